@@ -1,0 +1,66 @@
+#pragma once
+// Every shared file name of the data folder, built once per opening. No other
+// code builds a data-file name: names that depend on a month, a year, a user
+// or a running number come from the functions below.
+#include <QString>
+
+struct DataFolderCatalogue {
+    QString EmployeeFileName, EmployeeLockName;
+    QString PasswordFilePath, PasswordLockName;
+    QString AdminPasswordFilePath, AdminPasswordLockName;
+    QString DayLocksFilePath, DayLocksLockPath;
+    QString RecurringEditLocksPath, RecurringEditLocksLockPath;
+    QString RecurringFilePath, RecurringLockFilePath;
+    QString ConfigFilePath, ConfigLockName;
+    QString WeekPlanFilePath, WeekPlanLockName;
+    QString ContactFilePath, ContactLockName;
+    QString EmployeeDepartmentFilePath, EmployeeDepartmentLockName;
+    QString DepartmentFilePath, DepartmentLockName;
+    QString ChangeMarkerFilePath;
+    QString PresetFilePath, PresetLockName;
+    QString PresenceFilePath, PresenceLockName, PresenceLockPath;
+    QString SchoolHolidayFilePath, SchoolHolidayLockName;
+    QString FilterFilePath, FilterLockName;
+    QString ExtraFreeDaysFilePath, ExtraFreeDaysLockName;  // per shown year; one lock for all years
+    QString LongNameFilePath, LongNameLockName;
+    QString VacationFilePath;                               // per shown year
+    QString HintFilePath, HintLockName;
+    QString BackupLogFilePath, BackupLogLockName;
+    QString TimeBookingFileName, TimeBookingFilePath, TimeBookingLockName, TimeBookingLockPath;  // today's month
+    QString TargetFilePath, TargetLockName;                 // per shown year
+    QString TimeProbeFilePath;
+    QString WebDataFilePath, WebDataLockName;
+    QString LatestChangesFilePath, LatestChangesLockName;
+    QString WebPinFilePath, WebPinLockName;
+    QString AppointmentLogFilePath, AppointmentLogLockName;
+    QString ChangeCounterFilePath;
+    QString ApproverFilePath, ApproverLockName;
+    QString PresenceCopyFilePath;                           // dvanwe_nt.vlx
+
+    // The shown, previous and next month's file names last loaded; cleared at
+    // every opening so that the next repaint loads them afresh.
+    QString ShownMonthFilePath, PreviousMonthFilePath, NextMonthFilePath;
+};
+
+DataFolderCatalogue& Cat();
+
+// Builds every name from DataFolderPath, ShownYear, TodayYear and TodayMonth.
+void BuildCatalogue();
+// Rebuilds the per-year names (and today's time-booking names) after the shown year changed.
+void RebuildYearNames();
+
+// Names built by their owners when needed.
+QString DataFilePath(const QString& bareName);     // DataFolderPath + name
+QString MonthFileName(int year, int month);        // "dvYYYYMM.vld"
+QString MonthFilePath(int year, int month);
+QString MonthLockName(int year, int month);        // "~dvYYYYMM.vld"
+QString DescriptionFilePath(int year, int month);  // "deYYYYMM.vld"
+QString HistoryFilePath(int year, int month);      // "gvYYYYMM.vld"
+QString HistoryLockName(int year, int month);
+QString VacationFilePathOf(int year);              // "dvurlYYYY.vld"
+QString VacationLockName(int year);
+QString ExtraFreeDaysFilePathOf(int year);         // "dvzfYYYY.vld"
+QString TimeBookingFilePathOf(int year, int month);// "zzYYYYMM.vld"
+QString TargetFilePathOf(int year);                // "mszYYYY.vld"
+QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
+QString PersonalFilterLockName(const QString& employeeKey);

@@ -1,0 +1,21 @@
+#pragma once
+// The one way data files are read and written: UTF-8 with BOM and CR LF on
+// writing, any line end on reading, three tries 1 s apart, and the optional
+// enciphering of appointment files. Each returns 1 on success and 0 on failure;
+// the user is told of a failure by the specified notice.
+#include <QString>
+
+#include "core/stringlist.h"
+
+// Reads path into list; a missing file gives an empty list (and 1).
+int LoadDataFile(const QString& path, StringList& list);
+// Writes lines as the whole file; never enciphers.
+int SaveListToFile(const QString& path, const StringList& lines);
+// Writes an appointment file, enciphered (in place in list) while enciphering is on.
+int SaveDataFile(const QString& path, StringList& list);
+// -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
+int IsDigitString(const QString& text);
+
+// The cipher on a whole text (every unit, lone surrogates included), without I/O.
+QString EncipherText(const QString& plain, int codeNumber);
+QString DecipherText(const QString& cipher, int codeNumber);

@@ -1,0 +1,31 @@
+#pragma once
+// Lock files in the data folder: an empty file "~<name>" marks its file as
+// being written. Created exclusively, so two workstations never both hold one.
+#include <QString>
+
+// 1 when the lock was taken; 0 when it is held (after the held-lock message,
+// none for "~dvbackup.vld") or could not be created.
+int AcquireLockFile(const QString& lockName);
+// Deletes the lock file if it exists; tells the user when it cannot be deleted.
+void ReleaseLockFile(const QString& lockName);
+// "Dateisperren aufheben": removes every lock of the data folder, empties the
+// day and recurring lock lists, reports and returns the count.
+int ResetAllLocks();
+
+// Holds a lock for a scope; releases it on every path if it was taken.
+class LockFileGuard {
+public:
+    explicit LockFileGuard(const QString& lockName) : name_(lockName), held_(AcquireLockFile(lockName) == 1) {}
+    ~LockFileGuard() { Release(); }
+    LockFileGuard(const LockFileGuard&) = delete;
+    LockFileGuard& operator=(const LockFileGuard&) = delete;
+    bool Held() const { return held_; }
+    void Release() {
+        if (held_) ReleaseLockFile(name_);
+        held_ = false;
+    }
+
+private:
+    QString name_;
+    bool held_;
+};

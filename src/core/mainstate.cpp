@@ -1,0 +1,64 @@
+#include "core/mainstate.h"
+
+int TodayYear, TodayMonth, TodayDay;
+int ShownYear, ShownMonth, ShownDay;
+int ViewMode = 1;
+int RowsPerPageIndex = 3;
+int RowsPerPage = 8;
+int CurrentPage = 1;
+int RowHeight = 25;
+double TickerHeight = 0.0;
+double WindowHeightReserve = 0.0;
+int DeltaPixel = 0, MaxDeltaPixel = 0, ExtraWidth = 0;
+int GridLeft = 28, GridRowsTop = 214;
+int MiniCalendarLeft = 56, MiniCalendarTop = 28, LegendLeft = 704, LegendTop = 94;
+QChar HolidayCountry = u'D';
+int HolidaysComputedYear = 1000;
+int TodayWeekNumber = 99;
+int PaintSuppressed = 0;
+int FirstShowDone = 0;
+QString DataFolderPath;
+QString EmployeeFilePath;
+QString ProgramVersionText = QStringLiteral("12.03.24");
+
+QString CipherAlphabet = DefaultCipherAlphabet();
+int CipherCodeNumber = kDefaultCipherCodeNumber;
+int OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;
+
+QString DefaultCipherAlphabet() {
+    return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
+}
+
+MainState& Main() {
+    static MainState state;
+    return state;
+}
+
+void ResetMainState() {
+    Main() = MainState{};
+    ViewMode = 1;
+    RowsPerPageIndex = 3;
+    RowsPerPage = 8;
+    CurrentPage = 1;
+    RowHeight = 25;
+    TickerHeight = 0.0;
+    WindowHeightReserve = 0.0;
+    DeltaPixel = MaxDeltaPixel = ExtraWidth = 0;
+    GridLeft = 28;
+    GridRowsTop = 214;
+    MiniCalendarLeft = 56;
+    MiniCalendarTop = 28;
+    LegendLeft = 704;
+    LegendTop = 94;
+    HolidayCountry = u'D';
+    HolidaysComputedYear = 1000;
+    TodayWeekNumber = 99;
+    PaintSuppressed = 0;
+    FirstShowDone = 0;
+    DataFolderPath.clear();
+    EmployeeFilePath.clear();
+    ProgramVersionText = QStringLiteral("12.03.24");
+    CipherAlphabet = DefaultCipherAlphabet();
+    CipherCodeNumber = kDefaultCipherCodeNumber;
+    OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// State the whole program shares, kept out of the windows so that the rules
+// can be driven without them. The main window's own fields live in MainState
+// (reached through Main()); the main unit's globals are declared below.
+#include <QDateTime>
+#include <QString>
+
+#include "core/stringlist.h"
+
+struct MainState {
+    // Lists (all plain and unsorted).
+    StringList ShownEmployees;       // keys shown in the grid, in row order
+    StringList AllEmployees;         // every key of dvma3.vld
+    StringList MonthEntries;         // day entries of the shown month
+    StringList MonthDescriptions;    // extended descriptions of the shown month
+    StringList PresenceList;         // "<key>=in" lines of dvanwe.vld
+    StringList LongNames;            // "<key>=<long name>" lines of dvlbez.vld
+    StringList SchoolHolidays;       // periods of dvferien.vld
+    StringList ChangeNotes{QStringLiteral("change")};  // saved as dvchange.vld
+    StringList ChangeFileLines;      // scratch: one change file being written
+    StringList ScratchFileList;      // scratch: names found by a change-file search
+    StringList ScratchFileLines;     // scratch: lines of one change file being read
+    StringList PasswordMergeLines;   // scratch of the password change-file merge
+    StringList LatestChangesScratch; // scratch for zureride.vld
+
+    int NoModalDialogOpen = 1;  // 0 while a modal dialog opened from the main window shows
+    int DialogResult = 99;      // answer left by the message box: 1, 0 or 99
+    int StyleChanged = 0;
+    int WebBusy = 0;
+    int AppointmentKindCount = 12;
+    QString StatisticsKindFlags = QStringLiteral("00000000000000000000");
+
+    QString UserName;
+    QString ComputerName;
+    int UserPrivilege = 8;
+
+    int Layout = 0;           // 0 tool bar on top, 1 vertical panel on the left
+    double GridTop = 386.0;   // window height outside the employee rows
+    double BaseWidth = 852.0; // window width without extra width
+    int RowsThatFit = 0;
+    QDateTime StartTime;
+};
+
+// The one instance of the main window's state.
+MainState& Main();
+// Back to the state of a freshly started program (used by tests).
+void ResetMainState();
+
+// ---- Globals of the main unit -------------------------------------------------
+extern int TodayYear, TodayMonth, TodayDay;
+extern int ShownYear, ShownMonth, ShownDay;
+extern int ViewMode;          // 0 day, 1 month, 2 week
+extern int RowsPerPageIndex;  // 0..25
+extern int RowsPerPage;       // 5..30
+extern int CurrentPage;       // 1-based
+extern int RowHeight;
+extern double TickerHeight;
+extern double WindowHeightReserve;
+extern int DeltaPixel, MaxDeltaPixel, ExtraWidth;
+extern int GridLeft, GridRowsTop;
+extern int MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop;
+extern QChar HolidayCountry;
+extern int HolidaysComputedYear;
+extern int TodayWeekNumber;
+extern int PaintSuppressed;
+extern int FirstShowDone;
+extern QString DataFolderPath;    // ends with "/"
+extern QString EmployeeFilePath;
+extern QString ProgramVersionText;
+
+// Enciphering of appointment files. The values are workstation settings
+// (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data
+// folder must hold the same.
+extern QString CipherAlphabet;
+extern int CipherCodeNumber;
+extern int OlderCipherCodeNumber;
+QString DefaultCipherAlphabet();
+constexpr int kDefaultCipherCodeNumber = 37;
+constexpr int kDefaultOlderCipherCodeNumber = 23;

@@ -1,0 +1,43 @@
+#include "core/messages.h"
+
+#include <cstdio>
+
+#include "core/mainstate.h"
+
+namespace {
+MessageHandler& messageHandler() {
+    static MessageHandler h;
+    return h;
+}
+NoticeHandler& noticeHandler() {
+    static NoticeHandler h;
+    return h;
+}
+}  // namespace
+
+void InstallMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
+void InstallNoticeHandler(NoticeHandler handler) { noticeHandler() = std::move(handler); }
+
+int AskUser(const QString& text, int kind) {
+    int result = 99;
+    if (messageHandler())
+        result = messageHandler()(text, kind);
+    else
+        std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+    Main().DialogResult = result;
+    return result;
+}
+
+int ShowMessageDialog(const QString& text) { return AskUser(text, 0); }
+
+void ShowNotice(const QString& text) {
+    MainState& m = Main();
+    m.NoModalDialogOpen = 0;
+    if (noticeHandler())
+        noticeHandler()(text);
+    else
+        std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+    m.NoModalDialogOpen = 1;
+}
+
+int LastDialogResult() { return Main().DialogResult; }

@@ -1,0 +1,46 @@
+#pragma once
+// A list of text lines with the lookups the data files need: name=value pairs
+// found by name ignoring letter case (the first match wins), and the whole text
+// joined with CR LF after every line.
+#include <QString>
+#include <QStringList>
+
+class StringList {
+public:
+    StringList() = default;
+    StringList(std::initializer_list<QString> lines) : lines_(lines) {}
+    explicit StringList(const QStringList& lines) : lines_(lines) {}
+
+    int Count() const { return static_cast<int>(lines_.size()); }
+    bool IsEmpty() const { return lines_.isEmpty(); }
+    const QString& operator[](int i) const { return lines_[i]; }
+    QString& operator[](int i) { return lines_[i]; }
+    const QStringList& Lines() const { return lines_; }
+    QStringList& Lines() { return lines_; }
+    bool operator==(const StringList& o) const { return lines_ == o.lines_; }
+
+    void Add(const QString& line) { lines_.append(line); }
+    void Insert(int index, const QString& line) { lines_.insert(index, line); }
+    void Delete(int index) { lines_.removeAt(index); }
+    void Clear() { lines_.clear(); }
+
+    // Index of the line equal to text ignoring case, -1 when none.
+    int IndexOf(const QString& text) const;
+    // Index of the first line whose name (text before the first "=") equals name ignoring case.
+    int IndexOfName(const QString& name) const;
+    QString Name(int index) const;
+    QString ValueFromIndex(int index) const;
+    // Value of the first line named name; empty when there is none.
+    QString Value(const QString& name) const;
+    // Replaces the value of the first line named name or appends "name=value";
+    // an empty value removes the line.
+    void SetValue(const QString& name, const QString& value);
+
+    // Every line followed by CR LF.
+    QString Text() const;
+    // Splits at CR LF, LF or CR; a final line break adds no empty line.
+    void SetText(const QString& text);
+
+private:
+    QStringList lines_;
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// The version compiled in from the build ("12.3.24").
+inline QString BuildVersion() { return QStringLiteral(VELORIN_VERSION); }

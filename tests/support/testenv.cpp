@@ -1,0 +1,74 @@
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+#include "platform/identity.h"
+#include "platform/registry.h"
+#include "staff/zraum.h"
+
+MessageRecorder::MessageRecorder() {
+    InstallMessageHandler([this](const QString& text, int kind) {
+        shown_.push_back({text, kind});
+        if (!answers_.empty()) {
+            const int a = answers_.front();
+            answers_.pop_front();
+            return a;
+        }
+        return defaultAnswer;
+    });
+    InstallNoticeHandler([this](const QString& text) { shown_.push_back({text, -1}); });
+}
+
+MessageRecorder::~MessageRecorder() {
+    InstallMessageHandler(nullptr);
+    InstallNoticeHandler(nullptr);
+}
+
+QStringList MessageRecorder::Texts() const {
+    QStringList out;
+    for (const auto& m : shown_) out << m.text;
+    return out;
+}
+
+void VelorinTest::SetUp() {
+    ASSERT_TRUE(tempRoot.isValid());
+    configFolder = tempRoot.path() + QStringLiteral("/config");
+    dataFolder = tempRoot.path() + QStringLiteral("/daten/");
+    QDir().mkpath(configFolder);
+    QDir().mkpath(dataFolder);
+    Registry::SetConfigFolder(configFolder);
+    Identity::SetUserNameOverride(QStringLiteral("tester"));
+    Identity::SetComputerNameOverride(QStringLiteral("PC-TEST"));
+    Clock::SetFixed(fixedNow);
+    Clock::SetInstantWaits(true);
+    ResetMainState();
+    ResetZRaumState();
+    TodayYear = ShownYear = fixedNow.date().year();
+    TodayMonth = ShownMonth = fixedNow.date().month();
+    TodayDay = ShownDay = fixedNow.date().day();
+    DataFolderPath = dataFolder;
+}
+
+void VelorinTest::TearDown() {
+    Clock::ClearFixed();
+    Clock::SetInstantWaits(false);
+    Registry::SetConfigFolder(QString());
+}
+
+void VelorinTest::WriteDataFile(const QString& name, const QStringList& lines) {
+    QFile f(dataFolder + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
+    f.write(bytes);
+}
+
+QByteArray VelorinTest::ReadRaw(const QString& name) const {
+    QFile f(dataFolder + name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}

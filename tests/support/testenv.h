@@ -1,0 +1,49 @@
+#pragma once
+// Per-test surroundings: a temp config folder and data folder, fixed names,
+// a fixed clock with instant waits, and a recorder for the message box.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+struct RecordedMessage {
+    QString text;
+    int kind;  // 0, 10, 20 for the message box; -1 for the notice window
+};
+
+class MessageRecorder {
+public:
+    MessageRecorder();   // installs itself
+    ~MessageRecorder();  // uninstalls
+    void Answer(int answer) { answers_.push_back(answer); }  // next AskUser answers this
+    const std::vector<RecordedMessage>& Shown() const { return shown_; }
+    QStringList Texts() const;
+    void Clear() { shown_.clear(); }
+    int defaultAnswer = 1;
+
+private:
+    std::vector<RecordedMessage> shown_;
+    std::deque<int> answers_;
+};
+
+// Fixture base: everything a test of the logic needs, reset before each test.
+class VelorinTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes text as UTF-8 with BOM and CR LF line ends into the data folder.
+    void WriteDataFile(const QString& name, const QStringList& lines);
+    QByteArray ReadRaw(const QString& name) const;
+    QString DataPath(const QString& name) const { return dataFolder + name; }
+
+    QTemporaryDir tempRoot;
+    QString configFolder;  // ends without "/"
+    QString dataFolder;    // ends with "/"
+    MessageRecorder messages;
+    QDateTime fixedNow{QDate(2024, 3, 12), QTime(10, 30, 0)};
+};
