@@ -32,7 +32,10 @@ QByteArrayView WithoutBom(const QByteArray& bytes) {
     return v.startsWith(QByteArrayView(kBom, 3)) ? v.sliced(3) : v;
 }
 
+// A missing file reads as an empty one.
 bool ReadWhole(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    if (!QFileInfo::exists(path)) return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     bytes = f.readAll();
@@ -244,10 +247,6 @@ QString DecipherText(const QString& cipher, int codeNumber) {
 }
 
 int LoadDataFile(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) {
-        list.Clear();
-        return 1;
-    }
     QByteArray bytes;
     if (!ReadWithRetries(path, bytes)) return 0;
     const QByteArrayView body = WithoutBom(bytes);
@@ -326,10 +325,6 @@ int SaveDataFile(const QString& path, StringList& list) {
 }
 
 int LoadTextFileOnce(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) {
-        list.Clear();
-        return 1;
-    }
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return 0;
     const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
