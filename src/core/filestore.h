@@ -2,7 +2,7 @@
 // The one way data files are read and written: UTF-8 with BOM and CR LF on
 // writing, any line end on reading, three tries 1 s apart, and the optional
 // enciphering of appointment files. Each returns 1 on success and 0 on failure;
-// the user is told of a failure by the specified notice.
+// the user is told of a failure by its German notice.
 #include <QString>
 
 #include "core/stringlist.h"
