@@ -48,7 +48,7 @@ public:
 void AddPagingControls(Placer& p) {
     p.Add("AnfangSBtn", "Panel5", 4, 1, 22, 19);
     p.Add("LastSBtn", "Panel5", 28, 1, 22, 19);
-    p.Add("SeiteSText", "Panel5", 52, 3, 64, 15);
+    p.Add("SeiteSText", "Panel5", 52, 3, 65, 15);
     p.Add("NextSBtn", "Panel5", 118, 1, 22, 19);
     p.Add("EndeSBtn", "Panel5", 144, 1, 22, 19);
 }

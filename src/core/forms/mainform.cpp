@@ -67,6 +67,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     QFont f = font();
     f.setPointSize(8);
+    f.setStretch(QFont::SemiCondensed);  // the captions were made for narrow window fonts
     setFont(f);
 
     DateiMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
@@ -164,10 +165,12 @@ void TMainForm::SetCaptions() {
     setText("ZeitSText", QString::asprintf("%2.2d:%2.2d", start.hour(), start.minute()));
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label")))
         b3->setToolTip(QString::asprintf("%2.2d:%2.2d:%2.2d", start.hour(), start.minute(), start.second()));
-    for (const char* name : {"AbtSText", "AnzMaSText", "ZeitSText"})
-        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setAlignment(Qt::AlignCenter);
-    if (m.Layout != 1)
-        if (auto* firma = findChild<QLabel*>(QStringLiteral("FirmaImage"))) firma->setAlignment(Qt::AlignCenter);
+    findChild<QLabel*>(QStringLiteral("SeiteSText"))->setAlignment(Qt::AlignCenter);
+    // In the row of layout 0 all but the first status text are centred; in the block of layout 1 none.
+    if (m.Layout != 1) {
+        for (const char* name : {"AbtSText", "AnzMaSText", "ZeitSText", "FirmaImage"})
+            findChild<QLabel*>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
+    }
 
     BuildSText->setText(m.BuildText);
     BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -183,6 +186,10 @@ void TMainForm::SetCaptions() {
     // The direct Outlook exchange is not offered; the key shows only while enciphering is on.
     findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->hide();
     findChild<QWidget*>(QStringLiteral("SchluesselImage"))->hide();
+    // The ticker strip starts switched off.
+    if (TickerHeight == 0.0)
+        for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
+            findChild<QWidget*>(QString::fromLatin1(name))->hide();
 }
 
 void TMainForm::UseSmallFontsOnDenseScreens() {
