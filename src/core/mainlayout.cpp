@@ -30,6 +30,9 @@ constexpr int kPanel6Width = 40, kPanel6Height = 64;
 constexpr int kHintImageWidth = 50, kHintImageHeight = 28;
 constexpr int kPanel5Width = 170, kPanel5Height = 21;
 constexpr int kBuildTextWidth = 150;
+// The status texts and their labels: firm, department or filter, employees, last update.
+const char* const kStatusLabels[] = {"B1Label", "B6Label", "B2Label", "B3Label"};
+const char* const kStatusTexts[] = {"FirmaSText", "AbtSText", "AnzMaSText", "ZeitSText"};
 
 class Placer {
 public:
@@ -101,13 +104,11 @@ void PlaceLayout0(Placer& p) {
     p.Add("Panel5", "Panel7", 2, 15, kPanel5Width, kPanel5Height);
     AddPagingControls(p);
     p.Add("B7Label", "Panel7", 58, 2, 40, 13);
-    const char* labels[] = {"B1Label", "B6Label", "B2Label", "B3Label"};
-    const char* texts[] = {"FirmaSText", "AbtSText", "AnzMaSText", "ZeitSText"};
     const int lefts[] = {188, 344, 482, 576};
     const int widths[] = {150, 130, 88, 60};
     for (int i = 0; i < 4; ++i) {
-        p.Add(labels[i], "Panel7", lefts[i], 2, widths[i], 14);
-        p.Add(texts[i], "Panel7", lefts[i], 18, widths[i], 15);
+        p.Add(kStatusLabels[i], "Panel7", lefts[i], 2, widths[i], 14);
+        p.Add(kStatusTexts[i], "Panel7", lefts[i], 18, widths[i], 15);
     }
 
     const int panel2Top = rows + 90;
@@ -174,11 +175,9 @@ void PlaceLayout1(Placer& p) {
     p.Add("Panel5", "Panel7", 54, 5, kPanel5Width, kPanel5Height);
     AddPagingControls(p);
     p.Add("B7Label", "Panel7", 8, 8, 40, 13);
-    const char* labels[] = {"B1Label", "B6Label", "B2Label", "B3Label"};
-    const char* texts[] = {"FirmaSText", "AbtSText", "AnzMaSText", "ZeitSText"};
     for (int i = 0; i < 4; ++i) {
-        p.Add(labels[i], "Panel7", 8, 32 + 20 * i, 56, 14);
-        p.Add(texts[i], "Panel7", 66, 32 + 20 * i, 160, 15);
+        p.Add(kStatusLabels[i], "Panel7", 8, 32 + 20 * i, 56, 14);
+        p.Add(kStatusTexts[i], "Panel7", 66, 32 + 20 * i, 160, 15);
     }
 
     const QRect bevel = p.Of("Bevel1");

@@ -4,16 +4,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/forms/style.h"
+
 TLBoxMessageForm* LBoxMessageForm = nullptr;
 
 TLBoxMessageForm::TLBoxMessageForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LBoxMessageForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     setFixedSize(373, 341);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(p);
-    setAutoFillBackground(true);
+    SetColours(this, QColor(0xC0, 0xC0, 0xC0), Qt::black);
 
     MessageREdit = new QPlainTextEdit(this);
     MessageREdit->setObjectName(QStringLiteral("MessageREdit"));

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/forms/startup.h"
+#include "core/forms/style.h"
 #include "core/mainstate.h"
 
 TMainForm* MainForm = nullptr;
@@ -19,14 +20,6 @@ const char* const kModuleCode = "VMF ";
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kClipboardFace(0xD8, 0xD8, 0xD8);
-
-void SetColours(QWidget* w, const QColor& face, const QColor& text) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, face);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 // The kind of control follows its name's suffix, as everywhere in the program.
 QWidget* MakeControl(const QString& name, QWidget* parent) {

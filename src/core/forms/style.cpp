@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include "platform/registry.h"
 
@@ -77,4 +78,12 @@ void ApplyStoredStyle() {
     if (!reg.IsReadable() || !reg.ValueExists(name)) return;
     const QString stored = reg.ReadString(name);
     if (stored != ActiveStyleName()) TrySetStyle(stored);
+}
+
+void SetColours(QWidget* widget, const QColor& face, const QColor& text) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, face);
+    p.setColor(QPalette::WindowText, text);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
 }

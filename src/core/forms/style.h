@@ -3,6 +3,9 @@
 // program's own grey style "KUMRA_grau".
 #include <QString>
 
+class QColor;
+class QWidget;
+
 inline const QString kStyleWindows = QStringLiteral("Windows");
 inline const QString kStyleGrey = QStringLiteral("KUMRA_grau");
 
@@ -14,3 +17,6 @@ bool TrySetStyle(const QString& name);
 // Start-up: the user's last choice (velpro_style in the style settings) when
 // it names a known style other than the active one.
 void ApplyStoredStyle();
+
+// Gives a control a filled face and a text colour of its own.
+void SetColours(QWidget* widget, const QColor& face, const QColor& text);

@@ -18,14 +18,6 @@ const QColor kFace(0xD8, 0xD8, 0xD8);
 const QColor kTitleGrey(0x9A, 0x9A, 0x9A);
 constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;
 constexpr int kFormWidth = 402;
-
-void SetColours(QLabel* l, const QColor& face, const QColor& text) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, face);
-    p.setColor(QPalette::WindowText, text);
-    l->setPalette(p);
-    l->setAutoFillBackground(true);
-}
 }  // namespace
 
 TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)

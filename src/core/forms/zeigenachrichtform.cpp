@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "core/forms/modal.h"
+#include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/zeigenachricht.h"
 
@@ -16,10 +17,7 @@ TZeigeNachrichtForm* ZeigeNachrichtForm = nullptr;
 TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeigeNachrichtForm"));
     setWindowTitle(QStringLiteral("  ") + QCoreApplication::applicationName());
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(p);
-    setAutoFillBackground(true);
+    SetColours(this, QColor(0xC0, 0xC0, 0xC0), Qt::black);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(10);
     setFont(f);
@@ -28,11 +26,7 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    QPalette lp = Label1->palette();
-    lp.setColor(QPalette::Window, Qt::white);
-    lp.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(lp);
-    Label1->setAutoFillBackground(true);
+    SetColours(Label1, Qt::white, Qt::black);
 
     JaBtn = new QPushButton(this);
     JaBtn->setObjectName(QStringLiteral("JaBtn"));
