@@ -50,6 +50,16 @@ struct MainState {
     // Tag of the clipboard caption ZwAblSText: 1 when nothing unpasted is held
     // (or the user confirmed overwriting it), 0 after a copy or cut.
     int ZwAblSTextTag = 1;
+
+    // Status texts and paging buttons of the main window: the logic writes
+    // them, the window shows them (ShowMainStatus).
+    QString FirmaSText, AbtSText, AnzMaSText;
+    bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
+    bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
+    // SyncroImage's Center flag: on while cloud-mode synchronisation is not
+    // active (so cloud-mode changes are refused); on at start.
+    bool SyncroImageCenter = true;
+    bool SyncroImageVisible = false;
 };
 
 // The one instance of the main window's state.

@@ -5,9 +5,11 @@
 
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewhooks.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
+#include "staff/staffstate.h"
 #include "staff/zraum.h"
 
 MessageRecorder::MessageRecorder() {
@@ -47,6 +49,8 @@ void VelorinTest::SetUp() {
     Clock::SetInstantWaits(true);
     ResetMainState();
     ResetZRaumState();
+    ResetStaffState();
+    ResetViewHooks();
     TodayYear = ShownYear = fixedNow.date().year();
     TodayMonth = ShownMonth = fixedNow.date().month();
     TodayDay = ShownDay = fixedNow.date().day();

@@ -1,0 +1,174 @@
+#include "staff/mafilter.h"
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/viewhooks.h"
+#include "staff/employees.h"
+#include "staff/matelef.h"
+#include "staff/zusfilter.h"
+
+namespace {
+
+const QString kAllShown = QStringLiteral("Alle Mitarbeiter anzeigen");
+const QString kSelectionShown = QStringLiteral("Ausgewählte Mitarbeiter anzeigen");
+
+void Move(StringList& fromKeys, StringList& fromNames, StringList& toKeys, StringList& toNames, int row) {
+    toNames.Add(fromNames[row]);
+    toKeys.Add(fromKeys[row]);
+    fromNames.Delete(row);
+    fromKeys.Delete(row);
+}
+
+void WriteCounters(MaFilterState& s) {
+    s.CountMaLSText = QString::number(s.AlleMaLBox.Count());
+    s.CountMaFSText = QString::number(s.MaFilterLBox.Count());
+}
+
+// Every selected employee goes back to the end of the unselected lists.
+void ReturnSelection(MaFilterState& s) {
+    while (!s.ViewMaFilterLBox.IsEmpty()) Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, 0);
+}
+
+// Selects key when it stands unselected (exact comparison).
+void SelectKey(MaFilterState& s, const QString& key) {
+    const int row = int(s.AlleMaLBox.Lines().indexOf(key));
+    if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+}
+
+QString ItemAt(const QStringList& items, int index) {
+    return index >= 0 && index < items.size() ? items[index] : QString();
+}
+
+}  // namespace
+
+MaFilterState& MaFilter() {
+    static MaFilterState state;
+    return state;
+}
+
+void ResetMaFilterState() { MaFilter() = MaFilterState{}; }
+
+void MaFilterFormShow() {
+    MaFilterState& s = MaFilter();
+    if (!s.MaFilterLBox.IsEmpty()) {
+        s.StaticText1 = kSelectionShown;
+        return;
+    }
+    s.AlleMaLBox.Clear();
+    s.ViewAlleMaLBox.Clear();
+    s.ViewMaFilterLBox.Clear();
+    for (const QString& key : Main().AllEmployees.Lines()) {
+        s.AlleMaLBox.Add(key);
+        s.ViewAlleMaLBox.Add(DisplayNameOf(key));
+    }
+    s.AbtCBox = SortedAlphabetically(NamesOf(MaTelef().DepartmentColours));
+    s.AbtCBoxIndex = -1;
+    s.EmployeeDepartmentLines = MaTelef().EmployeeDepartments;
+    WriteCounters(s);
+    JoinFilterLines();
+    s.FilterCBox = SortedAlphabetically(NamesOf(ZusFilter().FilterREdit));
+    s.FilterCBoxIndex = -1;
+    s.StaticText1 = kAllShown;
+}
+
+void MaFilterDazu(int row) {
+    MaFilterState& s = MaFilter();
+    if (row < 0 || row >= s.ViewAlleMaLBox.Count()) return;
+    Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+    WriteCounters(s);
+    s.FilterCBoxIndex = -1;
+    s.AbtCBoxIndex = -1;
+    s.StaticText1 = kSelectionShown;
+}
+
+void MaFilterWeg(int row) {
+    MaFilterState& s = MaFilter();
+    if (row < 0 || row >= s.ViewMaFilterLBox.Count()) return;
+    Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, row);
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty()) s.StaticText1 = kAllShown;
+}
+
+void MaFilterDel() {
+    ReturnSelection(MaFilter());
+    MaFilterFormShow();
+}
+
+void AbtCBoxChange() {
+    MaFilterState& s = MaFilter();
+    s.FilterCBoxIndex = -1;
+    ReturnSelection(s);
+    // Without a chosen department nobody is selected, also not an employee
+    // whose department is empty.
+    if (s.AbtCBoxIndex >= 0) {
+        const QString department = ItemAt(s.AbtCBox, s.AbtCBoxIndex);
+        const StringList& lines = s.EmployeeDepartmentLines;
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (!lines[i].contains(u'=')) continue;
+            const QString key = lines.Name(i);
+            if (lines.Value(key) == department) SelectKey(s, key);
+        }
+    }
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty() && s.AbtCBoxIndex >= 0) {
+        ShowMessageDialog(QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !")
+                              .arg(ItemAt(s.AbtCBox, s.AbtCBoxIndex)));
+        s.AbtCBoxIndex = -1;
+        return;
+    }
+    s.StaticText1 = kSelectionShown;
+}
+
+void FilterCBoxChange() {
+    MaFilterState& s = MaFilter();
+    s.AbtCBoxIndex = -1;
+    ReturnSelection(s);
+    if (s.FilterCBoxIndex >= 0) {
+        const QString members = ZusFilter().FilterREdit.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
+        QString member;
+        for (QChar c : members) {
+            if (c != u'#') {
+                member += c;
+                continue;
+            }
+            SelectKey(s, member);
+            member.clear();
+        }
+    }
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty() && s.FilterCBoxIndex >= 0) {
+        ShowMessageDialog(QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !")
+                              .arg(ItemAt(s.FilterCBox, s.FilterCBoxIndex)));
+        s.FilterCBoxIndex = -1;
+        return;
+    }
+    s.StaticText1 = kSelectionShown;
+}
+
+void ApplyEmployeeFilter() {
+    MaFilterState& s = MaFilter();
+    MainState& m = Main();
+    CurrentPage = 1;
+    RepaintByViewMode();
+    m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
+    if (m.ShownEmployees.Count() < RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    const int selected = s.MaFilterLBox.Count();
+    const int unselected = s.AlleMaLBox.Count();
+    if (selected > 0) {
+        m.AnzMaSText = QString::asprintf("%i von %i", selected, selected + unselected);
+        const QString name = s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex)
+                                                 : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
+        m.AbtSText = u' ' + name;
+    } else {
+        m.AnzMaSText = QString::asprintf("%i von %i", unselected, unselected);
+        m.AbtSText.clear();
+    }
+    ShowMainStatus();
+}
+
+void ShowAllEmployees() {
+    MaFilterFormShow();
+    MaFilter().AbtCBoxIndex = -1;
+    AbtCBoxChange();
+    ApplyEmployeeFilter();
+}
