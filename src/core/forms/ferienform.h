@@ -2,46 +2,38 @@
 // The school-holiday dialog: periods are added, changed and deleted in a copy
 // of dvferien.vld, which "&Speichern" writes; "&Abbrechen" discards it.
 #include "core/ferien.h"
-#include "core/forms/lockeddialog.h"
+#include "core/forms/listeditdialog.h"
 
 class DateField;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
 
-class TFerienForm : public LockedDialog {
+class TFerienForm : public ListEditDialog {
     Q_OBJECT
 public:
     explicit TFerienForm(QWidget* parent = nullptr);
 
     SchoolHolidayEditor Editor;
 
-    QListWidget* FerienLBox;
+    QListWidget* FerienLBox;  // the list, latest period first
     DateField* VonDatumEdit;
     DateField* BisDatumEdit;
     QLineEdit* KommentarEdit;
-    QPushButton* AddBtn;     // "In Tabelle übernehmen"
-    QPushButton* ChangeBtn;  // "Zeitraum ändern"
-    QPushButton* DeleteBtn;  // "Zeitraum löschen"
-    QPushButton* SaveBtn;
-    QPushButton* CancelBtn;
-    QLabel* ErrLabel;
 
 protected:
     QString LockName() const override;
-    bool Prepare() override;
-
-private:
-    void RebuildPeriodList();
-    bool FieldsFilled() const;
-    void ClearFields();
-    void FieldsChanged();
-    void AddClicked();
-    void ItemClicked();
-    void DeleteClicked();
-    void ChangeClicked();
-    void SaveClicked();
+    ListLoad LoadCopy() override { return Editor.Load(); }
+    QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
+    QStringList Items() const override { return Editor.Items(); }
+    bool FieldsFilled() const override;
+    void ClearFields() override;
+    QWidget* FirstField() const override;
+    QString AddFromFields() override;
+    QString DeleteItem(const QString& item) override { return Editor.Delete(item); }
+    void FillFieldsFromItem(const QString& item) override;
+    bool AsksBeforeChange() const override { return true; }
+    QString DiscardQuestion() const override { return QStringLiteral("Termin in Eingabebereich verwerfen ?"); }
+    bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
+    int SaveCopy() override { return Editor.Save(); }
 };
 
 extern TFerienForm* FerienForm;
