@@ -1,6 +1,14 @@
 #include "recurring/wdhtermin.h"
 
+#include <QFile>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "recurring/geltermin.h"
 #include "recurring/recurrencematch.h"
+#include "staff/zraum.h"
 
 WdhTerminState& WdhTermin() {
     static WdhTerminState state;
@@ -67,4 +75,105 @@ void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField
         days << (d.isEmpty() ? QString() : DottedDate(d));
     }
     clipboard.Add(QStringLiteral("Ausnahmetage %1 %2 %3 %4 %5 %6").arg(days[0], days[1], days[2], days[3], days[4], days[5]));
+}
+
+namespace {
+
+const QString kExtSuffix = QStringLiteral("_erw");
+constexpr int kExtKeyTail = 12;  // from and to HHMM, rule letter and parameters, kind letter
+
+// The employee's entry line, exception line and extended-description lines.
+// An extended-description name is the key, "_erw" and exactly twelve
+// characters, so keys that contain "_erw" or prefix one another stay apart.
+bool IsEmployeeLine(const QString& name, const QString& key) {
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return true;
+    if (name.size() == key.size() + 1 && name.startsWith(u'_') &&
+        QStringView(name).mid(1).compare(key, Qt::CaseInsensitive) == 0)
+        return true;
+    return name.size() == key.size() + kExtSuffix.size() + kExtKeyTail &&
+           name.startsWith(key, Qt::CaseInsensitive) &&
+           QStringView(name).mid(key.size(), kExtSuffix.size()).compare(kExtSuffix, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+int SaveRecurringAppointments() {
+    WdhTerminState& w = WdhTermin();
+    const DataFolderCatalogue& cat = Cat();
+    const QString key = w.WStaticText1;
+
+    if (!QFile::exists(cat.RecurringFilePath) &&
+        CreateMarkerFile(cat.RecurringFilePath) == MarkerFile::Failed)
+        ShowMessageDialog(QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
+
+    if (ZRaum().CacheModus) {
+        // Change files of the cloud mode are not written by this program yet:
+        // saving refuses exactly as while synchronisation is not running.
+        ShowNotice(NoSyncNoticeText());
+        return 0;
+    }
+
+    const MarkerFile lock = TakeMarkerFile(cat.RecurringLockFilePath, 2, 1000, true);
+    if (lock == MarkerFile::Held) {
+        ShowMessageDialog(QStringLiteral(
+            "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
+            "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+            "freigegeben werden."));
+        return 0;
+    }
+    if (lock == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !"));
+        return 0;
+    }
+    const MarkerFileGuard guard(cat.RecurringLockFilePath);
+
+    // Re-read under the lock so that other workstations' employees survive.
+    if (QFile::exists(cat.RecurringFilePath)) {
+        StringList current;
+        if (!LoadDataFile(cat.RecurringFilePath, current)) return 0;
+        w.RecurringList = current;
+    }
+
+    StringList updated;
+    for (const QString& line : w.RecurringList.Lines()) {
+        const int eq = line.indexOf(u'=');
+        if (!IsEmployeeLine(eq < 0 ? line : line.left(eq), key)) updated.Add(line);
+    }
+    if (w.NewEntryCount >= 1) {
+        updated.Add(w.NewRecurringLine);
+        if (w.NewExceptionFieldCount > 0) updated.Add(w.NewExceptionLine);
+        for (const QString& line : w.ExtDescriptionLines.Lines())
+            if (!line.isEmpty()) updated.Add(line);
+    }
+
+    StringList toWrite = updated;  // the store may encipher what it is given
+    if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
+    w.RecurringList = updated;
+    LastEmployeeCheckSecond = 0;
+    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+
+    if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+    if (EventLoggingOn()) WriteEventLog(QStringLiteral("W%1 - %2").arg(w.NewEntryCount).arg(w.StaticText6));
+    return 1;
+}
+
+void ReleaseRecurringLock() {
+    if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
+    const DataFolderCatalogue& cat = Cat();
+    const MarkerFile lock = TakeMarkerFile(cat.RecurringEditLocksLockPath, 2, 1000, true);
+    if (lock == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("~wlockterm.vld kann nicht angelegt werden"));
+        return;
+    }
+    if (lock == MarkerFile::Held) {
+        ShowMessageDialog(QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"));
+        return;
+    }
+    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
+    StringList lockFileLines;
+    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return;
+    const QString& key = WdhTermin().WStaticText1;
+    if (lockFileLines.IndexOfName(key) < 0) return;
+    for (int i; (i = lockFileLines.IndexOfName(key)) >= 0;) lockFileLines.Delete(i);
+    SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
 }
