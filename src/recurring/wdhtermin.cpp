@@ -6,6 +6,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/zeigebotschaft.h"
 #include "recurring/geltermin.h"
 #include "recurring/recurrencematch.h"
 #include "staff/zraum.h"
@@ -16,6 +17,19 @@ WdhTerminState& WdhTermin() {
 }
 
 void ResetWdhTerminState() { WdhTermin() = WdhTerminState{}; }
+
+int ReloadRecurringList() {
+    const QString& path = Cat().RecurringFilePath;
+    if (!QFile::exists(path) && CreateMarkerFile(path) == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"));
+        return 0;
+    }
+    StringList fresh;
+    if (!LoadDataFile(path, fresh)) return 0;
+    WdhTermin().RecurringList = fresh;
+    WdhTermin().RecurringExceptionsEmployee.clear();
+    return 1;
+}
 
 void LoadRecurringExceptions(const QString& employeeKey) {
     WdhTerminState& w = WdhTermin();
@@ -109,7 +123,7 @@ int SaveRecurringAppointments() {
     if (ZRaum().CacheModus) {
         // Change files of the cloud mode are not written by this program yet:
         // saving refuses exactly as while synchronisation is not running.
-        ShowNotice(NoSyncNoticeText());
+        ShowNotice(NoSyncNotice().text);
         return 0;
     }
 
@@ -153,8 +167,39 @@ int SaveRecurringAppointments() {
     LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
     if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
-    if (EventLoggingOn()) WriteEventLog(QStringLiteral("W%1 - %2").arg(w.NewEntryCount).arg(w.StaticText6));
     return 1;
+}
+
+int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
+    if (ZRaum().CacheModus) return 1;
+    const DataFolderCatalogue& cat = Cat();
+    if (!QFile::exists(cat.RecurringEditLocksPath) &&
+        CreateMarkerFile(cat.RecurringEditLocksPath) == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("lockwterm.vld kann nicht angelegt werden !"));
+        return 0;
+    }
+    const MarkerFile lock = TakeMarkerFile(cat.RecurringEditLocksLockPath, 2, 1000, false);
+    if (lock == MarkerFile::Held) {
+        ShowMessageDialog(QStringLiteral(
+            "Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie Ihren "
+            "System-Administrator. Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den "
+            "System-Einstellungen wieder freigegeben werden."));
+        return 0;
+    }
+    if (lock == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("~lockwterm.vld kann nicht angelegt werden !"));
+        return 0;
+    }
+    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
+    StringList lockFileLines;
+    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return 0;
+    if (lockFileLines.IndexOfName(employeeKey) >= 0) {
+        ShowMessageDialog(
+            QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
+        return 0;
+    }
+    lockFileLines.Add(employeeKey + QStringLiteral("=wdh"));
+    return SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
 }
 
 void ReleaseRecurringLock() {

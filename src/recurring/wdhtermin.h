@@ -40,6 +40,11 @@ struct WdhTerminState {
 WdhTerminState& WdhTermin();
 void ResetWdhTerminState();
 
+// Reloads the list after dvwtermin.vld changed (the change poll calls it) and
+// clears the exception cache; a missing file is created empty. 0 when the file
+// could not be created or read: the list is kept and the user was told.
+int ReloadRecurringList();
+
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
 void LoadRecurringExceptions(const QString& employeeKey);
 
@@ -48,7 +53,13 @@ void LoadRecurringExceptions(const QString& employeeKey);
 // 0 when nothing was saved (the user was told why).
 int SaveRecurringAppointments();
 
-// Removes the editor's employee from wlockterm.vld.
+// The lock-list half of opening the editor for an employee (the caller checks
+// the edit right first and opens the editor on 1): enters "<key>=wdh" into
+// wlockterm.vld under "~wlockterm.vld". 0 when another editor has the
+// employee or the list could not be changed (the user was told); 1 at once in
+// cloud mode, which keeps no such entries. displayName is the long name, else the key.
+int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName);
+// Removes the editor's employee (WStaticText1) from wlockterm.vld.
 void ReleaseRecurringLock();
 
 // Appends the readable rule and, when there are exception days, their line.

@@ -6,6 +6,7 @@
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
+#include "support/qtprinters.h"
 
 namespace {
 

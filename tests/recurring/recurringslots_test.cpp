@@ -2,6 +2,7 @@
 
 #include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
+#include "support/qtprinters.h"
 
 namespace {
 

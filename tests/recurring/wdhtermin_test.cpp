@@ -12,6 +12,7 @@
 #include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
 #include "staff/zraum.h"
+#include "support/qtprinters.h"
 #include "support/testenv.h"
 
 namespace {
@@ -197,6 +198,25 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
     EXPECT_EQ(FileLines().Lines(), kFile);
 }
 
+TEST_F(RecurringStore, OneEditorPerEmployee) {
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF" "AB=wdh\r\nABC=wdh\r\n"));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+
+    messages.Clear();
+    WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("XY"), QStringLiteral("XY")), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+
+    ZRaum().CacheModus = true;  // cloud mode keeps no entries
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+}
+
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
     WdhTermin().WStaticText1 = QStringLiteral("AB");
@@ -214,6 +234,20 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     ASSERT_EQ(LoadDataFile(Cat().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+}
+
+TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
+    EXPECT_EQ(ReloadRecurringList(), 1);
+    EXPECT_TRUE(QFile::exists(Cat().RecurringFilePath));
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    LoadRecurringExceptions(QStringLiteral("AB"));  // cached before the file changed
+    WdhTermin().RecurringList.Clear();
+    EXPECT_EQ(ReloadRecurringList(), 1);
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    LoadRecurringExceptions(QStringLiteral("AB"));
+    EXPECT_EQ(WdhTermin().RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
 }
 
 TEST_F(RecurringStore, MutexFiles) {
