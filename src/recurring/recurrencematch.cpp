@@ -35,7 +35,7 @@ QString DottedDate(QStringView d) {
 }
 
 RecurrenceRule ParseRecurrenceRule(QStringView rule) {
-    using Kind = RecurrenceRule::Kind;
+    constexpr quint32 kEveryDay = 0xFEu, kSaturday = 1u << 6, kSunday = 1u << 7;
     RecurrenceRule r;
     r.startYmd = DdmmyyyyToYmd(rule.mid(3, 8));
     r.endYmd = DdmmyyyyToYmd(rule.mid(11, 8));
@@ -45,39 +45,34 @@ RecurrenceRule ParseRecurrenceRule(QStringView rule) {
         return r;
     }
 
-    const char16_t letter = rule[0].unicode();
     const int p1 = DigitAt(rule, 1), p2 = DigitAt(rule, 2);
-    const bool weekdayOk = p1 >= 1 && p1 <= 7;
-    switch (letter) {
-    case u'J':
-        r.startDay = NumberAt(rule, 3, 2);
-        r.startMonth = NumberAt(rule, 5, 2);
-        if (r.startDay >= 0 && r.startMonth >= 0) r.kind = Kind::Yearly;
+    const quint32 weekday = (p1 >= 1 && p1 <= 7) ? 1u << p1 : 0;
+    switch (rule[0].unicode()) {
+    case u'J': {
+        // Whole digits: the period was read from the same characters.
+        const int day = NumberAt(rule, 3, 2), month = NumberAt(rule, 5, 2);
+        r.weekdayMask = kEveryDay;
+        r.monthDay = month * 100 + day;
         break;
+    }
     case u'M':
-        if (!weekdayOk) break;
-        r.weekday = p1;
         if (p2 == 5) {
-            r.kind = Kind::MonthlyLast;
+            r.weekdayMask = weekday;
+            r.requiredBits = kLastOfWeekday;
         } else if (p2 >= 1 && p2 <= 4) {
-            r.kind = Kind::MonthlyNth;
-            r.nth = p2;
+            r.weekdayMask = weekday;
+            r.requiredBits = kOccurrence1 << (p2 - 1);
         }
         break;
     case u'T':
-        r.kind = Kind::Daily;
-        r.skipSaturday = p2 == 0 || p2 == 3;
-        r.skipSunday = p2 == 0 || p2 == 2;
+        r.weekdayMask = kEveryDay;
+        if (p2 == 0 || p2 == 3) r.weekdayMask &= ~kSaturday;
+        if (p2 == 0 || p2 == 2) r.weekdayMask &= ~kSunday;
         break;
     case u'W':
-        if (!weekdayOk) break;
-        r.weekday = p1;
-        if (p2 == 0) {
-            r.kind = Kind::Weekly;
-        } else if (p2 == 1 || p2 == 2) {
-            r.kind = Kind::Weekly;
-            r.weekParity = p2 == 1 ? 0 : 1;
-        }
+        if (p2 == 0 || p2 == 1 || p2 == 2) r.weekdayMask = weekday;
+        if (p2 == 1) r.requiredBits = kEvenWeek;
+        if (p2 == 2) r.requiredBits = kOddWeek;
         break;
     default:
         break;
@@ -87,16 +82,17 @@ RecurrenceRule ParseRecurrenceRule(QStringView rule) {
 
 RecurrenceDay DescribeRecurrenceDay(const QDate& date) {
     RecurrenceDay d;
-    int year = 0;
-    date.getDate(&year, &d.month, &d.day);
-    d.ymd = year * 10000 + d.month * 100 + d.day;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    d.ymd = year * 10000 + month * 100 + day;
+    d.monthDay = month * 100 + day;
     d.weekday = date.dayOfWeek();
-    d.occurrence = (d.day - 1) / 7 + 1;
-    d.lastOfWeekday = d.day + 7 > date.daysInMonth();
     // The row of a day runs Monday to Sunday, and its number is that of its
     // Thursday's year, so a row across New Year keeps one number.
     const QDate thursday = date.addDays(4 - d.weekday);
     d.isoWeek = (thursday.dayOfYear() - 1) / 7 + 1;
+    d.bits = (d.isoWeek % 2 == 0 ? kEvenWeek : kOddWeek) | (kOccurrence1 << ((day - 1) / 7));
+    if (day + 7 > date.daysInMonth()) d.bits |= kLastOfWeekday;
     return d;
 }
 
@@ -109,24 +105,9 @@ QVector<int> ParseExceptionDays(QStringView field) {
 }
 
 bool RuleFallsOn(const RecurrenceRule& r, const RecurrenceDay& d) {
-    using Kind = RecurrenceRule::Kind;
-    if (d.ymd < r.startYmd || d.ymd > r.endYmd) return false;
-    switch (r.kind) {
-    case Kind::Yearly:
-        return d.month == r.startMonth && d.day == r.startDay;
-    case Kind::MonthlyNth:
-        return d.weekday == r.weekday && d.occurrence == r.nth;
-    case Kind::MonthlyLast:
-        return d.weekday == r.weekday && d.lastOfWeekday;
-    case Kind::Daily:
-        return !(d.weekday == 6 && r.skipSaturday) && !(d.weekday == 7 && r.skipSunday);
-    case Kind::Weekly:
-        if (d.weekday != r.weekday) return false;
-        return r.weekParity < 0 || d.isoWeek % 2 == r.weekParity;
-    case Kind::Never:
-        break;
-    }
-    return false;
+    // Non-short-circuit operators: one predictable branch instead of one per rhythm.
+    return (d.ymd >= r.startYmd) & (d.ymd <= r.endYmd) & (((r.weekdayMask >> d.weekday) & 1u) != 0) &
+           ((d.bits & r.requiredBits) == r.requiredBits) & ((r.monthDay < 0) | (r.monthDay == d.monthDay));
 }
 
 bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd) {

@@ -10,30 +10,33 @@
 #include <QStringView>
 #include <QVector>
 
+// Bits of a day that rules ask for, beside its weekday.
+enum RecurrenceDayBit : quint32 {
+    kEvenWeek = 1u << 0,
+    kOddWeek = 1u << 1,
+    kLastOfWeekday = 1u << 2,
+    kOccurrence1 = 1u << 3,  // kOccurrence1 << (n - 1) for the n-th such weekday, n = 1..5
+};
+
+// A parsed rule, reduced to masks so that the test needs no branch per rhythm:
+// a day matches when it lies in the period, its weekday is in weekdayMask, it
+// has every bit of requiredBits and, for yearly rules, its month and day are monthDay.
 struct RecurrenceRule {
-    enum class Kind : quint8 { Never, Yearly, MonthlyNth, MonthlyLast, Daily, Weekly };
-    Kind kind = Kind::Never;
-    int startYmd = 0;  // period as YYYYMMDD, both ends included; 0 when not numeric
+    int startYmd = 0;  // period as YYYYMMDD, both ends included; 0 to 0 when broken
     int endYmd = 0;
-    int startDay = -1;    // yearly: the start's day and month
-    int startMonth = -1;
-    int weekday = 0;      // monthly and weekly
-    int nth = 0;          // monthly: 1..4
-    bool skipSaturday = false;  // daily
-    bool skipSunday = false;
-    int weekParity = -1;  // weekly: -1 every week, 0 even ISO weeks, 1 odd ISO weeks
+    quint32 weekdayMask = 0;   // bit w for weekday w (1 Monday .. 7 Sunday); 0 never matches
+    quint32 requiredBits = 0;  // RecurrenceDayBit
+    int monthDay = -1;         // MMDD of a yearly rule, -1 for the others
 };
 
 // What the test needs to know of one date; computed once per date and shared
 // by every rule tested on it.
 struct RecurrenceDay {
     int ymd = 0;
-    int day = 0;
-    int month = 0;
-    int weekday = 0;     // 1..7
-    int occurrence = 0;  // (day - 1) div 7 + 1
-    bool lastOfWeekday = false;  // no later day of the month has this weekday
-    int isoWeek = 0;     // ISO 8601 week number of the date's Monday-to-Sunday row
+    int monthDay = 0;     // MMDD
+    int weekday = 0;      // 1..7
+    quint32 bits = 0;     // RecurrenceDayBit
+    int isoWeek = 0;      // ISO 8601 week number of the date's Monday-to-Sunday row
 };
 
 RecurrenceRule ParseRecurrenceRule(QStringView rule);
