@@ -18,7 +18,7 @@ const QDate kFirst(2024, 1, 1), kLast(2024, 12, 31);
 struct Fixture {
     QVector<RecurrenceRule> rules;
     QVector<QVector<int>> exceptions;
-    QVector<QString> entryLines;      // 20 employees x 10 entries
+    QVector<QString> entryLines;  // 20 employees x 10 entries
     QVector<QString> exceptionLines;
 };
 
@@ -31,8 +31,10 @@ const Fixture& Data() {
             QString rule = QString::fromLatin1(rhythms[i % 8]);
             if (rule.size() == 1) rule += QString::number(1 + rng.bounded(7));
             if (rule == u"J") rule += u'0';
-            if (rule.size() == 2) rule += QString::number(rule[0] == u'M' ? 1 + rng.bounded(5)
-                                                          : rule[0] == u'W' ? rng.bounded(3) : 0);
+            if (rule.size() == 2)
+                rule += QString::number(rule[0] == u'M'   ? 1 + rng.bounded(5)
+                                        : rule[0] == u'W' ? rng.bounded(3)
+                                                          : 0);
             const QDate start = QDate(2023, 1, 1).addDays(rng.bounded(500));
             rule += start.toString(QStringLiteral("ddMMyyyy")) +
                     start.addDays(100 + rng.bounded(900)).toString(QStringLiteral("ddMMyyyy"));
@@ -55,9 +57,9 @@ const Fixture& Data() {
 }
 
 void PerDay(benchmark::State& state) {
-    state.counters["per_day"] = benchmark::Counter(kFirst.daysTo(kLast) + 1,
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per_day"] =
+        benchmark::Counter(kFirst.daysTo(kLast) + 1,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_MatchYear(benchmark::State& state) {
@@ -66,7 +68,8 @@ void BM_MatchYear(benchmark::State& state) {
         int hits = 0;
         for (QDate d = kFirst; d <= kLast; d = d.addDays(1)) {
             const RecurrenceDay day = DescribeRecurrenceDay(d);
-            for (int i = 0; i < kAppointments; ++i) hits += RecurringFallsOn(f.rules[i], f.exceptions[i], day);
+            for (int i = 0; i < kAppointments; ++i)
+                hits += RecurringFallsOn(f.rules[i], f.exceptions[i], day);
         }
         benchmark::DoNotOptimize(hits);
     }

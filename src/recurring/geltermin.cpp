@@ -13,7 +13,9 @@ GelTerminState& GelTermin() {
     return state;
 }
 
-void ResetGelTerminState() { GelTermin() = GelTerminState{}; }
+void ResetGelTerminState() {
+    GelTermin() = GelTerminState{};
+}
 
 MarkerFile CreateMarkerFile(const QString& path) {
     QFile f(path);
@@ -34,13 +36,17 @@ void DeleteMarkerFile(const QString& path) {
     if (QFile::exists(path)) QFile::remove(path);
 }
 
-MarkerFileGuard::~MarkerFileGuard() { DeleteMarkerFile(path_); }
+MarkerFileGuard::~MarkerFileGuard() {
+    DeleteMarkerFile(path_);
+}
 
 int CreateMutexFile(const QString& name) {
     return CreateMarkerFile(DataFolderPath + name) == MarkerFile::Created ? 1 : 0;
 }
 
-void DeleteMutexFile(const QString& name) { DeleteMarkerFile(DataFolderPath + name); }
+void DeleteMutexFile(const QString& name) {
+    DeleteMarkerFile(DataFolderPath + name);
+}
 
 int AppendPendingChangeLines() {
     GelTerminState& g = GelTermin();
@@ -49,9 +55,10 @@ int AppendPendingChangeLines() {
     const MarkerFile lock = TakeMarkerFile(DataFolderPath + g.ChangeLogLockName, 5, 750, false);
     if (lock != MarkerFile::Created) {
         // The lock is another writer's: the records are not appended unguarded.
-        ShowMessageDialog(lock == MarkerFile::Held
-                              ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(g.ChangeLogLockName)
-                              : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
+        ShowMessageDialog(
+            lock == MarkerFile::Held
+                ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(g.ChangeLogLockName)
+                : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
         return 0;
     }
     const MarkerFileGuard guard(DataFolderPath + g.ChangeLogLockName);

@@ -13,14 +13,14 @@ struct GelTerminState {
     QString ChangeLogLockName;      // its lock, relative to the data folder
     // 0 employee, 1 appointment, 2 sickness, 3 vacation, 5 system administrator, 9 none needed.
     int PasswordKindUsed = 9;
-    QString ChangeEmployeeDate;     // "<key>#DD.MM.YY", or "<key>#wdk.Ter" for recurring ones
-    QString ChangeTimeText;         // "HH:MM-HH:MM" or "ganztags"
+    QString ChangeEmployeeDate;  // "<key>#DD.MM.YY", or "<key>#wdk.Ter" for recurring ones
+    QString ChangeTimeText;      // "HH:MM-HH:MM" or "ganztags"
     QString ChangeDescription;
     QString ChangeKindText;
     QString ChangeFunctionCode = QStringLiteral("TA");
     int ChangeKindIndex = 0;
     std::array<int, 11> RowDeletedFlags{};  // per editor row: its delete button was pressed
-    StringList WorkList;            // the history file while lines are appended
+    StringList WorkList;                    // the history file while lines are appended
 };
 
 GelTerminState& GelTermin();
@@ -37,13 +37,13 @@ void DeleteMarkerFile(const QString& path);
 
 // Deletes a marker this code created, on every way out of a scope.
 class MarkerFileGuard {
-public:
+  public:
     explicit MarkerFileGuard(QString path) : path_(std::move(path)) {}
     ~MarkerFileGuard();
     MarkerFileGuard(const MarkerFileGuard&) = delete;
     MarkerFileGuard& operator=(const MarkerFileGuard&) = delete;
 
-private:
+  private:
     QString path_;
 };
 

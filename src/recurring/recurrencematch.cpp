@@ -48,34 +48,34 @@ RecurrenceRule ParseRecurrenceRule(QStringView rule) {
     const int p1 = DigitAt(rule, 1), p2 = DigitAt(rule, 2);
     const quint32 weekday = (p1 >= 1 && p1 <= 7) ? 1u << p1 : 0;
     switch (rule[0].unicode()) {
-    case u'J': {
-        // Whole digits: the period was read from the same characters.
-        const int day = NumberAt(rule, 3, 2), month = NumberAt(rule, 5, 2);
-        r.weekdayMask = kEveryDay;
-        r.monthDay = month * 100 + day;
-        break;
-    }
-    case u'M':
-        if (p2 == 5) {
-            r.weekdayMask = weekday;
-            r.requiredBits = kLastOfWeekday;
-        } else if (p2 >= 1 && p2 <= 4) {
-            r.weekdayMask = weekday;
-            r.requiredBits = kOccurrence1 << (p2 - 1);
+        case u'J': {
+            // Whole digits: the period was read from the same characters.
+            const int day = NumberAt(rule, 3, 2), month = NumberAt(rule, 5, 2);
+            r.weekdayMask = kEveryDay;
+            r.monthDay = month * 100 + day;
+            break;
         }
-        break;
-    case u'T':
-        r.weekdayMask = kEveryDay;
-        if (p2 == 0 || p2 == 3) r.weekdayMask &= ~kSaturday;
-        if (p2 == 0 || p2 == 2) r.weekdayMask &= ~kSunday;
-        break;
-    case u'W':
-        if (p2 == 0 || p2 == 1 || p2 == 2) r.weekdayMask = weekday;
-        if (p2 == 1) r.requiredBits = kEvenWeek;
-        if (p2 == 2) r.requiredBits = kOddWeek;
-        break;
-    default:
-        break;
+        case u'M':
+            if (p2 == 5) {
+                r.weekdayMask = weekday;
+                r.requiredBits = kLastOfWeekday;
+            } else if (p2 >= 1 && p2 <= 4) {
+                r.weekdayMask = weekday;
+                r.requiredBits = kOccurrence1 << (p2 - 1);
+            }
+            break;
+        case u'T':
+            r.weekdayMask = kEveryDay;
+            if (p2 == 0 || p2 == 3) r.weekdayMask &= ~kSaturday;
+            if (p2 == 0 || p2 == 2) r.weekdayMask &= ~kSunday;
+            break;
+        case u'W':
+            if (p2 == 0 || p2 == 1 || p2 == 2) r.weekdayMask = weekday;
+            if (p2 == 1) r.requiredBits = kEvenWeek;
+            if (p2 == 2) r.requiredBits = kOddWeek;
+            break;
+        default:
+            break;
     }
     return r;
 }
@@ -116,6 +116,7 @@ bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd) {
     return false;
 }
 
-bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays, const RecurrenceDay& day) {
+bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
+                      const RecurrenceDay& day) {
     return RuleFallsOn(rule, day) && !IsExceptionDay(exceptionDays, day.ymd);
 }

@@ -33,10 +33,10 @@ struct RecurrenceRule {
 // by every rule tested on it.
 struct RecurrenceDay {
     int ymd = 0;
-    int monthDay = 0;     // MMDD
-    int weekday = 0;      // 1..7
-    quint32 bits = 0;     // RecurrenceDayBit
-    int isoWeek = 0;      // ISO 8601 week number of the date's Monday-to-Sunday row
+    int monthDay = 0;  // MMDD
+    int weekday = 0;   // 1..7
+    quint32 bits = 0;  // RecurrenceDayBit
+    int isoWeek = 0;   // ISO 8601 week number of the date's Monday-to-Sunday row
 };
 
 RecurrenceRule ParseRecurrenceRule(QStringView rule);
@@ -55,7 +55,9 @@ QVector<int> ParseExceptionDays(QStringView field);
 bool RuleFallsOn(const RecurrenceRule& rule, const RecurrenceDay& day);
 bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd);
 // The whole test: period, rhythm, exception days.
-bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays, const RecurrenceDay& day);
-inline bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays, const QDate& date) {
+bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
+                      const RecurrenceDay& day);
+inline bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
+                             const QDate& date) {
     return RecurringFallsOn(rule, exceptionDays, DescribeRecurrenceDay(date));
 }

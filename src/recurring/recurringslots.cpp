@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kMaxDescription = 60;
 
-QString Field(QStringView entry, qsizetype from, qsizetype count) { return entry.mid(from, count).toString(); }
+QString Field(QStringView entry, qsizetype from, qsizetype count) {
+    return entry.mid(from, count).toString();
+}
 
 RecurringSlot ParseEntry(QStringView entry) {
     static const QString kKinds = QStringLiteral("EISOFTPARLMNXYZVW");

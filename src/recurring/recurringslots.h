@@ -11,12 +11,12 @@
 
 struct RecurringSlot {
     QString RuleLetter;
-    QString RuleParams;            // the two parameters
-    QString StartDate, EndDate;    // DD.MM.YYYY
+    QString RuleParams;          // the two parameters
+    QString StartDate, EndDate;  // DD.MM.YYYY
     QString TypeLetter;
-    int TypeIndex = 0;             // in "EISOFTPARLMNXYZVW"; unknown letters give 0
+    int TypeIndex = 0;                               // in "EISOFTPARLMNXYZVW"; unknown letters give 0
     QString FromHour, FromMinute, ToHour, ToMinute;  // two characters each, as stored
-    QString Description;           // at most 60 characters
+    QString Description;                             // at most 60 characters
     RecurrenceRule Rule;
 };
 

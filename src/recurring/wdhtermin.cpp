@@ -16,19 +16,8 @@ WdhTerminState& WdhTermin() {
     return state;
 }
 
-void ResetWdhTerminState() { WdhTermin() = WdhTerminState{}; }
-
-int ReloadRecurringList() {
-    const QString& path = Cat().RecurringFilePath;
-    if (!QFile::exists(path) && CreateMarkerFile(path) == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"));
-        return 0;
-    }
-    StringList fresh;
-    if (!LoadDataFile(path, fresh)) return 0;
-    WdhTermin().RecurringList = fresh;
-    WdhTermin().RecurringExceptionsEmployee.clear();
-    return 1;
+void ResetWdhTerminState() {
+    WdhTermin() = WdhTerminState{};
 }
 
 void LoadRecurringExceptions(const QString& employeeKey) {
@@ -80,7 +69,8 @@ void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField
         rhythm = QStringLiteral(" jährlich");
     }
     clipboard.Add(QStringLiteral(" Rhythmus %1, %2 %3 %4 im Zeitraum von %5 - %6")
-                      .arg(rhythm, weekend, nth, weekday, DottedDate(QStringView(rule).mid(3, 8)), DottedDate(QStringView(rule).mid(11, 8))));
+                      .arg(rhythm, weekend, nth, weekday, DottedDate(QStringView(rule).mid(3, 8)),
+                           DottedDate(QStringView(rule).mid(11, 8))));
 
     if (exceptionField.isEmpty()) return;
     QStringList days;
@@ -88,7 +78,8 @@ void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField
         const QString d = exceptionField.mid(i * 8, 8);
         days << (d.isEmpty() ? QString() : DottedDate(d));
     }
-    clipboard.Add(QStringLiteral("Ausnahmetage %1 %2 %3 %4 %5 %6").arg(days[0], days[1], days[2], days[3], days[4], days[5]));
+    clipboard.Add(QStringLiteral("Ausnahmetage %1 %2 %3 %4 %5 %6")
+                      .arg(days[0], days[1], days[2], days[3], days[4], days[5]));
 }
 
 namespace {
@@ -109,16 +100,41 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
            QStringView(name).mid(key.size(), kExtSuffix.size()).compare(kExtSuffix, Qt::CaseInsensitive) == 0;
 }
 
+// Creates path empty when it is missing; false after telling the user that it could not be.
+bool EnsureFileExists(const QString& path, const QString& failedText) {
+    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return true;
+    ShowMessageDialog(failedText);
+    return false;
+}
+
+// Takes a lock file, 1 s between tests; false after telling the user why not.
+bool TakeLockOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
+                    const QString& failedText) {
+    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
+    if (lock == MarkerFile::Created) return true;
+    ShowMessageDialog(lock == MarkerFile::Held ? heldText : failedText);
+    return false;
+}
+
 }  // namespace
+
+int ReloadRecurringList() {
+    const QString& path = Cat().RecurringFilePath;
+    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
+    StringList fresh;
+    if (!LoadDataFile(path, fresh)) return 0;
+    WdhTermin().RecurringList = fresh;
+    WdhTermin().RecurringExceptionsEmployee.clear();
+    return 1;
+}
 
 int SaveRecurringAppointments() {
     WdhTerminState& w = WdhTermin();
     const DataFolderCatalogue& cat = Cat();
     const QString key = w.WStaticText1;
 
-    if (!QFile::exists(cat.RecurringFilePath) &&
-        CreateMarkerFile(cat.RecurringFilePath) == MarkerFile::Failed)
-        ShowMessageDialog(QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
+    EnsureFileExists(cat.RecurringFilePath,
+                     QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
 
     if (ZRaum().CacheModus) {
         // Change files of the cloud mode are not written by this program yet:
@@ -127,18 +143,14 @@ int SaveRecurringAppointments() {
         return 0;
     }
 
-    const MarkerFile lock = TakeMarkerFile(cat.RecurringLockFilePath, 2, 1000, true);
-    if (lock == MarkerFile::Held) {
-        ShowMessageDialog(QStringLiteral(
-            "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
-            "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
-            "freigegeben werden."));
+    if (!TakeLockOrTell(
+            cat.RecurringLockFilePath, 2, true,
+            QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
+                           "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !")))
         return 0;
-    }
-    if (lock == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !"));
-        return 0;
-    }
     const MarkerFileGuard guard(cat.RecurringLockFilePath);
 
     // Re-read under the lock so that other workstations' employees survive.
@@ -173,23 +185,17 @@ int SaveRecurringAppointments() {
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
     if (ZRaum().CacheModus) return 1;
     const DataFolderCatalogue& cat = Cat();
-    if (!QFile::exists(cat.RecurringEditLocksPath) &&
-        CreateMarkerFile(cat.RecurringEditLocksPath) == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("lockwterm.vld kann nicht angelegt werden !"));
+    if (!EnsureFileExists(cat.RecurringEditLocksPath,
+                          QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
-    }
-    const MarkerFile lock = TakeMarkerFile(cat.RecurringEditLocksLockPath, 2, 1000, false);
-    if (lock == MarkerFile::Held) {
-        ShowMessageDialog(QStringLiteral(
-            "Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie Ihren "
-            "System-Administrator. Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den "
-            "System-Einstellungen wieder freigegeben werden."));
+    if (!TakeLockOrTell(
+            cat.RecurringEditLocksLockPath, 2, false,
+            QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
+                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")))
         return 0;
-    }
-    if (lock == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("~lockwterm.vld kann nicht angelegt werden !"));
-        return 0;
-    }
     const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
     StringList lockFileLines;
     if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return 0;
@@ -205,15 +211,10 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
 void ReleaseRecurringLock() {
     if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Cat();
-    const MarkerFile lock = TakeMarkerFile(cat.RecurringEditLocksLockPath, 2, 1000, true);
-    if (lock == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("~wlockterm.vld kann nicht angelegt werden"));
+    if (!TakeLockOrTell(cat.RecurringEditLocksLockPath, 2, true,
+                        QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
+                        QStringLiteral("~wlockterm.vld kann nicht angelegt werden")))
         return;
-    }
-    if (lock == MarkerFile::Held) {
-        ShowMessageDialog(QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"));
-        return;
-    }
     const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
     StringList lockFileLines;
     if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return;

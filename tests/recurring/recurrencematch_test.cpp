@@ -1,9 +1,10 @@
+#include "recurring/recurrencematch.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 
 #include "core/mainstate.h"
-#include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
 #include "support/qtprinters.h"
@@ -11,13 +12,17 @@
 namespace {
 
 bool Falls(const char* rule, const QDate& date, const QString& exceptions = QString()) {
-    return RecurringFallsOn(ParseRecurrenceRule(QString::fromLatin1(rule)), ParseExceptionDays(exceptions), date);
+    return RecurringFallsOn(ParseRecurrenceRule(QString::fromLatin1(rule)), ParseExceptionDays(exceptions),
+                            date);
 }
 
-QString Ddmmyyyy(const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); }
+QString Ddmmyyyy(const QDate& d) {
+    return d.toString(QStringLiteral("ddMMyyyy"));
+}
 
 // Every day of [from, to] on which the rule falls.
-QList<QDate> Occurrences(const char* rule, const QDate& from, const QDate& to, const QString& exceptions = {}) {
+QList<QDate> Occurrences(const char* rule, const QDate& from, const QDate& to,
+                         const QString& exceptions = {}) {
     QList<QDate> out;
     const RecurrenceRule r = ParseRecurrenceRule(QString::fromLatin1(rule));
     const QVector<int> ex = ParseExceptionDays(exceptions);
@@ -80,7 +85,8 @@ TEST(RecurrenceMatch, RuleTable) {
         {"", {2024, 3, 15}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Falls(c.rule, c.date), c.falls) << c.rule << " " << qPrintable(c.date.toString(Qt::ISODate));
+        EXPECT_EQ(Falls(c.rule, c.date), c.falls)
+            << c.rule << " " << qPrintable(c.date.toString(Qt::ISODate));
 }
 
 TEST(RecurrenceMatch, LastWeekdayOfEveryMonth1980To2030) {
@@ -190,15 +196,17 @@ int YmdOfDotted(const QString& dotted) {
     return ok && t.size() == 8 ? v : 0;
 }
 
-bool FallsAsShown(const RecurringSlot& s, const QString& exceptionField, int shownYear, int shownMonth, int day) {
+bool FallsAsShown(const RecurringSlot& s, const QString& exceptionField, int shownYear, int shownMonth,
+                  int day) {
     const ShownMonthLayout l = LayoutOf(shownYear, shownMonth);
     const int ymd = shownYear * 10000 + shownMonth * 100 + day;
     if (ymd < YmdOfDotted(s.StartDate) || ymd > YmdOfDotted(s.EndDate)) return false;
     const QString code = l.cellCodes[day - 1];
     bool falls = false;
     if (s.RuleLetter == u"J") {
-        falls = QStringLiteral("%1.%2").arg(day, 2, 10, QLatin1Char('0')).arg(shownMonth, 2, 10, QLatin1Char('0')) ==
-                s.StartDate.left(5);
+        falls = QStringLiteral("%1.%2")
+                    .arg(day, 2, 10, QLatin1Char('0'))
+                    .arg(shownMonth, 2, 10, QLatin1Char('0')) == s.StartDate.left(5);
     } else if (s.RuleLetter == u"M" && s.RuleParams.mid(1) == u"5") {
         for (int d = l.days; d >= 1; --d) {
             if (l.cellCodes[d - 1].left(1) == s.RuleParams.left(1)) {
@@ -241,7 +249,9 @@ bool FallsAsShown(const RecurringSlot& s, const QString& exceptionField, int sho
 TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
     QRandomGenerator rng(20240312);
     const QString letters = QStringLiteral("TTWWWMMMJX");
-    auto randomDate = [&] { return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1)); };
+    auto randomDate = [&] {
+        return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1));
+    };
     ResetWdhTerminState();
     int fallen = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -261,9 +271,11 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
         const bool expected = FallsAsShown(slot[0], exceptions, date.year(), date.month(), date.day());
         fallen += expected;
         ASSERT_EQ(RecurringFallsOn(slot[0].Rule, ParseExceptionDays(exceptions), date), expected)
-            << qPrintable(rule) << " " << qPrintable(exceptions) << " " << qPrintable(date.toString(Qt::ISODate));
+            << qPrintable(rule) << " " << qPrintable(exceptions) << " "
+            << qPrintable(date.toString(Qt::ISODate));
 
-        WdhTermin().RecurringList = StringList{QStringLiteral("K=") + entry, QStringLiteral("_K=") + exceptions + u'#'};
+        WdhTermin().RecurringList =
+            StringList{QStringLiteral("K=") + entry, QStringLiteral("_K=") + exceptions + u'#'};
         WdhTermin().RecurringExceptionsEmployee.clear();
         for (int shown = 0; shown < 3; ++shown) {
             const QDate other = randomDate();

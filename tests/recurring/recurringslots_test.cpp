@@ -1,13 +1,14 @@
+#include "recurring/recurringslots.h"
+
 #include <gtest/gtest.h>
 
-#include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
 #include "support/qtprinters.h"
 
 namespace {
 
 class RecurringSlots_ : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetWdhTerminState(); }
     void TearDown() override { ResetWdhTerminState(); }
 };
@@ -17,8 +18,8 @@ protected:
 TEST_F(RecurringSlots_, EntriesAreReadByPosition) {
     const QString longText(70, u'x');
     const auto e = ParseRecurringEntries(QStringLiteral("W100101202431122024E08001000Teamrunde#"
-                                                        "M550101202431122024R13002400") + longText +
-                                         QStringLiteral("#T000101202431122024G00000000#unvollst"));
+                                                        "M550101202431122024R13002400") +
+                                         longText + QStringLiteral("#T000101202431122024G00000000#unvollst"));
     ASSERT_EQ(e.size(), 3);
     EXPECT_EQ(e[0].RuleLetter, u"W");
     EXPECT_EQ(e[0].RuleParams, u"10");
@@ -87,12 +88,16 @@ TEST_F(RecurringSlots_, ReadableRule) {
     };
     const Case cases[] = {
         {"W100101202431122024", " Rhythmus  wöchentlich,    Montag im Zeitraum von 01.01.2024 - 31.12.2024"},
-        {"W210101202431122024", " Rhythmus  14-tägig gerade KW,    Dienstag im Zeitraum von 01.01.2024 - 31.12.2024"},
-        {"W720101202431122024", " Rhythmus  14-tägig ungerade KW,    Sonntag im Zeitraum von 01.01.2024 - 31.12.2024"},
+        {"W210101202431122024",
+         " Rhythmus  14-tägig gerade KW,    Dienstag im Zeitraum von 01.01.2024 - 31.12.2024"},
+        {"W720101202431122024",
+         " Rhythmus  14-tägig ungerade KW,    Sonntag im Zeitraum von 01.01.2024 - 31.12.2024"},
         {"T020101202431122024", " Rhythmus  täglich, außer So    im Zeitraum von 01.01.2024 - 31.12.2024"},
         {"T000101202431122024", " Rhythmus  täglich, außer Sa+So   im Zeitraum von 01.01.2024 - 31.12.2024"},
-        {"M550101202431122024", " Rhythmus  monatlich,   jeden letzten  Freitag im Zeitraum von 01.01.2024 - 31.12.2024"},
-        {"M410101202431122024", " Rhythmus  monatlich,   jeden 1.  Donnerstag im Zeitraum von 01.01.2024 - 31.12.2024"},
+        {"M550101202431122024",
+         " Rhythmus  monatlich,   jeden letzten  Freitag im Zeitraum von 01.01.2024 - 31.12.2024"},
+        {"M410101202431122024",
+         " Rhythmus  monatlich,   jeden 1.  Donnerstag im Zeitraum von 01.01.2024 - 31.12.2024"},
         {"J001503202431122030", " Rhythmus  jährlich,    im Zeitraum von 15.03.2024 - 31.12.2030"},
     };
     for (const Case& c : cases) {

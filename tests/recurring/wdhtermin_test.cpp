@@ -1,3 +1,5 @@
+#include "recurring/wdhtermin.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,7 +12,6 @@
 #include "platform/clock.h"
 #include "recurring/geltermin.h"
 #include "recurring/recurringslots.h"
-#include "recurring/wdhtermin.h"
 #include "staff/zraum.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -35,7 +36,7 @@ const QStringList kFile = {
 };
 
 class RecurringStore : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
@@ -74,7 +75,11 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
          {QStringLiteral("0801202415012024")}, {QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")});
     ASSERT_EQ(SaveRecurringAppointments(), 1);
 
-    const QStringList expected = {kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
+    const QStringList expected = {kFile[3],
+                                  kFile[4],
+                                  kFile[5],
+                                  kFile[6],
+                                  kFile[7],
                                   QStringLiteral("AB=W100101202431122024E08001000Teamrunde#"),
                                   QStringLiteral("_AB=0801202415012024#"),
                                   QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")};
@@ -202,8 +207,10 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF" "AB=wdh\r\nABC=wdh\r\n"));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF"
+                                                                   "AB=wdh\r\nABC=wdh\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     messages.Clear();
