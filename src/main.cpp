@@ -1,26 +1,28 @@
 #include <QApplication>
-#include <QMessageBox>
 
 #include "core/forms/mainform.h"
+#include "core/forms/startup.h"
+#include "core/forms/style.h"
 #include "platform/singleinstance.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("VELORIN"));
 
-    SingleInstanceGuard guard;
+    // One planner per logon: a second start says so and touches nothing.
+    SingleInstanceGuard guard(QStringLiteral("viraruvevo"));
     if (!guard.TryAcquire()) {
-        QMessageBox::information(nullptr, QStringLiteral("  VELORIN-Meldung "),
-                                 QStringLiteral(" Das Programm läuft bereits "));
+        ShowPlainMessage(QStringLiteral("  VELORIN-Meldung "), QStringLiteral(" Das Programm läuft bereits "));
         return 0;
     }
 
-    MainForm = new TMainForm;
+    TrySetStyle(kStyleWindows);
+    ApplyStoredStyle();
+
+    CreateForms();
     MainForm->show();
-    const int rc = app.exec();
-    delete MainForm;
-    MainForm = nullptr;
+    app.exec();
+    DestroyForms();
+
     guard.Release();
-    (void)rc;
     return 0;
 }

@@ -2,7 +2,7 @@
 // The one way data files are read and written: UTF-8 with BOM and CR LF on
 // writing, any line end on reading, three tries 1 s apart, and the optional
 // enciphering of appointment files. Each returns 1 on success and 0 on failure;
-// the user is told of a failure by the specified notice.
+// the user is told of a failure by its German notice.
 #include <QString>
 
 #include "core/stringlist.h"
@@ -16,6 +16,13 @@ int SaveDataFile(const QString& path, StringList& list);
 // -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
 int IsDigitString(const QString& text);
 
-// The cipher on a whole text (every unit, lone surrogates included), without I/O.
+// The cipher on a whole text (every unit, lone surrogates included), without I/O
+// and without the trailer.
 QString EncipherText(const QString& plain, int codeNumber);
 QString DecipherText(const QString& cipher, int codeNumber);
+
+// One plain read for the files the opening reads directly (settings, side
+// lists): no retries, no deciphering, the encoding taken from the byte-order
+// mark (UTF-8 without one). A missing file gives an empty list and 1; a failed
+// read keeps the list and gives 0 without a notice: the caller reports it.
+int LoadTextFileOnce(const QString& path, StringList& list);

@@ -4,6 +4,7 @@
 // (reached through Main()); the main unit's globals are declared below.
 #include <QDateTime>
 #include <QString>
+#include <array>
 
 #include "core/stringlist.h"
 
@@ -39,6 +40,16 @@ struct MainState {
     double BaseWidth = 852.0; // window width without extra width
     int RowsThatFit = 0;
     QDateTime StartTime;
+
+    // Where the holiday name is written under the mini calendar.
+    int HolidayNameLeft = 64, HolidayNameTop = 154;
+    // Offsets the view uses around the legend and the quick-entry buttons.
+    std::array<int, 4> DrawingOffsets{-372, 0, 124, 0};
+    // The build caption (module code, build date and time).
+    QString BuildText;
+    // Tag of the clipboard caption ZwAblSText: 1 when nothing unpasted is held
+    // (or the user confirmed overwriting it), 0 after a copy or cut.
+    int ZwAblSTextTag = 1;
 };
 
 // The one instance of the main window's state.
@@ -67,6 +78,10 @@ extern int FirstShowDone;
 extern QString DataFolderPath;    // ends with "/"
 extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
+// Key of this run's last appointment change: a day key, or "W..." for recurring ones.
+extern QString LastChangedEntry;
+// Second of the day of the last check of the employee and recurring files; 0 checks at the next poll.
+extern int LastEmployeeCheckSecond;
 
 // Enciphering of appointment files. The values are workstation settings
 // (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data

@@ -32,7 +32,7 @@ QString Registry::FilePath() const { return settings_->fileName(); }
 
 bool Registry::IsReadable() const {
     QFileInfo fi(settings_->fileName());
-    return !fi.exists() || (fi.isReadable() && settings_->status() != QSettings::FormatError);
+    return !fi.exists() || (fi.isFile() && fi.isReadable() && settings_->status() == QSettings::NoError);
 }
 
 bool Registry::ValueExists(const QString& name) const { return settings_->contains(name); }

@@ -1,11 +1,210 @@
 #include "core/forms/mainform.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+
+#include "core/forms/startup.h"
+#include "core/forms/style.h"
+#include "core/mainstate.h"
 
 TMainForm* MainForm = nullptr;
 
+namespace {
+// Fixed start of the build caption, so that builds of this module can be told apart.
+const char* const kModuleCode = "VMF ";
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kClipboardFace(0xD8, 0xD8, 0xD8);
+
+// The kind of control follows its name's suffix, as everywhere in the program.
+QWidget* MakeControl(const QString& name, QWidget* parent) {
+    if (name.startsWith(QLatin1String("Panel"))) {
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        return f;
+    }
+    if (name == QLatin1String("Bevel1")) {
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        return f;
+    }
+    if (name.endsWith(QLatin1String("Bevel"))) {
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return f;
+    }
+    if (name.endsWith(QLatin1String("SBtn"))) {
+        auto* b = new QToolButton(parent);
+        b->setAutoRaise(false);
+        return b;
+    }
+    return new QLabel(parent);
+}
+
+ScreenMetrics CurrentScreen() {
+    ScreenMetrics s;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        s.width = screen->geometry().width();
+        s.workAreaHeight = screen->availableGeometry().height();
+    }
+    return s;
+}
+}  // namespace
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QApplication::applicationName());
-    setFixedWidth(852);
-    resize(852, 386 + 8 * 25);
+    setObjectName(QStringLiteral("MainForm"));
+    QFont f = font();
+    f.setPointSize(8);
+    f.setStretch(QFont::SemiCondensed);  // the captions were made for narrow window fonts
+    setFont(f);
+
+    DateiMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    BearbeitenMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    AnzeigeMenu = menuBar()->addMenu(QStringLiteral("&Anzeige"));
+    HilfeMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+
+    Main().BuildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
+    QCoreApplication::setApplicationName(ApplicationTitle());
+    setWindowTitle(ApplicationTitle());
+
+    const WindowSettings settings = ReadWindowSettings();
+    if (settings.readFailed)
+        ShowPlainMessage(ApplicationTitle(), QStringLiteral("Registrierung kann nicht gelesen werden [975]"));
+    const MainWindowGeometry g = StartMainState(settings, CurrentScreen());
+
+    CreateControls();
+    SetCaptions();
+    UseSmallFontsOnDenseScreens();
+
+    move(g.left, g.top);
+    LimitWindowSize();
+    resize(g.width, g.height);
+}
+
+void TMainForm::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    SetColours(client, kSilver, Qt::black);
+    setCentralWidget(client);
+
+    QHash<QString, QWidget*> byName;
+    for (const ControlPlacement& p : MainControlPlacements()) {
+        QWidget* parent = p.parent.isEmpty() ? client : byName.value(p.parent, client);
+        QWidget* w = MakeControl(p.name, parent);
+        w->setObjectName(p.name);
+        QRect r = p.rect;
+        if (r.height() == 0) r.setHeight(2);  // a bevel line still needs its two pixels
+        w->setGeometry(r);
+        byName.insert(p.name, w);
+    }
+
+    auto* panel7 = qobject_cast<QFrame*>(byName.value(QStringLiteral("Panel7")));
+    if (panel7 && Main().Layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
+
+    ZwAblSText = findChild<QLabel*>(QStringLiteral("ZwAblSText"));
+    FarbeDnDLabel = findChild<QLabel*>(QStringLiteral("FarbeDnDLabel"));
+    BuildSText = findChild<QLabel*>(QStringLiteral("BuildSText"));
+    AnfangSBtn = findChild<QToolButton*>(QStringLiteral("AnfangSBtn"));
+    LastSBtn = findChild<QToolButton*>(QStringLiteral("LastSBtn"));
+    NextSBtn = findChild<QToolButton*>(QStringLiteral("NextSBtn"));
+    EndeSBtn = findChild<QToolButton*>(QStringLiteral("EndeSBtn"));
+}
+
+void TMainForm::SetCaptions() {
+    auto setText = [this](const char* name, const QString& text) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+        else if (auto* b = qobject_cast<QToolButton*>(w))
+            b->setText(text);
+    };
+    const MainState& m = Main();
+    const QTime start = m.StartTime.time();
+    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
+    setText("JahrKalSBtn", QStringLiteral("Kalender"));
+    setText("LaTeChSBtn", QStringLiteral("Termin?"));
+    setText("ZwiAblageSBtn", QStringLiteral("Zwischenablage"));
+    setText("IcalSBtn", QStringLiteral("iCal"));
+    setText("AnsichtSBtn", QStringLiteral("Druck"));
+    setText("TickerSBtn", QStringLiteral("Terminticker an"));
+    setText("PWortSBtn", QStringLiteral("Passwort"));
+    setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
+    setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
+    setText("SFilterSBtn", QStringLiteral("Filter"));
+    setText("AbtMinusSBtn", QStringLiteral("-"));
+    setText("AbtPlusSBtn", QStringLiteral("+"));
+    setText("FilterMinusSBtn", QStringLiteral("-"));
+    setText("FilterPlusSBtn", QStringLiteral("+"));
+    setText("JahrTermSBtn", QStringLiteral("Jahrestermine"));
+    setText("UeJahrSBtn", QStringLiteral("Jahresübersicht"));
+    setText("OlDirectSBtn", QStringLiteral("Outlook(0)"));
+    setText("SaferStatusLabel", QStringLiteral("---"));
+    setText("WEBLabel", QStringLiteral("auto web 10"));
+    setText("AnfangSBtn", QStringLiteral("|<"));
+    setText("LastSBtn", QStringLiteral("<"));
+    setText("NextSBtn", QStringLiteral(">"));
+    setText("EndeSBtn", QStringLiteral(">|"));
+    setText("SeiteSText", QStringLiteral("Seite wählen"));
+    setText("B7Label", QStringLiteral("Seite"));
+    setText("B1Label", QStringLiteral("Firma"));
+    setText("B2Label", QStringLiteral("Mitarbeiter"));
+    setText("B3Label", QStringLiteral("Letzte Akt."));
+    setText("B6Label", m.Layout == 1 ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
+    setText("ZeitSText", QString::asprintf("%2.2d:%2.2d", start.hour(), start.minute()));
+    if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label")))
+        b3->setToolTip(QString::asprintf("%2.2d:%2.2d:%2.2d", start.hour(), start.minute(), start.second()));
+    findChild<QLabel*>(QStringLiteral("SeiteSText"))->setAlignment(Qt::AlignCenter);
+    // In the row of layout 0 all but the first status text are centred; in the block of layout 1 none.
+    if (m.Layout != 1) {
+        for (const char* name : {"AbtSText", "AnzMaSText", "ZeitSText", "FirmaImage"})
+            findChild<QLabel*>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
+    }
+
+    BuildSText->setText(m.BuildText);
+    BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetColours(BuildSText, kSilver, Qt::darkGray);
+
+    ZwAblSText->setText(QStringLiteral("  Zwischenablage ist leer"));
+    ZwAblSText->setToolTip(QStringLiteral("Li=ZwAblage Re=Terminzeit"));
+    SetColours(ZwAblSText, kClipboardFace, Qt::gray);
+    FarbeDnDLabel->clear();
+    FarbeDnDLabel->hide();
+
+    for (QToolButton* b : {AnfangSBtn, LastSBtn, NextSBtn, EndeSBtn}) b->setEnabled(false);
+    // The direct Outlook exchange is not offered; the key shows only while enciphering is on.
+    findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->hide();
+    findChild<QWidget*>(QStringLiteral("SchluesselImage"))->hide();
+    // The ticker strip starts switched off.
+    if (TickerHeight == 0.0)
+        for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
+            findChild<QWidget*>(QString::fromLatin1(name))->hide();
+}
+
+void TMainForm::UseSmallFontsOnDenseScreens() {
+    if (logicalDpiX() <= 96) return;
+    const char* small[] = {"TickerSBtn", "PWortSBtn", "AbtFarbenSBtn", "HeuteSBtn",   "JahrKalSBtn",
+                           "LaTeChSBtn", "ZwiAblageSBtn", "SAbteilungSBtn", "SFilterSBtn", "UeJahrSBtn",
+                           "JahrTermSBtn", "AnsichtSBtn", "B7Label",   "B1Label",     "B6Label",
+                           "B2Label",    "B3Label",   "FirmaSText", "AbtSText",    "AnzMaSText",
+                           "ZeitSText"};
+    for (const char* name : small)
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setFont(QFont(QStringLiteral("Small Fonts"), 7));
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) {
+        QFont f = w->font();
+        f.setPointSize(12);
+        w->setFont(f);
+    }
+}
+
+void TMainForm::LimitWindowSize() {
+    const SizeLimits l = ::LimitWindowSize();
+    // Minimum first out of the way, so that no step has the minimum above the maximum.
+    setMinimumSize(0, 0);
+    setMaximumSize(l.maxWidth, l.maxHeight);
+    setMinimumSize(l.minWidth, l.minHeight);
 }

@@ -1,0 +1,130 @@
+#include "core/catalogue.h"
+
+#include "core/mainstate.h"
+
+namespace {
+
+QString LockOf(const QString& bareName) {
+    return u'~' + bareName;
+}
+
+// A key becomes part of a file name: separators and control characters must
+// not lead out of the data folder.
+QString FileNamePart(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
+    return out;
+}
+
+}  // namespace
+
+DataFolderCatalogue& Cat() {
+    static DataFolderCatalogue catalogue;
+    return catalogue;
+}
+
+QString DataFilePath(const QString& bareName) {
+    return DataFolderPath + bareName;
+}
+
+QString MonthFileName(int year, int month) {
+    return QString::asprintf("dv%.4i%.2i.vld", year, month);
+}
+QString MonthFilePath(int year, int month) {
+    return DataFilePath(MonthFileName(year, month));
+}
+QString MonthLockName(int year, int month) {
+    return LockOf(MonthFileName(year, month));
+}
+QString DescriptionFilePath(int year, int month) {
+    return DataFilePath(QString::asprintf("de%.4i%.2i.vld", year, month));
+}
+QString HistoryFilePath(int year, int month) {
+    return DataFilePath(QString::asprintf("gv%.4i%.2i.vld", year, month));
+}
+QString HistoryLockName(int year, int month) {
+    return QString::asprintf("~gv%.4i%.2i.vld", year, month);
+}
+QString VacationFilePathOf(int year) {
+    return DataFilePath(QString::asprintf("dvurl%4i.vld", year));
+}
+QString VacationLockName(int year) {
+    return QString::asprintf("~dvurl%4.4i.vld", year);
+}
+QString ExtraFreeDaysFilePathOf(int year) {
+    return DataFilePath(QString::asprintf("dvzf%4i.vld", year));
+}
+QString TimeBookingFilePathOf(int year, int month) {
+    return DataFilePath(QString::asprintf("zz%.4i%.2i.vld", year, month));
+}
+QString TargetFilePathOf(int year) {
+    return DataFilePath(QString::asprintf("msz%.4i.vld", year));
+}
+QString PersonalFilterFileName(const QString& employeeKey) {
+    return QStringLiteral("dvfil-%1.vld").arg(FileNamePart(employeeKey));
+}
+QString PersonalFilterLockName(const QString& employeeKey) {
+    return LockOf(PersonalFilterFileName(employeeKey));
+}
+
+void RebuildYearNames() {
+    DataFolderCatalogue& c = Cat();
+    c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(ShownYear);
+    c.VacationFilePath = VacationFilePathOf(ShownYear);
+    c.TargetFilePath = TargetFilePathOf(ShownYear);
+    c.TargetLockName = QString::asprintf("~msz%.4i.vld", ShownYear);
+    c.TimeBookingFileName = QString::asprintf("zz%.4i%.2i.vld", TodayYear, TodayMonth);
+    c.TimeBookingFilePath = DataFilePath(c.TimeBookingFileName);
+    c.TimeBookingLockName = LockOf(c.TimeBookingFileName);
+    c.TimeBookingLockPath = DataFilePath(c.TimeBookingLockName);
+}
+
+void BuildCatalogue() {
+    DataFolderCatalogue& c = Cat();
+    c = DataFolderCatalogue{};
+    // Full path and bare lock name of a fixed file.
+    auto file = [](QString& path, QString* lock, const char* name) {
+        const QString bare = QString::fromLatin1(name);
+        path = DataFilePath(bare);
+        if (lock) *lock = LockOf(bare);
+    };
+    // Full path and full lock path.
+    auto fileWithLockPath = [](QString& path, QString& lockPath, const char* name) {
+        const QString bare = QString::fromLatin1(name);
+        path = DataFilePath(bare);
+        lockPath = DataFilePath(LockOf(bare));
+    };
+
+    c.EmployeeFileName = QStringLiteral("dvma3.vld");
+    c.EmployeeLockName = LockOf(c.EmployeeFileName);
+    file(c.PasswordFilePath, &c.PasswordLockName, "dvmapass.vld");
+    file(c.AdminPasswordFilePath, &c.AdminPasswordLockName, "dvadpass.vld");
+    fileWithLockPath(c.DayLocksFilePath, c.DayLocksLockPath, "lockterm.vld");
+    fileWithLockPath(c.RecurringEditLocksPath, c.RecurringEditLocksLockPath, "wlockterm.vld");
+    fileWithLockPath(c.RecurringFilePath, c.RecurringLockFilePath, "dvwtermin.vld");
+    file(c.ConfigFilePath, &c.ConfigLockName, "dvconfig.vld");
+    file(c.WeekPlanFilePath, &c.WeekPlanLockName, "dvmawoch.vld");
+    file(c.ContactFilePath, &c.ContactLockName, "dvmatelef.vld");
+    file(c.EmployeeDepartmentFilePath, &c.EmployeeDepartmentLockName, "dvmaabt.vld");
+    file(c.DepartmentFilePath, &c.DepartmentLockName, "dvabt.vld");
+    file(c.ChangeMarkerFilePath, nullptr, "dvchange.vld");
+    file(c.PresetFilePath, &c.PresetLockName, "dvvorgabe.vld");
+    fileWithLockPath(c.PresenceFilePath, c.PresenceLockPath, "dvanwe.vld");
+    c.PresenceLockName = QStringLiteral("~dvanwe.vld");
+    file(c.SchoolHolidayFilePath, &c.SchoolHolidayLockName, "dvferien.vld");
+    file(c.FilterFilePath, &c.FilterLockName, "dvfilter.vld");
+    c.ExtraFreeDaysLockName = QStringLiteral("~dvzftag.vld");
+    file(c.LongNameFilePath, &c.LongNameLockName, "dvlbez.vld");
+    file(c.HintFilePath, &c.HintLockName, "dvthinw.vld");
+    file(c.BackupLogFilePath, &c.BackupLogLockName, "dvbackup.vld");
+    file(c.TimeProbeFilePath, nullptr, "dvstamp.vld");
+    file(c.WebDataFilePath, &c.WebDataLockName, "dvwebdb.vld");
+    file(c.LatestChangesFilePath, &c.LatestChangesLockName, "zureride.vld");
+    file(c.WebPinFilePath, &c.WebPinLockName, "dvmawebid.vld");
+    file(c.AppointmentLogFilePath, &c.AppointmentLogLockName, "dvtproto.vld");
+    file(c.ChangeCounterFilePath, nullptr, "dxnum.vld");
+    file(c.ApproverFilePath, &c.ApproverLockName, "dvurlgenehm.vld");
+    file(c.PresenceCopyFilePath, nullptr, "dvanwe_nt.vlx");
+    RebuildYearNames();
+}

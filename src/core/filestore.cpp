@@ -1,0 +1,334 @@
+#include "core/filestore.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+#include "staff/zraum.h"
+
+namespace {
+
+constexpr int kTries = 3;
+constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr qsizetype kTrailerLength = 7;  // "-CR<nn>P-"
+
+// The code number the workstation used before a container of the older
+// generation switched it; its own files stay readable after the switch.
+int codeNumberBeforeSwitch = -1;
+
+QString ShortName(const QString& path) {
+    return QFileInfo(path).fileName().left(30);
+}
+
+QByteArrayView WithoutBom(const QByteArray& bytes) {
+    QByteArrayView v(bytes);
+    return v.startsWith(QByteArrayView(kBom, 3)) ? v.sliced(3) : v;
+}
+
+// A missing file reads as an empty one.
+bool ReadWhole(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    if (!QFileInfo::exists(path)) return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// Writes to a temporary file and renames it over the old one, so a failed
+// write never leaves a half file behind.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+int ReadWithRetries(const QString& path, QByteArray& bytes) {
+    for (int i = 0; i < kTries; ++i) {
+        if (ReadWhole(path, bytes)) return 1;
+        Clock::WaitOneSecond();
+    }
+    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
+                          .arg(ShortName(path)));
+    return 0;
+}
+
+int WriteWithRetries(const QString& path, const QByteArray& bytes, const QString& code) {
+    for (int i = 0; i < kTries; ++i) {
+        if (WriteWhole(path, bytes)) return 1;
+        Clock::WaitOneSecond();
+    }
+    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
+                          .arg(ShortName(path), code));
+    return 0;
+}
+
+QByteArray PlainBytes(const StringList& lines) {
+    return QByteArray(kBom, 3) + lines.Text().toUtf8();
+}
+
+// Container bytes: UTF-8 for every unit, a lone surrogate as its own 3-byte
+// sequence (the generalised form), so every 16-bit unit survives.
+void AppendUnitsLeniently(QByteArray& out, QStringView text) {
+    const qsizetype n = text.size();
+    const qsizetype old = out.size();
+    out.resize(old + n * 3);
+    auto* o = reinterpret_cast<unsigned char*>(out.data()) + old;
+    const auto* in = reinterpret_cast<const char16_t*>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            *o++ = u;
+        } else if (u < 0x800) {
+            *o++ = 0xC0 | (u >> 6);
+            *o++ = 0x80 | (u & 0x3F);
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t cp = QChar::surrogateToUcs4(u, in[++i]);
+            *o++ = 0xF0 | (cp >> 18);
+            *o++ = 0x80 | ((cp >> 12) & 0x3F);
+            *o++ = 0x80 | ((cp >> 6) & 0x3F);
+            *o++ = 0x80 | (cp & 0x3F);
+        } else {
+            *o++ = 0xE0 | (u >> 12);
+            *o++ = 0x80 | ((u >> 6) & 0x3F);
+            *o++ = 0x80 | (u & 0x3F);
+        }
+    }
+    out.truncate(o - reinterpret_cast<unsigned char*>(out.data()));
+}
+
+// The inverse of AppendUnitsLeniently; a byte that starts no valid sequence gives U+FFFD.
+QString DecodeLeniently(QByteArrayView bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype k = 0;
+    auto cont = [&](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            o[k++] = c;
+            i += 1;
+        } else if (c >= 0xC2 && c <= 0xDF && cont(i + 1)) {
+            o[k++] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2) && (c != 0xE0 || b[i + 1] >= 0xA0)) {
+            o[k++] = char16_t(((c & 0x0F) << 12) | ((b[i + 1] & 0x3F) << 6) | (b[i + 2] & 0x3F));
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(b[i + 1] & 0x3F) << 12) |
+                                (char32_t(b[i + 2] & 0x3F) << 6) | char32_t(b[i + 3] & 0x3F);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                o[k++] = QChar::highSurrogate(cp);
+                o[k++] = QChar::lowSurrogate(cp);
+            } else {
+                o[k++] = 0xFFFD;
+            }
+            i += 4;
+        } else {
+            o[k++] = 0xFFFD;
+            i += 1;
+        }
+    }
+    out.truncate(k);
+    return out;
+}
+
+// Like StringList::SetText (any line end, no empty line after a final break),
+// but finding the breaks with the vectorised search: month files are large.
+// Works on decoded text or, sparing a copy of the whole file, on UTF-8 bytes.
+template <typename View, typename ToString>
+void SplitLines(View text, StringList& list, ToString toString) {
+    using Unit = std::remove_cvref_t<decltype(text[0])>;
+    const Unit crUnit(u'\r'), lfUnit(u'\n');
+    QStringList& lines = list.Lines();
+    lines.clear();
+    const qsizetype n = text.size();
+    qsizetype start = 0, cr = text.indexOf(crUnit), lf = text.indexOf(lfUnit);
+    while (start < n) {
+        if (cr >= 0 && cr < start) cr = text.indexOf(crUnit, start);
+        if (lf >= 0 && lf < start) lf = text.indexOf(lfUnit, start);
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        if (end < 0) {
+            lines.append(toString(text.sliced(start)));
+            break;
+        }
+        lines.append(toString(text.sliced(start, end - start)));
+        start = end + 1;
+        if (text[end] == crUnit && start < n && text[start] == lfUnit) ++start;
+    }
+}
+
+void SetLinesFromUtf8(StringList& list, QByteArrayView bytes) {
+    SplitLines(bytes, list, [](QByteArrayView line) { return QString::fromUtf8(line); });
+}
+
+void SetLines(StringList& list, QStringView text) {
+    SplitLines(text, list, [](QStringView line) { return line.toString(); });
+}
+
+// The number fits the alphabet and the trailer's two digits.
+bool CodeNumberUsable(int code) {
+    return code >= 0 && code <= 99 && code < CipherAlphabet.size() - 11;
+}
+
+QString TwoDigits(int code) {
+    return QString::asprintf("%2.2i", code);
+}
+
+// The substitution of every unit for one rotation of the alphabet (the first
+// position of a unit counts), built once per alphabet and rotation.
+struct Substitution {
+    QString alphabet;
+    int step = -1;
+    std::vector<char16_t> unit;
+};
+
+const std::vector<char16_t>& SubstitutionFor(const QString& alphabet, int shift, bool encipher) {
+    static Substitution cache[2];
+    Substitution& s = cache[encipher ? 1 : 0];
+    const int len = int(alphabet.size());
+    const int step = len > 0 ? ((encipher ? shift : -shift) % len + len) % len : 0;
+    if (s.unit.empty() || s.step != step || s.alphabet != alphabet) {
+        s.unit.resize(0x10000);
+        for (int u = 0; u < 0x10000; ++u) s.unit[u] = char16_t(u);
+        for (int p = len - 1; p >= 0; --p)
+            s.unit[alphabet[p].unicode()] = alphabet[(p + step) % len].unicode();
+        s.alphabet = alphabet;
+        s.step = step;
+    }
+    return s.unit;
+}
+
+// Enciphering rotates units found in the alphabet, then complements every
+// unit; deciphering complements first and rotates back. Works in place: the
+// texts are as large as a month file.
+void TransformInPlace(QString& text, int shift, bool encipher) {
+    const char16_t* sub = SubstitutionFor(CipherAlphabet, shift, encipher).data();
+    char16_t* t = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
+    if (encipher)
+        for (qsizetype i = 0; i < n; ++i) t[i] = char16_t(~sub[t[i]]);
+    else
+        for (qsizetype i = 0; i < n; ++i) t[i] = sub[char16_t(~t[i])];
+}
+
+}  // namespace
+
+int IsDigitString(const QString& text) {
+    if (text.startsWith(u'-')) return -1;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return 0;
+    return 1;
+}
+
+QString EncipherText(const QString& plain, int codeNumber) {
+    QString text = plain;
+    TransformInPlace(text, codeNumber, true);
+    return text;
+}
+
+QString DecipherText(const QString& cipher, int codeNumber) {
+    QString text = cipher;
+    TransformInPlace(text, codeNumber, false);
+    return text;
+}
+
+int LoadDataFile(const QString& path, StringList& list) {
+    QByteArray bytes;
+    if (!ReadWithRetries(path, bytes)) return 0;
+    const QByteArrayView body = WithoutBom(bytes);
+
+    // A text beginning with digits is a plain month file whatever its end.
+    if (IsDigitString(QString::fromLatin1(body.first(std::min<qsizetype>(4, body.size())))) == 1) {
+        SetLinesFromUtf8(list, body);
+        return 1;
+    }
+    // A container ends with its trailer and one line break.
+    qsizetype end = body.size();
+    if (body.endsWith("\r\n"))
+        end -= 2;
+    else if (body.endsWith('\n') || body.endsWith('\r'))
+        end -= 1;
+    const QByteArrayView t =
+        end >= kTrailerLength ? body.sliced(end - kTrailerLength, kTrailerLength) : QByteArrayView();
+    const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return uchar(c) < 0x80; });
+    if (t.isEmpty() || !ascii || t[0] != '-' || t[1] != 'C' || t[2] != 'R' || t[5] != 'P' || t[6] != '-') {
+        SetLinesFromUtf8(list, body);
+        return 1;
+    }
+
+    const QByteArrayView cipher = body.first(end - kTrailerLength);
+    if (!CodeNumberUsable(CipherCodeNumber)) {
+        list.SetText(DecodeLeniently(body));
+        ShowNotice(QStringLiteral("Codierungszahl ist zu groß"));
+        return 0;
+    }
+    const QString number = QString::fromLatin1(t.sliced(3, 2));
+    int code;
+    if (number == TwoDigits(CipherCodeNumber)) {
+        code = CipherCodeNumber;
+    } else if (number == TwoDigits(OlderCipherCodeNumber)) {
+        // Later saves use the older number, so older workstations can still read them.
+        if (CipherCodeNumber != OlderCipherCodeNumber) codeNumberBeforeSwitch = CipherCodeNumber;
+        code = CipherCodeNumber = OlderCipherCodeNumber;
+    } else if (CipherCodeNumber == OlderCipherCodeNumber && codeNumberBeforeSwitch >= 0 &&
+               number == TwoDigits(codeNumberBeforeSwitch)) {
+        code = codeNumberBeforeSwitch;
+    } else {
+        list.Clear();
+        ShowNotice(
+            QStringLiteral("Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion nicht "
+                           "eingelesen werden!"));
+        return 0;
+    }
+    // Deciphered before splitting: a complemented unit may be a CR or LF.
+    QString text = DecodeLeniently(cipher);
+    TransformInPlace(text, code, false);
+    SetLines(list, text);
+    return 1;
+}
+
+int SaveListToFile(const QString& path, const StringList& lines) {
+    return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
+}
+
+int SaveDataFile(const QString& path, StringList& list) {
+    const QString code = QStringLiteral("Err25a");
+    if (!ZRaum().CryptModus) return WriteWithRetries(path, PlainBytes(list), code);
+    if (!CodeNumberUsable(CipherCodeNumber)) {
+        ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
+        return 0;
+    }
+    // The container stays one line in the list: its units may include CR or LF.
+    QString container = list.Text();
+    TransformInPlace(container, CipherCodeNumber, true);
+    container += QStringLiteral("-CR%1P-").arg(TwoDigits(CipherCodeNumber));
+    list.Clear();
+    list.Add(container);
+    QByteArray bytes(kBom, 3);
+    AppendUnitsLeniently(bytes, container);
+    bytes.append("\r\n");
+    return WriteWithRetries(path, bytes, code);
+}
+
+int LoadTextFileOnce(const QString& path, StringList& list) {
+    QByteArray bytes;
+    if (!ReadWhole(path, bytes)) return 0;
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    QStringDecoder decode(encoding);  // skips the byte-order mark
+    list.SetText(decode(bytes));
+    return 1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The one way windows are shown modally. While a dialog shows, the main
+// window's NoModalDialogOpen is 0, so the timer leaves its periodic work.
+// Tests set a hook that fills in and closes the dialog instead of blocking.
+#include <functional>
+
+class QDialog;
+
+// Shows dialog modally and returns its result (QDialog::Accepted, Rejected or
+// the value given to done()).
+int ShowModal(QDialog& dialog);
+
+// Called with the shown dialog in place of the modal loop; the dialog is closed
+// afterwards if the hook left it open. An empty hook restores the real loop.
+using ModalHook = std::function<void(QDialog&)>;
+void SetModalHook(ModalHook hook);
+bool HasModalHook();
+
+// Sets a hook for the life of a scope.
+class ScopedModalHook {
+public:
+    explicit ScopedModalHook(ModalHook hook) { SetModalHook(std::move(hook)); }
+    ~ScopedModalHook() { SetModalHook(nullptr); }
+    ScopedModalHook(const ScopedModalHook&) = delete;
+    ScopedModalHook& operator=(const ScopedModalHook&) = delete;
+};

@@ -1,0 +1,123 @@
+#include "core/forms/zeigebotschaftform.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "core/zeigebotschaft.h"
+
+TZeigeBotschaftForm* ZeigeBotschaftForm = nullptr;
+
+namespace {
+const QColor kFace(0xD8, 0xD8, 0xD8);
+const QColor kTitleGrey(0x9A, 0x9A, 0x9A);
+constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;
+constexpr int kFormWidth = 402;
+}  // namespace
+
+TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("ZeigeBotschaftForm"));
+
+    Label1 = new QLabel(QStringLiteral("   VELORIN PRO"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    BotschaftLabel = new QLabel(this);
+    BotschaftLabel->setObjectName(QStringLiteral("BotschaftLabel"));
+    BotschaftLabel->setAlignment(Qt::AlignCenter);
+    BotschaftLabel->setWordWrap(true);
+    BotschaftLabel->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    SetColours(BotschaftLabel, Qt::white, Qt::black);
+
+    SynchroImage = new QLabel(this);
+    SynchroImage->setObjectName(QStringLiteral("SynchroImage"));
+    SynchroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    SynchroImage->resize(32, 32);
+
+    OKBtn = new QPushButton(this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(168, 120, 41, 22);
+    AbbruchBtn = new QPushButton(this);
+    AbbruchBtn->setObjectName(QStringLiteral("AbbruchBtn"));
+    AbbruchBtn->setGeometry(215, 120, 50, 22);
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        ConfirmNotice(Tag);
+        accept();
+    });
+    connect(AbbruchBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    ResetToStart();
+}
+
+void TZeigeBotschaftForm::SetLabelHeight(int height) {
+    Label1->setGeometry(2, 2, kFormWidth - 4, 24);
+    BotschaftLabel->setGeometry(kLabelLeft, kLabelTop, kLabelWidth, height);
+    setFixedSize(kFormWidth, height + 84);
+    OKBtn->move(OKBtn->x(), kLabelTop + height + 8);
+    AbbruchBtn->move(AbbruchBtn->x(), kLabelTop + height + 8);
+}
+
+void TZeigeBotschaftForm::PrepareCanned(const CannedNotice& notice) {
+    BotschaftLabel->setText(notice.text);
+    OKBtn->setText(QStringLiteral("&OK"));
+    AbbruchBtn->hide();
+    SetLabelHeight(notice.labelHeight);
+    if (notice.picture == CannedNotice::Picture::Shown) {
+        SynchroImage->move(kLabelLeft + 16, kLabelTop + 12);
+        SynchroImage->show();
+        SynchroImage->raise();
+    } else if (notice.picture == CannedNotice::Picture::Hidden) {
+        SynchroImage->hide();
+    }
+}
+
+void TZeigeBotschaftForm::ShowNoSyncNotice() { PrepareCanned(NoSyncNotice()); }
+void TZeigeBotschaftForm::ShowChooseEmployeeNotice() { PrepareCanned(ChooseEmployeeNotice()); }
+void TZeigeBotschaftForm::ShowNoSyncReasons() { PrepareCanned(NoSyncReasons()); }
+
+void TZeigeBotschaftForm::ShowText(const QString& text) {
+    BotschaftLabel->setText(text);
+    ShowModal(*this);
+}
+
+void TZeigeBotschaftForm::showEvent(QShowEvent* event) {
+    if (ActiveStyleName() == kStyleGrey) {
+        SetColours(Label1, kTitleGrey, Qt::white);
+    } else {
+        const QPalette& app = QGuiApplication::palette();
+        SetColours(Label1, app.color(QPalette::Active, QPalette::Highlight),
+                   app.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TZeigeBotschaftForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Qt::gray);
+    p.setBrush(kFace);
+    p.drawRect(1, 1, width() - 3, height() - 3);
+}
+
+// Every way of closing leaves the start state for the next caller.
+void TZeigeBotschaftForm::done(int result) {
+    QDialog::done(result);
+    ResetToStart();
+}
+
+void TZeigeBotschaftForm::ResetToStart() {
+    Tag = 0;
+    SetLabelHeight(kStartLabelHeight);
+    OKBtn->setText(QStringLiteral("&OK"));
+    AbbruchBtn->setText(QStringLiteral("&Nein"));
+    AbbruchBtn->hide();
+    SynchroImage->hide();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The borderless notice window. The caller sets BotschaftLabel's text (or
+// prepares a canned notice) and, when OK is to mark the clipboard caption,
+// Tag 10, then shows it modally. It returns to its start state on closing.
+class TZeigeBotschaftForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZeigeBotschaftForm(QWidget* parent = nullptr);
+
+    void ShowNoSyncNotice();
+    void ShowChooseEmployeeNotice();
+    void ShowNoSyncReasons();
+    // Shows text modally (the notice handler behind ShowNotice).
+    void ShowText(const QString& text);
+
+    int Tag = 0;
+    QLabel* Label1 = nullptr;  // title strip
+    QLabel* BotschaftLabel = nullptr;
+    QLabel* SynchroImage = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* AbbruchBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void done(int result) override;
+
+private:
+    void ResetToStart();
+    void SetLabelHeight(int height);
+    void PrepareCanned(const struct CannedNotice& notice);
+};
+
+extern TZeigeBotschaftForm* ZeigeBotschaftForm;

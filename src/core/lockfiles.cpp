@@ -1,0 +1,116 @@
+#include "core/lockfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+
+namespace {
+
+const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
+
+// The backup lock is never reported; one left from an earlier day is cleared
+// so that the next backup check finds it free.
+void ClearStaleBackupLock(const QString& path) {
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!written.isValid()) return;
+    const QDate d = written.toLocalTime().date();
+    const QDate today = Clock::Today();
+    const QString lockDate = QString::asprintf("%4.4d%2.2d%2.2d", d.year(), d.month(), d.day());
+    const QString todayDate = QString::asprintf("%4.4i%2.2i%2.2i", today.year(), today.month(), today.day());
+    if (lockDate < todayDate) QFile::remove(path);
+}
+
+// Deletes one file; tells the user when it stays.
+bool RemoveOrReport(const QString& path) {
+    if (QFile::remove(path) || !QFileInfo::exists(path)) return true;
+    ShowMessageDialog(path + QStringLiteral("\n\nkonnte nicht gelöscht werden !"));
+    return false;
+}
+
+// Empties a non-empty appointment lock list; true when it was emptied.
+bool EmptyLockList(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    StringList lines;
+    if (!LoadDataFile(path, lines) || lines.IsEmpty()) return false;
+    lines.Clear();
+    return SaveListToFile(path, lines) == 1;
+}
+
+}  // namespace
+
+int AcquireLockFile(const QString& lockName) {
+    const QString path = DataFolderPath + lockName;
+    const bool backup = lockName == kBackupLockName;
+    if (backup && QFileInfo::exists(path)) {
+        ClearStaleBackupLock(path);
+        return 0;
+    }
+    // Test and creation in one step: of two workstations only one can succeed.
+    // A lock that vanished between the failed creation and the test was given
+    // back meanwhile: one more creation tells a free lock from a real failure.
+    bool held = false;
+    for (int attempt = 0; attempt < 2 && !held; ++attempt) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
+        held = QFileInfo::exists(path);
+    }
+    if (held) {
+        if (backup)
+            ClearStaleBackupLock(path);
+        else
+            ShowMessageDialog(QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lockName));
+    } else if (!backup) {
+        ShowMessageDialog(QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(lockName));
+    }
+    return 0;
+}
+
+void ReleaseLockFile(const QString& lockName) {
+    const QString path = DataFolderPath + lockName;
+    if (QFileInfo::exists(path)) RemoveOrReport(path);
+}
+
+int ResetAllLocks() {
+    static const char* const kLockNames[] = {
+        "~dvabt.vld",     "~dvadpass.vld",    "~dvanwe.vld",   "~dvchange.vld",  "~dvconfig.vld",
+        "~dvma3.vld",     "~dvmaabt.vld",     "~dvmapass.vld", "~dvmatelef.vld", "~dvmawoch.vld",
+        "~dvvorgabe.vld", "~lockterm.vld",    "~dvbackup.vld", "~dvwtermin.vld", "~wlockterm.vld",
+        "~dvfilter.vld",  "~dveigfilter.vld", "~dvzftag.vld",  "~dvurlaub.vld",  "~dvthinw.vld",
+        "~dvtproto.vld",  "~dvurlgenehm.vld", "~dvlbez.vld",
+    };
+    static const char* const kLockPatterns[] = {
+        "~dv20????.vld", "~dvurl20??.vld", "~lt*.vld",      "~msz????.vld",
+        "~zz??????.vld", "~dvfil-*.vld",   "~gv20????.vld",
+    };
+
+    int count = 0;
+    for (const char* name : kLockNames) {
+        const QString path = DataFolderPath + QString::fromLatin1(name);
+        if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
+    }
+    if (EmptyLockList(Cat().DayLocksFilePath)) count += 100;
+    if (EmptyLockList(Cat().RecurringEditLocksPath)) count += 100;
+    const QDir folder(DataFolderPath);
+    for (const char* pattern : kLockPatterns) {
+        const QStringList found =
+            folder.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : found)
+            if (RemoveOrReport(folder.filePath(name))) ++count;
+    }
+
+    if (count == 0)
+        ShowMessageDialog(QStringLiteral("Es waren keine Dateien oder Termine gesperrt !"));
+    else if (count < 100)
+        ShowMessageDialog(QStringLiteral("Dateisperren wurden aufgehoben !"));
+    else if (count == 100 || count == 200)
+        ShowMessageDialog(QStringLiteral("Terminsperren wurden aufgehoben !"));
+    else
+        ShowMessageDialog(QStringLiteral("Dateisperren und Terminsperren wurden aufgehoben !"));
+    return count;
+}

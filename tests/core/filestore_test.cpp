@@ -1,0 +1,264 @@
+#include "core/filestore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/mainstate.h"
+#include "platform/clock.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+const QString kTooLargeRead = QStringLiteral("Codierungszahl ist zu groß");
+const QString kRefused = QStringLiteral(
+    "Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion nicht eingelesen werden!");
+
+class FileStoreTest : public VelorinTest {
+  protected:
+    void WriteRaw(const QString& name, const QByteArray& bytes) {
+        QFile f(DataPath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Saves lines enciphered with the given code number, leaving the workstation's number as it was.
+    void SaveEnciphered(const QString& name, const QStringList& lines, int code) {
+        const int own = CipherCodeNumber;
+        CipherCodeNumber = code;
+        ZRaum().CryptModus = true;
+        StringList l(lines);
+        ASSERT_EQ(SaveDataFile(DataPath(name), l), 1);
+        CipherCodeNumber = own;
+    }
+};
+
+}  // namespace
+
+TEST(FileStoreText, IsDigitString) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 1}, {"2024", 1}, {"0", 1}, {"-12", -1}, {"-", -1}, {"20a4", 0}, {" 12", 0}, {"12-", 0},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(IsDigitString(QString::fromLatin1(text)), want) << text;
+}
+
+TEST(FileStoreText, CipherRoundTripsEveryUnit) {
+    QString all(0x10000, Qt::Uninitialized);
+    for (int u = 0; u <= 0xFFFF; ++u) all[u] = QChar(char16_t(u));
+    for (int code : {0, kDefaultCipherCodeNumber, kDefaultOlderCipherCodeNumber, 54}) {
+        const QString cipher = EncipherText(all, code);
+        EXPECT_NE(cipher, all);
+        EXPECT_EQ(DecipherText(cipher, code), all) << code;
+    }
+    // Every unit is complemented; letters of the alphabet are rotated first.
+    EXPECT_EQ(EncipherText(QStringLiteral("#"), 5), QString(QChar(char16_t(~u'#'))));
+    const QString a = DefaultCipherAlphabet();
+    EXPECT_EQ(EncipherText(a.mid(0, 1), 5), QString(QChar(char16_t(~a[5].unicode()))));
+    EXPECT_EQ(EncipherText(a.right(1), 5), QString(QChar(char16_t(~a[4].unicode()))));
+}
+
+TEST_F(FileStoreTest, MissingFileGivesEmptyListWithoutNotice) {
+    StringList list{QStringLiteral("alt")};
+    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 1);
+    EXPECT_TRUE(list.IsEmpty());
+    WriteRaw("leer.vld", QByteArray());
+    list.Add(QStringLiteral("alt"));
+    EXPECT_EQ(LoadDataFile(DataPath("leer.vld"), list), 1);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileStoreTest, UnreadableFileKeepsListAfterThreeTries) {
+    // A folder in the file's place cannot be read, not even by root.
+    const QString name = QStringLiteral("dv_ein_sehr_langer_dateiname_zum_testen.vld");
+    ASSERT_TRUE(QDir().mkpath(DataPath(name)));
+    StringList list{QStringLiteral("alt=1")};
+    const QDateTime before = Clock::Now();
+    EXPECT_EQ(LoadDataFile(DataPath(name), list), 0);
+    EXPECT_EQ(list.Lines(), QStringList{"alt=1"});
+    EXPECT_EQ(before.secsTo(Clock::Now()), 3);
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{
+            "Zugriffsfehler\n\nDatei dv_ein_sehr_langer_dateiname_z konnte nicht gelesen werden [Err15a]"});
+}
+
+TEST_F(FileStoreTest, UnwritableFileGivesItsNoticeAndLeavesNoTrace) {
+    const QString name = QStringLiteral("dvkonfiguration_mit_langem_namen.vld");
+    ASSERT_TRUE(QDir().mkpath(DataPath(name)));
+    const struct {
+        bool crypt;
+        bool dataFile;
+        const char* code;
+    } cases[] = {{false, false, "TryErr45"}, {false, true, "Err25a"}, {true, true, "Err25a"}};
+    for (const auto& c : cases) {
+        messages.Clear();
+        ZRaum().CryptModus = c.crypt;
+        StringList list{QStringLiteral("a=1")};
+        const QDateTime before = Clock::Now();
+        EXPECT_EQ(c.dataFile ? SaveDataFile(DataPath(name), list) : SaveListToFile(DataPath(name), list), 0);
+        EXPECT_EQ(before.secsTo(Clock::Now()), 3);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("Zugriffsfehler\n\nDatei dvkonfiguration_mit_langem_nam "
+                                             "konnte nicht gespeichert werden [%1]")
+                                  .arg(QLatin1String(c.code))})
+            << c.code;
+    }
+    // No half-written temporary file is left beside it.
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(FileStoreTest, WritesBomAndCrLfAfterEveryLine) {
+    EXPECT_EQ(SaveListToFile(DataPath("dvabt.vld"), StringList{"Vertrieb=x", "Grüße=255", ""}), 1);
+    EXPECT_EQ(ReadRaw("dvabt.vld"), QByteArray("\xEF\xBB\xBFVertrieb=x\r\nGr\xC3\xBC\xC3\x9F"
+                                               "e=255\r\n\r\n"));
+    // Writing again replaces the whole content.
+    EXPECT_EQ(SaveListToFile(DataPath("dvabt.vld"), StringList{"a"}), 1);
+    EXPECT_EQ(ReadRaw("dvabt.vld"), QByteArray("\xEF\xBB\xBF"
+                                               "a\r\n"));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileStoreTest, ReadsAnyLineEndWithOrWithoutBom) {
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"\xEF\xBB\xBF"
+         "a=1\r\nb=\xC3\xA4\r\n",
+         {"a=1", "b=ä"}},
+        {"a=1\nb=2\n", {"a=1", "b=2"}},
+        {"a=1\rb=2\r", {"a=1", "b=2"}},
+        {"a=1\r\n\r\nb=2", {"a=1", "", "b=2"}},
+        {"x", {"x"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        WriteRaw("dvfilter.vld", bytes);
+        StringList list;
+        EXPECT_EQ(LoadDataFile(DataPath("dvfilter.vld"), list), 1);
+        EXPECT_EQ(list.Lines(), lines) << bytes.toStdString();
+    }
+}
+
+TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
+    // Every unit but CR and LF, which are the line breaks themselves.
+    QStringList lines;
+    QString line;
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        if (u == '\r' || u == '\n') continue;
+        line += QChar(char16_t(u));
+        if (line.size() == 250) lines << std::exchange(line, QString());
+    }
+    lines << line << QString() << QStringLiteral("20240312ANNA=E08001200Besprechung#");
+    ZRaum().CryptModus = true;
+    StringList list(lines);
+    ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 1);
+    // The caller's list now holds the container.
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_TRUE(list[0].endsWith(QStringLiteral("-CR37P-")));
+    const QByteArray raw = ReadRaw("dv202403.vld");
+    EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
+
+    StringList back;
+    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), back), 1);
+    EXPECT_EQ(back.Lines(), lines);
+    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+
+    // An empty list survives too.
+    StringList empty;
+    ASSERT_EQ(SaveDataFile(DataPath("de202403.vld"), empty), 1);
+    back.Add(QStringLiteral("alt"));
+    EXPECT_EQ(LoadDataFile(DataPath("de202403.vld"), back), 1);
+    EXPECT_TRUE(back.IsEmpty());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileStoreTest, OlderContainerIsReadAndLaterSavesUseItsNumber) {
+    const QStringList own{"20240312ANNA=E08001200Besprechung#"};
+    const QStringList older{"20240313BERT=U01150130Urlaub#"};
+    SaveEnciphered("dv202403.vld", own, CipherCodeNumber);
+    SaveEnciphered("dv202404.vld", older, OlderCipherCodeNumber);
+
+    StringList list;
+    EXPECT_EQ(LoadDataFile(DataPath("dv202404.vld"), list), 1);
+    EXPECT_EQ(list.Lines(), older);
+    EXPECT_EQ(CipherCodeNumber, kDefaultOlderCipherCodeNumber);
+    // The workstation's own files stay readable after the switch.
+    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 1);
+    EXPECT_EQ(list.Lines(), own);
+    EXPECT_EQ(CipherCodeNumber, kDefaultOlderCipherCodeNumber);
+
+    StringList again(own);
+    ASSERT_EQ(SaveDataFile(DataPath("dv202405.vld"), again), 1);
+    EXPECT_TRUE(ReadRaw("dv202405.vld").endsWith("-CR23P-\r\n"));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileStoreTest, ContainerOfUnknownNumberIsRefused) {
+    SaveEnciphered("dv202403.vld", {"20240312ANNA=E08001200Besprechung#"}, 11);
+    StringList list{QStringLiteral("alt")};
+    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, kRefused);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+}
+
+TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
+    const QStringList cases[] = {
+        {"2024abc-CR37P-"},              // four digits first: never deciphered
+        {"2024"},                        // short and plain
+        {"abc"},                         // shorter than a container
+        {"wdh1=ANNA#x", "wdh2=BERT#y"},  // name=value lines without trailer
+        {"abc-CR37Px"},                  // almost a trailer
+    };
+    for (const QStringList& lines : cases) {
+        WriteDataFile("dvwtermin.vld", lines);
+        StringList list;
+        EXPECT_EQ(LoadDataFile(DataPath("dvwtermin.vld"), list), 1);
+        EXPECT_EQ(list.Lines(), lines);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(FileStoreTest, CodeNumberTooLargeRefusesBothWays) {
+    SaveEnciphered("dv202403.vld", {"20240312ANNA=E08001200Besprechung#"}, kDefaultCipherCodeNumber);
+    const QByteArray before = ReadRaw("dv202403.vld");
+    CipherCodeNumber = int(CipherAlphabet.size()) - 11;
+
+    StringList list{QStringLiteral("20240312ANNA=neu#")};
+    EXPECT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_EQ(list.Lines(), QStringList{"20240312ANNA=neu#"});
+    EXPECT_EQ(ReadRaw("dv202403.vld"), before);
+
+    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_TRUE(list[0].endsWith(QStringLiteral("-CR37P-")));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich.", kTooLargeRead}));
+}
+
+TEST_F(FileStoreTest, OnceReadTakesEncodingFromByteOrderMark) {
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : QStringLiteral("dbversion=13081\r\nfirma=Müller\r\n"))
+        utf16 += QByteArray::fromRawData(reinterpret_cast<const char*>(&c), 2);
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {utf16, {"dbversion=13081", "firma=Müller"}},
+        {"\xEF\xBB\xBF"
+         "firma=M\xC3\xBCller\r\n",
+         {"firma=Müller"}},
+        {"firma=M\xC3\xBCller", {"firma=Müller"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        WriteRaw("dvconfig.vld", bytes);
+        StringList list;
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), list), 1);
+        EXPECT_EQ(list.Lines(), lines);
+    }
+    StringList list{QStringLiteral("alt")};
+    EXPECT_EQ(LoadTextFileOnce(DataPath("fehlt.vld"), list), 1);
+    EXPECT_TRUE(list.IsEmpty());
+    ASSERT_TRUE(QDir().mkpath(DataPath("dvferien.vld")));
+    list.Add(QStringLiteral("alt"));
+    EXPECT_EQ(LoadTextFileOnce(DataPath("dvferien.vld"), list), 0);
+    EXPECT_EQ(list.Lines(), QStringList{"alt"});
+    EXPECT_TRUE(messages.Shown().empty());
+}

@@ -1,0 +1,179 @@
+#include "core/lockfiles.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class LockFileTest : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+    }
+    bool Exists(const QString& name) const { return QFileInfo::exists(DataPath(name)); }
+    void Touch(const QString& name, const QDateTime& written) {
+        QFile f(DataPath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+};
+
+// Runs rounds of take, check, give back on one lock; returns how often this
+// process found the other inside while it held the lock itself.
+int ContendForLock(int rounds, const QString& markerPath) {
+    int overlaps = 0;
+    const QByteArray marker = QFile::encodeName(markerPath);
+    for (int i = 0; i < rounds; ++i) {
+        if (AcquireLockFile(QStringLiteral("~dvconfig.vld")) != 1) continue;
+        const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+        if (fd < 0) {
+            ++overlaps;
+        } else {
+            ::close(fd);
+            ::usleep(20);
+            ::unlink(marker.constData());
+        }
+        ReleaseLockFile(QStringLiteral("~dvconfig.vld"));
+    }
+    return overlaps;
+}
+
+}  // namespace
+
+TEST_F(LockFileTest, TakeHoldAndGiveBack) {
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 1);
+    EXPECT_EQ(ReadRaw("~dvconfig.vld"), QByteArray());
+    EXPECT_TRUE(Exists("~dvconfig.vld"));
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    {
+        // A guard that did not get the lock leaves the holder's lock alone.
+        LockFileGuard guard(QStringLiteral("~dvconfig.vld"));
+        EXPECT_FALSE(guard.Held());
+    }
+    EXPECT_TRUE(Exists("~dvconfig.vld"));
+    ReleaseLockFile(QStringLiteral("~dvconfig.vld"));
+    EXPECT_FALSE(Exists("~dvconfig.vld"));
+    messages.Clear();
+    ReleaseLockFile(QStringLiteral("~dvconfig.vld"));  // not there: no error
+    {
+        LockFileGuard guard(QStringLiteral("~dvma3.vld"));
+        EXPECT_TRUE(guard.Held());
+        EXPECT_TRUE(Exists("~dvma3.vld"));
+    }
+    EXPECT_FALSE(Exists("~dvma3.vld"));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(LockFileTest, FailuresAreReportedAndNotHeld) {
+    // A lock that cannot be deleted (here a folder with content) stays, with the path message.
+    ASSERT_TRUE(QDir().mkpath(DataPath("~dvabt.vld/inhalt")));
+    ReleaseLockFile(QStringLiteral("~dvabt.vld"));
+    EXPECT_EQ(messages.Texts(), QStringList{DataPath("~dvabt.vld") + "\n\nkonnte nicht gelöscht werden !"});
+
+    messages.Clear();
+    DataFolderPath = dataFolder + QStringLiteral("fehlt/");
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Sperrdatei kann nicht angelegt werden ! ( ~dvconfig.vld )"});
+    messages.Clear();
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(LockFileTest, TwoProcessesNeverBothHoldTheSameLock) {
+    constexpr int kRounds = 400;
+    const QString marker = DataPath("inside");
+    int ready[2], go[2], result[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c = 0;
+        if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(2);
+        const int overlaps = ContendForLock(kRounds, marker);
+        const bool sent = ::write(result[1], &overlaps, sizeof overlaps) == sizeof overlaps;
+        ::_exit(sent ? 0 : 3);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    const int ownOverlaps = ContendForLock(kRounds, marker);
+    int childOverlaps = -1;
+    EXPECT_EQ(::read(result[0], &childOverlaps, sizeof childOverlaps), ssize_t(sizeof childOverlaps));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1], result[0], result[1]}) ::close(fd);
+    EXPECT_EQ(ownOverlaps, 0);
+    for (const QString& text : messages.Texts())
+        EXPECT_EQ(text, "Datei ist momentan gesperrt ! ( ~dvconfig.vld )");
+    EXPECT_EQ(childOverlaps, 0);
+    EXPECT_FALSE(Exists("~dvconfig.vld"));
+}
+
+TEST_F(LockFileTest, StaleBackupLockIsClearedSilently) {
+    Touch("~dvbackup.vld", fixedNow);
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_TRUE(Exists("~dvbackup.vld"));  // today's lock stays
+
+    Touch("~dvbackup.vld", fixedNow.addDays(-1));
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_FALSE(Exists("~dvbackup.vld"));
+    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 1);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(LockFileTest, ResetCountsAndReports) {
+    const QStringList noLines;
+    const QStringList dayLock{"20240312ANNA=tester"};
+    const struct {
+        QStringList lockFiles;
+        QStringList lockterm, wlockterm;
+        int count;
+        const char* text;
+    } cases[] = {
+        {{}, noLines, noLines, 0, "Es waren keine Dateien oder Termine gesperrt !"},
+        {{}, dayLock, noLines, 100, "Terminsperren wurden aufgehoben !"},
+        {{"~dvconfig.vld", "~dvlbez.vld"},
+         dayLock,
+         {"ANNA"},
+         202,
+         "Dateisperren und Terminsperren wurden aufgehoben !"},
+        {{"~dv202403.vld", "~dvurl2024.vld", "~lt12.vld", "~msz2024.vld", "~zz202403.vld", "~dvfil-ANNA.vld",
+          "~gv202403.vld", "~dvbackup.vld"},
+         noLines,
+         noLines,
+         8,
+         "Dateisperren wurden aufgehoben !"},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        WriteDataFile("lockterm.vld", c.lockterm);
+        WriteDataFile("wlockterm.vld", c.wlockterm);
+        WriteDataFile("dv202403.vld", {"20240312ANNA=x#"});  // a data file, not a lock
+        for (const QString& name : c.lockFiles) WriteDataFile(name, {});
+        EXPECT_EQ(ResetAllLocks(), c.count) << c.text;
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.text)});
+        for (const QString& name : c.lockFiles) EXPECT_FALSE(Exists(name)) << name.toStdString();
+        StringList lines{QStringLiteral("alt")};
+        EXPECT_EQ(LoadDataFile(DataPath("lockterm.vld"), lines), 1);
+        EXPECT_TRUE(lines.IsEmpty());
+        EXPECT_EQ(LoadDataFile(DataPath("wlockterm.vld"), lines), 1);
+        EXPECT_TRUE(lines.IsEmpty());
+        EXPECT_TRUE(Exists("dv202403.vld"));
+    }
+}

@@ -1,0 +1,208 @@
+#include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "platform/registry.h"
+#include "support/testenv.h"
+
+namespace {
+struct StartCase {
+    const char* what;
+    WindowSettings stored;
+    ScreenMetrics screen;
+    int rows, rowsIndex, layout, deltaPixel, left, width, height, minHeight, maxHeight;
+};
+
+WindowSettings Stored(int anzmaps, int anordnung, int left, int deltapixel) {
+    WindowSettings s;
+    s.rowsPerPageIndex = anzmaps;
+    s.layout = anordnung;
+    s.left = left;
+    s.deltaPixel = deltapixel;
+    return s;
+}
+
+QRect PlacementOf(const QList<ControlPlacement>& list, const QString& name) {
+    for (const auto& p : list)
+        if (p.name == name) return p.rect;
+    ADD_FAILURE() << "no placement for " << name.toStdString();
+    return {};
+}
+}  // namespace
+
+class MainLayoutTest : public VelorinTest {};
+
+TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
+    const ScreenMetrics wide{1920, 1040}, small{1280, 984};
+    const StartCase cases[] = {
+        {"nothing stored", WindowSettings{}, wide, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        {"anzmaps -1 is index 5", Stored(-1, 0, 100, 0), wide, 10, 5, 0, 0, 100, 852, 636, 386, 636},
+        {"largest index", Stored(25, 0, 100, 0), wide, 30, 25, 0, 0, 100, 852, 1136, 386, 1136},
+        {"index past the table keeps 3", Stored(26, 0, 100, 0), wide, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        {"index below -1 keeps 3", Stored(-2, 0, 100, 0), wide, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        // The vertical panel needs 840 px; the 25 rows alone would give 791.
+        {"layout 1 raises rows to 25", Stored(3, 1, 100, 0), wide, 25, 20, 1, 0, 100, 1100, 840, 840, 840},
+        {"layout 1 keeps more rows", Stored(25, 1, 100, 0), wide, 30, 25, 1, 0, 100, 1100, 916, 840, 916},
+        {"other layout values are layout 1", Stored(3, 7, 100, 0), wide, 25, 20, 1, 0, 100, 1100, 840, 840, 840},
+        {"deltapixel fits", Stored(3, 0, 100, 2), wide, 8, 3, 0, 2, 100, 1052, 586, 386, 586},
+        {"deltapixel too large is lowered", Stored(3, 0, 8, 9), small, 8, 3, 0, 4, 8, 1252, 586, 386, 586},
+        {"negative deltapixel is none", Stored(3, 0, 100, -3), wide, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        {"narrow screen allows no extra width", Stored(3, 0, 100, 2), {1000, 700}, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        {"layout 1 extra width", Stored(3, 1, 20, 9), small, 25, 20, 1, 1, 20, 1200, 840, 840, 840},
+        {"layout 1 narrow screen", Stored(3, 1, 0, 9), {1250, 984}, 25, 20, 1, 0, 0, 1100, 840, 840, 840},
+        {"left past the screen edge becomes 40", Stored(3, 0, 1075, 0), wide, 8, 3, 0, 0, 40, 852, 586, 386, 586},
+        {"left just inside stays", Stored(3, 0, 1074, 0), wide, 8, 3, 0, 0, 1074, 852, 586, 386, 586},
+        {"extra width counts at the edge", Stored(3, 0, 975, 1), wide, 8, 3, 0, 1, 40, 952, 586, 386, 586},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMainState();
+        const MainWindowGeometry g = StartMainState(c.stored, c.screen);
+        EXPECT_EQ(RowsPerPage, c.rows);
+        EXPECT_EQ(RowsPerPageIndex, c.rowsIndex);
+        EXPECT_EQ(Main().Layout, c.layout);
+        EXPECT_EQ(DeltaPixel, c.deltaPixel);
+        EXPECT_EQ(ExtraWidth, c.deltaPixel * 100);
+        EXPECT_EQ(g.left, c.left);
+        EXPECT_EQ(g.top, 8);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.limits.minWidth, c.width);
+        EXPECT_EQ(g.limits.maxWidth, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EXPECT_EQ(g.limits.minHeight, c.minHeight);
+        EXPECT_EQ(g.limits.maxHeight, c.maxHeight);
+    }
+}
+
+TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
+    StartMainState(WindowSettings{}, {1920, 1040});
+    const MainState& m = Main();
+    EXPECT_EQ(m.StartTime, fixedNow);
+    EXPECT_EQ(QDate(TodayYear, TodayMonth, TodayDay), QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(ShownYear, ShownMonth, ShownDay), QDate(2024, 3, 12));
+    EXPECT_EQ(m.UserName, QStringLiteral("tester"));
+    EXPECT_EQ(m.ComputerName, QStringLiteral("PC-TEST"));
+    EXPECT_EQ(m.NoModalDialogOpen, 1);
+    EXPECT_EQ(m.GridTop, 386.0);
+    EXPECT_EQ(m.BaseWidth, 852.0);
+    EXPECT_EQ(m.RowsThatFit, 23);  // (1040 - 386) / 25 - 3
+    EXPECT_EQ(MaxDeltaPixel, 10);  // (1920 - 846) div 100
+    EXPECT_EQ(ProgramVersionText, QStringLiteral("12.03.24"));
+    EXPECT_EQ(HolidaysComputedYear, 1000);
+    EXPECT_EQ(m.StatisticsKindFlags, QString(20, u'0'));
+    EXPECT_EQ(m.ChangeNotes.Lines(), QStringList{QStringLiteral("change")});
+    EXPECT_EQ((std::array<int, 6>{GridLeft, GridRowsTop, MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop}),
+              (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
+    EXPECT_EQ(m.HolidayNameLeft, 64);
+    EXPECT_EQ(m.HolidayNameTop, 154);
+    EXPECT_EQ(m.DrawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
+
+    ResetMainState();
+    StartMainState(Stored(3, 1, 100, 0), {1920, 1040});
+    EXPECT_EQ((std::array<int, 6>{GridLeft, GridRowsTop, MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop}),
+              (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
+    EXPECT_EQ(Main().HolidayNameLeft, 47 + 68);
+    EXPECT_EQ(Main().HolidayNameTop, 252 + 126);
+    EXPECT_EQ(Main().DrawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));
+    EXPECT_EQ(Main().RowsThatFit, 31);  // (1040 - 166) / 25 - 3 = 31.96, truncated
+}
+
+TEST_F(MainLayoutTest, TickerRaisesOnlyTheMaximumHeight) {
+    StartMainState(WindowSettings{}, {1920, 1040});
+    const SizeLimits off = LimitWindowSize();
+    TickerHeight = 76.0;
+    const SizeLimits on = LimitWindowSize();
+    EXPECT_EQ(on.maxHeight, off.maxHeight + 76);
+    EXPECT_EQ(on.minHeight, off.minHeight);
+    EXPECT_EQ(on.maxWidth, 852);
+}
+
+TEST_F(MainLayoutTest, ReadsStoredValuesLikeAtoi) {
+    WindowSettings s = ReadWindowSettings();
+    EXPECT_EQ(s.rowsPerPageIndex, 3);
+    EXPECT_EQ(s.layout, 0);
+    EXPECT_EQ(s.top, 8);
+    EXPECT_EQ(s.left, 100);
+    EXPECT_EQ(s.deltaPixel, 0);
+    EXPECT_FALSE(s.readFailed);
+
+    {
+        Registry reg(Registry::Key::Velorin);
+        reg.WriteString(QStringLiteral("anzmaps"), QStringLiteral("-1"));
+        reg.WriteString(QStringLiteral("anordnung"), QStringLiteral(" 1x"));
+        reg.WriteString(QStringLiteral("main_top"), QStringLiteral("abc"));
+        reg.WriteString(QStringLiteral("main_left"), QStringLiteral("+250"));
+        reg.WriteString(QStringLiteral("deltapixel"), QStringLiteral("3"));
+    }
+    s = ReadWindowSettings();
+    EXPECT_EQ(s.rowsPerPageIndex, -1);
+    EXPECT_EQ(s.layout, 1);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(s.left, 250);
+    EXPECT_EQ(s.deltaPixel, 3);
+}
+
+TEST_F(MainLayoutTest, UnreadableSettingsFileIsReportedAndDefaultsKept) {
+    QDir().mkpath(configFolder + QStringLiteral("/orvu/velorin.ini"));  // a folder cannot be read as settings
+    const WindowSettings s = ReadWindowSettings();
+    EXPECT_TRUE(s.readFailed);
+    EXPECT_EQ(s.rowsPerPageIndex, 3);
+    EXPECT_EQ(s.left, 100);
+}
+
+TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
+    StartMainState(WindowSettings{}, {1920, 1040});
+    auto list = MainControlPlacements();
+    const int rows = 214 + 8 * 25;
+    EXPECT_EQ(PlacementOf(list, "Bevel1"), QRect(28, 186, 796, 0));
+    EXPECT_EQ(PlacementOf(list, "Panel1"), QRect(474, 6, 332, 64));
+    EXPECT_EQ(PlacementOf(list, "ZwiAblageSBtn").topLeft(), QPoint(172, 42));
+    EXPECT_EQ(PlacementOf(list, "ZwAblSText"), QRect(581, 150, 245, 15));
+    EXPECT_EQ(PlacementOf(list, "FarbeDnDLabel"), QRect(565, 150, 13, 15));
+    EXPECT_EQ(PlacementOf(list, "ZeigTagSText").topLeft(), QPoint(288, 156));
+    EXPECT_EQ(PlacementOf(list, "Panel4").topLeft(), QPoint(264, 152));
+    EXPECT_EQ(PlacementOf(list, "Panel7"), QRect(184, rows + 50, 640, 36));
+    EXPECT_EQ(PlacementOf(list, "Panel2"), QRect(25, rows + 90, 802, 26));
+    EXPECT_EQ(PlacementOf(list, "OlDirectSBtn").topLeft(), QPoint(732, 4));
+    EXPECT_EQ(PlacementOf(list, "TickerBevel"), QRect(16, rows + 122, 820, 68));
+    EXPECT_EQ(PlacementOf(list, "Hin_recImage").topLeft(), QPoint(28 + 2 * 51, rows + 58));
+    EXPECT_EQ(PlacementOf(list, "ZeitSText").topLeft(), QPoint(576, 18));
+    EXPECT_EQ(PlacementOf(list, "EndeSBtn").topLeft(), QPoint(144, 1));
+
+    ResetMainState();
+    StartMainState(Stored(3, 1, 100, 1), {1920, 1040});
+    list = MainControlPlacements();
+    EXPECT_EQ(PlacementOf(list, "Bevel1"), QRect(278, 56, 1200 - 306, 0));
+    EXPECT_EQ(PlacementOf(list, "Panel3").topLeft(), QPoint(16, 188));
+    EXPECT_EQ(PlacementOf(list, "Panel2"), QRect(142, 252 + 148, 110, 234));
+    EXPECT_EQ(PlacementOf(list, "ZwAblSText"), QRect(30, 642, 220, 15));
+    EXPECT_EQ(PlacementOf(list, "Panel7"), QRect(16, 666, 236, 114));
+    EXPECT_EQ(PlacementOf(list, "BkpHinweisLabel"), QRect(1200 - 218, 6, 210, 32));
+    EXPECT_EQ(PlacementOf(list, "TickerBevel"), QRect(264, 64 + 625 + 50, 1172 - 254, 68));
+    EXPECT_EQ(PlacementOf(list, "Hin_linImage").topLeft(), QPoint(278, 10));
+    EXPECT_EQ(PlacementOf(list, "FilterPlusSBtn").topLeft(), QPoint(88, 108));
+    EXPECT_EQ(PlacementOf(list, "AnzMaSText").topLeft(), QPoint(66, 72));
+}
+
+TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceAfterItsParent) {
+    QSet<QString> names[2];
+    for (int layout : {0, 1}) {
+        ResetMainState();
+        StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
+        for (const ControlPlacement& p : MainControlPlacements()) {
+            EXPECT_FALSE(names[layout].contains(p.name)) << p.name.toStdString();
+            EXPECT_TRUE(p.parent.isEmpty() || names[layout].contains(p.parent)) << p.name.toStdString();
+            names[layout].insert(p.name);
+        }
+    }
+    EXPECT_EQ(names[0], names[1]);
+}
+
+TEST(BuildCaption, FormatsCompileDateAndTime) {
+    EXPECT_EQ(BuildCaptionText("Mar 12 2024", "10:30:05", QStringLiteral("VMF ")),
+              QStringLiteral("VMF  240312 10:30:05 "));
+    EXPECT_EQ(BuildCaptionText("Dec  1 2031", "23:59:59", QStringLiteral("X ")), QStringLiteral("X  311201 23:59:59 "));
+    EXPECT_EQ(BuildCaptionText("Mrz  1 2024", "01:02:03", QStringLiteral("X ")), QStringLiteral("X  240001 01:02:03 "));
+}

@@ -1,0 +1,197 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "core/mainstate.h"
+#include "platform/registry.h"
+#include "support/testenv.h"
+
+class MainWindowTest : public VelorinTest {
+protected:
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        VelorinTest::TearDown();
+    }
+};
+
+TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
+    MainForm = new TMainForm;
+    TMainForm& f = *MainForm;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("VELORIN"));
+    EXPECT_EQ(f.minimumWidth(), 852);
+    EXPECT_EQ(f.maximumWidth(), 852);
+    EXPECT_EQ(f.width(), 852);
+    EXPECT_EQ(f.minimumHeight(), 386);
+    EXPECT_EQ(f.maximumHeight(), 386 + 8 * 25);
+    EXPECT_EQ(f.height(), 586);
+    EXPECT_EQ(RowsPerPage, 8);
+    EXPECT_EQ(Main().Layout, 0);
+
+    QStringList menus;
+    for (QAction* a : f.menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten", "&Anzeige", "&Hilfe"}));
+
+    EXPECT_EQ(f.ZwAblSText->text(), QStringLiteral("  Zwischenablage ist leer"));
+    EXPECT_EQ(f.ZwAblSText->toolTip(), QStringLiteral("Li=ZwAblage Re=Terminzeit"));
+    EXPECT_EQ(f.ZwAblSText->palette().color(QPalette::Window), QColor(0xD8, 0xD8, 0xD8));
+    EXPECT_EQ(f.ZwAblSText->palette().color(QPalette::WindowText), QColor(Qt::gray));
+    EXPECT_EQ(f.ZwAblSText->geometry(), QRect(581, 150, 245, 15));
+    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+    EXPECT_TRUE(f.FarbeDnDLabel->isHidden());
+    for (QToolButton* b : {f.AnfangSBtn, f.LastSBtn, f.NextSBtn, f.EndeSBtn}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->isHidden());
+
+    auto text = [&f](const char* name) { return f.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("B6Label"), QStringLiteral("Abteilung/Filter"));
+    EXPECT_EQ(text("ZeitSText"), QStringLiteral("10:30"));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("B3Label"))->toolTip(), QStringLiteral("10:30:00"));
+    EXPECT_EQ(f.findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))->text(), QStringLiteral("12.03.2024"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^VMF  \\d{6} \\d\\d:\\d\\d:\\d\\d $"))
+                    .match(f.BuildSText->text())
+                    .hasMatch())
+        << f.BuildSText->text().toStdString();
+    EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("SeiteSText"))->parentWidget()->objectName(),
+              QStringLiteral("Panel5"));
+}
+
+TEST_F(MainWindowTest, StoredVerticalLayout) {
+    Registry(Registry::Key::Velorin).WriteString(QStringLiteral("anordnung"), QStringLiteral("1"));
+    MainForm = new TMainForm;
+    EXPECT_EQ(MainForm->width(), 1100);
+    EXPECT_EQ(MainForm->minimumHeight(), 840);
+    EXPECT_EQ(RowsPerPage, 25);
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("B6Label"))->text(), QStringLiteral("Abt./Filter"));
+    EXPECT_EQ(MainForm->findChild<QWidget*>(QStringLiteral("Panel7"))->geometry(), QRect(16, 666, 236, 114));
+}
+
+TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
+    QDir().mkpath(configFolder + QStringLiteral("/orvu/velorin.ini"));
+    QStringList shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        ASSERT_NE(box, nullptr);
+        shown << box->windowTitle() + QStringLiteral("|") + box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MainForm = new TMainForm;
+    EXPECT_EQ(shown, QStringList{QStringLiteral("VELORIN|Registrierung kann nicht gelesen werden [975]")});
+    EXPECT_EQ(MainForm->width(), 852);
+    EXPECT_EQ(RowsPerPage, 8);
+    EXPECT_TRUE(messages.Shown().empty());  // not the program's own box: it does not exist yet
+}
+
+class StyleTest : public VelorinTest {
+protected:
+    void TearDown() override {
+        TrySetStyle(kStyleWindows);
+        VelorinTest::TearDown();
+    }
+    void Store(const QString& value) {
+        Registry(Registry::Key::Style).WriteString(QStringLiteral("velpro_style"), value);
+    }
+};
+
+TEST_F(StyleTest, StoredChoiceIsAppliedOnlyWhenNamedExactly) {
+    TrySetStyle(kStyleWindows);
+    const QColor systemWindow = QApplication::palette().color(QPalette::Window);
+
+    ApplyStoredStyle();  // nothing stored
+    EXPECT_EQ(ActiveStyleName(), kStyleWindows);
+
+    for (const char* other : {"kumra_grau", "Grau", "windows"}) {
+        Store(QString::fromLatin1(other));
+        ApplyStoredStyle();
+        EXPECT_EQ(ActiveStyleName(), kStyleWindows) << other;
+        EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    }
+
+    Store(kStyleGrey);
+    ApplyStoredStyle();
+    EXPECT_EQ(ActiveStyleName(), kStyleGrey);
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    const QColor grey = QApplication::palette().color(QPalette::Window);
+    EXPECT_EQ(grey.red(), grey.green());
+    EXPECT_EQ(grey.green(), grey.blue());
+
+    Store(kStyleWindows);
+    ApplyStoredStyle();
+    EXPECT_EQ(ActiveStyleName(), kStyleWindows);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), systemWindow);
+    EXPECT_FALSE(TrySetStyle(QStringLiteral("Motif")));
+    EXPECT_EQ(ActiveStyleName(), kStyleWindows);
+}
+
+namespace {
+// One run of the built program with its own logon (runtime folder) and settings.
+std::unique_ptr<QProcess> StartProgram(const QString& runtimeDir, const QString& configDir) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(VELORIN_BINARY), {});
+    return p;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void Stop(QProcess& p) {
+    p.kill();
+    p.waitForFinished(5000);
+}
+}  // namespace
+
+TEST(SingleInstance, SecondStartInTheSameLogonRefusesAndEnds) {
+    QTemporaryDir runtime, otherRuntime, config;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString lockFile = runtime.path() + QStringLiteral("/viraruvevo.lock");
+
+    auto first = StartProgram(runtime.path(), config.path());
+    ASSERT_TRUE(first->waitForStarted(5000));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lockFile); }, 10000));
+
+    auto second = StartProgram(runtime.path(), config.path());
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError()).contains(QStringLiteral(" Das Programm läuft bereits ")));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(lockFile));
+
+    // Another logon has its own guard and runs beside it.
+    auto other = StartProgram(otherRuntime.path(), config.path());
+    ASSERT_TRUE(other->waitForStarted(5000));
+    EXPECT_FALSE(other->waitForFinished(1500));
+    EXPECT_EQ(other->state(), QProcess::Running);
+
+    Stop(*other);
+    Stop(*first);
+}
