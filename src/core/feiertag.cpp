@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/listedit.h"
 #include "core/mainstate.h"
 #include "core/zfeiertage.h"
 #include "staff/zraum.h"
@@ -68,15 +69,13 @@ DayMonth Shifted(const QDate& date, int days) {
     return {d.day(), d.month()};
 }
 
-// Reads path into list once per change of path; a missing or unreadable file leaves the list empty.
+// One plain read of a per-year file whenever its path changed; a missing or
+// unreadable file leaves the list empty (the views call this while painting).
 void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list) {
     if (path == seenPath) return;
     seenPath = path;
-    StringList lines;
-    if (LoadDataFile(path, lines) == 1)
-        list = lines;
-    else
-        list.Clear();
+    list.Clear();
+    if (LoadTextFileOnce(path, list) == 0) list.Clear();
 }
 
 void ReloadExtraFreeDaysIfYearChanged() {
@@ -166,15 +165,14 @@ void ClearHolidayName() {
 }
 
 int SaveHolidayFlags(const QString& flags) {
-    const DataFolderCatalogue& cat = Cat();
+    const QString& path = Cat().ConfigFilePath;
     StringList config;
-    if (LoadDataFile(cat.ConfigFilePath, config) == 0) return 0;
+    if (LoadDataFile(path, config) == 0) return 0;
     config.SetValue(kFlagsKey, flags);
-    if (SaveListToFile(cat.ConfigFilePath, config) == 0) return 0;
+    if (SaveListAndMarkChange(path, config) == 0) return 0;
     HolidayFlags = flags;
     // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
     ZRaum().ZRaumREdit.SetValue(kFlagsKey, flags);
-    SaveListToFile(cat.ChangeMarkerFilePath, Main().ChangeNotes);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "core/forms/datefield.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
+#include "core/forms/modal.h"
 #include "core/forms/zfeiertageform.h"
 #include "core/mainstate.h"
 
@@ -94,11 +96,18 @@ TEST_F(CalendarForms, SchoolHolidayDialogChangeAndUnsavedFields) {
     EXPECT_FALSE(LockExists("~dvferien.vld"));
 }
 
+TEST_F(CalendarForms, DialogIsNotOpenedOverAnUnreadableFile) {
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
+    TFerienForm form;
+    EXPECT_FALSE(form.Open());
+    EXPECT_FALSE(LockExists("~dvferien.vld"));
+}
+
 TEST_F(CalendarForms, DialogIsNotOpenedWhileAnotherHoldsTheLock) {
     WriteDataFile(QStringLiteral("~dvzftag.vld"), {});
     TZFeiertageForm form;
     EXPECT_FALSE(form.Open());
-    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvzftag.vld )")});
     EXPECT_TRUE(LockExists("~dvzftag.vld"));  // someone else's lock stays
 }
 
@@ -145,5 +154,22 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     form.CheckBoxes[1]->setChecked(true);
     form.CancelBtn->click();
     EXPECT_EQ(HolidayFlags, QStringLiteral("110000"));
+    EXPECT_FALSE(LockExists("~dvconfig.vld"));
+}
+
+TEST_F(CalendarForms, ExtraFreeDaysOpenFromTheHolidayDialogUnderTheirOwnLock) {
+    TFeiertagForm form;
+    ASSERT_TRUE(form.Open());
+    int shown = 0;
+    ScopedModalHook hook([&](QDialog& dialog) {
+        ++shown;
+        EXPECT_NE(dynamic_cast<TZFeiertageForm*>(&dialog), nullptr);
+        EXPECT_TRUE(LockExists("~dvzftag.vld"));
+        EXPECT_TRUE(LockExists("~dvconfig.vld"));
+    });
+    form.WFeiertageBtn->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(LockExists("~dvzftag.vld"));
+    form.CancelBtn->click();
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
 }

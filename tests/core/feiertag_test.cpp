@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "calendarfixture.h"
@@ -172,4 +174,12 @@ TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
 TEST(HolidayFlagsSetting, DefaultWithoutLine) {
     EXPECT_EQ(HolidayFlagsFromConfig(StringList{QStringLiteral("a=b")}), QStringLiteral("000000"));
     EXPECT_EQ(HolidayFlagsFromConfig(StringList{QStringLiteral("Feiertag=001000")}), QStringLiteral("001000"));
+}
+
+TEST_F(Holidays, UnreadableSettingsAreNotWrittenOver) {
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld"))));
+    EXPECT_EQ(SaveHolidayFlags(QStringLiteral("111111")), 0);
+    EXPECT_EQ(HolidayFlags, QStringLiteral("000000"));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
+    EXPECT_EQ(messages.Texts().size(), 1);  // the store's read notice
 }

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "calendarfixture.h"
@@ -110,4 +112,16 @@ TEST_F(SchoolHolidays, MissingFileStartsEmpty) {
     e.PeriodLines.Add(QStringLiteral("stale"));
     EXPECT_EQ(e.Load(), ListLoad::Missing);
     EXPECT_TRUE(e.PeriodLines.IsEmpty());
+}
+
+TEST_F(SchoolHolidays, FailedWriteKeepsTheEditAndMarksNothing) {
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
+    SchoolHolidayEditor e;
+    EXPECT_EQ(e.Load(), ListLoad::Failed);
+    ASSERT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")), QString());
+    EXPECT_EQ(e.Save(), 0);
+    EXPECT_EQ(e.SchoolHolidaysChanged, 1);
+    EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});
+    EXPECT_TRUE(Main().SchoolHolidays.IsEmpty());
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 }

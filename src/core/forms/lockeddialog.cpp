@@ -1,5 +1,6 @@
 #include "core/forms/lockeddialog.h"
 
+#include "core/forms/modal.h"
 #include "core/lockfiles.h"
 
 LockedDialog::LockedDialog(QWidget* parent) : QDialog(parent) {}
@@ -17,7 +18,7 @@ bool LockedDialog::Open() {
 
 int LockedDialog::ShowModalLocked() {
     if (!Open()) return 0;
-    return exec() == QDialog::Accepted ? 1 : 0;
+    return ShowModal(*this) == QDialog::Accepted ? 1 : 0;
 }
 
 void LockedDialog::done(int result) {
