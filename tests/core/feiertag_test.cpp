@@ -91,7 +91,9 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
         EXPECT_EQ(NameOf(r.day, r.month), QString::fromUtf8(r.name));
         // The other regional days stay ordinary.
         for (const auto& other : regional)
-            if (other.flag != r.flag) EXPECT_EQ(IsHoliday(other.day, other.month), 0) << other.name;
+            if (other.flag != r.flag) {
+                EXPECT_EQ(IsHoliday(other.day, other.month), 0) << other.name;
+            }
     }
     HolidayFlags = QStringLiteral("000001");
     ShowYear(2023);
