@@ -20,6 +20,8 @@ int FirstShowDone = 0;
 QString DataFolderPath;
 QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
+QString LastChangedEntry;
+int LastEmployeeCheckSecond = 0;
 
 QString CipherAlphabet = DefaultCipherAlphabet();
 int CipherCodeNumber = kDefaultCipherCodeNumber;
@@ -58,6 +60,8 @@ void ResetMainState() {
     DataFolderPath.clear();
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");
+    LastChangedEntry.clear();
+    LastEmployeeCheckSecond = 0;
     CipherAlphabet = DefaultCipherAlphabet();
     CipherCodeNumber = kDefaultCipherCodeNumber;
     OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;

@@ -88,6 +88,10 @@ extern int FirstShowDone;
 extern QString DataFolderPath;    // ends with "/"
 extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
+// Key of this run's last appointment change: a day key, or "W..." for recurring ones.
+extern QString LastChangedEntry;
+// Second of the day of the last check of the employee and recurring files; 0 checks at the next poll.
+extern int LastEmployeeCheckSecond;
 
 // Enciphering of appointment files. The values are workstation settings
 // (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data
