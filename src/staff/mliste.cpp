@@ -5,6 +5,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr int kKeyLength = 10;
 
 QString EmployeeFile() { return DataFilePath(Cat().EmployeeFileName); }
-
-// Reads path into list when it exists; exists tells whether it did.
-bool ReadIfExists(const QString& path, StringList& list, bool& exists) {
-    list.Clear();
-    exists = QFileInfo::exists(path);
-    return !exists || LoadDataFile(path, list) == 1;
-}
 
 // The side file's lines in the new list order: key=old value, or key=fallback
 // for an employee without a line (no line when fallback is empty).
@@ -75,24 +69,25 @@ int SaveEmployeeList(MListeState& s) {
     LockFileGuard departmentLock(c.EmployeeDepartmentLockName);
     if (!departmentLock.Held()) return 0;
 
-    bool passwordsExist, weeksExist, departmentsExist;
     StringList weeks, departments;
-    if (!ReadIfExists(c.PasswordFilePath, s.PasswordLines, passwordsExist) ||
-        !ReadIfExists(c.WeekPlanFilePath, weeks, weeksExist) ||
-        !ReadIfExists(c.EmployeeDepartmentFilePath, departments, departmentsExist))
+    const ListLoad passwordRead = LoadExistingList(c.PasswordFilePath, s.PasswordLines);
+    const ListLoad weekRead = LoadExistingList(c.WeekPlanFilePath, weeks);
+    const ListLoad departmentRead = LoadExistingList(c.EmployeeDepartmentFilePath, departments);
+    if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed || departmentRead == ListLoad::Failed)
         return 0;
 
     const StringList& keys = s.MaListeLBox;
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
     s.MaListeREdit = keys;
     Main().AllEmployees = keys;
+    LastEmployeeCheckSecond = 0;
     if (!SaveListToFile(c.PasswordFilePath, NewPasswordLines(keys, s.PasswordLines))) return 0;
-    if (weeksExist) {
+    if (weekRead == ListLoad::Loaded) {
         if (!SaveListToFile(c.WeekPlanFilePath, InListOrder(keys, weeks, QString()))) return 0;
     } else {
         ShowMessageDialog(QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
     }
-    if (departmentsExist) {
+    if (departmentRead == ListLoad::Loaded) {
         if (!SaveListToFile(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment))) return 0;
     } else {
         ShowMessageDialog(QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
