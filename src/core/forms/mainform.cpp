@@ -5,12 +5,17 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
+#include "core/forms/modal.h"
 #include "core/forms/startup.h"
+#include "core/forms/zeigebotschaftform.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
+#include "core/viewhooks.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -84,6 +89,35 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    Views().ShowMainStatus = [this] { ShowMainStatus(); };
+}
+
+TMainForm::~TMainForm() { Views().ShowMainStatus = nullptr; }
+
+void TMainForm::ShowMainStatus() {
+    const MainState& m = Main();
+    findChild<QLabel*>(QStringLiteral("FirmaSText"))->setText(m.FirmaSText);
+    findChild<QLabel*>(QStringLiteral("AbtSText"))->setText(m.AbtSText);
+    findChild<QLabel*>(QStringLiteral("AnzMaSText"))->setText(m.AnzMaSText);
+    AnfangSBtn->setEnabled(m.AnfangSBtnEnabled);
+    LastSBtn->setEnabled(m.LastSBtnEnabled);
+    NextSBtn->setEnabled(m.NextSBtnEnabled);
+    EndeSBtn->setEnabled(m.EndeSBtnEnabled);
+    SyncroImage->setVisible(m.SyncroImageVisible);
+}
+
+void TMainForm::SyncroImageClick() {
+    if (!Main().SyncroImageCenter || !ZeigeBotschaftForm || ZeigeBotschaftForm->isVisible()) return;
+    ZeigeBotschaftForm->ShowNoSyncReasons();
+    ShowModal(*ZeigeBotschaftForm);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SyncroImage && event->type() == QEvent::MouseButtonPress) {
+        SyncroImageClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::CreateControls() {
@@ -113,6 +147,11 @@ void TMainForm::CreateControls() {
     LastSBtn = findChild<QToolButton*>(QStringLiteral("LastSBtn"));
     NextSBtn = findChild<QToolButton*>(QStringLiteral("NextSBtn"));
     EndeSBtn = findChild<QToolButton*>(QStringLiteral("EndeSBtn"));
+    SyncroImage = findChild<QLabel*>(QStringLiteral("SyncroImage"));
+    SyncroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+    SyncroImage->setToolTip(QStringLiteral("Synchronisierung ist nicht aktiv"));
+    SyncroImage->installEventFilter(this);
+    SyncroImage->hide();
 }
 
 void TMainForm::SetCaptions() {

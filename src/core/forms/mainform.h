@@ -15,6 +15,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -40,6 +41,15 @@ public:
     QToolButton* LastSBtn = nullptr;
     QToolButton* NextSBtn = nullptr;
     QToolButton* EndeSBtn = nullptr;
+    QLabel* SyncroImage = nullptr;
+
+    // Shows the status texts, paging buttons and synchronisation image of Main().
+    void ShowMainStatus();
+    // With synchronisation inactive: why no synchronisation takes place.
+    void SyncroImageClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

@@ -10,6 +10,12 @@
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
 #include "core/messages.h"
+#include "staff/forms/aktpassform.h"
+#include "staff/forms/mafilterform.h"
+#include "staff/forms/malbezform.h"
+#include "staff/forms/matelefform.h"
+#include "staff/forms/mawahlform.h"
+#include "staff/forms/mlisteform.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
@@ -51,18 +57,18 @@ void CreateForms() {
     // TermNeuForm
     // MaTerminForm
     // MaPassForm
-    // AktPassForm
+    Create(AktPassForm);
     Create(SteuerForm);
     // AdminPassForm
     // MaOpenForm
     // MaSuchForm
-    // MaFilterForm
+    Create(MaFilterForm);
     // MaSeiteForm
     // ZRaumForm
-    // MListeForm
+    Create(MListeForm);
     // MaWochPlanForm
     // AboutForm
-    // MaTelefForm
+    Create(MaTelefForm);
     // MaAnzTelForm
     // VorgabeForm
     // MonatDruckForm
@@ -80,9 +86,9 @@ void CreateForms() {
     Create(ZFeiertageForm);
     // FilterWahlForm
     // MasuTermForm
-    // MaLBezForm
+    Create(MaLBezForm);
     // UeDruckForm
-    // MaWahlForm
+    Create(MaWahlForm);
     // TimerForm
     // MonPlusForm
     // M_AutoTagForm
