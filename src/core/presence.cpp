@@ -52,8 +52,17 @@ void ChangePresenceLine(const QString& key, bool present) {
 
 // Cloud mode writes presence as change files; without their writer nothing
 // can be written, which the user is told.
-void EnterPresenceByChangeFile(const QString&) { ShowNotice(NoSyncNotice().text); }
-void RemovePresenceByChangeFile(const QString&) { ShowNotice(NoSyncNotice().text); }
+void ChangePresenceByChangeFile(const QString&, bool) { ShowNotice(NoSyncNotice().text); }
+
+// Enters or removes this PC's employee, when the presence lamp is on.
+void ChangeOwnPresence(bool present) {
+    if (!PresenceApplies()) return;
+    const QString key = Steuer().MaNameSText;
+    if (ZRaum().CacheModus)
+        ChangePresenceByChangeFile(key, present);
+    else
+        ChangePresenceLine(key, present);
+}
 
 }  // namespace
 
@@ -79,30 +88,14 @@ void ResetStalePresenceList() {
     PresenceSeenTimeText = PresenceFileTimeText;
 }
 
-void EnterPresence() {
-    if (!PresenceApplies()) return;
-    const QString key = Steuer().MaNameSText;
-    if (ZRaum().CacheModus) {
-        EnterPresenceByChangeFile(key);
-        return;
-    }
-    ChangePresenceLine(key, true);
-}
+void EnterPresence() { ChangeOwnPresence(true); }
 
 void EnterWorkstationPresence() {
     ResetStalePresenceList();
     EnterPresence();
 }
 
-void RemovePresence() {
-    if (!PresenceApplies()) return;
-    const QString key = Steuer().MaNameSText;
-    if (ZRaum().CacheModus) {
-        RemovePresenceByChangeFile(key);
-        return;
-    }
-    ChangePresenceLine(key, false);
-}
+void RemovePresence() { ChangeOwnPresence(false); }
 
 int WriteChangeMarker(const QString& note) {
     MainState& m = Main();

@@ -85,3 +85,15 @@ int WriteConfigValues(const QList<QPair<QString, QString>>& values) {
 }
 
 bool ExtendedRightsOn() { return ZRaum().ZRaumREdit.Value(QStringLiteral("erw_rechte")) == QLatin1String("an"); }
+
+int AcquireLockPair(const QString& first, const QString& second) {
+    if (!AcquireLockFile(first)) return 0;
+    if (AcquireLockFile(second)) return 1;
+    ReleaseLockFile(first);
+    return 0;
+}
+
+void ReleaseLockPair(const QString& first, const QString& second) {
+    ReleaseLockFile(first);
+    ReleaseLockFile(second);
+}

@@ -33,5 +33,9 @@ QString RefusedCharacterText(QChar c);
 // the settings list, sets or appends every key=value, saves it and rewrites
 // the change marker. 1 when saved; 0 with the file unchanged otherwise.
 int WriteConfigValues(const QList<QPair<QString, QString>>& values);
+// Takes two locks of a dialog, both or none; 1 when held.
+int AcquireLockPair(const QString& first, const QString& second);
+void ReleaseLockPair(const QString& first, const QString& second);
+
 // The system option "erweiterte Rechte" (erw_rechte).
 bool ExtendedRightsOn();

@@ -39,6 +39,18 @@ QString ItemAt(const QStringList& items, int index) {
     return index >= 0 && index < items.size() ? items[index] : QString();
 }
 
+// After a department or filter was chosen: a choice that selected nobody is
+// told (emptyText with its name) and dropped.
+void FinishChoice(MaFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty() && index >= 0) {
+        ShowMessageDialog(emptyText.arg(ItemAt(items, index)));
+        index = -1;
+        return;
+    }
+    s.StaticText1 = kSelectionShown;
+}
+
 }  // namespace
 
 MaFilterState& MaFilter() {
@@ -109,14 +121,7 @@ void AbtCBoxChange() {
             if (lines.Value(key) == department) SelectKey(s, key);
         }
     }
-    WriteCounters(s);
-    if (s.MaFilterLBox.IsEmpty() && s.AbtCBoxIndex >= 0) {
-        ShowMessageDialog(QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !")
-                              .arg(ItemAt(s.AbtCBox, s.AbtCBoxIndex)));
-        s.AbtCBoxIndex = -1;
-        return;
-    }
-    s.StaticText1 = kSelectionShown;
+    FinishChoice(s, s.AbtCBox, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
 void FilterCBoxChange() {
@@ -135,14 +140,8 @@ void FilterCBoxChange() {
             member.clear();
         }
     }
-    WriteCounters(s);
-    if (s.MaFilterLBox.IsEmpty() && s.FilterCBoxIndex >= 0) {
-        ShowMessageDialog(QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !")
-                              .arg(ItemAt(s.FilterCBox, s.FilterCBoxIndex)));
-        s.FilterCBoxIndex = -1;
-        return;
-    }
-    s.StaticText1 = kSelectionShown;
+    FinishChoice(s, s.FilterCBox, s.FilterCBoxIndex,
+                 QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
 void ApplyEmployeeFilter() {

@@ -103,23 +103,14 @@ QColor ColourFromText(const QString& text) {
 }
 
 int AcquireContactLocks() {
-    MaTelefState& s = MaTelef();
     if (ZRaum().CacheModus) return 1;
-    const DataFolderCatalogue& c = Cat();
-    if (!AcquireLockFile(c.ContactLockName)) return 0;
-    if (!AcquireLockFile(c.EmployeeDepartmentLockName)) {
-        ReleaseLockFile(c.ContactLockName);
-        return 0;
-    }
-    s.LocksHeld = true;
-    return 1;
+    MaTelef().LocksHeld = AcquireLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName) == 1;
+    return MaTelef().LocksHeld ? 1 : 0;
 }
 
 void ReleaseContactLocks() {
     MaTelefState& s = MaTelef();
-    if (!s.LocksHeld) return;
-    ReleaseLockFile(Cat().ContactLockName);
-    ReleaseLockFile(Cat().EmployeeDepartmentLockName);
+    if (s.LocksHeld) ReleaseLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName);
     s.LocksHeld = false;
 }
 

@@ -138,23 +138,14 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 }
 
 int AcquireEmployeeListLocks() {
-    MListeState& s = MListe();
     if (ZRaum().CacheModus) return 1;
-    const DataFolderCatalogue& c = Cat();
-    if (!AcquireLockFile(c.EmployeeLockName)) return 0;
-    if (!AcquireLockFile(c.PasswordLockName)) {
-        ReleaseLockFile(c.EmployeeLockName);
-        return 0;
-    }
-    s.LocksHeld = true;
-    return 1;
+    MListe().LocksHeld = AcquireLockPair(Cat().EmployeeLockName, Cat().PasswordLockName) == 1;
+    return MListe().LocksHeld ? 1 : 0;
 }
 
 void ReleaseEmployeeListLocks() {
     MListeState& s = MListe();
-    if (!s.LocksHeld) return;
-    ReleaseLockFile(Cat().EmployeeLockName);
-    ReleaseLockFile(Cat().PasswordLockName);
+    if (s.LocksHeld) ReleaseLockPair(Cat().EmployeeLockName, Cat().PasswordLockName);
     s.LocksHeld = false;
 }
 

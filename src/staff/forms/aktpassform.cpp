@@ -20,7 +20,6 @@ TAktPassForm* AktPassForm = nullptr;
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
-const QColor kTitleGrey(0x9A, 0x9A, 0x9A);
 constexpr int kWidth = 437, kHeight = 186;
 }  // namespace
 
@@ -100,13 +99,7 @@ void TAktPassForm::ShowState() {
 void TAktPassForm::showEvent(QShowEvent* event) {
     AktPassMEdit->clear();
     AktPass().ErrLabel.clear();
-    if (ActiveStyleName() == kStyleGrey) {
-        SetColours(Label1, kTitleGrey, Qt::white);
-    } else {
-        const QPalette& app = QGuiApplication::palette();
-        SetColours(Label1, app.color(QPalette::Active, QPalette::Highlight),
-                   app.color(QPalette::Active, QPalette::HighlightedText));
-    }
+    ColourTitleStrip(Label1);
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -102,10 +102,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     top->addLayout(employees, 1);
     top->addLayout(fields, 2);
     top->addLayout(departments, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({SaveBtn, CancelBtn});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
@@ -170,11 +167,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     });
 }
 
-int TMaTelefForm::ShowLocked() {
-    if (!AcquireContactLocks()) return 0;
-    ShowModal(*this);
-    return 1;
-}
+int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks()); }
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
     MaTelefFormShow();

@@ -17,10 +17,7 @@ TMaWahlForm::TMaWahlForm(QWidget* parent)
       SpeichernBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("MaWahlForm"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SpeichernBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({SpeichernBtn, CancelBtn});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Mitarbeiter-Liste"), this));
     layout->addWidget(ViewMaLBox, 1);

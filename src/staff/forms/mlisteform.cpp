@@ -72,10 +72,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     top->addLayout(left);
     top->addLayout(listColumn, 1);
     top->addLayout(arrows);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({SaveBtn, CancelBtn});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(note);
@@ -115,11 +112,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     });
 }
 
-int TMListeForm::ShowLocked() {
-    if (!AcquireEmployeeListLocks()) return 0;
-    ShowModal(*this);
-    return 1;
-}
+int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks()); }
 
 void TMListeForm::showEvent(QShowEvent* event) {
     MListeFormShow();
