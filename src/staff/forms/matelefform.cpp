@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"

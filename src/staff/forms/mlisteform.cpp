@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "core/forms/listeditdialog.h"
-#include "core/forms/modal.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/mliste.h"
 
