@@ -20,6 +20,12 @@ int FirstShowDone = 0;
 QString DataFolderPath;
 QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
+int LastEmployeeCheckSecond = 0;
+int LastMonthCheckSecond = 0;
+QString MonthFileSeenTime;
+int ShowPreviousMonthDays = 0, ShowNextMonthDays = 0;
+int WeekShowsPreviousMonth = 0, WeekShowsNextMonth = 0;
+int RestoreDepartmentIndex = -5, RestoreFilterIndex = -5;
 
 QString CipherAlphabet = DefaultCipherAlphabet();
 int CipherCodeNumber = kDefaultCipherCodeNumber;
@@ -58,6 +64,10 @@ void ResetMainState() {
     DataFolderPath.clear();
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");
+    LastEmployeeCheckSecond = LastMonthCheckSecond = 0;
+    MonthFileSeenTime.clear();
+    ShowPreviousMonthDays = ShowNextMonthDays = WeekShowsPreviousMonth = WeekShowsNextMonth = 0;
+    RestoreDepartmentIndex = RestoreFilterIndex = -5;
     CipherAlphabet = DefaultCipherAlphabet();
     CipherCodeNumber = kDefaultCipherCodeNumber;
     OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;
