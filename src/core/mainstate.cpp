@@ -20,6 +20,7 @@ int FirstShowDone = 0;
 QString DataFolderPath;
 QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
+QString LastChangedEntry;
 int LastEmployeeCheckSecond = 0;
 int LastMonthCheckSecond = 0;
 QString MonthFileSeenTime;
@@ -64,6 +65,7 @@ void ResetMainState() {
     DataFolderPath.clear();
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");
+    LastChangedEntry.clear();
     LastEmployeeCheckSecond = LastMonthCheckSecond = 0;
     MonthFileSeenTime.clear();
     ShowPreviousMonthDays = ShowNextMonthDays = WeekShowsPreviousMonth = WeekShowsNextMonth = 0;

@@ -78,6 +78,8 @@ extern int FirstShowDone;
 extern QString DataFolderPath;    // ends with "/"
 extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
+// Key of this run's last appointment change: a day key, or "W..." for recurring ones.
+extern QString LastChangedEntry;
 
 // Change polling. Setting a check second to 0 forces the next poll to look at
 // once; MonthFileSeenTime "0" makes it reload the shown month's files.

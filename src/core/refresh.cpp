@@ -14,6 +14,7 @@
 #include "planner/monplus.h"
 #include "platform/clock.h"
 #include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
 #include "staff/zraum.h"
 #include "vacation/resturl.h"
 
@@ -109,7 +110,7 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
     fileTimeText = FileTimeText(path);
     if (fileTimeText.isEmpty() || fileTimeText == seenTimeText) return true;
     // A read that failed is tried again at the next check.
-    if (!reload || reload(path)) seenTimeText = fileTimeText;
+    if (reload(path)) seenTimeText = fileTimeText;
     return true;
 }
 
@@ -195,9 +196,10 @@ bool CheckEmployeeGroup() {
     if (CloudMode()) MergePresenceChangeFiles();
 
     if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
-                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"), hooks.ReloadRecurring))
+                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
+                        [](const QString&) { return ReloadRecurringList(); }))
         return false;
-    if (CloudMode()) Run(hooks.MergeRecurring);
+    if (CloudMode()) MergeRecurringChangeFiles(WdhTermin().RecurringList);
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
     if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {

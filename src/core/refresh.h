@@ -11,9 +11,9 @@
 // Lists of units that come later are reached through the hooks of PollOwners():
 // each owner installs its step once (an unset hook is a step without owner
 // yet). The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
-// PresenceList, LongNames, MonthEntries, MonthDescriptions, the week plans
-// (MaWochPlan()), the vacation accounts (RestUrl()) and the neighbour months
-// (MonPlus()).
+// PresenceList, LongNames, MonthEntries, MonthDescriptions, the recurring
+// appointments (WdhTermin()), the week plans (MaWochPlan()), the vacation
+// accounts (RestUrl()) and the neighbour months (MonPlus()).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,12 +61,6 @@ struct PollHooks {
     // The keys of the employee selection in their order (TMaFilterForm::MaFilterLBox);
     // empty while no selection is active.
     std::function<QStringList()> EmployeeSelection;
-    // dvwtermin.vld has a new time: empty the recurring list, load path into it
-    // with LoadDataFile, forget the loaded exception days; LoadDataFile's result
-    // (0: the next check tries again).
-    std::function<int(const QString& path)> ReloadRecurring;
-    // Cloud mode, after the recurring check: MergeRecurringChangeFiles on that list.
-    std::function<void()> MergeRecurring;
     // Change-marker group (week plans, long names and vacation accounts are the
     // poll's own): contact data; departments and their colours (only while the
     // department window is hidden); the shared and personal named filters with

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "planner/monplus.h"
 #include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
 #include "staff/zraum.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -29,6 +30,7 @@ protected:
         ResetMonPlusState();
         ResetMaWochPlanState();
         ResetRestUrlState();
+        ResetWdhTerminState();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
     }

@@ -98,25 +98,26 @@ TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
 }
 
 TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
-    QStringList reloaded;
-    PollOwners().ReloadRecurring = [&reloaded](const QString& path) {
-        reloaded << QFileInfo(path).fileName();
-        return 1;
-    };
     RefreshChangedFiles();
     EXPECT_TRUE(Exists("dvanwe.vld"));
     EXPECT_TRUE(Exists("dvwtermin.vld"));
     EXPECT_EQ(ReadRaw("dvanwe.vld"), QByteArray());
 
     Write("dvanwe.vld", {"AB=in"}, -100);
-    Write("dvwtermin.vld", {"AB=x"}, -100);
+    Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
+    WdhTermin().RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().PresenceList), QStringList{"AB=in"});
-    EXPECT_EQ(reloaded, QStringList{"dvwtermin.vld"});
+    EXPECT_EQ(L(WdhTermin().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
+    EXPECT_TRUE(WdhTermin().RecurringExceptionsEmployee.isEmpty());
+    // Unchanged files are not read again.
+    Main().PresenceList.Clear();
+    WdhTermin().RecurringList.Clear();
     Step(10);
     RefreshChangedFiles();
-    EXPECT_EQ(reloaded.size(), 1);
+    EXPECT_TRUE(Main().PresenceList.IsEmpty());
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
     DataFolderPath = dataFolder + "fehlt/";
@@ -295,9 +296,9 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 
 TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     ZRaum().CacheModus = true;
-    int recurringMerges = 0;
-    PollOwners().MergeRecurring = [&] { ++recurringMerges; };
     Write("dv202403.vld", {"20240301AB=E0800alt#"}, -60);
+    Write("dvwtermin.vld", {"AB=alt"}, -60);
+    Write("dx_0003_6202403_tester_PC-TES_wdk_00AB.vld", {"vorher_bis_Zeile=2", "AB=alt", "AB=delete"}, -30);
     Write("dvanwe.vld", {"CD=in"}, -60);
     Write("dx_0001_1202403_tester_PC-TES_01__AB.vld", {"vorher20240301AB=E0800alt#", "20240301AB=E0900neu#"}, -30);
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
@@ -305,7 +306,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(Main().PresenceList), (QStringList{"CD=in", "AB=in"}));
-    EXPECT_EQ(recurringMerges, 1);
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown());
 

@@ -1,0 +1,67 @@
+#include "recurring/recurringslots.h"
+
+#include "recurring/wdhtermin.h"
+
+QVector<RecurringSlot> RecurringSlots;
+int RecurringSlotCount = 0;
+
+namespace {
+
+constexpr int kMaxDescription = 60;
+
+QString Field(QStringView entry, qsizetype from, qsizetype count) {
+    return entry.mid(from, count).toString();
+}
+
+RecurringSlot ParseEntry(QStringView entry) {
+    static const QString kKinds = QStringLiteral("EISOFTPARLMNXYZVW");
+    RecurringSlot s;
+    s.RuleLetter = Field(entry, 0, 1);
+    s.RuleParams = Field(entry, 1, 2);
+    s.StartDate = DottedDate(entry.mid(3, 8));
+    s.EndDate = DottedDate(entry.mid(11, 8));
+    s.TypeLetter = Field(entry, 19, 1);
+    s.TypeIndex = s.TypeLetter.isEmpty() ? 0 : qMax<qsizetype>(0, kKinds.indexOf(s.TypeLetter));
+    s.FromHour = Field(entry, 20, 2);
+    s.FromMinute = Field(entry, 22, 2);
+    s.ToHour = Field(entry, 24, 2);
+    s.ToMinute = Field(entry, 26, 2);
+    s.Description = Field(entry, 28, kMaxDescription);
+    s.Rule = ParseRecurrenceRule(entry.left(19));
+    return s;
+}
+
+}  // namespace
+
+QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
+    QVector<RecurringSlot> entries;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'#') continue;
+        entries.append(ParseEntry(value.mid(start, i - start)));
+        start = i + 1;
+    }
+    return entries;
+}
+
+void LoadRecurringSlots(const QString& employeeKey) {
+    const StringList& list = WdhTermin().RecurringList;
+    const int i = list.IndexOfName(employeeKey);
+    RecurringSlots = i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
+    RecurringSlotCount = static_cast<int>(RecurringSlots.size());
+}
+
+void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items) {
+    if (RecurringSlots.isEmpty()) return;
+    const RecurrenceDay day = DescribeRecurrenceDay(date);
+    static const QVector<int> kNoExceptions;
+    for (int i = 0; i < RecurringSlots.size(); ++i) {
+        const RecurringSlot& s = RecurringSlots[i];
+        if (!RuleFallsOn(s.Rule, day)) continue;
+        LoadRecurringExceptions(employeeKey);
+        const auto& exceptions = WdhTermin().RecurringExceptionDayNumbers;
+        if (IsExceptionDay(i < exceptions.size() ? exceptions[i] : kNoExceptions, day.ymd)) continue;
+        items.append(s.FromHour + s.FromMinute + s.ToHour + s.ToMinute + s.RuleLetter + s.RuleParams +
+                     s.TypeLetter + s.Description);
+    }
+}

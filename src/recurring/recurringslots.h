@@ -1,0 +1,38 @@
+#pragma once
+// One employee's recurring appointments parsed from their entry line, and the
+// items they add to a day's appointment list.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVector>
+
+#include "recurring/recurrencematch.h"
+
+struct RecurringSlot {
+    QString RuleLetter;
+    QString RuleParams;          // the two parameters
+    QString StartDate, EndDate;  // DD.MM.YYYY
+    QString TypeLetter;
+    int TypeIndex = 0;                               // in "EISOFTPARLMNXYZVW"; unknown letters give 0
+    QString FromHour, FromMinute, ToHour, ToMinute;  // two characters each, as stored
+    QString Description;                             // at most 60 characters
+    RecurrenceRule Rule;
+};
+
+// The entries of an entry line's value, each ended by "#". Fields are taken
+// by position without checks: a broken period simply never matches.
+QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
+
+// The slots of the employee last loaded; RecurringSlotCount == RecurringSlots.size().
+extern QVector<RecurringSlot> RecurringSlots;
+extern int RecurringSlotCount;
+
+// Fills the slots from the employee's entry line in the recurring list.
+void LoadRecurringSlots(const QString& employeeKey);
+
+// Appends one item per loaded slot that falls on date, in the month and week
+// layout: from HHMM, to HHMM, rule letter and parameters, kind letter,
+// description. The exception days are those of employeeKey, which must be the
+// key given to LoadRecurringSlots.
+void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items);

@@ -1,0 +1,66 @@
+#pragma once
+// The recurring appointments of every employee (dvwtermin.vld), held in
+// memory for the whole run, with the per-employee cache of exception days, the
+// save under "~dvwtermin.vld" and the release of the editor lock.
+//
+// File lines: "<key>=<entries>" (each entry: rule of 19, kind letter, from
+// HHMM, to HHMM, description, "#"), "_<key>=<exception field per entry, each
+// ended by '#'>" and "<key>_erw<HHMMHHMM><rule letter, two parameters><kind>=<extended description>".
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "core/stringlist.h"
+
+// Entries per employee the editor offers.
+constexpr int MaxRecurringPerEmployee = 10;
+
+struct WdhTerminState {
+    StringList DeltaCounterList;
+    StringList DeltaLines;
+    StringList RecurringList;        // every line of dvwtermin.vld
+    StringList ExtDescriptionLines;  // new extended-description lines of the employee being saved
+
+    QString WStaticText1;  // key of the employee in the editor
+    QString StaticText6;   // that employee's long name
+
+    // The employee's new state, built by the editor and consumed by the save.
+    QString NewRecurringLine;
+    QString NewExceptionLine;
+    int NewEntryCount = 0;
+    int NewExceptionFieldCount = 0;
+
+    // Exception fields of one employee, field i for entry i, and the same as
+    // days (YYYYMMDD). Empty RecurringExceptionsEmployee: none loaded.
+    QStringList RecurringExceptionDays;
+    QVector<QVector<int>> RecurringExceptionDayNumbers;
+    QString RecurringExceptionsEmployee;
+};
+
+WdhTerminState& WdhTermin();
+void ResetWdhTerminState();
+
+// Reloads the list after dvwtermin.vld changed (the change poll calls it) and
+// clears the exception cache; a missing file is created empty. 0 when the file
+// could not be created or read: the list is kept and the user was told.
+int ReloadRecurringList();
+
+// Makes the exception cache hold the employee's fields; a no-op when it does already.
+void LoadRecurringExceptions(const QString& employeeKey);
+
+// Saves the editor's employee (WStaticText1) from the New* fields and
+// ExtDescriptionLines, then appends the pending change records. 1 on success,
+// 0 when nothing was saved (the user was told why).
+int SaveRecurringAppointments();
+
+// The lock-list half of opening the editor for an employee (the caller checks
+// the edit right first and opens the editor on 1): enters "<key>=wdh" into
+// wlockterm.vld under "~wlockterm.vld". 0 when another editor has the
+// employee or the list could not be changed (the user was told); 1 at once in
+// cloud mode, which keeps no such entries. displayName is the long name, else the key.
+int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName);
+// Removes the editor's employee (WStaticText1) from wlockterm.vld.
+void ReleaseRecurringLock();
+
+// Appends the readable rule and, when there are exception days, their line.
+void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
