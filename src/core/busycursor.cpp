@@ -7,7 +7,9 @@ BusyCursorHandler& handler() {
 }
 }  // namespace
 
-void InstallBusyCursorHandler(BusyCursorHandler h) { handler() = std::move(h); }
+void InstallBusyCursorHandler(BusyCursorHandler h) {
+    handler() = std::move(h);
+}
 
 void ShowBusyCursor(bool busy) {
     if (handler()) handler()(busy);

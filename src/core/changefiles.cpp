@@ -60,8 +60,9 @@ int TakeChangeFileNumber() {
         if (!LoadTextFileOnce(path, lines)) {
             Clock::WaitOneSecond();
             if (!LoadTextFileOnce(path, lines)) {
-                ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
-                                      .arg(ShortName(path)));
+                ShowMessageDialog(
+                    QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
+                        .arg(ShortName(path)));
                 return 0;
             }
         }
@@ -133,8 +134,9 @@ int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool en
         file.close();
         if (written && file.error() == QFileDevice::NoError) return 1;
         file.remove();
-        ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
-                              .arg(ShortName(path)));
+        ShowMessageDialog(
+            QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
+                .arg(ShortName(path)));
         return 0;
     }
     ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
@@ -192,8 +194,8 @@ QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
     const QString user = UserPart();
     const QDir folder(DataFolderPath);
     std::vector<FoundFile> files;
-    const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QFileInfoList entries = folder.entryInfoList(
+        {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& info : entries) {
         const QString name = info.fileName();
         if (!IsOwnChangeFile(name, kind, month, user)) continue;

@@ -51,15 +51,15 @@ struct ChangeFileName {
 QString ChangeFilePathFor(const ChangeFileName& name, int number);
 
 // The builders of every kind. dayEntryKey is the day key "YYYYMMDD<key>".
-ChangeFileName EventLogChangeFile();                                  // 0: today, DD "ProtoEreignis"
-ChangeFileName DayChangeFile(const QString& dayEntryKey);             // 1: DD "__" key
-ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);        // 3: DD "hw" key
-ChangeFileName RemovedHintChangeFile(const QString& employeeKey);     // 5: "dlhw" key
+ChangeFileName EventLogChangeFile();                               // 0: today, DD "ProtoEreignis"
+ChangeFileName DayChangeFile(const QString& dayEntryKey);          // 1: DD "__" key
+ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);     // 3: DD "hw" key
+ChangeFileName RemovedHintChangeFile(const QString& employeeKey);  // 5: "dlhw" key
 ChangeFileName RecurringChangeFile(int entryCount, const QString& employeeKey);  // 6: "wdk_" NN key
-ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey);      // 7: "aw1"/"aw0" key
-ChangeFileName PasswordChangeFile(const QString& source);             // 9: "pw" source
-ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);      // A: DD key
-ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);  // A: "wdk" key
+ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey);       // 7: "aw1"/"aw0" key
+ChangeFileName PasswordChangeFile(const QString& source);                        // 9: "pw" source
+ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);                 // A: DD key
+ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);           // A: "wdk" key
 
 // ---- Writing -------------------------------------------------------------------
 // Creates the change file for ChangeFileSequence exclusively and writes lines

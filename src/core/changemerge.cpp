@@ -127,10 +127,17 @@ void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, in
 void MergeMonthChangeFiles(int target, int year, int month) {
     MainState& m = Main();
     switch (target) {
-    case 0: MergeMonthChangeFilesInto(MonPlus().PreviousMonthList, nullptr, year, month); break;
-    case 1: MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month); break;
-    case 2: MergeMonthChangeFilesInto(MonPlus().NextMonthList, nullptr, year, month); break;
-    default: break;
+        case 0:
+            MergeMonthChangeFilesInto(MonPlus().PreviousMonthList, nullptr, year, month);
+            break;
+        case 1:
+            MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month);
+            break;
+        case 2:
+            MergeMonthChangeFilesInto(MonPlus().NextMonthList, nullptr, year, month);
+            break;
+        default:
+            break;
     }
 }
 
@@ -139,7 +146,8 @@ void MergeRecurringChangeFiles(StringList& recurringList) {
         const QString key = NameOf(file[1]);
         if (!HasName(file[1])) return;
         QStringList& lines = recurringList.Lines();
-        lines.removeIf([&](const QString& line) { return HasName(line) && IsRecurringLineOf(NameOf(line), key); });
+        lines.removeIf(
+            [&](const QString& line) { return HasName(line) && IsRecurringLineOf(NameOf(line), key); });
         const int first = CAtoi(ValueOf(file[0]));
         if (first < 1 || first >= file.Count() || ValueOf(file[first]) == kDelete) return;
         for (int i = first; i < file.Count(); ++i) recurringList.Add(file[i]);

@@ -125,11 +125,13 @@ void RefreshEmployeeRows(bool checkDue) {
         return;
     }
     if (checkDue) {
-        const QString path = EmployeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : EmployeeFilePath;
+        const QString path =
+            EmployeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : EmployeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
-            const bool changed = !p.EmployeeFileTimeText.isEmpty() && p.EmployeeFileTimeText != p.EmployeeSeenTimeText;
+            const bool changed =
+                !p.EmployeeFileTimeText.isEmpty() && p.EmployeeFileTimeText != p.EmployeeSeenTimeText;
             StringList rows;
             if ((changed || p.FilterWasActive == 1) && LoadTextFileOnce(path, rows)) {
                 p.EmployeeSeenTimeText = p.EmployeeFileTimeText;
@@ -153,10 +155,9 @@ void RefreshEmployeeRows(bool checkDue) {
 // its lock is granted; the file is re-read under the lock.
 void ReloadWeekPlans() {
     const DataFolderCatalogue& c = Cat();
-    if (!QFileInfo::exists(c.WeekPlanFilePath)) return;
     StringList& plans = MaWochPlan().WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
-    if (!ConvertFiveDayWeekPlans(plans)) return;
+    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
     LockFileGuard lock(c.WeekPlanLockName);
     if (!lock.Held()) return;
     StringList current;
@@ -217,7 +218,6 @@ void CheckShownMonth() {
     MainState& m = Main();
     DataFolderCatalogue& c = Cat();
     p.MonthFileName = MonthFileName(ShownYear, ShownMonth);
-    p.MonthDescriptionFileName = QString::asprintf("de%4.4i%2.2i.vld", ShownYear, ShownMonth);
     const QString path = MonthFilePath(ShownYear, ShownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
     if (!otherMonth && !CheckDue(p.PollSecondOfDay, LastMonthCheckSecond, kMonthInterval)) return;
@@ -229,19 +229,21 @@ void CheckShownMonth() {
     LastMonthCheckSecond = p.PollSecondOfDay;
     p.MonthFilePath = path;
     p.MonthDescriptionFilePath = DescriptionFilePath(ShownYear, ShownMonth);
+    p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
     if (QFileInfo::exists(path)) {
         p.MonthFileTimeText = FileTimeText(path);
         if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != MonthFileSeenTime) {
             MonthFileSeenTime = p.MonthFileTimeText;
-            p.MonthLockFileName = QStringLiteral("~%1").arg(p.MonthFileName);
+            p.MonthLockFileName = MonthLockName(ShownYear, ShownMonth);
             p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             if (QFileInfo::exists(path)) LoadDataFile(path, m.MonthEntries);
             m.MonthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
                 LoadDataFile(p.MonthDescriptionFilePath, m.MonthDescriptions);
-            if (const auto& log = PollOwners().WriteEventLog) log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
+            if (const auto& log = PollOwners().WriteEventLog)
+                log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
         m.MonthEntries.Clear();
@@ -265,71 +267,57 @@ void RestoreRememberedSelection() {
     }
 }
 
-// One neighbour month: its list reloaded when its file's time changed.
-struct NeighbourMonth {
-    QString& polledPath;
-    QString& fileTimeText;
-    QString& seenTimeText;
-    StringList& list;
-    int mergeTarget;
-};
-
-void LoadNeighbourMonth(NeighbourMonth n, bool exists, int year, int month) {
-    const QString path = exists ? MonthFilePath(year, month) : QString();
-    if (path != n.polledPath) {
-        n.polledPath = path;
-        n.seenTimeText = QStringLiteral("0");
-    }
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        n.list.Clear();
-        n.seenTimeText = QStringLiteral("0");
-        return;
-    }
-    n.fileTimeText = FileTimeText(path);
-    if (n.fileTimeText.isEmpty() || n.fileTimeText == n.seenTimeText) return;
-    n.seenTimeText = n.fileTimeText;
-    WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
-    n.list.Clear();
-    LoadDataFile(path, n.list);
-    if (CloudMode()) MergeMonthChangeFiles(n.mergeTarget, year, month);
-}
-
 void LoadFreeDayNamesOf(int year) {
     if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
+}
+
+// The month before (step -1) or after (step +1) the shown month: its list
+// reloaded when its file's time changed. The calendar ends with 1980 and 2030.
+void LoadNeighbourMonthFile(int step) {
+    PollState& p = Poll();
+    const bool previous = step < 0;
+    int year = ShownYear, month = ShownMonth + step;
+    bool exists = true;
+    if (month < 1 || month > 12) {
+        exists = previous ? ShownYear > 1980 : ShownYear < 2030;
+        year += step;
+        month = previous ? 12 : 1;
+        if (exists) LoadFreeDayNamesOf(year);
+    }
+    QString& polledPath = previous ? Cat().PreviousMonthFilePath : Cat().NextMonthFilePath;
+    QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
+    QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
+    StringList& list = previous ? MonPlus().PreviousMonthList : MonPlus().NextMonthList;
+
+    const QString path = exists ? MonthFilePath(year, month) : QString();
+    if (path != polledPath) {
+        polledPath = path;
+        seenTimeText = QStringLiteral("0");
+    }
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        list.Clear();
+        seenTimeText = QStringLiteral("0");
+    } else {
+        fileTimeText = FileTimeText(path);
+        if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
+            seenTimeText = fileTimeText;
+            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
+            list.Clear();
+            LoadDataFile(path, list);
+            if (CloudMode()) MergeMonthChangeFiles(previous ? 0 : 2, year, month);
+        }
+    }
+    Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
 }
 
 }  // namespace
 
 void LoadPreviousMonthFile() {
-    PollState& p = Poll();
-    bool exists = true;
-    int year = ShownYear, month = ShownMonth - 1;
-    if (ShownMonth == 1) {
-        exists = ShownYear > 1980;
-        year = ShownYear - 1;
-        month = 12;
-        if (exists) LoadFreeDayNamesOf(year);
-    }
-    LoadNeighbourMonth({Cat().PreviousMonthFilePath, p.PrevMonthFileTimeText, p.PrevMonthSeenTimeText,
-                        MonPlus().PreviousMonthList, 0},
-                       exists, year, month);
-    Run(PollOwners().BuildPrevMonthGrid);
+    LoadNeighbourMonthFile(-1);
 }
 
 void LoadNextMonthFile() {
-    PollState& p = Poll();
-    bool exists = true;
-    int year = ShownYear, month = ShownMonth + 1;
-    if (ShownMonth == 12) {
-        exists = ShownYear < 2030;
-        year = ShownYear + 1;
-        month = 1;
-        if (exists) LoadFreeDayNamesOf(year);
-    }
-    LoadNeighbourMonth({Cat().NextMonthFilePath, p.NextMonthFileTimeText, p.NextMonthSeenTimeText,
-                        MonPlus().NextMonthList, 2},
-                       exists, year, month);
-    Run(PollOwners().BuildNextMonthGrid);
+    LoadNeighbourMonthFile(1);
 }
 
 void RefreshChangedFiles() {
@@ -337,7 +325,8 @@ void RefreshChangedFiles() {
     const QTime now = Clock::Now().time();
     p.PollSecondOfDay = now.hour() * 3600 + now.minute() * 60 + now.second();
     p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
-    p.ZeitSTextCaption = CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
+    p.ZeitSTextCaption =
+        CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation();
 
     const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, LastEmployeeCheckSecond, kEmployeeInterval);

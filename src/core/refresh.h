@@ -43,10 +43,10 @@ struct PollState {
     QString MonthLockFileName, MonthLockFilePath;                // ~dvYYYYMM.vld
 
     // What the main window shows of the last poll.
-    QString B3LabelHint;        // "hh:mm:ss" of the poll
-    QString ZeitSTextCaption;   // "hh:mm" (in cloud mode with seconds)
-    QString AnzMaSTextCaption;  // "%i von %i" shown of all employees
-    QString AbtSTextCaption;    // " " and the department or filter restored at start
+    QString B3LabelHint;               // "hh:mm:ss" of the poll
+    QString ZeitSTextCaption;          // "hh:mm" (in cloud mode with seconds)
+    QString AnzMaSTextCaption;         // "%i von %i" shown of all employees
+    QString AbtSTextCaption;           // " " and the department or filter restored at start
     int EmployeeFileMissingShown = 0;  // the missing employee list was reported
 };
 

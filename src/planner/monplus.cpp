@@ -5,4 +5,6 @@ MonPlusState& MonPlus() {
     return state;
 }
 
-void ResetMonPlusState() { MonPlus() = MonPlusState{}; }
+void ResetMonPlusState() {
+    MonPlus() = MonPlusState{};
+}

@@ -5,4 +5,6 @@ MaWochPlanState& MaWochPlan() {
     return state;
 }
 
-void ResetMaWochPlanState() { MaWochPlan() = MaWochPlanState{}; }
+void ResetMaWochPlanState() {
+    MaWochPlan() = MaWochPlanState{};
+}

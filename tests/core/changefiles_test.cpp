@@ -20,12 +20,14 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
         const char* counter;  // nullptr: no counter file
         int expected;
     } cases[] = {
-        {9998, nullptr, 9999}, {9999, nullptr, 1},  {7, "0120", 121},   {7, "0003", 8},
-        {7, "", 8},            {7, "abc", 8},       {0, " 42 neu", 43}, {7, "9999", 1},
+        {9998, nullptr, 9999}, {9999, nullptr, 1}, {7, "0120", 121}, {7, "0003", 8}, {7, "", 8},
+        {7, "abc", 8},         {0, " 42 neu", 43}, {7, "9999", 1},
     };
     for (const Case& c : cases) {
         QFile::remove(DataPath("dxnum.vld"));
-        if (c.counter) WriteDataFile("dxnum.vld", QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
+        if (c.counter)
+            WriteDataFile("dxnum.vld",
+                          QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
         ChangeFileSequence = c.own;
         EXPECT_EQ(TakeChangeFileNumber(), 1);
         EXPECT_EQ(ChangeFileSequence, c.expected) << c.own << " " << (c.counter ? c.counter : "-");
@@ -42,7 +44,8 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
         ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
         written << NameOf(ChangeFilePath);
     }
-    EXPECT_EQ(written, (QStringList{"dx_9999_7202403_tester_PC-TES_aw1AB.vld", "dx_0001_7202403_tester_PC-TES_aw1AB.vld"}));
+    EXPECT_EQ(written, (QStringList{"dx_9999_7202403_tester_PC-TES_aw1AB.vld",
+                                    "dx_0001_7202403_tester_PC-TES_aw1AB.vld"}));
     // A second file of the same save only advances.
     AdvanceChangeFileNumber();
     EXPECT_EQ(ChangeFileSequence, 2);
@@ -64,7 +67,8 @@ TEST_F(ChangeFileTest, NamesOfEveryKind) {
         {DayRecordsChangeFile("20240315AB"), "dx_0412_A202403_tester_PC-TES_15AB.vld"},
         {RecurringRecordsChangeFile("AB"), "dx_0412_A202403_tester_PC-TES_wdkAB.vld"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NameOf(ChangeFilePathFor(c.name, 412)), QString::fromUtf8(c.expected));
+    for (const Case& c : cases)
+        EXPECT_EQ(NameOf(ChangeFilePathFor(c.name, 412)), QString::fromUtf8(c.expected));
 
     // Short names stay short; separators in a name never leave the folder.
     Main().UserName = QStringLiteral("bob");
@@ -83,7 +87,8 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
     ASSERT_EQ(WriteChangeFile(PasswordChangeFile("Mliste"), {"AB=x", "CD=y"}), 1);
     EXPECT_EQ(ChangeFileSequence, 7);
     EXPECT_EQ(NameOf(ChangeFilePath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
-    EXPECT_EQ(ReadRaw(NameOf(ChangeFilePath)), QByteArray("\xEF\xBB\xBF" "AB=x\r\nCD=y\r\n"));
+    EXPECT_EQ(ReadRaw(NameOf(ChangeFilePath)), QByteArray("\xEF\xBB\xBF"
+                                                          "AB=x\r\nCD=y\r\n"));
     EXPECT_EQ(Lines(NameOf(taken)), QStringList{"fremd"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -103,8 +108,9 @@ TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     DataFolderPath = dataFolder + "fehlt/";
     ChangeFileSequence = 1;
     EXPECT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
-                                            "gespeichert werden [TryErr45]"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
+                          "gespeichert werden [TryErr45]"});
 }
 
 TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
@@ -126,9 +132,10 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
 
     QStringList names;
     for (const QString& p : FindOwnChangeFiles(u'7')) names << NameOf(p);
-    EXPECT_EQ(names, (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
-                                  "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
-                                  "dx_0003_7202402_tester_PC1_aw1D.vld"}));
+    EXPECT_EQ(names,
+              (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
+                           "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
+                           "dx_0003_7202402_tester_PC1_aw1D.vld"}));
     names.clear();
     for (const QString& p : FindOwnChangeFiles(u'7', "202402")) names << NameOf(p);
     EXPECT_EQ(names, QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});

@@ -5,7 +5,7 @@
 namespace {
 
 class ChangeMergeTest : public PollTest {
-protected:
+  protected:
     // An own change file with the running number n; another user's file of
     // the same kind beside it, which no merge may apply.
     void Own(int n, QChar kind, const QString& month, const QString& suffix, const QStringList& lines) {
@@ -21,10 +21,11 @@ protected:
 }  // namespace
 
 TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
-    Own(1, u'1', "202403", "05__AB", {"vorher20240305AB=E08000900Alt#", "20240305AB=E10001100Neu#",
-                                        "vorher20240305AB0800-E=alt", "20240305AB1000-E=neu"});
-    Own(2, u'1', "202403", "06__CD", {"vorher20240306CD=E08000900x#", "20240306CD=delete",
-                                        "vorher20240306CD0800-E=weg"});
+    Own(1, u'1', "202403", "05__AB",
+        {"vorher20240305AB=E08000900Alt#", "20240305AB=E10001100Neu#", "vorher20240305AB0800-E=alt",
+         "20240305AB1000-E=neu"});
+    Own(2, u'1', "202403", "06__CD",
+        {"vorher20240306CD=E08000900x#", "20240306CD=delete", "vorher20240306CD0800-E=weg"});
     Own(3, u'1', "202403", "05__AB", {"vorher20240305AB=E10001100Neu#", "20240305AB=E12001300Neuer#"});
     Own(4, u'1', "202404", "01__AB", {"vorher20240401AB=keinTermin", "20240401AB=E0800#"});
     Own(5, u'1', "202403", "07__AB", {"nur eine Zeile"});
@@ -60,12 +61,16 @@ TEST_F(ChangeMergeTest, RecurringFilesReplaceOneEmployee) {
     Own(3, u'6', "202403", "wdk_01EF", {"vorher_bis_Zeile=1", "EF=T00101012024310320241U0800#"});
     Own(4, u'6', "202403", "wdk_01GH", {"vorher_bis_Zeile=9", "GH=x"});
 
-    StringList recurring{"AB=T00101012024310320241E08000900Alt#", "_AB=12032024#", "AB_erw08000900T00E=alt",
-                         "AB_erwin=T00101012024310320241E0800#", "CD=T00101012024310320241E0800#",
+    StringList recurring{"AB=T00101012024310320241E08000900Alt#",
+                         "_AB=12032024#",
+                         "AB_erw08000900T00E=alt",
+                         "AB_erwin=T00101012024310320241E0800#",
+                         "CD=T00101012024310320241E0800#",
                          "GH=bleibt"};
     MergeRecurringChangeFiles(recurring);
-    const QStringList expected{"AB_erwin=T00101012024310320241E0800#", "AB=W10101012024310320241E10001100Neu#",
-                               "AB_erw10001100W10E=neu", "EF=T00101012024310320241U0800#"};
+    const QStringList expected{"AB_erwin=T00101012024310320241E0800#",
+                               "AB=W10101012024310320241E10001100Neu#", "AB_erw10001100W10E=neu",
+                               "EF=T00101012024310320241U0800#"};
     EXPECT_EQ(L(recurring), expected);
     MergeRecurringChangeFiles(recurring);
     EXPECT_EQ(L(recurring), expected);
@@ -87,10 +92,10 @@ TEST_F(ChangeMergeTest, HintsAreAddedWithoutDoublesThenRemoved) {
 
 TEST_F(ChangeMergeTest, PresenceFollowsEntriesAndRemovals) {
     Own(1, u'7', "202403", "aw1AB", {"AB=in"});
-    Own(2, u'7', "202403", "aw1CD", {"CD=in"});    // present already
+    Own(2, u'7', "202403", "aw1CD", {"CD=in"});      // present already
     Own(3, u'7', "202403", "aw0EF", {"EF=delete"});  // not present
     Own(4, u'7', "202403", "aw0GH", {"GH=delete"});
-    Own(5, u'7', "202403", "aw1GH", {"GH=in"});      // back later
+    Own(5, u'7', "202403", "aw1GH", {"GH=in"});  // back later
 
     Main().PresenceList = StringList{"CD=in", "GH=in", "KL=in"};
     MergePresenceChangeFiles();

@@ -10,8 +10,8 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
-#include "platform/clock.h"
 #include "planner/monplus.h"
+#include "platform/clock.h"
 #include "printing/mawochplan.h"
 #include "recurring/wdhtermin.h"
 #include "staff/zraum.h"
@@ -20,7 +20,7 @@
 #include "vacation/resturl.h"
 
 class PollTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();

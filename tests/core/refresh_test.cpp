@@ -10,7 +10,7 @@
 namespace {
 
 class RefreshTest : public PollTest {
-protected:
+  protected:
     void SetUp() override {
         PollTest::SetUp();
         EmployeeFilePath = DataPath("dvma3.vld");
@@ -125,8 +125,8 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     EmployeeFilePath = DataFolderPath + "dvma3.vld";
     Step(10);
     RefreshChangedFiles();
-    EXPECT_EQ(messages.Texts(),
-              (QStringList{"Keine Mitarbeiter-Datei gefunden", "Anwesenheits-Datei kann nicht angelegt werden"}));
+    EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
+                                             "Anwesenheits-Datei kann nicht angelegt werden"}));
     EXPECT_TRUE(Cat().ShownMonthFilePath.isEmpty());  // the month was not looked at
 }
 
@@ -300,7 +300,8 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     Write("dvwtermin.vld", {"AB=alt"}, -60);
     Write("dx_0003_6202403_tester_PC-TES_wdk_00AB.vld", {"vorher_bis_Zeile=2", "AB=alt", "AB=delete"}, -30);
     Write("dvanwe.vld", {"CD=in"}, -60);
-    Write("dx_0001_1202403_tester_PC-TES_01__AB.vld", {"vorher20240301AB=E0800alt#", "20240301AB=E0900neu#"}, -30);
+    Write("dx_0001_1202403_tester_PC-TES_01__AB.vld", {"vorher20240301AB=E0800alt#", "20240301AB=E0900neu#"},
+          -30);
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
 
     RefreshChangedFiles();
@@ -313,7 +314,9 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     // A change file written meanwhile shows at the next poll, even before the
     // month's five seconds are over.
     ASSERT_EQ(TakeChangeFileNumber(), 1);
-    ASSERT_EQ(WriteChangeFile(DayChangeFile("20240302AB"), {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}), 1);
+    ASSERT_EQ(WriteChangeFile(DayChangeFile("20240302AB"),
+                              {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}),
+              1);
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
     RefreshChangedFiles();
