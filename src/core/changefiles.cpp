@@ -110,6 +110,31 @@ ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey) {
     return {u'A', TodayMonthText(), QStringLiteral("wdk") + employeeKey};
 }
 
+StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions) {
+    StringList lines;
+    lines.Add(QStringLiteral("vorher%1=%2")
+                  .arg(dayEntryKey, oldEntries.isEmpty() ? QStringLiteral("keinTermin") : oldEntries));
+    lines.Add(dayEntryKey + u'=' + (newEntries.isEmpty() ? QStringLiteral("delete") : newEntries));
+    for (const QString& line : removedDescriptions) lines.Add(QStringLiteral("vorher") + line);
+    for (const QString& line : addedDescriptions) lines.Add(line);
+    return lines;
+}
+
+StringList RecurringChangeLines(const QString& employeeKey, const QStringList& oldLines,
+                                const QStringList& newLines) {
+    StringList lines;
+    lines.Add(QStringLiteral("vorher_bis_Zeile=%1").arg(oldLines.size() + 1));
+    for (const QString& line : oldLines) lines.Add(line);
+    if (newLines.isEmpty()) lines.Add(employeeKey + QStringLiteral("=delete"));
+    for (const QString& line : newLines) lines.Add(line);
+    return lines;
+}
+
+StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
+    return {employeeKey + (entry ? QStringLiteral("=in") : QStringLiteral("=delete"))};
+}
+
 int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered) {
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {

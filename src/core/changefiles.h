@@ -61,6 +61,20 @@ ChangeFileName PasswordChangeFile(const QString& source);                       
 ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);                 // A: DD key
 ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);           // A: "wdk" key
 
+// ---- Lines ---------------------------------------------------------------------
+// Kind 1, one employee-day: line 0 the day before ("vorher" and the old day
+// line, "vorher<day key>=keinTermin" when oldEntries is empty), line 1 the day
+// after ("<day key>=delete" when newEntries is empty), then "vorher" and each
+// removed description line, then each added description line.
+StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions);
+// Kind 6, all recurring lines of one employee: "vorher_bis_Zeile=<n>", the old
+// lines, then from index n the new lines ("<key>=delete" when none are left).
+StringList RecurringChangeLines(const QString& employeeKey, const QStringList& oldLines,
+                                const QStringList& newLines);
+// Kind 7: "<key>=in" for an entry, "<key>=delete" for a removal.
+StringList PresenceChangeLines(bool entry, const QString& employeeKey);
+
 // ---- Writing -------------------------------------------------------------------
 // Creates the change file for ChangeFileSequence exclusively and writes lines
 // (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the

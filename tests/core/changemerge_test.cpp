@@ -160,3 +160,37 @@ TEST_F(ChangeMergeTest, EventLogLinesAreAppendedInOrder) {
     MergeLogChangeFiles(log);
     EXPECT_EQ(L(log), (QStringList{"alt", "erstes", "zweites"}));
 }
+
+TEST_F(ChangeMergeTest, WrittenChangesComeBackThroughTheMerges) {
+    auto write = [](const ChangeFileName& name, const StringList& lines) {
+        ASSERT_EQ(TakeChangeFileNumber(), 1);
+        ASSERT_EQ(WriteChangeFile(name, lines), 1);
+    };
+    // A day that had appointments and keeps none.
+    const StringList dayLines =
+        DayChangeLines("20240305AB", "E08000900Alt#", QString(), {"20240305AB0800-E=alt"}, {});
+    EXPECT_EQ(L(dayLines), (QStringList{"vorher20240305AB=E08000900Alt#", "20240305AB=delete",
+                                        "vorher20240305AB0800-E=alt"}));
+    write(DayChangeFile("20240305AB"), dayLines);
+    const StringList newDay =
+        DayChangeLines("20240306AB", QString(), "U01150130#", {}, {"20240306AB0115-U=Kur"});
+    EXPECT_EQ(newDay[0], "vorher20240306AB=keinTermin");
+    write(DayChangeFile("20240306AB"), newDay);
+    // Recurring appointments of an employee who had none, and of one who keeps none.
+    const StringList first = RecurringChangeLines("CD", {}, {"CD=T00101012024310320241E0800#"});
+    EXPECT_EQ(L(first), (QStringList{"vorher_bis_Zeile=1", "CD=T00101012024310320241E0800#"}));
+    write(RecurringChangeFile(1, "CD"), first);
+    write(RecurringChangeFile(0, "EF"), RecurringChangeLines("EF", {"EF=alt", "_EF=12032024#"}, {}));
+    write(PresenceChangeFile(false, "AB"), PresenceChangeLines(false, "AB"));
+
+    StringList entries{"20240305AB=E08000900Alt#"}, descriptions{"20240305AB0800-E=alt"};
+    MergeMonthChangeFilesInto(entries, &descriptions, 2024, 3);
+    EXPECT_EQ(L(entries), QStringList{"20240306AB=U01150130#"});
+    EXPECT_EQ(L(descriptions), QStringList{"20240306AB0115-U=Kur"});
+    StringList recurring{"EF=alt", "_EF=12032024#"};
+    MergeRecurringChangeFiles(recurring);
+    EXPECT_EQ(L(recurring), QStringList{"CD=T00101012024310320241E0800#"});
+    StringList presence{"AB=in"};
+    MergePresenceChangeFiles(presence);
+    EXPECT_TRUE(presence.IsEmpty());
+}
