@@ -328,6 +328,7 @@ void RefreshChangedFiles() {
     p.ZeitSTextCaption =
         CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation();
+    if (DataFolderPath.isEmpty()) return;  // no folder opened yet
 
     const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, LastEmployeeCheckSecond, kEmployeeInterval);
     RefreshEmployeeRows(employeeCheckDue);

@@ -81,6 +81,13 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
 }
 
 TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
+    // Before a folder is opened the poll only sets its clock.
+    DataFolderPath.clear();
+    RefreshChangedFiles();
+    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    DataFolderPath = dataFolder;
+
     QFile::remove(DataPath("dvma3.vld"));
     for (int i = 0; i < 3; ++i) {
         RefreshChangedFiles();
