@@ -51,15 +51,12 @@ struct MainState {
     // (or the user confirmed overwriting it), 0 after a copy or cut.
     int ZwAblSTextTag = 1;
 
-    // Status texts and paging buttons of the main window: the logic writes
-    // them, the window shows them (ShowMainStatus).
-    QString FirmaSText, AbtSText, AnzMaSText;
+    // The list title and the paging buttons of the main window: the logic
+    // writes them, the window shows them (ShowMainStatus; the count and the
+    // department texts are the poll's captions).
+    QString FirmaSText;
     bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
     bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
-    // SyncroImage's Center flag: on while cloud-mode synchronisation is not
-    // active (so cloud-mode changes are refused); on at start.
-    bool SyncroImageCenter = true;
-    bool SyncroImageVisible = false;
 };
 
 // The one instance of the main window's state.
@@ -90,8 +87,18 @@ extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
 // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
 extern QString LastChangedEntry;
-// Second of the day of the last check of the employee and recurring files; 0 checks at the next poll.
-extern int LastEmployeeCheckSecond;
+
+// Change polling. Setting a check second to 0 forces the next poll to look at
+// once; MonthFileSeenTime "0" makes it reload the shown month's files.
+extern int LastEmployeeCheckSecond;  // employee list and the files checked with it
+extern int LastMonthCheckSecond;     // the shown month's files
+extern QString MonthFileSeenTime;    // "YYYY-MM-DD hh:mm:ss" of the month file last loaded
+// Days of the neighbouring months shown by the month and the week view (0/1).
+extern int ShowPreviousMonthDays, ShowNextMonthDays;
+extern int WeekShowsPreviousMonth, WeekShowsNextMonth;
+// Department or named-filter position remembered from the last run; the first
+// poll applies it once. -5: nothing to apply.
+extern int RestoreDepartmentIndex, RestoreFilterIndex;
 
 // Enciphering of appointment files. The values are workstation settings
 // (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data

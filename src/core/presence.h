@@ -1,18 +1,10 @@
 #pragma once
 // How workstations see each other: the presence list dvanwe.vld (one
 // "<key>=in" line per employee whose PC has the folder open with the presence
-// lamp on), the change marker dvchange.vld and, in cloud mode, whether the
-// synchronisation runs.
+// lamp on) and the change marker dvchange.vld. The poll reloads both
+// (core/refresh.h); the synchronisation status of cloud mode is with the
+// change files (core/changefiles.h).
 #include <QString>
-
-// dvanwe.vld's modification time as just read and as last acted upon.
-extern QString PresenceFileTimeText;
-extern QString PresenceSeenTimeText;
-void ResetPresenceState();
-
-// "YYYY-MM-DD hh:mm:ss" of a file's last write (local time); empty when the
-// time cannot be read.
-QString ModificationTimeText(const QString& path);
 
 // First opening of a run: empties a list last written on an earlier day,
 // then enters this PC's employee when the presence lamp is on.
@@ -25,9 +17,3 @@ void RemovePresence();
 // Saves Main().ChangeNotes as dvchange.vld, after replacing its text by note
 // when one is given; 1 when saved.
 int WriteChangeMarker(const QString& note = QString());
-
-// Cloud-mode synchronisation counts as active while dxnum.vld exists and was
-// written within the last 10 minutes.
-bool SynchronisationActive();
-// Sets SyncroImage's flag and visibility from it; run at every change poll.
-void UpdateSyncStatus();

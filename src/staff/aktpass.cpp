@@ -1,8 +1,14 @@
 #include "staff/aktpass.h"
 
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "staff/employees.h"
+#include "staff/zraum.h"
 
 QString EnteredPassword = kNoPasswordMarker;
 QString EmployeePasswordBuffer;
@@ -234,4 +240,14 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
     return EditRightGranted;
+}
+
+void ReloadPasswordLines() {
+    const QString path = Cat().PasswordFilePath;
+    if (!QFileInfo::exists(path)) return;
+    StringList& scratch = Main().ScratchFileList;
+    scratch.Clear();
+    if (!LoadTextFileOnce(path, scratch)) return;
+    AktPass().AktPassREdit = scratch;
+    if (ZRaum().CacheModus) MergePasswordChangeFiles(AktPass().AktPassREdit);
 }

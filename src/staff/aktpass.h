@@ -63,6 +63,10 @@ extern QString TimeAdminPasswordBuffer;
 extern int PasswordPromptMode;  // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
 extern int EditRightGranted;
 
+// The change poll's step: the password lines afresh, with the own change
+// files laid over them in cloud mode.
+void ReloadPasswordLines();
+
 // Fills the employee's buffer and the four role buffers from the password lines.
 void FillPasswordBuffers(const QString& employeeKey);
 // Whether text is one of the passwords that mode accepts (buffers filled).

@@ -2,6 +2,7 @@
 
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "staff/employees.h"
 #include "staff/matelef.h"
@@ -37,6 +38,11 @@ void SelectKey(MaFilterState& s, const QString& key) {
 
 QString ItemAt(const QStringList& items, int index) {
     return index >= 0 && index < items.size() ? items[index] : QString();
+}
+
+// The chosen department's name, else the chosen filter's, else empty.
+QString ChosenName(const MaFilterState& s) {
+    return s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex) : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
 }
 
 // After a department or filter was chosen: a choice that selected nobody is
@@ -153,14 +159,13 @@ void ApplyEmployeeFilter() {
     if (m.ShownEmployees.Count() < RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
     const int selected = s.MaFilterLBox.Count();
     const int unselected = s.AlleMaLBox.Count();
+    PollState& p = Poll();
     if (selected > 0) {
-        m.AnzMaSText = QString::asprintf("%i von %i", selected, selected + unselected);
-        const QString name = s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex)
-                                                 : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
-        m.AbtSText = u' ' + name;
+        p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + unselected);
+        p.AbtSTextCaption = u' ' + ChosenName(s);
     } else {
-        m.AnzMaSText = QString::asprintf("%i von %i", unselected, unselected);
-        m.AbtSText.clear();
+        p.AnzMaSTextCaption = QString::asprintf("%i von %i", unselected, unselected);
+        p.AbtSTextCaption.clear();
     }
     ShowMainStatus();
 }
@@ -171,3 +176,21 @@ void ShowAllEmployees() {
     AbtCBoxChange();
     ApplyEmployeeFilter();
 }
+
+QStringList EmployeeSelectionKeys() { return MaFilter().MaFilterLBox.Lines(); }
+
+namespace {
+void RestoreChoice(int& index, int position, void (*change)()) {
+    MaFilterFormShow();
+    index = position;
+    change();
+    const MaFilterState& s = MaFilter();
+    PollState& p = Poll();
+    const int selected = s.MaFilterLBox.Count();
+    p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.AlleMaLBox.Count());
+    p.AbtSTextCaption = u' ' + ChosenName(s);
+}
+}  // namespace
+
+void RestoreDepartment(int index) { RestoreChoice(MaFilter().AbtCBoxIndex, index, AbtCBoxChange); }
+void RestoreFilter(int index) { RestoreChoice(MaFilter().FilterCBoxIndex, index, FilterCBoxChange); }

@@ -39,3 +39,9 @@ void FilterCBoxChange();
 void ApplyEmployeeFilter();
 // The units that change employee data end with this: all employees again.
 void ShowAllEmployees();
+// The change poll's steps: the selected keys, and the department or filter
+// position remembered from the last run applied once (with the poll's count
+// and department captions, without a repaint).
+QStringList EmployeeSelectionKeys();
+void RestoreDepartment(int index);
+void RestoreFilter(int index);

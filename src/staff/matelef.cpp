@@ -9,6 +9,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/refresh.h"
 #include "staff/employees.h"
 #include "staff/mafilter.h"
 #include "staff/zraum.h"
@@ -290,4 +291,21 @@ void MaTelefClose() {
     s.EditColours.Clear();
     s.LoadedColours.Clear();
     ReleaseContactLocks();
+}
+
+void ReloadContactLines() { PlainReadIfExists(Cat().ContactFilePath, MaTelef().ContactLines); }
+
+void ReloadDepartmentLists() {
+    MaTelefState& s = MaTelef();
+    const DataFolderCatalogue& c = Cat();
+    if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;
+    PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
+    for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
+        if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
+            DepartmentsExist = 1;
+            break;
+        }
+    }
+    PlainReadIfExists(c.DepartmentFilePath, s.DepartmentColours);
+    BuildEmployeeColours();
 }

@@ -57,6 +57,11 @@ QColor ColourFromText(const QString& text);
 int AcquireContactLocks();
 void ReleaseContactLocks();
 
+// The change poll's steps: contact data; departments and colours (not
+// while the dialog is open).
+void ReloadContactLines();
+void ReloadDepartmentLists();
+
 void MaTelefFormShow();
 void MaTelefChoose(const QString& key);
 void CommitContact();

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
@@ -11,7 +13,6 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewhooks.h"
-#include "core/zeigebotschaft.h"
 #include "staff/aktpass.h"
 #include "staff/employees.h"
 #include "staff/mafilter.h"
@@ -48,26 +49,21 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 }
 
 // Writes the list and keeps the three side files in step. 0 when it stopped;
-// files written before a failed write stay written.
+// files written before a failed write stay written. In cloud mode no lock is
+// taken and the passwords go into a change file instead of dvmapass.vld.
 int SaveEmployeeList(MListeState& s) {
     const DataFolderCatalogue& c = Cat();
-    if (ZRaum().CacheModus) {
-        // Passwords travel as a change file in cloud mode; no writer for it here.
-        ShowNotice(NoSyncNotice().text);
-        return 0;
-    }
+    const bool cloud = ZRaum().CacheModus;
     // Every lock first, so that a lock held elsewhere changes nothing.
-    std::optional<LockFileGuard> listLock, passwordLock;
-    if (!s.LocksHeld) {
-        listLock.emplace(c.EmployeeLockName);
-        if (!listLock->Held()) return 0;
-        passwordLock.emplace(c.PasswordLockName);
-        if (!passwordLock->Held()) return 0;
+    std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
+    if (!cloud) {
+        if (!s.LocksHeld) {
+            if (!listLock.emplace(c.EmployeeLockName).Held()) return 0;
+            if (!passwordLock.emplace(c.PasswordLockName).Held()) return 0;
+        }
+        if (!weekLock.emplace(c.WeekPlanLockName).Held()) return 0;
+        if (!departmentLock.emplace(c.EmployeeDepartmentLockName).Held()) return 0;
     }
-    LockFileGuard weekLock(c.WeekPlanLockName);
-    if (!weekLock.Held()) return 0;
-    LockFileGuard departmentLock(c.EmployeeDepartmentLockName);
-    if (!departmentLock.Held()) return 0;
 
     StringList weeks, departments;
     const ListLoad passwordRead = LoadExistingList(c.PasswordFilePath, s.PasswordLines);
@@ -75,13 +71,20 @@ int SaveEmployeeList(MListeState& s) {
     const ListLoad departmentRead = LoadExistingList(c.EmployeeDepartmentFilePath, departments);
     if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed || departmentRead == ListLoad::Failed)
         return 0;
+    if (cloud) {
+        MergePasswordChangeFiles(s.PasswordLines);
+        if (!TakeChangeFileNumber()) return 0;
+    }
 
     const StringList& keys = s.MaListeLBox;
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
     s.MaListeREdit = keys;
     Main().AllEmployees = keys;
     LastEmployeeCheckSecond = 0;
-    if (!SaveListToFile(c.PasswordFilePath, NewPasswordLines(keys, s.PasswordLines))) return 0;
+    const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
+    if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
+              : !SaveListToFile(c.PasswordFilePath, passwords))
+        return 0;
     if (weekRead == ListLoad::Loaded) {
         if (!SaveListToFile(c.WeekPlanFilePath, InListOrder(keys, weeks, QString()))) return 0;
     } else {
@@ -92,7 +95,7 @@ int SaveEmployeeList(MListeState& s) {
     } else {
         ShowMessageDialog(QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
     }
-    WriteChangeMarker();
+    if (!cloud) WriteChangeMarker();
     s.ListChanged = 0;
     ShowAllEmployees();
     return 1;

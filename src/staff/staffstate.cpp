@@ -1,6 +1,6 @@
 #include "staff/staffstate.h"
 
-#include "core/presence.h"
+#include "core/refresh.h"
 #include "staff/aktpass.h"
 #include "staff/mafilter.h"
 #include "staff/malbez.h"
@@ -19,5 +19,15 @@ void ResetStaffState() {
     ResetMaWahlState();
     ResetMListeState();
     ResetZusFilterState();
-    ResetPresenceState();
+}
+
+void InstallStaffPollSteps() {
+    PollHooks& h = PollOwners();
+    h.EmployeeSelection = EmployeeSelectionKeys;
+    h.ReloadContacts = ReloadContactLines;
+    h.ReloadDepartments = ReloadDepartmentLists;
+    h.ReloadNamedFilters = ReloadNamedFilters;
+    h.ReloadPasswords = ReloadPasswordLines;
+    h.RestoreDepartment = RestoreDepartment;
+    h.RestoreFilter = RestoreFilter;
 }

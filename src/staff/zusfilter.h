@@ -14,3 +14,6 @@ ZusFilterState& ZusFilter();
 void ResetZusFilterState();
 // FilterREdit := the shared lines followed by the personal lines.
 void JoinFilterLines();
+// The change poll's step: the shared filters and those of the employee at
+// this PC afresh (empty when the file or the employee is missing).
+void ReloadNamedFilters();

@@ -55,14 +55,14 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
     EXPECT_EQ(MaFilter().ViewMaFilterLBox.Lines(), QStringList({"Dora", "Bert Brandt"}));
-    EXPECT_EQ(Main().AnzMaSText, "2 von 5");
-    EXPECT_EQ(Main().AbtSText, " Verkauf");
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // Closing and opening the dialog keeps the selection.
     MaFilterFormShow();
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(Main().AbtSText, " Verkauf");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
     MaFilter().AbtCBoxIndex = Index(MaFilter().AbtCBox, "Lager");
@@ -78,15 +78,15 @@ TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
     EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
-    EXPECT_EQ(Main().AnzMaSText, "5 von 5");
-    EXPECT_EQ(Main().AbtSText, "");
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, "");
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     ChooseFilter(Index(MaFilter().FilterCBox, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
-    EXPECT_EQ(Main().AnzMaSText, "2 von 5");
-    EXPECT_EQ(Main().AbtSText, " Team");
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Team");
 
     // The same name from the personal file takes the shared filter's line.
     ChooseFilter(2);
@@ -109,13 +109,13 @@ TEST_F(SelectionTest, SelectionByHand) {
     MaFilterWeg(0);
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList{"Bert"});
-    EXPECT_EQ(Main().AbtSText, " Verkauf");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     MaFilterDazu(0);
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
-    EXPECT_EQ(Main().AbtSText, " ");
+    EXPECT_EQ(Poll().AbtSTextCaption, " ");
     EXPECT_EQ(MaFilter().StaticText1, "Ausgewählte Mitarbeiter anzeigen");
 
     MaFilterWeg(1);

@@ -97,7 +97,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     EXPECT_EQ(Lines("dvmatelef.vld"), QStringList({"Bert=0815"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
     EXPECT_EQ(Main().AllEmployees.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(Main().AnzMaSText, "2 von 2");
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
     EXPECT_EQ(repaints, 1);
     for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
         EXPECT_FALSE(Exists(lock)) << lock;

@@ -23,7 +23,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence();
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(PresenceSeenTimeText, "2024-03-11 17:00:00");
+    EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00");
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 
@@ -96,32 +96,6 @@ TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
     ASSERT_EQ(WriteChangeMarker("Änderung in Verbindungseinstellungen E-Mail"), 1);
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"Änderung in Verbindungseinstellungen E-Mail"});
     EXPECT_EQ(ReadRaw("dvchange.vld").left(3), QByteArray("\xEF\xBB\xBF"));
-}
-
-TEST_F(PresenceTest, SynchronisationIsActiveWhileTheCounterFileIsFresh) {
-    ZRaum().CacheModus = true;
-    int shown = 0;
-    Views().ShowMainStatus = [&] { ++shown; };
-    const struct {
-        int minutesOld;  // -1: no counter file
-        bool active;
-    } cases[] = {{-1, false}, {0, true}, {9, true}, {11, false}, {-20, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.minutesOld);
-        QFile::remove(DataPath("dxnum.vld"));
-        if (c.minutesOld != -1) {
-            WriteDataFile("dxnum.vld", {});
-            SetWritten("dxnum.vld", fixedNow.addSecs(-60 * c.minutesOld));
-        }
-        UpdateSyncStatus();
-        EXPECT_EQ(SynchronisationActive(), c.active);
-        EXPECT_EQ(Main().SyncroImageCenter, !c.active);
-        EXPECT_EQ(Main().SyncroImageVisible, !c.active);
-    }
-    EXPECT_EQ(shown, 5);
-    ZRaum().CacheModus = false;
-    UpdateSyncStatus();
-    EXPECT_FALSE(Main().SyncroImageVisible);
 }
 
 }  // namespace

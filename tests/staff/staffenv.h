@@ -6,8 +6,10 @@
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -16,6 +18,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
+        ResetPollState();
+        ResetChangeFileState();
     }
     // The lines of a data file as the program reads them.
     QStringList Lines(const QString& name) {

@@ -111,7 +111,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
     });
     ShowModal(dialog);
     EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Carl"});
-    EXPECT_EQ(Main().AnzMaSText, "1 von 3");
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
@@ -125,11 +125,13 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
             EXPECT_EQ(Main().NoModalDialogOpen, 0);
         });
         ZRaum().CacheModus = true;
-        Main().SyncroImageVisible = true;
-        ShowMainStatus();
+        MainForm->RefreshChangedFiles();
         ASSERT_FALSE(MainForm->SyncroImage->isHidden());
         QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
-        Main().SyncroImageCenter = false;
+        WriteDataFile("dxnum.vld", {});
+        SetWritten("dxnum.vld", fixedNow.addSecs(-60));
+        MainForm->RefreshChangedFiles();
+        EXPECT_TRUE(MainForm->SyncroImage->isHidden());
         QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
     }
     EXPECT_EQ(shown, 1);

@@ -51,6 +51,8 @@ void VelorinTest::SetUp() {
     ResetZRaumState();
     ResetStaffState();
     ResetViewHooks();
+    Main().UserName = QStringLiteral("tester");
+    Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();
     TodayMonth = ShownMonth = fixedNow.date().month();
     TodayDay = ShownDay = fixedNow.date().day();

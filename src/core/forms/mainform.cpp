@@ -14,7 +14,9 @@
 #include "core/forms/startup.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/style.h"
+#include "core/changefiles.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 
 TMainForm* MainForm = nullptr;
@@ -96,18 +98,21 @@ TMainForm::~TMainForm() { Views().ShowMainStatus = nullptr; }
 
 void TMainForm::ShowMainStatus() {
     const MainState& m = Main();
+    const PollState& p = Poll();
     findChild<QLabel*>(QStringLiteral("FirmaSText"))->setText(m.FirmaSText);
-    findChild<QLabel*>(QStringLiteral("AbtSText"))->setText(m.AbtSText);
-    findChild<QLabel*>(QStringLiteral("AnzMaSText"))->setText(m.AnzMaSText);
+    // Empty before the first poll has counted the employees.
+    if (!p.AnzMaSTextCaption.isEmpty())
+        findChild<QLabel*>(QStringLiteral("AnzMaSText"))->setText(p.AnzMaSTextCaption);
+    findChild<QLabel*>(QStringLiteral("AbtSText"))->setText(p.AbtSTextCaption);
     AnfangSBtn->setEnabled(m.AnfangSBtnEnabled);
     LastSBtn->setEnabled(m.LastSBtnEnabled);
     NextSBtn->setEnabled(m.NextSBtnEnabled);
     EndeSBtn->setEnabled(m.EndeSBtnEnabled);
-    SyncroImage->setVisible(m.SyncroImageVisible);
+    SyncroImage->setVisible(SyncroImageShown());
 }
 
 void TMainForm::SyncroImageClick() {
-    if (!Main().SyncroImageCenter || !ZeigeBotschaftForm || ZeigeBotschaftForm->isVisible()) return;
+    if (SyncroImageCenter != 1 || !ZeigeBotschaftForm || ZeigeBotschaftForm->isVisible()) return;
     ZeigeBotschaftForm->ShowNoSyncReasons();
     ShowModal(*ZeigeBotschaftForm);
 }

@@ -1,5 +1,6 @@
 #include "core/forms/startup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "core/busycursor.h"
 #include "core/messages.h"
 #include "staff/forms/aktpassform.h"
 #include "staff/forms/mafilterform.h"
@@ -17,6 +19,7 @@
 #include "staff/forms/mawahlform.h"
 #include "staff/forms/mlisteform.h"
 #include "staff/forms/steuerform.h"
+#include "staff/staffstate.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
 #include "core/forms/zfeiertageform.h"
@@ -53,6 +56,7 @@ void Create(Form*& global) {
 // One line per window of the program, in its fixed creation order; a window
 // not built yet stays a comment at its place.
 void CreateForms() {
+    InstallStaffPollSteps();
     Create(MainForm);
     // TermNeuForm
     // MaTerminForm
@@ -147,9 +151,16 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallBusyCursorHandler([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void DestroyForms() {
+    InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
     auto& deleters = Deleters();
