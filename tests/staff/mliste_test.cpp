@@ -196,4 +196,21 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
 }
 
+TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
+    ZRaum().CacheModus = true;
+    // An own password change not yet synchronised.
+    WriteDataFile("dx_0007_9202403_tester_PC-TES_pwAnna.vld", {"Anna=\uFF9E"});
+    WriteDataFile("dxnum.vld", {"0007"});
+    const QByteArray passwordsBefore = ReadRaw("dvmapass.vld");
+    Add("Carl");
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
+    EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);
+    const QString changeFile = "dx_0008_9202403_tester_PC-TES_pwMliste.vld";
+    EXPECT_EQ(Lines(changeFile), QStringList({"Anna=\uFF9E", "Bert=\uFF9D", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_FALSE(Exists("dvchange.vld"));
+    EXPECT_FALSE(Exists("~dvmawoch.vld"));
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "core/presence.h"
 
-#include "core/viewhooks.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
 #include "staffenv.h"
@@ -88,6 +87,25 @@ TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
     // A second workstation of the same employee finds nothing left to remove.
     RemovePresence();
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+}
+
+TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
+    ZRaum().CacheModus = true;
+    WriteDataFile("dvanwe.vld", {"Bert=in"});
+    WriteDataFile("dxnum.vld", {"0041"});
+    EnterPresence();
+    EXPECT_EQ(Lines("dx_0042_7202403_tester_PC-TES_aw1Anna.vld"), QStringList{"Anna=in"});
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+    EXPECT_FALSE(Exists("~dvanwe.vld"));
+
+    // The removal sees the own entry through the change files.
+    RemovePresence();
+    EXPECT_EQ(Lines("dx_0043_7202403_tester_PC-TES_aw0Anna.vld"), QStringList{"Anna=delete"});
+
+    // Held presence lock: no entry.
+    Hold("~dvanwe.vld");
+    EnterPresence();
+    EXPECT_FALSE(Exists("dx_0044_7202403_tester_PC-TES_aw1Anna.vld"));
 }
 
 TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
