@@ -5,6 +5,8 @@
 
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/opening.h"
+#include "core/viewhooks.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
@@ -51,6 +53,8 @@ void VelorinTest::SetUp() {
     TodayMonth = ShownMonth = fixedNow.date().month();
     TodayDay = ShownDay = fixedNow.date().day();
     DataFolderPath = dataFolder;
+    ResetViewHooks();
+    ResetOpeningState();
 }
 
 void VelorinTest::TearDown() {
