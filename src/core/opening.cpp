@@ -16,9 +16,11 @@
 #include "core/openinghooks.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
+#include "core/zfeiertage.h"
 #include "platform/registry.h"
 #include "recurring/termproto.h"
 #include "staff/zraum.h"
+#include "timerec/zeitsoll.h"
 
 namespace {
 
@@ -158,8 +160,11 @@ int OpenDataFolder() {
     }
 
     ApplySystemSettings();
-    if (!LoadSideList(Cat().SchoolHolidayFilePath, Main().SchoolHolidays)) return 0;
+    if (!LoadSideList(Cat().SchoolHolidayFilePath, Main().SchoolHolidays) ||
+        !LoadSideList(Cat().ExtraFreeDaysFilePath, ZFeiertage().ExtraFreeDays))
+        return 0;
     ShowStatusLetters();
+    if (!LoadSideList(Cat().TargetFilePath, ZeitSoll().TargetList)) return 0;
     if (FirstShowDone == 0) FirstOpeningOfRun();
     ControlProgramVersion();
     return 1;

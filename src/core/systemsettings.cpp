@@ -2,6 +2,7 @@
 
 #include "core/backup.h"
 #include "core/colours.h"
+#include "core/feiertag.h"
 #include "core/mainstate.h"
 #include "office/emailverb.h"
 #include "office/ftpverb.h"
@@ -143,6 +144,7 @@ void ApplySystemSettings() {
 
     MainState& s = Main();
     s.FirmaSText = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
+    HolidayFlags = HolidayFlagsFromConfig(ZRaum().ZRaumREdit).left(kHolidayFlagCount);
 
     LoadAppointmentKinds(ZRaum().ZRaumREdit);
     s.UeFarbeColour = ZRaum().KindColour[4];

@@ -1,13 +1,12 @@
 #include "staff/zraum.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
+#include "core/listedit.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "platform/registry.h"
 
 namespace {
@@ -59,9 +58,8 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
 
 int ReloadSettingsList() {
     StringList fresh;
-    const QString& path = Cat().ConfigFilePath;
     // A failed read keeps the list: it is never written back emptied.
-    if (QFileInfo::exists(path) && !LoadDataFile(path, fresh)) return 0;
+    if (LoadExistingList(Cat().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
     ZRaum().ZRaumREdit = fresh;
     return 1;
 }
@@ -69,9 +67,8 @@ int ReloadSettingsList() {
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
     StringList& list = ZRaum().ZRaumREdit;
     for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
-    if (!SaveListToFile(Cat().ConfigFilePath, list)) return 0;
-    if (rewriteChangeMarker) SaveListToFile(Cat().ChangeMarkerFilePath, Main().ChangeNotes);
-    return 1;
+    const QString& path = Cat().ConfigFilePath;
+    return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
 }
 
 int WriteSettings(const QList<SettingChange>& changes, bool rewriteChangeMarker) {

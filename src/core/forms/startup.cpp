@@ -6,10 +6,12 @@
 
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
+#include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
 #include "core/messages.h"
+#include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
@@ -54,7 +56,7 @@ void CreateForms() {
     // AktPassForm
     Create(SteuerForm);
     // AdminPassForm
-    // MaOpenForm
+    Create(MaOpenForm);
     // MaSuchForm
     // MaFilterForm
     // MaSeiteForm
@@ -141,9 +143,11 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallFolderPickerDialog();
 }
 
 void DestroyForms() {
+    InstallFolderPicker(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
     auto& deleters = Deleters();
