@@ -7,6 +7,7 @@
 
 #include "core/backup.h"
 #include "core/catalogue.h"
+#include "core/feiertag.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/maopen.h"
@@ -205,6 +206,9 @@ void InstallProgramEndHandler(std::function<void()> handler) { endHandler() = st
 
 void ResetOpeningState() {
     endRequested = false;
+    HolidayFlags = DefaultHolidayFlags();
+    ResetZFeiertageState();
+    ResetZeitSollState();
     ResetSystemSettingsState();
     ResetWorkstationState();
     ResetDataFolderDialogState();
