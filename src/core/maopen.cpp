@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
+#include "core/refresh.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "platform/version.h"
@@ -90,7 +91,7 @@ void DropPreviousFolderState() {
     Main().AlarmImageVisible = false;
     Backup().BkpDialogEdit = DataFolderPath;
 
-    LastEmployeeCheckSecond = 0;
+    ResetPollState();  // the next poll reloads every file
     LastChangedEntry.clear();
     RestoreDepartmentIndex = RestoreFilterIndex = kNothingToRestore;
     AutoRefreshTickInterval = 0;

@@ -18,7 +18,6 @@ void BuildPlannerBitmaps();
 void WriteEventLog(const QString& text);
 // The data-folder dialog took another folder: forget what the later units
 // hold of the previous one (the employee selection's lists and choices, the
-// remembered file times of the change poll, the last month check, the
 // departments flag, the reminder tick count, the quick-action reload state,
 // and the view's hover, ticker and quick-entry markers).
 void DropFolderStateOfLaterUnits();

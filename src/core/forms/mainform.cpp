@@ -23,6 +23,7 @@
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "platform/clock.h"
@@ -107,6 +108,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
+    // A change marker seen anew reopens the whole folder.
+    PollOwners().ReopenDataFolder = [] {
+        OpenDataFolder();
+        ::PaintMiniCalendar();
+    };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
         idleConnection_ = connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
 }
@@ -114,6 +120,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     disconnect(idleConnection_);
     Views().ShowMainStatus = nullptr;
+    PollOwners().ReopenDataFolder = nullptr;
 }
 
 void TMainForm::CreateControls() {

@@ -48,6 +48,9 @@ public:
 
     QTimer* Timer1 = nullptr;
     int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
+    // The change poll (core/refresh.h), then its time, employee count and
+    // restored selection in the status captions. First step of every repaint.
+    void RefreshChangedFiles();
 
     QMenu* DateiMenu = nullptr;
     QMenu* BearbeitenMenu = nullptr;

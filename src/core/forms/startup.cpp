@@ -1,5 +1,6 @@
 #include "core/forms/startup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "core/busycursor.h"
 #include "core/messages.h"
 #include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
@@ -144,10 +146,17 @@ void CreateForms() {
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
     InstallFolderPickerDialog();
+    InstallBusyCursorHandler([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void DestroyForms() {
     InstallFolderPicker(nullptr);
+    InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
     auto& deleters = Deleters();
