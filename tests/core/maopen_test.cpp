@@ -1,9 +1,7 @@
 #include "core/maopen.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <map>
 
 #include "core/backup.h"
 #include "core/mainstate.h"
@@ -16,22 +14,6 @@
 #include "support/testenv.h"
 
 namespace {
-
-QByteArray Utf8File(const QStringList& lines) {
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    return bytes;
-}
-
-std::map<QString, QByteArray> Snapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        QFile f(folder + name);
-        f.open(QIODevice::ReadOnly);
-        files[name] = f.readAll();
-    }
-    return files;
-}
 
 class DataFolderDialogTest : public VelorinTest {
 protected:
@@ -73,8 +55,8 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
 
     std::map<QString, QByteArray> expected;
-    for (const auto& [name, lines] : kDefaults) expected[QString::fromLatin1(name)] = Utf8File(lines);
-    EXPECT_EQ(Snapshot(newFolder), expected);
+    for (const auto& [name, lines] : kDefaults) expected[QString::fromLatin1(name)] = Utf8FileBytes(lines);
+    EXPECT_EQ(FolderFiles(newFolder), expected);
     EXPECT_EQ(DefaultFileNames().size(), 17);
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -89,7 +71,7 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     EXPECT_EQ(EmployeeFilePath, newFolder + "dvma3.vld");
     EXPECT_EQ(Main().Caption, "VELORIN " + newFolder);
     // Opened: the backup log is created and the version recorded.
-    EXPECT_EQ(Snapshot(newFolder).size(), 18u);
+    EXPECT_EQ(FolderFiles(newFolder).size(), 18u);
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
     EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
     EXPECT_FALSE(ProgramEndRequested());
@@ -99,19 +81,19 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
     const QStringList kept = {"ANNA", "BERT"};
     QFile f(newFolder + "dvma3.vld");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Utf8File(kept));
+    f.write(Utf8FileBytes(kept));
     f.close();
     QFile h(newFolder + "dvferien.vld");
     ASSERT_TRUE(h.open(QIODevice::WriteOnly));
-    h.write(Utf8File({"01.01.2024-05.01.2024   // eigene"}));
+    h.write(Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
     h.close();
     Main().SchoolHolidays = StringList{"22.07.2024-30.08.2024   // Sommer"};
 
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
 
-    EXPECT_EQ(Snapshot(newFolder)["dvma3.vld"], Utf8File(kept));
-    EXPECT_EQ(Snapshot(newFolder)["dvferien.vld"], Utf8File({"01.01.2024-05.01.2024   // eigene"}));
-    EXPECT_EQ(Snapshot(newFolder).size(), 17u);
+    EXPECT_EQ(FolderFiles(newFolder)["dvma3.vld"], Utf8FileBytes(kept));
+    EXPECT_EQ(FolderFiles(newFolder)["dvferien.vld"], Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
+    EXPECT_EQ(FolderFiles(newFolder).size(), 17u);
 }
 
 TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
@@ -157,10 +139,10 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
     QFile c(newFolder + "dvconfig.vld");
     ASSERT_TRUE(c.open(QIODevice::WriteOnly));
-    c.write(Utf8File({"dbversion=13081", "version_akt=12.03.24"}));
+    c.write(Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
     c.close();
     QFile(newFolder + "dvbackup.vld").open(QIODevice::WriteOnly);
-    const auto before = Snapshot(newFolder);
+    const auto before = FolderFiles(newFolder);
     FirstShowDone = 1;
     CurrentPage = 3;
     Steuer().MaNameSText = "ANNA";
@@ -173,7 +155,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
 
     ASSERT_EQ(TakeDataFolder(newFolder.chopped(1)), 1);
 
-    EXPECT_EQ(Snapshot(newFolder), before);
+    EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(CurrentPage, 1);
     EXPECT_EQ(Steuer().MaNameSText, QString());
     EXPECT_FALSE(Steuer().CBoxWecker || Steuer().CBoxALampe || Main().AlarmImageVisible);

@@ -2,10 +2,8 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <map>
 
 #include "core/catalogue.h"
 #include "core/maopen.h"
@@ -22,25 +20,6 @@
 
 namespace {
 
-// Every file below a folder with its bytes.
-std::map<QString, QByteArray> Snapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        files[path] = f.readAll();
-    }
-    return files;
-}
-
-QByteArray Utf8File(const QStringList& lines) {
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    return bytes;
-}
-
 class OpeningTest : public VelorinTest {
 protected:
     // A data folder made by hand from the default contents.
@@ -54,7 +33,7 @@ protected:
 
 TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     MakeFolder("dbversion=13080");
-    const auto before = Snapshot(dataFolder);
+    const auto before = FolderFiles(dataFolder);
     messages.Answer(1);  // copy the download address
 
     EXPECT_EQ(OpenDataFolder(), 0);
@@ -73,14 +52,14 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(messages.Shown()[1].kind, 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
     EXPECT_TRUE(ProgramEndRequested());
-    EXPECT_EQ(Snapshot(dataFolder), before);  // no presence, no backup log, no version
+    EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
     EXPECT_FALSE(Main().Timer1Enabled);
 }
 
 TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
     ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
     QFile::remove(DataPath("dvconfig.vld"));
-    const auto before = Snapshot(dataFolder);
+    const auto before = FolderFiles(dataFolder);
     QGuiApplication::clipboard()->setText("vorher");
     messages.Answer(0);
 
@@ -89,7 +68,7 @@ TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "vorher");
     EXPECT_TRUE(ProgramEndRequested());
-    EXPECT_EQ(Snapshot(dataFolder), before);
+    EXPECT_EQ(FolderFiles(dataFolder), before);
 }
 
 TEST_F(OpeningTest, FirstOpeningOfTheRun) {
@@ -112,12 +91,12 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_FALSE(Main().SyncroImageVisible);
     EXPECT_TRUE(Main().Timer1Enabled);
     EXPECT_EQ(Steuer().MaNameSText, "1.MA");  // the workstation's settings are read
-    EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8File({}));
+    EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
     EXPECT_EQ(ReadRaw("dvconfig.vld"),
-              Utf8File({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081", "version_akt=12.03.24"}));
+              Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081", "version_akt=12.03.24"}));
     EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
-    EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8File({}));
+    EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
 }
 
@@ -163,14 +142,14 @@ TEST_F(OpeningTest, VersionControl) {
                       "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."),
                   c.notice)
             << c.stored;
-        EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File({"dbversion=13081", QString("version_akt=") + c.after}))
+        EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", QString("version_akt=") + c.after}))
             << c.stored;
     }
 
     // Version control off: nothing is recorded.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
     ASSERT_EQ(OpenDataFolder(), 1);
-    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File({"dbversion=13081", "verscontrol=aus"}));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
     EXPECT_EQ(Main().SaferStatusLabel, "BpvL");
 }
 
@@ -180,7 +159,7 @@ TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     FirstShowDone = 1;
     ASSERT_EQ(OpenDataFolder(), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
-    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File({"dbversion=13081", "version_akt=01.01.20"}));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
 }
 
 TEST(VersionTexts, ComparedByYearMonthAndDay) {

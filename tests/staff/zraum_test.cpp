@@ -18,11 +18,6 @@ protected:
         VelorinTest::SetUp();
         BuildCatalogue();
     }
-    QByteArray Utf8File(const QStringList& lines) const {
-        QByteArray bytes("\xEF\xBB\xBF");
-        for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-        return bytes;
-    }
 };
 
 }  // namespace
@@ -77,9 +72,9 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
     ASSERT_EQ(WriteSettings({{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
-    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File(expected));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
     EXPECT_EQ(ZRaum().ZRaumREdit.Lines(), expected);
-    EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8File({"Änderung in Optionen"}));
+    EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({"Änderung in Optionen"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -87,7 +82,7 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
 TEST_F(SettingsFileTest, WriterWithoutMarkerLeavesTheChangeMarkerAlone) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
     ASSERT_EQ(WriteSettings({{"version_akt", "12.03.24"}}, false), 1);
-    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File({"dbversion=13081", "version_akt=12.03.24"}));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
 }
 
@@ -120,7 +115,7 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
 TEST_F(SettingsFileTest, MissingFileStartsFromAnEmptyList) {
     ZRaum().ZRaumREdit = StringList{"dbversion=13081"};
     ASSERT_EQ(WriteSettings({{"firma", "Muster GmbH"}}), 1);
-    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8File({"firma=Muster GmbH"}));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"firma=Muster GmbH"}));
 }
 
 // ---- Appointment kinds -----------------------------------------------------------
