@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
 
     CreateForms();
     // An end asked for while the first show runs takes effect once the loop runs.
-    InstallProgramEndHandler([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    InstallProgramEndHandler(
+        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     MainForm->show();
     if (!ProgramEndRequested()) app.exec();
     DestroyForms();

@@ -8,4 +8,6 @@ inline AuswZeitState& AuswZeit() {
     static AuswZeitState state;
     return state;
 }
-inline void ResetAuswZeitState() { AuswZeit() = AuswZeitState{}; }
+inline void ResetAuswZeitState() {
+    AuswZeit() = AuswZeitState{};
+}

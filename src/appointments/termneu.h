@@ -8,4 +8,6 @@ inline TermNeuState& TermNeu() {
     static TermNeuState state;
     return state;
 }
-inline void ResetTermNeuState() { TermNeu() = TermNeuState{}; }
+inline void ResetTermNeuState() {
+    TermNeu() = TermNeuState{};
+}

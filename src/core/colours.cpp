@@ -5,13 +5,13 @@
 
 namespace {
 const std::pair<const char*, int> kNames[] = {
-    {"clBlack", Colour::Black},   {"clMaroon", Colour::Maroon},   {"clGreen", Colour::Green},
-    {"clOlive", Colour::Olive},   {"clNavy", Colour::Navy},       {"clPurple", Colour::Purple},
-    {"clTeal", Colour::Teal},     {"clGray", Colour::Gray},       {"clSilver", Colour::Silver},
-    {"clRed", Colour::Red},       {"clLime", Colour::Lime},       {"clYellow", Colour::Yellow},
-    {"clBlue", Colour::Blue},     {"clFuchsia", Colour::Fuchsia}, {"clAqua", Colour::Aqua},
-    {"clWhite", Colour::White},   {"clLtGray", Colour::Silver},   {"clDkGray", Colour::Gray},
-    {"clMoneyGreen", 0xC0DCC0},   {"clSkyBlue", 0xF0CAA6},        {"clCream", 0xF0FBFF},
+    {"clBlack", Colour::Black}, {"clMaroon", Colour::Maroon},   {"clGreen", Colour::Green},
+    {"clOlive", Colour::Olive}, {"clNavy", Colour::Navy},       {"clPurple", Colour::Purple},
+    {"clTeal", Colour::Teal},   {"clGray", Colour::Gray},       {"clSilver", Colour::Silver},
+    {"clRed", Colour::Red},     {"clLime", Colour::Lime},       {"clYellow", Colour::Yellow},
+    {"clBlue", Colour::Blue},   {"clFuchsia", Colour::Fuchsia}, {"clAqua", Colour::Aqua},
+    {"clWhite", Colour::White}, {"clLtGray", Colour::Silver},   {"clDkGray", Colour::Gray},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},        {"clCream", 0xF0FBFF},
     {"clMedGray", 0xA4A0A0},
 };
 }  // namespace

@@ -7,11 +7,11 @@
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/viewhooks.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "platform/version.h"
@@ -54,7 +54,8 @@ QList<DefaultFile> DefaultFiles() {
          "Datei für interne Vorgaben kann nicht angelegt werden",
          false},
         // The school holidays in memory go into a new folder; an existing file is kept.
-        {"dvferien.vld", Main().SchoolHolidays.Lines(), "Ferientermin-Datei kann nicht angelegt werden", false},
+        {"dvferien.vld", Main().SchoolHolidays.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
+         false},
         {"dvwtermin.vld", {}, "Datei für Wiederkehrende Termine kann nicht angelegt werden", false},
         {"wlockterm.vld", {}, "Lockdatei für Wdk.Termine kann nicht angelegt werden", false},
         {"dvwebdb.vld", {}, "Datei für WEB-Datenstand kann nicht angelegt werden", false},
@@ -181,4 +182,6 @@ bool CancelDataFolderDialog() {
     return true;
 }
 
-void ResetDataFolderDialogState() { NewDataFolderMode = 0; }
+void ResetDataFolderDialogState() {
+    NewDataFolderMode = 0;
+}

@@ -1,21 +1,21 @@
 #include "core/opening.h"
 
 #include <QClipboard>
-#include <array>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <array>
 
 #include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/feiertag.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/maopen.h"
 #include "core/mainstate.h"
-#include "core/viewhooks.h"
+#include "core/maopen.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/systemsettings.h"
+#include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "core/zfeiertage.h"
 #include "platform/registry.h"
@@ -155,7 +155,8 @@ int OpenDataFolder() {
     }
 
     // A folder of another data version is not touched: the program ends.
-    if (SettingsReader(ZRaum().ZRaumREdit).Integer(QStringLiteral("dbversion"), kMissingDataVersion) != kDataVersion) {
+    if (SettingsReader(ZRaum().ZRaumREdit).Integer(QStringLiteral("dbversion"), kMissingDataVersion) !=
+        kDataVersion) {
         RefuseFolder();
         return 0;
     }
@@ -200,9 +201,13 @@ void RequestProgramEnd() {
     if (endHandler()) endHandler()();
 }
 
-bool ProgramEndRequested() { return endRequested; }
+bool ProgramEndRequested() {
+    return endRequested;
+}
 
-void InstallProgramEndHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
+void InstallProgramEndHandler(std::function<void()> handler) {
+    endHandler() = std::move(handler);
+}
 
 void ResetOpeningState() {
     endRequested = false;

@@ -106,7 +106,8 @@ void ApplyMail(const SettingsReader& r) {
     EmailVerbState& m = EmailVerb();
     m.PostAusgServerEdit = r.Text(QStringLiteral("postausg_server"));
     m.SSLCBox = r.Switch(QStringLiteral("postausg_usetls"), false);
-    m.PortEdit = r.Text(QStringLiteral("postausg_port"), m.SSLCBox ? QStringLiteral("587") : QStringLiteral("25"));
+    m.PortEdit =
+        r.Text(QStringLiteral("postausg_port"), m.SSLCBox ? QStringLiteral("587") : QStringLiteral("25"));
     m.MailAdresseEdit = r.Text(QStringLiteral("postausg_adresse"));
     m.MailKennwortStored = r.Text(QStringLiteral("postausg_kennw"));
     m.AktivierePdfEmailCBox = r.Switch(QStringLiteral("pdf_email_aktiviert"), false);

@@ -9,8 +9,8 @@ extern int WorkHoursFrom, WorkHoursTo;  // working time, HHMM
 extern double FullDayHours;             // hours counted for a full-day entry
 extern QString ExternalTimeTypeFlags;   // 12 × "0"/"1": kind n counts as external working time
 extern QString BreakWindow1, BreakWindow2, BreakWindow3;  // 16 characters each
-extern QString WeekPlanFlags;           // 3 × "0"/"1": Saturday, Sunday, holidays
-extern QString BackupBaseFolder;        // ends with "/"
+extern QString WeekPlanFlags;                             // 3 × "0"/"1": Saturday, Sunday, holidays
+extern QString BackupBaseFolder;                          // ends with "/"
 
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings();

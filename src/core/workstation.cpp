@@ -119,7 +119,8 @@ int ReadWorkstationSettings() {
     if (s.CBoxWecker)
         m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
                                .arg(s.ViewMaNameSText, WarnzeitText());
-    s.ReminderTypeFlags = r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
+    s.ReminderTypeFlags =
+        r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.TeSoundCBox = r.Integer("tesound", 0);
     s.AutoAktuCBox = r.Integer("autoaktu", 0);
     AutoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
@@ -151,7 +152,9 @@ QString AutostartEntryPath() {
     return Registry::ConfigFolder() + QStringLiteral("/autostart/") + program + QStringLiteral(".desktop");
 }
 
-bool AutostartEntryExists() { return QFileInfo::exists(AutostartEntryPath()); }
+bool AutostartEntryExists() {
+    return QFileInfo::exists(AutostartEntryPath());
+}
 
 void FillExtraWidthChoice(int screenWidth) {
     SteuerState& s = Steuer();
@@ -160,7 +163,8 @@ void FillExtraWidthChoice(int screenWidth) {
         s.BreiteMainEnabled = false;
     } else {
         MaxDeltaPixel = (screenWidth - 846) / 100;
-        for (int step = 1; step < MaxDeltaPixel; ++step) s.BreiteMainItems << QString::asprintf("%i Pixel", step * 100);
+        for (int step = 1; step < MaxDeltaPixel; ++step)
+            s.BreiteMainItems << QString::asprintf("%i Pixel", step * 100);
     }
     s.BreiteMainCBox = DeltaPixel;
 }

@@ -19,4 +19,6 @@ inline EmailVerbState& EmailVerb() {
     static EmailVerbState state;
     return state;
 }
-inline void ResetEmailVerbState() { EmailVerb() = EmailVerbState{}; }
+inline void ResetEmailVerbState() {
+    EmailVerb() = EmailVerbState{};
+}

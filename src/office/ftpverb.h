@@ -18,4 +18,6 @@ inline FtpVerbState& FtpVerb() {
     static FtpVerbState state;
     return state;
 }
-inline void ResetFtpVerbState() { FtpVerb() = FtpVerbState{}; }
+inline void ResetFtpVerbState() {
+    FtpVerb() = FtpVerbState{};
+}

@@ -9,7 +9,9 @@ FolderPicker& picker() {
 }
 }  // namespace
 
-void InstallFolderPicker(FolderPicker p) { picker() = std::move(p); }
+void InstallFolderPicker(FolderPicker p) {
+    picker() = std::move(p);
+}
 
 bool TSelectDir::Execute() {
     SelectedFolder.clear();

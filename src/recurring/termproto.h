@@ -10,4 +10,6 @@ inline TermProtoState& TermProto() {
     static TermProtoState state;
     return state;
 }
-inline void ResetTermProtoState() { TermProto() = TermProtoState{}; }
+inline void ResetTermProtoState() {
+    TermProto() = TermProtoState{};
+}

@@ -9,7 +9,9 @@ SteuerState& Steuer() {
     return state;
 }
 
-void ResetSteuerState() { Steuer() = SteuerState{}; }
+void ResetSteuerState() {
+    Steuer() = SteuerState{};
+}
 
 const QStringList& WarnzeitItems() {
     static const QStringList items{"0", "15", "30", "45", "60", "75", "90", "105", "120", "150", "180"};

@@ -10,22 +10,22 @@ enum class PdfAction { NoAction2, Email, Upload2, UplNachricht2 };
 
 struct SteuerState {
     // Views
-    bool CBoxTicker = true;        // ticker on after start
-    bool CBoxAbtFarben = false;    // department colours
-    bool CBoxTBereich = true;      // ... also in the appointment area
+    bool CBoxTicker = true;      // ticker on after start
+    bool CBoxAbtFarben = false;  // department colours
+    bool CBoxTBereich = true;    // ... also in the appointment area
     bool CBoxTBereichEnabled = false;
-    bool CBoxNTTicker = true;      // next day's appointments in the ticker
-    bool CBoxTBes = true;          // descriptions in the day view
-    bool CBoxWBes = true;          // descriptions in the week view
-    bool CBoxMonMinus = true, CBoxMonPlus = true;  // previous/next month's days, month view
-    bool CBoxWocMinus = true, CBoxWocPlus = true;  // the same, week view
+    bool CBoxNTTicker = true;                               // next day's appointments in the ticker
+    bool CBoxTBes = true;                                   // descriptions in the day view
+    bool CBoxWBes = true;                                   // descriptions in the week view
+    bool CBoxMonMinus = true, CBoxMonPlus = true;           // previous/next month's days, month view
+    bool CBoxWocMinus = true, CBoxWocPlus = true;           // the same, week view
     bool RBtnTag = false, RBtnMon = true, RBtnWoc = false;  // view shown first
-    bool CBoxAbtFilter = false;    // restore department or filter at start
-    bool CBoxArbzeit = true;       // core working time lines
-    bool CBox5Raster = true;       // 5-minute grid on time axes
-    bool WocTrennCBox = false;     // week separator lines
-    int FarbeWTrennColour;         // their colour
-    bool MonTagRasterCBox = false; // day grid of the month view
+    bool CBoxAbtFilter = false;                             // restore department or filter at start
+    bool CBoxArbzeit = true;                                // core working time lines
+    bool CBox5Raster = true;                                // 5-minute grid on time axes
+    bool WocTrennCBox = false;                              // week separator lines
+    int FarbeWTrennColour;                                  // their colour
+    bool MonTagRasterCBox = false;                          // day grid of the month view
     bool CBoxErwBesMonatDruck = false;
 
     // Employee at this computer: the key and its display name.
@@ -34,17 +34,17 @@ struct SteuerState {
 
     // Reminders and presence
     bool CBoxWecker = false;
-    int WarnzeitCBox = 0;          // item index of the lead time
+    int WarnzeitCBox = 0;  // item index of the lead time
     QString ReminderTypeFlags = QStringLiteral("11111111111111111111");
     int TeSoundCBox = 0;
-    bool CBoxALampe = false;       // presence lamp
-    bool CBoxOlDirect = false;     // not offered
+    bool CBoxALampe = false;    // presence lamp
+    bool CBoxOlDirect = false;  // not offered
 
-    int AutoAktuCBox = 0;          // refresh interval item
+    int AutoAktuCBox = 0;  // refresh interval item
 
     // Program
     bool AutostartInRegCBox = false;
-    bool SysTrayCBox = false;      // into the notification area after start
+    bool SysTrayCBox = false;  // into the notification area after start
     bool SicherAbfrageCBox = false;
     bool PdfOrdnerCBox = false;
     bool PdfPasswortCBox = false;
@@ -54,8 +54,8 @@ struct SteuerState {
     bool PdfUplNachricht2RBtnEnabled = true;
 
     // Main window layout choices
-    int AnzMapsCBox = 3;           // rows per page item
-    QStringList BreiteMainItems;   // extra width items, "0 Pixel", "100 Pixel", ...
+    int AnzMapsCBox = 3;          // rows per page item
+    QStringList BreiteMainItems;  // extra width items, "0 Pixel", "100 Pixel", ...
     bool BreiteMainEnabled = true;
     int BreiteMainCBox = 0;
 

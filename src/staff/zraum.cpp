@@ -18,7 +18,8 @@ constexpr int kUnusedKindColour = 14211288;  // (216, 216, 216)
 
 const char* const kKindNames[6] = {"Externer Termin", "Interner Termin", "Sonstiges",
                                    "Gleitfrei",       "Urlaub",          "Krank"};
-constexpr int kKindColours[6] = {Colour::Black, Colour::Gray, Colour::Green, 4227327, Colour::Red, Colour::Purple};
+constexpr int kKindColours[6] = {Colour::Black, Colour::Gray, Colour::Green,
+                                 4227327,       Colour::Red,  Colour::Purple};
 const char* const kStandardNames[6] = {"Fortbildung", "Urlaub geplant", "Homeoffice",
                                        "Werkstatt",   "Archiv",         "Labor"};
 constexpr int kStandardColours[6] = {16744448, 12615935, 12615808, 8404992, 4873762, 47031};
@@ -31,7 +32,8 @@ QString Key(const char* stem, int n) {
 
 ZRaumState::ZRaumState() {
     for (int n = 1; n <= kKindSlots; ++n) {
-        const KindDefaults d = n <= kKindsInUse ? MissingKind(n) : KindDefaults{kUnusedKindName, Colour::Silver, Colour::Black};
+        const KindDefaults d =
+            n <= kKindsInUse ? MissingKind(n) : KindDefaults{kUnusedKindName, Colour::Silver, Colour::Black};
         KindColour[n - 1] = d.colour;
         KindTextColour[n - 1] = d.textColour;
     }
@@ -42,7 +44,9 @@ ZRaumState& ZRaum() {
     return state;
 }
 
-void ResetZRaumState() { ZRaum() = ZRaumState{}; }
+void ResetZRaumState() {
+    ZRaum() = ZRaumState{};
+}
 
 // ---- The settings file -----------------------------------------------------------
 
@@ -134,7 +138,8 @@ KindDefaults MissingKind(int kindNumber) {
 KindDefaults StandardKind(int kindNumber) {
     if (kindNumber >= 1 && kindNumber <= 6) return MissingKind(kindNumber);
     if (kindNumber >= 7 && kindNumber <= 12)
-        return {QString::fromUtf8(kStandardNames[kindNumber - 7]), kStandardColours[kindNumber - 7], Colour::White};
+        return {QString::fromUtf8(kStandardNames[kindNumber - 7]), kStandardColours[kindNumber - 7],
+                Colour::White};
     return {kUnusedKindName, Colour::Silver, Colour::White};
 }
 

@@ -8,9 +8,9 @@
 
 #include "core/stringlist.h"
 
-constexpr int kKindSlots = 20;       // kinds 1..20; only the first twelve are in use
+constexpr int kKindSlots = 20;  // kinds 1..20; only the first twelve are in use
 constexpr int kKindsInUse = 12;
-constexpr int kRecurringKinds = 9;   // kinds 1..3 and 7..12: absences never recur
+constexpr int kRecurringKinds = 9;             // kinds 1..3 and 7..12: absences never recur
 constexpr int kFrameColourMissing = 6569020;   // (60, 60, 100)
 constexpr int kFrameColourStandard = 9845258;  // (10, 58, 150)
 
@@ -59,10 +59,10 @@ public:
     explicit SettingsReader(const StringList& list) : list_(list) {}
     bool Has(const QString& key) const { return list_.IndexOfName(key) >= 0; }
     QString Text(const QString& key, const QString& missing = QString()) const;
-    bool Switch(const QString& key, bool missing) const;  // on only for exactly "an"
-    int Integer(const QString& key, int missing) const;   // as C's atoi reads it
+    bool Switch(const QString& key, bool missing) const;       // on only for exactly "an"
+    int Integer(const QString& key, int missing) const;        // as C's atoi reads it
     double Decimal(const QString& key, double missing) const;  // with "." as separator
-    int Colour(const QString& key, int missing) const;    // a name or a number
+    int Colour(const QString& key, int missing) const;         // a name or a number
 
 private:
     const StringList& list_;

@@ -13,4 +13,6 @@ inline MaAnzTelState& MaAnzTel() {
     static MaAnzTelState state;
     return state;
 }
-inline void ResetMaAnzTelState() { MaAnzTel() = MaAnzTelState{}; }
+inline void ResetMaAnzTelState() {
+    MaAnzTel() = MaAnzTelState{};
+}

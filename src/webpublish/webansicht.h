@@ -7,15 +7,17 @@ struct WebAnsichtState {
     QString FtpBenutzerEdit;
     QString FtpPasswortEdit;
     QString GeschwUploadEdit;
-    QString Label22;            // the computer of the automatic update
-    int CBoxVormonat = 0;       // item indexes
+    QString Label22;       // the computer of the automatic update
+    int CBoxVormonat = 0;  // item indexes
     int CBoxFolmonat = 0;
     int WebIntervallCBox = 0;
-    bool AutoWebCBox = false;   // automatic update
+    bool AutoWebCBox = false;  // automatic update
 };
 
 inline WebAnsichtState& WebAnsicht() {
     static WebAnsichtState state;
     return state;
 }
-inline void ResetWebAnsichtState() { WebAnsicht() = WebAnsichtState{}; }
+inline void ResetWebAnsichtState() {
+    WebAnsicht() = WebAnsichtState{};
+}

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -6,7 +8,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/forms/mainform.h"
 #include "core/forms/maopenform.h"
@@ -51,7 +52,9 @@ protected:
         WriteDataFile("dvconfig.vld", config);
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
     }
-    QWidget* Control(const char* name) const { return MainForm->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QWidget* Control(const char* name) const {
+        return MainForm->findChild<QWidget*>(QString::fromLatin1(name));
+    }
     int dialogShows = 0;
 };
 
@@ -165,7 +168,8 @@ TEST_F(FirstShowTest, FolderButtonFillsThePath) {
     MaOpenForm->OrdnerBtn->click();
     EXPECT_EQ(MaOpenForm->Edit1->text(), dataFolder);
 
-    InstallFolderPicker([](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
+    InstallFolderPicker(
+        [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
     MaOpenForm->Edit1->setText("bleibt");
     MaOpenForm->OrdnerBtn->click();
     EXPECT_EQ(MaOpenForm->Edit1->text(), "bleibt");

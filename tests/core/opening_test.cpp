@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 
 #include "core/catalogue.h"
-#include "core/maopen.h"
 #include "core/mainstate.h"
+#include "core/maopen.h"
 #include "core/systemsettings.h"
 #include "core/zfeiertage.h"
 #include "platform/registry.h"
@@ -38,13 +38,13 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
 
     EXPECT_EQ(OpenDataFolder(), 0);
 
-    const QString text =
-        "VELORIN-Ordner :  " + dataFolder +
-        "\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n"
-        "Eine Konvertierung der Termindaten ist erforderlich.\n\n"
-        "Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n"
-        "Downloadlink: " +
-        ConversionDownloadAddress() + "\n\nSoll der Downloadlink in die Windows-Zwischenablage kopiert werden ?";
+    const QString text = "VELORIN-Ordner :  " + dataFolder +
+                         "\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n"
+                         "Eine Konvertierung der Termindaten ist erforderlich.\n\n"
+                         "Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n"
+                         "Downloadlink: " +
+                         ConversionDownloadAddress() +
+                         "\n\nSoll der Downloadlink in die Windows-Zwischenablage kopiert werden ?";
     ASSERT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].text, text);
     EXPECT_EQ(messages.Shown()[0].kind, 10);
@@ -87,14 +87,15 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
     EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});
     EXPECT_EQ(Main().SaferStatusLabel, "BpVL");
-    EXPECT_EQ(Main().SaferStatusHint, " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
+    EXPECT_EQ(Main().SaferStatusHint,
+              " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
     EXPECT_FALSE(Main().SyncroImageVisible);
     EXPECT_TRUE(Main().Timer1Enabled);
     EXPECT_EQ(Steuer().MaNameSText, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
-    EXPECT_EQ(ReadRaw("dvconfig.vld"),
-              Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081", "version_akt=12.03.24"}));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081",
+                                                      "version_akt=12.03.24"}));
     EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
@@ -106,7 +107,8 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     FirstShowDone = 1;
     QFile::remove(DataPath("dvbackup.vld"));
     Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
-    WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=12.03.24", "cachemodus=an", "termproto=an"});
+    WriteDataFile("dvconfig.vld",
+                  {"dbversion=13081", "version_akt=12.03.24", "cachemodus=an", "termproto=an"});
 
     EXPECT_EQ(OpenDataFolder(), 1);
 
@@ -114,7 +116,8 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_EQ(Steuer().MaNameSText, QString());
     EXPECT_TRUE(ZRaum().CacheModus);  // the settings are applied again
     EXPECT_EQ(Main().SaferStatusLabel, "BPVL");
-    EXPECT_EQ(Main().SaferStatusHint, " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
+    EXPECT_EQ(Main().SaferStatusHint,
+              " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
 }
 
 TEST_F(OpeningTest, VersionControl) {
@@ -128,8 +131,8 @@ TEST_F(OpeningTest, VersionControl) {
         {"12.3.24", false, "12.3.24"},    // the same date
         {"11.03.24", false, "12.03.24"},  // older: this one is recorded
         {"31.12.23", false, "12.03.24"},
-        {"13.03.24", true, "13.03.24"},   // newer: this program is not current
-        {"01.04.24", true, "01.04.24"},   // April is newer than March, whatever the text order
+        {"13.03.24", true, "13.03.24"},  // newer: this program is not current
+        {"01.04.24", true, "01.04.24"},  // April is newer than March, whatever the text order
         {"01.01.25", true, "01.01.25"},
     };
     for (const Case& c : cases) {
@@ -138,11 +141,12 @@ TEST_F(OpeningTest, VersionControl) {
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
         FirstShowDone = 1;
         ASSERT_EQ(OpenDataFolder(), 1) << c.stored;
-        EXPECT_EQ(messages.Texts().contains(
-                      "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."),
+        EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
+                                            "Sie sich an den Administrator."),
                   c.notice)
             << c.stored;
-        EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", QString("version_akt=") + c.after}))
+        EXPECT_EQ(ReadRaw("dvconfig.vld"),
+                  Utf8FileBytes({"dbversion=13081", QString("version_akt=") + c.after}))
             << c.stored;
     }
 
@@ -169,9 +173,15 @@ TEST(VersionTexts, ComparedByYearMonthAndDay) {
         int order;
     };
     const Case cases[] = {
-        {"12.03.24", "12.03.24", 0},  {"12.3.24", "12.03.24", 0},   {"12.03.24", "11.03.24", 1},
-        {"01.04.24", "12.03.24", 1},  {"31.12.23", "01.01.24", -1}, {"2.1.2025", "31.12.24", 1},
-        {"12.03.24", "", 1},          {"", "", 0},                  {"12.03.24.99", "12.03.24", 0},
+        {"12.03.24", "12.03.24", 0},
+        {"12.3.24", "12.03.24", 0},
+        {"12.03.24", "11.03.24", 1},
+        {"01.04.24", "12.03.24", 1},
+        {"31.12.23", "01.01.24", -1},
+        {"2.1.2025", "31.12.24", 1},
+        {"12.03.24", "", 1},
+        {"", "", 0},
+        {"12.03.24.99", "12.03.24", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareVersionTexts(c.a, c.b), c.order) << c.a << " / " << c.b;
@@ -183,7 +193,8 @@ TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
     QDir().mkpath(DataPath("dvconfig.vld"));
     EXPECT_EQ(OpenDataFolder(), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_EQ(messages.Texts()[0], "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
+    EXPECT_EQ(messages.Texts()[0],
+              "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
     EXPECT_FALSE(ProgramEndRequested());
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
 }

@@ -109,13 +109,36 @@ TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
 }
 
 TEST_F(SystemSettingsTest, ValuesOfTheTable) {
-    Apply({"dbversion=13081", "alle5min=", "hir_urlaub=an", "erw_rechte=An", "cachemodus=an", "cryptmodus=an",
-           "ganztags_std=7.5", "firma=Muster GmbH", "feiertag=1010101", "terminart5=Ferien", "farbe5=clGreen",
-           "extzeitbox=111111111111", "pausenzeit1=0101508451030030999", "wplan_ssf=110",
-           "autobackup=aus", "autobkp_ordner=/sicher/ung", "autobackupvall=4", "autobackupordn=1",
-           "bkp1pc=an", "bkppc=PC-7", "mainfo1=Büro", "termproto=an", "verscontrol=aus",
-           "postausg_server=smtp.example", "postausg_usetls=an", "postausg_kennw=\u00b7\u00b8",
-           "pdf_email_aktiviert=an", "ftptransproto2=1", "ftppasswort2=\u00b9", "pdf_upload_aktiviert2=an"});
+    Apply({"dbversion=13081",
+           "alle5min=",
+           "hir_urlaub=an",
+           "erw_rechte=An",
+           "cachemodus=an",
+           "cryptmodus=an",
+           "ganztags_std=7.5",
+           "firma=Muster GmbH",
+           "feiertag=1010101",
+           "terminart5=Ferien",
+           "farbe5=clGreen",
+           "extzeitbox=111111111111",
+           "pausenzeit1=0101508451030030999",
+           "wplan_ssf=110",
+           "autobackup=aus",
+           "autobkp_ordner=/sicher/ung",
+           "autobackupvall=4",
+           "autobackupordn=1",
+           "bkp1pc=an",
+           "bkppc=PC-7",
+           "mainfo1=Büro",
+           "termproto=an",
+           "verscontrol=aus",
+           "postausg_server=smtp.example",
+           "postausg_usetls=an",
+           "postausg_kennw=\u00b7\u00b8",
+           "pdf_email_aktiviert=an",
+           "ftptransproto2=1",
+           "ftppasswort2=\u00b9",
+           "pdf_upload_aktiviert2=an"});
     const ZRaumState& z = ZRaum();
     EXPECT_FALSE(z.Min5CBox);
     EXPECT_TRUE(z.HIRUrlaubCBox);
@@ -142,7 +165,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_TRUE(TermProto().CBoxTermProto);
     EXPECT_FALSE(TermProto().CBoxVersControl);
     EXPECT_EQ(EmailVerb().PostAusgServerEdit, "smtp.example");
-    EXPECT_EQ(EmailVerb().PortEdit, "587");  // TLS without a port
+    EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
     EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
     EXPECT_TRUE(Steuer().PdfEmailRBtnEnabled);
@@ -159,12 +182,13 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
 
 TEST_F(SystemSettingsTest, BackupFolderHint) {
     const std::pair<const char*, bool> cases[] = {
-        {"/daten/terminbkp1/", true}, {"/daten/terminbkpX/", true}, {"/daten/terminbkp12/", false},
+        {"/daten/terminbkp1/", true}, {"/daten/terminbkpX/", true},   {"/daten/terminbkp12/", false},
         {"/daten/terminbkp/", false}, {"/daten/xterminbkp1/", false}, {"/terminbkp1/daten/", false}};
     for (const auto& [folder, shown] : cases) {
         DataFolderPath = QString::fromLatin1(folder);
         Apply({"dbversion=13081"});
         EXPECT_EQ(Main().BkpHinweisLabelVisible, shown) << folder;
-        if (shown) EXPECT_EQ(Main().BkpHinweisLabel, " Ordner mit Datensicherung, keine Änderungen speichern !");
+        if (shown)
+            EXPECT_EQ(Main().BkpHinweisLabel, " Ordner mit Datensicherung, keine Änderungen speichern !");
     }
 }

@@ -23,7 +23,8 @@ protected:
     }
     void Store(const QList<std::pair<const char*, const char*>>& values) {
         Registry r(Registry::Key::Velorin);
-        for (const auto& [name, value] : values) r.WriteString(QString::fromLatin1(name), QString::fromUtf8(value));
+        for (const auto& [name, value] : values)
+            r.WriteString(QString::fromLatin1(name), QString::fromUtf8(value));
     }
 };
 
@@ -78,7 +79,8 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"tticker", "aus", [&] { return !s.CBoxTicker && TickerHeight == 0.0; }},
         {"tticker", "an", [&] { return s.CBoxTicker; }},
         {"tticker", "ja", [&] { return s.CBoxTicker; }},
-        {"abtfarben", "", [&] { return s.CBoxAbtFarben && s.CBoxTBereichEnabled && Main().AbtFarbenSBtnEnabled; }},
+        {"abtfarben", "",
+         [&] { return s.CBoxAbtFarben && s.CBoxTBereichEnabled && Main().AbtFarbenSBtnEnabled; }},
         {"farbetbereich", "aus", [&] { return !s.CBoxTBereich; }},
         {"vormonat", "aus", [&] { return !s.CBoxMonMinus && ShowPreviousMonthDays == 0; }},
         {"folgewoche", "nein", [&] { return s.CBoxWocPlus && WeekShowsNextMonth == 1; }},
@@ -114,7 +116,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
 }
 
 TEST_F(WorkstationTest, RefreshIntervalByItem) {
-    const std::pair<const char*, int> cases[] = {{"0", 1},  {"1", 2},  {"2", 4}, {"3", 10},
+    const std::pair<const char*, int> cases[] = {{"0", 1},  {"1", 2},   {"2", 4}, {"3", 10},
                                                  {"4", 20}, {"5", 120}, {"6", 2}, {"-1", 2}};
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
@@ -142,7 +144,10 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
 }
 
 TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
-    Store({{"tfilter", "an"}, {"tfilter_abtnr", "3"}, {"tfilter_filternr", "2"}, {"pdf_email", "an"},
+    Store({{"tfilter", "an"},
+           {"tfilter_abtnr", "3"},
+           {"tfilter_filternr", "2"},
+           {"pdf_email", "an"},
            {"pdf_upload2", "an"}});
     ReadWorkstationSettings();
     EXPECT_EQ(RestoreDepartmentIndex, 3);  // the department wins

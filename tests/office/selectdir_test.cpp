@@ -1,7 +1,8 @@
 #include "office/selectdir.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "support/qtprinters.h"
 

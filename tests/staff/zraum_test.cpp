@@ -23,9 +23,10 @@ protected:
 }  // namespace
 
 TEST_F(SettingsFileTest, ReadingRulesOfTheSettingsList) {
-    const StringList list{"Alle5min=", "ZEITRAUM_VON= 12abc", "zeitraum_von=3", "rechnen=x",
-                          "ganztags_std=7.75h", "ohne", "farbe1=clRed", "farbe2=$4080FF",
-                          "farbe3=8421504", "farbe4=Kirsche", "schalter=An", "ein=an"};
+    const StringList list{"Alle5min=",      "ZEITRAUM_VON= 12abc", "zeitraum_von=3",
+                          "rechnen=x",      "ganztags_std=7.75h",  "ohne",
+                          "farbe1=clRed",   "farbe2=$4080FF",      "farbe3=8421504",
+                          "farbe4=Kirsche", "schalter=An",         "ein=an"};
     const SettingsReader r(list);
     EXPECT_FALSE(r.Switch("alle5min", true));  // a line with an empty value is off
     EXPECT_TRUE(r.Switch("fehlt", true));
@@ -130,7 +131,7 @@ TEST(AppointmentKinds, LettersAndListPositions) {
     EXPECT_EQ(KindNumberOfLetter(u'W'), 20);
     EXPECT_EQ(KindNumberOfLetter(u'Q'), 0);
 
-    const std::pair<char16_t, int> recurring[] = {{u'E', 0}, {u'S', 2}, {u'O', 3}, {u'R', 8}, {u'L', 9},
+    const std::pair<char16_t, int> recurring[] = {{u'E', 0},  {u'S', 2},  {u'O', 3},  {u'R', 8},  {u'L', 9},
                                                   {u'W', 16}, {u'G', -1}, {u'U', -1}, {u'K', -1}, {u'Q', -1}};
     for (const auto& [letter, item] : recurring) {
         EXPECT_EQ(RecurringItemOfLetter(QChar(letter)), item) << char(letter);
@@ -180,8 +181,9 @@ TEST(AppointmentKinds, DefaultsAndStandardValues) {
 TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     LoadAppointmentKinds(StringList{"dbversion=13081"});
     const ZRaumState& z = ZRaum();
-    EXPECT_EQ(z.KindNames.Lines(), (QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei",
-                                                "Urlaub", "Krank", "...", "...", "...", "...", "...", "..."}));
+    EXPECT_EQ(z.KindNames.Lines(),
+              (QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub", "Krank",
+                           "...", "...", "...", "...", "...", "..."}));
     EXPECT_EQ(z.KindColour[6], 14211288);
     EXPECT_EQ(z.KindTextColour[6], Colour::Gray);
     EXPECT_EQ(z.KindColour[12], Colour::Silver);  // kind 13 keeps its design colours
@@ -190,8 +192,9 @@ TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     EXPECT_EQ(KindName(12), QString());
 
     // Whatever the names, the absence kinds never recur; a reload replaces the lists.
-    LoadAppointmentKinds(StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!", "terminart7=Kurs",
-                                    "terminart1=", "farbe7=clRed", "vfarbe7=16777215", "rahmenfarbe=9845258"});
+    LoadAppointmentKinds(StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!",
+                                    "terminart7=Kurs", "terminart1=", "farbe7=clRed", "vfarbe7=16777215",
+                                    "rahmenfarbe=9845258"});
     EXPECT_EQ(z.KindNames.Count(), 12);
     EXPECT_EQ(z.KindNames[0], QString());  // a line with an empty name
     EXPECT_EQ(z.RecurringKindNames.Lines(),

@@ -114,7 +114,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         ::PaintMiniCalendar();
     };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
-        idleConnection_ = connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
+        idleConnection_ =
+            connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
 }
 
 TMainForm::~TMainForm() {

@@ -42,9 +42,14 @@ TMaOpenForm::TMaOpenForm(QWidget* parent) : QDialog(parent) {
     const struct {
         QWidget* w;
         const char* name;
-    } names[] = {{Label2, "Label2"},         {Label6, "Label6"},       {Edit1, "Edit1"},
-                 {OrdnerBtn, "OrdnerBtn"},   {UebernehmenBtn, "UebernehmenBtn"},
-                 {CancelBtn, "CancelBtn"},   {HilfeImage, "HilfeImage"}, {G12OrdnerImage, "G12OrdnerImage"}};
+    } names[] = {{Label2, "Label2"},
+                 {Label6, "Label6"},
+                 {Edit1, "Edit1"},
+                 {OrdnerBtn, "OrdnerBtn"},
+                 {UebernehmenBtn, "UebernehmenBtn"},
+                 {CancelBtn, "CancelBtn"},
+                 {HilfeImage, "HilfeImage"},
+                 {G12OrdnerImage, "G12OrdnerImage"}};
     for (const auto& n : names) n.w->setObjectName(QString::fromLatin1(n.name));
     if (logicalDpiX() > 96) Label6->setFont(QFont(QStringLiteral("Small Fonts"), 7));
 
@@ -107,6 +112,10 @@ void TMaOpenForm::CancelBtnClick() {
     reject();
 }
 
-void TMaOpenForm::HilfeImageClick() { ShowHelpTopic(kHelpTopic); }
+void TMaOpenForm::HilfeImageClick() {
+    ShowHelpTopic(kHelpTopic);
+}
 
-void TMaOpenForm::G12OrdnerImageDblClick() { ShowMessageDialog(BuildNoticeText()); }
+void TMaOpenForm::G12OrdnerImageDblClick() {
+    ShowMessageDialog(BuildNoticeText());
+}
