@@ -37,13 +37,13 @@ void DeleteMarkerFile(const QString& path);
 
 // Deletes a marker this code created, on every way out of a scope.
 class MarkerFileGuard {
-public:
+  public:
     explicit MarkerFileGuard(QString path) : path_(std::move(path)) {}
     ~MarkerFileGuard();
     MarkerFileGuard(const MarkerFileGuard&) = delete;
     MarkerFileGuard& operator=(const MarkerFileGuard&) = delete;
 
-private:
+  private:
     QString path_;
 };
 

@@ -5,7 +5,7 @@
 namespace {
 
 class ChangeMergeTest : public PollTest {
-protected:
+  protected:
     // An own change file with the running number n; another user's file of
     // the same kind beside it, which no merge may apply.
     void Own(int n, QChar kind, const QString& month, const QString& suffix, const QStringList& lines) {

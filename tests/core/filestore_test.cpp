@@ -16,7 +16,7 @@ const QString kRefused = QStringLiteral(
     "Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion nicht eingelesen werden!");
 
 class FileStoreTest : public VelorinTest {
-protected:
+  protected:
     void WriteRaw(const QString& name, const QByteArray& bytes) {
         QFile f(DataPath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -17,7 +17,7 @@
 namespace {
 
 class LockFileTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();

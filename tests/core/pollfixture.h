@@ -20,7 +20,7 @@
 #include "vacation/resturl.h"
 
 class PollTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();

@@ -10,7 +10,7 @@
 namespace {
 
 class RefreshTest : public PollTest {
-protected:
+  protected:
     void SetUp() override {
         PollTest::SetUp();
         EmployeeFilePath = DataPath("dvma3.vld");

@@ -8,7 +8,7 @@
 namespace {
 
 class RecurringSlots_ : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetWdhTerminState(); }
     void TearDown() override { ResetWdhTerminState(); }
 };

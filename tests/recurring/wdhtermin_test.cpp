@@ -36,7 +36,7 @@ const QStringList kFile = {
 };
 
 class RecurringStore : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
