@@ -63,29 +63,6 @@ QString RefusedCharacterText(QChar c) {
     return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
 }
 
-int WriteConfigValues(const QList<QPair<QString, QString>>& values) {
-    const DataFolderCatalogue& c = Cat();
-    LockFileGuard lock(c.ConfigLockName);
-    if (!lock.Held()) return 0;
-    StringList fresh;
-    if (!LoadDataFile(c.ConfigFilePath, fresh)) return 0;
-    for (const auto& [key, value] : values) {
-        const int i = fresh.IndexOfName(key);
-        const QString line = key + u'=' + value;
-        if (i >= 0)
-            fresh[i] = line;
-        else
-            fresh.Add(line);
-    }
-    ZRaum().ZRaumREdit = fresh;
-    if (!SaveListToFile(c.ConfigFilePath, fresh)) return 0;
-    lock.Release();
-    WriteChangeMarker();
-    return 1;
-}
-
-bool ExtendedRightsOn() { return ZRaum().ZRaumREdit.Value(QStringLiteral("erw_rechte")) == QLatin1String("an"); }
-
 int AcquireLockPair(const QString& first, const QString& second) {
     if (!AcquireLockFile(first)) return 0;
     if (AcquireLockFile(second)) return 1;

@@ -2,8 +2,6 @@
 // Helpers the employee units share: display names, the order of sorted list
 // boxes and laying one's own edits of a name=value list over a fresh read.
 #include <QString>
-#include <QList>
-#include <QPair>
 #include <QStringList>
 
 #include "core/stringlist.h"
@@ -29,13 +27,6 @@ QChar FirstRefusedNameCharacter(const QString& text);
 // The message for that character.
 QString RefusedCharacterText(QChar c);
 
-// Writes settings of dvconfig.vld: under its lock, re-reads the file into
-// the settings list, sets or appends every key=value, saves it and rewrites
-// the change marker. 1 when saved; 0 with the file unchanged otherwise.
-int WriteConfigValues(const QList<QPair<QString, QString>>& values);
 // Takes two locks of a dialog, both or none; 1 when held.
 int AcquireLockPair(const QString& first, const QString& second);
 void ReleaseLockPair(const QString& first, const QString& second);
-
-// The system option "erweiterte Rechte" (erw_rechte).
-bool ExtendedRightsOn();

@@ -1,9 +1,9 @@
 #include "staff/matelef.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include "core/catalogue.h"
+#include "core/colours.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
@@ -13,6 +13,7 @@
 #include "staff/employees.h"
 #include "staff/mafilter.h"
 #include "staff/zraum.h"
+#include "timerec/maanztel.h"
 
 int DepartmentsExist = 0;
 
@@ -86,21 +87,7 @@ void BuildEmployeeColours() {
 }
 
 QColor ColourFromText(const QString& text) {
-    static const QHash<QString, QRgb> names = {
-        {"clblack", 0x000000},  {"clmaroon", 0x800000},     {"clgreen", 0x008000},   {"clolive", 0x808000},
-        {"clnavy", 0x000080},   {"clpurple", 0x800080},     {"clteal", 0x008080},    {"clgray", 0x808080},
-        {"clsilver", 0xC0C0C0}, {"clred", 0xFF0000},        {"cllime", 0x00FF00},    {"clyellow", 0xFFFF00},
-        {"clblue", 0x0000FF},   {"clfuchsia", 0xFF00FF},    {"claqua", 0x00FFFF},    {"clwhite", 0xFFFFFF},
-        {"clmoneygreen", 0xC0DCC0}, {"clskyblue", 0xA6CAF0}, {"clcream", 0xFFFBF0}, {"clmedgray", 0xA0A0A4},
-        {"clltgray", 0xC0C0C0}, {"cldkgray", 0x808080},
-    };
-    const QString t = text.trimmed();
-    if (const auto it = names.find(t.toLower()); it != names.end()) return QColor::fromRgb(*it);
-    bool ok = false;
-    const qlonglong n = t.startsWith(u'$') ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
-    if (!ok || n < 0 || n > 0xFFFFFF) return Qt::white;
-    // Stored with red in the lowest byte.
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
 }
 
 int AcquireContactLocks() {
@@ -148,9 +135,10 @@ void MaTelefFormShow() {
 
     s.StaticText8.clear();
     s.CaptionChanged = false;
-    s.BezeichEdit1 = s.BezTelefonLabel;
-    s.BezeichEdit2 = s.BezMobilLabel;
-    s.BezeichEdit3 = s.BezMailLabel;
+    const MaAnzTelState& card = MaAnzTel();
+    s.BezeichEdit1 = card.BezTelefonLabel;
+    s.BezeichEdit2 = card.BezMobilLabel;
+    s.BezeichEdit3 = card.BezMailLabel;
 }
 
 void MaTelefChoose(const QString& key) {
@@ -262,13 +250,13 @@ int MaTelefSave() {
     if (s.ColoursRead) SaveDepartmentColours(s);
     BuildEmployeeColours();
 
-    if (s.CaptionChanged &&
-        WriteConfigValues({{QStringLiteral("mainfo1"), s.BezeichEdit1},
-                           {QStringLiteral("mainfo2"), s.BezeichEdit2},
-                           {QStringLiteral("mainfo3"), s.BezeichEdit3}})) {
-        s.BezTelefonLabel = s.BezeichEdit1;
-        s.BezMobilLabel = s.BezeichEdit2;
-        s.BezMailLabel = s.BezeichEdit3;
+    if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.BezeichEdit1},
+                                           {QStringLiteral("mainfo2"), s.BezeichEdit2},
+                                           {QStringLiteral("mainfo3"), s.BezeichEdit3}})) {
+        MaAnzTelState& card = MaAnzTel();
+        card.BezTelefonLabel = s.BezeichEdit1;
+        card.BezMobilLabel = s.BezeichEdit2;
+        card.BezMailLabel = s.BezeichEdit3;
         s.CaptionChanged = false;
     }
 

@@ -17,11 +17,6 @@ struct MaTelefState {
     StringList DepartmentColours;    // department=colour name, decimal colour or "x"
     StringList EmployeeColours;      // key=colour, derived
 
-    // Captions of the employee card's phone, mobile and mail fields.
-    QString BezTelefonLabel = QStringLiteral("Telefon");
-    QString BezMobilLabel = QStringLiteral("Mobil");
-    QString BezMailLabel = QStringLiteral("E-Mail");
-
     // The dialog.
     bool DialogOpen = false;
     bool LocksHeld = false;

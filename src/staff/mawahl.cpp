@@ -7,6 +7,7 @@
 #include "staff/aktpass.h"
 #include "staff/employees.h"
 #include "staff/steuer.h"
+#include "staff/zraum.h"
 
 namespace {
 QHash<int, EmployeeChoiceReceiver>& receivers() {
@@ -73,7 +74,7 @@ bool MaWahlTake(int row) {
 
 void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
     SteuerState& st = Steuer();
-    if (!ExtendedRightsOn()) {
+    if (!ZRaum().ErwRechteCBox) {
         st.MaNameSText = key;
         st.ViewMaNameSText = displayName;
         return;

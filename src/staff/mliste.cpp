@@ -102,7 +102,7 @@ int SaveEmployeeList(MListeState& s) {
 }
 
 int SaveListTitle(MListeState& s) {
-    if (!WriteConfigValues({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
+    if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
     Main().FirmaSText = u' ' + s.FirmaEdit;
     ShowMainStatus();
     s.FirmaEdit.clear();

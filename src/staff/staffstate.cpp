@@ -1,5 +1,6 @@
 #include "staff/staffstate.h"
 
+#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "staff/aktpass.h"
 #include "staff/mafilter.h"
@@ -30,4 +31,9 @@ void InstallStaffPollSteps() {
     h.ReloadPasswords = ReloadPasswordLines;
     h.RestoreDepartment = RestoreDepartment;
     h.RestoreFilter = RestoreFilter;
+}
+
+void DropFolderStateOfLaterUnits() {
+    ResetMaFilterState();
+    DepartmentsExist = 0;
 }

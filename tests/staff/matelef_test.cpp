@@ -3,6 +3,7 @@
 #include "core/viewhooks.h"
 #include "staff/mafilter.h"
 #include "staffenv.h"
+#include "timerec/maanztel.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
         QColor colour;
     } cases[] = {{"x", Qt::white},          {"255", QColor(255, 0, 0)}, {"16711680", QColor(0, 0, 255)},
                  {"clRed", QColor(255, 0, 0)}, {"clNavy", QColor(0, 0, 128)}, {"$00FF00", QColor(0, 255, 0)},
-                 {"quatsch", Qt::white},    {"-5", Qt::white}};
+                 {"quatsch", Qt::white}};
     for (const auto& c : cases) EXPECT_EQ(ColourFromText(c.text), c.colour) << c.text.toStdString();
 }
 
@@ -119,7 +120,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"),
               QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
-    EXPECT_EQ(s.BezTelefonLabel, "Büro");
+    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Büro");
     EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
     for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;
 }

@@ -16,7 +16,7 @@ protected:
         AktPass().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow();
     }
-    void ExtendedRights() { ZRaum().ZRaumREdit = StringList{"erw_rechte=an"}; }
+    void ExtendedRights() { ZRaum().ErwRechteCBox = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {

@@ -6,6 +6,8 @@
 
 class QLabel;
 class QMenu;
+class QShowEvent;
+class QTimer;
 class QToolButton;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
@@ -29,6 +31,23 @@ public:
     static int SaveDataFile(const QString& path, StringList& list) { return ::SaveDataFile(path, list); }
     static int IsDigitString(const QString& text) { return ::IsDigitString(text); }
 
+    // Every show: opens the workstation's data folder or asks for one; the
+    // first show of a run also completes the settings window's choices.
+    void FormShow();
+    // The one entry of every repaint of the planner.
+    void FormPaint();
+    void PaintCurrentView();
+    void ResetTickerLine();
+    // Once after the first show: into the notification area when wanted.
+    void ApplicationIdle();
+    void InTrayLegenSBtnClick();
+    // The data-folder dialog for choosing an existing folder.
+    void ShowDataFolderDialog();
+    // Shows what the logic set on the window's own controls (Main()).
+    void ShowMainStatus();
+
+    QTimer* Timer1 = nullptr;
+    int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
     // The change poll (core/refresh.h), then its time, employee count and
     // restored selection in the status captions. First step of every repaint.
     void RefreshChangedFiles();
@@ -47,18 +66,21 @@ public:
     QToolButton* EndeSBtn = nullptr;
     QLabel* SyncroImage = nullptr;
 
-    // Shows the status texts, paging buttons and synchronisation image of Main().
-    void ShowMainStatus();
     // With synchronisation inactive: why no synchronisation takes place.
     void SyncroImageClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowTickerFrame();
     void CreateControls();
     void SetCaptions();
     void UseSmallFontsOnDenseScreens();
+
+    bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
+    QMetaObject::Connection idleConnection_;
 };
 
 extern TMainForm* MainForm;

@@ -1,6 +1,8 @@
 #include <QLabel>
 
+#include "core/changefiles.h"
 #include "core/forms/mainform.h"
+#include "core/mainstate.h"
 #include "core/refresh.h"
 
 void TMainForm::RefreshChangedFiles() {
@@ -12,5 +14,6 @@ void TMainForm::RefreshChangedFiles() {
     };
     setText("ZeitSText", p.ZeitSTextCaption);
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
+    Main().SyncroImageVisible = SyncroImageShown();
     ShowMainStatus();
 }

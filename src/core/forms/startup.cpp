@@ -7,6 +7,7 @@
 
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
+#include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
@@ -18,6 +19,7 @@
 #include "staff/forms/matelefform.h"
 #include "staff/forms/mawahlform.h"
 #include "staff/forms/mlisteform.h"
+#include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
 #include "staff/staffstate.h"
 #include "core/forms/feiertagform.h"
@@ -64,7 +66,7 @@ void CreateForms() {
     Create(AktPassForm);
     Create(SteuerForm);
     // AdminPassForm
-    // MaOpenForm
+    Create(MaOpenForm);
     // MaSuchForm
     Create(MaFilterForm);
     // MaSeiteForm
@@ -151,6 +153,7 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallFolderPickerDialog();
     InstallBusyCursorHandler([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -160,6 +163,7 @@ void CreateForms() {
 }
 
 void DestroyForms() {
+    InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);

@@ -1,0 +1,8 @@
+#include "core/openinghooks.h"
+
+void LoadAppointmentHintsAtFirstOpening() {}
+void BuildPlannerBitmaps() {}
+void WriteEventLog(const QString&) {}
+void ShowHelpTopic(int) {}
+void PaintMiniCalendar() {}
+void ClearTickerStrip() {}
