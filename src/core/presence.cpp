@@ -9,8 +9,10 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
+#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "platform/clock.h"
+#include "recurring/termproto.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
 
@@ -32,9 +34,8 @@ bool ReadPresenceList() {
 
 // Adds or removes the key's line under the presence lock; the list is
 // written back only after a good read.
-void ChangePresenceLine(const QString& key, bool present) {
-    LockFileGuard lock(Cat().PresenceLockName);
-    if (!lock.Held() || !ReadPresenceList()) return;
+void WritePresenceLine(const QString& key, bool present) {
+    if (!ReadPresenceList()) return;
     StringList& list = Main().PresenceList;
     const int i = list.IndexOfName(key);
     if (present == (i >= 0)) return;
@@ -43,6 +44,16 @@ void ChangePresenceLine(const QString& key, bool present) {
     else
         list.Delete(i);
     SaveListToFile(Cat().PresenceFilePath, list);
+}
+
+void ChangePresenceLine(const QString& key, bool present) {
+    {
+        LockFileGuard lock(Cat().PresenceLockName);
+        if (!lock.Held()) return;
+        WritePresenceLine(key, present);
+    }
+    if (TermProto().CBoxTermProto && QFileInfo::exists(Cat().PresenceLockPath))
+        WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes

@@ -63,6 +63,7 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
     choices->addWidget(new QLabel(QStringLiteral("Filter"), this));
     choices->addWidget(FilterCBox, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpImage(70, this));
     buttons->addWidget(DelBtn);
     buttons->addStretch();
     buttons->addWidget(AnzeigBtn);

@@ -102,6 +102,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     top->addLayout(fields, 2);
     top->addLayout(departments, 1);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
+    buttons->insertWidget(0, HelpImage(95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);

@@ -72,6 +72,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     top->addLayout(listColumn, 1);
     top->addLayout(arrows);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
+    buttons->insertWidget(0, HelpImage(95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(note);

@@ -4,6 +4,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QString;
 class QWidget;
@@ -14,5 +15,7 @@ QPushButton* PlainButton(const QString& text, QWidget* parent);
 QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 // Shows dialog modally when its locks were taken; returns whether they were.
 int ShowIfLocked(QDialog& dialog, int locksTaken);
+// The help picture of a dialog: a click opens the help at topic.
+QLabel* HelpImage(int topic, QWidget* parent);
 // On screens above 96 dots per inch small captions use "Small Fonts" at 7 points.
 void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);
