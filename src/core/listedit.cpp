@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/presence.h"
 

@@ -44,7 +44,7 @@ TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
     StringList back;
     ASSERT_EQ(LoadDataFile(DataPath("dvmapass.vld"), back), 1);
     for (int i = 0; i < passwords.size(); ++i) {
-        EXPECT_EQ(ReadStoredPassword(back, QString::number(i)), passwords[i]) << i;
+        EXPECT_TRUE(SamePassword(ReadStoredPassword(back, QString::number(i)), passwords[i])) << i;
         EXPECT_FALSE(raw.contains(passwords[i].toUtf8())) << i;
     }
 }
@@ -70,21 +70,21 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
     EXPECT_EQ(WriteStoredPassword(lines, "Hans", "mivo"), 0);
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
     ASSERT_EQ(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"), 1);
-    EXPECT_EQ(ReadStoredPassword(lines, "Hans"), "zwölf Zeic");
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "zwölf Zeic"));
     ClearStoredPassword(lines, "Hans");
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
 }
 
 TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) {
     const StringList& lines = AktPass().AktPassREdit;
-    EXPECT_EQ(ReadStoredPassword(lines, "Lea"), "mivo");
-    EXPECT_EQ(ReadStoredPassword(lines, "Hans"), "hans1");
-    EXPECT_EQ(ReadStoredPassword(lines, "Nemo"), QString());
-    EXPECT_EQ(ReadRolePassword(lines, "zadmin"), InvertWideChars("mivo"));
-    EXPECT_EQ(ReadRolePassword(lines, "tadmin"), "termin");
-    EXPECT_EQ(ReadSystemAdminPassword(StringList{"mivo"}), "mivo");
-    EXPECT_EQ(ReadSystemAdminPassword(StringList{Stored("geheim1234567")}), "geheim1234");
-    EXPECT_EQ(ReadStoredPassword(StringList{"X=" + Stored("abcdefghijkl")}, "X"), "abcdefghij");
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Lea"), "mivo"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "hans1"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Nemo"), QString()));
+    EXPECT_TRUE(SamePassword(ReadRolePassword(lines, "zadmin"), InvertWideChars("mivo")));
+    EXPECT_TRUE(SamePassword(ReadRolePassword(lines, "tadmin"), "termin"));
+    EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{"mivo"}), "mivo"));
+    EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{Stored("geheim1234567")}), "geheim1234"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(StringList{"X=" + Stored("abcdefghijkl")}, "X"), "abcdefghij"));
 }
 
 TEST_F(PasswordTest, RoleCheckByPromptMode) {
@@ -98,13 +98,13 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
         {2, "hans1", false},  {3, "hans1", true},   {3, "urlaub", true},  {3, "termin", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("mode %1 %2").arg(c.mode).arg(c.typed).toStdString());
+        SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
         FillPasswordBuffers("Hans");
         PasswordPromptMode = c.mode;
         AktPass().Tag = 1;
         EXPECT_EQ(PromptCheck(c.typed), c.granted);
         EXPECT_EQ(EditRightGranted, c.granted ? 1 : 0);
-        EXPECT_EQ(EnteredPassword, c.typed);
+        EXPECT_TRUE(SamePassword(EnteredPassword, c.typed));
         EXPECT_EQ(AktPass().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
     EXPECT_FALSE(PromptCheck(""));
@@ -117,7 +117,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     s.Tag = 0;
     ViewMode = 0;
     EXPECT_TRUE(PromptCheck("hans1"));
-    EXPECT_EQ(EnteredPassword, "hans1");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
 
@@ -128,7 +128,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 
     EXPECT_FALSE(PromptCheck("falsch"));
     EXPECT_EQ(s.ErrLabel, "Sie haben kein gültiges Passwort eingegeben");
-    EXPECT_EQ(EnteredPassword, "mivo");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
     EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
 
@@ -143,7 +143,7 @@ TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     EXPECT_TRUE(paints.isEmpty());
     EnteredPassword = "hans1";
     PromptReset();
-    EXPECT_EQ(EnteredPassword, "mivo");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
     EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
 
     EditRightGranted = 1;

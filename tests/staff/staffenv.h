@@ -13,6 +13,9 @@
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
+// Compares passwords without printing them when they differ.
+inline bool SamePassword(const QString& actual, const QString& expected) { return actual == expected; }
+
 class StaffTest : public VelorinTest {
 protected:
     void SetUp() override {

@@ -44,7 +44,7 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     });
     EXPECT_EQ(AskForRolePassword("Hans"), 1);
     EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
-    EXPECT_EQ(EnteredPassword, "geheim");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "geheim"));
 }
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
@@ -60,7 +60,7 @@ TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
     prompt.ShowFreeEntry();
     EXPECT_TRUE(infoShown);
     EXPECT_FALSE(hintShown);
-    EXPECT_EQ(EnteredPassword, "mivo");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
     EXPECT_TRUE(AktPass().StaticText1Visible);
     EXPECT_FALSE(AktPass().InfoImageVisible);
 }
