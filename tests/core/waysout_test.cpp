@@ -182,6 +182,15 @@ TEST_F(MainWaysOutTest, EveryWayOutWritesOnceAndEndsTheProgram) {
     EXPECT_TRUE(commands.isEmpty());
 }
 
+TEST_F(MainWaysOutTest, AHeldPresenceLockDoesNotKeepTheProgramRunning) {
+    QFile lock(DataPath("~dvanwe.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    MainForm->ExitProgram();
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
+}
+
 TEST_F(MainWaysOutTest, TheWindowsCloseBox) {
     MainForm->close();
     EXPECT_TRUE(ProgramEndRequested());
@@ -208,6 +217,21 @@ TEST_F(MainWaysOutTest, PowerOffRunsTheCommandFirstThenCloses) {
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(MainWaysOutTest, IntoTheNotificationAreaAndBack) {
+    MainForm->show();
+    MainForm->InTrayLegenSBtnClick();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        EXPECT_FALSE(MainForm->isVisible());
+        EXPECT_TRUE(MainForm->TrayIcon1->isVisible());
+    } else {
+        EXPECT_TRUE(MainForm->isMinimized());  // nowhere to go: only down to the task bar
+    }
+    MainForm->TrayIcon1Click();
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_FALSE(MainForm->isMinimized());
+    EXPECT_FALSE(MainForm->TrayIcon1->isVisible());
 }
 
 TEST_F(MainWaysOutTest, StyleSwitchIsRememberedAtTheEnd) {

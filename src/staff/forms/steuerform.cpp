@@ -111,7 +111,7 @@ TSteuerForm::TSteuerForm(QWidget* parent)
         auto* item = new QTreeWidgetItem(AuswahlListView, {QString(), QString::fromUtf8(page)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    AuswahlListView->setFixedWidth(190);
+    AuswahlListView->setFixedWidth(220);
 
     PageControl1->addWidget(BuildLocalPage1());
     PageControl1->addWidget(BuildLocalPage2());
