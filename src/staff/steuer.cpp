@@ -113,25 +113,18 @@ int HelpTopicOfPage(int page) {
 }
 
 void SetNeighbourDays(NeighbourDays which, bool on) {
-    SteuerState& s = Steuer();
-    switch (which) {
-    case NeighbourDays::MonthBefore:
-        s.CBoxMonMinus = on;
-        ShowPreviousMonthDays = on ? 1 : 0;
-        break;
-    case NeighbourDays::MonthAfter:
-        s.CBoxMonPlus = on;
-        ShowNextMonthDays = on ? 1 : 0;
-        break;
-    case NeighbourDays::WeekBefore:
-        s.CBoxWocMinus = on;
-        WeekShowsPreviousMonth = on ? 1 : 0;
-        break;
-    case NeighbourDays::WeekAfter:
-        s.CBoxWocPlus = on;
-        WeekShowsNextMonth = on ? 1 : 0;
-        break;
-    }
+    struct Target {
+        bool SteuerState::*box;
+        int* flag;
+    };
+    // In the order of NeighbourDays.
+    const Target targets[] = {{&SteuerState::CBoxMonMinus, &ShowPreviousMonthDays},
+                              {&SteuerState::CBoxMonPlus, &ShowNextMonthDays},
+                              {&SteuerState::CBoxWocMinus, &WeekShowsPreviousMonth},
+                              {&SteuerState::CBoxWocPlus, &WeekShowsNextMonth}};
+    const Target& t = targets[static_cast<int>(which)];
+    Steuer().*t.box = on;
+    *t.flag = on ? 1 : 0;
     if (on) LastMonthCheckSecond = 0;
 }
 
