@@ -224,10 +224,10 @@ void WriteHints() {
     t.HintChangeLines.Clear();
 }
 
-// A month file shorter than a single line while the month has lines: a
-// network error emptied it. The lines are kept in a dated copy under the
-// user's Documents folder and the user is told where.
-void GuardAgainstTruncatedMonthFile(const MonthNames& month, int savedLineCount) {
+}  // namespace
+
+void GuardAgainstTruncatedMonthFile(int savedLineCount) {
+    const MonthNames month;
     const MainState& m = Main();
     if (m.MonthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -248,6 +248,8 @@ void GuardAgainstTruncatedMonthFile(const MonthNames& month, int savedLineCount)
     if (!ZRaum().CacheModus && m.MonthEntries.Count() == savedLineCount)
         SaveAppointmentList(month.filePath, m.MonthEntries);
 }
+
+namespace {
 
 int StoreDay(int itemCount) {
     const MonthNames month;
@@ -313,7 +315,7 @@ int StoreDay(int itemCount) {
     if (std::any_of(t.RowHintFlags.begin(), t.RowHintFlags.end(), [](int f) { return f != 0; })) WriteHints();
     t.RowHintFlags.fill(0);
 
-    GuardAgainstTruncatedMonthFile(month, savedLineCount);
+    GuardAgainstTruncatedMonthFile(savedLineCount);
 
     const QString timeText = MonthTimeText(month.filePath);
     if (timeText.isEmpty())

@@ -49,6 +49,13 @@ int SaveDayAppointments(int itemCount);
 // when the file could not be read (the lists are kept, the user was told).
 int ReloadMonthFileIfChanged(int waitForLock);
 
+// The save's check after writing: a month file shorter than a single line
+// while the month has lines was emptied by a network error. The lines go into
+// a dated copy in the user's Documents folder, the user is told where (the
+// text also on the clipboard), and the month file is written once more when
+// the month still has savedLineCount lines.
+void GuardAgainstTruncatedMonthFile(int savedLineCount);
+
 // Removes DayEntryKey from lockterm.vld.
 void ReleaseDayLock();
 

@@ -1,0 +1,46 @@
+#pragma once
+// Fixture of the appointment store: a data folder showing March 2024, this
+// workstation's names, and every store state fresh.
+#include <QFile>
+
+#include "appointments/erwbes.h"
+#include "appointments/termneu.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "recurring/geltermin.h"
+#include "recurring/termproto.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+extern QString MonthFileSeenTime;
+
+class AppointmentStore : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        ResetTermNeuState();
+        ResetErwBesState();
+        ResetGelTerminState();
+        ResetTermProtoState();
+        MonthFileSeenTime.clear();
+        Main().UserName = QStringLiteral("tester");
+        Main().ComputerName = QStringLiteral("PC-TEST");
+        Main().UserPrivilege = 1;
+    }
+
+    // Saves one employee-day as the editor does (DayLockCaller 2).
+    int Save(const QString& dayKey, const QString& value, int caller = 2) {
+        DayEntryKey = dayKey;
+        NewDayLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
+        DayLockCaller = caller;
+        return SaveDayAppointments(static_cast<int>(value.count(u'#')));
+    }
+
+    StringList Lines(const QString& name) {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        return l;
+    }
+};
