@@ -5,6 +5,7 @@
 
 #include "appointments/termneu.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
@@ -90,10 +91,18 @@ void WriteSharedLog(const QString& event) {
     SaveListToFile(cat.AppointmentLogFilePath, lines);
 }
 
+// Every event a change file of its own, without a lock; nothing while the
+// synchronisation does not run.
 void WriteCloudLog(const QString& event) {
-    // Change files of the cloud mode are not written by this program yet: the
-    // event is dropped as while synchronisation is not running.
-    (void)event;
+    if (SyncroImageShown()) return;
+    EnsureFileExists(Cat().AppointmentLogFilePath,
+                     QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
+    if (!TakeChangeFileNumber()) return;
+    StringList& lines = TermNeu().EventLogScratch;
+    lines.Clear();
+    FillVersionTextOnce();
+    lines.Add(CloudLogLine(event, Clock::Now().time()));
+    WriteChangeFile(EventLogChangeFile(), lines);
 }
 
 }  // namespace

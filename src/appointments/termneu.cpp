@@ -10,10 +10,13 @@
 #include "appointments/locklists.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/refresh.h"
 #include "core/zeigebotschaft.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -25,8 +28,6 @@ QString NewDayLine;
 int DayLockCaller = 0;
 int DaySaveLockFailed = 0;
 int QuickActionReloadState = 0;
-
-extern QString MonthFileSeenTime;
 
 TermNeuState& TermNeu() {
     static TermNeuState state;
@@ -46,14 +47,6 @@ namespace {
 
 constexpr int kTruncatedMonthFileBytes = 20;
 
-QString MonthTimeText(const QString& path) {
-    const QDateTime t = QFileInfo(path).lastModified();
-    if (!t.isValid()) return QString();
-    const QDateTime l = t.toLocalTime();
-    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d", l.date().year(), l.date().month(),
-                             l.date().day(), l.time().hour(), l.time().minute(), l.time().second());
-}
-
 // The shown month's file names.
 struct MonthNames {
     QString fileName = MonthFileName(ShownYear, ShownMonth);
@@ -63,17 +56,14 @@ struct MonthNames {
     QString lockPath = DataFolderPath + lockName;
 };
 
-// Waits 1 s at most twice while another workstation writes the month.
-void WaitWhileMonthLocked(const QString& lockPath) {
-    for (int i = 0; i < 2 && QFile::exists(lockPath); ++i) Clock::WaitOneSecond();
-}
-
-// Reads the month file and its descriptions into the shown month's lists.
+// Reads the month file and its descriptions into the shown month's lists,
+// in cloud mode with this workstation's own change files laid over them.
 // Nothing is replaced when a read fails.
 int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
     if (!LoadDataFile(month.filePath, entries)) return 0;
     if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
+    if (ZRaum().CacheModus) MergeMonthChangeFilesInto(entries, &descriptions, ShownYear, ShownMonth);
     MainState& m = Main();
     const bool changed = !(entries == m.MonthEntries) || !(descriptions == m.MonthDescriptions) ||
                          timeText != MonthFileSeenTime;
@@ -89,14 +79,20 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
 // always: read even when the time looks unchanged. Two saves within one
 // second leave the same time text, so a writer under the lock reads anyway.
 int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
-    if (!QFile::exists(month.filePath)) return 1;
-    const QString timeText = MonthTimeText(month.filePath);
+    if (!QFile::exists(month.filePath)) {
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+        return 1;
+    }
+    const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
         return 0;
     }
-    if (timeText == MonthFileSeenTime && !always) return 1;
-    if (waitForLock) WaitWhileMonthLocked(month.lockPath);
+    if (timeText == MonthFileSeenTime && !always) {
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+        return 1;
+    }
+    if (waitForLock) WaitWhileLocked(month.lockPath);
     return ReadMonthFiles(month, timeText);
 }
 
@@ -167,40 +163,41 @@ bool HasDayValue(const QString& line) {
     return eq >= 0 && eq + 1 < line.size();
 }
 
+// What one save changed in the month's lists, for the cloud-mode change file.
+struct DayChange {
+    QString before, after;  // the day's value before and after; empty: no line
+    QStringList removedDescriptions, addedDescriptions;
+};
+
 // Replaces the day's line as DayLockCaller says; true when the list changed.
 // No line with an empty day value is ever added.
-bool ApplyDayLine(StringList& entries, int itemCount, StringList* changeLines) {
+bool ApplyDayLine(StringList& entries, int itemCount, DayChange& change) {
+    change.before = entries.Value(DayEntryKey);
     bool removed = false;
     for (int i; (i = entries.IndexOfName(DayEntryKey)) >= 0;) {
         entries.Delete(i);
         removed = true;
     }
-    if (removed && changeLines) changeLines->Add(DayEntryKey + QStringLiteral("=delete"));
     const bool append = HasDayValue(NewDayLine) &&
                         (DayLockCaller == 3 || (DayLockCaller == 1 && !removed) || itemCount > 0);
     if (append) {
         entries.Add(NewDayLine);
-        if (changeLines) {
-            if (removed) changeLines->Delete(changeLines->Count() - 1);
-            changeLines->Add(NewDayLine);
-        }
+        change.after = NewDayLine.mid(NewDayLine.indexOf(u'=') + 1);
     }
     return removed || append;
 }
 
 // Removes and adds this save's extended descriptions; true when either list held lines.
-bool ApplyDescriptions(StringList& descriptions, StringList* changeLines) {
-    ErwBesState& e = ErwBes();
+bool ApplyDescriptions(StringList& descriptions, DayChange& change) {
+    const ErwBesState& e = ErwBes();
     for (const QString& key : e.ErwBesDelREdit.Lines()) {
         for (int i; (i = descriptions.IndexOfName(key)) >= 0;) {
-            if (changeLines) changeLines->Add(QStringLiteral("vorher") + descriptions[i]);
+            change.removedDescriptions << descriptions[i];
             descriptions.Delete(i);
         }
     }
-    for (const QString& line : e.ErwBesAddREdit.Lines()) {
-        descriptions.Add(line);
-        if (changeLines) changeLines->Add(line);
-    }
+    change.addedDescriptions = e.ErwBesAddREdit.Lines();
+    descriptions.Lines().append(change.addedDescriptions);
     return !e.ErwBesDelREdit.IsEmpty() || !e.ErwBesAddREdit.IsEmpty();
 }
 
@@ -251,6 +248,28 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
 
 namespace {
 
+bool AnyHintFlag() {
+    const auto& flags = TermNeu().RowHintFlags;
+    return std::any_of(flags.begin(), flags.end(), [](int f) { return f != 0; });
+}
+
+// Cloud mode: the day, its change records and its hints become change files.
+int WriteDayChangeFiles(const DayChange& change) {
+    TermNeuState& t = TermNeu();
+    t.MonthChangeLines = DayChangeLines(DayEntryKey, change.before, change.after, change.removedDescriptions,
+                                        change.addedDescriptions);
+    if (!WriteChangeFile(DayChangeFile(DayEntryKey), t.MonthChangeLines, true)) return 0;
+    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        WriteChangeFile(DayRecordsChangeFile(DayEntryKey), GelTermin().PendingChangeLines, true);
+    }
+    if (AnyHintFlag() && !t.HintChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines, true)) t.HintChangeLines.Clear();
+    }
+    return 1;
+}
+
 int StoreDay(int itemCount) {
     const MonthNames month;
     MainState& m = Main();
@@ -265,9 +284,7 @@ int StoreDay(int itemCount) {
         return 0;
     }
     const bool cloud = ZRaum().CacheModus;
-    if (cloud) {
-        // Change files of the cloud mode are not written by this program yet:
-        // saving refuses exactly as while synchronisation is not running.
+    if (cloud && SyncroImageShown()) {
         ShowNotice(NoSyncNotice().text);
         return 0;
     }
@@ -281,43 +298,47 @@ int StoreDay(int itemCount) {
     if (!EnsureMonthFile(month)) return 0;
 
     MonthLock lock(month);
-    if (!lock.Take()) return 0;
+    if (!cloud && !lock.Take()) return 0;
 
     if (QFile::exists(month.filePath))
         EnsureFileExists(month.descriptionPath,
                          QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
+    if (cloud && !TakeChangeFileNumber()) return 0;
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month is never written over.
     if (!ReloadMonth(month, false, true)) return 0;
 
     const StringList entriesBefore = m.MonthEntries, descriptionsBefore = m.MonthDescriptions;
-    if (ApplyDayLine(m.MonthEntries, itemCount, nullptr)) LastChangedEntry = DayEntryKey;
-    const int savedLineCount = m.MonthEntries.Count();
-    if (!SaveAppointmentList(month.filePath, m.MonthEntries)) {
+    auto undo = [&] {
         m.MonthEntries = entriesBefore;
-        return 0;
+        m.MonthDescriptions = descriptionsBefore;
+    };
+    DayChange change;
+    const bool dayChanged = ApplyDayLine(m.MonthEntries, itemCount, change);
+    const int savedLineCount = m.MonthEntries.Count();
+    if (!cloud && !SaveAppointmentList(month.filePath, m.MonthEntries)) return undo(), 0;
+
+    const bool withDescriptions = QFile::exists(month.descriptionPath);
+    if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change) && !cloud &&
+        !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
+        return undo(), 0;
+    if (cloud && !WriteDayChangeFiles(change)) return undo(), 0;
+    if (dayChanged) LastChangedEntry = DayEntryKey;
+    if (withDescriptions) {
+        ErwBes().ErwBesAddREdit.Clear();
+        ErwBes().ErwBesDelREdit.Clear();
     }
 
-    ErwBesState& e = ErwBes();
-    if (QFile::exists(month.descriptionPath) && ApplyDescriptions(m.MonthDescriptions, nullptr)) {
-        if (!SaveAppointmentList(month.descriptionPath, m.MonthDescriptions)) {
-            m.MonthDescriptions = descriptionsBefore;
-            return 0;
-        }
-        e.ErwBesAddREdit.Clear();
-        e.ErwBesDelREdit.Clear();
+    if (!cloud) {
+        if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+        if (AnyHintFlag()) WriteHints();
     }
-
-    if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
-
-    TermNeuState& t = TermNeu();
-    if (std::any_of(t.RowHintFlags.begin(), t.RowHintFlags.end(), [](int f) { return f != 0; })) WriteHints();
-    t.RowHintFlags.fill(0);
+    TermNeu().RowHintFlags.fill(0);
 
     GuardAgainstTruncatedMonthFile(savedLineCount);
 
-    const QString timeText = MonthTimeText(month.filePath);
+    const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty())
         LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else

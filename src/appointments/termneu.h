@@ -33,6 +33,8 @@ struct TermNeuState {
     StringList EventLogLines;     // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
     QString StaticText2;          // display name of who enters the appointments
+    QString StaticText3;          // key of the employee in the editor
+    QString ZeigTag2SText;        // the editor's date caption
 };
 
 TermNeuState& TermNeu();

@@ -99,3 +99,6 @@ void LoadNextMonthFile();
 int ConvertFiveDayWeekPlans(StringList& weekPlans);
 // A file's modification time as the poll compares it; empty when it cannot be read.
 QString FileTimeText(const QString& path);
+// A writer holds a month's lock: waits at most 2 × 1 s with the hourglass,
+// then the caller reads whatever is there.
+void WaitWhileLocked(const QString& lockPath);

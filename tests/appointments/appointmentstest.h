@@ -6,14 +6,14 @@
 #include "appointments/erwbes.h"
 #include "appointments/termneu.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "recurring/geltermin.h"
 #include "recurring/termproto.h"
+#include "staff/zraum.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-
-extern QString MonthFileSeenTime;
 
 class AppointmentStore : public VelorinTest {
   protected:
@@ -24,6 +24,7 @@ class AppointmentStore : public VelorinTest {
         ResetErwBesState();
         ResetGelTerminState();
         ResetTermProtoState();
+        ResetChangeFileState();
         MonthFileSeenTime.clear();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
@@ -36,6 +37,13 @@ class AppointmentStore : public VelorinTest {
         NewDayLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
         DayLockCaller = caller;
         return SaveDayAppointments(static_cast<int>(value.count(u'#')));
+    }
+
+    // Cloud mode with the synchronisation running.
+    void SynchronisedCloud() {
+        ZRaum().CacheModus = true;
+        WriteDataFile(QStringLiteral("dxnum.vld"), {});
+        SyncroImageCenter = 0;
     }
 
     StringList Lines(const QString& name) {

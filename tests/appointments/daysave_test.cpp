@@ -234,3 +234,54 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), Main().MonthEntries.Lines());  // written once more
 }
+
+TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
+    ZRaum().CacheModus = true;
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
+    EXPECT_EQ(DaySaveLockFailed, 1);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Im Moment erfolgt keine Synchronisierung")));
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
+    SynchronisedCloud();
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
+    WriteDataFile(QStringLiteral("de202403.vld"), {});
+    const QByteArray monthBefore = ReadRaw(QStringLiteral("dv202403.vld"));
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#eins#")};
+    AddAppointmentHint(0, QStringLiteral("AB=neu"));
+    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08000900---E=Raum$§"));
+
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), monthBefore);  // the shared file stays as it is
+    EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              (QStringList{"vorher20240315AB=keinTermin", kDay + QStringLiteral("=E08000900Test#"),
+                           kDay + QStringLiteral("08000900---E=Raum$§")}));
+    EXPECT_EQ(Lines(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld")).Lines(), QStringList{"200000#eins#"});
+    EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(), QStringList{"AB=neu"});
+    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // Emptying the day: the old line and "=delete".
+    ASSERT_EQ(Save(kDay, QString()), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dx_0004_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              (QStringList{"vorher20240315AB=E08000900Test#", kDay + QStringLiteral("=delete")}));
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+}
+
+TEST_F(DaySave, CloudChangeFilesAreEncipheredAndReadBackByTheOwnMerge) {
+    SynchronisedCloud();
+    ZRaum().CryptModus = true;
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
+    const QByteArray raw = ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld"));
+    EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
+    EXPECT_FALSE(raw.contains("Geheim"));
+
+    // A fresh read of the month lays the own change file over the shared file.
+    Main().MonthEntries.Clear();
+    MonthFileSeenTime.clear();
+    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+}

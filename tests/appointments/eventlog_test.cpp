@@ -99,3 +99,21 @@ TEST_F(EventLog, OnlyTheSettingLetsEventsIn) {
     LogEvent(QStringLiteral("an"));
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 1);
 }
+
+TEST_F(EventLog, CloudModeWritesOneChangeFilePerEventWhileSynchronised) {
+    ZRaum().CacheModus = true;
+    WriteEventLog(QStringLiteral("ohne Synchronisierung"));
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
+
+    SynchronisedCloud();
+    WriteDataFile(QStringLiteral("dxnum.vld"), {QStringLiteral("0041")});
+    WriteEventLog(QStringLiteral("Ereignis"));
+    const StringList file = Lines(QStringLiteral("dx_0042_0202403_tester_PC-TES_12ProtoEreignis.vld"));
+    ASSERT_EQ(file.Count(), 1);
+    const QString line = file[0];
+    EXPECT_EQ(line.left(37), QStringLiteral("2024-03-12 10:30:00 - PC-TEST      - "));
+    EXPECT_EQ(line.mid(57, 29), QStringLiteral(" - 12.03.24 - tester       - "));
+    EXPECT_EQ(line.mid(86), QStringLiteral("Ereignis"));
+    EXPECT_TRUE(QFile::exists(Cat().AppointmentLogFilePath));  // the shared log exists, untouched
+    EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
+}

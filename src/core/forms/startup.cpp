@@ -10,7 +10,9 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "appointments/eventlog.h"
 #include "core/busycursor.h"
+#include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
@@ -149,9 +151,11 @@ void CreateForms() {
         else
             QGuiApplication::restoreOverrideCursor();
     });
+    PollOwners().WriteEventLog = LogEvent;
 }
 
 void DestroyForms() {
+    PollOwners().WriteEventLog = nullptr;
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);

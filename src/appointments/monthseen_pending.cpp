@@ -1,3 +1,0 @@
-#include <QString>
-
-QString MonthFileSeenTime;
