@@ -47,6 +47,8 @@ void VelorinTest::SetUp() {
     Clock::SetInstantWaits(true);
     ResetMainState();
     ResetZRaumState();
+    Main().UserName = QStringLiteral("tester");
+    Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();
     TodayMonth = ShownMonth = fixedNow.date().month();
     TodayDay = ShownDay = fixedNow.date().day();
