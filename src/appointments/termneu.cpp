@@ -242,7 +242,7 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
             .arg(QDir::toNativeSeparators(copyPath), m.UserName, m.ComputerName);
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (!ZRaum().CacheModus && m.MonthEntries.Count() == savedLineCount)
+    if (m.MonthEntries.Count() == savedLineCount)
         SaveAppointmentList(month.filePath, m.MonthEntries);
 }
 
@@ -336,7 +336,8 @@ int StoreDay(int itemCount) {
     }
     TermNeu().RowHintFlags.fill(0);
 
-    GuardAgainstTruncatedMonthFile(savedLineCount);
+    // In cloud mode the shared file is the synchronisation's, not this save's.
+    if (!cloud) GuardAgainstTruncatedMonthFile(savedLineCount);
 
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty())

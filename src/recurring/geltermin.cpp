@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
@@ -24,12 +25,19 @@ MarkerFile CreateMarkerFile(const QString& path) {
 }
 
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
+    MarkerFile m = MarkerFile::Held;
+    bool waited = false;
     for (int i = 0; i < tests; ++i) {
-        const MarkerFile m = CreateMarkerFile(path);
-        if (m != MarkerFile::Held) return m;
-        if (i + 1 < tests || waitAfterLast) Clock::Wait(waitMs);
+        m = CreateMarkerFile(path);
+        if (m != MarkerFile::Held) break;
+        if (i + 1 < tests || waitAfterLast) {
+            if (!waited) ShowBusyCursor(true);
+            waited = true;
+            Clock::Wait(waitMs);
+        }
     }
-    return MarkerFile::Held;
+    if (waited) ShowBusyCursor(false);
+    return m;
 }
 
 void DeleteMarkerFile(const QString& path) {

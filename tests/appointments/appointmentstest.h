@@ -19,6 +19,11 @@ class AppointmentStore : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
+        // The safeguard copy goes to the Documents folder: never the real one.
+        savedHome = qgetenv("HOME");
+        savedXdgConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", tempRoot.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue();
         ResetTermNeuState();
         ResetErwBesState();
@@ -29,6 +34,12 @@ class AppointmentStore : public VelorinTest {
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
         Main().UserPrivilege = 1;
+    }
+
+    void TearDown() override {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedXdgConfig);
+        VelorinTest::TearDown();
     }
 
     // Saves one employee-day as the editor does (DayLockCaller 2).
@@ -45,6 +56,8 @@ class AppointmentStore : public VelorinTest {
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
         SyncroImageCenter = 0;
     }
+
+    QByteArray savedHome, savedXdgConfig;
 
     StringList Lines(const QString& name) {
         StringList l;

@@ -208,9 +208,6 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
 }
 
 TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
-    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", tempRoot.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
     QFile f(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF" "2024");
@@ -218,8 +215,6 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     Main().MonthEntries = StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
 
     GuardAgainstTruncatedMonthFile(2);
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", xdg);
 
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
@@ -278,6 +273,8 @@ TEST_F(DaySave, CloudChangeFilesAreEncipheredAndReadBackByTheOwnMerge) {
     const QByteArray raw = ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld"));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
     EXPECT_FALSE(raw.contains("Geheim"));
+    // The new month's empty shared file is the synchronisation's to fill: no alarm.
+    EXPECT_TRUE(messages.Shown().empty());
 
     // A fresh read of the month lays the own change file over the shared file.
     Main().MonthEntries.Clear();
