@@ -1,8 +1,15 @@
 #pragma once
-// The event-log viewer's state that the writers of events read.
+// The event log's two switches as the program holds them (the check boxes of
+// the event log viewer); set from dvconfig.vld at every opening.
 struct TermProtoState {
-    bool CBoxTermProto = false;  // system setting termproto: "Ereignisse prokollieren"
+    bool CBoxTermProto = false;   // "Ereignisse prokollieren"
+    bool CBoxVersControl = true;  // "Versionskontrolle aktivieren"
 };
 
-TermProtoState& TermProto();
-void ResetTermProtoState();
+inline TermProtoState& TermProto() {
+    static TermProtoState state;
+    return state;
+}
+inline void ResetTermProtoState() {
+    TermProto() = TermProtoState{};
+}

@@ -7,6 +7,7 @@
 
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
+#include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
@@ -14,6 +15,7 @@
 #include "core/busycursor.h"
 #include "core/refresh.h"
 #include "core/messages.h"
+#include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
@@ -58,7 +60,7 @@ void CreateForms() {
     // AktPassForm
     Create(SteuerForm);
     // AdminPassForm
-    // MaOpenForm
+    Create(MaOpenForm);
     // MaSuchForm
     // MaFilterForm
     // MaSeiteForm
@@ -145,6 +147,7 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallFolderPickerDialog();
     InstallBusyCursorHandler([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -156,6 +159,7 @@ void CreateForms() {
 
 void DestroyForms() {
     PollOwners().WriteEventLog = nullptr;
+    InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);

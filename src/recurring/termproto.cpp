@@ -1,8 +1,0 @@
-#include "recurring/termproto.h"
-
-TermProtoState& TermProto() {
-    static TermProtoState state;
-    return state;
-}
-
-void ResetTermProtoState() { TermProto() = TermProtoState{}; }
