@@ -50,6 +50,12 @@ QString FileTimeText(const QString& path) {
                              t.minute(), t.second());
 }
 
+void PlainReadIfExists(const QString& path, StringList& list) {
+    if (!QFileInfo::exists(path)) return;
+    StringList read;
+    if (LoadTextFileOnce(path, read)) list = read;
+}
+
 void WaitWhileLocked(const QString& lockPath) {
     bool waited = false;
     for (int i = 0; i < 2 && QFileInfo::exists(lockPath); ++i) {
@@ -80,13 +86,6 @@ bool CheckDue(int now, int last, int interval) {
 
 bool CloudMode() {
     return ZRaum().CacheModus;
-}
-
-// Reads path into list only when it exists and could be read.
-void PlainReadIfExists(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) return;
-    StringList read;
-    if (LoadTextFileOnce(path, read)) list = read;
 }
 
 void Run(const std::function<void()>& step) {
