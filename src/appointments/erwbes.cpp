@@ -5,4 +5,6 @@ ErwBesState& ErwBes() {
     return state;
 }
 
-void ResetErwBesState() { ErwBes() = ErwBesState{}; }
+void ResetErwBesState() {
+    ErwBes() = ErwBesState{};
+}

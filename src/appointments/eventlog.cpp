@@ -30,8 +30,8 @@ QString Fit(const QString& text, int width) {
 }
 
 QString DateAndTime(const QTime& now) {
-    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", TodayYear, TodayMonth, TodayDay, now.hour(),
-                             now.minute(), now.second());
+    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", TodayYear, TodayMonth, TodayDay,
+                             now.hour(), now.minute(), now.second());
 }
 
 QString SharedLogLine(const QString& event, const QTime& now) {

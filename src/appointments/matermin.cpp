@@ -19,7 +19,9 @@ MaTerminState& MaTermin() {
     return state;
 }
 
-void ResetMaTerminState() { MaTermin() = MaTerminState{}; }
+void ResetMaTerminState() {
+    MaTermin() = MaTerminState{};
+}
 
 MaTerminWindows& MaTerminEditors() {
     static MaTerminWindows windows;
@@ -32,9 +34,12 @@ constexpr int kProbeTag = 10;
 
 QString EmployeeOfCode(int code) {
     switch (code) {
-    case 0: return CurrentEmployeeKey;
-    case 1: return LaTeChg().LaMaNameSText;
-    default: return Steuer().MaNameSText;
+        case 0:
+            return CurrentEmployeeKey;
+        case 1:
+            return LaTeChg().LaMaNameSText;
+        default:
+            return Steuer().MaNameSText;
     }
 }
 
@@ -68,9 +73,10 @@ int PasswordKindOf(int mode) {
 }
 
 const LockListTexts kDayLockTexts{
-    QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. "
-                   "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
-                   "wieder freigegeben werden."),
+    QStringLiteral(
+        "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. "
+        "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
+        "wieder freigegeben werden."),
     QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
 
 void ShowOneTimeEditor() {
@@ -99,15 +105,15 @@ int AcquireDayLock() {
         const DataFolderCatalogue& cat = Cat();
         switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayEntryKey, QStringLiteral("xxx"),
                               kDayLockTexts)) {
-        case LockListEntry::Entered:
-            break;
-        case LockListEntry::AlreadyListed:
-            MaTermin().StaticText2 = DisplayNameOf(CurrentEmployeeKey);
-            ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                  .arg(MaTermin().StaticText2));
-            return 0;
-        case LockListEntry::Failed:
-            return 0;
+            case LockListEntry::Entered:
+                break;
+            case LockListEntry::AlreadyListed:
+                MaTermin().StaticText2 = DisplayNameOf(CurrentEmployeeKey);
+                ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
+                                      .arg(MaTermin().StaticText2));
+                return 0;
+            case LockListEntry::Failed:
+                return 0;
         }
     }
     if (DayLockCaller == 2) ShowOneTimeEditor();

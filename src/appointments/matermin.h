@@ -20,7 +20,7 @@ void ResetMaTerminState();
 
 // The editors the locks open modally; their windows install them.
 struct MaTerminWindows {
-    std::function<void()> ShowOneTimeEditor;   // returns when the editor closed
+    std::function<void()> ShowOneTimeEditor;  // returns when the editor closed
     std::function<void()> ShowRecurringEditor;
 };
 MaTerminWindows& MaTerminEditors();

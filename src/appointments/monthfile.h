@@ -25,7 +25,9 @@ struct DayItem {
 // "%4i%2.2i%2.2i%s".
 QString DayKey(int year, int month, int day, const QString& employeeKey);
 // Characters 9 onward of a day key.
-inline QString DayKeyEmployee(const QString& dayKey) { return dayKey.mid(8); }
+inline QString DayKeyEmployee(const QString& dayKey) {
+    return dayKey.mid(8);
+}
 
 // Splits a day value into its items; text after the last "#" is no item.
 QVector<DayItem> SplitDayValue(const QString& value);

@@ -178,8 +178,8 @@ bool ApplyDayLine(StringList& entries, int itemCount, DayChange& change) {
         entries.Delete(i);
         removed = true;
     }
-    const bool append = HasDayValue(NewDayLine) &&
-                        (DayLockCaller == 3 || (DayLockCaller == 1 && !removed) || itemCount > 0);
+    const bool append =
+        HasDayValue(NewDayLine) && (DayLockCaller == 3 || (DayLockCaller == 1 && !removed) || itemCount > 0);
     if (append) {
         entries.Add(NewDayLine);
         change.after = NewDayLine.mid(NewDayLine.indexOf(u'=') + 1);
@@ -236,14 +236,14 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
                                    TodayYear, TodayMonth, TodayDay, now.hour(), now.minute());
     SaveAppointmentList(copyPath, m.MonthEntries);
     const QString text =
-        QStringLiteral("Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
-                       "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
-                       "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
+        QStringLiteral(
+            "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
+            "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
+            "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
             .arg(QDir::toNativeSeparators(copyPath), m.UserName, m.ComputerName);
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (m.MonthEntries.Count() == savedLineCount)
-        SaveAppointmentList(month.filePath, m.MonthEntries);
+    if (m.MonthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, m.MonthEntries);
 }
 
 namespace {
@@ -265,7 +265,8 @@ int WriteDayChangeFiles(const DayChange& change) {
     }
     if (AnyHintFlag() && !t.HintChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
-        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines, true)) t.HintChangeLines.Clear();
+        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines, true))
+            t.HintChangeLines.Clear();
     }
     return 1;
 }
@@ -279,8 +280,9 @@ int StoreDay(int itemCount) {
     const QString fileMonth = month.fileName.mid(2, 6);
     const qsizetype n = std::min<qsizetype>({6, key.size(), fileMonth.size()});
     if (QStringView(key).left(n) != QStringView(fileMonth).left(n)) {
-        ShowNotice(QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht "
-                                  "kompatibel"));
+        ShowNotice(
+            QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht "
+                           "kompatibel"));
         return 0;
     }
     const bool cloud = ZRaum().CacheModus;
@@ -382,10 +384,12 @@ QString FormatHintLine(const QString& employeeKey, const QString& date, const QS
                        const QString& fromMinute, const QString& toHour, const QString& toMinute,
                        const QString& kindName, const QString& description, const QString& enteredBy) {
     auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
-    const QString shown = description.size() > 36 ? description.left(36) + QStringLiteral("...") : description;
+    const QString shown =
+        description.size() > 36 ? description.left(36) + QStringLiteral("...") : description;
     const QTime now = Clock::Now().time();
-    return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) + u':' +
-           two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' + shown.left(39).leftJustified(39, u' ') +
-           u' ' + enteredBy + u' ' + QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear) + u' ' +
+    return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
+           u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
+           shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
+           QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear) + u' ' +
            QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
 }

@@ -26,11 +26,11 @@ extern int DaySaveLockFailed;
 extern int QuickActionReloadState;
 
 struct TermNeuState {
-    StringList AppointmentHints;  // lines of dvthinw.vld
-    StringList HintChangeLines;   // this save's new hint lines (AddAppointmentHint)
-    StringList MonthChangeLines;  // cloud mode: the day's change file being built
+    StringList AppointmentHints;         // lines of dvthinw.vld
+    StringList HintChangeLines;          // this save's new hint lines (AddAppointmentHint)
+    StringList MonthChangeLines;         // cloud mode: the day's change file being built
     std::array<int, 10> RowHintFlags{};  // per editor row: its hint box was ticked
-    StringList EventLogLines;     // dvtproto.vld as last read by the writer
+    StringList EventLogLines;            // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
     QString StaticText2;          // display name of who enters the appointments
     QString StaticText3;          // key of the employee in the editor

@@ -5,4 +5,6 @@ LaTeChgState& LaTeChg() {
     return state;
 }
 
-void ResetLaTeChgState() { LaTeChg() = LaTeChgState{}; }
+void ResetLaTeChgState() {
+    LaTeChg() = LaTeChgState{};
+}

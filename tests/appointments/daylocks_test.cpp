@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "appointments/matermin.h"
 #include "appointmentstest.h"
@@ -15,8 +15,10 @@
 namespace {
 
 const QString kHeldMutex = QStringLiteral(
-    "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. Die gesperrte "
-    "Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben werden.");
+    "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. Die "
+    "gesperrte "
+    "Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+    "werden.");
 
 class DayLocks : public AppointmentStore {
   protected:
@@ -24,8 +26,8 @@ class DayLocks : public AppointmentStore {
         AppointmentStore::SetUp();
         ResetMaTerminState();
         MaTerminEditors() = {};
-        AktPass().AktPassREdit = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"),
-                                            QStringLiteral("MA2=mivo")};
+        AktPass().AktPassREdit =
+            StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
     }
@@ -79,11 +81,13 @@ int SaveRounds(const QString& key, int rounds) {
         DayEntryKey = dayKey;
         DayLockCaller = 3;
         int tries = 0;
-        while (AcquireDayLock() != 1 && ++tries < kTries) {}
+        while (AcquireDayLock() != 1 && ++tries < kTries) {
+        }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         NewDayLine = dayKey + u'=' + value;
         tries = 0;
-        while (SaveDayAppointments(1) != 1 && ++tries < kTries) {}
+        while (SaveDayAppointments(1) != 1 && ++tries < kTries) {
+        }
         tries = 0;
         do ReleaseDayLock();
         while (DayLockListed(dayKey) && ++tries < kTries);
@@ -215,5 +219,6 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     // Held elsewhere: refused with the dialog's name.
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
     EXPECT_EQ(AcquireRecurringLock(), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

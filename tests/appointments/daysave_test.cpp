@@ -70,7 +70,8 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteDataFile(QStringLiteral("dv202403.vld"), c.dayHasLine ? QStringList{old, other} : QStringList{other});
+        WriteDataFile(QStringLiteral("dv202403.vld"),
+                      c.dayHasLine ? QStringList{old, other} : QStringList{other});
         DayEntryKey = kDay;
         NewDayLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
         DayLockCaller = c.caller;
@@ -83,8 +84,9 @@ TEST_F(DaySave, ADayOfAnotherMonthIsRefusedBeforeAnythingIsTouched) {
     EXPECT_EQ(Save(QStringLiteral("20240415AB"), QStringLiteral("E08000900Test#")), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_EQ(messages.Texts()[0],
-              QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel"));
+    EXPECT_EQ(
+        messages.Texts()[0],
+        QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel"));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
 }
 
@@ -143,7 +145,8 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     ZRaum().CryptModus = true;
-    GelTermin().PendingChangeLines.Add(QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#"));
+    GelTermin().PendingChangeLines.Add(
+        QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#"));
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheimtermin#")), 1);
     for (const QString& name : {QStringLiteral("dv202403.vld"), QStringLiteral("gv202403.vld")}) {
         SCOPED_TRACE(name.toStdString());
@@ -151,7 +154,8 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
         EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
         EXPECT_FALSE(raw.contains("Geheimtermin") || raw.contains("tester"));
     }
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Count(), 1);
 
@@ -166,8 +170,8 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
 TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     const QString oldKey = kDay + QStringLiteral("08000900---E");
     WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
-    WriteDataFile(QStringLiteral("de202403.vld"), {oldKey + QStringLiteral("=Raum 1$§"),
-                                                   QStringLiteral("20240301CD08000900---E=Halle$§")});
+    WriteDataFile(QStringLiteral("de202403.vld"),
+                  {oldKey + QStringLiteral("=Raum 1$§"), QStringLiteral("20240301CD08000900---E=Halle$§")});
     // The hint list as the editor read it; another workstation adds a hint afterwards.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
     TermNeu().AppointmentHints = StringList{QStringLiteral("CD=alt")};
@@ -178,8 +182,9 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08001000neu#")), 1);
-    EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
-              (QStringList{"20240301CD08000900---E=Halle$§", kDay + QStringLiteral("08001000---E=Raum 2$§Zeile")}));
+    EXPECT_EQ(
+        Lines(QStringLiteral("de202403.vld")).Lines(),
+        (QStringList{"20240301CD08000900---E=Halle$§", kDay + QStringLiteral("08001000---E=Raum 2$§Zeile")}));
     EXPECT_TRUE(ErwBes().ErwBesAddREdit.IsEmpty());
     EXPECT_TRUE(ErwBes().ErwBesDelREdit.IsEmpty());
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
@@ -210,9 +215,12 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
 TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     QFile f(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF" "2024");
+    f.write(
+        "\xEF\xBB\xBF"
+        "2024");
     f.close();
-    Main().MonthEntries = StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
+    Main().MonthEntries =
+        StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
 
     GuardAgainstTruncatedMonthFile(2);
 
@@ -220,14 +228,16 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     StringList kept;
     ASSERT_EQ(LoadDataFile(copy, kept), 1);
     EXPECT_EQ(kept.Lines(), Main().MonthEntries.Lines());
-    const QString text = QStringLiteral(
-                             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
-                             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
-                             "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
-                             .arg(copy);
+    const QString text =
+        QStringLiteral(
+            "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
+            "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
+            "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
+            .arg(copy);
     EXPECT_EQ(messages.Texts(), QStringList{text});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), Main().MonthEntries.Lines());  // written once more
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              Main().MonthEntries.Lines());  // written once more
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
@@ -253,8 +263,10 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=keinTermin", kDay + QStringLiteral("=E08000900Test#"),
                            kDay + QStringLiteral("08000900---E=Raum$§")}));
-    EXPECT_EQ(Lines(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld")).Lines(), QStringList{"200000#eins#"});
-    EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(), QStringList{"AB=neu"});
+    EXPECT_EQ(Lines(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld")).Lines(),
+              QStringList{"200000#eins#"});
+    EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(),
+              QStringList{"AB=neu"});
     EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_TRUE(messages.Shown().empty());

@@ -29,13 +29,13 @@ class EditRight : public AppointmentStore {
         auto stored = [](const char* key, const char* pw) {
             return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
         };
-        AktPass().AktPassREdit = StringList{stored("MA1", "anna1"), QStringLiteral("MA2=mivo"), stored("MA3", "tadm"),
-                                            stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"),
-                                            stored("uadmin", "uadm")};
+        AktPass().AktPassREdit =
+            StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
+                       stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
         ZRaum().KindNames = StringList{QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"),
-                                       QStringLiteral("Sonstiges"), QStringLiteral("Gleitfrei"),
-                                       QStringLiteral("Urlaub"), QStringLiteral("Krank")};
+                                       QStringLiteral("Sonstiges"),       QStringLiteral("Gleitfrei"),
+                                       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt([this] {
             const AktPassState& s = AktPass();
             prompts.push_back({s.AktPassLabel, s.StaticText1, s.StaticText1Visible});
@@ -78,13 +78,34 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         {"appointment administrator for anyone", 0, 0, "MA1", "tadm", {}, 1, 1, {}},
         {"administrator's password is the employee's too", 0, 0, "MA3", "tadm", {}, 1, 0, {}},
         {"wrong, then cancelled", 0, 0, "MA1", marker, {"falsch", kCancel}, 0, 7, {employeePrompt}},
-        {"unset sickness administrator: nothing passes", 1, 0, "MA2", marker, {"mivo", kCancel}, 0, 7,
+        {"unset sickness administrator: nothing passes",
+         1,
+         0,
+         "MA2",
+         marker,
+         {"mivo", kCancel},
+         0,
+         7,
          {{QStringLiteral("Passwort für  Krank-Administrator eingeben"),
            QStringLiteral("( oder Termin-Administrator-Passwort )"), false}}},
-        {"vacation administrator", 2, 0, "MA1", "anna1", {"uadm"}, 1, 3,
+        {"vacation administrator",
+         2,
+         0,
+         "MA1",
+         "anna1",
+         {"uadm"},
+         1,
+         3,
          {{QStringLiteral("Passwort für  Urlaub-Administrator eingeben"),
            QStringLiteral("( oder Termin-Administrator-Passwort )"), false}}},
-        {"employee or vacation administrator: the employee", 3, 0, "MA1", marker, {"anna1"}, 1, 0,
+        {"employee or vacation administrator: the employee",
+         3,
+         0,
+         "MA1",
+         marker,
+         {"anna1"},
+         1,
+         0,
          {{employeePrompt.label, QStringLiteral("( oder Urlaub-Administrator-Passwort )"), true}}},
         {"employee or vacation administrator: the administrator", 3, 0, "MA1", "uadm", {}, 1, 3, {}},
         {"the hints form's employee", 0, 1, "MA1", "anna1", {}, 1, 0, {}},
@@ -138,9 +159,10 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     ZRaum().ErwRechteCBox = true;
     CurrentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{
-        "Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen auswählen\n\nProgramm-Einstellungen "
-        "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
+                          "auswählen\n\nProgramm-Einstellungen "
+                          "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
 
     messages.Clear();
     Steuer().MaNameSText = QStringLiteral("MA2");
@@ -148,8 +170,9 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     Main().LongNames.Add(QStringLiteral("MA2_lbez=1"));
     for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(code), 0) << code;
     EXPECT_EQ(messages.Texts().size(), 3);
-    EXPECT_EQ(messages.Texts()[0], QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
-                                                  "Bernd Cordes hat nur Leserechte im Programm."));
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
+                             "Bernd Cordes hat nur Leserechte im Programm."));
     EXPECT_EQ(CheckAppointmentEditRight(555), 1);
     AktPass().Tag = 10;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test

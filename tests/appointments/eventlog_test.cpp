@@ -37,7 +37,8 @@ TEST_F(EventLog, LineFieldsSitInTheirColumns) {
     EXPECT_EQ(line.left(22), QStringLiteral("2024-03-12 10:30:00 - "));
     EXPECT_EQ(line.mid(22, 15), QStringLiteral("ARBEITSPLATZ - "));
     EXPECT_EQ(line.mid(37, 17), WindowsVersionText.left(17).leftJustified(17));
-    EXPECT_TRUE(WindowsVersionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit") : QStringLiteral(" 32Bit")));
+    EXPECT_TRUE(WindowsVersionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit")
+                                                                 : QStringLiteral(" 32Bit")));
     EXPECT_EQ(line.mid(54, 32), QStringLiteral(" - 12.03.24 %1 - jörg       2 - ").arg(ProgramBitness));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ein Ereignis mit mehr als vierzig Zeiche"));
     EXPECT_EQ(line.size(), 126);
@@ -57,8 +58,9 @@ TEST_F(EventLog, PastThreeHundredLinesTheOldestGoAfterTheirBackup) {
     EXPECT_TRUE(log[51].endsWith(QStringLiteral(" - 302")));
     const StringList backup = Lines(QStringLiteral("protokoll/bak_protokoll_20240312_103000.txt"));
     ASSERT_EQ(backup.Count(), 303);
-    EXPECT_EQ(backup[0], QStringLiteral("Datum / Uhrzeit     - Computername - Betriebssystem    - VelVersion  - "
-                                        "Benutzername - Ereignis"));
+    EXPECT_EQ(backup[0],
+              QStringLiteral("Datum / Uhrzeit     - Computername - Betriebssystem    - VelVersion  - "
+                             "Benutzername - Ereignis"));
     EXPECT_EQ(backup[0].size(), 94);
     EXPECT_EQ(backup[1], QString(114, u'-'));
     EXPECT_EQ(backup[2], QStringLiteral("Zeile 1"));

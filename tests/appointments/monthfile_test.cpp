@@ -29,24 +29,40 @@ QVector<DayItem> TenItems() {
 
 TEST(MonthFileFormat, ItemsSplitAndJoinAsStored) {
     const QVector<ItemCase> cases = {
-        {"all-day vacation without description", QStringLiteral("U01150130#"),
-         {{u'U', "0115", "0130", ""}}, {true}},
-        {"vacation, private and plain item", QStringLiteral("U01150130#E08300945~Zahnarzt#S10001130Besprechung#"),
-         {{u'U', "0115", "0130", ""}, {u'E', "0830", "0945", "~Zahnarzt"}, {u'S', "1000", "1130", "Besprechung"}},
+        {"all-day vacation without description",
+         QStringLiteral("U01150130#"),
+         {{u'U', "0115", "0130", ""}},
+         {true}},
+        {"vacation, private and plain item",
+         QStringLiteral("U01150130#E08300945~Zahnarzt#S10001130Besprechung#"),
+         {{u'U', "0115", "0130", ""},
+          {u'E', "0830", "0945", "~Zahnarzt"},
+          {u'S', "1000", "1130", "Besprechung"}},
          {true, false, false}},
-        {"'=' inside a description", QStringLiteral("E08000900a=b = c#"), {{u'E', "0800", "0900", "a=b = c"}}, {false}},
-        {"end hour 24", QStringLiteral("E22002400Nachtdienst#"), {{u'E', "2200", "2400", "Nachtdienst"}}, {false}},
-        {"two items starting together", QStringLiteral("E08000900eins#I08001000zwei#"),
-         {{u'E', "0800", "0900", "eins"}, {u'I', "0800", "1000", "zwei"}}, {false, false}},
-        {"the all-day times on a kind that is no absence", QStringLiteral("E01150130x#"),
-         {{u'E', "0115", "0130", "x"}}, {true}},
+        {"'=' inside a description",
+         QStringLiteral("E08000900a=b = c#"),
+         {{u'E', "0800", "0900", "a=b = c"}},
+         {false}},
+        {"end hour 24",
+         QStringLiteral("E22002400Nachtdienst#"),
+         {{u'E', "2200", "2400", "Nachtdienst"}},
+         {false}},
+        {"two items starting together",
+         QStringLiteral("E08000900eins#I08001000zwei#"),
+         {{u'E', "0800", "0900", "eins"}, {u'I', "0800", "1000", "zwei"}},
+         {false, false}},
+        {"the all-day times on a kind that is no absence",
+         QStringLiteral("E01150130x#"),
+         {{u'E', "0115", "0130", "x"}},
+         {true}},
     };
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QVector<DayItem> items = SplitDayValue(c.value);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(JoinDayValue(items), c.value);
-        for (int i = 0; i < items.size() && i < c.allDay.size(); ++i) EXPECT_EQ(IsAllDayItem(items[i]), c.allDay[i]);
+        for (int i = 0; i < items.size() && i < c.allDay.size(); ++i)
+            EXPECT_EQ(IsAllDayItem(items[i]), c.allDay[i]);
     }
 
     const QString ten = JoinDayValue(TenItems());
@@ -70,7 +86,8 @@ TEST(MonthFileFormat, ExtendedDescriptionsAndTheirKeys) {
     EXPECT_EQ(DescriptionKey(day, {u'S', "1000", "1130", "x"}), QStringLiteral("20240315AB10001130---S"));
     EXPECT_EQ(DescriptionKey(day, {u'U', "0115", "0130", ""}), QStringLiteral("20240315AB01150130---U"));
     // A changed end time gives another key: the old one no longer finds it.
-    EXPECT_NE(DescriptionKey(day, {u'S', "1000", "1200", "x"}), DescriptionKey(day, {u'S', "1000", "1130", "x"}));
+    EXPECT_NE(DescriptionKey(day, {u'S', "1000", "1200", "x"}),
+              DescriptionKey(day, {u'S', "1000", "1130", "x"}));
 
     const ExtendedDescription e = SplitExtendedDescription(QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
     EXPECT_EQ(e.place, QStringLiteral("Raum 4"));
