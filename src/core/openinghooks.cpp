@@ -2,7 +2,6 @@
 
 void LoadAppointmentHintsAtFirstOpening() {}
 void BuildPlannerBitmaps() {}
-void WriteEventLog(const QString&) {}
 void ShowHelpTopic(int) {}
 void PaintMiniCalendar() {}
 void ClearTickerStrip() {}
