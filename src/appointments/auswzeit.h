@@ -1,13 +1,90 @@
 #pragma once
-// What the program holds of the time-range picker's option between its shows.
+// The time-range picker: a start and an end time chosen on two panels of
+// tiles, hours 0..23 (the end also 24) and minutes in 5-minute steps, of which
+// only the quarter hours can be chosen while the 5-minute grid is off.
+//
+// A caller sets TimePickerTarget and the four values (an empty field counts
+// 0), shows the picker and learns whether it was accepted; on acceptance the
+// picker has written the range into the fields the target code names. Every
+// click changes the four values at once, so after a cancel they hold what
+// was clicked, while the caller's fields stay as they were.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+// Which caller's fields receive the accepted range: 1..10 the one-time
+// editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,
+// 22 the booking correction, 31..42 the booking limits of months 1..12, 51
+// the online-entry log. Any other code writes nothing.
+extern unsigned TimePickerTarget;
+// -1 = not chosen.
+extern int TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo, TimePickerMinuteTo;
+
+// What the program holds of the picker besides the four values.
 struct AuswZeitState {
-    bool AnordnungCBox = false;  // "Anordnung Minuten ändern"
+    bool AnordnungCBox = false;  // "Anordnung Minuten ändern": the clock-face arrangement
+    QString DauerLabel;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
+    QString ZeitraumLabel;       // "HH:MM - HH:MM" or empty
+    bool DauerRed = false;       // the duration label shows a range that is not positive
 };
 
-inline AuswZeitState& AuswZeit() {
-    static AuswZeitState state;
-    return state;
-}
-inline void ResetAuswZeitState() {
-    AuswZeit() = AuswZeitState{};
-}
+AuswZeitState& AuswZeit();
+void ResetAuswZeitState();  // also the target and the four values
+
+// ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
+namespace TimePickerLayout {
+constexpr int kWidth = 548, kHeight = 280;
+constexpr int kPanelLeft = 40, kPanelTop = 28, kPanelStep = 260;
+constexpr int kPanelWidth = 228, kPanelHeight = 176;
+constexpr int kMinuteOffset = 124;
+constexpr int kTile = 24, kPitch = 28;
+constexpr int kBottomRowTop = kPanelHeight + 56;
+}  // namespace TimePickerLayout
+
+enum class PickerSide { From = 0, To = 1 };
+
+// One tile of a minute arrangement.
+struct MinuteTile {
+    int row = 0, column = 0, minute = 0;
+    bool quarter = false;
+};
+// The arrangement the check box selects: four rows of three, or the clock face.
+const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace);
+
+// Left edge of a side's panel.
+int PanelLeft(PickerSide side);
+// A hour tile's cell; hour 24 exists on the end panel only.
+QRect HourTileRect(PickerSide side, int hour);
+// The cell of tile index of the current arrangement.
+QRect MinuteTileRect(PickerSide side, int index);
+// Whether a minute tile shows its number (and can be clicked): every tile in
+// 5-minute steps, only the quarter hours otherwise.
+bool MinuteTileShown(const MinuteTile& tile);
+
+// The values a side has chosen.
+int ChosenHour(PickerSide side);
+int ChosenMinute(PickerSide side);
+
+// Showing: both labels empty; a range of all zeroes is no range (all -1).
+void AuswZeitFormShow();
+// A click at (x, y): the first tile hit (start panel before end panel, hours
+// before minutes) becomes its side's choice. True when a tile was hit.
+bool TimePickerClick(int x, int y);
+// Whether the hand cursor shows at (x, y).
+bool TimePickerHandCursor(int x, int y);
+// Fills the two labels once all four values are chosen.
+void UpdateRangeLabels();
+// "&Übernehmen": checks the range (the message shown) and, when it is
+// complete and positive, writes the target's fields. True when accepted.
+bool TimePickerAccept();
+
+// The texts the target code's fields receive: start hour, start minute, end
+// hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
+QStringList TimePickerTargetTexts(unsigned code);
+
+// Writers of the targets outside the one-time editor; their units install
+// them. The editor's rows (codes 1..10) are written directly.
+using TimePickerWriter = std::function<void(unsigned code, const QStringList& texts)>;
+void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer);

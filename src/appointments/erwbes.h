@@ -1,12 +1,51 @@
 #pragma once
-// Extended-description changes of one save, prepared by the editor and
-// applied to deYYYYMM.vld by the day save.
+// Extended descriptions: the per-row texts of the two appointment editors,
+// the small dialog that edits one of them, and the changes of one save,
+// prepared by the editor and applied to deYYYYMM.vld by the day save.
+//
+// A text is the place (at most 60), "$§" and the detail (at most 180), every
+// line break of the detail stored as "$§" too; an empty text is none.
+#include <QString>
+#include <array>
+
 #include "core/stringlist.h"
+
+constexpr int kExtDescriptionBuffer = 270;
 
 struct ErwBesState {
     StringList ErwBesAddREdit;  // "<description key>=<place>$§<detail>" lines to add
     StringList ErwBesDelREdit;  // description keys to remove
+
+    // Per editor row (index 0..9): the text, the key it was stored under when
+    // the editor opened, and whether the dialog changed it in this edit.
+    std::array<QString, 10> RowExtDescriptions;
+    std::array<QString, 10> RowExtDescriptionKeys;
+    std::array<int, 10> RowExtDescriptionChanged{};
+
+    int Tag = 0;      // row index of the open dialog
+    QString ErrLabel; // the dialog's error line
 };
 
 ErwBesState& ErwBes();
 void ResetErwBesState();
+
+// ---- The dialog (TErwBesForm) ----------------------------------------------------
+struct ErwBesFields {
+    QString place;
+    QString detail;  // line breaks as "\n"
+};
+
+// Showing for the row in Tag: its place and detail. While the dialog is open
+// the row's text holds the detail's line breaks as CR LF.
+ErwBesFields ErwBesFormShow();
+// Characters of a detail as the dialog counts them (a line break counts two).
+int DetailCharacterCount(const QString& detail);
+// "&Schließen": Taken when the row's text was stored (its changed flag set on
+// a real change only); otherwise the reason is in ErrLabel.
+enum class ErwBesAnswer { Taken, DetailTooLong, ForbiddenCharacter };
+ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail);
+// "X": the row's text is gone at once; the dialog stays open.
+void ErwBesDelete();
+// Every way of closing: the row's line breaks back to "$§"; a text of only
+// "$§" becomes none.
+void ErwBesFormClose();

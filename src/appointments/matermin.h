@@ -6,13 +6,68 @@
 // Order for every change: set PasswordPromptMode, AcquireDayLock (it checks
 // the right), change, ReleaseDayLock. With DayLockCaller 2 the lock opens the
 // one-time editor, whose closing releases it.
+#include <QChar>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <functional>
+
+#include "core/stringlist.h"
+
+// One one-time item of the shown day as the editor takes it over.
+struct OneTimeRow {
+    QChar kindLetter;    // null in an empty row
+    int kindIndex = -1;  // position in "EISGUKOFTPAR"; 99 any other letter; -1 an empty row
+    QString fromHour, fromMinute, toHour, toMinute;  // two characters each
+    QString description;
+    int allDay = 0;  // 1: an all-day absence; its times hold the working day
+};
+
+// One recurring entry of the shown employee as the recurring editor takes it over.
+struct RecurringRowText {
+    QChar ruleLetter;
+    QString ruleParams;         // the two parameters
+    QString firstDay, lastDay;  // DD.MM.YYYY
+    QChar kindLetter;
+    QString fromHour, fromMinute, toHour, toMinute;
+    QString description;
+};
 
 struct MaTerminState {
     QString StaticText1;    // key of the employee the day dialog shows
     QString StaticText2;    // that employee's name as the dialog shows it
     QString ZeigTag1SText;  // the dialog's date caption
+
+    // The day's entries, parsed by every build of the list (file order).
+    std::array<OneTimeRow, 10> OneTimeRows;
+    int DayOneTimeCount = 0;
+    std::array<RecurringRowText, 10> RecurringRowTexts;
+    // E, I, S, O, F, T, P, A, R are 0..8; 99 any other letter; -1 an empty row.
+    std::array<int, 10> RecurringTypeIndexes;
+    std::array<QString, 10> DayRecurringRules;  // each entry's 19-character rule
+    int RecurringRowCount = 0;
+
+    // The day-list items (MaTerminListBox), sorted, and what the page shows.
+    QStringList MaTerminListBox;
+    int DayListFirstIndex = 0;      // 0 or 10
+    int DayListSelectedIndex = -1;  // row 1..10 chosen with "+T"; -1 none
+    std::array<int, 10> DayRowHasExtText{};
+
+    QString HolidayText;       // written in black on yellow at the top left
+    QString WeekPlanText;      // "nachmittags frei", "vormittags frei", "ganztags frei" or empty
+    bool SchoolHolidayBar = false;
+    QString TermUeberSText;    // the overlap count
+    bool TermUeberShown = false;  // its background is 0xD8D8D8 while it counts something
+    bool NeuTermBtnVisible = true, WdhTerminBtnVisible = true;
+    bool DruckBtnEnabled = false, ExportPdfBtnEnabled = false;
+    QString ErwBesMemo;
+    int PdfDataBuilt = 0;
+
+    StringList LockFileLines;       // scratch of the lock lists
+    StringList DayDescriptionKeys;  // the planner's cut hands its item over here
+    StringList RecurringClipboard;  // the last recurring appointment copied
+
+    MaTerminState() { RecurringTypeIndexes.fill(-1); }
 };
 
 MaTerminState& MaTermin();

@@ -21,6 +21,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "recurring/geltermin.h"
+#include "staff/steuer.h"
 #include "staff/zraum.h"
 
 QString DayEntryKey;
@@ -348,6 +349,7 @@ int StoreDay(int itemCount) {
         MonthFileSeenTime = timeText;
     LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + DayEntryKey.left(8) +
              QString::asprintf(" %-2.2i ", itemCount) + DayKeyEmployee(DayEntryKey).left(10));
+    Steuer().CBoxNurUrlaub = false;
     return 1;
 }
 

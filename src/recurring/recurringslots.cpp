@@ -27,6 +27,7 @@ RecurringSlot ParseEntry(QStringView entry) {
     s.ToHour = Field(entry, 24, 2);
     s.ToMinute = Field(entry, 26, 2);
     s.Description = Field(entry, 28, kMaxDescription);
+    s.RuleText = Field(entry, 0, 19);
     s.Rule = ParseRecurrenceRule(entry.left(19));
     return s;
 }
@@ -51,16 +52,19 @@ void LoadRecurringSlots(const QString& employeeKey) {
     RecurringSlotCount = static_cast<int>(RecurringSlots.size());
 }
 
+bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
+    if (!RuleFallsOn(slot.Rule, day)) return false;
+    LoadRecurringExceptions(employeeKey);
+    const auto& exceptions = WdhTermin().RecurringExceptionDayNumbers;
+    return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
+}
+
 void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items) {
     if (RecurringSlots.isEmpty()) return;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
-    static const QVector<int> kNoExceptions;
     for (int i = 0; i < RecurringSlots.size(); ++i) {
         const RecurringSlot& s = RecurringSlots[i];
-        if (!RuleFallsOn(s.Rule, day)) continue;
-        LoadRecurringExceptions(employeeKey);
-        const auto& exceptions = WdhTermin().RecurringExceptionDayNumbers;
-        if (IsExceptionDay(i < exceptions.size() ? exceptions[i] : kNoExceptions, day.ymd)) continue;
+        if (!SlotFallsOn(s, i, employeeKey, day)) continue;
         items.append(s.FromHour + s.FromMinute + s.ToHour + s.ToMinute + s.RuleLetter + s.RuleParams +
                      s.TypeLetter + s.Description);
     }

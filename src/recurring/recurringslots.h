@@ -17,6 +17,7 @@ struct RecurringSlot {
     int TypeIndex = 0;                               // in "EISOFTPARLMNXYZVW"; unknown letters give 0
     QString FromHour, FromMinute, ToHour, ToMinute;  // two characters each, as stored
     QString Description;                             // at most 60 characters
+    QString RuleText;                                // the entry's first 19 characters, as stored
     RecurrenceRule Rule;
 };
 
@@ -30,6 +31,10 @@ extern int RecurringSlotCount;
 
 // Fills the slots from the employee's entry line in the recurring list.
 void LoadRecurringSlots(const QString& employeeKey);
+
+// Whether entry number index of employeeKey's entries falls on the day:
+// period, rhythm and the entry's own exception days.
+bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day);
 
 // Appends one item per loaded slot that falls on date, in the month and week
 // layout: from HHMM, to HHMM, rule letter and parameters, kind letter,

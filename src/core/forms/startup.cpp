@@ -5,6 +5,10 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "appointments/forms/auswzeitform.h"
+#include "appointments/forms/erwbesform.h"
+#include "appointments/forms/materminform.h"
+#include "appointments/forms/termneuform.h"
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/maopenform.h"
@@ -62,8 +66,8 @@ void Create(Form*& global) {
 void CreateForms() {
     InstallStaffPollSteps();
     Create(MainForm);
-    // TermNeuForm
-    // MaTerminForm
+    Create(TermNeuForm);
+    Create(MaTerminForm);
     // MaPassForm
     Create(AktPassForm);
     Create(SteuerForm);
@@ -104,10 +108,10 @@ void CreateForms() {
     // RestUrlForm
     Create(FeiertagForm);
     // SchnellForm
-    // AuswZeitForm
+    Create(AuswZeitForm);
     // AuswStdForm
     // ExcelRemoteControlForm
-    // ErwBesForm
+    Create(ErwBesForm);
     // AllErwBesForm
     // UrlTabelleForm
     // UrlUebertragForm

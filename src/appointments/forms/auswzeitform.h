@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The time-range picker: two panels of hour and minute tiles painted on the
+// form. Shown modally through ShowModal; Accepted when "&Übernehmen" wrote the
+// target's fields, Rejected after "&Abbrechen" or Escape.
+class TAuswZeitForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAuswZeitForm(QWidget* parent = nullptr);
+
+    QLabel* DauerLabel;
+    QLabel* ZeitraumLabel;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+    QCheckBox* AnordnungCBox;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void SaveBtnClick();
+    void AnordnungCBoxClick();
+    void ShowLabels();
+};
+
+extern TAuswZeitForm* AuswZeitForm;

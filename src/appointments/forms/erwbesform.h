@@ -1,0 +1,38 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// "  Erweiterte Terminbeschreibung": the place and detail of one editor row's
+// extended description. The caller sets ErwBes().Tag to the row and places
+// the dialog; closing it in any way ends the edit of that row's text.
+class TErwBesForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TErwBesForm(QWidget* parent = nullptr);
+
+    QLineEdit* ErwBesOrtEdit;
+    QPlainTextEdit* ErwBesDetailREdit;
+    QLabel* Label7;  // the detail's character count
+    QLabel* ErrLabel;
+    QToolButton* DelTextSBtn;
+    QPushButton* CloseBtn;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CloseBtnClick();
+    void DelTextSBtnClick();
+    void UpdateDetailCount();
+
+    QString shownDetail_;  // the detail as it stood before the last input
+};
+
+extern TErwBesForm* ErwBesForm;

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// "  Tagestermine anzeigen": the one-time and recurring appointments of one
+// employee-day, painted as a list of pages of ten, with the buttons that
+// open the two editors.
+class TMaTerminForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMaTerminForm(QWidget* parent = nullptr);
+    ~TMaTerminForm() override;
+
+    QLabel* ZeigTag1SText;
+    QLabel* StaticText2;
+    QLabel* TermUeberSText;
+    QLabel* Label1;
+    QPlainTextEdit* ErwBesMemo;
+    QPushButton* AllePlusTexteBtn;
+    QPushButton* NeuTermBtn;
+    QPushButton* WdhTerminBtn;
+    QPushButton* DruckBtn;
+    QPushButton* ExportPdfBtn;
+    QPushButton* CloseBtn;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void ShowState();
+    void DrawDayListFrame(class QPainter& p);
+    void PaintDayList(class QPainter& p);
+};
+
+extern TMaTerminForm* MaTerminForm;

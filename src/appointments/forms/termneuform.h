@@ -1,0 +1,91 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+struct EditorRow;
+
+// One appointment row of the editor: kind, colour, the four time edits,
+// description, text button, hint box and "X". Its controls carry the row's
+// digit (ArtCBox1 … ArtCBox0).
+class TTermNeuRow : public QWidget {
+    Q_OBJECT
+public:
+    TTermNeuRow(int row, QWidget* parent);
+
+    // Shows the row's values without reporting them as edits.
+    void Show(const EditorRow& values, bool keyboardMode);
+    void SetTimesGrey(bool grey);
+    void SetDescriptionGrey(bool grey);
+    void FocusField(int field);  // EditorField
+    QWidget* TimeEdit(int i) const;  // 0 start hour, 1 start minute, 2 end hour, 3 end minute
+
+    QComboBox* ArtCBox;
+    QFrame* FarbeShape;
+    QLineEdit* UzvEdit;
+    QLineEdit* UmvEdit;
+    QLineEdit* UzbEdit;
+    QLineEdit* UmbEdit;
+    QLineEdit* BesEdit;
+    QPushButton* TextBtn;
+    QCheckBox* HinwCBox;
+    QToolButton* DelTSBtn;
+
+signals:
+    void KindChosen(int index);
+    void TimeClicked();
+    void EnterInTime();
+    void DeleteClicked();
+    void TextClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int row_;
+};
+
+// "  Einmalige Termine ändern": the ten rows of one employee-day. The day
+// dialog fills the rows and takes the day lock, which shows it; every way of
+// closing releases the lock and empties the rows.
+class TTermNeuForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTermNeuForm(QWidget* parent = nullptr);
+    ~TTermNeuForm() override;
+
+    std::array<TTermNeuRow*, 10> Rows;
+    QLabel* ZeigTag2SText;
+    QLabel* StaticText6;
+    QLabel* ErrLabel;
+    QLabel* Label32;
+    QCheckBox* ManEingabeCBox;
+    QCheckBox* ZeitVorbelCBox;
+    QPushButton* TermEinfgBtn;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+
+    // The rows and the check boxes as the program holds them now.
+    void ShowRows();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void SaveBtnClick();
+    void TimeClicked(int row);
+    void TextClicked(int row);
+    void ShowRow(int row);
+    void ShowErrorAndFocus();
+};
+
+extern TTermNeuForm* TermNeuForm;

@@ -1,0 +1,116 @@
+#include "appointments/materminopen.h"
+
+#include "appointments/erwbes.h"
+#include "appointments/matermin.h"
+#include "appointments/materminlist.h"
+#include "appointments/monthfile.h"
+#include "appointments/termneu.h"
+#include "appointments/termneurows.h"
+#include "core/calendar.h"
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
+#include "recurring/wdhtermin.h"
+#include "recurring/wdhterminrows.h"
+#include "staff/aktpass.h"
+#include "staff/steuer.h"
+
+namespace {
+
+constexpr int kRecurringPasteLines = 3;
+
+void EmptyExtendedDescriptions() {
+    ErwBesState& e = ErwBes();
+    e.RowExtDescriptions.fill(QString());
+    e.RowExtDescriptionKeys.fill(QString());
+}
+
+}  // namespace
+
+void NeuTermBtnClick() {
+    if (RefusedWithoutSync()) return;
+    // Another workstation may have saved the month since the list was built.
+    ReloadMonthFileIfChanged(1);
+    ReadDayLineIntoRows();
+    ClearEditorRows();
+    EmptyExtendedDescriptions();
+
+    const MaTerminState& d = MaTermin();
+    ErwBesState& e = ErwBes();
+    const StringList& descriptions = Main().MonthDescriptions;
+    for (int row = 0; row < d.DayOneTimeCount; ++row) {
+        const OneTimeRow& r = d.OneTimeRows[row];
+        const QString key = d.OneTimeRows[row].allDay
+                                ? DayEntryKey + kAllDayFrom + kAllDayTo + QStringLiteral("---") + r.kindLetter
+                                : DayEntryKey + r.fromHour + r.fromMinute + r.toHour + r.toMinute +
+                                      QStringLiteral("---") + r.kindLetter;
+        e.RowExtDescriptionKeys[row] = key;
+        if (const int i = descriptions.IndexOfName(key); i >= 0)
+            e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
+
+        EditorRow& editor = TermNeuEditor().Rows[row];
+        // A letter outside the twelve kinds shows no kind and a lime shape.
+        editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < 12 ? r.kindIndex : -1;
+        editor.fromHour = r.fromHour;
+        editor.fromMinute = r.fromMinute;
+        editor.toHour = r.toHour;
+        editor.toMinute = r.toMinute;
+        editor.description = r.description;
+        editor.colour = KindRowColour(editor.kindIndex);
+    }
+    DayLockCaller = 2;
+    PasswordPromptMode = 0;
+    AcquireDayLock();
+}
+
+void WdhTerminBtnClick() {
+    if (RefusedWithoutSync()) return;
+    ClearRecurringEditorRows();
+    EmptyExtendedDescriptions();
+    WdhTerminEditorState& w = WdhTerminEditor();
+    w.RecurringRowTypeLetters.fill(QString());
+    w.RecurringEditorRules.fill(QString());
+
+    const MaTerminState& d = MaTermin();
+    ErwBesState& e = ErwBes();
+    const StringList& recurring = WdhTermin().RecurringList;
+    for (int row = 0; row < d.RecurringRowCount && row < 10; ++row) {
+        const RecurringRowText& r = d.RecurringRowTexts[row];
+        const int item = d.RecurringTypeIndexes[row];
+        const QString rule = d.DayRecurringRules[row];
+        w.RecurringEditorRules[row] = rule;
+        w.RecurringRowTypeLetters[row] = RecurringKindLetter(item);
+        const QString key = d.StaticText1 + QStringLiteral("_erw") + r.fromHour.left(2) + r.fromMinute.left(2) +
+                            r.toHour.left(2) + r.toMinute.left(2) + rule.left(3) + w.RecurringRowTypeLetters[row];
+        e.RowExtDescriptionKeys[row] = key;
+        if (const int i = recurring.IndexOfName(key); i >= 0)
+            e.RowExtDescriptions[row] = recurring.ValueFromIndex(i).left(kExtDescriptionBuffer);
+
+        RecurringEditorRow& editor = w.Rows[row];
+        editor.kindIndex = item >= 0 && item < 9 ? item : -1;
+        editor.fromHour = r.fromHour;
+        editor.fromMinute = r.fromMinute;
+        editor.toHour = r.toHour;
+        editor.toMinute = r.toMinute;
+        editor.description = r.description;
+        editor.colour = RecurringRowColour(editor.kindIndex);
+        editor.ruleCaption = RuleButtonCaption(rule);
+    }
+    w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
+    w.RecurringEditorInitialised = 0;
+    PasswordPromptMode = 0;
+    AcquireRecurringLock();
+}
+
+void MaTerminFormShow() {
+    MaTerminState& d = MaTermin();
+    d.DayListSelectedIndex = -1;
+    d.ErwBesMemo.clear();
+    d.DayListFirstIndex = 0;
+    d.PdfDataBuilt = 0;
+}
+
+void MaTerminFormClose() {
+    ClearEditorRows();
+    ComputeMonthLayout(0);  // rewrites the main window's date captions
+    RepaintByViewMode();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// "&Speichern" of the one-time editor: every row checked, the rows turned
+// into the new day line sorted by start, the extended-description changes,
+// change records and hints derived, and the day handed to the day save.
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "appointments/termneurows.h"
+
+struct OneTimeRow;
+
+// Items of the save in progress; 0 after every completed save.
+extern int NewDayItemCount;
+
+// The first failure of the field and row checks: its text for the error
+// line, the row and the field that gets the focus (None: the focus stays).
+struct EditorCheckFailure {
+    QString text;  // empty: every row passed
+    int row = -1;
+    EditorField focus = EditorField::None;
+};
+EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>& rows, bool fiveMinuteGrid);
+
+// The change code of a row: "100000" deleted (loaded with a start, saved
+// without), "200000" new (loaded without, saved with), "3" and a digit each
+// for kind, times, description and extended description when both have a
+// start (then "0"), and "300000" (no record) otherwise. A row emptied with
+// its "X" and filled again is a change.
+QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool extendedChanged);
+
+// The employee chooser that names who enters the appointments; the window installs it.
+struct TermNeuWindows {
+    std::function<void()> ShowEmployeeChooser;
+};
+TermNeuWindows& TermNeuDialogs();
+
+// 1 when the day was stored (the planner repainted; the editor closes); 0
+// when a check failed (ErrLabel and the focus say why), nobody was named as
+// the entering person, or the day save stored nothing.
+int TermNeuSaveBtnClick();
