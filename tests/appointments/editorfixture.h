@@ -1,0 +1,69 @@
+#pragma once
+// Fixture of the editors and the day dialog: the appointment store's data
+// folder showing Friday 15 March 2024 of employee AB (no password), the kind
+// table at its defaults and every editor state fresh.
+#include "appointments/auswzeit.h"
+#include "appointments/erwbes.h"
+#include "appointments/matermin.h"
+#include "appointments/materminlist.h"
+#include "appointments/termneurows.h"
+#include "appointments/termneusave.h"
+#include "appointmentstest.h"
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/systemsettings.h"
+#include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
+#include "recurring/wdhterminrows.h"
+#include "staff/aktpass.h"
+#include "staff/steuer.h"
+
+class EditorTest : public AppointmentStore {
+  protected:
+    void SetUp() override {
+        AppointmentStore::SetUp();
+        ResetMaTerminState();
+        ResetTermNeuEditorState();
+        ResetWdhTerminEditorState();
+        ResetWdhTerminState();
+        ResetAuswZeitState();
+        ResetMaWochPlanState();
+        ResetSystemSettingsState();
+        MaTerminEditors() = {};
+        TermNeuDialogs() = {};
+        InstallDayDialogRepaint(nullptr);
+        LoadAppointmentKinds(StringList{});
+        ShowDay(15);
+        CurrentEmployeeKey = QStringLiteral("AB");
+        AktPass().AktPassREdit = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        Main().LongNames = StringList{QStringLiteral("AB=Anna Berg")};
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
+        WriteDataFile(QStringLiteral("dvthinw.vld"), {});
+    }
+
+    void ShowDay(int day) {
+        ShownYear = 2024;
+        ShownMonth = 3;
+        ShownDay = day;
+        ComputeMonthLayout(1);
+        LoadYearCalendar();
+    }
+
+    static EditorRow RowOf(int kind, const QString& from, const QString& to, const QString& description) {
+        EditorRow r;
+        r.kindIndex = kind;
+        r.fromHour = from.section(u':', 0, 0);
+        r.fromMinute = from.section(u':', 1);
+        r.toHour = to.section(u':', 0, 0);
+        r.toMinute = to.section(u':', 1);
+        r.description = description;
+        return r;
+    }
+
+    // The month file holds the day; the day dialog has built it (the editor's loaded rows).
+    void LoadDay(const QString& value) {
+        WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
+        MonthFileSeenTime.clear();
+        BuildDayList();
+    }
+};
