@@ -37,6 +37,11 @@ void ResetErwBesState() {
     ErwBes() = ErwBesState{};
 }
 
+bool ExtDescriptionChangedSinceLoad(int row) {
+    const ErwBesState& e = ErwBes();
+    return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
+}
+
 ErwBesFields ErwBesFormShow() {
     ErwBesState& e = ErwBes();
     e.ErrLabel.clear();
@@ -78,10 +83,7 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
         }
     }
     text.replace(place.left(MaxPlaceLength).size(), 2, kSeparator);
-    QString& buffer = OpenRowText();
-    // An empty place and detail is no text: that is no change of a row without one.
-    e.RowExtDescriptionChanged[std::clamp(e.Tag, 0, 9)] = Normalised(text) != Normalised(buffer) ? 1 : 0;
-    buffer = text;
+    OpenRowText() = text;
     e.ErrLabel.clear();
     return ErwBesAnswer::Taken;
 }
@@ -92,7 +94,11 @@ void ErwBesDelete() {
 }
 
 void ErwBesFormClose() {
+    ErwBesState& e = ErwBes();
+    const int row = std::clamp(e.Tag, 0, 9);
     QString& text = OpenRowText();
     if (!text.isEmpty()) ReplaceInBuffer(text, kCrLf, kSeparator);
-    if (text == kSeparator) text.clear();
+    text = Normalised(text);
+    // Only a real change counts: a text edited back to what the editor opened with is unchanged.
+    e.RowExtDescriptionChanged[row] = ExtDescriptionChangedSinceLoad(row) ? 1 : 0;
 }

@@ -16,10 +16,12 @@ struct ErwBesState {
     StringList ErwBesAddREdit;  // "<description key>=<place>$§<detail>" lines to add
     StringList ErwBesDelREdit;  // description keys to remove
 
-    // Per editor row (index 0..9): the text, the key it was stored under when
-    // the editor opened, and whether the dialog changed it in this edit.
+    // Per editor row (index 0..9): the text, the key and the text it was
+    // stored under when the editor opened, and whether the text now differs
+    // from that (set by the dialog).
     std::array<QString, 10> RowExtDescriptions;
     std::array<QString, 10> RowExtDescriptionKeys;
+    std::array<QString, 10> RowExtDescriptionsLoaded;
     std::array<int, 10> RowExtDescriptionChanged{};
 
     int Tag = 0;      // row index of the open dialog
@@ -28,6 +30,10 @@ struct ErwBesState {
 
 ErwBesState& ErwBes();
 void ResetErwBesState();
+
+// Whether row's text differs from the one the editor opened with (an empty
+// place and detail being no text).
+bool ExtDescriptionChangedSinceLoad(int row);
 
 // ---- The dialog (TErwBesForm) ----------------------------------------------------
 struct ErwBesFields {
@@ -40,12 +46,13 @@ struct ErwBesFields {
 ErwBesFields ErwBesFormShow();
 // Characters of a detail as the dialog counts them (a line break counts two).
 int DetailCharacterCount(const QString& detail);
-// "&Schließen": Taken when the row's text was stored (its changed flag set on
-// a real change only); otherwise the reason is in ErrLabel.
+// "&Schließen": Taken when the row's text was stored; otherwise the reason is
+// in ErrLabel.
 enum class ErwBesAnswer { Taken, DetailTooLong, ForbiddenCharacter };
 ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail);
 // "X": the row's text is gone at once; the dialog stays open.
 void ErwBesDelete();
 // Every way of closing: the row's line breaks back to "$§"; a text of only
-// "$§" becomes none.
+// "$§" becomes none. The row counts as changed when its text now differs
+// from the one the editor opened with.
 void ErwBesFormClose();

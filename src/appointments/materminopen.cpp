@@ -24,6 +24,12 @@ void EmptyExtendedDescriptions() {
     e.RowExtDescriptionKeys.fill(QString());
 }
 
+// What the dialog compares with to tell a real change.
+void RememberLoadedDescriptions() {
+    ErwBesState& e = ErwBes();
+    e.RowExtDescriptionsLoaded = e.RowExtDescriptions;
+}
+
 }  // namespace
 
 void NeuTermBtnClick() {
@@ -57,6 +63,7 @@ void NeuTermBtnClick() {
         editor.description = r.description;
         editor.colour = KindRowColour(editor.kindIndex);
     }
+    RememberLoadedDescriptions();
     DayLockCaller = 2;
     PasswordPromptMode = 0;
     AcquireDayLock();
@@ -95,6 +102,7 @@ void WdhTerminBtnClick() {
         editor.colour = RecurringRowColour(editor.kindIndex);
         editor.ruleCaption = RuleButtonCaption(rule);
     }
+    RememberLoadedDescriptions();
     w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
     PasswordPromptMode = 0;

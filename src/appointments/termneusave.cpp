@@ -277,7 +277,9 @@ int TermNeuSaveBtnClick() {
     for (int row = 0; row < kEditorRowCount; ++row) {
         const OneTimeRow& loaded = d.OneTimeRows[row];
         const EditorRow& r = rows[row];
-        const QString code = RowChangeCode(loaded, r, e.RowExtDescriptionChanged[row] == 1);
+        // A text gone with the row's "X" is a change the dialog never saw.
+        const bool extended = e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row);
+        const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
             AddRecord(code, KindName(r.kindIndex), saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "appointments/materminopen.h"
+#include "core/colours.h"
+#include "core/viewhooks.h"
+#include "editorfixture.h"
+
+namespace {
+
+// Friday 15 March 2024 lies in the odd calendar week 11.
+const QString kRecurringLine = QStringLiteral(
+    "AB="
+    "W500101202431122024E08000900Wochenrunde#"  // 0 every Friday
+    "M550101202431122024I14001500Monatsende#"  // 1 last Friday of the month: not the 15th
+    "J001503202031122030S12001300Geburtstag#"     // 2 yearly on 15 March
+    "W500101202431122024O16001700Ausnahme#"      // 3 every Friday, but not on the 15th
+    "W521501202415032024F07000730Ungerade#");    // 4 odd weeks, its period ends today
+
+class DayDialog : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WdhTermin().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
+                                               QStringLiteral("AB_erw12001300J00S=Saal$§")};
+    }
+    QStringList Items() { return MaTermin().MaTerminListBox; }
+    QString Caption() { return DayListPageCaption(int(Items().size()), MaTermin().DayListFirstIndex); }
+};
+
+// Ten one-time items of a day, one every hour from 07:00.
+QString TenItems() {
+    QString value;
+    for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30Termin %i#", h, h, h);
+    return value;
+}
+
+}  // namespace
+
+TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
+    LoadDay(QStringLiteral("E10001100Kunde#U01150130Ferien#G11151130kurz#Z09000930fremd#"));
+    EXPECT_EQ(Items(), (QStringList{
+                           "01150130---U---------------------Ferien",
+                           "07000730W52F415.01.202415.03.2024Ungerade",
+                           "08000900W50E001.01.202431.12.2024Wochenrunde",
+                           "09000930---Z---------------------fremd",
+                           "10001100---E---------------------Kunde",
+                           "11151130---G---------------------kurz",
+                           "12001300J00S215.03.202031.12.2030Geburtstag",
+                       }));
+    const MaTerminState& d = MaTermin();
+    EXPECT_EQ(DayEntryKey, QStringLiteral("20240315AB"));
+    EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(d.DayOneTimeCount, 4);
+    EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
+    EXPECT_EQ(d.OneTimeRows[1].fromHour + d.OneTimeRows[1].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(d.OneTimeRows[3].kindIndex, 99);
+    EXPECT_EQ(d.RecurringRowCount, 5);
+    EXPECT_EQ(d.DayRecurringRules[4], QStringLiteral("W521501202415032024"));
+    EXPECT_EQ((std::vector<int>(d.RecurringTypeIndexes.begin(), d.RecurringTypeIndexes.begin() + 6)),
+              (std::vector<int>{0, 1, 2, 3, 4, -1}));
+    EXPECT_TRUE(d.DruckBtnEnabled);
+
+    const QVector<DayListRowView> rows = DayListPageRows();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_TRUE(rows[0].allDay);
+    EXPECT_EQ(rows[0].kindName, QStringLiteral("Urlaub"));
+    EXPECT_EQ(rows[1].ruleMarks.size(), 1);
+    EXPECT_EQ(rows[1].ruleMarks[0].text + QString::number(rows[1].ruleMarks[0].x), QStringLiteral("U25"));
+    EXPECT_EQ(rows[1].fromText + u'-' + rows[1].toText, QStringLiteral(" 7:00- 7:30"));
+    EXPECT_FALSE(rows[3].knownKind);
+    EXPECT_EQ(rows[3].chipColour, Colour::Lime);
+    EXPECT_EQ(rows[3].kindName, QStringLiteral("???"));
+    EXPECT_FALSE(rows[5].allDay);  // G at 11:15-11:30 is an ordinary entry
+    EXPECT_EQ(rows[6].extBox, DayListRowView::ExtBox::PlusT);
+    EXPECT_EQ(rows[4].extBox, DayListRowView::ExtBox::Empty);
+    EXPECT_EQ(d.DayRowHasExtText[6], 1);
+
+    // The all-day absence overlaps what lies in the working day.
+    EXPECT_EQ(d.TermUeberSText, QStringLiteral("5 Terminüberschneidungen !"));
+    EXPECT_TRUE(d.TermUeberShown);
+}
+
+TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
+    LoadDay(TenItems());
+    ASSERT_EQ(Items().size(), 13);  // ten one-time, three recurring
+    EXPECT_EQ(Caption(), QStringLiteral("1-10 / 13  "));
+    EXPECT_EQ(DayListPageRows().size(), 10);
+    const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area, DayListArea::None);  // its outline
+
+    MaTermin().DayListSelectedIndex = 3;
+    MaTermin().ErwBesMemo = QStringLiteral("Saal");
+    SwitchDayListPage();
+    EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
+    EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
+    EXPECT_EQ(MaTermin().ErwBesMemo, QString());
+    const QVector<DayListRowView> second = DayListPageRows();
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area, DayListArea::None);
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
+
+    // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
+    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
+    BuildDayList();
+    EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
+    ASSERT_EQ(DayListPageRows().size(), 1);
+    WdhTermin().RecurringList.Clear();
+    BuildDayList();
+    EXPECT_EQ(MaTermin().DayListFirstIndex, 0);
+    EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
+
+    struct Case {
+        int count, first;
+        QString caption;
+    };
+    for (const Case& c : QVector<Case>{{1, 0, "1 / 1  "}, {2, 0, "1+2 / 2  "}, {5, 0, "1-5 / 5  "},
+                                       {12, 10, "11+12 / 12 "}, {20, 10, "11-20 / 20  "}})
+        EXPECT_EQ(DayListPageCaption(c.count, c.first), c.caption);
+}
+
+TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
+    struct Case {
+        const char* name;
+        QVector<QPair<int, int>> spans;
+        QString text;
+    };
+    const QVector<Case> cases = {
+        {"touching", {{800, 900}, {900, 1000}}, ""},
+        {"inside", {{800, 900}, {830, 845}}, "1 Terminüberschneidung !"},
+        {"three at once", {{800, 1000}, {830, 930}, {900, 1100}}, "3 Terminüberschneidungen !"},
+        {"twenty entries are all counted", QVector<QPair<int, int>>(20, {800, 900}), "190 Terminüberschneidungen !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OverlapText(CountOverlaps(c.spans)), c.text);
+    }
+    WdhTermin().RecurringList.Clear();
+    LoadDay(QStringLiteral("E08000900a#E09001000b#"));
+    EXPECT_EQ(MaTermin().TermUeberSText, QString());
+    EXPECT_FALSE(MaTermin().TermUeberShown);
+}
+
+TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=Praxis$§")});
+    LoadDay(QStringLiteral("E10001100~Arzt#"));
+    QVector<DayListRowView> rows = DayListPageRows();
+    EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
+    EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
+
+    WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("AB"), QStringLiteral("geheim"));
+    rows = DayListPageRows();
+    EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
+    EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
+    EXPECT_EQ(MaTermin().DayRowHasExtText[2], 0);
+    EnteredPassword = QStringLiteral("geheim");
+    EXPECT_EQ(DayListPageRows()[2].description, QStringLiteral("~Arzt"));
+}
+
+TEST_F(DayDialog, HeaderNotesOfTheDay) {
+    WdhTermin().RecurringList.Clear();
+    MaWochPlan().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
+    Main().SchoolHolidays = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
+    LoadDay(QString());
+    const MaTerminState& d = MaTermin();
+    EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
+    EXPECT_TRUE(d.SchoolHolidayBar);
+    EXPECT_EQ(d.HolidayText, QString());
+    EXPECT_FALSE(d.DruckBtnEnabled);
+
+    // A short plan is right-aligned: "44" are Saturday and Sunday.
+    CurrentEmployeeKey = QStringLiteral("CD");
+    BuildDayList();
+    EXPECT_EQ(d.WeekPlanText, QString());
+
+    // Good Friday: a holiday; with holidays free of the plan no note.
+    CurrentEmployeeKey = QStringLiteral("AB");
+    ShowDay(29);
+    WeekPlanFlags = QStringLiteral("110");
+    BuildDayList();
+    EXPECT_EQ(d.HolidayText, QStringLiteral(" Karfreitag "));
+    EXPECT_EQ(d.WeekPlanText, QString());
+    WeekPlanFlags = QStringLiteral("111");
+    BuildDayList();
+    EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
+    EXPECT_EQ(NameFeiertagL, QString());
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "core/colours.h"
+#include "editorfixture.h"
+
+namespace {
+
+class EditorRows : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WorkHoursTo = 1630;
+    }
+    void TearDown() override {
+        InstallPasswordPrompt(nullptr);
+        EditorTest::TearDown();
+    }
+    EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    QString Times(int i) { return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute; }
+
+    // The vacation administrator has a password; the prompt answers with typed.
+    void VacationAdministrator(const QString& typed) {
+        ZRaum().UrlAdminCBox = true;
+        WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+        InstallPasswordPrompt([typed] {
+            if (typed.isEmpty())
+                PromptCancel();
+            else
+                PromptCheck(typed);
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
+    ArtCBoxChange(0, 3);  // Gleitfrei
+    EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
+    EXPECT_EQ(Row(0).colour, ZRaum().KindColour[3]);
+    Row(1) = RowOf(0, "10:00", "11:00", "x");
+    ArtCBoxChange(1, 2);
+    EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
+    ArtCBoxChange(1, -1);
+    EXPECT_EQ(Row(1).colour, Colour::Lime);
+    EXPECT_EQ(TermNeuEditor().RowLastKindIndex[1], -1);
+    DelTSBtnClick(1);
+    EXPECT_EQ(Row(1).colour, Colour::Silver);
+    EXPECT_EQ(Row(1).kindIndex, -1);
+    EXPECT_EQ(Times(1), QStringLiteral(":-:"));
+    EXPECT_EQ(GelTermin().RowDeletedFlags[1], 1);
+}
+
+TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
+    VacationAdministrator(QString());
+    Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
+    ErwBes().RowExtDescriptions[0] = QStringLiteral("Meer$§");
+    ASSERT_EQ(TermNeuFormShow(), 1);
+    ArtCBoxChange(0, 0);  // away from vacation: cancelled
+    EXPECT_EQ(Row(0).kindIndex, 4);
+    EXPECT_EQ(PasswordPromptMode, 0);
+    EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    DelTSBtnClick(0);  // refused: the row stays
+    EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
+    EXPECT_EQ(GelTermin().RowDeletedFlags[0], 0);
+
+    VacationAdministrator(QStringLiteral("urlaub"));
+    DelTSBtnClick(0);
+    EXPECT_EQ(Row(0).description, QString());
+    EXPECT_EQ(ErwBes().RowExtDescriptions[0], QString());
+    EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
+    EXPECT_EQ(GelTermin().RowDeletedFlags[0], 1);
+    // Other kinds need no administrator.
+    InstallPasswordPrompt([] { ADD_FAILURE() << "no prompt expected"; });
+    ArtCBoxChange(1, 1);
+    EXPECT_EQ(Row(1).kindIndex, 1);
+}
+
+TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
+    Row(9) = RowOf(0, "9", "10:30", "x");
+    EXPECT_EQ(UzvEditClick(9), TimeClick::OpenPicker);
+    EXPECT_EQ(TimePickerTarget, 10u);
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo,
+                                TimePickerMinuteTo),
+              QStringLiteral("9 0 10 30"));
+
+    ZeitVorbelCBoxClick(true);
+    EXPECT_EQ(UzvEditClick(0), TimeClick::Prefilled);
+    EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
+    EXPECT_EQ(UzvEditClick(0), TimeClick::OpenPicker);  // a row with a start opens the picker
+
+    ManEingabeCBoxClick(true);
+    EXPECT_FALSE(TermNeu().ZeitVorbelCBox);
+    EXPECT_EQ(TimeButtonsEnabled, 1);
+    EXPECT_EQ(UzvEditClick(1), TimeClick::None);
+    ZeitVorbelCBoxClick(true);
+    EXPECT_FALSE(TermNeuEditor().ManEingabeCBox);
+    EXPECT_EQ(TimeButtonsEnabled, 0);
+
+    // The picker opens below rows 1 to 5 and above the others.
+    const QPoint origin(100, 200);
+    EXPECT_EQ(PickerPosition(4, origin, 280), QPoint(100 + 284, 200 + 232 + 24));
+    EXPECT_EQ(PickerPosition(5, origin, 280), QPoint(100 + 284, 200 + 264 - 288));
+    EXPECT_EQ(TextDialogTop(0, 50, 320), 50 + 104 + 56);
+    EXPECT_EQ(TextDialogTop(9, 50, 320), 50 + 392 - 320 + 28);
+}
+
+TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
+    QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
+    TermNeu().StaticText3 = QStringLiteral("AB");
+    ErwBes().RowExtDescriptionChanged[3] = 1;
+    GelTermin().RowDeletedFlags[3] = 1;
+    TimeButtonsEnabled = 1;
+    ZRaum().Min5CBox = false;
+    ASSERT_EQ(TermNeuFormShow(), 1);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
+    const TermNeuEditorState& s = TermNeuEditor();
+    EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
+    EXPECT_TRUE(s.ManEingabeCBox);
+    EXPECT_EQ(ErwBes().RowExtDescriptionChanged[3], 0);
+    EXPECT_EQ(GelTermin().RowDeletedFlags[3], 0);
+
+    EXPECT_FALSE(TextBtnClick(2));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
+    Row(2).description = QStringLiteral("Besuch");
+    EXPECT_TRUE(TextBtnClick(2));
+    EXPECT_EQ(ErwBes().Tag, 2);
+}

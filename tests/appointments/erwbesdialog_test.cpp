@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "editorfixture.h"
+
+namespace {
+
+class ErwBesDialog : public EditorTest {
+  protected:
+    // One showing of the dialog for row: shown, accepted with the given boxes (or closed), closed.
+    ErwBesAnswer Edit(int row, const QString& place, const QString& detail) {
+        ErwBes().Tag = row;
+        ErwBesFormShow();
+        const ErwBesAnswer answer = ErwBesAccept(place, detail);
+        ErwBesFormClose();
+        return answer;
+    }
+    QString& Text(int row) { return ErwBes().RowExtDescriptions[row]; }
+    int Changed(int row) { return ErwBes().RowExtDescriptionChanged[row]; }
+};
+
+}  // namespace
+
+TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
+    ASSERT_EQ(Edit(2, QStringLiteral("Raum 4"), QStringLiteral("Zeile eins\nZeile zwei")), ErwBesAnswer::Taken);
+    EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
+    EXPECT_EQ(Changed(2), 1);
+
+    // The editor opened with that text: showing and accepting it unchanged is no change.
+    ErwBes().RowExtDescriptionsLoaded[2] = Text(2);
+    ErwBes().Tag = 2;
+    const ErwBesFields f = ErwBesFormShow();
+    EXPECT_EQ(f.place, QStringLiteral("Raum 4"));
+    EXPECT_EQ(f.detail, QStringLiteral("Zeile eins\nZeile zwei"));
+    EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins\r\nZeile zwei"));  // while open
+    ASSERT_EQ(ErwBesAccept(f.place, f.detail), ErwBesAnswer::Taken);
+    ErwBesFormClose();
+    EXPECT_EQ(Changed(2), 0);
+    EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
+
+    const QString place60(60, u'p');
+    ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
+    ErwBes().Tag = 3;
+    EXPECT_EQ(ErwBesFormShow().place, place60);
+    ErwBesFormClose();
+}
+
+TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
+    Text(0) = QStringLiteral("Ort$§alt");
+    EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")), ErwBesAnswer::ForbiddenCharacter);
+    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
+    EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ErwBesAnswer::ForbiddenCharacter);
+    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
+    EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")), ErwBesAnswer::ForbiddenCharacter);
+    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
+    // 179 characters and a line break (two) are too many.
+    EXPECT_EQ(Edit(0, QString(), QString(179, u'x') + u'\n'), ErwBesAnswer::DetailTooLong);
+    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(DetailCharacterCount(QString(178, u'x') + u'\n'), 180);
+    EXPECT_EQ(Edit(0, QString(), QString(178, u'x') + u'\n'), ErwBesAnswer::Taken);
+    EXPECT_EQ(Text(0), QStringLiteral("$§") + QString(178, u'x') + QStringLiteral("$§"));
+}
+
+TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
+    // Empty place and detail on a row without text: no text, and no change.
+    ASSERT_EQ(Edit(1, QString(), QString()), ErwBesAnswer::Taken);
+    EXPECT_EQ(Text(1), QString());
+    EXPECT_EQ(Changed(1), 0);
+
+    // A row that had a text when the editor opened.
+    ErwBes().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
+    // "X" then the close box: the text is gone at once, and that is a change.
+    ErwBes().Tag = 1;
+    ErwBesFormShow();
+    ErwBesDelete();
+    ErwBesFormClose();
+    EXPECT_EQ(Text(1), QString());
+    EXPECT_EQ(Changed(1), 1);
+
+    // Written again as it was: no change any more; a new detail is one.
+    ASSERT_EQ(Edit(1, QStringLiteral("Halle"), QStringLiteral("Tor 2")), ErwBesAnswer::Taken);
+    EXPECT_EQ(Changed(1), 0);
+    ASSERT_EQ(Edit(1, QStringLiteral("Halle"), QStringLiteral("Tor 3")), ErwBesAnswer::Taken);
+    EXPECT_EQ(Changed(1), 1);
+
+    // "X" then "&Schließen": a change.
+    ErwBes().Tag = 1;
+    ErwBesFormShow();
+    ErwBesDelete();
+    ASSERT_EQ(ErwBesAccept(QString(), QString()), ErwBesAnswer::Taken);
+    ErwBesFormClose();
+    EXPECT_EQ(Text(1), QString());
+    EXPECT_EQ(Changed(1), 1);
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "editorfixture.h"
+
+namespace {
+
+class TimePicker : public EditorTest {
+  protected:
+    void Open(unsigned target, int fromHour, int fromMinute, int toHour, int toMinute) {
+        TimePickerTarget = target;
+        TimePickerHourFrom = fromHour;
+        TimePickerMinuteFrom = fromMinute;
+        TimePickerHourTo = toHour;
+        TimePickerMinuteTo = toMinute;
+        AuswZeitFormShow();
+        UpdateRangeLabels();
+    }
+    // Clicks the centre of a tile.
+    bool ClickHour(PickerSide side, int hour) {
+        const QPoint c = HourTileRect(side, hour).center();
+        return TimePickerClick(c.x(), c.y());
+    }
+    bool ClickMinute(PickerSide side, int minute) {
+        const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+        for (int i = 0; i < int(tiles.size()); ++i)
+            if (tiles[i].minute == minute) {
+                const QPoint c = MinuteTileRect(side, i).center();
+                return TimePickerClick(c.x(), c.y());
+            }
+        return false;
+    }
+    QString Values() {
+        return QString::asprintf("%d:%d-%d:%d", TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo,
+                                 TimePickerMinuteTo);
+    }
+    EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+};
+
+}  // namespace
+
+TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
+    Open(1, 0, 0, 0, 0);
+    EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
+    EXPECT_EQ(AuswZeit().ZeitraumLabel, QString());
+    EXPECT_EQ(AuswZeit().DauerLabel, QString());
+    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
+    EXPECT_EQ(Row(0).fromHour, QString());
+}
+
+TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
+    Open(3, 0, 0, 0, 0);
+    EXPECT_TRUE(ClickHour(PickerSide::From, 8));
+    EXPECT_TRUE(ClickMinute(PickerSide::From, 0));
+    EXPECT_TRUE(ClickHour(PickerSide::To, 12));
+    EXPECT_EQ(AuswZeit().ZeitraumLabel, QString());  // not all four chosen yet
+    EXPECT_TRUE(ClickMinute(PickerSide::To, 30));
+    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:00 - 12:30"));
+    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer  4:30"));
+    EXPECT_FALSE(AuswZeit().DauerRed);
+
+    EXPECT_TRUE(ClickHour(PickerSide::To, 8));
+    EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
+    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer = 0!"));
+    EXPECT_TRUE(AuswZeit().DauerRed);
+    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
+    EXPECT_TRUE(ClickHour(PickerSide::To, 7));
+    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer = Minus!"));
+
+    // Between tiles nothing happens; the edge of a tile still counts.
+    const QRect nine = HourTileRect(PickerSide::From, 9);
+    EXPECT_FALSE(TimePickerClick(nine.left() + 26, nine.top() + 26));
+    EXPECT_TRUE(TimePickerClick(nine.left() + 24, nine.top() + 24));
+    EXPECT_EQ(TimePickerHourFrom, 9);
+
+    // The clock face holds the same minutes in other places.
+    AuswZeit().AnordnungCBox = true;
+    EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
+    EXPECT_EQ(TimePickerMinuteFrom, 45);
+    EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
+}
+
+TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
+    Open(10, 23, 0, 0, 0);
+    EXPECT_TRUE(ClickMinute(PickerSide::From, 55));
+    EXPECT_TRUE(ClickMinute(PickerSide::To, 45));
+    EXPECT_TRUE(ClickHour(PickerSide::To, 24));
+    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("23:55 - 24:00"));
+    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer  0:05"));
+    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_EQ(TimePickerMinuteTo, 0);
+    const EditorRow& r = Row(9);
+    EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
+}
+
+TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
+    ZRaum().Min5CBox = false;
+    Open(1, 8, 5, 9, 0);
+    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
+    EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
+    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
+    EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
+    TimePickerMinuteTo = 50;
+    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
+}
+
+TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
+    QStringList written;
+    InstallTimePickerWriter(31, 42, [&](unsigned code, const QStringList& texts) {
+        written << QString::number(code) + u' ' + texts.join(u'|');
+    });
+    Open(33, 8, 0, 24, 0);
+    EXPECT_TRUE(TimePickerAccept());
+    Open(22, 7, 15, 9, 0);  // listed, but its form installed no writer yet
+    EXPECT_TRUE(TimePickerAccept());
+    Open(0, 7, 15, 9, 0);
+    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
+    EXPECT_EQ(TimePickerTargetTexts(21), (QStringList{"07", "15", "09", "00"}));
+    InstallTimePickerWriter(31, 42, nullptr);
+    for (const EditorRow& r : TermNeuEditor().Rows) EXPECT_TRUE(r.fromHour.isEmpty());
+}
