@@ -1,7 +1,11 @@
 #pragma once
 // Fixture of the appointment store: a data folder showing March 2024, this
 // workstation's names, and every store state fresh.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <functional>
 
 #include "appointments/erwbes.h"
 #include "appointments/termneu.h"
@@ -14,6 +18,19 @@
 #include "staff/zraum.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+
+// Another workstation: body runs in a forked process; its result becomes the exit code.
+inline pid_t RunInChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    return pid;
+}
+
+inline int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 class AppointmentStore : public VelorinTest {
   protected:

@@ -45,19 +45,6 @@ class DayLocks : public AppointmentStore {
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
 };
 
-// Runs body in a forked process; its result becomes the exit code.
-pid_t RunInChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    return pid;
-}
-
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 // Waits are instant here: a workstation that finds a lock held tries again at once.
 constexpr int kTries = 10000;
 

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "appointments/forms/auswzeitform.h"
+#include "appointments/forms/erwbesform.h"
+#include "appointments/forms/materminform.h"
+#include "appointments/forms/termneuform.h"
+#include "appointments/materminopen.h"
+#include "core/forms/modal.h"
+#include "core/refresh.h"
+#include "editorfixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+class EditorForms : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        AuswZeitForm = new TAuswZeitForm;
+        ErwBesForm = new TErwBesForm;
+        TermNeuForm = new TTermNeuForm;
+        MaTerminForm = new TMaTerminForm;
+        MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    }
+    void TearDown() override {
+        delete MaTerminForm;
+        delete TermNeuForm;
+        delete ErwBesForm;
+        delete AuswZeitForm;
+        MaTerminForm = nullptr;
+        TermNeuForm = nullptr;
+        ErwBesForm = nullptr;
+        AuswZeitForm = nullptr;
+        EditorTest::TearDown();
+    }
+    static void Click(QWidget* w, const QPoint& at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
+    static void ClickTile(const QRect& tile) { Click(AuswZeitForm, tile.center()); }
+    static void ClickBox(QCheckBox* box) {
+        QStyleOptionButton o;
+        o.initFrom(box);
+        Click(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, box).center());
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWorkstation) {
+    WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD")});
+    EmployeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315CD=E08000900Andere#")});
+    for (const QString& name : {QStringLiteral("dvma3.vld"), QStringLiteral("dv202403.vld")}) {
+        QFile f(DataPath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ResetPollState();
+    RefreshChangedFiles();
+    ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
+
+    // The other workstation has the month as it was; it polls when told to.
+    int toChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t other = RunInChild([&] {
+        char c = 0;
+        if (read(toChild[0], &c, 1) != 1) return 2;
+        Main().ComputerName = QStringLiteral("PC-ANDERS");
+        Clock::Advance(6000);
+        RefreshChangedFiles();
+        return Main().MonthEntries.Value(QStringLiteral("20240315AB")) == QStringLiteral("E09301000Besprechung#")
+                   ? 0
+                   : 1;
+    });
+
+    QString shownBefore, shownAfter;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d == MaTerminForm) {
+            MaTerminForm->grab();
+            shownBefore = MaTerminForm->StaticText2->text();
+            QTest::mouseClick(MaTerminForm->NeuTermBtn, Qt::LeftButton);
+            MaTerminForm->grab();
+            shownAfter = MaTermin().MaTerminListBox.join(u'|');
+            QTest::mouseClick(MaTerminForm->CloseBtn, Qt::LeftButton);
+        } else if (&d == TermNeuForm) {
+            TTermNeuRow* row = TermNeuForm->Rows[0];
+            EXPECT_EQ(TermNeuForm->StaticText6->text(), QStringLiteral("Anna Berg"));
+            QTest::keyClick(row->ArtCBox, Qt::Key_Down);
+            EXPECT_EQ(row->ArtCBox->currentText(), QStringLiteral("Externer Termin"));
+            QTest::mouseClick(row->UzvEdit, Qt::LeftButton);  // opens the picker
+            EXPECT_EQ(row->UzvEdit->text() + row->UmvEdit->text() + row->UzbEdit->text() + row->UmbEdit->text(),
+                      QStringLiteral("09301000"));
+            QTest::keyClicks(row->BesEdit, "Besprechung");
+            QTest::mouseClick(row->TextBtn, Qt::LeftButton);  // the extended description
+            EXPECT_EQ(row->TextBtn->text(), QStringLiteral("+Text"));
+            QTest::mouseClick(TermNeuForm->SaveBtn, Qt::LeftButton);
+        } else if (&d == AuswZeitForm) {
+            ClickTile(HourTileRect(PickerSide::From, 9));
+            ClickTile(MinuteTileRect(PickerSide::From, 6));  // 30
+            ClickTile(HourTileRect(PickerSide::To, 10));
+            ClickTile(MinuteTileRect(PickerSide::To, 0));
+            EXPECT_EQ(AuswZeitForm->ZeitraumLabel->text(), QStringLiteral("09:30 - 10:00"));
+            EXPECT_EQ(AuswZeitForm->DauerLabel->text(), QStringLiteral("Dauer  0:30"));
+            QTest::mouseClick(AuswZeitForm->SaveBtn, Qt::LeftButton);
+        } else if (&d == ErwBesForm) {
+            QTest::keyClicks(ErwBesForm->ErwBesOrtEdit, "Raum 1");
+            QTest::keyClicks(ErwBesForm->ErwBesDetailREdit, "Zeile eins");
+            QTest::keyClick(ErwBesForm->ErwBesDetailREdit, Qt::Key_Return);
+            QTest::keyClicks(ErwBesForm->ErwBesDetailREdit, "Zeile zwei");
+            EXPECT_EQ(ErwBesForm->Label7->text(), QStringLiteral("22"));
+            QTest::mouseClick(ErwBesForm->CloseBtn, Qt::LeftButton);
+        }
+    });
+    ShowModal(*MaTerminForm);
+
+    EXPECT_EQ(shownBefore, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(shownAfter, QStringLiteral("09301000---E---------------------Besprechung"));
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              (QStringList{"20240315CD=E08000900Andere#", "20240315AB=E09301000Besprechung#"}));
+    EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
+              QStringList{"20240315AB09301000---E=Raum 1$§Zeile eins$§Zeile zwei"});
+    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(),
+              QStringList{"200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#09:30-10:00#Besprechung#"});
+    EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Texts().join(u'\n').toStdString();
+
+    ASSERT_EQ(write(toChild[1], "G", 1), 1);
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    close(toChild[0]);
+    close(toChild[1]);
+}
+
+TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
+    ZRaum().Min5CBox = false;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d == AuswZeitForm) {
+            ADD_FAILURE() << "keyboard mode opens no picker";
+            return;
+        }
+        if (&d != TermNeuForm) return;
+        EXPECT_EQ(TermNeuForm->Label32->text(), QStringLiteral("Termine 15min genau"));
+        ClickBox(TermNeuForm->ManEingabeCBox);
+        EXPECT_EQ(TimeButtonsEnabled, 1);
+        TTermNeuRow* row = TermNeuForm->Rows[9];
+        EXPECT_FALSE(row->UzvEdit->isReadOnly());
+        QTest::keyClick(row->ArtCBox, Qt::Key_Down);
+        QTest::mouseClick(row->UzvEdit, Qt::LeftButton);
+        QTest::keyClicks(row->UzvEdit, "10");
+        QTest::keyClick(row->UzvEdit, Qt::Key_Return);  // on to the next field
+        EXPECT_TRUE(row->UmvEdit->hasFocus() || !TermNeuForm->isActiveWindow());
+        QTest::keyClicks(row->UmvEdit, "05");
+        QTest::keyClicks(row->UzbEdit, "11");
+        QTest::keyClicks(row->UmbEdit, "00");
+        QTest::mouseClick(TermNeuForm->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(TermNeuForm->ErrLabel->text(),
+                  QStringLiteral("10. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"));
+        EXPECT_TRUE(TermNeuForm->isVisible());
+        // "X" empties the row; cancelling keeps the day as stored.
+        QTest::mouseClick(row->DelTSBtn, Qt::LeftButton);
+        EXPECT_EQ(row->UzvEdit->text(), QString());
+        ClickBox(TermNeuForm->ZeitVorbelCBox);
+        EXPECT_FALSE(TermNeuForm->ManEingabeCBox->isChecked());
+        QTest::mouseClick(TermNeuForm->CancelBtn, Qt::LeftButton);
+    });
+    LoadDay(QStringLiteral("E08000900bleibt#"));
+    NeuTermBtnClick();
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
+    EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
+    EXPECT_TRUE(TermNeu().ZeitVorbelCBox);
+    EXPECT_EQ(TimeButtonsEnabled, 0);
+}
+
+TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
+    QString value;
+    for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
+    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != MaTerminForm) return;
+        MaTerminForm->grab();
+        EXPECT_EQ(DayListPageCaption(11, MaTermin().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
+        EXPECT_EQ(MaTerminForm->TermUeberSText->text(), QStringLiteral("1 Terminüberschneidung !"));
+        const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
+        Click(MaTerminForm, QPoint(DayListLayout::kLeft + 520, pageTop + 34));
+        MaTerminForm->grab();
+        EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
+        EXPECT_EQ(DayListPageRows().size(), 1);
+        QTest::keyClick(MaTerminForm, Qt::Key_Escape);
+    });
+    ShowModal(*MaTerminForm);
+    EXPECT_FALSE(MaTerminForm->isVisible());
+}

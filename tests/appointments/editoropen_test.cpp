@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "appointments/materminopen.h"
+#include "core/colours.h"
+#include "core/viewhooks.h"
+#include "editorfixture.h"
+#include "platform/clock.h"
+
+namespace {
+
+class EditorOpen : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        MaTerminEditors().ShowOneTimeEditor = [this] { ++oneTimeShown; };
+        MaTerminEditors().ShowRecurringEditor = [this] { ++recurringShown; };
+        MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    }
+    QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
+    const EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    int oneTimeShown = 0, recurringShown = 0;
+};
+
+}  // namespace
+
+TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB01150130---U=Meer$§"),
+                                                   QStringLiteral("20240315AB11151130---U=kurz$§")});
+    QString value = QStringLiteral("U01150130#U11151130#Z09000930fremd#");
+    for (int h = 10; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
+    LoadDay(value);
+    NeuTermBtnClick();
+
+    EXPECT_EQ(oneTimeShown, 1);
+    EXPECT_EQ(DayLockCaller, 2);
+    EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
+    EXPECT_EQ(TermNeu().StaticText3, QStringLiteral("AB"));
+    EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+
+    EXPECT_EQ(Row(0).kindIndex, 4);
+    EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute, QStringLiteral("08001600"));
+    EXPECT_EQ(Row(1).fromHour + Row(1).fromMinute, QStringLiteral("1115"));
+    EXPECT_EQ(Row(2).kindIndex, -1);
+    EXPECT_EQ(Row(2).colour, Colour::Lime);
+    EXPECT_EQ(Row(2).description, QStringLiteral("fremd"));
+    EXPECT_EQ(Row(9).description, QStringLiteral("T16"));
+    EXPECT_EQ(Row(9).colour, ZRaum().KindColour[0]);
+    const ErwBesState& e = ErwBes();
+    EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
+    EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
+    EXPECT_EQ(e.RowExtDescriptionKeys[1], QStringLiteral("20240315AB11151130---U"));
+    EXPECT_EQ(TextBtnCaption(1), QStringLiteral("+Text"));
+    EXPECT_EQ(TextBtnCaption(2), QStringLiteral("Text"));
+
+    // Closing the editor gives the day back and rebuilds the dialog without a selection.
+    int repaints = 0;
+    InstallDayDialogRepaint([&repaints] { ++repaints; });
+    MaTermin().DayListSelectedIndex = 2;
+    MaTermin().ErwBesMemo = QStringLiteral("Meer");
+    TermNeuFormClose();
+    EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
+    EXPECT_EQ(Row(0).kindIndex, -1);
+    EXPECT_EQ(Row(0).colour, Colour::Silver);
+    EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
+    EXPECT_EQ(MaTermin().ErwBesMemo, QString());
+    EXPECT_EQ(repaints, 1);
+}
+
+TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
+    LoadDay(QStringLiteral("E08000900alt#"));
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=E08000900neu#S10001100dazu#")});
+    QFile f(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QFileInfo(f).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    NeuTermBtnClick();
+    EXPECT_EQ(Row(0).description, QStringLiteral("neu"));
+    EXPECT_EQ(Row(1).description, QStringLiteral("dazu"));
+}
+
+TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
+    ZRaum().CacheModus = true;
+    SyncroImageCenter = 1;
+    LoadDay(QStringLiteral("E08000900a#"));
+    NeuTermBtnClick();
+    WdhTerminBtnClick();
+    EXPECT_EQ(oneTimeShown + recurringShown, 0);
+    EXPECT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
+}
+
+TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
+    WdhTermin().RecurringList = StringList{
+        QStringLiteral("AB=W520101202431122024E08000900ungerade#M210101202431122024T09001000monatlich#"
+                       "J001503202031122030Q12001300fremd#"),
+        QStringLiteral("AB_erw08000900W52E=Saal$§")};
+    MaTermin().RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    LoadDay(QString());
+    WdhTerminBtnClick();
+
+    EXPECT_EQ(recurringShown, 1);
+    EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
+    const WdhTerminEditorState& w = WdhTerminEditor();
+    EXPECT_EQ(w.Rows[0].ruleCaption, QStringLiteral("U"));
+    EXPECT_EQ(w.Rows[1].ruleCaption, QStringLiteral("M"));
+    EXPECT_EQ(w.Rows[2].ruleCaption, QStringLiteral("J"));
+    EXPECT_EQ(w.Rows[3].ruleCaption, QStringLiteral("---"));
+    EXPECT_EQ(w.Rows[1].kindIndex, 5);  // T is the sixth recurring kind
+    EXPECT_EQ(w.Rows[1].colour, ZRaum().KindColour[8]);
+    EXPECT_EQ(w.Rows[2].kindIndex, -1);
+    EXPECT_EQ(w.Rows[2].colour, Colour::Lime);
+    EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));
+    EXPECT_EQ(w.RecurringRowTypeLetters[0], QStringLiteral("E"));
+    EXPECT_EQ(w.RecurringRowTypeLetters[2], QStringLiteral("?"));
+    EXPECT_EQ(ErwBes().RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
+    EXPECT_EQ(ErwBes().RowExtDescriptions[0], QStringLiteral("Saal$§"));
+    EXPECT_TRUE(w.WTermEinfgBtnEnabled);
+    EXPECT_EQ(w.RecurringEditorInitialised, 0);
+}
+
+TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
+    int week = 0, month = 0;
+    Views().PaintWeekView = [&week] { ++week; };
+    Views().PaintMonthView = [&month] { ++month; };
+    TermNeuEditor().Rows[0].description = QStringLiteral("x");
+    ViewMode = 2;
+    MaTerminFormClose();
+    EXPECT_EQ(week, 1);
+    EXPECT_EQ(month, 0);
+    EXPECT_EQ(TermNeuEditor().Rows[0].description, QString());
+}
