@@ -24,6 +24,16 @@ void EmptyExtendedDescriptions() {
     e.RowExtDescriptionKeys.fill(QString());
 }
 
+// The times and the description of a row of the day into an editor row.
+template <typename To, typename From>
+void CopyTimesAndDescription(To& to, const From& from) {
+    to.fromHour = from.fromHour;
+    to.fromMinute = from.fromMinute;
+    to.toHour = from.toHour;
+    to.toMinute = from.toMinute;
+    to.description = from.description;
+}
+
 // What the dialog compares with to tell a real change.
 void RememberLoadedDescriptions() {
     ErwBesState& e = ErwBes();
@@ -56,11 +66,7 @@ void NeuTermBtnClick() {
         EditorRow& editor = TermNeuEditor().Rows[row];
         // A letter outside the twelve kinds shows no kind and a lime shape.
         editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < 12 ? r.kindIndex : -1;
-        editor.fromHour = r.fromHour;
-        editor.fromMinute = r.fromMinute;
-        editor.toHour = r.toHour;
-        editor.toMinute = r.toMinute;
-        editor.description = r.description;
+        CopyTimesAndDescription(editor, r);
         editor.colour = KindRowColour(editor.kindIndex);
     }
     RememberLoadedDescriptions();
@@ -94,11 +100,7 @@ void WdhTerminBtnClick() {
 
         RecurringEditorRow& editor = w.Rows[row];
         editor.kindIndex = item >= 0 && item < 9 ? item : -1;
-        editor.fromHour = r.fromHour;
-        editor.fromMinute = r.fromMinute;
-        editor.toHour = r.toHour;
-        editor.toMinute = r.toMinute;
-        editor.description = r.description;
+        CopyTimesAndDescription(editor, r);
         editor.colour = RecurringRowColour(editor.kindIndex);
         editor.ruleCaption = RuleButtonCaption(rule);
     }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "appointments/auswzeit.h"
+#include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
@@ -55,13 +56,8 @@ TAuswZeitForm::TAuswZeitForm(QWidget* parent)
       SaveBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
       AnordnungCBox(new QCheckBox(this)) {
-    setObjectName(QStringLiteral("AuswZeitForm"));
-    setFixedSize(kWidth, kHeight);
+    MakeSilverDialog(this, QStringLiteral("AuswZeitForm"), QString(), kWidth, kHeight);
     setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(Colour::Silver));
-    setPalette(pal);
     for (QLabel* label : {DauerLabel, ZeitraumLabel}) {
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);

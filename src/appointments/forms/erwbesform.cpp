@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 #include "appointments/erwbes.h"
+#include "appointments/forms/appointmentwidgets.h"
+#include "appointments/forms/termneuform.h"
 #include "appointments/monthfile.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
@@ -26,15 +28,10 @@ TErwBesForm::TErwBesForm(QWidget* parent)
       ErwBesDetailREdit(new QPlainTextEdit(this)),
       Label7(new QLabel(this)),
       ErrLabel(new QLabel(this)),
-      DelTextSBtn(new QToolButton(this)),
+      DelTextSBtn(RedDeleteButton(QStringLiteral("DelTextSBtn"), QStringLiteral("Erweiterte Terminbeschreibung löschen"),
+                                  QRect(25, 248, 22, 22), this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)) {
-    setObjectName(QStringLiteral("ErwBesForm"));
-    setWindowTitle(QStringLiteral("  Erweiterte Terminbeschreibung"));
-    setFixedSize(480, 295);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(Colour::Silver));
-    setPalette(pal);
+    MakeSilverDialog(this, QStringLiteral("ErwBesForm"), QStringLiteral("  Erweiterte Terminbeschreibung"), 480, 295);
 
     auto* place = new QLabel(QStringLiteral("Ort"), this);
     place->setGeometry(18, 12, 47, 20);
@@ -60,11 +57,6 @@ TErwBesForm::TErwBesForm(QWidget* parent)
     ErrLabel->setAlignment(Qt::AlignCenter);
     ErrLabel->setAutoFillBackground(true);
     SetColours(ErrLabel, ToQColor(0xE0E0E0), kDarkRed);
-    DelTextSBtn->setObjectName(QStringLiteral("DelTextSBtn"));
-    DelTextSBtn->setText(QStringLiteral("X"));
-    DelTextSBtn->setToolTip(QStringLiteral("Erweiterte Terminbeschreibung löschen"));
-    DelTextSBtn->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    DelTextSBtn->setGeometry(25, 248, 22, 22);
     CloseBtn->setGeometry(192, 248, 97, 25);
 
     connect(CloseBtn, &QPushButton::clicked, this, &TErwBesForm::CloseBtnClick);
@@ -73,6 +65,8 @@ TErwBesForm::TErwBesForm(QWidget* parent)
 }
 
 void TErwBesForm::showEvent(QShowEvent* event) {
+    // Beside the one-time editor, whichever editor opened it; the top is the caller's.
+    if (TermNeuForm) move(TermNeuForm->frameGeometry().left() + 274, y());
     const ErwBesFields f = ErwBesFormShow();
     ErwBesOrtEdit->setText(f.place);
     shownDetail_ = f.detail;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "appointments/forms/appointmentwidgets.h"
 #include "appointments/materminlist.h"
 #include "appointments/materminopen.h"
 #include "core/colours.h"
@@ -61,8 +62,8 @@ void WhiteBox(QPainter& p, int left, int y, int right, bool filled, const QStrin
 
 TMaTerminForm::TMaTerminForm(QWidget* parent)
     : QDialog(parent),
-      ZeigTag1SText(new QLabel(this)),
-      StaticText2(new QLabel(this)),
+      ZeigTag1SText(CaptionBox(QStringLiteral("ZeigTag1SText"), QRect(164, 16, 216, 22), this)),
+      StaticText2(CaptionBox(QStringLiteral("StaticText2"), QRect(395, 16, 216, 22), this)),
       TermUeberSText(new QLabel(this)),
       Label1(new QLabel(QStringLiteral(" Erweiterte Beschreibung   +T   "), this)),
       ErwBesMemo(new QPlainTextEdit(this)),
@@ -76,25 +77,8 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
       ExportPdfBtn(Button(QStringLiteral("&PDF erstellen"), QStringLiteral("ExportPdfBtn"), QRect(535, 488, 96, 25),
                           this)),
       CloseBtn(Button(QStringLiteral("&Schließen"), QStringLiteral("CloseBtn"), QRect(661, 488, 113, 25), this)) {
-    setObjectName(QStringLiteral("MaTerminForm"));
-    setWindowTitle(QStringLiteral("  Tagestermine anzeigen"));
-    setFixedSize(kWidth, kHeight);
+    MakeSilverDialog(this, QStringLiteral("MaTerminForm"), QStringLiteral("  Tagestermine anzeigen"), kWidth, kHeight);
     setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kSilver);
-    setPalette(pal);
-
-    for (QLabel* caption : {ZeigTag1SText, StaticText2}) {
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setFrameShape(QFrame::Box);
-        caption->setAutoFillBackground(true);
-        SetColours(caption, Qt::white, Qt::gray);
-    }
-    ZeigTag1SText->setObjectName(QStringLiteral("ZeigTag1SText"));
-    ZeigTag1SText->setGeometry(164, 16, 216, 22);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setGeometry(395, 16, 216, 22);
     TermUeberSText->setObjectName(QStringLiteral("TermUeberSText"));
     TermUeberSText->setGeometry(200, 44, 224, 18);
     TermUeberSText->setAlignment(Qt::AlignCenter);

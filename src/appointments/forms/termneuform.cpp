@@ -14,6 +14,7 @@
 
 #include "appointments/daynotes.h"
 #include "appointments/erwbes.h"
+#include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/auswzeitform.h"
 #include "appointments/forms/erwbesform.h"
 #include "appointments/matermin.h"
@@ -56,18 +57,6 @@ QLabel* Caption(const QString& text, int left, int top, QWidget* parent) {
     return label;
 }
 
-// A white static text with a single border and grey centred text.
-QLabel* CaptionBox(const QString& name, int left, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(left, 16, 216, 22);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    SetColours(label, Qt::white, Qt::gray);
-    return label;
-}
-
 }  // namespace
 
 // ---- One row -----------------------------------------------------------------------
@@ -100,12 +89,8 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
     HinwCBox = new QCheckBox(this);
     HinwCBox->setObjectName(QStringLiteral("HinwCBox") + digit);
     HinwCBox->move(kHintLeft, 3);
-    DelTSBtn = new QToolButton(this);
-    DelTSBtn->setObjectName(QStringLiteral("DelT%1SBtn").arg(digit));
-    DelTSBtn->setText(QStringLiteral("X"));
-    DelTSBtn->setToolTip(QStringLiteral("Termin löschen"));
-    DelTSBtn->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    DelTSBtn->setGeometry(kDeleteLeft, 0, 22, 22);
+    DelTSBtn = RedDeleteButton(QStringLiteral("DelT%1SBtn").arg(digit), QStringLiteral("Termin löschen"),
+                               QRect(kDeleteLeft, 0, 22, 22), this);
 
     auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
         connect(edit, &QLineEdit::textEdited, this,
@@ -206,8 +191,8 @@ void TTermNeuRow::FocusField(int field) {
 
 TTermNeuForm::TTermNeuForm(QWidget* parent)
     : QDialog(parent),
-      ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), 158, this)),
-      StaticText6(CaptionBox(QStringLiteral("StaticText6"), 390, this)),
+      ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
+      StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
       ErrLabel(new QLabel(this)),
       Label32(new QLabel(this)),
       ManEingabeCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Tastatur erfassen"), this)),
@@ -215,13 +200,7 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
       TermEinfgBtn(PlainButton(QStringLiteral("&Kopierten Termin einfügen"), this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
-    setObjectName(QStringLiteral("TermNeuForm"));
-    setWindowTitle(QStringLiteral("  Einmalige Termine ändern"));
-    setFixedSize(kWidth, kHeight);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(Colour::Silver));
-    setPalette(pal);
+    MakeSilverDialog(this, QStringLiteral("TermNeuForm"), QStringLiteral("  Einmalige Termine ändern"), kWidth, kHeight);
 
     Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
     Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
@@ -365,8 +344,7 @@ void TTermNeuForm::TimeClicked(int row) {
 void TTermNeuForm::TextClicked(int row) {
     if (!TextBtnClick(row) || !ErwBesForm) return;
     Rows[row]->SetDescriptionGrey(true);
-    ErwBesForm->move(frameGeometry().left() + 274,
-                     TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
+    ErwBesForm->move(ErwBesForm->x(), TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
     ShowModal(*ErwBesForm);
     Rows[row]->SetDescriptionGrey(false);
     ShowRow(row);
