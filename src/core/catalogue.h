@@ -64,3 +64,4 @@ QString TimeBookingFilePathOf(int year, int month);// "zzYYYYMM.vld"
 QString TargetFilePathOf(int year);                // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
+QString OutlookListFilePathOf(const QString& employeeKey);   // "lt<key>.vld"
