@@ -1,5 +1,6 @@
 #include "core/forms/startup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "core/busycursor.h"
 #include "core/messages.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
@@ -141,9 +143,16 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallBusyCursorHandler([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void DestroyForms() {
+    InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
     auto& deleters = Deleters();
