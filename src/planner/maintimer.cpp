@@ -131,7 +131,7 @@ void Timer1Timer() {
     t.Timer1Interval = kTickMs;
     const QDateTime now = Clock::Now();
 
-    ShowStatusLetters();
+    SetStatusLetters();
 
     const QDate today(TodayYear, TodayMonth, TodayDay);
     if (now.date() != today) MoveToNewDay(now);

@@ -9,10 +9,12 @@
 #include "core/feiertag.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/workstation.h"
 #include "core/viewhooks.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "recurring/termproto.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
@@ -61,14 +63,24 @@ protected:
 };
 
 TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
-    // autoaktu items "30 sec" .. "60 min", and 0 before any folder's settings applied.
-    for (const int interval : {0, 1, 2, 4, 10, 20, 120}) {
+    // The workstation's autoaktu item and the repaints in two hours (240 ticks).
+    const std::pair<const char*, int> cases[] = {{nullptr, 240}, {"0", 240}, {"1", 120}, {"2", 60},
+                                                 {"3", 24},      {"4", 12},  {"5", 2},   {"7", 120}};
+    int user = 0;
+    for (const auto& [item, repaints] : cases) {
+        Registry::SetConfigFolder(configFolder + QString::number(++user));
+        if (item) Registry(Registry::Key::Velorin).WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
+        ReadWorkstationSettings();
         ResetMainTimerState();
-        AutoRefreshTickInterval = interval;
         monthPaints = 0;
         Tick(240);
-        EXPECT_EQ(monthPaints, interval == 0 ? 240 : 240 / interval) << "interval " << interval;
+        EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
     }
+    // Before any folder's settings were applied: every tick.
+    AutoRefreshTickInterval = 0;
+    monthPaints = 0;
+    Tick(10);
+    EXPECT_EQ(monthPaints, 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {

@@ -107,6 +107,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
+    SetUpTimer1();
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [] {

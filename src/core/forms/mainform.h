@@ -47,6 +47,13 @@ public:
     void ShowMainStatus();
 
     QTimer* Timer1 = nullptr;
+    // The timer's tick, the clock caption's click and what they show
+    // (planner/forms/mainformtimer.cpp).
+    void SetUpTimer1();
+    void ApplyTimer1();
+    void Timer1Timer();
+    void ZeitSTextClick();
+    void ShowTimerCaptions();
     int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
     // The change poll (core/refresh.h), then its time, employee count and
     // restored selection in the status captions. First step of every repaint.

@@ -18,6 +18,7 @@
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
 #include "core/forms/zfeiertageform.h"
+#include "planner/forms/timerform.h"
 
 #include <functional>
 #include <vector>
@@ -87,7 +88,7 @@ void CreateForms() {
     // MaLBezForm
     // UeDruckForm
     // MaWahlForm
-    // TimerForm
+    Create(TimerForm);
     // MonPlusForm
     // M_AutoTagForm
     // AbtFarbenForm

@@ -34,9 +34,14 @@ void TMainForm::SetUpTimer1() {
         clock->setToolTip(QStringLiteral("* Wenn Zeit nicht identisch mit PC-Zeit per Klick aktualisieren "));
         clock->installEventFilter(new ClickFilter(clock, [this] { ZeitSTextClick(); }));
     }
+    // Through the global: the hooks outlive no window.
     MainTimerHooks& hooks = TimerHooks();
-    hooks.Timer1Changed = [this] { ApplyTimer1(); };
-    hooks.ResetTickerLine = [this] { ResetTickerLine(); };
+    hooks.Timer1Changed = [] {
+        if (MainForm) MainForm->ApplyTimer1();
+    };
+    hooks.ResetTickerLine = [] {
+        if (MainForm) MainForm->ResetTickerLine();
+    };
 }
 
 void TMainForm::ApplyTimer1() {
