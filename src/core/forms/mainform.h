@@ -71,8 +71,13 @@ public:
     QToolButton* LastSBtn = nullptr;
     QToolButton* NextSBtn = nullptr;
     QToolButton* EndeSBtn = nullptr;
+    QLabel* SyncroImage = nullptr;
+
+    // With synchronisation inactive: why no synchronisation takes place.
+    void SyncroImageClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
