@@ -84,9 +84,9 @@ TEST_F(TimerForm_, DismissingRemembersTheShownStart) {
 TEST_F(TimerForm_, EverySoundIsAWaveResource) {
     for (const QString& item : ReminderSoundItems()) {
         QFile f(ReminderSoundResource(item));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << item;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(item);
         const QByteArray head = f.read(12);
-        EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE")) << item;
+        EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE")) << qPrintable(item);
     }
 }
 
