@@ -72,6 +72,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         if (item) Registry(Registry::Key::Velorin).WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
         ReadWorkstationSettings();
         ResetMainTimerState();
+        Clock::SetFixed(fixedNow);  // no midnight within the two hours
         monthPaints = 0;
         Tick(240);
         EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
