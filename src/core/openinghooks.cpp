@@ -1,6 +1,5 @@
 #include "core/openinghooks.h"
 
-void LoadAppointmentHintsAtFirstOpening() {}
 void BuildPlannerBitmaps() {}
 void WriteEventLog(const QString&) {}
 void ShowHelpTopic(int) {}

@@ -77,7 +77,7 @@ void LoadOutlookList() {
     if (!LoadTextFileOnce(path, loaded)) return;
     list = loaded;
     if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(list.Text());
-    MainTimer().OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(list.Count());
+    Main().OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(list.Count());
 }
 
 void PeriodicRefresh() {
@@ -152,8 +152,8 @@ void WorkstationEmployeeChanged() {
     MainTimerState& t = MainTimer();
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
-    t.LaTeChSBtnCaption = QStringLiteral("Termin ?");
-    t.LaTeChSBtnFontColour = 0;
+    Main().LaTeChSBtnCaption = QStringLiteral("Termin ?");
+    Main().LaTeChSBtnFontColour = 0;
     ForgetDismissedReminder();
     RestartReminderChecks();
     Call(TimerHooks().Timer1Changed);
@@ -181,7 +181,10 @@ void ReloadAppointmentHints() {
     const QString employee = Steuer().MaNameSText;
     bool hasHint = false;
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i) hasHint = hints.Name(i) == employee;
-    MainTimerState& t = MainTimer();
-    t.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    t.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
+    MainState& m = Main();
+    m.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    m.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
 }
+
+// The first opening of a run reads the hints as every refresh does.
+void LoadAppointmentHintsAtFirstOpening() { ReloadAppointmentHints(); }

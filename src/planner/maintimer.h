@@ -16,12 +16,6 @@ struct MainTimerState {
     int RefreshTickCount = 0;
     int BackupTickCount = 0;
     int ReminderTickCount = 3;  // so the first tick with reminders on already checks
-
-    // The hint button: "Termin !" in colour 185 while the workstation's
-    // employee has a hint, else "Termin ?" in black.
-    QString LaTeChSBtnCaption = QStringLiteral("Termin?");
-    int LaTeChSBtnFontColour = 0;
-    QString OlDirectSBtnCaption = QStringLiteral("Outlook(0)");
 };
 
 MainTimerState& MainTimer();
@@ -57,6 +51,7 @@ void WorkstationEmployeeChanged();
 void ResetTickCounters();
 
 // The hints of appointments entered by others, reloaded from dvthinw.vld
-// (a plain load; cloud mode merges the own hint change files), and the hint
-// button set from them. A file that cannot be read leaves the hints as they were.
+// (a plain load; cloud mode merges the own hint change files), and the hints
+// button (Main()) set from them. A file that cannot be read leaves the hints as
+// they were.
 void ReloadAppointmentHints();

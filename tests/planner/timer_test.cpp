@@ -135,8 +135,8 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Tick();
     EXPECT_EQ(Paints(), 1);
     EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
-    EXPECT_EQ(MainTimer().LaTeChSBtnCaption, QStringLiteral("Termin !"));
-    EXPECT_EQ(MainTimer().LaTeChSBtnFontColour, 185);
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin !"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 185);
 }
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
@@ -159,8 +159,8 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
-    EXPECT_EQ(MainTimer().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(MainTimer().LaTeChSBtnFontColour, 0);
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
 
     // The clock caption's click repaints at once and counts afresh.
     AutoRefreshTickInterval = 4;
@@ -241,14 +241,14 @@ TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     Tick();  // the first check
     EXPECT_EQ(MainTimer().Timer1Interval, 30000);
     Reminders().ReminderDismissedStart = 540;
-    MainTimer().LaTeChSBtnCaption = QStringLiteral("Termin !");
-    MainTimer().LaTeChSBtnFontColour = 185;
+    Main().LaTeChSBtnCaption = QStringLiteral("Termin !");
+    Main().LaTeChSBtnFontColour = 185;
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(applied, std::vector<int>{5000});
     EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
-    EXPECT_EQ(MainTimer().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(MainTimer().LaTeChSBtnFontColour, 0);
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 3; ++tick) {
         Tick();
@@ -274,10 +274,10 @@ TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
-    EXPECT_EQ(MainTimer().OlDirectSBtnCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
     Tick();
-    EXPECT_EQ(MainTimer().OlDirectSBtnCaption, QStringLiteral("Outlook (2)"));
+    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook (2)"));
     EXPECT_EQ(shown, QStringLiteral("eins\r\nzwei\r\n"));
 }
 

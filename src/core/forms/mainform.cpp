@@ -407,6 +407,12 @@ void TMainForm::ShowMainStatus() {
     widget("AlarmImage")->setToolTip(m.AlarmImageHint);
     widget("AbtFarbenSBtn")->setEnabled(m.AbtFarbenSBtnEnabled);
     widget("OlDirectSBtn")->setEnabled(m.OlDirectSBtnEnabled);
+    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.OlDirectSBtnCaption);
+    auto* hints = findChild<QToolButton*>(QStringLiteral("LaTeChSBtn"));
+    hints->setText(m.LaTeChSBtnCaption);
+    QPalette hintsPalette = hints->palette();
+    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.LaTeChSBtnFontColour));
+    hints->setPalette(hintsPalette);
     ShowTickerFrame();
     if (m.Timer1Enabled && !Timer1->isActive()) Timer1->start();
     if (m.Parked) move(x(), 2000);

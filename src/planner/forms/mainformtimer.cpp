@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/colours.h"
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
@@ -62,16 +61,9 @@ void TMainForm::ZeitSTextClick() {
 
 void TMainForm::ShowTimerCaptions() {
     ShowMainStatus();
-    const MainTimerState& t = MainTimer();
     const PollState& poll = Poll();
-    auto button = [this](const char* name) { return findChild<QToolButton*>(QString::fromLatin1(name)); };
-    button("HeuteSBtn")->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
-    QToolButton* hints = button("LaTeChSBtn");
-    hints->setText(t.LaTeChSBtnCaption);
-    QPalette p = hints->palette();
-    p.setColor(QPalette::ButtonText, ToQColor(t.LaTeChSBtnFontColour));
-    hints->setPalette(p);
-    button("OlDirectSBtn")->setText(t.OlDirectSBtnCaption);
+    findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
+        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
     if (!poll.ZeitSTextCaption.isEmpty())
         findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.ZeitSTextCaption);
     findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.B3LabelHint);
