@@ -6,6 +6,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTest>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
@@ -88,6 +94,54 @@ TEST_F(TimerForm_, EverySoundIsAWaveResource) {
         const QByteArray head = f.read(12);
         EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE")) << qPrintable(item);
     }
+}
+
+// The main window's half: its QTimer and clock caption over the tick logic.
+class MainWindowTimer_ : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetMainTimerState();
+        ResetTimerState();
+        MainForm = new TMainForm;
+        Views().PaintMonthView = [this] { ++monthPaints; };
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        TimerHooks() = MainTimerHooks{};
+        VelorinTest::TearDown();
+    }
+    QToolButton* Button(const char* name) const {
+        return MainForm->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    int monthPaints = 0;
+};
+
+TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
+    EXPECT_FALSE(MainForm->Timer1->isActive());
+    EXPECT_EQ(MainForm->Timer1->interval(), 10000);
+    Main().Timer1Enabled = true;  // as the first opening of a run does
+    ShowMainStatus();
+    EXPECT_TRUE(MainForm->Timer1->isActive());
+
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 10)));
+    MainForm->Timer1Timer();
+    EXPECT_EQ(MainForm->Timer1->interval(), 30000);
+    EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(), Main().SaferStatusLabel);
+
+    WorkstationEmployeeChanged();
+    EXPECT_EQ(MainForm->Timer1->interval(), 5000);
+    EXPECT_TRUE(MainForm->Timer1->isActive());
+}
+
+TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
+    MainTimer().RefreshTickCount = 3;
+    QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
+    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
 }
 
 }  // namespace
