@@ -15,6 +15,7 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
+#include "platform/clock.h"
 #include "staff/steuer.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
