@@ -27,6 +27,7 @@ struct MainState {
     int NoModalDialogOpen = 1;  // 0 while a modal dialog opened from the main window shows
     int DialogResult = 99;      // answer left by the message box: 1, 0 or 99
     int StyleChanged = 0;
+    int SettingsSavedOnClose = 0;  // 1 once a way out has written the settings
     int WebBusy = 0;
     int AppointmentKindCount = 12;
     QString StatisticsKindFlags = QStringLiteral("00000000000000000000");
@@ -117,6 +118,8 @@ extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
 // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
 extern QString LastChangedEntry;
+// The employee whose day was clicked or is being worked on.
+extern QString CurrentEmployeeKey;
 
 // Change polling. Setting a check second to 0 forces the next poll to look at
 // once; MonthFileSeenTime "0" makes it reload the shown month's files.

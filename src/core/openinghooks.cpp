@@ -1,7 +1,6 @@
 #include "core/openinghooks.h"
 
 void BuildPlannerBitmaps() {}
-void WriteEventLog(const QString&) {}
 void ShowHelpTopic(int) {}
 void PaintMiniCalendar() {}
 void ClearTickerStrip() {}

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "appointments/locklists.h"
+#include "appointments/eventlog.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
@@ -101,22 +103,6 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
            QStringView(name).mid(key.size(), kExtSuffix.size()).compare(kExtSuffix, Qt::CaseInsensitive) == 0;
 }
 
-// Creates path empty when it is missing; false after telling the user that it could not be.
-bool EnsureFileExists(const QString& path, const QString& failedText) {
-    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return true;
-    ShowMessageDialog(failedText);
-    return false;
-}
-
-// Takes a lock file, 1 s between tests; false after telling the user why not.
-bool TakeLockOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
-                    const QString& failedText) {
-    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
-    if (lock == MarkerFile::Created) return true;
-    ShowMessageDialog(lock == MarkerFile::Held ? heldText : failedText);
-    return false;
-}
-
 }  // namespace
 
 int ReloadRecurringList() {
@@ -130,6 +116,10 @@ int ReloadRecurringList() {
 }
 
 namespace {
+QString SaveEventText(const WdhTerminState& w) {
+    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
+}
+
 // The lines a save of the employee writes: entry, exceptions, descriptions.
 QStringList NewLinesOfSave(const WdhTerminState& w) {
     QStringList lines;
@@ -173,6 +163,7 @@ int SaveRecurringAsChangeFile() {
         if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
             GelTermin().PendingChangeLines.Clear();
     }
+    LogEvent(SaveEventText(w));
     return 1;
 }
 }  // namespace
@@ -187,7 +178,7 @@ int SaveRecurringAppointments() {
 
     if (ZRaum().CacheModus) return SaveRecurringAsChangeFile();
 
-    if (!TakeLockOrTell(
+    if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
             QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
                            "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
@@ -218,8 +209,24 @@ int SaveRecurringAppointments() {
     LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
     if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+    LogEvent(SaveEventText(w));
     return 1;
 }
+
+namespace {
+
+LockListTexts RecurringLockTexts(bool release) {
+    if (release)
+        return {QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
+                QStringLiteral("~wlockterm.vld kann nicht angelegt werden")};
+    return {QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
+                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")};
+}
+
+}  // namespace
 
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
     if (ZRaum().CacheModus) return 1;
@@ -227,38 +234,23 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
-    if (!TakeLockOrTell(
-            cat.RecurringEditLocksLockPath, 2, false,
-            QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
-                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
-                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                           "werden."),
-            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")))
-        return 0;
-    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
-    StringList lockFileLines;
-    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return 0;
-    if (lockFileLines.IndexOfName(employeeKey) >= 0) {
+    switch (EnterLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
+                          QStringLiteral("wdh"), RecurringLockTexts(false))) {
+    case LockListEntry::Entered:
+        return 1;
+    case LockListEntry::AlreadyListed:
         ShowMessageDialog(
             QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
         return 0;
+    case LockListEntry::Failed:
+        break;
     }
-    lockFileLines.Add(employeeKey + QStringLiteral("=wdh"));
-    return SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
+    return 0;
 }
 
 void ReleaseRecurringLock() {
     if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Cat();
-    if (!TakeLockOrTell(cat.RecurringEditLocksLockPath, 2, true,
-                        QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
-                        QStringLiteral("~wlockterm.vld kann nicht angelegt werden")))
-        return;
-    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
-    StringList lockFileLines;
-    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return;
-    const QString& key = WdhTermin().WStaticText1;
-    if (lockFileLines.IndexOfName(key) < 0) return;
-    for (int i; (i = lockFileLines.IndexOfName(key)) >= 0;) lockFileLines.Delete(i);
-    SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
+                       RecurringLockTexts(true));
 }
