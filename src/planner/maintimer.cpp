@@ -62,8 +62,8 @@ void MoveToNewDay(const QDateTime& now) {
     if (!NameFeiertagL.isEmpty()) ClearHolidayName();
     PaintMiniCalendar();
     RepaintByViewMode();
-    SetDayMonthNames();
-    UpdateDateCaptions();
+    // The day's names and the date captions (the installed updater).
+    ComputeMonthLayout(0);
     if (TickerHeight > 0) Call(TimerHooks().ResetTickerLine);
 }
 

@@ -28,6 +28,8 @@
 #include "core/forms/ferienform.h"
 #include "core/forms/zfeiertageform.h"
 #include "planner/forms/timerform.h"
+#include "planner/maintimer.h"
+#include "staff/steuer.h"
 
 #include <functional>
 #include <vector>
@@ -164,9 +166,11 @@ void CreateForms() {
             QGuiApplication::restoreOverrideCursor();
     });
     PollOwners().WriteEventLog = LogEvent;
+    SteuerOwners().WorkstationEmployeeChanged = WorkstationEmployeeChanged;
 }
 
 void DestroyForms() {
+    SteuerOwners().WorkstationEmployeeChanged = nullptr;
     PollOwners().WriteEventLog = nullptr;
     InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);

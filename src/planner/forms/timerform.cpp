@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QStyle>
 #include <QTimer>
 
@@ -16,12 +15,11 @@
 #include "core/forms/style.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
+#include "staff/forms/reminderplayer.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
 
 TTimerForm* TimerForm = nullptr;
-
-static void InitSoundResources() { Q_INIT_RESOURCE(sounds); }
 
 namespace {
 constexpr int kFirstTickMs = 1000;
@@ -42,7 +40,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int top, int height) {
 TTimerForm::TTimerForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    InitSoundResources();
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(QStringLiteral("  Termin - Erinnerung"));
 
@@ -112,7 +109,6 @@ void TTimerForm::CloseBtnClick() { close(); }
 void TTimerForm::closeEvent(QCloseEvent* event) {
     Timer2->stop();
     CBoxTonaus->setChecked(false);
-    if (sound_) sound_->stop();
     event->accept();
 }
 
@@ -143,12 +139,7 @@ void TTimerForm::MoveToRandomPlace() {
 void TTimerForm::PlaySound() {
     const int item = Steuer().TeSoundCBox;
     const QStringList& items = ReminderSoundItems();
-    const QString resource = ReminderSoundResource(item >= 0 && item < items.size() ? items[item] : QString());
-    LastSoundPlayed = resource;
-    if (resource.isEmpty()) return;
-    // Played beside the event loop; without an audio device it stays silent.
-    if (!sound_) sound_ = new QSoundEffect(this);
-    if (sound_->source() != QUrl(QStringLiteral("qrc") + resource))
-        sound_->setSource(QUrl(QStringLiteral("qrc") + resource));
-    sound_->play();
+    const QString text = item >= 0 && item < items.size() ? items[item] : QString();
+    LastSoundPlayed = ReminderSoundResource(text);
+    PlayReminderSound(text);
 }

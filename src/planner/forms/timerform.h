@@ -4,7 +4,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QSoundEffect;
 class QTimer;
 
 // The reminder window: shown without being modal, on top of all windows, at a
@@ -43,8 +42,6 @@ private:
     void SetControlsEnabled(bool enabled);
     void MoveToRandomPlace();
     void PlaySound();
-
-    QSoundEffect* sound_ = nullptr;
 };
 
 extern TTimerForm* TimerForm;
