@@ -1,0 +1,61 @@
+#pragma once
+// Public holidays of Germany: the fixed and Easter-dependent days valid
+// everywhere, six regional days switched by the flags of the setting
+// "feiertag", and on top the firm's extra free days of the shown year.
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "core/stringlist.h"
+
+struct DayMonth {
+    int Day = 0;
+    int Month = 0;
+    bool operator==(const DayMonth&) const = default;
+};
+
+struct MovableFeasts {
+    DayMonth EasterSunday, GoodFriday, EasterMonday, Ascension, WhitSunday, WhitMonday, CorpusChristi,
+        RepentanceDay;
+};
+
+// Easter Sunday by the anonymous Gregorian algorithm.
+DayMonth EasterSundayOf(int year);
+MovableFeasts MovableFeastsOf(int year);
+
+// The regional holidays switched on, one '0'/'1' each: Heilige Drei Könige,
+// Fronleichnam, Mariä Himmelfahrt, Reformationstag, Allerheiligen, Buß- und Bettag.
+extern QString HolidayFlags;
+constexpr int kHolidayFlagCount = 6;
+QString DefaultHolidayFlags();  // "000000"
+// Flags of a settings list: the value of "feiertag", "000000" without such a line.
+QString HolidayFlagsFromConfig(const StringList& config);
+
+// Movable dates and active holidays of the year of the last LoadYearCalendar.
+extern MovableFeasts MovableFeastDates;
+constexpr int kHolidaySlots = 30;  // slots 0..16 in use; an empty slot is 0, 0
+extern std::array<DayMonth, kHolidaySlots> HolidayTable;
+
+// Caption of the main window's holiday label (TMainForm::NameFeiertagL).
+extern QString NameFeiertagL;
+// 1 while the year calendar is not painting; only then is the name written on the main window.
+extern int YearCalendarPaintDone;
+// The main window writes the caption under its mini calendar (yellow, black
+// text) or, for an empty caption, blanks that place.
+using HolidayNameWriter = std::function<void(const QString& caption)>;
+void InstallHolidayNameWriter(HolidayNameWriter writer);
+
+// Computes the holidays of ShownYear; on a change of year also reloads the
+// per-year lists (extra free days, vacation accounts, time targets).
+void LoadYearCalendar();
+// 1 when day.month of the shown year is a public holiday or an extra free day.
+int IsHoliday(int day, int month);
+void SetHolidayName(int day, int month);
+void ClearHolidayName();
+
+// Writes the flags as "feiertag" into dvconfig.vld: re-reads the file, changes
+// only that line, saves it and writes the change marker. The caller holds
+// "~dvconfig.vld". 1 on success (HolidayFlags then holds flags), 0 on failure.
+int SaveHolidayFlags(const QString& flags);
+
+void ResetHolidayState();

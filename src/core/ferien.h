@@ -1,0 +1,42 @@
+#pragma once
+// School-holiday periods: dvferien.vld, one line per period made with
+// "%10.10s-%10.10s   // %.40s" (from-date, to-date as "DD.MM.YYYY", comment),
+// in the order they were entered.
+#include <QString>
+#include <QStringList>
+
+#include "core/listedit.h"
+#include "core/stringlist.h"
+
+// 1 when that day of ShownYear/ShownMonth lies in a period of Main().SchoolHolidays.
+int IsInSchoolHolidays(int day);
+// The same against any list of period lines.
+int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);
+
+// The school-holiday dialog's rules over a copy of dvferien.vld; the shared
+// list changes only through Save.
+class SchoolHolidayEditor {
+public:
+    StringList PeriodLines;
+    int SchoolHolidaysChanged = 0;
+
+    ListLoad Load();
+    // List items, the latest period first.
+    QStringList Items() const;
+
+    // Each returns "" when done, else the text for the dialog's error label.
+    // Dates are "DD.MM.YYYY".
+    QString Add(const QString& from, const QString& to, const QString& comment);
+    // item is the selected list item, empty when none is selected.
+    QString Delete(const QString& item);
+
+    // From-date, to-date and comment of a list item, for changing it.
+    struct Fields {
+        QString from, to, comment;
+    };
+    static Fields FieldsOfItem(const QString& item);
+
+    // Writes dvferien.vld and the change marker, then makes the lines the
+    // shared list. 1 on success, 0 on failure.
+    int Save();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The dialog of the regional public holidays ("feiertag" in dvconfig.vld),
+// open under "~dvconfig.vld"; it also leads to the extra free days.
+#include <array>
+
+#include "core/forms/lockeddialog.h"
+#include "core/stringlist.h"
+
+class QCheckBox;
+class QPushButton;
+
+class TFeiertagForm : public LockedDialog {
+    Q_OBJECT
+public:
+    explicit TFeiertagForm(QWidget* parent = nullptr);
+
+    StringList ConfigLines;  // dvconfig.vld as read when the dialog opened
+
+    // CheckBox0..CheckBox5 in the order of the flags.
+    std::array<QCheckBox*, 6> CheckBoxes{};
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+    QPushButton* WFeiertageBtn;  // "&Weitere freie Tage vorgeben"
+
+    // The flags the check boxes stand for.
+    QString TickedFlags() const;
+
+protected:
+    QString LockName() const override;
+    bool Prepare() override;
+
+private:
+    void SaveClicked();
+    void WFeiertageClicked();
+};
+
+extern TFeiertagForm* FeiertagForm;

@@ -1,0 +1,27 @@
+#include "core/forms/lockeddialog.h"
+
+#include "core/forms/modal.h"
+#include "core/lockfiles.h"
+
+LockedDialog::LockedDialog(QWidget* parent) : QDialog(parent) {}
+
+LockedDialog::~LockedDialog() = default;
+
+bool LockedDialog::Open() {
+    lock_ = std::make_unique<LockFileGuard>(LockName());
+    if (!lock_->Held() || !Prepare()) {
+        lock_.reset();
+        return false;
+    }
+    return true;
+}
+
+int LockedDialog::ShowModalLocked() {
+    if (!Open()) return 0;
+    return ShowModal(*this) == QDialog::Accepted ? 1 : 0;
+}
+
+void LockedDialog::done(int result) {
+    QDialog::done(result);
+    lock_.reset();
+}

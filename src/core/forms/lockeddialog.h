@@ -1,0 +1,31 @@
+#pragma once
+// A dialog that edits a shared file under its lock: the lock is taken before
+// the dialog shows and given back however it closes.
+#include <QDialog>
+#include <memory>
+
+class LockFileGuard;
+
+class LockedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LockedDialog(QWidget* parent = nullptr);
+    ~LockedDialog() override;
+
+    // Takes the lock and prepares the dialog; false (nothing held) when the
+    // lock is refused or the dialog cannot start.
+    bool Open();
+    // Open, then show modally. 1 when the dialog saved, else 0.
+    int ShowModalLocked();
+    bool HoldsLock() const { return lock_ != nullptr; }
+
+    void done(int result) override;
+
+protected:
+    virtual QString LockName() const = 0;
+    // Fills the dialog from the file; false when it must not be shown.
+    virtual bool Prepare() = 0;
+
+private:
+    std::unique_ptr<LockFileGuard> lock_;
+};

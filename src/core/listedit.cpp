@@ -1,0 +1,29 @@
+#include "core/listedit.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+
+ListLoad LoadExistingList(const QString& path, StringList& list) {
+    list.Clear();
+    if (!QFileInfo::exists(path)) return ListLoad::Missing;
+    return LoadDataFile(path, list) == 1 ? ListLoad::Loaded : ListLoad::Failed;
+}
+
+int SaveListAndMarkChange(const QString& path, const StringList& list) {
+    if (SaveListToFile(path, list) == 0) return 0;
+    SaveListToFile(Cat().ChangeMarkerFilePath, Main().ChangeNotes);
+    return 1;
+}
+
+int DeleteLastLineStartingWith(StringList& list, const QString& prefix) {
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        if (list[i].startsWith(prefix)) {
+            list.Delete(i);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Extra free days of a year (a works outing, a bridge day): dvzfYYYY.vld, one
+// line "DDMM=name" per day, at most 12. They count like public holidays.
+#include <QString>
+#include <QStringList>
+
+#include "core/listedit.h"
+#include "core/stringlist.h"
+
+struct ZFeiertageState {
+    StringList ExtraFreeDays;  // lines of the shown year's file; the holiday test reads them
+};
+
+ZFeiertageState& ZFeiertage();
+void ResetZFeiertageState();
+
+constexpr int kMaxExtraFreeDays = 12;
+
+// The extra-free-days dialog's rules over a copy of one year's file; the
+// shared list changes only through Save.
+class ExtraFreeDayEditor {
+public:
+    explicit ExtraFreeDayEditor(int year) : year_(year) {}
+
+    StringList Lines;
+    int ExtraFreeDaysChanged = 0;
+
+    int Year() const { return year_; }
+    ListLoad Load();
+    // List items in calendar order: "DD.MM. > name".
+    QStringList Items() const;
+    // "%i von max 12 Tagen".
+    QString CounterText() const;
+
+    // Each returns "" when done, else the text for the dialog's error label.
+    // date is "DD.MM.YYYY"; its year is not used (the day belongs to Year()).
+    QString Add(const QString& date, const QString& name);
+    // item is the selected list item, empty when none is selected.
+    QString Delete(const QString& item);
+
+    // Date ("DD.MM." and the year) and name of a list item, for changing it.
+    struct Fields {
+        QString date, name;
+    };
+    Fields FieldsOfItem(const QString& item) const;
+
+    // Writes the year's file and the change marker, then makes the lines the
+    // shared list when the year is the shown one. 1 on success, 0 on failure.
+    int Save();
+
+private:
+    int year_;
+};

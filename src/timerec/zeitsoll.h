@@ -1,0 +1,10 @@
+#pragma once
+// Target hours of the shown year, as the program holds them.
+#include "core/stringlist.h"
+
+struct ZeitSollState {
+    StringList TargetList;  // lines of mszYYYY.vld of the shown year
+};
+
+ZeitSollState& ZeitSoll();
+void ResetZeitSollState();

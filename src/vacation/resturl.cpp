@@ -1,0 +1,8 @@
+#include "vacation/resturl.h"
+
+RestUrlState& RestUrl() {
+    static RestUrlState state;
+    return state;
+}
+
+void ResetRestUrlState() { RestUrl() = RestUrlState{}; }

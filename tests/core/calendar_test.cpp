@@ -1,0 +1,162 @@
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "core/calendar.h"
+#include "core/mainstate.h"
+
+namespace {
+
+using Row = std::array<int, 4>;
+constexpr Row kUnused{99, 99, 99, 99};
+
+void ShowDate(int y, int m, int d) {
+    ShownYear = y;
+    ShownMonth = m;
+    ShownDay = d;
+}
+
+}  // namespace
+
+// Both callers against Qt's calendar: weekday of every day, day count, row
+// spans, and the ISO week of every row that holds a day.
+TEST(Calendar, EveryMonth1980To2030AgreesWithQDate) {
+    for (int y = 1980; y <= 2030; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (auto mode : {ShortFebruaryRow::MarkUnused, ShortFebruaryRow::KeepEmpty}) {
+                const MonthGrid g = LayOutMonth(y, m, 1, mode);
+                const QDate first(y, m, 1);
+                SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
+                ASSERT_EQ(g.DayCount, first.daysInMonth());
+                ASSERT_EQ(g.FirstWeekday, first.dayOfWeek());
+                ASSERT_EQ(g.LeapFlag, QDate::isLeapYear(y) ? 1 : 0);
+                ASSERT_EQ(g.ChristmasWeekday, QDate(y, 12, 25).dayOfWeek());
+                int nextDay = 1;
+                for (int r = 0; r < 6; ++r) {
+                    const Row& row = g.Rows[r];
+                    if (row == kUnused || row[1] > row[3]) continue;
+                    ASSERT_EQ(row[1], nextDay) << "row " << r;
+                    const QDate rowFirst(y, m, row[1]);
+                    ASSERT_EQ(row[0], rowFirst.dayOfWeek()) << "row " << r;
+                    ASSERT_EQ(row[2], QDate(y, m, row[3]).dayOfWeek()) << "row " << r;
+                    ASSERT_EQ(g.WeekNumbers[r], QString::asprintf("%2.2i", rowFirst.weekNumber())) << "row " << r;
+                    nextDay = row[3] + 1;
+                }
+                ASSERT_EQ(nextDay, g.DayCount + 1);
+                for (int d = 1; d <= g.DayCount; ++d) {
+                    const QString want = QString::asprintf("%i%i", QDate(y, m, d).dayOfWeek(), (d - 1) / 7 + 1);
+                    ASSERT_EQ(g.Codes[d], want) << "day " << d;
+                    ASSERT_EQ(WeekdayFromTerms(g.JanuaryWeekday, g.MonthShift, d), QDate(y, m, d).dayOfWeek());
+                }
+                for (int d = g.DayCount + 1; d <= 31; ++d) ASSERT_TRUE(g.Codes[d].isEmpty());
+            }
+        }
+    }
+}
+
+TEST(Calendar, LeapYearsAndFebruaryLengths) {
+    EXPECT_EQ(IsLeapYear(1900), 0);
+    EXPECT_EQ(IsLeapYear(2100), 0);
+    EXPECT_EQ(IsLeapYear(2000), 1);
+    EXPECT_EQ(IsLeapYear(2024), 1);
+    EXPECT_EQ(IsLeapYear(2023), 0);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2024, 4), 30);
+    EXPECT_EQ(DaysInMonth(2024, 8), 31);
+}
+
+TEST(Calendar, ShownMonthFebruary2024) {
+    ShowDate(2024, 2, 12);
+    ComputeMonthLayout(1);
+    EXPECT_EQ(ShownMonthDays, 29.0);
+    EXPECT_EQ(ShownYearLeapFlag, 1.0);
+    EXPECT_EQ(MonthStartWeekday, 4.0);
+    EXPECT_EQ(MonthStartWeekdayIndex, 4);
+    EXPECT_EQ(ShownDayWeekday, 1.0);
+    EXPECT_EQ(YearWeekdayTerm, 1.0);
+    EXPECT_EQ(MonthWeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(MonthRowTable[0], (Row{4, 1, 7, 4}));
+    EXPECT_EQ(MonthRowTable[4], (Row{1, 26, 4, 29}));
+    EXPECT_EQ(MonthRowTable[5], kUnused);
+    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Montag"));
+    EXPECT_EQ(ShownMonthName, QStringLiteral("Februar"));
+}
+
+// The one place the two callers differ: a February of 28 days starting Monday.
+TEST(Calendar, February2021RowsOfBothCallers) {
+    ShowDate(2021, 2, 1);
+    ComputeMonthLayout(1);
+    EXPECT_EQ(MonthRowTable[0], (Row{1, 1, 7, 7}));
+    EXPECT_EQ(MonthRowTable[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(MonthRowTable[4], kUnused);
+    EXPECT_EQ(MonthRowTable[5], kUnused);
+
+    SearchYear = 2021;
+    SearchMonth = 2;
+    BuildMonthGrid();
+    EXPECT_EQ(SearchMonthRowTable[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(SearchMonthRowTable[4], (Row{1, 29, 0, 28}));
+    EXPECT_EQ(SearchMonthRowTable[5], kUnused);
+}
+
+TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
+    const struct {
+        int y, m;
+        WeekLabels want;
+    } cases[] = {
+        {2021, 1, {"53", "01", "02", "03", "04", "05"}},
+        {2016, 1, {"53", "01", "02", "03", "04", "05"}},
+        {2017, 1, {"52", "01", "02", "03", "04", "05"}},
+        {2024, 12, {"48", "49", "50", "51", "52", "01"}},
+        {2025, 12, {"49", "50", "51", "52", "01", "02"}},
+        {2021, 12, {"48", "49", "50", "51", "52", "01"}},
+    };
+    for (const auto& c : cases) {
+        ShowDate(c.y, c.m, 1);
+        ComputeMonthLayout(1);
+        EXPECT_EQ(MonthWeekNumbers, c.want) << c.y << "-" << c.m;
+        SearchYear = c.y;
+        SearchMonth = c.m;
+        BuildMonthGrid();
+        EXPECT_EQ(SearchMonthWeekNumbers, c.want) << c.y << "-" << c.m;
+    }
+}
+
+TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
+    ShowDate(2024, 3, 31);
+    ComputeMonthLayout(1);
+    EXPECT_EQ(MonthCellCodes[1], QStringLiteral("51"));
+    EXPECT_EQ(MonthCellCodes[7], QStringLiteral("41"));
+    EXPECT_EQ(MonthCellCodes[8], QStringLiteral("52"));
+    EXPECT_EQ(MonthCellCodes[29], QStringLiteral("55"));
+    EXPECT_EQ(MonthCellCodes[31], QStringLiteral("75"));
+    EXPECT_EQ(ChristmasWeekday, 3.0);
+    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Sonntag"));
+    EXPECT_EQ(ShownMonthName, QStringLiteral("März"));
+
+    SearchYear = 2024;
+    SearchMonth = 3;
+    BuildMonthGrid();
+    EXPECT_EQ(SearchMonthCellCodes, MonthCellCodes);
+    EXPECT_EQ(SearchMonthFirstWeekday, 5.0);
+    EXPECT_EQ(SearchMonthShift, 4.0);
+    EXPECT_EQ(SearchCalendarScratch, 7.0);  // ShownDay 31 is a Sunday
+}
+
+TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
+    int updates = 0;
+    InstallDateCaptionsUpdater([&] { ++updates; });
+    ShowDate(2024, 3, 12);
+    ComputeMonthLayout(1);
+    EXPECT_EQ(updates, 0);
+    ComputeMonthLayout(0);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Dienstag"));
+    InstallDateCaptionsUpdater(nullptr);
+
+    ShownDayWeekday = 8;
+    ShownMonth = 13;
+    SetDayMonthNames();
+    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Tag???"));
+    EXPECT_EQ(ShownMonthName, QStringLiteral("Monat???"));
+}
