@@ -55,13 +55,18 @@ void Canvas::Polyline(std::initializer_list<QPoint> points) {
     }
 }
 
-void Canvas::TextOut(int x, int y, const QString& text) { TextRect(QRect(), x, y, text); }
-
-void Canvas::TextRect(const QRect& clip, int x, int y, const QString& text) {
+void Canvas::TextOut(int x, int y, const QString& text) {
     DrawOp op = Shape(DrawKind::Text, x, y, x, y);
     op.text = text;
     op.font = Font;
-    op.clip = clip;
+    Emit(op);
+}
+
+void Canvas::TextRect(const Box& clip, int x, int y, const QString& text) {
+    DrawOp op = Shape(DrawKind::Text, x, y, x, y);
+    op.text = text;
+    op.font = Font;
+    op.clip = clip.ToQRect();
     Emit(op);
 }
 

@@ -16,6 +16,13 @@
 
 #include "planner/wincolor.h"
 
+// A rectangle as the painters give it: the right and bottom edge lie outside.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
+    bool operator==(const Box&) const = default;
+};
+
 // A font as the painters ask for it: the face names and sizes of the window
 // system the layout was made for. The painting backend maps them (planner/fonts).
 struct CanvasFont {
@@ -113,7 +120,7 @@ public:
     // MoveTo the first point, LineTo each following one.
     void Polyline(std::initializer_list<QPoint> points);
     void TextOut(int x, int y, const QString& text);
-    void TextRect(const QRect& clip, int x, int y, const QString& text);
+    void TextRect(const Box& clip, int x, int y, const QString& text);
     void Draw(int x, int y, const Tile& tile);
     void SetPixel(int x, int y, TColor c);
     void Flush() {

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QtGlobal>
 
-using TColor = quint32;
+using TColor = int;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -25,12 +25,9 @@ constexpr TColor kTileEndColour = 0xEDEFEE;
 constexpr TColor kNeighbourHolidayColour = 0xC6FFFF;
 constexpr TColor kNeighbourSchoolHolidayColour = 0xF5997E;
 
-inline constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-inline constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-inline constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
-inline constexpr TColor WinRgb(int r, int g, int b) {
-    return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
-}
+inline constexpr int RedOf(TColor c) { return c & 0xFF; }
+inline constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+inline constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr TColor WinRgb(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
-inline QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-inline TColor FromQColor(const QColor& c) { return WinRgb(c.red(), c.green(), c.blue()); }
+QColor ToQColor(int colour);

@@ -1,0 +1,54 @@
+#include "planner/legend.h"
+
+#include "core/mainstate.h"
+#include "planner/fonts.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+
+namespace {
+constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
+}
+
+const int* LegendGroupKinds(int g) { return kGroups[g - 1]; }
+
+void PaintLegend() {
+    Canvas& c = ViewCanvas();
+    const QPoint first = LegendGroupOrigin(1);
+    const int columnStep = Main().DrawingOffsets[2];
+    c.Font = SmallFont(clBlack);
+    c.SetColour(clSilver);
+    c.Rectangle(first.x() - 2, first.y() - 2, first.x() + 4 * columnStep, first.y() + 56);
+
+    for (int g = 1; g <= 4; ++g) {
+        const QPoint o = LegendGroupOrigin(g);
+        const int x = o.x(), y = o.y();
+        c.Draw(x + 1, y, Tiles().LegendTileBitmap);
+        for (int k = 0; k < 3; ++k) {
+            c.SetColour(KindColoursOf(kKindLetters[LegendGroupKinds(g)[k] - 1]).fill);
+            c.Rectangle(x + 10, y + 4 + 16 * k, x + 26, y + 16 + 16 * k);
+        }
+        c.BrushClear = true;
+        for (int k = 0; k < 3; ++k) {
+            const Box text{x + 34, y + 4 + 16 * k, x + 118, y + 18 + 16 * k};
+            c.TextRect(text, text.left, text.top, KindNameAt(LegendGroupKinds(g)[k] - 1));
+        }
+        c.BrushClear = false;
+    }
+
+    const QPoint quick = LegendGroupOrigin(4);
+    c.SetBrush(clSilver);
+    c.Font.Color = clGray;
+    c.TextOut(quick.x() + 2, quick.y() - 15, QStringLiteral("Schnelleingabe"));
+    const int m = Planner().QuickKindMarkerOffset;
+    c.PenColor = clBlack;
+    c.Ellipse(quick.x() + 28, quick.y() + m, quick.x() + 32, quick.y() + m + 4);
+    SurfaceChanged();
+}
+
+int StepSelection(int index, int count, bool forward) {
+    if (count <= 0) return -1;
+    if (forward) return index + 1 < count ? index + 1 : -1;
+    return index < 0 ? count - 1 : index - 1;
+}
