@@ -84,6 +84,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    SetUpPlannerView();
 }
 
 void TMainForm::CreateControls() {

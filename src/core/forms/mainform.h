@@ -7,6 +7,7 @@
 class QLabel;
 class QMenu;
 class QToolButton;
+class TPlannerSurface;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -40,6 +41,21 @@ public:
     QToolButton* LastSBtn = nullptr;
     QToolButton* NextSBtn = nullptr;
     QToolButton* EndeSBtn = nullptr;
+
+    // ---- View half (planner/forms/mainview.cpp) ----
+    // The backing image, the controls the view writes and the callbacks into it.
+    void SetUpPlannerView();
+    void PaintMonthView();
+    void PaintMiniCalendar();
+    void UpdateDateCaptions();
+    void PaintLegend();
+    void BuildGradientBitmaps();
+    void BuildButtonBitmaps();
+    void BuildWeekHeaderBitmap();
+    // Shows what the last paint left for the window's controls (page caption,
+    // paging buttons, neighbour month hints).
+    void ShowPlannerState();
+    TPlannerSurface* PlannerSurface = nullptr;
 
 private:
     void CreateControls();

@@ -1,0 +1,55 @@
+// The view half of the main window: its backing image, the planner painters
+// as the window's operations, and the controls the painters write.
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/mainstate.h"
+#include "planner/fonts.h"
+#include "planner/forms/plannersurface.h"
+#include "planner/legend.h"
+#include "planner/minicalendar.h"
+#include "planner/monthview.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+
+void TMainForm::SetUpPlannerView() {
+    Screen().PixelsPerInch = logicalDpiY();
+    if (const QScreen* s = screen()) Screen().BitsPerPixel = s->depth();
+    TakeGridFromLayout();
+
+    PlannerSurface = new TPlannerSurface(centralWidget());
+    // The client area gets its size when the window is first laid out; the
+    // painters may run before that.
+    PlannerSurface->EnsureImageSize(maximumSize().boundedTo(QSize(4000, 4000)));
+    PlannerSurface->BindViewCanvas();
+    InstallSurfaceUpdater([this] {
+        PlannerSurface->update();
+        ShowPlannerState();
+    });
+    ConnectPlannerCallbacks();
+    // The caption is written on the canvas; the label only holds its place.
+    if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
+}
+
+void TMainForm::PaintMonthView() { PaintMonthViewOnCanvas(); }
+void TMainForm::PaintMiniCalendar() { ::PaintMiniCalendar(); }
+void TMainForm::UpdateDateCaptions() { ::UpdateDateCaptions(); }
+void TMainForm::PaintLegend() { ::PaintLegend(); }
+void TMainForm::BuildGradientBitmaps() { ::BuildGradientBitmaps(); }
+void TMainForm::BuildButtonBitmaps() { ::BuildButtonBitmaps(); }
+void TMainForm::BuildWeekHeaderBitmap() { ::BuildWeekHeaderBitmap(); }
+
+void TMainForm::ShowPlannerState() {
+    const PlannerState& s = Planner();
+    if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
+        if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
+    }
+    NextSBtn->setEnabled(s.NextSBtnEnabled);
+    EndeSBtn->setEnabled(s.EndeSBtnEnabled);
+    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
+    if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
+    if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
+}

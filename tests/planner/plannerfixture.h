@@ -1,0 +1,122 @@
+#pragma once
+// A planner with three employees in March 2024 (today is Tuesday 12 March):
+// one-time items, an all-day vacation, a weekly recurring appointment, Good
+// Friday and Easter Monday, and school holidays from 25 March to 5 April.
+#include <QDir>
+#include <QImage>
+
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/feiertag.h"
+#include "core/ferien.h"
+#include "core/mainstate.h"
+#include "core/zfeiertage.h"
+#include "planner/displaylist.h"
+#include "planner/fonts.h"
+#include "planner/interim.h"
+#include "planner/monthview.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "recurring/wdhtermin.h"
+#include "support/testenv.h"
+
+// Kind colours of a fresh data folder (kinds 1..12) and their text colours.
+inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,
+                                        0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8};
+inline constexpr TColor kKindText[12] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                        0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
+inline constexpr TColor kFrame = 6569020;
+
+class PlannerTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetCalendarState();
+        ResetHolidayState();
+        ResetZFeiertageState();
+        ResetWdhTerminState();
+        ResetInterim();
+        BuildCatalogue();
+        ResetPlannerState();
+        Screen() = PlannerScreen{};
+        UeKooREdit().Clear();
+        DisplayListRecording = 0;
+        ViewCanvas().SetBackend(&recording);
+        InstallSurfaceUpdater(nullptr);
+
+        InterimInputs& in = Interim();
+        for (int i = 0; i < 12; ++i) {
+            in.KindColour[i] = kKindFill[i];
+            in.KindTextColour[i] = kKindText[i];
+        }
+        in.KindNames = QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei",
+                                   "Urlaub",          "Krank",           "Kind 7",    "Kind 8",
+                                   "Kind 9",          "Kind 10",         "Kind 11",   "Teamtermin"};
+        in.RahmenFarbe = kFrame;
+        ViewHoursFrom = 700;
+        ViewHoursTo = 1900;
+        BuildGradientBitmaps();
+        BuildButtonBitmaps();
+    }
+
+    void TearDown() override {
+        ViewCanvas().SetBackend(nullptr);
+        VelorinTest::TearDown();
+    }
+
+    // The three employees, their month and the calendar of March 2024.
+    void LoadFixture() {
+        MainState& m = Main();
+        m.ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
+        m.LongNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+        m.PresenceList = StringList{"MAYER=in"};
+        m.SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
+        m.MonthEntries = StringList{
+            "20240305MAYER=E09001100Kundentermin#I13001600~Arzt#",
+            "20240307KOCH=S08001200Schulung#",
+            "20240318BRAUN=U01150130#",
+            "20240319BRAUN=U01150130#",
+            "20240320BRAUN=U01150130#",
+        };
+        WdhTermin().RecurringList = StringList{"KOCH=W100101202431122024R08000900Teamrunde#"};
+        InterimInputs& in = Interim();
+        in.MaNameSText = QStringLiteral("BRAUN");
+        // MAYER has a password, KOCH none; BRAUN is not in the list.
+        QString scrambled = QStringLiteral("geheim");
+        for (QChar& c : scrambled) c = QChar(ushort(~c.unicode()));
+        in.PasswordLines = StringList{"MAYER=" + scrambled, "KOCH=mivo"};
+        ShowMonth(2024, 3);
+    }
+
+    void ShowMonth(int year, int month, int day = 12) {
+        ShownYear = year;
+        ShownMonth = month;
+        ShownDay = day;
+        ComputeMonthLayout(1);
+        LoadYearCalendar();
+        HolidaysComputedYear = year;
+    }
+
+    // Ops of one kind, in drawing order.
+    QVector<DrawOp> OpsOf(DrawKind kind) const {
+        QVector<DrawOp> out;
+        for (const DrawOp& op : recording.ops)
+            if (op.kind == kind) out.append(op);
+        return out;
+    }
+    QStringList Texts() const {
+        QStringList out;
+        for (const DrawOp& op : recording.ops)
+            if (op.kind == DrawKind::Text) out << op.text;
+        return out;
+    }
+    // The month view's display list.
+    QStringList RecordMonthView() {
+        RecordDisplayList(PaintMonthViewOnCanvas);
+        return UeKooREdit().Lines();
+    }
+
+    RecordingBackend recording;
+};
