@@ -8,16 +8,14 @@ QString LockOf(const QString& bareName) {
     return u'~' + bareName;
 }
 
-// A key becomes part of a file name: separators and control characters must
-// not lead out of the data folder.
+}  // namespace
+
 QString FileNamePart(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
     return out;
 }
-
-}  // namespace
 
 DataFolderCatalogue& Cat() {
     static DataFolderCatalogue catalogue;

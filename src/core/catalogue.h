@@ -64,3 +64,6 @@ QString TimeBookingFilePathOf(int year, int month);// "zzYYYYMM.vld"
 QString TargetFilePathOf(int year);                // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
+// A key or name as part of a file name: separators and control characters
+// replaced, so that the name cannot lead out of the data folder.
+QString FileNamePart(const QString& text);

@@ -22,6 +22,11 @@ QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
 QString LastChangedEntry;
 int LastEmployeeCheckSecond = 0;
+int LastMonthCheckSecond = 0;
+QString MonthFileSeenTime;
+int ShowPreviousMonthDays = 0, ShowNextMonthDays = 0;
+int WeekShowsPreviousMonth = 0, WeekShowsNextMonth = 0;
+int RestoreDepartmentIndex = -5, RestoreFilterIndex = -5;
 
 QString CipherAlphabet = DefaultCipherAlphabet();
 int CipherCodeNumber = kDefaultCipherCodeNumber;
@@ -61,7 +66,10 @@ void ResetMainState() {
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");
     LastChangedEntry.clear();
-    LastEmployeeCheckSecond = 0;
+    LastEmployeeCheckSecond = LastMonthCheckSecond = 0;
+    MonthFileSeenTime.clear();
+    ShowPreviousMonthDays = ShowNextMonthDays = WeekShowsPreviousMonth = WeekShowsNextMonth = 0;
+    RestoreDepartmentIndex = RestoreFilterIndex = -5;
     CipherAlphabet = DefaultCipherAlphabet();
     CipherCodeNumber = kDefaultCipherCodeNumber;
     OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;

@@ -80,8 +80,18 @@ extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
 // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
 extern QString LastChangedEntry;
-// Second of the day of the last check of the employee and recurring files; 0 checks at the next poll.
-extern int LastEmployeeCheckSecond;
+
+// Change polling. Setting a check second to 0 forces the next poll to look at
+// once; MonthFileSeenTime "0" makes it reload the shown month's files.
+extern int LastEmployeeCheckSecond;  // employee list and the files checked with it
+extern int LastMonthCheckSecond;     // the shown month's files
+extern QString MonthFileSeenTime;    // "YYYY-MM-DD hh:mm:ss" of the month file last loaded
+// Days of the neighbouring months shown by the month and the week view (0/1).
+extern int ShowPreviousMonthDays, ShowNextMonthDays;
+extern int WeekShowsPreviousMonth, WeekShowsNextMonth;
+// Department or named-filter position remembered from the last run; the first
+// poll applies it once. -5: nothing to apply.
+extern int RestoreDepartmentIndex, RestoreFilterIndex;
 
 // Enciphering of appointment files. The values are workstation settings
 // (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data

@@ -29,6 +29,10 @@ public:
     static int SaveDataFile(const QString& path, StringList& list) { return ::SaveDataFile(path, list); }
     static int IsDigitString(const QString& text) { return ::IsDigitString(text); }
 
+    // The change poll (core/refresh.h), then its time, employee count and
+    // restored selection in the status captions. First step of every repaint.
+    void RefreshChangedFiles();
+
     QMenu* DateiMenu = nullptr;
     QMenu* BearbeitenMenu = nullptr;
     QMenu* AnzeigeMenu = nullptr;

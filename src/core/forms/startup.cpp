@@ -1,5 +1,6 @@
 #include "core/forms/startup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -9,8 +10,15 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "core/busycursor.h"
 #include "core/messages.h"
 #include "staff/forms/steuerform.h"
+#include "core/forms/feiertagform.h"
+#include "core/forms/ferienform.h"
+#include "core/forms/zfeiertageform.h"
+
+#include <functional>
+#include <vector>
 
 void ShowPlainMessage(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -21,45 +29,133 @@ void ShowPlainMessage(const QString& caption, const QString& text) {
     ShowModal(box);
 }
 
-void CreateForms() {
-    MainForm = new TMainForm;
-    // TermNeuForm, MaTerminForm, MaPassForm, AktPassForm
-    SteuerForm = new TSteuerForm;
-    // AdminPassForm, MaOpenForm, MaSuchForm, MaFilterForm, MaSeiteForm, ZRaumForm, MListeForm,
-    // MaWochPlanForm, AboutForm, MaTelefForm, MaAnzTelForm, VorgabeForm, MonatDruckForm,
-    // MaPwResetForm, TermAusForm, MaWocheForm, FerienForm, JahrKalForm, WdhTerminForm,
-    // ExtWdhTerminForm, ZusFilterForm, UeJahrForm, JahrTermForm, AuswTagForm, ZFeiertageForm,
-    // FilterWahlForm, MasuTermForm, MaLBezForm, UeDruckForm, MaWahlForm, TimerForm, MonPlusForm,
-    // M_AutoTagForm, AbtFarbenForm, RestUrlForm, FeiertagForm, SchnellForm, AuswZeitForm,
-    // AuswStdForm, ExcelRemoteControlForm, ErwBesForm, AllErwBesForm, UrlTabelleForm,
-    // UrlUebertragForm, UrlEinzelUeForm, LaTeChgForm, ExpOutlookForm, BackupForm, RechteForm,
-    // MonatFO2Form, WocheFO1Form, OlDirectForm
-    ZeigeBotschaftForm = new TZeigeBotschaftForm;
-    // ZeitExternForm, ZeitMonatForm, ZeitSollVorbelForm, ZeitUeberForm
-    LBoxMessageForm = new TLBoxMessageForm;
-    // ZeitKorrForm, ZeitPauseForm, ZeitSollForm, ZeitVorgabeForm, ZeitVerwForm, ZeitGrenzenForm,
-    // TermProtoForm, WebAnsichtForm, MaWebIDForm, WebMailProtoForm, IcalTerminForm, OlAuswKalForm
-    ZeigeNachrichtForm = new TZeigeNachrichtForm;
-    // SshSftpForm, EmailVerbForm, PdfEmailForm, FtpVerbForm, MonatGrafikForm, TermDatKopForm,
-    // MonatGrafikZeForm, GelTerminForm, UrlAntragForm, UrlGenehmForm, UrlGenMaForm,
-    // TermDatDelForm, ZeigeWebProtoForm, WebHtAccessForm
-
-    InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
-    InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+namespace {
+// Every created window, in creation order, so the end deletes them last first.
+std::vector<std::function<void()>>& Deleters() {
+    static std::vector<std::function<void()>> d;
+    return d;
 }
 
 template <typename Form>
-static void DeleteForm(Form*& form) {
-    delete form;
-    form = nullptr;
+void Create(Form*& global) {
+    global = new Form;
+    Deleters().push_back([&global] {
+        delete global;
+        global = nullptr;
+    });
+}
+}  // namespace
+
+// One line per window of the program, in its fixed creation order; a window
+// not built yet stays a comment at its place.
+void CreateForms() {
+    Create(MainForm);
+    // TermNeuForm
+    // MaTerminForm
+    // MaPassForm
+    // AktPassForm
+    Create(SteuerForm);
+    // AdminPassForm
+    // MaOpenForm
+    // MaSuchForm
+    // MaFilterForm
+    // MaSeiteForm
+    // ZRaumForm
+    // MListeForm
+    // MaWochPlanForm
+    // AboutForm
+    // MaTelefForm
+    // MaAnzTelForm
+    // VorgabeForm
+    // MonatDruckForm
+    // MaPwResetForm
+    // TermAusForm
+    // MaWocheForm
+    Create(FerienForm);
+    // JahrKalForm
+    // WdhTerminForm
+    // ExtWdhTerminForm
+    // ZusFilterForm
+    // UeJahrForm
+    // JahrTermForm
+    // AuswTagForm
+    Create(ZFeiertageForm);
+    // FilterWahlForm
+    // MasuTermForm
+    // MaLBezForm
+    // UeDruckForm
+    // MaWahlForm
+    // TimerForm
+    // MonPlusForm
+    // M_AutoTagForm
+    // AbtFarbenForm
+    // RestUrlForm
+    Create(FeiertagForm);
+    // SchnellForm
+    // AuswZeitForm
+    // AuswStdForm
+    // ExcelRemoteControlForm
+    // ErwBesForm
+    // AllErwBesForm
+    // UrlTabelleForm
+    // UrlUebertragForm
+    // UrlEinzelUeForm
+    // LaTeChgForm
+    // ExpOutlookForm
+    // BackupForm
+    // RechteForm
+    // MonatFO2Form
+    // WocheFO1Form
+    // OlDirectForm
+    Create(ZeigeBotschaftForm);
+    // ZeitExternForm
+    // ZeitMonatForm
+    // ZeitSollVorbelForm
+    // ZeitUeberForm
+    Create(LBoxMessageForm);
+    // ZeitKorrForm
+    // ZeitPauseForm
+    // ZeitSollForm
+    // ZeitVorgabeForm
+    // ZeitVerwForm
+    // ZeitGrenzenForm
+    // TermProtoForm
+    // WebAnsichtForm
+    // MaWebIDForm
+    // WebMailProtoForm
+    // IcalTerminForm
+    // OlAuswKalForm
+    Create(ZeigeNachrichtForm);
+    // SshSftpForm
+    // EmailVerbForm
+    // PdfEmailForm
+    // FtpVerbForm
+    // MonatGrafikForm
+    // TermDatKopForm
+    // MonatGrafikZeForm
+    // GelTerminForm
+    // UrlAntragForm
+    // UrlGenehmForm
+    // UrlGenMaForm
+    // TermDatDelForm
+    // ZeigeWebProtoForm
+    // WebHtAccessForm
+
+    InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
+    InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallBusyCursorHandler([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void DestroyForms() {
+    InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
-    DeleteForm(ZeigeNachrichtForm);
-    DeleteForm(LBoxMessageForm);
-    DeleteForm(ZeigeBotschaftForm);
-    DeleteForm(SteuerForm);
-    DeleteForm(MainForm);
+    auto& deleters = Deleters();
+    for (auto it = deleters.rbegin(); it != deleters.rend(); ++it) (*it)();
+    deleters.clear();
 }

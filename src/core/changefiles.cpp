@@ -1,0 +1,254 @@
+#include "core/changefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "staff/zraum.h"
+
+int ChangeFileSequence = 0;
+QString ChangeFilePath;
+int SyncroImageCenter = 1;
+
+void ResetChangeFileState() {
+    ChangeFileSequence = 0;
+    ChangeFilePath.clear();
+    SyncroImageCenter = 1;
+}
+
+namespace {
+
+constexpr int kLastNumber = 9999;
+constexpr int kSyncFreshSeconds = 10 * 60;
+// Two numbers further apart than this belong to different rounds of 1..9999.
+constexpr int kWrapDistance = 5000;
+
+QString ShortName(const QString& path) {
+    return QFileInfo(path).fileName().left(30);
+}
+
+QString TodayMonthText() {
+    return QString::asprintf("%4.4i%2.2i", TodayYear, TodayMonth);
+}
+
+QString UserPart() {
+    return FileNamePart(Main().UserName.left(6));
+}
+
+QString DayOf(const QString& dayEntryKey) {
+    return dayEntryKey.mid(6, 2);
+}
+
+QString EmployeeOf(const QString& dayEntryKey) {
+    return dayEntryKey.mid(8);
+}
+
+}  // namespace
+
+int TakeChangeFileNumber() {
+    const QString path = Cat().ChangeCounterFilePath;
+    if (QFileInfo::exists(path)) {
+        StringList lines;
+        if (!LoadTextFileOnce(path, lines)) {
+            Clock::WaitOneSecond();
+            if (!LoadTextFileOnce(path, lines)) {
+                ShowMessageDialog(
+                    QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
+                        .arg(ShortName(path)));
+                return 0;
+            }
+        }
+        if (!lines.IsEmpty()) ChangeFileSequence = std::max(ChangeFileSequence, CAtoi(lines[0]));
+    }
+    AdvanceChangeFileNumber();
+    return 1;
+}
+
+void AdvanceChangeFileNumber() {
+    ChangeFileSequence = ChangeFileSequence >= kLastNumber ? 1 : ChangeFileSequence + 1;
+}
+
+QString ChangeFilePathFor(const ChangeFileName& name, int number) {
+    return DataFolderPath + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
+                                .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(),
+                                     FileNamePart(Main().ComputerName.left(6)), FileNamePart(name.suffix));
+}
+
+ChangeFileName EventLogChangeFile() {
+    return {u'0', TodayMonthText(), QString::asprintf("%2.2i", TodayDay) + QStringLiteral("ProtoEreignis")};
+}
+ChangeFileName DayChangeFile(const QString& dayEntryKey) {
+    return {u'1', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("__") + EmployeeOf(dayEntryKey)};
+}
+ChangeFileName NewHintsChangeFile(const QString& dayEntryKey) {
+    return {u'3', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("hw") + EmployeeOf(dayEntryKey)};
+}
+ChangeFileName RemovedHintChangeFile(const QString& employeeKey) {
+    return {u'5', TodayMonthText(), QStringLiteral("dlhw") + employeeKey};
+}
+ChangeFileName RecurringChangeFile(int entryCount, const QString& employeeKey) {
+    return {u'6', TodayMonthText(), QString::asprintf("wdk_%2.2i", entryCount) + employeeKey};
+}
+ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey) {
+    return {u'7', TodayMonthText(), QString::asprintf("aw%i", entry ? 1 : 0) + employeeKey};
+}
+ChangeFileName PasswordChangeFile(const QString& source) {
+    return {u'9', TodayMonthText(), QStringLiteral("pw") + source};
+}
+ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey) {
+    return {u'A', dayEntryKey.left(6), DayOf(dayEntryKey) + EmployeeOf(dayEntryKey)};
+}
+ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey) {
+    return {u'A', TodayMonthText(), QStringLiteral("wdk") + employeeKey};
+}
+
+StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions) {
+    StringList lines;
+    lines.Add(QStringLiteral("vorher%1=%2")
+                  .arg(dayEntryKey, oldEntries.isEmpty() ? QStringLiteral("keinTermin") : oldEntries));
+    lines.Add(dayEntryKey + u'=' + (newEntries.isEmpty() ? QStringLiteral("delete") : newEntries));
+    for (const QString& line : removedDescriptions) lines.Add(QStringLiteral("vorher") + line);
+    for (const QString& line : addedDescriptions) lines.Add(line);
+    return lines;
+}
+
+StringList RecurringChangeLines(const QString& employeeKey, const QStringList& oldLines,
+                                const QStringList& newLines) {
+    StringList lines;
+    lines.Add(QStringLiteral("vorher_bis_Zeile=%1").arg(oldLines.size() + 1));
+    for (const QString& line : oldLines) lines.Add(line);
+    if (newLines.isEmpty()) lines.Add(employeeKey + QStringLiteral("=delete"));
+    for (const QString& line : newLines) lines.Add(line);
+    return lines;
+}
+
+StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
+    return {employeeKey + (entry ? QStringLiteral("=in") : QStringLiteral("=delete"))};
+}
+
+int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered) {
+    // At most one round of numbers: every further name exists already.
+    for (int attempt = 0; attempt < kLastNumber; ++attempt) {
+        const QString path = ChangeFilePathFor(name, ChangeFileSequence);
+        QFile file(path);
+        // Test and creation in one step, so two workstations never share a file.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!QFileInfo::exists(path)) break;
+            AdvanceChangeFileNumber();
+            continue;
+        }
+        ChangeFilePath = path;
+        if (enciphered) {
+            file.close();
+            StringList copy = lines;  // the store enciphers in place
+            if (SaveDataFile(path, copy) == 1) return 1;
+            QFile::remove(path);
+            return 0;
+        }
+        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.Text().toUtf8();
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (written && file.error() == QFileDevice::NoError) return 1;
+        file.remove();
+        ShowMessageDialog(
+            QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
+                .arg(ShortName(path)));
+        return 0;
+    }
+    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
+                          .arg(ShortName(ChangeFilePathFor(name, ChangeFileSequence))));
+    return 0;
+}
+
+namespace {
+
+struct FoundFile {
+    QString path;
+    int number;
+    QDateTime written;
+    int round = 0;
+};
+
+// "dx_" NNNN "_" kind month(6) "_" user "_" …, as the search pattern
+// "dx_????_<kind>??????_<user>_*" reads it.
+bool IsOwnChangeFile(const QString& name, QChar kind, const QString& month, const QString& user) {
+    const qsizetype userAt = 16;
+    if (name.size() < userAt + user.size() + 1 || !name.startsWith(QLatin1String("dx_"))) return false;
+    if (name[7] != u'_' || name[8] != kind || name[15] != u'_') return false;
+    if (!month.isEmpty() && QStringView(name).mid(9, 6) != month) return false;
+    return QStringView(name).mid(userAt, user.size()) == user && name[userAt + user.size()] == u'_';
+}
+
+// Running numbers start again at 1 after 9999. Going through the files by
+// modification time, a number far below those of the current round opens the
+// next round; a number far above them is a late-touched file of the round before.
+void AssignRounds(std::vector<FoundFile>& files) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FoundFile& a, const FoundFile& b) { return a.written < b.written; });
+    int round = 0, low = 0, high = -1;
+    for (FoundFile& f : files) {
+        if (high >= 0 && high - f.number > kWrapDistance) {
+            ++round;
+            low = high = f.number;
+        } else if (round > 0 && f.number - low > kWrapDistance) {
+            f.round = round - 1;
+            continue;
+        } else if (high < 0) {
+            low = high = f.number;
+        } else {
+            low = std::min(low, f.number);
+            high = std::max(high, f.number);
+        }
+        f.round = round;
+    }
+}
+
+}  // namespace
+
+QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
+    if (DataFolderPath.isEmpty()) return {};
+    const QString user = UserPart();
+    const QDir folder(DataFolderPath);
+    std::vector<FoundFile> files;
+    const QFileInfoList entries = folder.entryInfoList(
+        {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo& info : entries) {
+        const QString name = info.fileName();
+        if (!IsOwnChangeFile(name, kind, month, user)) continue;
+        files.push_back({info.filePath(), QStringView(name).mid(3, 4).toInt(), info.lastModified()});
+    }
+    AssignRounds(files);
+    std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
+        if (a.round != b.round) return a.round < b.round;
+        if (a.number != b.number) return a.number < b.number;
+        if (a.written != b.written) return a.written < b.written;
+        return a.path < b.path;
+    });
+    QStringList paths;
+    for (const FoundFile& f : files) paths << f.path;
+    return paths;
+}
+
+int SynchronisationActive() {
+    const QFileInfo counter(Cat().ChangeCounterFilePath);
+    if (!counter.exists()) return 0;
+    const QDateTime written = counter.lastModified();
+    return written.isValid() && written.secsTo(Clock::Now()) <= kSyncFreshSeconds ? 1 : 0;
+}
+
+void CheckSynchronisation() {
+    SyncroImageCenter = SynchronisationActive() ? 0 : 1;
+}
+
+bool SyncroImageShown() {
+    return ZRaum().CacheModus && SyncroImageCenter == 1;
+}

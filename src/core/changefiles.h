@@ -1,0 +1,103 @@
+#pragma once
+// Cloud-mode change files: in cloud mode a writer leaves the shared file alone
+// and records its change as a small file of its own, "dx_<number>_<kind>...".
+// The synchronisation program at the main site folds them into the shared
+// files; until then each workstation lays its own files over what it loads
+// (core/changemerge.h).
+//
+// A writer:
+//   if (!TakeChangeFileNumber()) return;                  // counter file unreadable
+//   if (!WriteChangeFile(PresenceChangeFile(true, key), lines)) return;
+// A second file of the same save (kind 3 or A after 1, A after 6) instead
+// calls AdvanceChangeFileNumber() before its WriteChangeFile.
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+// The running number last used by this workstation (0001..9999, 0 at start).
+extern int ChangeFileSequence;
+// Full path of the change file written last.
+extern QString ChangeFilePath;
+// The main window's synchronisation flag (the Center of SyncroImage): 1 while
+// the synchronisation of a cloud-mode folder is not known to run; 1 at start.
+extern int SyncroImageCenter;
+
+// Back to the state of a freshly started program (used by tests).
+void ResetChangeFileState();
+
+// ---- Running number ----------------------------------------------------------
+// Raises ChangeFileSequence to the leading number of the first line of
+// dxnum.vld when that is larger, then advances it (1 after 9999). The counter
+// file is only read. 1 on success; 0 when the counter file exists but could not
+// be read in two tries 1 s apart (the user was told): the writer stops.
+int TakeChangeFileNumber();
+// Only the advance, for a second file of the same save.
+void AdvanceChangeFileNumber();
+
+// ---- Names ---------------------------------------------------------------------
+// Everything of a change file's name beside the data folder, the running number,
+// the user and the computer part:
+//   dx_<NNNN>_<kind><month>_<user 6>_<computer 6>_<suffix>.vld
+struct ChangeFileName {
+    QChar kind;      // '0', '1', '3', '5', '6', '7', '8', '9' or 'A'
+    QString month;   // six digits YYYYMM
+    QString suffix;  // per kind, see the builders below
+};
+
+// Full path of the change file for a running number. User, computer and the
+// suffix have path separators and control characters replaced.
+QString ChangeFilePathFor(const ChangeFileName& name, int number);
+
+// The builders of every kind. dayEntryKey is the day key "YYYYMMDD<key>".
+ChangeFileName EventLogChangeFile();                               // 0: today, DD "ProtoEreignis"
+ChangeFileName DayChangeFile(const QString& dayEntryKey);          // 1: DD "__" key
+ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);     // 3: DD "hw" key
+ChangeFileName RemovedHintChangeFile(const QString& employeeKey);  // 5: "dlhw" key
+ChangeFileName RecurringChangeFile(int entryCount, const QString& employeeKey);  // 6: "wdk_" NN key
+ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey);       // 7: "aw1"/"aw0" key
+ChangeFileName PasswordChangeFile(const QString& source);                        // 9: "pw" source
+ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);                 // A: DD key
+ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);           // A: "wdk" key
+
+// ---- Lines ---------------------------------------------------------------------
+// Kind 1, one employee-day: line 0 the day before ("vorher" and the old day
+// line, "vorher<day key>=keinTermin" when oldEntries is empty), line 1 the day
+// after ("<day key>=delete" when newEntries is empty), then "vorher" and each
+// removed description line, then each added description line.
+StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions);
+// Kind 6, all recurring lines of one employee: "vorher_bis_Zeile=<n>", the old
+// lines, then from index n the new lines ("<key>=delete" when none are left).
+StringList RecurringChangeLines(const QString& employeeKey, const QStringList& oldLines,
+                                const QStringList& newLines);
+// Kind 7: "<key>=in" for an entry, "<key>=delete" for a removal.
+StringList PresenceChangeLines(bool entry, const QString& employeeKey);
+
+// ---- Writing -------------------------------------------------------------------
+// Creates the change file for ChangeFileSequence exclusively and writes lines
+// (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
+// number on to the next free one. enciphered: written through the file store's
+// appointment save (kind A), enciphered while enciphering is on. Leaves the
+// path in ChangeFilePath. 1 on success; 0 when no file could be written (the
+// user was told, no partial file stays).
+int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered = false);
+
+// ---- Finding this workstation's own files --------------------------------------
+// Full paths of the change files of one kind that carry this workstation's user
+// part (the first six characters of the Windows user name), in the order they
+// are applied: by running number, a wrap after 9999 put right by the files'
+// modification times. month (YYYYMM) narrows the search to one month; empty
+// means any month.
+QStringList FindOwnChangeFiles(QChar kind, const QString& month = QString());
+
+// ---- Synchronisation status ----------------------------------------------------
+// 1 while dxnum.vld exists and was modified within the last 10 minutes.
+int SynchronisationActive();
+// Sets SyncroImageCenter from SynchronisationActive(); the change poll calls it
+// every time.
+void CheckSynchronisation();
+// The synchronisation image shows while cloud mode is on and the
+// synchronisation is not known to run; cloud-mode writers refuse meanwhile.
+bool SyncroImageShown();

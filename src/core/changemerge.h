@@ -1,0 +1,41 @@
+#pragma once
+// Lays this workstation's own cloud-mode change files over freshly loaded
+// lists, so that its changes show before the synchronisation has folded them
+// into the shared files. Each merge reads every own file of its kind in the
+// order of FindOwnChangeFiles; none writes or deletes a file, none reports.
+// A file gone before it is read, or too short for its kind, is skipped.
+//
+// Merges whose target list belongs to a later unit take that list; the
+// caller passes it right after loading it from its shared file.
+#include "core/stringlist.h"
+
+// Kind 1, the month year/month: target 0 the previous-month list, 1 the shown
+// month (MonthEntries and MonthDescriptions), 2 the next-month list.
+void MergeMonthChangeFiles(int target, int year, int month);
+// The rule itself: every file's second line replaces the day line of its name
+// ("delete" removes it); from the third line on, descriptions replace theirs
+// when descriptions is given ("vorher" lines remove the description they name).
+void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month);
+
+// Kind 6: replaces one employee's recurring lines (entry, exception days,
+// extended descriptions) by the file's new state.
+void MergeRecurringChangeFiles(StringList& recurringList);
+
+// Kind 3 adds hint lines not held yet; then kind 5 removes the first identical line.
+void MergeHintChangeFiles(StringList& appointmentHints);
+
+// Kind 7 into PresenceList: "=in" adds a missing line, "=delete" removes one.
+void MergePresenceChangeFiles();
+void MergePresenceChangeFiles(StringList& presenceList);
+
+// Kind 8: come and go bookings into a month's booking list (keys YYYYMMDD, two
+// digits of booking number, employee key; number 00 is the day's counter).
+void MergeTimeChangeFiles(StringList& bookingList);
+
+// Kind 9: a file of several lines replaces the whole list, a one-line file
+// changes the value of a line the list has. target is any of the password lists
+// (AktPassREdit, the employee list's, the administrators' …).
+void MergePasswordChangeFiles(StringList& passwordLines);
+
+// Kind 0: appends every line to the event-log lines.
+void MergeLogChangeFiles(StringList& eventLogLines);

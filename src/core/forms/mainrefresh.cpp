@@ -1,0 +1,17 @@
+#include <QLabel>
+
+#include "core/forms/mainform.h"
+#include "core/refresh.h"
+
+void TMainForm::RefreshChangedFiles() {
+    ::RefreshChangedFiles();
+    const PollState& p = Poll();
+    auto setText = [this](const char* name, const QString& text) {
+        if (text.isEmpty()) return;
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    };
+    setText("ZeitSText", p.ZeitSTextCaption);
+    setText("AnzMaSText", p.AnzMaSTextCaption);
+    setText("AbtSText", p.AbtSTextCaption);
+    if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
+}

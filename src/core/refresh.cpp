@@ -1,0 +1,340 @@
+#include "core/refresh.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "planner/monplus.h"
+#include "platform/clock.h"
+#include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
+#include "staff/zraum.h"
+#include "vacation/resturl.h"
+
+PollState& Poll() {
+    static PollState state;
+    return state;
+}
+
+PollHooks& PollOwners() {
+    static PollHooks hooks;
+    return hooks;
+}
+
+void ResetPollState() {
+    Poll() = PollState{};
+    LastEmployeeCheckSecond = 0;
+    LastMonthCheckSecond = 0;
+    MonthFileSeenTime = QStringLiteral("0");
+    DataFolderCatalogue& c = Cat();
+    c.ShownMonthFilePath.clear();
+    c.PreviousMonthFilePath.clear();
+    c.NextMonthFilePath.clear();
+}
+
+QString FileTimeText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    const QDateTime written = info.lastModified().toLocalTime();
+    if (!written.isValid()) return {};
+    const QDate d = written.date();
+    const QTime t = written.time();
+    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second());
+}
+
+int ConvertFiveDayWeekPlans(StringList& weekPlans) {
+    if (weekPlans.IsEmpty() || weekPlans.ValueFromIndex(0).size() != 5) return 0;
+    for (int i = 0; i < weekPlans.Count(); ++i)
+        if (weekPlans.ValueFromIndex(i).size() == 5) weekPlans[i] += QStringLiteral("44");
+    return 1;
+}
+
+namespace {
+
+constexpr int kEmployeeInterval = 10;
+constexpr int kMonthInterval = 5;
+
+// At least interval seconds since the last check; a time of day below it
+// means that the day changed meanwhile.
+bool CheckDue(int now, int last, int interval) {
+    return now > last + interval - 1 || now < last;
+}
+
+bool CloudMode() {
+    return ZRaum().CacheModus;
+}
+
+// A writer holds the month's lock: wait at most 2 × 1 s, then read whatever is there.
+void WaitWhileLocked(const QString& lockPath) {
+    bool waited = false;
+    for (int i = 0; i < 2 && QFileInfo::exists(lockPath); ++i) {
+        if (!waited) ShowBusyCursor(true);
+        waited = true;
+        Clock::WaitOneSecond();
+    }
+    if (waited) ShowBusyCursor(false);
+}
+
+// Reads path into list only when it exists and could be read.
+void PlainReadIfExists(const QString& path, StringList& list) {
+    if (!QFileInfo::exists(path)) return;
+    StringList read;
+    if (LoadTextFileOnce(path, read)) list = read;
+}
+
+void Run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+// A file of the employee check: reloaded when its time changed; a missing one
+// is created empty. false when it could not be created (message shown): the
+// rest of the poll is skipped.
+bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTimeText,
+                    const QString& notCreatedText, const std::function<int(const QString&)>& reload) {
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path)) {
+            ShowMessageDialog(notCreatedText);
+            return false;
+        }
+        return true;
+    }
+    fileTimeText = FileTimeText(path);
+    if (fileTimeText.isEmpty() || fileTimeText == seenTimeText) return true;
+    // A read that failed is tried again at the next check.
+    if (reload(path)) seenTimeText = fileTimeText;
+    return true;
+}
+
+void RefreshEmployeeRows(bool checkDue) {
+    PollState& p = Poll();
+    MainState& m = Main();
+    const PollHooks& hooks = PollOwners();
+    const QStringList selection = hooks.EmployeeSelection ? hooks.EmployeeSelection() : QStringList();
+    if (!selection.isEmpty()) {
+        m.ShownEmployees = StringList(selection);
+        p.FilterWasActive = 1;
+        return;
+    }
+    if (checkDue) {
+        const QString path =
+            EmployeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : EmployeeFilePath;
+        if (QFileInfo::exists(path)) {
+            p.EmployeeFileMissingShown = 0;
+            p.EmployeeFileTimeText = FileTimeText(path);
+            const bool changed =
+                !p.EmployeeFileTimeText.isEmpty() && p.EmployeeFileTimeText != p.EmployeeSeenTimeText;
+            StringList rows;
+            if ((changed || p.FilterWasActive == 1) && LoadTextFileOnce(path, rows)) {
+                p.EmployeeSeenTimeText = p.EmployeeFileTimeText;
+                m.ShownEmployees = rows;
+                m.AllEmployees = rows;
+                p.AnzMaSTextCaption = QString::asprintf("%i von %i", rows.Count(), rows.Count());
+            }
+        } else if (!p.EmployeeFileMissingShown) {
+            // Once per absence: the poll runs at every repaint.
+            p.EmployeeFileMissingShown = 1;
+            ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden"));
+        }
+    }
+    if (p.FilterWasActive == 1) {
+        p.FilterWasActive = 0;
+        m.ShownEmployees = m.AllEmployees;
+    }
+}
+
+// The five-day form of the week plans is stored in the seven-day form once
+// its lock is granted; the file is re-read under the lock.
+void ReloadWeekPlans() {
+    const DataFolderCatalogue& c = Cat();
+    StringList& plans = MaWochPlan().WeekPlanList;
+    PlainReadIfExists(c.WeekPlanFilePath, plans);
+    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
+    LockFileGuard lock(c.WeekPlanLockName);
+    if (!lock.Held()) return;
+    StringList current;
+    if (!LoadTextFileOnce(c.WeekPlanFilePath, current)) return;
+    if (ConvertFiveDayWeekPlans(current)) SaveListToFile(c.WeekPlanFilePath, current);
+}
+
+void ReloadChangeMarkerGroup() {
+    const DataFolderCatalogue& c = Cat();
+    const PollHooks& hooks = PollOwners();
+    ReloadWeekPlans();
+    Run(hooks.ReloadContacts);
+    Run(hooks.ReloadDepartments);
+    Run(hooks.ReloadNamedFilters);
+    PlainReadIfExists(c.LongNameFilePath, Main().LongNames);
+    Run(hooks.ReloadPasswords);
+    PlainReadIfExists(c.VacationFilePath, RestUrl().AccountList);
+}
+
+// Presence, recurring appointments and the change marker. false: a file could
+// not be created and the poll ends.
+bool CheckEmployeeGroup() {
+    PollState& p = Poll();
+    const DataFolderCatalogue& c = Cat();
+    const PollHooks& hooks = PollOwners();
+    LastEmployeeCheckSecond = p.PollSecondOfDay;
+
+    const auto reloadPresence = [](const QString& path) {
+        StringList read;
+        if (!LoadTextFileOnce(path, read)) return 0;
+        Main().PresenceList = read;
+        return 1;
+    };
+    if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
+                        QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"), reloadPresence))
+        return false;
+    if (CloudMode()) MergePresenceChangeFiles();
+
+    if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
+                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
+                        [](const QString&) { return ReloadRecurringList(); }))
+        return false;
+    if (CloudMode()) MergeRecurringChangeFiles(WdhTermin().RecurringList);
+
+    p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
+    if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {
+        p.ChangeMarkerSeenTimeText = p.ChangeMarkerFileTimeText;
+        ReloadChangeMarkerGroup();
+        // The first new time after the folder was set up only reloads the group.
+        if (p.ChangeMarkerChangeCount > 0) Run(hooks.ReopenDataFolder);
+        ++p.ChangeMarkerChangeCount;
+    }
+    return true;
+}
+
+void CheckShownMonth() {
+    PollState& p = Poll();
+    MainState& m = Main();
+    DataFolderCatalogue& c = Cat();
+    p.MonthFileName = MonthFileName(ShownYear, ShownMonth);
+    const QString path = MonthFilePath(ShownYear, ShownMonth);
+    const bool otherMonth = path != c.ShownMonthFilePath;
+    if (!otherMonth && !CheckDue(p.PollSecondOfDay, LastMonthCheckSecond, kMonthInterval)) return;
+
+    if (otherMonth) {
+        c.ShownMonthFilePath = path;
+        MonthFileSeenTime = QStringLiteral("0");
+    }
+    LastMonthCheckSecond = p.PollSecondOfDay;
+    p.MonthFilePath = path;
+    p.MonthDescriptionFilePath = DescriptionFilePath(ShownYear, ShownMonth);
+    p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
+
+    if (QFileInfo::exists(path)) {
+        p.MonthFileTimeText = FileTimeText(path);
+        if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != MonthFileSeenTime) {
+            MonthFileSeenTime = p.MonthFileTimeText;
+            p.MonthLockFileName = MonthLockName(ShownYear, ShownMonth);
+            p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
+            WaitWhileLocked(p.MonthLockFilePath);
+            if (QFileInfo::exists(path)) LoadDataFile(path, m.MonthEntries);
+            m.MonthDescriptions.Clear();
+            if (QFileInfo::exists(p.MonthDescriptionFilePath))
+                LoadDataFile(p.MonthDescriptionFilePath, m.MonthDescriptions);
+            if (const auto& log = PollOwners().WriteEventLog)
+                log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
+        }
+    } else {
+        m.MonthEntries.Clear();
+        m.MonthDescriptions.Clear();
+        MonthFileSeenTime = QStringLiteral("0");
+    }
+
+    if (ShowPreviousMonthDays == 1 || WeekShowsPreviousMonth == 1) LoadPreviousMonthFile();
+    if (ShowNextMonthDays == 1 || WeekShowsNextMonth == 1) LoadNextMonthFile();
+}
+
+void RestoreRememberedSelection() {
+    const PollHooks& hooks = PollOwners();
+    if (RestoreDepartmentIndex != -5) {
+        if (hooks.RestoreDepartment) hooks.RestoreDepartment(RestoreDepartmentIndex);
+        RestoreDepartmentIndex = RestoreFilterIndex = -5;
+    }
+    if (RestoreFilterIndex != -5) {
+        if (hooks.RestoreFilter) hooks.RestoreFilter(RestoreFilterIndex);
+        RestoreFilterIndex = -5;
+    }
+}
+
+void LoadFreeDayNamesOf(int year) {
+    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
+}
+
+// The month before (step -1) or after (step +1) the shown month: its list
+// reloaded when its file's time changed. The calendar ends with 1980 and 2030.
+void LoadNeighbourMonthFile(int step) {
+    PollState& p = Poll();
+    const bool previous = step < 0;
+    int year = ShownYear, month = ShownMonth + step;
+    bool exists = true;
+    if (month < 1 || month > 12) {
+        exists = previous ? ShownYear > 1980 : ShownYear < 2030;
+        year += step;
+        month = previous ? 12 : 1;
+        if (exists) LoadFreeDayNamesOf(year);
+    }
+    QString& polledPath = previous ? Cat().PreviousMonthFilePath : Cat().NextMonthFilePath;
+    QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
+    QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
+    StringList& list = previous ? MonPlus().PreviousMonthList : MonPlus().NextMonthList;
+
+    const QString path = exists ? MonthFilePath(year, month) : QString();
+    if (path != polledPath) {
+        polledPath = path;
+        seenTimeText = QStringLiteral("0");
+    }
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        list.Clear();
+        seenTimeText = QStringLiteral("0");
+    } else {
+        fileTimeText = FileTimeText(path);
+        if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
+            seenTimeText = fileTimeText;
+            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
+            list.Clear();
+            LoadDataFile(path, list);
+            if (CloudMode()) MergeMonthChangeFiles(previous ? 0 : 2, year, month);
+        }
+    }
+    Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
+}
+
+}  // namespace
+
+void LoadPreviousMonthFile() {
+    LoadNeighbourMonthFile(-1);
+}
+
+void LoadNextMonthFile() {
+    LoadNeighbourMonthFile(1);
+}
+
+void RefreshChangedFiles() {
+    PollState& p = Poll();
+    const QTime now = Clock::Now().time();
+    p.PollSecondOfDay = now.hour() * 3600 + now.minute() * 60 + now.second();
+    p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
+    p.ZeitSTextCaption =
+        CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
+    CheckSynchronisation();
+    if (DataFolderPath.isEmpty()) return;  // no folder opened yet
+
+    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, LastEmployeeCheckSecond, kEmployeeInterval);
+    RefreshEmployeeRows(employeeCheckDue);
+    if (employeeCheckDue && !CheckEmployeeGroup()) return;
+
+    CheckShownMonth();
+    if (CloudMode()) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+    RestoreRememberedSelection();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Change polling: how a workstation notices what the others changed. Every
+// repaint of the planner first calls RefreshChangedFiles, which compares the
+// shared files' modification times with the ones it saw last and reloads what
+// changed (the employee list and its group at most every 10 s, the shown
+// month at most every 5 s and at once after navigation). A new time of the
+// change marker dvchange.vld reloads the side files; from the second one on it
+// reopens the data folder. In cloud mode the own change files are laid over
+// what was loaded. A poll reads files; it paints nothing.
+//
+// Lists of units that come later are reached through the hooks of PollOwners():
+// each owner installs its step once (an unset hook is a step without owner
+// yet). The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
+// PresenceList, LongNames, MonthEntries, MonthDescriptions, the recurring
+// appointments (WdhTermin()), the week plans (MaWochPlan()), the vacation
+// accounts (RestUrl()) and the neighbour months (MonPlus()).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/stringlist.h"
+
+// The poll's own values; window thread only. The globals that other units set
+// to force a check (LastEmployeeCheckSecond, LastMonthCheckSecond,
+// MonthFileSeenTime) are in core/mainstate.h.
+struct PollState {
+    int PollSecondOfDay = 0;
+    // Modification times as "YYYY-MM-DD hh:mm:ss" (local): as just read / as last
+    // acted upon. A seen text "0" never equals a real time and forces a reload.
+    QString EmployeeFileTimeText, EmployeeSeenTimeText;
+    QString PresenceFileTimeText, PresenceSeenTimeText;
+    QString RecurringFileTimeText, RecurringSeenTimeText;
+    QString ChangeMarkerFileTimeText, ChangeMarkerSeenTimeText;
+    QString MonthFileTimeText;  // seen text: MonthFileSeenTime
+    QString PrevMonthFileTimeText, PrevMonthSeenTimeText;
+    QString NextMonthFileTimeText, NextMonthSeenTimeText;
+    int FilterWasActive = 0;          // 1 while the rows come from an employee selection
+    int ChangeMarkerChangeCount = 0;  // new marker times seen since the folder was set up
+
+    // The shown month's names, rebuilt by every month check.
+    QString MonthFileName, MonthFilePath;                        // dvYYYYMM.vld
+    QString MonthDescriptionFileName, MonthDescriptionFilePath;  // deYYYYMM.vld
+    QString MonthLockFileName, MonthLockFilePath;                // ~dvYYYYMM.vld
+
+    // What the main window shows of the last poll.
+    QString B3LabelHint;               // "hh:mm:ss" of the poll
+    QString ZeitSTextCaption;          // "hh:mm" (in cloud mode with seconds)
+    QString AnzMaSTextCaption;         // "%i von %i" shown of all employees
+    QString AbtSTextCaption;           // " " and the department or filter restored at start
+    int EmployeeFileMissingShown = 0;  // the missing employee list was reported
+};
+
+PollState& Poll();
+// Back to the state of a program that has seen no file yet: every seen time
+// and check time forces the next poll to reload, the marker count is 0. The
+// creation of a new data folder calls it (and tests).
+void ResetPollState();
+
+// Steps of the poll that belong to later units, in the order the poll runs them.
+struct PollHooks {
+    // The keys of the employee selection in their order (TMaFilterForm::MaFilterLBox);
+    // empty while no selection is active.
+    std::function<QStringList()> EmployeeSelection;
+    // Change-marker group (week plans, long names and vacation accounts are the
+    // poll's own): contact data; departments and their colours (only while the
+    // department window is hidden); the shared and personal named filters with
+    // FilterREdit; the passwords with their cloud-mode merge (target 1).
+    std::function<void()> ReloadContacts;
+    std::function<void()> ReloadDepartments;
+    std::function<void()> ReloadNamedFilters;
+    std::function<void()> ReloadPasswords;
+    // From the second new change-marker time on: TMainForm::OpenDataFolder, then
+    // TMainForm::PaintMiniCalendar.
+    std::function<void()> ReopenDataFolder;
+    // Once after start-up: apply the remembered department or named-filter
+    // position to the selection and set Poll().AnzMaSTextCaption and AbtSTextCaption.
+    std::function<void(int index)> RestoreDepartment;
+    std::function<void(int index)> RestoreFilter;
+    // The neighbour-month loads: the extra free days of the neighbouring year
+    // (an empty path empties the names), and the grids of the two months.
+    std::function<void(const QString& path)> LoadFreeDayNames;
+    std::function<void()> BuildPrevMonthGrid;
+    std::function<void()> BuildNextMonthGrid;
+    // Records an event when the event log is on (the hook decides).
+    std::function<void(const QString& event)> WriteEventLog;
+};
+
+PollHooks& PollOwners();
+
+// TMainForm::RefreshChangedFiles: the poll, first step of every repaint.
+void RefreshChangedFiles();
+// The appointment files of the month before / after the shown month, for the
+// views that show their days (and the week overview, the day marks).
+void LoadPreviousMonthFile();
+void LoadNextMonthFile();
+
+// Week plans of five days (Monday to Friday) get Saturday and Sunday as free
+// days ("44") when the first plan has five digits; 1 when the list changed.
+int ConvertFiveDayWeekPlans(StringList& weekPlans);
+// A file's modification time as the poll compares it; empty when it cannot be read.
+QString FileTimeText(const QString& path);

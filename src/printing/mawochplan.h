@@ -1,0 +1,10 @@
+#pragma once
+// Week plans of the employees, as the program holds them.
+#include "core/stringlist.h"
+
+struct MaWochPlanState {
+    StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
+};
+
+MaWochPlanState& MaWochPlan();
+void ResetMaWochPlanState();

@@ -1,0 +1,60 @@
+#pragma once
+// A data folder for the change poll and the change files: a built catalogue,
+// the poll's and the change files' state reset, files with chosen
+// modification times.
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "planner/monplus.h"
+#include "platform/clock.h"
+#include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "vacation/resturl.h"
+
+class PollTest : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        Poll() = PollState{};
+        PollOwners() = PollHooks{};
+        ResetChangeFileState();
+        ResetMonPlusState();
+        ResetMaWochPlanState();
+        ResetRestUrlState();
+        ResetWdhTerminState();
+        Main().UserName = QStringLiteral("tester");
+        Main().ComputerName = QStringLiteral("PC-TEST");
+    }
+    void TearDown() override {
+        PollOwners() = PollHooks{};
+        VelorinTest::TearDown();
+    }
+
+    // Writes the file and gives it the modification time "now + secondsFromNow"
+    // by the test clock, so that every rewrite can carry a new time.
+    void Write(const QString& name, const QStringList& lines, int secondsFromNow = 0) {
+        WriteDataFile(name, lines);
+        SetWritten(name, secondsFromNow);
+    }
+    void SetWritten(const QString& name, int secondsFromNow) {
+        QFile f(DataPath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(secondsFromNow), QFileDevice::FileModificationTime));
+    }
+    bool Exists(const QString& name) const { return QFileInfo::exists(DataPath(name)); }
+    QStringList Lines(const QString& name) const {
+        StringList l;
+        LoadTextFileOnce(DataPath(name), l);
+        return l.Lines();
+    }
+    static QStringList L(const StringList& list) { return list.Lines(); }
+};

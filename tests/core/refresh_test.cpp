@@ -1,0 +1,454 @@
+#include "core/refresh.h"
+
+#include <QDir>
+
+#include "core/busycursor.h"
+#include "core/changemerge.h"
+#include "core/lockfiles.h"
+#include "pollfixture.h"
+
+namespace {
+
+class RefreshTest : public PollTest {
+  protected:
+    void SetUp() override {
+        PollTest::SetUp();
+        EmployeeFilePath = DataPath("dvma3.vld");
+        Write("dvma3.vld", {"AB", "CD"}, -600);
+    }
+    void Step(int seconds) { Clock::Advance(seconds * 1000LL); }
+    static QStringList Rows() { return Main().ShownEmployees.Lines(); }
+};
+
+}  // namespace
+
+TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
+    EXPECT_EQ(L(Main().AllEmployees), (QStringList{"AB", "CD"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
+    EXPECT_EQ(Poll().B3LabelHint, "10:30:00");
+    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
+
+    Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
+    for (int seconds : {1, 4, 4}) {
+        Step(seconds);
+        RefreshChangedFiles();
+        EXPECT_EQ(Rows().size(), 2);
+    }
+    Step(1);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "3 von 3");
+
+    // Right after midnight the check is due again at once.
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 55)));
+    RefreshChangedFiles();
+    Write("dvma3.vld", {"GH"}, -200);
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 2)));
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), QStringList{"GH"});
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
+    QStringList selection{"CD"};
+    PollOwners().EmployeeSelection = [&selection] { return selection; };
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), QStringList{"CD"});
+    EXPECT_TRUE(Main().AllEmployees.IsEmpty());
+
+    selection.clear();
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
+
+    selection = {"AB"};
+    Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), QStringList{"AB"});
+    EXPECT_EQ(Main().AllEmployees.Count(), 2);
+    // Cleared between two checks: the rows of the last read come back at once,
+    // the changed file at the next check.
+    selection.clear();
+    Step(1);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
+}
+
+TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
+    // Before a folder is opened the poll only sets its clock.
+    DataFolderPath.clear();
+    RefreshChangedFiles();
+    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    DataFolderPath = dataFolder;
+
+    QFile::remove(DataPath("dvma3.vld"));
+    for (int i = 0; i < 3; ++i) {
+        RefreshChangedFiles();
+        Step(10);
+    }
+    EXPECT_EQ(messages.Texts(), QStringList{"Keine Mitarbeiter-Datei gefunden"});
+    Write("dvma3.vld", {"AB"}, -10);
+    RefreshChangedFiles();
+    EXPECT_EQ(Rows(), QStringList{"AB"});
+    QFile::remove(DataPath("dvma3.vld"));
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(Rows(), QStringList{"AB"});
+}
+
+TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
+    RefreshChangedFiles();
+    EXPECT_TRUE(Exists("dvanwe.vld"));
+    EXPECT_TRUE(Exists("dvwtermin.vld"));
+    EXPECT_EQ(ReadRaw("dvanwe.vld"), QByteArray());
+
+    Write("dvanwe.vld", {"AB=in"}, -100);
+    Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
+    WdhTermin().RecurringExceptionsEmployee = "AB";
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().PresenceList), QStringList{"AB=in"});
+    EXPECT_EQ(L(WdhTermin().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
+    EXPECT_TRUE(WdhTermin().RecurringExceptionsEmployee.isEmpty());
+    // Unchanged files are not read again.
+    Main().PresenceList.Clear();
+    WdhTermin().RecurringList.Clear();
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_TRUE(Main().PresenceList.IsEmpty());
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+
+    // A file that cannot be created ends the poll with its message.
+    DataFolderPath = dataFolder + "fehlt/";
+    BuildCatalogue();
+    EmployeeFilePath = DataFolderPath + "dvma3.vld";
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
+                                             "Anwesenheits-Datei kann nicht angelegt werden"}));
+    EXPECT_TRUE(Cat().ShownMonthFilePath.isEmpty());  // the month was not looked at
+}
+
+TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
+    QStringList events;
+    PollOwners().WriteEventLog = [&events](const QString& e) { events << e; };
+    Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
+    Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
+    Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900alt#"});
+    EXPECT_EQ(L(Main().MonthDescriptions), QStringList{"20240301AB0800-E=Text"});
+    EXPECT_EQ(Poll().MonthLockFilePath, DataPath("~dv202403.vld"));
+
+    Write("dv202403.vld", {"20240301AB=E08000900neu#"}, -30);
+    Step(4);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900alt#"});
+    Step(1);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900neu#"});
+
+    // Navigation: the next poll, one second later, loads the other month.
+    Step(1);
+    ShownMonth = 4;
+    MonthFileSeenTime = "0";
+    LastMonthCheckSecond = 0;
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240401AB=U01150130#"});
+    EXPECT_TRUE(Main().MonthDescriptions.IsEmpty());
+    EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
+                                   "main einlesen dv202404.vld"}));
+
+    QFile::remove(DataPath("dv202404.vld"));
+    Step(5);
+    RefreshChangedFiles();
+    EXPECT_TRUE(Main().MonthEntries.IsEmpty());
+    EXPECT_EQ(MonthFileSeenTime, "0");
+}
+
+TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
+    QList<bool> cursor;
+    InstallBusyCursorHandler([&cursor](bool busy) { cursor << busy; });
+    Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
+    Write("~dv202403.vld", {}, -1);
+    const QDateTime before = Clock::Now();
+    RefreshChangedFiles();
+    InstallBusyCursorHandler(nullptr);
+    EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
+    EXPECT_EQ(cursor, (QList<bool>{true, false}));
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0800#"});
+}
+
+TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
+    QStringList steps;
+    PollHooks& h = PollOwners();
+    h.ReloadContacts = [&] { steps << "Kontakte"; };
+    h.ReloadDepartments = [&] { steps << "Abteilungen"; };
+    h.ReloadNamedFilters = [&] { steps << "Filter"; };
+    h.ReloadPasswords = [&] { steps << "Passworte"; };
+    h.ReopenDataFolder = [&] { steps << "neu geöffnet"; };
+    Write("dvlbez.vld", {"AB=Anna Berg"}, -60);
+    Write("dvurl2024.vld", {"AB=30"}, -60);
+    Write("dvmawoch.vld", {"AB=1111100"}, -60);
+    Write("dvchange.vld", {"change"}, -60);
+
+    RefreshChangedFiles();
+    EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
+    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Berg"});
+    EXPECT_EQ(L(RestUrl().AccountList), QStringList{"AB=30"});
+    EXPECT_EQ(L(MaWochPlan().WeekPlanList), QStringList{"AB=1111100"});
+    EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
+
+    // Side files follow the marker, not their own times.
+    Write("dvlbez.vld", {"AB=Anna Bergmann"}, -30);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Berg"});
+
+    steps.clear();
+    Write("dvchange.vld", {"change"}, -20);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte", "neu geöffnet"}));
+    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Bergmann"});
+
+    steps.clear();
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_TRUE(steps.isEmpty());
+    Write("dvchange.vld", {"change"}, -10);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(steps.last(), "neu geöffnet");
+
+    // A new data folder starts the count again: its first marker time only reloads.
+    ResetPollState();
+    steps.clear();
+    RefreshChangedFiles();
+    EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
+}
+
+TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
+    Write("dvmawoch.vld", {"AB=11111", "CD=1111100", "EF=22222"}, -60);
+    Write("dvchange.vld", {"change"}, -60);
+    const QStringList converted{"AB=1111144", "CD=1111100", "EF=2222244"};
+
+    // Lock held: converted in memory, the file keeps its form.
+    ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(MaWochPlan().WeekPlanList), converted);
+    EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
+    ReleaseLockFile("~dvmawoch.vld");
+
+    Write("dvchange.vld", {"change"}, -30);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(Lines("dvmawoch.vld"), converted);
+    EXPECT_FALSE(Exists("~dvmawoch.vld"));
+
+    // Plans of seven days, or a first plan of seven, are left as they are.
+    StringList plans{"AB=1111100", "CD=11111"};
+    EXPECT_EQ(ConvertFiveDayWeekPlans(plans), 0);
+    EXPECT_EQ(L(plans), (QStringList{"AB=1111100", "CD=11111"}));
+}
+
+TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
+    ShowPreviousMonthDays = 1;
+    WeekShowsNextMonth = 1;
+    QStringList calls;
+    PollHooks& h = PollOwners();
+    h.LoadFreeDayNames = [&](const QString& path) { calls << QFileInfo(path).fileName(); };
+    h.BuildPrevMonthGrid = [&] { calls << "vorher"; };
+    h.BuildNextMonthGrid = [&] { calls << "nachher"; };
+    Write("dv202402.vld", {"20240229AB=E0800#"}, -60);
+    Write("dv202404.vld", {"20240401AB=E0800#"}, -60);
+    Write("dv202501.vld", {"20250102AB=E0800#"}, -60);
+
+    RefreshChangedFiles();
+    EXPECT_EQ(L(MonPlus().PreviousMonthList), QStringList{"20240229AB=E0800#"});
+    EXPECT_EQ(L(MonPlus().NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(calls, (QStringList{"vorher", "nachher"}));
+
+    struct Case {
+        int year, month;
+        bool previous, next;
+        QStringList calls;
+    } cases[] = {
+        {1980, 1, false, false, {"vorher", "nachher"}},
+        {2024, 1, false, true, {"dvzf2023.vld", "vorher", "nachher"}},
+        {2030, 12, false, false, {"vorher", "nachher"}},
+        {2024, 12, false, true, {"vorher", "dvzf2025.vld", "nachher"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        ShownYear = c.year;
+        ShownMonth = c.month;
+        Step(1);
+        RefreshChangedFiles();
+        EXPECT_EQ(!MonPlus().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
+        EXPECT_EQ(!MonPlus().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
+        EXPECT_EQ(calls, c.calls);
+    }
+    EXPECT_TRUE(Cat().NextMonthFilePath.endsWith("dv202501.vld"));
+}
+
+TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
+    ZRaum().CacheModus = true;
+    Write("dv202403.vld", {"20240301AB=E0800alt#"}, -60);
+    Write("dvwtermin.vld", {"AB=alt"}, -60);
+    Write("dx_0003_6202403_tester_PC-TES_wdk_00AB.vld", {"vorher_bis_Zeile=2", "AB=alt", "AB=delete"}, -30);
+    Write("dvanwe.vld", {"CD=in"}, -60);
+    Write("dx_0001_1202403_tester_PC-TES_01__AB.vld", {"vorher20240301AB=E0800alt#", "20240301AB=E0900neu#"},
+          -30);
+    Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
+
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0900neu#"});
+    EXPECT_EQ(L(Main().PresenceList), (QStringList{"CD=in", "AB=in"}));
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
+    EXPECT_TRUE(SyncroImageShown());
+
+    // A change file written meanwhile shows at the next poll, even before the
+    // month's five seconds are over.
+    ASSERT_EQ(TakeChangeFileNumber(), 1);
+    ASSERT_EQ(WriteChangeFile(DayChangeFile("20240302AB"),
+                              {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}),
+              1);
+    Write("dxnum.vld", {"17"}, 0);
+    Step(1);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
+    EXPECT_FALSE(SyncroImageShown());
+    Step(601);
+    RefreshChangedFiles();
+    EXPECT_TRUE(SyncroImageShown());
+}
+
+TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
+    QStringList applied;
+    PollOwners().RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
+    PollOwners().RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
+    RestoreDepartmentIndex = 2;
+    RestoreFilterIndex = 1;
+    RefreshChangedFiles();
+    RestoreFilterIndex = 3;
+    RefreshChangedFiles();
+    RefreshChangedFiles();
+    EXPECT_EQ(applied, (QStringList{"Abteilung 2", "Filter 3"}));
+    EXPECT_EQ(RestoreDepartmentIndex, -5);
+    EXPECT_EQ(RestoreFilterIndex, -5);
+}
+
+namespace {
+
+// One program instance's own state; the data folder is shared.
+struct Workstation {
+    QString user, computer;
+    MainState main;
+    PollState poll;
+    int lastEmployee = 0, lastMonth = 0, sequence = 0;
+    QString monthSeen, shownMonthPath;
+
+    void Enter() {
+        Main() = main;
+        Main().UserName = user;
+        Main().ComputerName = computer;
+        Poll() = poll;
+        LastEmployeeCheckSecond = lastEmployee;
+        LastMonthCheckSecond = lastMonth;
+        MonthFileSeenTime = monthSeen;
+        ChangeFileSequence = sequence;
+        Cat().ShownMonthFilePath = shownMonthPath;
+    }
+    void Leave() {
+        main = Main();
+        poll = Poll();
+        lastEmployee = LastEmployeeCheckSecond;
+        lastMonth = LastMonthCheckSecond;
+        monthSeen = MonthFileSeenTime;
+        sequence = ChangeFileSequence;
+        shownMonthPath = Cat().ShownMonthFilePath;
+    }
+};
+
+// A day saved the way the lock-mode writers do it: lock, re-read, change, save,
+// marker. Both files carry the test clock's time.
+void SaveDay(const QString& line) {
+    LockFileGuard lock(MonthLockName(2024, 3));
+    ASSERT_TRUE(lock.Held());
+    StringList month;
+    ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
+    month.Add(line);
+    ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 3), month), 1);
+    ASSERT_EQ(SaveListToFile(Cat().ChangeMarkerFilePath, Main().ChangeNotes), 1);
+    for (const QString& path : {MonthFilePath(2024, 3), Cat().ChangeMarkerFilePath}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime));
+    }
+}
+
+}  // namespace
+
+TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
+    Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
+    int reopenedA = 0;
+    Workstation a{"anna", "PC1"}, b{"bernd", "PC2"};
+    auto switchTo = [](Workstation& from, Workstation& to) {
+        from.Leave();
+        to.Enter();
+    };
+    PollOwners().ReopenDataFolder = [&] { reopenedA += Main().UserName == "anna" ? 1 : 0; };
+    a.Enter();
+    RefreshChangedFiles();
+    switchTo(a, b);
+    RefreshChangedFiles();
+
+    // B saves a day and rewrites the marker; A sees the day at its next month check.
+    SaveDay("20240302CD=U01150130#");
+    Step(5);
+    switchTo(b, a);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
+    Step(5);
+    RefreshChangedFiles();
+    EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads
+
+    // B's second save makes A reopen the folder.
+    switchTo(a, b);
+    SaveDay("20240303CD=U01150130#");
+    switchTo(b, a);
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_EQ(reopenedA, 1);
+    EXPECT_EQ(Main().MonthEntries.Count(), 3);
+
+    // Cloud mode: A's change is A's own at once; another user's workstation
+    // sees it only when the synchronisation has folded it in. Two workstations
+    // taking the same running number still write two files.
+    ZRaum().CacheModus = true;
+    WriteDataFile("dxnum.vld", {"0041"});
+    ASSERT_EQ(TakeChangeFileNumber(), 1);
+    ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
+    const QString fromA = ChangeFilePath;
+    Step(10);
+    RefreshChangedFiles();
+    EXPECT_GE(Main().PresenceList.IndexOfName("AB"), 0);
+    switchTo(a, b);
+    ASSERT_EQ(TakeChangeFileNumber(), 1);
+    ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "CD"), {"CD=in"}), 1);
+    EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
+    EXPECT_EQ(QFileInfo(ChangeFilePath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().PresenceList), QStringList{"CD=in"});
+}
