@@ -1,8 +1,6 @@
 #include "planner/interim.h"
 
 int ViewHoursFrom = 700, ViewHoursTo = 1900;
-int ShowPreviousMonthDays = 0, ShowNextMonthDays = 0;
-int WeekShowsPreviousMonth = 0, WeekShowsNextMonth = 0;
 
 InterimInputs& Interim() {
     static InterimInputs s;
@@ -13,7 +11,6 @@ void ResetInterim() {
     Interim() = InterimInputs{};
     ViewHoursFrom = 700;
     ViewHoursTo = 1900;
-    ShowPreviousMonthDays = ShowNextMonthDays = WeekShowsPreviousMonth = WeekShowsNextMonth = 0;
 }
 
 QColor ToQColor(int c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }

@@ -13,16 +13,12 @@ struct InterimInputs {
     QStringList KindNames;
     TColor RahmenFarbe = 6569020;
     StringList EmployeeColours;  // key=colour
-    StringList WeekPlanList;     // key=seven digits
     StringList PasswordLines;    // key=stored password
     QString MaNameSText;
     QString WeekPlanFlags = QStringLiteral("000");
-    StringList PreviousMonthList, NextMonthList;
 };
 InterimInputs& Interim();
 void ResetInterim();
 
 extern int ViewHoursFrom, ViewHoursTo;
-extern int ShowPreviousMonthDays, ShowNextMonthDays;
-extern int WeekShowsPreviousMonth, WeekShowsNextMonth;
 int StringToColor(const QString& text, int fallback);

@@ -12,6 +12,7 @@
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/interim.h"
+#include "planner/monplus.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -536,12 +537,12 @@ void PaintMonthRow(int o, int b, int d) {
 }
 
 void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(Interim().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset,
+    PaintDaysOfList(MonPlus().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset,
                     2 - firstDay);
 }
 
 void PaintNextMonthDays(const QString& key, int limit, int rowOffset) {
-    PaintDaysOfList(Interim().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
+    PaintDaysOfList(MonPlus().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
 }
 
 void PaintMonthViewOnCanvas() {

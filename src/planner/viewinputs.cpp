@@ -1,6 +1,8 @@
 #include "planner/viewinputs.h"
 
 #include "core/mainstate.h"
+#include "core/refresh.h"
+#include "printing/mawochplan.h"
 #include "planner/interim.h"
 #include "planner/plannerstate.h"
 
@@ -28,7 +30,7 @@ TColor RowColourOf(const QString& key) {
 TColor WorkingDayColourOf(TColor rowColour) { return Planner().CBoxTBereich ? rowColour : clWhite; }
 
 QString WeekPlanOf(const QString& key) {
-    const StringList& plans = Interim().WeekPlanList;
+    const StringList& plans = MaWochPlan().WeekPlanList;
     const int i = plans.IndexOfName(key);
     const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
     return plan.rightJustified(7, u' ');
@@ -69,4 +71,4 @@ QString ShownDescription(const QString& key, const QString& description) {
     return description;
 }
 
-void PollSharedFiles() {}
+void PollSharedFiles() { RefreshChangedFiles(); }

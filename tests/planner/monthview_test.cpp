@@ -132,7 +132,7 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
 
 TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     LoadFixture();
-    Main().ShownEmployees = StringList{"A", "B", "C", "D", "E", "F", "G"};
+    WriteEmployees({"A", "B", "C", "D", "E", "F", "G"});
     RowsPerPage = 5;
     const QStringList lines = RecordMonthView();
     auto count = [&](QChar letter) {
@@ -274,8 +274,8 @@ TEST_F(MonthView, NeighbourMonths) {
     EXPECT_EQ(holidayCells, 3);
 
     // January 1981 shows the last days of December 1980 with their appointments.
+    WriteDataFile("dv198012.vld", {"19801231KOCH=E09001000Silvester#"});
     ShowMonth(1981, 1, 15);
-    Interim().PreviousMonthList = StringList{"19801231KOCH=E09001000Silvester#"};
     recording.ops.clear();
     PaintMonthViewOnCanvas();
     bool barOn31st = false;
@@ -285,6 +285,7 @@ TEST_F(MonthView, NeighbourMonths) {
 }
 
 TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
+    WriteEmployees({});
     ShowMonth(2024, 3);
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(Main().ShownEmployees.Count(), 1);

@@ -10,15 +10,18 @@
 #include "core/feiertag.h"
 #include "core/ferien.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
 #include "core/zfeiertage.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/interim.h"
+#include "planner/monplus.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "printing/mawochplan.h"
 #include "recurring/wdhtermin.h"
 #include "support/testenv.h"
 
@@ -38,6 +41,10 @@ protected:
         ResetZFeiertageState();
         ResetWdhTerminState();
         ResetInterim();
+        ResetMonPlusState();
+        ResetMaWochPlanState();
+        Poll() = PollState{};
+        PollOwners() = PollHooks{};
         BuildCatalogue();
         ResetPlannerState();
         Screen() = PlannerScreen{};
@@ -62,25 +69,28 @@ protected:
     }
 
     void TearDown() override {
+        // Painting never asks or tells the user anything here.
+        EXPECT_EQ(messages.Texts(), QStringList());
         ViewCanvas().SetBackend(nullptr);
         VelorinTest::TearDown();
     }
 
-    // The three employees, their month and the calendar of March 2024.
+    // The three employees, their month and the calendar of March 2024, as
+    // files of the data folder that the views' change poll reads.
     void LoadFixture() {
-        MainState& m = Main();
-        m.ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
-        m.LongNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
-        m.PresenceList = StringList{"MAYER=in"};
-        m.SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
-        m.MonthEntries = StringList{
-            "20240305MAYER=E09001100Kundentermin#I13001600~Arzt#",
-            "20240307KOCH=S08001200Schulung#",
-            "20240318BRAUN=U01150130#",
-            "20240319BRAUN=U01150130#",
-            "20240320BRAUN=U01150130#",
-        };
-        WdhTermin().RecurringList = StringList{"KOCH=W100101202431122024R08000900Teamrunde#"};
+        WriteEmployees({"MAYER", "BRAUN", "KOCH"});
+        WriteDataFile("dvlbez.vld", {"MAYER=Anna Mayer", "KOCH=Jan Koch"});
+        WriteDataFile("dvanwe.vld", {"MAYER=in"});
+        WriteDataFile("dvchange.vld", {"change"});
+        WriteDataFile("dv202403.vld", {
+                                          "20240305MAYER=E09001100Kundentermin#I13001600~Arzt#",
+                                          "20240307KOCH=S08001200Schulung#",
+                                          "20240318BRAUN=U01150130#",
+                                          "20240319BRAUN=U01150130#",
+                                          "20240320BRAUN=U01150130#",
+                                      });
+        WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
+        Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         InterimInputs& in = Interim();
         in.MaNameSText = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
@@ -88,6 +98,11 @@ protected:
         for (QChar& c : scrambled) c = QChar(ushort(~c.unicode()));
         in.PasswordLines = StringList{"MAYER=" + scrambled, "KOCH=mivo"};
         ShowMonth(2024, 3);
+    }
+
+    void WriteEmployees(const QStringList& keys) {
+        WriteDataFile("dvma3.vld", keys);
+        LastEmployeeCheckSecond = 0;
     }
 
     void ShowMonth(int year, int month, int day = 12) {
