@@ -30,7 +30,7 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
 
 void Canvas::RoundRect(int left, int top, int right, int bottom, int corner) {
     DrawOp op = Shape(DrawKind::RoundRect, left, top, right, bottom);
-    op.text = QString::number(corner);
+    op.corner = corner;
     Emit(op);
 }
 
@@ -143,39 +143,60 @@ void PainterBackend::Draw(const DrawOp& op) {
     QPainter& p = d->Begin();
     const QColor pen = ToQColor(op.pen);
     const QColor brush = ToQColor(op.brush);
+    const int w = op.x2 - op.x1, h = op.y2 - op.y1;
+    // Straight edges are filled as one-pixel rectangles: the cheapest way through QPainter.
+    auto edges = [&](int cut) {
+        p.fillRect(op.x1 + cut, op.y1, w - 2 * cut, 1, pen);
+        p.fillRect(op.x1 + cut, op.y2 - 1, w - 2 * cut, 1, pen);
+        p.fillRect(op.x1, op.y1 + 1, 1, h - 2, pen);
+        p.fillRect(op.x2 - 1, op.y1 + 1, 1, h - 2, pen);
+    };
     switch (op.kind) {
         case DrawKind::FillRect:
-            if (op.x2 > op.x1 && op.y2 > op.y1) p.fillRect(Covered(op), brush);
+            if (w > 0 && h > 0) p.fillRect(Covered(op), brush);
             break;
         case DrawKind::Pixel:
             p.fillRect(op.x1, op.y1, 1, 1, pen);
             break;
         case DrawKind::Rectangle:
+            if (w < 1 || h < 1) break;
+            if (op.filled) p.fillRect(Covered(op), brush);
+            if (!op.filled || op.pen != op.brush) edges(0);
+            break;
         case DrawKind::RoundRect:
-        case DrawKind::Ellipse: {
-            if (op.x2 - op.x1 < 1 || op.y2 - op.y1 < 1) break;
-            p.setPen(QPen(pen, 0));
-            p.setBrush(op.filled ? QBrush(brush) : QBrush(Qt::NoBrush));
-            if (op.kind == DrawKind::Rectangle) {
-                p.drawRect(Outline(op));
-            } else if (op.kind == DrawKind::RoundRect) {
-                const qreal r = op.text.toInt() / 2.0;
-                p.drawRoundedRect(Outline(op), r, r);
+            if (w < 1 || h < 1) break;
+            if (op.corner <= 4 && w > 2 && h > 2) {
+                // A small corner only cuts the corner pixels.
+                if (op.filled) {
+                    p.fillRect(op.x1 + 1, op.y1, w - 2, h, brush);
+                    p.fillRect(op.x1, op.y1 + 1, w, h - 2, brush);
+                }
+                if (!op.filled || op.pen != op.brush) edges(1);
             } else {
-                p.drawEllipse(Outline(op));
+                p.setPen(QPen(pen, 0));
+                p.setBrush(op.filled ? QBrush(brush) : QBrush(Qt::NoBrush));
+                const qreal r = op.corner / 2.0;
+                p.drawRoundedRect(Outline(op), r, r);
             }
             break;
-        }
+        case DrawKind::Ellipse:
+            if (w < 1 || h < 1) break;
+            p.setPen(QPen(pen, 0));
+            p.setBrush(op.filled ? QBrush(brush) : QBrush(Qt::NoBrush));
+            p.drawEllipse(Outline(op));
+            break;
         case DrawKind::Line: {
             QPoint a(op.x1, op.y1), b(op.x2, op.y2);
             if (a == b) break;
             // The last pixel of a line is left out.
-            if (a.x() == b.x())
-                b.ry() += a.y() < b.y() ? -1 : 1;
-            else if (a.y() == b.y())
-                b.rx() += a.x() < b.x() ? -1 : 1;
-            p.setPen(QPen(pen, 0));
-            p.drawLine(a, b);
+            if (a.x() == b.x()) {
+                p.fillRect(a.x(), a.y() < b.y() ? a.y() : b.y() + 1, 1, std::abs(b.y() - a.y()), pen);
+            } else if (a.y() == b.y()) {
+                p.fillRect(a.x() < b.x() ? a.x() : b.x() + 1, a.y(), std::abs(b.x() - a.x()), 1, pen);
+            } else {
+                p.setPen(QPen(pen, 0));
+                p.drawLine(a, b);
+            }
             break;
         }
         case DrawKind::Text: {
@@ -183,8 +204,8 @@ void PainterBackend::Draw(const DrawOp& op) {
             const bool clipped = !op.clip.isNull();
             if (clipped) p.setClipRect(op.clip);
             if (op.filled) {
-                const int w = p.fontMetrics().horizontalAdvance(op.text);
-                p.fillRect(QRect(op.x1, op.y1, w, d->height), brush);
+                const int tw = p.fontMetrics().horizontalAdvance(op.text);
+                p.fillRect(QRect(op.x1, op.y1, tw, d->height), brush);
             }
             p.setPen(ToQColor(op.font.Color));
             p.drawText(QPoint(op.x1, op.y1 + d->ascent), op.text);

@@ -56,6 +56,7 @@ struct DrawOp {
     QString text;
     CanvasFont font;
     QRect clip;
+    int corner = 0;  // round rectangles: width of the corner ellipse
     QImage image;  // the tile's picture (shared, not copied)
 };
 

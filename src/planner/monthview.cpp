@@ -29,11 +29,12 @@ int x0() { return DayAreaLeft(); }
 int CellWidth() { return Geometry().MonthCellWidth; }
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-// The key part of a month-file line: from character 8 up to "=", at most 10 characters.
-QString KeyOfLine(const QString& line) {
-    const int eq = line.indexOf(u'=');
-    if (eq < 8) return {};
-    return line.mid(8, std::min(eq - 8, 10));
+// Whether the key part of a month-file line (from character 8 up to "=", at
+// most 10 characters) is key.
+bool LineHasKey(const QString& line, const QString& key) {
+    if (line.size() < 8 + key.size() || QStringView(line).mid(8, key.size()) != key) return false;
+    const int eq = line.indexOf(u'=', 8);
+    return eq >= 8 && QStringView(line).mid(8, std::min(eq - 8, 10)) == key;
 }
 
 int DayOfLine(const QString& line) { return line.mid(6, 2).toInt(); }
@@ -57,7 +58,7 @@ void PaintDaysOfList(const StringList& monthList, const QString& key, int firstD
     LoadRecurringSlots(key);
     std::vector<bool> marked(33, false);
     for (const QString& line : monthList.Lines()) {
-        if (KeyOfLine(line) != key) continue;
+        if (!LineHasKey(line, key)) continue;
         const int d = DayOfLine(line);
         // A line outside the days shown has no cell of its own.
         if (d < firstDay || d > lastDay) continue;
@@ -460,9 +461,12 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
     while (pos < value.size() && items.size() < MaxDayEntries) {
         const int end = value.indexOf(u'#', pos);
         if (end < 0) break;
-        const QString entry = value.mid(pos, end - pos);
-        items.append(entry.mid(1, 4) + entry.mid(5, 4) + QStringLiteral("---") + entry.left(1) +
-                     entry.mid(9, 60));
+        const QStringView entry = QStringView(value).mid(pos, end - pos);
+        QString item;
+        item.reserve(12 + 60);
+        item.append(entry.mid(1, 4)).append(entry.mid(5, 4)).append(u"---").append(entry.left(1)).append(
+            entry.mid(9, 60));
+        items.append(item);
         pos = end + 1;
     }
     return items;
