@@ -9,7 +9,7 @@
 #include "core/calendar.h"
 #include "core/feiertag.h"
 #include "core/mainstate.h"
-#include "planner/interim.h"
+#include "staff/zraum.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
@@ -31,7 +31,7 @@ struct Setup {
         ComputeMonthLayout(1);
         LoadYearCalendar();
         ResetPlannerState();
-        for (int i = 0; i < 12; ++i) Interim().KindColour[i] = 0x204080 + 0x101010 * i;
+        for (int i = 0; i < 12; ++i) ZRaum().KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {
             const QString key = QString::asprintf("MA%02d", e);

@@ -3,6 +3,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/startup.h"
 #include "core/forms/style.h"
+#include "core/opening.h"
 #include "platform/singleinstance.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,11 @@ int main(int argc, char** argv) {
     ApplyStoredStyle();
 
     CreateForms();
+    // An end asked for while the first show runs takes effect once the loop runs.
+    InstallProgramEndHandler(
+        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     MainForm->show();
-    app.exec();
+    if (!ProgramEndRequested()) app.exec();
     DestroyForms();
 
     guard.Release();

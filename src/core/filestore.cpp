@@ -59,8 +59,7 @@ int ReadWithRetries(const QString& path, QByteArray& bytes) {
         if (ReadWhole(path, bytes)) return 1;
         Clock::WaitOneSecond();
     }
-    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
-                          .arg(ShortName(path)));
+    ShowReadFailure(path);
     return 0;
 }
 
@@ -331,4 +330,21 @@ int LoadTextFileOnce(const QString& path, StringList& list) {
     QStringDecoder decode(encoding);  // skips the byte-order mark
     list.SetText(decode(bytes));
     return 1;
+}
+
+void ShowReadFailure(const QString& path) {
+    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
+                          .arg(ShortName(path)));
+}
+
+int CreateDataFile(const QString& path, const StringList& lines) {
+    QFile f(path);
+    // Exclusive: a file that appeared meanwhile is kept as it is.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QFileInfo::exists(path) ? 1 : 0;
+    const QByteArray bytes = PlainBytes(lines);
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (written) return 1;
+    QFile::remove(path);  // no half file stays behind
+    return 0;
 }

@@ -26,3 +26,11 @@ QString DecipherText(const QString& cipher, int codeNumber);
 // mark (UTF-8 without one). A missing file gives an empty list and 1; a failed
 // read keeps the list and gives 0 without a notice: the caller reports it.
 int LoadTextFileOnce(const QString& path, StringList& list);
+
+// The file store's read-failure notice ("... [Err15a]") for path, for callers
+// whose own single-try read failed.
+void ShowReadFailure(const QString& path);
+// Creates path with lines (UTF-8 with BOM, CR LF) only when no file of that
+// name exists: one exclusive try, no notice. 1 when created or already there,
+// 0 when it could not be created.
+int CreateDataFile(const QString& path, const StringList& lines);

@@ -17,6 +17,8 @@ int HolidaysComputedYear = 1000;
 int TodayWeekNumber = 99;
 int PaintSuppressed = 0;
 int FirstShowDone = 0;
+int AutoRefreshTickInterval = 0;
+int TimeButtonsEnabled = 0;
 QString DataFolderPath;
 QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
@@ -62,6 +64,8 @@ void ResetMainState() {
     TodayWeekNumber = 99;
     PaintSuppressed = 0;
     FirstShowDone = 0;
+    AutoRefreshTickInterval = 0;
+    TimeButtonsEnabled = 0;
     DataFolderPath.clear();
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");

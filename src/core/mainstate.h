@@ -41,6 +41,27 @@ struct MainState {
     int RowsThatFit = 0;
     QDateTime StartTime;
 
+    // Further controls of the main window that the opening of a data folder
+    // sets; the window shows them too (ShowMainStatus).
+    QString Caption;                      // the window's caption
+    bool SchluesselImageVisible = false;  // appointment files are enciphered
+    bool BkpHinweisLabelVisible = false;  // the folder is a backup folder
+    QString BkpHinweisLabel;
+    QString SaferStatusLabel = QStringLiteral("---");  // status letters and their hint
+    QString SaferStatusHint;
+    bool WEBLabelVisible = true;
+    int UeFarbeColour = 255;              // the vacation kind's colour sample
+    QString UeJahrSBtnHint;
+    QString TickerSBtnCaption = QStringLiteral("Terminticker an");
+    bool AlarmImageVisible = false;       // reminders are on
+    QString AlarmImageHint;
+    bool AbtFarbenSBtnEnabled = true;
+    bool OlDirectSBtnEnabled = true;
+    bool Timer1Enabled = false;           // the main timer runs
+    // The program ends without a folder: the window is parked out of sight
+    // and paints nothing more.
+    bool Parked = false;
+
     // Where the holiday name is written under the mini calendar.
     int HolidayNameLeft = 64, HolidayNameTop = 154;
     // Offsets the view uses around the legend and the quick-entry buttons.
@@ -50,6 +71,16 @@ struct MainState {
     // Tag of the clipboard caption ZwAblSText: 1 when nothing unpasted is held
     // (or the user confirmed overwriting it), 0 after a copy or cut.
     int ZwAblSTextTag = 1;
+
+    // Status texts and paging buttons of the main window: the logic writes
+    // them, the window shows them (ShowMainStatus).
+    QString FirmaSText, AbtSText, AnzMaSText;
+    bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
+    bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
+    // SyncroImage's Center flag: on while cloud-mode synchronisation is not
+    // active (so cloud-mode changes are refused); on at start.
+    bool SyncroImageCenter = true;
+    bool SyncroImageVisible = false;
 };
 
 // The one instance of the main window's state.
@@ -75,6 +106,9 @@ extern int HolidaysComputedYear;
 extern int TodayWeekNumber;
 extern int PaintSuppressed;
 extern int FirstShowDone;
+// Set from the workstation's settings at the first opening of a run.
+extern int AutoRefreshTickInterval;  // 30-second ticks between the timer's refreshes; 0: every tick
+extern int TimeButtonsEnabled;       // 0/1: times are typed instead of picked
 extern QString DataFolderPath;    // ends with "/"
 extern QString EmployeeFilePath;
 extern QString ProgramVersionText;

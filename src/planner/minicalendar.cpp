@@ -4,6 +4,7 @@
 #include "core/feiertag.h"
 #include "core/ferien.h"
 #include "core/mainstate.h"
+#include "core/openinghooks.h"
 #include "planner/fonts.h"
 #include "planner/legend.h"
 #include "planner/plannerstate.h"

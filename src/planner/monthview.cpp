@@ -11,13 +11,14 @@
 #include "core/mainstate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "planner/interim.h"
+#include "core/systemsettings.h"
 #include "planner/monplus.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
+#include "staff/steuer.h"
 
 namespace {
 
@@ -391,15 +392,15 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
             look.pen = look.brush = kLightGrey;
         DrawCell(col, yr, look, look.pen);
 
-        if (Planner().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 && look.brush == clSilver &&
+        if (Steuer().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 && look.brush == clSilver &&
             !holiday) {
             c.PenColor = clWhite;
             c.Polyline({{x + 1, yr + 15}, {x + cw - 2, yr + 16}});
         }
-        if (w == 6 && Planner().WocTrennCBox) {
+        if (w == 6 && Steuer().WocTrennCBox) {
             const int xs = x0() + (col + 1) * cw - 1;
             if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || ShowNextMonthDays == 1)) {
-                c.PenColor = Planner().FarbeWTrennSText;
+                c.PenColor = Steuer().FarbeWTrennColour;
                 c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
                 RecordStep('r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
@@ -513,7 +514,7 @@ void PaintMonthRow(int o, int b, int d) {
             offset = morningOffset;
             if (morning > kMaxBarsPerHalf) continue;
         }
-        if (Planner().CBoxNurUrlaub && kind != u'U') continue;
+        if (Steuer().CBoxNurUrlaub && kind != u'U') continue;
         const KindColours colours = KindColoursOf(kind);
         const int left = x + dx, top = y + 12 - offset, bottom = y + 16 - offset;
         c.SetColour(colours.fill);
@@ -594,8 +595,8 @@ void PaintMonthViewOnCanvas() {
     BuildHeaderBitmap(columns * cw);
     c.Draw(x0(), GridRowsTop, Tiles().MonthDayHeaderBitmap);
 
-    if (!s.CBoxWocMinus) WeekShowsPreviousMonth = 0;
-    if (!s.CBoxWocPlus) WeekShowsNextMonth = 0;
+    if (!Steuer().CBoxWocMinus) WeekShowsPreviousMonth = 0;
+    if (!Steuer().CBoxWocPlus) WeekShowsNextMonth = 0;
     c.SetColour(clSilver);
     c.Rectangle(x0() - 14, GridRowsTop - 42, x0() + 72, GridRowsTop - 28);
     c.Rectangle(x0() + 28 * cw, GridRowsTop - 44, x0() + 44 * cw, GridRowsTop - 28);
@@ -604,7 +605,7 @@ void PaintMonthViewOnCanvas() {
     c.Font = SmallFont(kCaptionColour);
     c.TextOut(GridLeft + 2, GridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
-    if (s.CBoxNurUrlaub) {
+    if (Steuer().CBoxNurUrlaub) {
         const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
@@ -613,8 +614,7 @@ void PaintMonthViewOnCanvas() {
         RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
     }
 
-    const bool morePages = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
-    s.NextSBtnEnabled = s.EndeSBtnEnabled = morePages;
+    m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
 
     const int rows = RowsOnPage();
     const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
@@ -637,14 +637,14 @@ void PaintMonthViewOnCanvas() {
         RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, RowNameOf(key));
     }
 
-    if (!s.CBoxMonMinus) {
+    if (!Steuer().CBoxMonMinus) {
         if (ShowPreviousMonthDays == 1)
             ToggleText(x0() - 23, QStringLiteral("-"));
         else
             ToggleText(x0() - 24, QStringLiteral("+"));
     }
     if (ShowPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
-    if (!s.CBoxMonPlus) {
+    if (!Steuer().CBoxMonPlus) {
         if (ShowNextMonthDays == 1)
             ToggleText(g.GridRight - 3, QStringLiteral("-"));
         else

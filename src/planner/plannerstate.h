@@ -100,19 +100,6 @@ struct PlannerState {
     QString TagPlusMinusSText, ZeigMonatSText, ZeigJahrSText;
     QString B1LabelHint, B2LabelHint;  // names of the neighbour months shown
     bool Panel4Visible = false;
-    bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
-
-    // Live view switches of the settings window.
-    bool CBoxAbtFarben = false;    // rows in department colours
-    bool CBoxTBereich = false;     // department colour also in the day cells
-    bool CBoxNurUrlaub = false;    // month view shows only vacation
-    bool CBoxMonMinus = false;     // previous month's days always shown
-    bool CBoxMonPlus = false;      // following month's days always shown
-    bool CBoxWocMinus = false;
-    bool CBoxWocPlus = false;
-    bool MonTagRasterCBox = false; // day grid of the month view
-    bool WocTrennCBox = false;     // week separator lines
-    TColor FarbeWTrennSText = clGray;
 };
 PlannerState& Planner();
 

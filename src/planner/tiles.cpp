@@ -1,8 +1,9 @@
 #include "planner/tiles.h"
 
 #include "core/mainstate.h"
+#include "core/openinghooks.h"
 #include "planner/fonts.h"
-#include "planner/interim.h"
+#include "core/systemsettings.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 
@@ -163,4 +164,9 @@ void BuildHeaderBitmap(int width) {
     QImage img = GradientImage(width, 17, TileTopColour(), clSilver);
     HLine(img, 16, 0, img.width() - 1, kLightGrey);
     Tiles().MonthDayHeaderBitmap = Make("MonthDayHeaderBitmap", img);
+}
+
+void BuildPlannerBitmaps() {
+    BuildGradientBitmaps();
+    BuildButtonBitmaps();
 }

@@ -2,9 +2,11 @@
 
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/systemsettings.h"
 #include "printing/mawochplan.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
 #include "planner/interim.h"
-#include "planner/plannerstate.h"
 
 namespace {
 const QString kNoPassword = QStringLiteral("mivo");
@@ -13,21 +15,21 @@ const QString kNoPassword = QStringLiteral("mivo");
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);
     if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
-    return {Interim().KindColour[i], Interim().KindTextColour[i]};
+    return {ZRaum().KindColour[i], ZRaum().KindTextColour[i]};
 }
 
-QString KindNameAt(int index) { return Interim().KindNames.value(index); }
+QString KindNameAt(int index) { return KindName(index); }
 
-TColor FrameColour() { return Interim().RahmenFarbe; }
+TColor FrameColour() { return ZRaum().RahmenFarbe; }
 
 TColor RowColourOf(const QString& key) {
-    if (!Planner().CBoxAbtFarben) return clWhite;
+    if (!Steuer().CBoxAbtFarben) return clWhite;
     const StringList& colours = Interim().EmployeeColours;
     const int i = colours.IndexOfName(key);
     return i < 0 ? clWhite : StringToColor(colours.ValueFromIndex(i), clWhite);
 }
 
-TColor WorkingDayColourOf(TColor rowColour) { return Planner().CBoxTBereich ? rowColour : clWhite; }
+TColor WorkingDayColourOf(TColor rowColour) { return Steuer().CBoxTBereich ? rowColour : clWhite; }
 
 QString WeekPlanOf(const QString& key) {
     const StringList& plans = MaWochPlan().WeekPlanList;
@@ -46,7 +48,7 @@ bool IsPresent(const QString& key) {
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
-QString WorkstationEmployee() { return Interim().MaNameSText; }
+QString WorkstationEmployee() { return Steuer().MaNameSText; }
 
 int EmployeeHasNoPassword(const QString& key) {
     const StringList& lines = Interim().PasswordLines;
@@ -60,8 +62,7 @@ int EmployeeHasNoPassword(const QString& key) {
 }
 
 int WeekPlanApplies(int d, int h) {
-    const QString flags = Interim().WeekPlanFlags;
-    auto off = [&](int i) { return i < flags.size() && flags[i] == u'0'; };
+    auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };
     if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
     return 1;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Colours as the planner keeps them: Windows colour values 0x00BBGGRR (red in
 // the lowest byte), the form the settings files and the display list store.
-// ToQColor is the one place where they become Qt colours.
-#include <QColor>
-#include <QtGlobal>
+// ToQColor (core/colours.h) is the one place where they become Qt colours.
+#include "core/colours.h"
 
 using TColor = int;
 
@@ -29,5 +28,3 @@ inline constexpr int RedOf(TColor c) { return c & 0xFF; }
 inline constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
 inline constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 inline constexpr TColor WinRgb(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
-
-QColor ToQColor(int colour);

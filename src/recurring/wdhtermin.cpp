@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -128,6 +129,54 @@ int ReloadRecurringList() {
     return 1;
 }
 
+namespace {
+// The lines a save of the employee writes: entry, exceptions, descriptions.
+QStringList NewLinesOfSave(const WdhTerminState& w) {
+    QStringList lines;
+    if (w.NewEntryCount < 1) return lines;
+    lines << w.NewRecurringLine;
+    if (w.NewExceptionFieldCount > 0) lines << w.NewExceptionLine;
+    for (const QString& line : w.ExtDescriptionLines.Lines())
+        if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// Cloud mode: no lock and no rewrite of the shared file; the change travels as
+// a kind-6 change file (and kind A for its change records), and the list in
+// memory takes it at once.
+int SaveRecurringAsChangeFile() {
+    WdhTerminState& w = WdhTermin();
+    if (!SynchronisationActive()) {
+        ShowNotice(NoSyncNotice().text);
+        return 0;
+    }
+    const QString key = w.WStaticText1;
+    QStringList oldLines;
+    StringList kept;
+    for (const QString& line : w.RecurringList.Lines()) {
+        const int eq = line.indexOf(u'=');
+        if (IsEmployeeLine(eq < 0 ? line : line.left(eq), key))
+            oldLines << line;
+        else
+            kept.Add(line);
+    }
+    const QStringList newLines = NewLinesOfSave(w);
+    w.DeltaLines = RecurringChangeLines(key, oldLines, newLines);
+    if (!TakeChangeFileNumber() || !WriteChangeFile(RecurringChangeFile(qMax(0, w.NewEntryCount), key),
+                         w.DeltaLines))
+        return 0;
+    for (const QString& line : newLines) kept.Add(line);
+    w.RecurringList = kept;
+    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
+            GelTermin().PendingChangeLines.Clear();
+    }
+    return 1;
+}
+}  // namespace
+
 int SaveRecurringAppointments() {
     WdhTerminState& w = WdhTermin();
     const DataFolderCatalogue& cat = Cat();
@@ -136,12 +185,7 @@ int SaveRecurringAppointments() {
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
 
-    if (ZRaum().CacheModus) {
-        // Change files of the cloud mode are not written by this program yet:
-        // saving refuses exactly as while synchronisation is not running.
-        ShowNotice(NoSyncNotice().text);
-        return 0;
-    }
+    if (ZRaum().CacheModus) return SaveRecurringAsChangeFile();
 
     if (!TakeLockOrTell(
             cat.RecurringLockFilePath, 2, true,
@@ -165,12 +209,7 @@ int SaveRecurringAppointments() {
         const int eq = line.indexOf(u'=');
         if (!IsEmployeeLine(eq < 0 ? line : line.left(eq), key)) updated.Add(line);
     }
-    if (w.NewEntryCount >= 1) {
-        updated.Add(w.NewRecurringLine);
-        if (w.NewExceptionFieldCount > 0) updated.Add(w.NewExceptionLine);
-        for (const QString& line : w.ExtDescriptionLines.Lines())
-            if (!line.isEmpty()) updated.Add(line);
-    }
+    for (const QString& line : NewLinesOfSave(w)) updated.Add(line);
 
     StringList toWrite = updated;  // the store may encipher what it is given
     if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;

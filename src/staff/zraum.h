@@ -1,13 +1,108 @@
 #pragma once
 // The system-wide settings of the data folder (dvconfig.vld) as the program
-// holds them: the settings list itself and the switches that many units read.
+// holds them: the settings list itself, the options that many units read, and
+// the table of appointment kinds with its colours.
+#include <QList>
+#include <QString>
+#include <array>
+
 #include "core/stringlist.h"
 
+constexpr int kKindSlots = 20;  // kinds 1..20; only the first twelve are in use
+constexpr int kKindsInUse = 12;
+constexpr int kRecurringKinds = 9;             // kinds 1..3 and 7..12: absences never recur
+constexpr int kFrameColourMissing = 6569020;   // (60, 60, 100)
+constexpr int kFrameColourStandard = 9845258;  // (10, 58, 150)
+
 struct ZRaumState {
-    StringList ZRaumREdit;   // lines of dvconfig.vld, looked up by name ignoring case
-    bool CacheModus = false; // "Cloud-Modus aktivieren"
-    bool CryptModus = false; // "Termindaten verschlüsseln"
+    StringList ZRaumREdit;        // lines of dvconfig.vld, looked up by name ignoring case
+    bool Min5CBox = true;         // 5-minute steps (else 15)
+    bool HIRUrlaubCBox = false;   // vacation figures in the year overview
+    bool ErwRechteCBox = false;   // the per-employee read-only flag is in force
+    bool UrlAdminCBox = false;    // vacation entries by the vacation administrator only
+    bool KrankAdminCBox = false;  // sick-leave entries by the sick-leave administrator only
+    bool CacheModus = false;      // "Cloud-Modus aktivieren"
+    bool CryptModus = false;      // "Termindaten verschlüsseln"
+
+    // The live colour table: background and text colour of kind n at index n-1
+    // (the kind labels Farbe1SText .. Farbe20SText). Kinds 13..20 keep their
+    // design colours, silver on black.
+    std::array<int, kKindSlots> KindColour;
+    std::array<int, kKindSlots> KindTextColour;
+    int RahmenFarbe = kFrameColourMissing;  // frames, titles and counters
+
+    // The kind names offered: item i of KindNames is kind i+1 (the one-time kind
+    // boxes); RecurringKindNames holds kinds 1..3 and 7..12 (the recurring boxes).
+    StringList KindNames;
+    StringList RecurringKindNames;
+
+    ZRaumState();
 };
 
 ZRaumState& ZRaum();
 void ResetZRaumState();
+
+// ---- The settings file -----------------------------------------------------------
+// One change of a key: a key without a line gets "key=value" appended (also
+// with an empty value); a key with a line gets the value on its first line, or
+// loses that line when the value is empty.
+struct SettingChange {
+    QString name;
+    QString value;
+};
+void SetSettingLine(StringList& list, const QString& name, const QString& value);
+
+// The reading rules of the settings list; a key without a line gives the
+// default handed in, a key with a line is read from its value.
+class SettingsReader {
+public:
+    explicit SettingsReader(const StringList& list) : list_(list) {}
+    bool Has(const QString& key) const { return list_.IndexOfName(key) >= 0; }
+    QString Text(const QString& key, const QString& missing = QString()) const;
+    bool Switch(const QString& key, bool missing) const;       // on only for exactly "an"
+    int Integer(const QString& key, int missing) const;        // as C's atoi reads it
+    double Decimal(const QString& key, double missing) const;  // with "." as separator
+    int Colour(const QString& key, int missing) const;         // a name or a number
+
+private:
+    const StringList& list_;
+};
+
+// The one way dvconfig.vld is changed: take "~dvconfig.vld", read the file
+// afresh into the settings list, apply the changes, save it, rewrite the change
+// marker (when asked) and give the lock back. 1 when saved; 0 when the lock is
+// held (after the lock message), or the re-read or the save failed (after the
+// file store's notice): then no change marker is written.
+int WriteSettings(const QList<SettingChange>& changes, bool rewriteChangeMarker = true);
+// The two halves for dialogs that hold the lock while they are open: the
+// re-read when they show, and the changes, save and marker when they save.
+// The caller holds "~dvconfig.vld".
+int ReloadSettingsList();
+int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker = true);
+
+// ---- Appointment kinds -----------------------------------------------------------
+// Kind n (1..20) has the letter at position n-1 of "EISGUKOFTPARLMNXYZVW".
+QChar KindLetter(int kindNumber);
+// 1..20 for a kind letter, 0 for any other character.
+int KindNumberOfLetter(QChar letter);
+// Name of the kind at index i of the one-time list; empty when the list has no such item.
+QString KindName(int index);
+// The recurring lists place E, I, S, O, F, T, P, A, R at items 0..8 and
+// L, M, N, X, Y, Z, V, W at 9..16; -1 for any other letter.
+int RecurringItemOfLetter(QChar letter);
+// Kind number of a recurring item: items 0..2 are kinds 1..3, item i from 3 on kind i+4.
+int KindNumberOfRecurringItem(int item);
+
+struct KindDefaults {
+    QString name;
+    int colour;
+    int textColour;
+};
+// What a kind takes when its keys are missing (kinds 1..12).
+KindDefaults MissingKind(int kindNumber);
+// What the options window's standard button sets (kinds 1..20).
+KindDefaults StandardKind(int kindNumber);
+
+// Fills the kind names, the recurring names, the colours of kinds 1..12 and the
+// frame colour from a settings list, with the defaults for missing keys.
+void LoadAppointmentKinds(const StringList& settings);

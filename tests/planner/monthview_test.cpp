@@ -113,7 +113,7 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
 TEST_F(MonthView, DisplayListEqualsGolden) {
     LoadFixture();
     ShowPreviousMonthDays = ShowNextMonthDays = 1;
-    Planner().WocTrennCBox = true;
+    Steuer().WocTrennCBox = true;
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayListRecording, 0);
 
@@ -142,7 +142,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
     EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 2 "));
-    EXPECT_TRUE(Planner().NextSBtnEnabled);
+    EXPECT_TRUE(Main().NextSBtnEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
     DisplayRecord rec;
@@ -160,7 +160,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
 
 TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
     LoadFixture();
-    Planner().CBoxNurUrlaub = true;
+    Steuer().CBoxNurUrlaub = true;
     const QStringList lines = RecordMonthView();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u'a'));

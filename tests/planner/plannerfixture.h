@@ -4,6 +4,7 @@
 // Friday and Easter Monday, and school holidays from 25 March to 5 April.
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -11,6 +12,7 @@
 #include "core/ferien.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/systemsettings.h"
 #include "core/zfeiertage.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
@@ -23,6 +25,8 @@
 #include "planner/viewinputs.h"
 #include "printing/mawochplan.h"
 #include "recurring/wdhtermin.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
 #include "support/testenv.h"
 
 // Kind colours of a fresh data folder (kinds 1..12) and their text colours.
@@ -53,19 +57,31 @@ protected:
         ViewCanvas().SetBackend(&recording);
         InstallSurfaceUpdater(nullptr);
 
-        InterimInputs& in = Interim();
-        for (int i = 0; i < 12; ++i) {
-            in.KindColour[i] = kKindFill[i];
-            in.KindTextColour[i] = kKindText[i];
-        }
-        in.KindNames = QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei",
-                                   "Urlaub",          "Krank",           "Kind 7",    "Kind 8",
-                                   "Kind 9",          "Kind 10",         "Kind 11",   "Teamtermin"};
-        in.RahmenFarbe = kFrame;
+        ResetSteuerState();
+        ResetSystemSettingsState();
+        LoadAppointmentKinds(KindSettings());
         ViewHoursFrom = 700;
         ViewHoursTo = 1900;
+        // The neighbour days show only after a click on their toggles.
+        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = false;
+        Steuer().CBoxTBereich = false;
         BuildGradientBitmaps();
         BuildButtonBitmaps();
+    }
+
+    // The kind table as the settings file gives it.
+    static StringList KindSettings() {
+        static const char* const kNames[12] = {"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei",
+                                               "Urlaub",          "Krank",           "Kind 7",    "Kind 8",
+                                               "Kind 9",          "Kind 10",         "Kind 11",   "Teamtermin"};
+        StringList settings;
+        for (int n = 1; n <= 12; ++n) {
+            settings.Add(QString::asprintf("terminart%d=%s", n, kNames[n - 1]));
+            settings.Add(QString::asprintf("farbe%d=%d", n, kKindFill[n - 1]));
+            settings.Add(QString::asprintf("vfarbe%d=%d", n, kKindText[n - 1]));
+        }
+        settings.Add(QString::asprintf("rahmenfarbe=%d", kFrame));
+        return settings;
     }
 
     void TearDown() override {
@@ -91,8 +107,8 @@ protected:
                                       });
         WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
+        Steuer().MaNameSText = QStringLiteral("BRAUN");
         InterimInputs& in = Interim();
-        in.MaNameSText = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
         QString scrambled = QStringLiteral("geheim");
         for (QChar& c : scrambled) c = QChar(ushort(~c.unicode()));

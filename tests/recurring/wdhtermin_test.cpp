@@ -203,6 +203,37 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
     EXPECT_EQ(FileLines().Lines(), kFile);
 }
 
+TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFile) {
+    ZRaum().CacheModus = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    WriteDataFile(QStringLiteral("dxnum.vld"), {QStringLiteral("0120")});
+    QFile counter(DataPath(QStringLiteral("dxnum.vld")));
+    ASSERT_TRUE(counter.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
+    counter.close();
+    ASSERT_EQ(ReloadRecurringList(), 1);
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+
+    EXPECT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FileLines().Lines(), kFile);  // the shared file is the synchroniser's business
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
+
+    const QString user = QStringLiteral("tester_PC-TES");
+    StringList delta;
+    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
+                           delta), 1);
+    EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
+                                          "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
+    EXPECT_TRUE(GelTermin().PendingChangeLines.IsEmpty());
+    // The list in memory has the change at once; other employees keep theirs.
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(),
+              (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
+                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
+}
+
 TEST_F(RecurringStore, OneEditorPerEmployee) {
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("ABC"), QStringLiteral("ABC")), 1);

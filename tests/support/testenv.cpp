@@ -5,6 +5,8 @@
 
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/opening.h"
+#include "core/viewhooks.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
@@ -47,10 +49,14 @@ void VelorinTest::SetUp() {
     Clock::SetInstantWaits(true);
     ResetMainState();
     ResetZRaumState();
+    Main().UserName = QStringLiteral("tester");
+    Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();
     TodayMonth = ShownMonth = fixedNow.date().month();
     TodayDay = ShownDay = fixedNow.date().day();
     DataFolderPath = dataFolder;
+    ResetViewHooks();
+    ResetOpeningState();
 }
 
 void VelorinTest::TearDown() {
@@ -62,13 +68,27 @@ void VelorinTest::TearDown() {
 void VelorinTest::WriteDataFile(const QString& name, const QStringList& lines) {
     QFile f(dataFolder + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    f.write(bytes);
+    f.write(Utf8FileBytes(lines));
 }
 
 QByteArray VelorinTest::ReadRaw(const QString& name) const {
     QFile f(dataFolder + name);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+QByteArray Utf8FileBytes(const QStringList& lines) {
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
+    return bytes;
+}
+
+std::map<QString, QByteArray> FolderFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(dir.filePath(name));
+        files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    return files;
 }

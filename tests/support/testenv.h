@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <map>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -29,6 +30,12 @@ private:
     std::vector<RecordedMessage> shown_;
     std::deque<int> answers_;
 };
+
+// The bytes the file store writes for lines: UTF-8 with BOM, CR LF after every line.
+QByteArray Utf8FileBytes(const QStringList& lines);
+
+// Every file of a folder (hidden ones too, no subfolders) by name, with its bytes.
+std::map<QString, QByteArray> FolderFiles(const QString& folder);
 
 // Fixture base: everything a test of the logic needs, reset before each test.
 class VelorinTest : public ::testing::Test {

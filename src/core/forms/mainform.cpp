@@ -1,16 +1,34 @@
 #include "core/forms/mainform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 
+#include "core/calendar.h"
+#include "core/colours.h"
+#include "core/forms/maopenform.h"
+#include "core/forms/modal.h"
 #include "core/forms/startup.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
+#include "core/maopen.h"
+#include "core/messages.h"
+#include "core/opening.h"
+#include "core/openinghooks.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "core/workstation.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "staff/steuer.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -85,6 +103,27 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     LimitWindowSize();
     resize(g.width, g.height);
     SetUpPlannerView();
+
+    // The main timer stays off until the first data folder of the run is open.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    Views().ShowMainStatus = [this] { ShowMainStatus(); };
+    // A change marker seen anew reopens the whole folder.
+    PollOwners().ReopenDataFolder = [] {
+        OpenDataFolder();
+        ::PaintMiniCalendar();
+    };
+    if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
+        idleConnection_ =
+            connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
+}
+
+TMainForm::~TMainForm() {
+    TearDownPlannerView();
+    disconnect(idleConnection_);
+    Views().ShowMainStatus = nullptr;
+    PollOwners().ReopenDataFolder = nullptr;
 }
 
 void TMainForm::CreateControls() {
@@ -208,4 +247,137 @@ void TMainForm::LimitWindowSize() {
     setMinimumSize(0, 0);
     setMaximumSize(l.maxWidth, l.maxHeight);
     setMinimumSize(l.minWidth, l.minHeight);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shows asked for by the program, not the window system's own (restoring).
+    if (!event->spontaneous()) FormShow();
+}
+
+void TMainForm::ShowDataFolderDialog() {
+    if (!MaOpenForm) return;
+    NewDataFolderMode = 0;
+    ShowModal(*MaOpenForm);
+}
+
+void TMainForm::FormShow() {
+    const QString employeeFileName = QStringLiteral("dvma3.vld");
+    Steuer().AnzMapsCBox = RowsPerPageIndex;
+    const Registry registry(Registry::Key::Velorin);
+    if (!registry.IsReadable()) {
+        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
+    } else {
+        bool usable = false;
+        if (registry.ValueExists(QStringLiteral("directory"))) {
+            const QString directory = registry.ReadString(QStringLiteral("directory"));
+            DataFolderPath = directory + u'/';
+            if (DataFolderPath.size() >= 2 && QFileInfo(DataFolderPath).isDir()) {
+                EmployeeFilePath = DataFolderPath + employeeFileName;
+                usable = QFileInfo::exists(EmployeeFilePath);
+            }
+            if (usable) {
+                Main().Caption = ApplicationTitle() + u' ' + directory;
+                OpenDataFolder();
+            }
+        }
+        if (!usable) ShowDataFolderDialog();
+    }
+    if (!QFileInfo::exists(EmployeeFilePath)) {
+        ShowMessageDialog(QStringLiteral("Programm wird beendet"));
+        RequestProgramEnd();
+    }
+
+    if (FirstShowDone == 1) return;
+    FirstShowDone = 1;
+    Main().BuildText += employeeFileName.mid(4, 1);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FillExtraWidthChoice(screen ? screen->geometry().width() : 1920);
+    ShowMainStatus();
+    FormPaint();
+}
+
+void TMainForm::FormPaint() {
+    if (PaintSuppressed == 0) PaintCurrentView();
+}
+
+void TMainForm::PaintCurrentView() {
+    // A program that ends without a folder paints nothing more.
+    if (Main().Parked || y() == 2000 || ProgramEndRequested()) return;
+    ::PaintMiniCalendar();
+    ResetTickerLine();
+    if (!todayWeekNumberFound_) {
+        todayWeekNumberFound_ = true;
+        TodayWeekNumber = 99;
+        const MonthGrid grid = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
+        for (int row = 0; row < 6; ++row)
+            if (grid.Rows[row][1] <= TodayDay && TodayDay <= grid.Rows[row][3])
+                TodayWeekNumber = grid.WeekNumbers[row].toInt();
+    }
+    if (ViewMode == 0) {
+        ::PaintDayView();
+        SetDayMonthNames();
+    } else if (ViewMode == 2) {
+        ::PaintWeekView();
+    } else {
+        ::PaintMonthView();
+    }
+    update();
+}
+
+void TMainForm::ResetTickerLine() {
+    if (TickerHeight <= 0) return;
+    findChild<QLabel*>(QStringLiteral("ZeigTag2SText"))->clear();
+    ClearTickerStrip();
+}
+
+void TMainForm::ApplicationIdle() {
+    if (TrayIcon1Tag != 99 || FirstShowDone != 1) return;
+    TrayIcon1Tag = 1;
+    disconnect(idleConnection_);
+    if (Steuer().SysTrayCBox) {
+        Clock::Wait(500);
+        InTrayLegenSBtnClick();
+    }
+}
+
+// The notification area comes with the ways out of the program; until then
+// the window stays where it is.
+void TMainForm::InTrayLegenSBtnClick() {}
+
+void TMainForm::ShowTickerFrame() {
+    const bool on = TickerHeight > 0;
+    QWidget* frame = findChild<QWidget*>(QStringLiteral("TickerBevel"));
+    if (frame->isHidden() != on) return;
+    for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setHidden(!on);
+    LimitWindowSize();
+    resize(width(), maximumHeight());
+}
+
+void TMainForm::ShowMainStatus() {
+    const MainState& m = Main();
+    auto widget = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    if (!m.Caption.isEmpty()) setWindowTitle(m.Caption);
+    BuildSText->setText(m.BuildText);
+    label("FirmaSText")->setText(m.FirmaSText);
+    widget("SchluesselImage")->setHidden(!m.SchluesselImageVisible);
+    widget("SchluesselImage")->setToolTip(QStringLiteral("Termindaten sind verschlüsselt"));
+    label("BkpHinweisLabel")->setText(m.BkpHinweisLabel);
+    widget("BkpHinweisLabel")->setHidden(!m.BkpHinweisLabelVisible);
+    label("SaferStatusLabel")->setText(m.SaferStatusLabel);
+    widget("SaferStatusLabel")->setToolTip(m.SaferStatusHint);
+    widget("SyncroImage")->setHidden(!m.SyncroImageVisible);
+    widget("WEBLabel")->setHidden(!m.WEBLabelVisible);
+    SetColours(widget("UeFarbeSText"), ToQColor(m.UeFarbeColour), Qt::black);
+    widget("UeJahrSBtn")->setToolTip(m.UeJahrSBtnHint);
+    findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.TickerSBtnCaption);
+    widget("AlarmImage")->setHidden(!m.AlarmImageVisible);
+    widget("AlarmImage")->setToolTip(m.AlarmImageHint);
+    widget("AbtFarbenSBtn")->setEnabled(m.AbtFarbenSBtnEnabled);
+    widget("OlDirectSBtn")->setEnabled(m.OlDirectSBtnEnabled);
+    ShowTickerFrame();
+    if (m.Timer1Enabled && !Timer1->isActive()) Timer1->start();
+    if (m.Parked) move(x(), 2000);
 }

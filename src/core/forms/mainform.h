@@ -6,6 +6,8 @@
 
 class QLabel;
 class QMenu;
+class QShowEvent;
+class QTimer;
 class QToolButton;
 class TPlannerSurface;
 
@@ -16,6 +18,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -29,6 +32,23 @@ public:
     static int SaveDataFile(const QString& path, StringList& list) { return ::SaveDataFile(path, list); }
     static int IsDigitString(const QString& text) { return ::IsDigitString(text); }
 
+    // Every show: opens the workstation's data folder or asks for one; the
+    // first show of a run also completes the settings window's choices.
+    void FormShow();
+    // The one entry of every repaint of the planner.
+    void FormPaint();
+    void PaintCurrentView();
+    void ResetTickerLine();
+    // Once after the first show: into the notification area when wanted.
+    void ApplicationIdle();
+    void InTrayLegenSBtnClick();
+    // The data-folder dialog for choosing an existing folder.
+    void ShowDataFolderDialog();
+    // Shows what the logic set on the window's own controls (Main()).
+    void ShowMainStatus();
+
+    QTimer* Timer1 = nullptr;
+    int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
     // The change poll (core/refresh.h), then its time, employee count and
     // restored selection in the status captions. First step of every repaint.
     void RefreshChangedFiles();
@@ -49,6 +69,7 @@ public:
     // ---- View half (planner/forms/mainview.cpp) ----
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
+    void TearDownPlannerView();
     void PaintMonthView();
     void PaintMiniCalendar();
     void UpdateDateCaptions();
@@ -61,10 +82,17 @@ public:
     void ShowPlannerState();
     TPlannerSurface* PlannerSurface = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ShowTickerFrame();
     void CreateControls();
     void SetCaptions();
     void UseSmallFontsOnDenseScreens();
+
+    bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
+    QMetaObject::Connection idleConnection_;
 };
 
 extern TMainForm* MainForm;

@@ -7,11 +7,13 @@
 
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
+#include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
 #include "core/busycursor.h"
 #include "core/messages.h"
+#include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
@@ -56,7 +58,7 @@ void CreateForms() {
     // AktPassForm
     Create(SteuerForm);
     // AdminPassForm
-    // MaOpenForm
+    Create(MaOpenForm);
     // MaSuchForm
     // MaFilterForm
     // MaSeiteForm
@@ -143,6 +145,7 @@ void CreateForms() {
 
     InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
     InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    InstallFolderPickerDialog();
     InstallBusyCursorHandler([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -152,6 +155,7 @@ void CreateForms() {
 }
 
 void DestroyForms() {
+    InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);

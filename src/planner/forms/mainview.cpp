@@ -6,6 +6,7 @@
 
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
+#include "core/viewhooks.h"
 #include "planner/fonts.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
@@ -30,8 +31,14 @@ void TMainForm::SetUpPlannerView() {
         ShowPlannerState();
     });
     ConnectPlannerCallbacks();
+    Views().PaintMonthView = [this] { PaintMonthView(); };
     // The caption is written on the canvas; the label only holds its place.
     if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
+}
+
+void TMainForm::TearDownPlannerView() {
+    InstallSurfaceUpdater(nullptr);
+    Views().PaintMonthView = nullptr;
 }
 
 void TMainForm::PaintMonthView() { PaintMonthViewOnCanvas(); }
@@ -47,8 +54,8 @@ void TMainForm::ShowPlannerState() {
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
         if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
     }
-    NextSBtn->setEnabled(s.NextSBtnEnabled);
-    EndeSBtn->setEnabled(s.EndeSBtnEnabled);
+    NextSBtn->setEnabled(Main().NextSBtnEnabled);
+    EndeSBtn->setEnabled(Main().EndeSBtnEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);

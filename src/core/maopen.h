@@ -1,0 +1,38 @@
+#pragma once
+// The data-folder dialog's rules: choosing the shared data folder, setting a
+// new one up with every file at its default content, and leaving the previous
+// folder's state behind.
+#include <QString>
+#include <QStringList>
+
+// 1 when the dialog sets a new data folder up, 0 when it chooses an existing one.
+extern int NewDataFolderMode;
+
+// Longest folder path the dialog takes.
+constexpr int kMaxFolderPathLength = 140;
+
+// The prompt of the dialog's mode.
+QString DataFolderPrompt();
+// The path the dialog starts with: the open folder, if any.
+QString InitialFolderText();
+// "Build <build caption> <file version>".
+QString BuildNoticeText();
+
+// The default files in their order, by bare name.
+QStringList DefaultFileNames();
+// Writes every default file that folder (ending with "/") lacks. 1 when all are
+// there; 0 after the notice of the first one that could not be created (the
+// files created before it stay).
+int CreateDefaultFiles(const QString& folder);
+
+// "&Übernehmen" with the path in the edit: checks it, sets the folder up in
+// new-folder mode, takes it (stored as "directory"), opens it and drops the
+// previous folder's state. 1 when the folder was taken (the dialog closes),
+// 0 when the dialog stays open.
+int TakeDataFolder(const QString& typedPath);
+
+// "&Abbrechen": true when no folder is open, so the program ends (the main
+// window is parked first, so it paints nothing more).
+bool CancelDataFolderDialog();
+
+void ResetDataFolderDialogState();

@@ -1,0 +1,220 @@
+#include "core/opening.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <array>
+
+#include "core/backup.h"
+#include "core/catalogue.h"
+#include "core/feiertag.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/maopen.h"
+#include "core/messages.h"
+#include "core/openinghooks.h"
+#include "core/systemsettings.h"
+#include "core/viewhooks.h"
+#include "core/workstation.h"
+#include "core/zfeiertage.h"
+#include "platform/registry.h"
+#include "recurring/termproto.h"
+#include "staff/zraum.h"
+#include "timerec/zeitsoll.h"
+
+namespace {
+
+// A folder without a data version is one of the oldest generation.
+constexpr int kMissingDataVersion = 20101;
+const QString kVersionKey = QStringLiteral("version_akt");
+
+bool endRequested = false;
+
+std::function<void()>& endHandler() {
+    static std::function<void()> h;
+    return h;
+}
+
+// Files the opening reads directly, in one try; a missing one gives an empty list.
+bool LoadSideList(const QString& path, StringList& list) {
+    if (!QFileInfo::exists(path)) {
+        list.Clear();
+        return true;
+    }
+    if (LoadTextFileOnce(path, list)) return true;
+    ShowReadFailure(path);
+    return false;
+}
+
+void RefuseFolder() {
+    const QString text = IncompatibleFolderText();
+    if (AskUser(text, 10) == 1 && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(ConversionDownloadAddress());
+    ShowMessageDialog(text);
+    RequestProgramEnd();
+}
+
+void ShowStatusLetters() {
+    QString letters = QStringLiteral("bpvL");
+    QString backup = QStringLiteral("aus"), log = QStringLiteral("aus"), version = QStringLiteral("aus");
+    if (Backup().BackupCBox) {
+        letters[0] = u'B';
+        backup = QStringLiteral("an");
+    }
+    if (TermProto().CBoxTermProto) {
+        letters[1] = u'P';
+        log = QStringLiteral("an");
+    }
+    if (TermProto().CBoxVersControl) {
+        letters[2] = u'V';
+        version = QStringLiteral("an");
+    }
+    MainState& s = Main();
+    s.SyncroImageVisible = false;
+    s.SaferStatusLabel = letters;
+    const QString mode = ZRaum().CacheModus ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
+    s.SaferStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+                            .arg(backup, log, version, mode);
+}
+
+void FirstOpeningOfRun() {
+    Main().Timer1Enabled = true;
+    ReadWorkstationSettings();
+    EnterWorkstationPresence();
+    LoadAppointmentHintsAtFirstOpening();
+    if (!CreateDataFile(Cat().BackupLogFilePath, StringList{}))
+        ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
+    BuildPlannerBitmaps();
+}
+
+// Every dot-separated part of the first 10 characters as two characters.
+QStringList NormalisedParts(const QString& version) {
+    QStringList parts;
+    for (const QString& p : version.left(10).split(u'.'))
+        parts << (p.size() >= 2 ? p.right(2) : QStringLiteral("0") + p);
+    return parts;
+}
+
+QString NormalisedVersion(const QString& version) {
+    return NormalisedParts(version).join(QString());
+}
+
+// Records this program's version unless one at least as new was recorded
+// meanwhile. Written under the settings lock, without a change marker.
+bool RecordProgramVersion() {
+    if (!QFileInfo::exists(Cat().ConfigFilePath)) {
+        SetSettingLine(ZRaum().ZRaumREdit, kVersionKey, ProgramVersionText);
+        return true;
+    }
+    LockFileGuard lock(Cat().ConfigLockName);
+    if (!lock.Held() || !ReloadSettingsList()) return false;
+    const SettingsReader r(ZRaum().ZRaumREdit);
+    if (r.Has(kVersionKey) && CompareVersionTexts(ProgramVersionText, r.Text(kVersionKey)) <= 0) return false;
+    return StoreSettingChanges({{kVersionKey, ProgramVersionText}}, false) == 1;
+}
+
+void ControlProgramVersion() {
+    if (!TermProto().CBoxVersControl || ProgramVersionText.isEmpty()) return;
+    const SettingsReader r(ZRaum().ZRaumREdit);
+    if (!r.Has(kVersionKey)) {
+        RecordProgramVersion();
+        return;
+    }
+    const QString stored = r.Text(kVersionKey);
+    const int order = CompareVersionTexts(ProgramVersionText, stored);
+    const bool logging = TermProto().CBoxTermProto;
+    if (order < 0) {
+        ShowMessageDialog(QStringLiteral(
+            "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
+        if (logging)
+            WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
+                              .arg(NormalisedVersion(ProgramVersionText), NormalisedVersion(stored)));
+    } else if (order > 0 && RecordProgramVersion() && logging) {
+        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(ProgramVersionText));
+    }
+}
+
+// The main window shows what the opening set, whichever way it ends.
+struct StatusNotifier {
+    ~StatusNotifier() { ShowMainStatus(); }
+};
+
+}  // namespace
+
+int OpenDataFolder() {
+    const StatusNotifier notify;
+    BuildCatalogue();
+
+    const QString& configPath = Cat().ConfigFilePath;
+    if (QFileInfo::exists(configPath)) {
+        if (!LoadSideList(configPath, Main().ScratchFileList)) return 0;
+        ZRaum().ZRaumREdit = Main().ScratchFileList;
+    } else {
+        ZRaum().ZRaumREdit.Clear();
+    }
+
+    // A folder of another data version is not touched: the program ends.
+    if (SettingsReader(ZRaum().ZRaumREdit).Integer(QStringLiteral("dbversion"), kMissingDataVersion) !=
+        kDataVersion) {
+        RefuseFolder();
+        return 0;
+    }
+
+    ApplySystemSettings();
+    if (!LoadSideList(Cat().SchoolHolidayFilePath, Main().SchoolHolidays) ||
+        !LoadSideList(Cat().ExtraFreeDaysFilePath, ZFeiertage().ExtraFreeDays))
+        return 0;
+    ShowStatusLetters();
+    if (!LoadSideList(Cat().TargetFilePath, ZeitSoll().TargetList)) return 0;
+    if (FirstShowDone == 0) FirstOpeningOfRun();
+    ControlProgramVersion();
+    return 1;
+}
+
+int CompareVersionTexts(const QString& a, const QString& b) {
+    // Day, month, year as the first three parts; year first in the comparison.
+    auto key = [](const QString& version) {
+        const QStringList p = NormalisedParts(version);
+        auto number = [&p](int i) { return i < p.size() ? CAtoi(p[i]) : 0; };
+        return std::array<int, 3>{number(2), number(1), number(0)};
+    };
+    const auto ka = key(a), kb = key(b);
+    return ka < kb ? -1 : ka > kb ? 1 : 0;
+}
+
+QString ConversionDownloadAddress() {
+    return QStringLiteral("https://www.example.org/velorin/konverter");
+}
+
+QString IncompatibleFolderText() {
+    return QStringLiteral("VELORIN-Ordner :  ") + DataFolderPath +
+           QStringLiteral("\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n") +
+           QStringLiteral("Eine Konvertierung der Termindaten ist erforderlich.\n\n") +
+           QStringLiteral("Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n") +
+           QStringLiteral("Downloadlink: ") + ConversionDownloadAddress() + QStringLiteral("\n\n") +
+           QStringLiteral("Soll der Downloadlink in die Windows-Zwischenablage kopiert werden ?");
+}
+
+void RequestProgramEnd() {
+    endRequested = true;
+    if (endHandler()) endHandler()();
+}
+
+bool ProgramEndRequested() {
+    return endRequested;
+}
+
+void InstallProgramEndHandler(std::function<void()> handler) {
+    endHandler() = std::move(handler);
+}
+
+void ResetOpeningState() {
+    endRequested = false;
+    HolidayFlags = DefaultHolidayFlags();
+    ResetZFeiertageState();
+    ResetZeitSollState();
+    ResetSystemSettingsState();
+    ResetWorkstationState();
+    ResetDataFolderDialogState();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Opening the data folder named by DataFolderPath: every file name, the
+// system-wide settings, the data version, the side lists, once per run the
+// workstation's own part, and the record of the program version in use.
+#include <QString>
+#include <functional>
+
+// The data version this program reads.
+constexpr int kDataVersion = 13081;
+
+// Opens the folder. 1 when it is open; 0 when it was refused (another data
+// version: the program is asked to end and nothing is written into the folder)
+// or a file of it could not be read.
+int OpenDataFolder();
+
+// Versions compared by year, month and day as numbers. A version text is
+// "DD.MM.YY"; of every dot-separated part among its first 10 characters only
+// the last two digits count. -1, 0 or 1 as a is older, the same or newer than b.
+int CompareVersionTexts(const QString& a, const QString& b);
+
+// The message that refuses a folder of another data version.
+QString IncompatibleFolderText();
+// Where the conversion program can be fetched.
+QString ConversionDownloadAddress();
+
+// The program's end, asked for by the opening and the data-folder dialog. It
+// takes effect when control returns to the message loop.
+void RequestProgramEnd();
+bool ProgramEndRequested();
+// The program installs how the end is brought about (leaving the message loop).
+void InstallProgramEndHandler(std::function<void()> handler);
+
+// Back to the state of a freshly started program (used by tests): everything
+// the opening, the settings and the data-folder dialog set.
+void ResetOpeningState();

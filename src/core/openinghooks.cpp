@@ -1,0 +1,8 @@
+#include "core/openinghooks.h"
+
+void EnterWorkstationPresence() {}
+void LoadAppointmentHintsAtFirstOpening() {}
+void WriteEventLog(const QString&) {}
+void DropFolderStateOfLaterUnits() {}
+void ShowHelpTopic(int) {}
+void ClearTickerStrip() {}

@@ -1,0 +1,176 @@
+#include "core/workstation.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "appointments/auswzeit.h"
+#include "appointments/termneu.h"
+#include "core/catalogue.h"
+#include "core/colours.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/registry.h"
+#include "staff/steuer.h"
+
+namespace {
+
+// The two kinds of switches and the other rules of the workstation's values.
+class WorkstationReader {
+public:
+    bool Has(const char* name) const { return reg_.ValueExists(QString::fromLatin1(name)); }
+    QString Text(const char* name) const { return reg_.ReadString(QString::fromLatin1(name)); }
+    // On unless the value is exactly "aus".
+    bool AusSwitch(const char* name, bool missing) const {
+        return Has(name) ? Text(name) != QLatin1String("aus") : missing;
+    }
+    // On only when the value is exactly "an".
+    bool AnSwitch(const char* name, bool missing) const {
+        return Has(name) ? Text(name) == QLatin1String("an") : missing;
+    }
+    int Integer(const char* name, int missing) const { return Has(name) ? CAtoi(Text(name)) : missing; }
+    int ColourValue(const char* name, int missing) const {
+        return Has(name) ? StringToColor(Text(name), missing) : missing;
+    }
+    bool Readable() const { return reg_.IsReadable(); }
+
+private:
+    Registry reg_{Registry::Key::Velorin};
+};
+
+int TickIntervalOfItem(int item) {
+    constexpr int kTicks[] = {1, 2, 4, 10, 20, 120};
+    return item >= 0 && item < 6 ? kTicks[item] : 2;
+}
+
+// The display name of the employee at this computer: the long name, else the key.
+void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
+    SteuerState& s = Steuer();
+    if (!r.Has("te_name")) {
+        s.MaNameSText.clear();
+        s.ViewMaNameSText.clear();
+        return;
+    }
+    s.MaNameSText = r.Text("te_name");
+    const QString& path = Cat().LongNameFilePath;
+    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, Main().LongNames)) ShowReadFailure(path);
+    const QString longName = Main().LongNames.Value(s.MaNameSText);
+    s.ViewMaNameSText = longName.isEmpty() ? s.MaNameSText : longName;
+}
+
+void ChoosePdfAction(const WorkstationReader& r) {
+    PdfAction& a = Steuer().PdfActionChoice;
+    a = PdfAction::NoAction2;
+    if (r.AnSwitch("pdf_email", false)) a = PdfAction::Email;
+    if (r.AnSwitch("pdf_upload2", false)) a = PdfAction::Upload2;
+    if (r.AnSwitch("pdf_uplnachricht2", false)) a = PdfAction::UplNachricht2;
+}
+
+}  // namespace
+
+int ReadWorkstationSettings() {
+    const WorkstationReader r;
+    if (!r.Readable()) {
+        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"));
+        return 0;
+    }
+    SteuerState& s = Steuer();
+    MainState& m = Main();
+
+    s.CBoxTicker = r.AusSwitch("tticker", true);
+    if (s.CBoxTicker) {
+        // The ticker button's switch from off to on.
+        TickerHeight = 76.0;
+        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+    }
+    s.CBoxAbtFarben = r.AusSwitch("abtfarben", false);
+    s.CBoxTBereichEnabled = s.CBoxAbtFarben;
+    m.AbtFarbenSBtnEnabled = s.CBoxAbtFarben;
+    s.CBoxTBereich = r.AusSwitch("farbetbereich", true);
+    s.CBoxNTTicker = r.AusSwitch("ntticker", true);
+    s.CBoxTBes = r.AusSwitch("tbes", true);
+    s.CBoxWBes = r.AusSwitch("wtbes", true);
+    s.CBoxMonMinus = r.AusSwitch("vormonat", true);
+    ShowPreviousMonthDays = s.CBoxMonMinus ? 1 : 0;
+    s.CBoxMonPlus = r.AusSwitch("folgemonat", true);
+    ShowNextMonthDays = s.CBoxMonPlus ? 1 : 0;
+    s.CBoxWocMinus = r.AusSwitch("vorwoche", true);
+    WeekShowsPreviousMonth = s.CBoxWocMinus ? 1 : 0;
+    s.CBoxWocPlus = r.AusSwitch("folgewoche", true);
+    WeekShowsNextMonth = s.CBoxWocPlus ? 1 : 0;
+
+    ViewMode = r.Integer("uebersicht", 1);
+    s.RBtnMon = ViewMode == 1;
+    s.RBtnWoc = ViewMode == 2;
+    s.RBtnTag = !s.RBtnMon && !s.RBtnWoc;
+
+    s.CBoxAbtFilter = r.AusSwitch("tfilter", false);
+    if (s.CBoxAbtFilter) {
+        if (r.Has("tfilter_abtnr"))
+            RestoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
+        else if (r.Has("tfilter_filternr"))
+            RestoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
+    }
+
+    TakeEmployeeOfThisComputer(r);
+    s.WarnzeitCBox = r.Integer("te_min", 0);
+    s.CBoxWecker = r.AnSwitch("te_memo", false);
+    m.AlarmImageVisible = s.CBoxWecker;
+    if (s.CBoxWecker)
+        m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
+                               .arg(s.ViewMaNameSText, WarnzeitText());
+    s.ReminderTypeFlags =
+        r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
+    s.TeSoundCBox = r.Integer("tesound", 0);
+    s.AutoAktuCBox = r.Integer("autoaktu", 0);
+    AutoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
+    s.CBoxArbzeit = r.AnSwitch("lin_arbzeit", true);
+    s.CBox5Raster = r.AnSwitch("raster5", true);
+    // Presence needs an employee at this computer.
+    s.CBoxALampe = r.AnSwitch("alampe", false) && !s.MaNameSText.isEmpty();
+    AuswZeit().AnordnungCBox = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
+    s.WocTrennCBox = r.AnSwitch("woctrenn", false);
+    s.FarbeWTrennColour = r.ColourValue("woctrennfarbe", Colour::Gray);
+    s.MonTagRasterCBox = r.AnSwitch("monatraster", false);
+    s.CBoxOlDirect = false;  // the direct Outlook exchange is not offered
+    m.OlDirectSBtnEnabled = false;
+    TimeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
+    TermNeu().ZeitVorbelCBox = r.AnSwitch("uzeitvorbel", false);
+    s.CBoxErwBesMonatDruck = r.AnSwitch("erwbesmonatue", false);
+    s.AutostartInRegCBox = AutostartEntryExists();
+    s.SysTrayCBox = r.AnSwitch("app_in_systray", false);
+    s.SicherAbfrageCBox = r.Has("sicher_abfrage") && r.Text("sicher_abfrage") == QLatin1String("aus");
+    s.PdfOrdnerCBox = r.AnSwitch("pdf_ordnerdialog", false);
+    s.PdfPasswortCBox = r.AnSwitch("pdf_passwort", false);
+    ChoosePdfAction(r);
+    return 1;
+}
+
+QString AutostartEntryPath() {
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (program.isEmpty()) program = QStringLiteral("velorin");
+    return Registry::ConfigFolder() + QStringLiteral("/autostart/") + program + QStringLiteral(".desktop");
+}
+
+bool AutostartEntryExists() {
+    return QFileInfo::exists(AutostartEntryPath());
+}
+
+void FillExtraWidthChoice(int screenWidth) {
+    SteuerState& s = Steuer();
+    s.BreiteMainItems = QStringList{QStringLiteral("0 Pixel")};
+    if (screenWidth <= 1000) {
+        s.BreiteMainEnabled = false;
+    } else {
+        MaxDeltaPixel = (screenWidth - 846) / 100;
+        for (int step = 1; step < MaxDeltaPixel; ++step)
+            s.BreiteMainItems << QString::asprintf("%i Pixel", step * 100);
+    }
+    s.BreiteMainCBox = DeltaPixel;
+}
+
+void ResetWorkstationState() {
+    ResetSteuerState();
+    ResetTermNeuState();
+    ResetAuswZeitState();
+}

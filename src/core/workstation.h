@@ -1,0 +1,26 @@
+#pragma once
+// This workstation's own settings (velorin.ini), read once per run at the
+// first opening of a data folder into the settings window's controls and a few
+// globals, and the autostart entry of the desktop session.
+#include <QString>
+
+// The globals it sets (ShowPreviousMonthDays, RestoreDepartmentIndex,
+// AutoRefreshTickInterval, TimeButtonsEnabled, ...) are in core/mainstate.h.
+constexpr int kNothingToRestore = -5;
+
+// Reads every value in its fixed order. A settings file that cannot be read
+// shows "Registrierung kann nicht gelesen werden [3455]" and gives 0; the
+// controls keep their state.
+int ReadWorkstationSettings();
+
+// The autostart entry: an XDG autostart file named like the program file, in
+// the autostart folder beside the workstation's settings.
+QString AutostartEntryPath();
+bool AutostartEntryExists();
+
+// The extra-width choice of the settings window for a screen of this width:
+// "0 Pixel" alone and disabled up to 1000 px, else one item per 100 px that fits.
+void FillExtraWidthChoice(int screenWidth);
+
+// Back to the values of a freshly started program (used by tests).
+void ResetWorkstationState();

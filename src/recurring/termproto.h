@@ -1,0 +1,15 @@
+#pragma once
+// The event log's two switches as the program holds them (the check boxes of
+// the event log viewer); set from dvconfig.vld at every opening.
+struct TermProtoState {
+    bool CBoxTermProto = false;   // "Ereignisse prokollieren"
+    bool CBoxVersControl = true;  // "Versionskontrolle aktivieren"
+};
+
+inline TermProtoState& TermProto() {
+    static TermProtoState state;
+    return state;
+}
+inline void ResetTermProtoState() {
+    TermProto() = TermProtoState{};
+}

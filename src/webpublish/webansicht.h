@@ -1,0 +1,23 @@
+#pragma once
+// The web settings' controls that every opening of a data folder resets.
+#include <QString>
+
+struct WebAnsichtState {
+    QString FtpServerEdit;
+    QString FtpBenutzerEdit;
+    QString FtpPasswortEdit;
+    QString GeschwUploadEdit;
+    QString Label22;       // the computer of the automatic update
+    int CBoxVormonat = 0;  // item indexes
+    int CBoxFolmonat = 0;
+    int WebIntervallCBox = 0;
+    bool AutoWebCBox = false;  // automatic update
+};
+
+inline WebAnsichtState& WebAnsicht() {
+    static WebAnsichtState state;
+    return state;
+}
+inline void ResetWebAnsichtState() {
+    WebAnsicht() = WebAnsichtState{};
+}

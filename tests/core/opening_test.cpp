@@ -1,0 +1,200 @@
+#include "core/opening.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "core/catalogue.h"
+#include "core/mainstate.h"
+#include "core/maopen.h"
+#include "core/systemsettings.h"
+#include "core/zfeiertage.h"
+#include "platform/registry.h"
+#include "recurring/termproto.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "timerec/zeitsoll.h"
+
+namespace {
+
+class OpeningTest : public VelorinTest {
+protected:
+    // A data folder made by hand from the default contents.
+    void MakeFolder(const QString& dbversionLine = "dbversion=13081") {
+        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        WriteDataFile("dvconfig.vld", {"zeitraum_von=6", "zeitraum_bis=18", dbversionLine});
+    }
+};
+
+}  // namespace
+
+TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
+    MakeFolder("dbversion=13080");
+    const auto before = FolderFiles(dataFolder);
+    messages.Answer(1);  // copy the download address
+
+    EXPECT_EQ(OpenDataFolder(), 0);
+
+    const QString text = "VELORIN-Ordner :  " + dataFolder +
+                         "\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n"
+                         "Eine Konvertierung der Termindaten ist erforderlich.\n\n"
+                         "Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n"
+                         "Downloadlink: " +
+                         ConversionDownloadAddress() +
+                         "\n\nSoll der Downloadlink in die Windows-Zwischenablage kopiert werden ?";
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0].text, text);
+    EXPECT_EQ(messages.Shown()[0].kind, 10);
+    EXPECT_EQ(messages.Shown()[1].text, text);
+    EXPECT_EQ(messages.Shown()[1].kind, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
+    EXPECT_FALSE(Main().Timer1Enabled);
+}
+
+TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
+    ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+    QFile::remove(DataPath("dvconfig.vld"));
+    const auto before = FolderFiles(dataFolder);
+    QGuiApplication::clipboard()->setText("vorher");
+    messages.Answer(0);
+
+    EXPECT_EQ(OpenDataFolder(), 0);
+
+    EXPECT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "vorher");
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(FolderFiles(dataFolder), before);
+}
+
+TEST_F(OpeningTest, FirstOpeningOfTheRun) {
+    MakeFolder();
+    WriteDataFile("dvferien.vld", {"01.04.2024-12.04.2024   // Ostern"});
+    WriteDataFile("dvzf2024.vld", {"2412=Heiligabend"});
+    WriteDataFile("msz2024.vld", {"ANNA=3850"});
+    Registry(Registry::Key::Velorin).WriteString("te_name", "1.MA");
+
+    EXPECT_EQ(OpenDataFolder(), 1);
+
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(Cat().ConfigFilePath, DataPath("dvconfig.vld"));
+    EXPECT_EQ(ViewHoursFrom, 600);
+    EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
+    EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
+    EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});
+    EXPECT_EQ(Main().SaferStatusLabel, "BpVL");
+    EXPECT_EQ(Main().SaferStatusHint,
+              " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
+    EXPECT_FALSE(Main().SyncroImageVisible);
+    EXPECT_TRUE(Main().Timer1Enabled);
+    EXPECT_EQ(Steuer().MaNameSText, "1.MA");  // the workstation's settings are read
+    EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
+    // The version in use is recorded, without a lock left and without a change marker.
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081",
+                                                      "version_akt=12.03.24"}));
+    EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
+    EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
+}
+
+TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
+    MakeFolder();
+    ASSERT_EQ(OpenDataFolder(), 1);
+    FirstShowDone = 1;
+    QFile::remove(DataPath("dvbackup.vld"));
+    Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
+    WriteDataFile("dvconfig.vld",
+                  {"dbversion=13081", "version_akt=12.03.24", "cachemodus=an", "termproto=an"});
+
+    EXPECT_EQ(OpenDataFolder(), 1);
+
+    EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
+    EXPECT_EQ(Steuer().MaNameSText, QString());
+    EXPECT_TRUE(ZRaum().CacheModus);  // the settings are applied again
+    EXPECT_EQ(Main().SaferStatusLabel, "BPVL");
+    EXPECT_EQ(Main().SaferStatusHint,
+              " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
+}
+
+TEST_F(OpeningTest, VersionControl) {
+    struct Case {
+        const char* stored;
+        bool notice;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"12.03.24", false, "12.03.24"},
+        {"12.3.24", false, "12.3.24"},    // the same date
+        {"11.03.24", false, "12.03.24"},  // older: this one is recorded
+        {"31.12.23", false, "12.03.24"},
+        {"13.03.24", true, "13.03.24"},  // newer: this program is not current
+        {"01.04.24", true, "01.04.24"},  // April is newer than March, whatever the text order
+        {"01.01.25", true, "01.01.25"},
+    };
+    for (const Case& c : cases) {
+        ResetOpeningState();
+        messages.Clear();
+        WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
+        FirstShowDone = 1;
+        ASSERT_EQ(OpenDataFolder(), 1) << c.stored;
+        EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
+                                            "Sie sich an den Administrator."),
+                  c.notice)
+            << c.stored;
+        EXPECT_EQ(ReadRaw("dvconfig.vld"),
+                  Utf8FileBytes({"dbversion=13081", QString("version_akt=") + c.after}))
+            << c.stored;
+    }
+
+    // Version control off: nothing is recorded.
+    WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
+    ASSERT_EQ(OpenDataFolder(), 1);
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
+    EXPECT_EQ(Main().SaferStatusLabel, "BpvL");
+}
+
+TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
+    WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=01.01.20"});
+    WriteDataFile("~dvconfig.vld", {});
+    FirstShowDone = 1;
+    ASSERT_EQ(OpenDataFolder(), 1);
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
+}
+
+TEST(VersionTexts, ComparedByYearMonthAndDay) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"12.03.24", "12.03.24", 0},
+        {"12.3.24", "12.03.24", 0},
+        {"12.03.24", "11.03.24", 1},
+        {"01.04.24", "12.03.24", 1},
+        {"31.12.23", "01.01.24", -1},
+        {"2.1.2025", "31.12.24", 1},
+        {"12.03.24", "", 1},
+        {"", "", 0},
+        {"12.03.24.99", "12.03.24", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareVersionTexts(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareVersionTexts(c.b, c.a), -c.order) << c.b << " / " << c.a;
+    }
+}
+
+TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
+    QDir().mkpath(DataPath("dvconfig.vld"));
+    EXPECT_EQ(OpenDataFolder(), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(messages.Texts()[0],
+              "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
+    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
+}

@@ -1,0 +1,194 @@
+#include "core/systemsettings.h"
+
+#include "core/backup.h"
+#include "core/colours.h"
+#include "core/feiertag.h"
+#include "core/mainstate.h"
+#include "office/emailverb.h"
+#include "office/ftpverb.h"
+#include "recurring/termproto.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "timerec/maanztel.h"
+#include "webpublish/webansicht.h"
+
+namespace {
+
+class SystemSettingsTest : public VelorinTest {
+protected:
+    void Apply(const QStringList& lines) {
+        ZRaum().ZRaumREdit = StringList(lines);
+        ApplySystemSettings();
+    }
+};
+
+}  // namespace
+
+TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
+    WebAnsicht().FtpServerEdit = "web.example";
+    WebAnsicht().AutoWebCBox = true;
+    WebAnsicht().CBoxFolmonat = 3;
+    Apply({"dbversion=13081"});
+
+    EXPECT_EQ(ViewHoursFrom, 700);
+    EXPECT_EQ(ViewHoursTo, 1700);
+    EXPECT_EQ(WorkHoursFrom, 700);
+    EXPECT_EQ(WorkHoursTo, 1700);
+    EXPECT_DOUBLE_EQ(FullDayHours, 8.0);
+    const ZRaumState& z = ZRaum();
+    EXPECT_TRUE(z.Min5CBox);
+    EXPECT_FALSE(z.HIRUrlaubCBox || z.ErwRechteCBox || z.UrlAdminCBox || z.KrankAdminCBox);
+    EXPECT_FALSE(z.CacheModus || z.CryptModus);
+    EXPECT_FALSE(Main().SchluesselImageVisible);
+    EXPECT_EQ(Main().FirmaSText, QString());
+    EXPECT_EQ(HolidayFlags, "000000");
+    EXPECT_EQ(z.KindNames[0], "Externer Termin");
+    EXPECT_EQ(z.KindNames[5], "Krank");
+    EXPECT_EQ(z.KindNames[6], "...");
+    EXPECT_EQ(Main().UeFarbeColour, Colour::Red);
+    EXPECT_EQ(Main().UeJahrSBtnHint, "Urlaub anzeigen");
+    EXPECT_EQ(ExternalTimeTypeFlags, "000000000000");
+    EXPECT_EQ(BreakWindow1, "0001508451030030");
+    EXPECT_EQ(BreakWindow2, "0006012001400120");
+    EXPECT_EQ(BreakWindow3, "0001515451630030");
+    EXPECT_EQ(WeekPlanFlags, "000");
+    EXPECT_TRUE(Backup().BackupCBox);
+    EXPECT_EQ(Backup().BkpIntervallCBox, 0);
+    EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 3);
+    EXPECT_FALSE(Backup().Nur1PCBkpCBox);
+    EXPECT_EQ(BackupBaseFolder, dataFolder);
+    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Telefon");
+    EXPECT_EQ(MaAnzTel().BezMobilLabel, "Mobil");
+    EXPECT_EQ(MaAnzTel().BezMailLabel, "E-Mail");
+    EXPECT_FALSE(TermProto().CBoxTermProto);
+    EXPECT_TRUE(TermProto().CBoxVersControl);
+    EXPECT_EQ(EmailVerb().PortEdit, "25");
+    EXPECT_FALSE(EmailVerb().SSLCBox);
+    EXPECT_EQ(FtpVerb().RemoteArt2CBox, 0);
+    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled || Steuer().PdfUpload2RBtnEnabled ||
+                 Steuer().PdfUplNachricht2RBtnEnabled);
+    // The web settings are not loaded, only reset.
+    EXPECT_EQ(WebAnsicht().FtpServerEdit, QString());
+    EXPECT_FALSE(WebAnsicht().AutoWebCBox);
+    EXPECT_EQ(WebAnsicht().CBoxFolmonat, 0);
+    EXPECT_FALSE(Main().WEBLabelVisible);
+    EXPECT_FALSE(Main().BkpHinweisLabelVisible);
+}
+
+TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
+    struct Case {
+        QStringList lines;
+        int viewFrom, viewTo, workFrom, workTo;
+    };
+    // The period of an earlier opening stays when a new one breaks the rule.
+    const Case cases[] = {
+        {{"zeitraum_von=8", "zeitraum_bis=8"}, 800, 1600, 800, 1600},
+        {{"zeitraum_von=14", "zeitraum_bis=10"}, 800, 1600, 800, 1600},
+        {{"zeitraum_von=-1", "zeitraum_bis=10"}, 800, 1600, 800, 1600},
+        {{"zeitraum_von=23", "zeitraum_bis=24"}, 800, 1600, 800, 1600},
+        {{"zeitraum_von=0", "zeitraum_bis=25"}, 800, 1600, 800, 1600},
+        {{"zeitraum_von=0", "zeitraum_bis=24"}, 0, 2400, 0, 2400},
+        {{"zeitraum_von=6", "zeitraum_bis=18"}, 600, 1800, 600, 1800},
+        {{"arbzeit_von=1230"}, 700, 1700, 700, 1700},
+        {{"zeitraum_bis=16", "arbzeit_bis=1700"}, 700, 1600, 700, 1600},
+        {{"arbzeit_von=830", "arbzeit_bis=1200"}, 700, 1700, 830, 1700},
+        {{"arbzeit_von=1199", "arbzeit_bis=1201"}, 700, 1700, 1199, 1201},
+        {{"arbzeit_von=600"}, 700, 1700, 700, 1700},
+    };
+    for (const Case& c : cases) {
+        ResetSystemSettingsState();
+        Apply(c.lines);
+        const QString what = c.lines.join(" ");
+        EXPECT_EQ(ViewHoursFrom, c.viewFrom) << what.toStdString();
+        EXPECT_EQ(ViewHoursTo, c.viewTo) << what.toStdString();
+        EXPECT_EQ(WorkHoursFrom, c.workFrom) << what.toStdString();
+        EXPECT_EQ(WorkHoursTo, c.workTo) << what.toStdString();
+    }
+}
+
+TEST_F(SystemSettingsTest, ValuesOfTheTable) {
+    Apply({"dbversion=13081",
+           "alle5min=",
+           "hir_urlaub=an",
+           "erw_rechte=An",
+           "cachemodus=an",
+           "cryptmodus=an",
+           "ganztags_std=7.5",
+           "firma=Muster GmbH",
+           "feiertag=1010101",
+           "terminart5=Ferien",
+           "farbe5=clGreen",
+           "extzeitbox=111111111111",
+           "pausenzeit1=0101508451030030999",
+           "wplan_ssf=110",
+           "autobackup=aus",
+           "autobkp_ordner=/sicher/ung",
+           "autobackupvall=4",
+           "autobackupordn=1",
+           "bkp1pc=an",
+           "bkppc=PC-7",
+           "mainfo1=Büro",
+           "termproto=an",
+           "verscontrol=aus",
+           "postausg_server=smtp.example",
+           "postausg_usetls=an",
+           "postausg_kennw=\u00b7\u00b8",
+           "pdf_email_aktiviert=an",
+           "ftptransproto2=1",
+           "ftppasswort2=\u00b9",
+           "pdf_upload_aktiviert2=an"});
+    const ZRaumState& z = ZRaum();
+    EXPECT_FALSE(z.Min5CBox);
+    EXPECT_TRUE(z.HIRUrlaubCBox);
+    EXPECT_FALSE(z.ErwRechteCBox);
+    EXPECT_TRUE(z.CacheModus);
+    EXPECT_TRUE(z.CryptModus);
+    EXPECT_TRUE(Main().SchluesselImageVisible);
+    EXPECT_DOUBLE_EQ(FullDayHours, 7.5);
+    EXPECT_EQ(Main().FirmaSText, " Muster GmbH");
+    EXPECT_EQ(HolidayFlags, "101010");
+    EXPECT_EQ(Main().UeFarbeColour, Colour::Green);
+    EXPECT_EQ(Main().UeJahrSBtnHint, "Ferien anzeigen");
+    EXPECT_EQ(ExternalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
+    EXPECT_EQ(BreakWindow1, "0101508451030030");
+    EXPECT_EQ(WeekPlanFlags, "110");
+    EXPECT_FALSE(Backup().BackupCBox);
+    EXPECT_EQ(Backup().BkpDialogEdit, "/sicher/ung");
+    EXPECT_EQ(BackupBaseFolder, "/sicher/ung/");
+    EXPECT_EQ(Backup().BkpIntervallCBox, 4);
+    EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 1);
+    EXPECT_TRUE(Backup().Nur1PCBkpCBox);
+    EXPECT_EQ(Backup().Label22, "PC-7");
+    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Büro");
+    EXPECT_TRUE(TermProto().CBoxTermProto);
+    EXPECT_FALSE(TermProto().CBoxVersControl);
+    EXPECT_EQ(EmailVerb().PostAusgServerEdit, "smtp.example");
+    EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
+    EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
+    EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
+    EXPECT_TRUE(Steuer().PdfEmailRBtnEnabled);
+    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
+    EXPECT_TRUE(Steuer().PdfUplNachricht2RBtnEnabled);
+
+    Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
+    EXPECT_EQ(EmailVerb().PortEdit, "465");
+    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled);
+    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
+    EXPECT_FALSE(Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_EQ(Main().FirmaSText, QString());
+}
+
+TEST_F(SystemSettingsTest, BackupFolderHint) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/daten/terminbkp1/", true}, {"/daten/terminbkpX/", true},   {"/daten/terminbkp12/", false},
+        {"/daten/terminbkp/", false}, {"/daten/xterminbkp1/", false}, {"/terminbkp1/daten/", false}};
+    for (const auto& [folder, shown] : cases) {
+        DataFolderPath = QString::fromLatin1(folder);
+        Apply({"dbversion=13081"});
+        EXPECT_EQ(Main().BkpHinweisLabelVisible, shown) << folder;
+        if (shown)
+            EXPECT_EQ(Main().BkpHinweisLabel, " Ordner mit Datensicherung, keine Änderungen speichern !");
+    }
+}

@@ -1,0 +1,73 @@
+#include "office/selectdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "support/qtprinters.h"
+
+namespace {
+
+struct PickerCall {
+    QString title, root, start;
+};
+
+class SelectDirTest : public ::testing::Test {
+protected:
+    void TearDown() override { InstallFolderPicker(nullptr); }
+    // A picker that records its call and answers with answer.
+    void Answer(std::optional<QString> answer) {
+        InstallFolderPicker([this, answer](const QString& t, const QString& r, const QString& s) {
+            calls.push_back({t, r, s});
+            return answer;
+        });
+    }
+    std::vector<PickerCall> calls;
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(SelectDirTest, OptionBitsAreKept) {
+    TSelectDir d;
+    EXPECT_EQ(d.Options(), 0);
+    d.SetReturnOnlyFSDirs(true);
+    d.SetDontGlobelOWDomain(true);
+    d.SetReturnFSAncestors(true);
+    d.SetBrowseForComputer(true);
+    d.SetBrowseForPrinter(true);
+    EXPECT_EQ(d.Options(), 0x1 | 0x2 | 0x8 | 0x1000 | 0x2000);
+    d.SetBrowseForComputer(false);
+    EXPECT_FALSE(d.GetBrowseForComputer());
+    EXPECT_TRUE(d.GetReturnOnlyFSDirs());
+    EXPECT_EQ(d.Options(), 0x1 | 0x2 | 0x8 | 0x2000);
+}
+
+TEST_F(SelectDirTest, ExecuteReportsTheChosenFolder) {
+    TSelectDir d;
+    d.SetTitel("Ordner mit Velorin-Dateien (*.vld) auswählen");
+    d.SetRootDir("Desktop");
+    d.SetStartDir(QString(300, u's'));
+    Answer(folder.path());
+    ASSERT_TRUE(d.Execute());
+    EXPECT_EQ(d.SelectedFolder, folder.path());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Ordner mit Velorin-Dateien (*.vld) auswählen");
+    EXPECT_EQ(calls[0].root, "Desktop");
+    EXPECT_EQ(calls[0].start, QString(259, u's'));
+}
+
+TEST_F(SelectDirTest, CancelOrNoFolderOfTheFileSystemIsNoChoice) {
+    TSelectDir d;
+    d.SelectedFolder = "vorher";
+    EXPECT_FALSE(d.Execute());  // no picker at all
+    EXPECT_EQ(d.SelectedFolder, QString());
+
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("/gibt/es/nicht")}) {
+        Answer(answer);
+        d.SelectedFolder = "vorher";
+        EXPECT_FALSE(d.Execute());
+        EXPECT_EQ(d.SelectedFolder, QString());
+    }
+}
