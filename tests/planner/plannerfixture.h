@@ -6,14 +6,10 @@
 #include <QImage>
 #include <QTest>
 
-#include "core/calendar.h"
-#include "core/catalogue.h"
-#include "core/feiertag.h"
+#include "core/calendarfixture.h"
 #include "core/ferien.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
-#include "core/zfeiertage.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/interim.h"
@@ -27,7 +23,6 @@
 #include "recurring/wdhtermin.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
-#include "support/testenv.h"
 
 // Kind colours of a fresh data folder (kinds 1..12) and their text colours.
 inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,
@@ -36,20 +31,16 @@ inline constexpr TColor kKindText[12] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                         0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
 inline constexpr TColor kFrame = 6569020;
 
-class PlannerTest : public VelorinTest {
+class PlannerTest : public CalendarDataTest {
 protected:
     void SetUp() override {
-        VelorinTest::SetUp();
-        ResetCalendarState();
-        ResetHolidayState();
-        ResetZFeiertageState();
+        CalendarDataTest::SetUp();
         ResetWdhTerminState();
         ResetInterim();
         ResetMonPlusState();
         ResetMaWochPlanState();
         Poll() = PollState{};
         PollOwners() = PollHooks{};
-        BuildCatalogue();
         ResetPlannerState();
         Screen() = PlannerScreen{};
         UeKooREdit().Clear();
