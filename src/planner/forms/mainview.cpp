@@ -57,6 +57,13 @@ void TMainForm::ShowPlannerState() {
     NextSBtn->setEnabled(Main().NextSBtnEnabled);
     EndeSBtn->setEnabled(Main().EndeSBtnEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
+    // The date texts of the navigation panel, where the layout has them.
+    const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},
+                                                         {"TagPlusMinusSText", s.TagPlusMinusSText},
+                                                         {"ZeigMonatSText", s.ZeigMonatSText},
+                                                         {"ZeigJahrSText", s.ZeigJahrSText}};
+    for (const auto& [name, text] : dateTexts)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
 }
