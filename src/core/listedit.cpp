@@ -2,9 +2,8 @@
 
 #include <QFileInfo>
 
-#include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
+#include "core/presence.h"
 
 ListLoad LoadExistingList(const QString& path, StringList& list) {
     list.Clear();
@@ -14,7 +13,7 @@ ListLoad LoadExistingList(const QString& path, StringList& list) {
 
 int SaveListAndMarkChange(const QString& path, const StringList& list) {
     if (SaveListToFile(path, list) == 0) return 0;
-    SaveListToFile(Cat().ChangeMarkerFilePath, Main().ChangeNotes);
+    WriteChangeMarker();
     return 1;
 }
 

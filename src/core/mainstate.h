@@ -72,14 +72,12 @@ struct MainState {
     // (or the user confirmed overwriting it), 0 after a copy or cut.
     int ZwAblSTextTag = 1;
 
-    // Status texts and paging buttons of the main window: the logic writes
-    // them, the window shows them (ShowMainStatus).
-    QString FirmaSText, AbtSText, AnzMaSText;
+    // The list title, the paging buttons and the synchronisation image of the
+    // main window: the logic writes them, the window shows them
+    // (ShowMainStatus; the count and the department texts are the poll's captions).
+    QString FirmaSText;
     bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
     bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
-    // SyncroImage's Center flag: on while cloud-mode synchronisation is not
-    // active (so cloud-mode changes are refused); on at start.
-    bool SyncroImageCenter = true;
     bool SyncroImageVisible = false;
 };
 

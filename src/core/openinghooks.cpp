@@ -1,8 +1,6 @@
 #include "core/openinghooks.h"
 
-void EnterWorkstationPresence() {}
 void LoadAppointmentHintsAtFirstOpening() {}
 void WriteEventLog(const QString&) {}
-void DropFolderStateOfLaterUnits() {}
 void ShowHelpTopic(int) {}
 void ClearTickerStrip() {}

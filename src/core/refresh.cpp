@@ -50,6 +50,12 @@ QString FileTimeText(const QString& path) {
                              t.minute(), t.second());
 }
 
+void PlainReadIfExists(const QString& path, StringList& list) {
+    if (!QFileInfo::exists(path)) return;
+    StringList read;
+    if (LoadTextFileOnce(path, read)) list = read;
+}
+
 int ConvertFiveDayWeekPlans(StringList& weekPlans) {
     if (weekPlans.IsEmpty() || weekPlans.ValueFromIndex(0).size() != 5) return 0;
     for (int i = 0; i < weekPlans.Count(); ++i)
@@ -81,13 +87,6 @@ void WaitWhileLocked(const QString& lockPath) {
         Clock::WaitOneSecond();
     }
     if (waited) ShowBusyCursor(false);
-}
-
-// Reads path into list only when it exists and could be read.
-void PlainReadIfExists(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) return;
-    StringList read;
-    if (LoadTextFileOnce(path, read)) list = read;
 }
 
 void Run(const std::function<void()>& step) {

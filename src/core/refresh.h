@@ -99,3 +99,5 @@ void LoadNextMonthFile();
 int ConvertFiveDayWeekPlans(StringList& weekPlans);
 // A file's modification time as the poll compares it; empty when it cannot be read.
 QString FileTimeText(const QString& path);
+// Reads path into list (one plain read) only when it exists and could be read.
+void PlainReadIfExists(const QString& path, StringList& list);

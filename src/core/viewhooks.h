@@ -12,7 +12,7 @@ struct ViewHooks {
     // Empties the appointment clipboard and shows its caption empty.
     std::function<void()> EmptyAppointmentClipboard;
     // The main window's status texts, paging buttons or synchronisation
-    // image in Main() changed: show them.
+    // image changed: show them.
     std::function<void()> ShowMainStatus;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
+#include "staff/staffstate.h"
 #include "staff/zraum.h"
 
 MessageRecorder::MessageRecorder() {
@@ -49,6 +50,7 @@ void VelorinTest::SetUp() {
     Clock::SetInstantWaits(true);
     ResetMainState();
     ResetZRaumState();
+    ResetStaffState();
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();

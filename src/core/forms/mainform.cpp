@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,7 +19,9 @@
 #include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
+#include "core/forms/zeigebotschaftform.h"
 #include "core/forms/style.h"
+#include "core/changefiles.h"
 #include "core/mainstate.h"
 #include "core/maopen.h"
 #include "core/messages.h"
@@ -126,6 +130,20 @@ TMainForm::~TMainForm() {
     PollOwners().ReopenDataFolder = nullptr;
 }
 
+void TMainForm::SyncroImageClick() {
+    if (SyncroImageCenter != 1 || !ZeigeBotschaftForm || ZeigeBotschaftForm->isVisible()) return;
+    ZeigeBotschaftForm->ShowNoSyncReasons();
+    ShowModal(*ZeigeBotschaftForm);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SyncroImage && event->type() == QEvent::MouseButtonPress) {
+        SyncroImageClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -153,6 +171,11 @@ void TMainForm::CreateControls() {
     LastSBtn = findChild<QToolButton*>(QStringLiteral("LastSBtn"));
     NextSBtn = findChild<QToolButton*>(QStringLiteral("NextSBtn"));
     EndeSBtn = findChild<QToolButton*>(QStringLiteral("EndeSBtn"));
+    SyncroImage = findChild<QLabel*>(QStringLiteral("SyncroImage"));
+    SyncroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+    SyncroImage->setToolTip(QStringLiteral("Synchronisierung ist nicht aktiv"));
+    SyncroImage->installEventFilter(this);
+    SyncroImage->hide();
 }
 
 void TMainForm::SetCaptions() {
@@ -362,13 +385,21 @@ void TMainForm::ShowMainStatus() {
     if (!m.Caption.isEmpty()) setWindowTitle(m.Caption);
     BuildSText->setText(m.BuildText);
     label("FirmaSText")->setText(m.FirmaSText);
+    // The count is empty before the first poll has counted the employees.
+    const PollState& p = Poll();
+    if (!p.AnzMaSTextCaption.isEmpty()) label("AnzMaSText")->setText(p.AnzMaSTextCaption);
+    label("AbtSText")->setText(p.AbtSTextCaption);
+    AnfangSBtn->setEnabled(m.AnfangSBtnEnabled);
+    LastSBtn->setEnabled(m.LastSBtnEnabled);
+    NextSBtn->setEnabled(m.NextSBtnEnabled);
+    EndeSBtn->setEnabled(m.EndeSBtnEnabled);
     widget("SchluesselImage")->setHidden(!m.SchluesselImageVisible);
     widget("SchluesselImage")->setToolTip(QStringLiteral("Termindaten sind verschlüsselt"));
     label("BkpHinweisLabel")->setText(m.BkpHinweisLabel);
     widget("BkpHinweisLabel")->setHidden(!m.BkpHinweisLabelVisible);
     label("SaferStatusLabel")->setText(m.SaferStatusLabel);
     widget("SaferStatusLabel")->setToolTip(m.SaferStatusHint);
-    widget("SyncroImage")->setHidden(!m.SyncroImageVisible);
+    SyncroImage->setHidden(!m.SyncroImageVisible);
     widget("WEBLabel")->setHidden(!m.WEBLabelVisible);
     SetColours(widget("UeFarbeSText"), ToQColor(m.UeFarbeColour), Qt::black);
     widget("UeJahrSBtn")->setToolTip(m.UeJahrSBtnHint);

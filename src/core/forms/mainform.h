@@ -65,6 +65,10 @@ public:
     QToolButton* LastSBtn = nullptr;
     QToolButton* NextSBtn = nullptr;
     QToolButton* EndeSBtn = nullptr;
+    QLabel* SyncroImage = nullptr;
+
+    // With synchronisation inactive: why no synchronisation takes place.
+    void SyncroImageClick();
 
     // ---- View half (planner/forms/mainview.cpp) ----
     // The backing image, the controls the view writes and the callbacks into it.
@@ -83,6 +87,7 @@ public:
     TPlannerSurface* PlannerSurface = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

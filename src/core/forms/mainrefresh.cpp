@@ -1,6 +1,8 @@
 #include <QLabel>
 
+#include "core/changefiles.h"
 #include "core/forms/mainform.h"
+#include "core/mainstate.h"
 #include "core/refresh.h"
 
 void TMainForm::RefreshChangedFiles() {
@@ -11,7 +13,7 @@ void TMainForm::RefreshChangedFiles() {
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     };
     setText("ZeitSText", p.ZeitSTextCaption);
-    setText("AnzMaSText", p.AnzMaSTextCaption);
-    setText("AbtSText", p.AbtSTextCaption);
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
+    Main().SyncroImageVisible = SyncroImageShown();
+    ShowMainStatus();
 }

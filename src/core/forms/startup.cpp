@@ -13,8 +13,15 @@
 #include "core/forms/zeigenachrichtform.h"
 #include "core/busycursor.h"
 #include "core/messages.h"
+#include "staff/forms/aktpassform.h"
+#include "staff/forms/mafilterform.h"
+#include "staff/forms/malbezform.h"
+#include "staff/forms/matelefform.h"
+#include "staff/forms/mawahlform.h"
+#include "staff/forms/mlisteform.h"
 #include "office/forms/selectdirdialog.h"
 #include "staff/forms/steuerform.h"
+#include "staff/staffstate.h"
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
 #include "core/forms/zfeiertageform.h"
@@ -51,22 +58,23 @@ void Create(Form*& global) {
 // One line per window of the program, in its fixed creation order; a window
 // not built yet stays a comment at its place.
 void CreateForms() {
+    InstallStaffPollSteps();
     Create(MainForm);
     // TermNeuForm
     // MaTerminForm
     // MaPassForm
-    // AktPassForm
+    Create(AktPassForm);
     Create(SteuerForm);
     // AdminPassForm
     Create(MaOpenForm);
     // MaSuchForm
-    // MaFilterForm
+    Create(MaFilterForm);
     // MaSeiteForm
     // ZRaumForm
-    // MListeForm
+    Create(MListeForm);
     // MaWochPlanForm
     // AboutForm
-    // MaTelefForm
+    Create(MaTelefForm);
     // MaAnzTelForm
     // VorgabeForm
     // MonatDruckForm
@@ -84,9 +92,9 @@ void CreateForms() {
     Create(ZFeiertageForm);
     // FilterWahlForm
     // MasuTermForm
-    // MaLBezForm
+    Create(MaLBezForm);
     // UeDruckForm
-    // MaWahlForm
+    Create(MaWahlForm);
     // TimerForm
     // MonPlusForm
     // M_AutoTagForm

@@ -87,3 +87,13 @@ void SetColours(QWidget* widget, const QColor& face, const QColor& text) {
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
+
+void ColourTitleStrip(QWidget* title) {
+    if (ActiveStyleName() == kStyleGrey) {
+        SetColours(title, QColor(0x9A, 0x9A, 0x9A), Qt::white);
+        return;
+    }
+    const QPalette& app = QGuiApplication::palette();
+    SetColours(title, app.color(QPalette::Active, QPalette::Highlight),
+               app.color(QPalette::Active, QPalette::HighlightedText));
+}

@@ -20,3 +20,6 @@ void ApplyStoredStyle();
 
 // Gives a control a filled face and a text colour of its own.
 void SetColours(QWidget* widget, const QColor& face, const QColor& text);
+// The title strip of a borderless window in the active style: the caption
+// colours of the platform, or grey with white text in "KUMRA_grau".
+void ColourTitleStrip(QWidget* title);

@@ -15,7 +15,6 @@ TZeigeBotschaftForm* ZeigeBotschaftForm = nullptr;
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
-const QColor kTitleGrey(0x9A, 0x9A, 0x9A);
 constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;
 constexpr int kFormWidth = 402;
 }  // namespace
@@ -88,13 +87,7 @@ void TZeigeBotschaftForm::ShowText(const QString& text) {
 }
 
 void TZeigeBotschaftForm::showEvent(QShowEvent* event) {
-    if (ActiveStyleName() == kStyleGrey) {
-        SetColours(Label1, kTitleGrey, Qt::white);
-    } else {
-        const QPalette& app = QGuiApplication::palette();
-        SetColours(Label1, app.color(QPalette::Active, QPalette::Highlight),
-                   app.color(QPalette::Active, QPalette::HighlightedText));
-    }
+    ColourTitleStrip(Label1);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QDialog::showEvent(event);

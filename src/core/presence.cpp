@@ -1,0 +1,115 @@
+#include "core/presence.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/openinghooks.h"
+#include "core/refresh.h"
+#include "platform/clock.h"
+#include "recurring/termproto.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+namespace {
+
+// The presence lamp needs an employee for this PC, and the list must exist.
+bool PresenceApplies() {
+    const SteuerState& s = Steuer();
+    return s.CBoxALampe && !s.MaNameSText.isEmpty() && QFileInfo::exists(Cat().PresenceFilePath);
+}
+
+// Reads the list; a failed read leaves it as it was and gives false.
+bool ReadPresenceList() {
+    StringList read;
+    if (!LoadTextFileOnce(Cat().PresenceFilePath, read)) return false;
+    Main().PresenceList = read;
+    return true;
+}
+
+// Adds or removes the key's line under the presence lock; the list is
+// written back only after a good read.
+void WritePresenceLine(const QString& key, bool present) {
+    if (!ReadPresenceList()) return;
+    StringList& list = Main().PresenceList;
+    const int i = list.IndexOfName(key);
+    if (present == (i >= 0)) return;
+    if (present)
+        list.Add(PresenceChangeLines(true, key)[0]);
+    else
+        list.Delete(i);
+    SaveListToFile(Cat().PresenceFilePath, list);
+}
+
+void ChangePresenceLine(const QString& key, bool present) {
+    {
+        LockFileGuard lock(Cat().PresenceLockName);
+        if (!lock.Held()) return;
+        WritePresenceLine(key, present);
+    }
+    if (TermProto().CBoxTermProto && QFileInfo::exists(Cat().PresenceLockPath))
+        WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
+}
+
+// Cloud mode: the change goes into a presence change file. The entry takes
+// the presence lock like the lock mode; the removal merges the own files first.
+void ChangePresenceByChangeFile(const QString& key, bool present) {
+    if (!TakeChangeFileNumber()) return;
+    std::optional<LockFileGuard> lock;
+    if (present) {
+        lock.emplace(Cat().PresenceLockName);
+        if (!lock->Held()) return;
+    }
+    if (!ReadPresenceList()) return;
+    if (!present) MergePresenceChangeFiles();
+    if (present == (Main().PresenceList.IndexOfName(key) >= 0)) return;
+    Main().ChangeFileLines = PresenceChangeLines(present, key);
+    WriteChangeFile(PresenceChangeFile(present, key), Main().ChangeFileLines);
+}
+
+// Enters or removes this PC's employee, when the presence lamp is on.
+void ChangeOwnPresence(bool present) {
+    if (!PresenceApplies()) return;
+    const QString key = Steuer().MaNameSText;
+    if (ZRaum().CacheModus)
+        ChangePresenceByChangeFile(key, present);
+    else
+        ChangePresenceLine(key, present);
+}
+
+}  // namespace
+
+void ResetStalePresenceList() {
+    const QString path = Cat().PresenceFilePath;
+    if (!QFileInfo::exists(path)) return;
+    PollState& p = Poll();
+    p.PresenceFileTimeText = FileTimeText(path);
+    if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return;
+    const QDate written = QFileInfo(path).lastModified().toLocalTime().date();
+    if (written >= Clock::Today()) return;
+    StringList& list = Main().PresenceList;
+    list.Clear();
+    SaveListToFile(path, list);
+    if (ZRaum().CacheModus) SaveListToFile(Cat().PresenceCopyFilePath, list);
+    p.PresenceSeenTimeText = p.PresenceFileTimeText;
+}
+
+void EnterPresence() { ChangeOwnPresence(true); }
+
+void EnterWorkstationPresence() {
+    ResetStalePresenceList();
+    EnterPresence();
+}
+
+void RemovePresence() { ChangeOwnPresence(false); }
+
+int WriteChangeMarker(const QString& note) {
+    MainState& m = Main();
+    if (!note.isEmpty()) m.ChangeNotes.SetText(note);
+    return SaveListToFile(Cat().ChangeMarkerFilePath, m.ChangeNotes);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Passwords: their stored form, the employee and role lines of dvmapass.vld,
+// the system administrator's dvadpass.vld, and the rules of the password
+// prompt. Passwords stay in memory only; nothing here logs or shows one.
+#include <QString>
+#include <functional>
+
+#include "core/stringlist.h"
+
+// Stored for "no password"; stored plain, never as a password of its own.
+inline const QString kNoPasswordMarker = QStringLiteral("mivo");
+constexpr int kPasswordLength = 10;
+
+// Role lines of dvmapass.vld.
+inline const QString kAppointmentAdminRole = QStringLiteral("tadmin");
+inline const QString kSickAdminRole = QStringLiteral("kadmin");
+inline const QString kVacationAdminRole = QStringLiteral("uadmin");
+inline const QString kTimeAdminRole = QStringLiteral("zadmin");
+bool IsAdminRoleName(const QString& name);
+
+// Every UTF-16 unit complemented (x becomes 0xFFFF - x); applied twice it
+// gives the text back.
+QString InvertWideChars(const QString& text);
+
+// An employee's or the system administrator's stored value: empty without a
+// line, the marker as it is, anything else unscrambled; at most 10 characters.
+QString ReadStoredPassword(const StringList& lines, const QString& name);
+// A role's stored value, always unscrambled: an unset role (the marker)
+// becomes a text nobody types.
+QString ReadRolePassword(const StringList& lines, const QString& name);
+// The system administrator's password: the first line of dvadpass.vld.
+QString ReadSystemAdminPassword(const StringList& adminLines);
+
+// Why a new password cannot be stored; empty when it can. The marker is no
+// password, and a character whose complement is no character of its own (a
+// surrogate, a control character) would not survive the file.
+QString RefusedPasswordText(const QString& password);
+// Stores password under name (scrambled, at most 10 characters), appending
+// the line when missing; 0 with nothing changed when it is refused.
+int WriteStoredPassword(StringList& lines, const QString& name, const QString& password);
+// Puts the marker under name.
+void ClearStoredPassword(StringList& lines, const QString& name);
+
+// The password lines as last loaded, and the prompt's texts that its callers set.
+struct AktPassState {
+    StringList AktPassREdit;
+    int Tag = 0;  // 0 free entry, 1 role check, 10 probe
+    QString AktPassLabel = QStringLiteral("Passwort eingeben");
+    QString StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
+    bool StaticText1Visible = true;
+    bool InfoImageVisible = false;
+    QString ErrLabel;
+};
+AktPassState& AktPass();
+void ResetAktPassState();
+
+extern QString EnteredPassword;
+extern QString EmployeePasswordBuffer;
+extern QString AppointmentAdminPasswordBuffer;
+extern QString SickAdminPasswordBuffer;
+extern QString VacationAdminPasswordBuffer;
+extern QString TimeAdminPasswordBuffer;
+extern int PasswordPromptMode;  // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
+extern int EditRightGranted;
+
+// The change poll's step: the password lines afresh, with the own change
+// files laid over them in cloud mode.
+void ReloadPasswordLines();
+
+// Fills the employee's buffer and the four role buffers from the password lines.
+void FillPasswordBuffers(const QString& employeeKey);
+// Whether text is one of the passwords that mode accepts (buffers filled).
+bool PromptModeAccepts(int mode, const QString& text);
+// 1 when the private descriptions of key are shown in clear: the employee has
+// no password or it is the one entered last.
+int EmployeeHasNoPassword(const QString& key);
+
+// The prompt's buttons. PromptCheck returns true when the prompt closes.
+bool PromptCheck(const QString& typed);
+void PromptCancel();
+void PromptReset();
+QString PromptInfoText();
+
+// Shows the prompt modally; the prompt window installs it, tests script it.
+void InstallPasswordPrompt(std::function<void()> show);
+
+// The password part of the edit-right check for the employee key: fills the
+// buffers by PasswordPromptMode, grants without asking when no password is
+// needed or the one entered last fits, else shows the prompt (kindName names
+// the administrator of modes 1 and 2). Returns EditRightGranted.
+int AskForRolePassword(const QString& employeeKey, const QString& kindName = QString());

@@ -1,0 +1,76 @@
+#include "staff/employees.h"
+
+#include <algorithm>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/presence.h"
+#include "staff/zraum.h"
+
+QString DisplayNameOf(const QString& key) {
+    const StringList& names = Main().LongNames;
+    const int i = names.IndexOfName(key);
+    if (i < 0) return key;
+    const QString longName = names.ValueFromIndex(i);
+    return longName.isEmpty() ? key : longName;
+}
+
+QStringList SortedAlphabetically(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+QStringList NamesOf(const StringList& list) {
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i) names << list.Name(i);
+    return names;
+}
+
+void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target) {
+    for (int i = 0; i < after.Count(); ++i) {
+        if (!after[i].contains(u'=')) continue;
+        const QString name = after.Name(i);
+        const QString value = after.ValueFromIndex(i);
+        const int old = before.IndexOfName(name);
+        if (old >= 0 && before.ValueFromIndex(old) == value) continue;
+        const int t = target.IndexOfName(name);
+        if (t >= 0)
+            target[t] = name + u'=' + value;
+        else
+            target.Add(name + u'=' + value);
+    }
+    for (int i = 0; i < before.Count(); ++i) {
+        if (!before[i].contains(u'=')) continue;
+        const QString name = before.Name(i);
+        if (after.IndexOfName(name) >= 0) continue;
+        const int t = target.IndexOfName(name);
+        if (t >= 0) target.Delete(t);
+    }
+}
+
+QChar FirstRefusedNameCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c == u'=' || c == u'#' || c.category() == QChar::Other_Control) return c;
+    return QChar();
+}
+
+QString RefusedCharacterText(QChar c) {
+    if (c == u'=' || c == u'#') return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
+    return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
+}
+
+int AcquireLockPair(const QString& first, const QString& second) {
+    if (!AcquireLockFile(first)) return 0;
+    if (AcquireLockFile(second)) return 1;
+    ReleaseLockFile(first);
+    return 0;
+}
+
+void ReleaseLockPair(const QString& first, const QString& second) {
+    ReleaseLockFile(first);
+    ReleaseLockFile(second);
+}

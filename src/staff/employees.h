@@ -1,0 +1,32 @@
+#pragma once
+// Helpers the employee units share: display names, the order of sorted list
+// boxes and laying one's own edits of a name=value list over a fresh read.
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+// The long name of key when it has one, else the key.
+QString DisplayNameOf(const QString& key);
+
+// Sorted like the program's sorted list and combo boxes: ignoring letter case,
+// equal names keeping their order.
+QStringList SortedAlphabetically(QStringList names);
+
+// The names of the name=value lines of list, in order.
+QStringList NamesOf(const StringList& list);
+
+// Applies to target what changed from before to after: lines added or changed
+// in after are set (appended when target lacks them), lines of before missing
+// from after are removed. Other lines of target stay as they are.
+void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target);
+
+// The first character of text that a name in a name=value or "#"-separated
+// line cannot hold ("=", "#" or a control character); a null QChar when none.
+QChar FirstRefusedNameCharacter(const QString& text);
+// The message for that character.
+QString RefusedCharacterText(QChar c);
+
+// Takes two locks of a dialog, both or none; 1 when held.
+int AcquireLockPair(const QString& first, const QString& second);
+void ReleaseLockPair(const QString& first, const QString& second);

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The one password prompt: a role check (Tag 1) for the edit-right check, or
+// a free entry (Tag 0) from the main window's "Passwort" button. Its texts
+// and answer live in AktPass() and the password globals.
+class TAktPassForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAktPassForm(QWidget* parent = nullptr);
+    ~TAktPassForm() override;
+
+    // The main window's "Passwort" button: a free entry with the information picture.
+    void ShowFreeEntry();
+
+    QLabel* Label1;
+    QLabel* AktPassLabel;
+    QLineEdit* AktPassMEdit;
+    QLabel* StaticText1;
+    QLabel* ErrLabel;
+    QLabel* InfoImage;
+    QPushButton* PruefenBtn;
+    QPushButton* CancelBtn;
+    QPushButton* PWReset;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowState();
+    void PruefenBtnClick();
+};
+
+extern TAktPassForm* AktPassForm;

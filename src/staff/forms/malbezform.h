@@ -1,0 +1,28 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Mitarbeiter-Langer Name ändern": the long names over MaLBez().
+class TMaLBezForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMaLBezForm(QWidget* parent = nullptr);
+
+    QListWidget* MaLBezLBox;
+    QLabel* MaLBezSText;
+    QLineEdit* MaLBezEdit;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowState();
+};
+
+extern TMaLBezForm* MaLBezForm;

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+// "Mitarbeiter auswählen": the caller sets MaWahl().Tag and shows it; the
+// choice goes to the caller's labels by that Tag.
+class TMaWahlForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMaWahlForm(QWidget* parent = nullptr);
+
+    QListWidget* ViewMaLBox;
+    QPushButton* SpeichernBtn;
+    QPushButton* CancelBtn;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SpeichernBtnClick();
+};
+
+extern TMaWahlForm* MaWahlForm;

@@ -1,0 +1,60 @@
+#include "staff/forms/staffwidgets.h"
+
+#include "core/forms/modal.h"
+#include "core/openinghooks.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QPushButton>
+#include <QWidget>
+
+QPushButton* PlainButton(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions) {
+    for (QWidget* w : captions)
+        if (w->logicalDpiX() > 96) w->setFont(QFont(QStringLiteral("Small Fonts"), 7));
+}
+
+QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons) row->addWidget(b);
+    return row;
+}
+
+int ShowIfLocked(QDialog& dialog, int locksTaken) {
+    if (locksTaken != 1) return 0;
+    ShowModal(dialog);
+    return 1;
+}
+
+namespace {
+class HelpClick : public QObject {
+public:
+    HelpClick(int topic, QObject* parent) : QObject(parent), topic_(topic) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return false;
+        ShowHelpTopic(topic_);
+        return true;
+    }
+
+private:
+    int topic_;
+};
+}  // namespace
+
+QLabel* HelpImage(int topic, QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(QStringLiteral("HilfeImage"));
+    image->setPixmap(parent->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
+    image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
+    image->installEventFilter(new HelpClick(topic, image));
+    return image;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Small widget helpers of the employee dialogs.
+#include <QList>
+
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QString;
+class QWidget;
+
+// A push button that Enter does not press: Enter belongs to the edits.
+QPushButton* PlainButton(const QString& text, QWidget* parent);
+// A row of buttons at the right.
+QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
+// Shows dialog modally when its locks were taken; returns whether they were.
+int ShowIfLocked(QDialog& dialog, int locksTaken);
+// The help picture of a dialog: a click opens the help at topic.
+QLabel* HelpImage(int topic, QWidget* parent);
+// On screens above 96 dots per inch small captions use "Small Fonts" at 7 points.
+void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);

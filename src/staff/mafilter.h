@@ -1,0 +1,47 @@
+#pragma once
+// The employee selection of the main view: all employees (nothing selected),
+// a selection by hand, the employees of a department or the members of a
+// named filter. The change poll turns MaFilterLBox into the rows shown.
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+struct MaFilterState {
+    StringList AlleMaLBox;        // keys not selected
+    StringList ViewAlleMaLBox;    // their display names
+    StringList MaFilterLBox;      // keys selected, in row order; empty means all
+    StringList ViewMaFilterLBox;  // their display names
+    QStringList AbtCBox;          // department names, sorted
+    int AbtCBoxIndex = -1;
+    QStringList FilterCBox;       // named filters, sorted
+    int FilterCBoxIndex = -1;
+    QString CountMaLSText = QStringLiteral("0");
+    QString CountMaFSText = QStringLiteral("0");
+    QString StaticText1;
+    StringList EmployeeDepartmentLines;  // copy of the departments taken at each rebuild
+};
+
+MaFilterState& MaFilter();
+void ResetMaFilterState();
+
+// Rebuilds every list from the current data, unless a selection is active.
+void MaFilterFormShow();
+// Selects the unselected employee at row / deselects the selected one at row.
+void MaFilterDazu(int row);
+void MaFilterWeg(int row);
+// "Keine Auswahl".
+void MaFilterDel();
+// Replace the selection by the chosen department's employees / filter's members.
+void AbtCBoxChange();
+void FilterCBoxChange();
+// Shows the selection in the planner view from page 1.
+void ApplyEmployeeFilter();
+// The units that change employee data end with this: all employees again.
+void ShowAllEmployees();
+// The change poll's steps: the selected keys, and the department or filter
+// position remembered from the last run applied once (with the poll's count
+// and department captions, without a repaint).
+QStringList EmployeeSelectionKeys();
+void RestoreDepartment(int index);
+void RestoreFilter(int index);

@@ -1,0 +1,29 @@
+#pragma once
+// Long names of employees (dvlbez.vld, at most 20 characters) and their
+// editor. The file also holds the read-only flags "<key>_lbez=1", which the
+// editor leaves alone.
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+constexpr int kLongNameLength = 20;
+
+struct MaLBezState {
+    QStringList MaLBezLBox;  // the keys, sorted
+    QString MaLBezSText;     // the key being edited
+    QString MaLBezEdit;      // its long name
+    bool Selected = false;
+    int Changed = 0;
+    StringList Loaded;  // the long names as shown
+    StringList Edit;    // the editor's copy
+};
+
+MaLBezState& MaLBez();
+void ResetMaLBezState();
+
+void MaLBezFormShow();
+void MaLBezChoose(const QString& key);
+void CommitLongName();
+// True when the editor closes (always, unless the save could not write).
+bool MaLBezSave();

@@ -1,0 +1,74 @@
+#pragma once
+// Contact data (dvmatelef.vld), the employees' departments (dvmaabt.vld) and
+// the department colours (dvabt.vld): the lists the program reads all run,
+// and the rules of the dialog that edits them. The dialog edits copies; only
+// its save changes the lists and files.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+inline const QString kNoDepartment = QStringLiteral("keine");
+
+struct MaTelefState {
+    StringList ContactLines;         // key, "m_"/"e_"/"p_" + key = phone, mobile, mail, personnel number
+    StringList EmployeeDepartments;  // key=department ("keine" when none)
+    StringList DepartmentColours;    // department=colour name, decimal colour or "x"
+    StringList EmployeeColours;      // key=colour, derived
+
+    // The dialog.
+    bool DialogOpen = false;
+    bool LocksHeld = false;
+    StringList Employees;     // its copy of dvma3.vld
+    QStringList MaTelefLBox;  // keys, sorted
+    QStringList AbtLBox;      // department names, sorted
+    StringList EditContacts, EditDepartments, EditColours;
+    StringList LoadedColours;  // dvabt.vld as shown, to find the dialog's own colour changes
+    bool ContactsRead = false, DepartmentsRead = false, ColoursRead = false;
+    QString MaTelefSText;  // the chosen key
+    QString StaticText8;   // its long name
+    QString MaTelefEdit, MaMobilEdit, MaMailEdit, MaPersNrEdit, MaAbtEdit;
+    QString BezeichEdit1, BezeichEdit2, BezeichEdit3;
+    bool EmployeeChosen = false;
+    int Changed = 0;
+    bool CaptionChanged = false;
+};
+
+MaTelefState& MaTelef();
+void ResetMaTelefState();
+
+// 1 when at least one employee belongs to "keine".
+extern int DepartmentsExist;
+
+// key=colour for every employee whose department has a colour ("x" gives "clWhite").
+void BuildEmployeeColours();
+// A stored colour text as a colour: a colour name, a decimal number (red in
+// the lowest byte) or "x" for white; white when it cannot be read.
+QColor ColourFromText(const QString& text);
+
+// The dialog's locks ~dvmatelef.vld and ~dvmaabt.vld, held while it is open
+// outside cloud mode; 0 when one of them is held elsewhere.
+int AcquireContactLocks();
+void ReleaseContactLocks();
+
+// The change poll's steps: contact data; departments and colours (not
+// while the dialog is open).
+void ReloadContactLines();
+void ReloadDepartmentLists();
+
+void MaTelefFormShow();
+void MaTelefChoose(const QString& key);
+void CommitContact();
+// Adds a department of that name; true when added.
+bool AddDepartment(const QString& name);
+// Deletes the department after asking; true when deleted.
+bool DeleteDepartment(const QString& name);
+// Gives the chosen employee the department at that row of AbtLBox.
+void AllocateDepartment(int row);
+// Saves; -1 when done (the dialog closes), else the dialog stays open, with
+// the row of AbtLBox to select (a department without employees) or -2.
+int MaTelefSave();
+// True when the dialog may close.
+bool MaTelefCancel();
+void MaTelefClose();

@@ -1,0 +1,48 @@
+#pragma once
+// The employee list dvma3.vld and its editor: adding, removing and moving
+// employees, the list title (setting "firma") and the save that keeps the
+// password, week-plan and department files in step with the list.
+#include <QString>
+
+#include "core/stringlist.h"
+
+struct MListeState {
+    StringList MaListeLBox;  // the keys being edited, in list order
+    int Selected = -1;       // selected row, -1 when none
+    StringList MaListeREdit; // dvma3.vld as loaded, and as written
+    int ListChanged = 0;
+    QString MaNeuEdit;       // the key to add
+    QString FirmaEdit;       // the list title
+    bool FirmaModified = false;
+    QString ErrLabel;
+    StringList PasswordLines;  // dvmapass.vld as the save read it
+    bool LocksHeld = false;
+    bool ReadFailed = false;  // dvma3.vld could not be read when shown
+};
+
+MListeState& MListe();
+void ResetMListeState();
+
+// Why key cannot be added to keys; empty when it can.
+QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
+
+// ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
+// mode; 0 when one of them is held elsewhere (the editor then stays shut).
+int AcquireEmployeeListLocks();
+void ReleaseEmployeeListLocks();
+
+void MListeFormShow();
+// Adds MaNeuEdit before the selected row, or at the end; false with ErrLabel set.
+bool MListeAdd();
+void MListeRemove();
+// Moves the selected employee one row up (-1) or down (+1).
+void MListeMove(int delta);
+// "&Termine übertragen": false with ErrLabel set when no employee is selected.
+bool MListeCanTransfer();
+QString MListeCounterText();
+
+enum class EditorResult { StayOpen, Close, FocusTitle };
+EditorResult MListeSave();
+// True when the editor may close.
+bool MListeCancel();
+void MListeClose();

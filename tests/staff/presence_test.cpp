@@ -1,0 +1,119 @@
+#include "core/presence.h"
+
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+#include "staffenv.h"
+
+namespace {
+
+class PresenceTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        Steuer().MaNameSText = "Anna";
+        Steuer().CBoxALampe = true;
+    }
+    const QDateTime yesterday{QDate(2024, 3, 11), QTime(17, 0)};
+    const QDateTime thisMorning{QDate(2024, 3, 12), QTime(7, 45)};
+};
+
+TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
+    WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
+    SetWritten("dvanwe.vld", yesterday);
+    EnterWorkstationPresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
+    EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00");
+    EXPECT_FALSE(Exists("~dvanwe.vld"));
+    EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
+
+    // A reopening during the run adds no second line.
+    EnterWorkstationPresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
+    EXPECT_EQ(Main().PresenceList.Lines(), QStringList{"Anna=in"});
+}
+
+TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
+    WriteDataFile("dvanwe.vld", {"Bert=in"});
+    SetWritten("dvanwe.vld", thisMorning);
+    EnterWorkstationPresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
+}
+
+TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
+    ZRaum().CacheModus = true;
+    Steuer().CBoxALampe = false;
+    WriteDataFile("dvanwe.vld", {"Bert=in"});
+    SetWritten("dvanwe.vld", yesterday);
+    EnterWorkstationPresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
+    EXPECT_TRUE(Exists("dvanwe_nt.vlx"));
+}
+
+TEST_F(PresenceTest, NoEntryWithoutLampEmployeeListOrLock) {
+    WriteDataFile("dvanwe.vld", {"Bert=in"});
+    SetWritten("dvanwe.vld", thisMorning);
+    const auto before = Snapshot();
+    Steuer().CBoxALampe = false;
+    EnterPresence();
+    Steuer().CBoxALampe = true;
+    Steuer().MaNameSText.clear();
+    EnterPresence();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    Steuer().MaNameSText = "Anna";
+    Hold("~dvanwe.vld");
+    EnterPresence();
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+    EXPECT_TRUE(Exists("~dvanwe.vld"));
+
+    QFile::remove(DataPath("~dvanwe.vld"));
+    QFile::remove(DataPath("dvanwe.vld"));
+    EnterPresence();
+    EXPECT_FALSE(Exists("dvanwe.vld"));
+}
+
+TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
+    WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
+    Hold("~dvanwe.vld");
+    RemovePresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
+
+    QFile::remove(DataPath("~dvanwe.vld"));
+    RemovePresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+    EXPECT_FALSE(Exists("~dvanwe.vld"));
+    // A second workstation of the same employee finds nothing left to remove.
+    RemovePresence();
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+}
+
+TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
+    ZRaum().CacheModus = true;
+    WriteDataFile("dvanwe.vld", {"Bert=in"});
+    WriteDataFile("dxnum.vld", {"0041"});
+    EnterPresence();
+    EXPECT_EQ(Lines("dx_0042_7202403_tester_PC-TES_aw1Anna.vld"), QStringList{"Anna=in"});
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
+    EXPECT_FALSE(Exists("~dvanwe.vld"));
+
+    // The removal sees the own entry through the change files.
+    RemovePresence();
+    EXPECT_EQ(Lines("dx_0043_7202403_tester_PC-TES_aw0Anna.vld"), QStringList{"Anna=delete"});
+
+    // Held presence lock: no entry.
+    Hold("~dvanwe.vld");
+    EnterPresence();
+    EXPECT_FALSE(Exists("dx_0044_7202403_tester_PC-TES_aw1Anna.vld"));
+}
+
+TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
+    ASSERT_EQ(WriteChangeMarker(), 1);
+    EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
+    ASSERT_EQ(WriteChangeMarker("Änderung in Verbindungseinstellungen E-Mail"), 1);
+    EXPECT_EQ(Lines("dvchange.vld"), QStringList{"Änderung in Verbindungseinstellungen E-Mail"});
+    EXPECT_EQ(ReadRaw("dvchange.vld").left(3), QByteArray("\xEF\xBB\xBF"));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The behaviour that lives in the windows: keys, clicks, closing.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/forms/zeigebotschaftform.h"
+#include "core/viewhooks.h"
+#include "staff/aktpass.h"
+#include "staff/forms/aktpassform.h"
+#include "staff/forms/mafilterform.h"
+#include "staff/forms/mawahlform.h"
+#include "staff/forms/mlisteform.h"
+#include "staff/mafilter.h"
+#include "staff/mawahl.h"
+#include "staff/zraum.h"
+#include "staffenv.h"
+
+namespace {
+
+void Type(QLineEdit* edit, const char* text) {
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+class StaffFormsTest : public StaffTest {};
+
+TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
+    TAktPassForm prompt;
+    AktPass().AktPassREdit = StringList{"Hans=" + InvertWideChars("geheim")};
+    PasswordPromptMode = 0;
+    QStringList seen;
+    ScopedModalHook hook([&](QDialog&) {
+        EXPECT_EQ(prompt.AktPassLabel->text(), "Passwort für  Hans  eingeben");
+        Type(prompt.AktPassMEdit, "falsch");
+        seen << prompt.ErrLabel->text() << prompt.AktPassMEdit->text() << QString::number(prompt.isVisible());
+        Type(prompt.AktPassMEdit, "geheimgeheim");  // only ten characters fit
+        seen << QString::number(prompt.isVisible());
+        Type(prompt.AktPassMEdit, "geheim");
+        seen << QString::number(prompt.isVisible());
+    });
+    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
+    EXPECT_TRUE(SamePassword(EnteredPassword, "geheim"));
+}
+
+TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
+    TAktPassForm prompt;
+    AktPass().AktPassREdit = StringList{"Hans=mivo"};
+    bool infoShown = false, hintShown = true;
+    ScopedModalHook hook([&](QDialog&) {
+        infoShown = prompt.InfoImage->isVisible();
+        hintShown = prompt.StaticText1->isVisible();
+        prompt.PWReset->click();
+    });
+    EnteredPassword = "alt";
+    prompt.ShowFreeEntry();
+    EXPECT_TRUE(infoShown);
+    EXPECT_FALSE(hintShown);
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_TRUE(AktPass().StaticText1Visible);
+    EXPECT_FALSE(AktPass().InfoImageVisible);
+}
+
+TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
+    WriteDataFile("dvma3.vld", {"Anna"});
+    WriteDataFile("dvconfig.vld", {"firma=Muster"});
+    TMListeForm editor;
+    bool locked = false;
+    ScopedModalHook hook([&](QDialog&) {
+        locked = Exists("~dvma3.vld") && Exists("~dvmapass.vld");
+        Type(editor.MaNeuEdit, "Carl");
+        Type(editor.MaNeuEdit, "Carl");
+        EXPECT_EQ(editor.ErrLabel->text(), " Mitarbeiter  Carl  ist bereits vorhanden !");
+        EXPECT_EQ(editor.MaListeLBox->count(), 2);
+        editor.SaveBtn->click();
+    });
+    EXPECT_EQ(editor.ShowLocked(), 1);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Carl"}));
+    EXPECT_FALSE(Exists("~dvma3.vld"));
+    EXPECT_FALSE(Exists("~dvmapass.vld"));
+}
+
+TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
+    Main().AllEmployees = StringList{"Anna", "Bert"};
+    TMaWahlForm chooser;
+    QString chosen;
+    SetEmployeeChoiceReceiver(5, [&](const QString& key, const QString&) { chosen = key; });
+    MaWahl().Tag = 5;
+    ScopedModalHook hook([&](QDialog&) {
+        QListWidgetItem* item = chooser.ViewMaLBox->item(1);
+        chooser.ViewMaLBox->setCurrentItem(item);
+        emit chooser.ViewMaLBox->itemDoubleClicked(item);
+    });
+    EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
+    EXPECT_EQ(chosen, "Bert");
+}
+
+TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
+    Main().AllEmployees = StringList{"Anna", "Bert", "Carl"};
+    TMaFilterForm dialog;
+    ScopedModalHook hook([&](QDialog&) {
+        QListWidgetItem* item = dialog.ViewAlleMaLBox->item(2);
+        dialog.ViewAlleMaLBox->setCurrentItem(item);
+        emit dialog.ViewAlleMaLBox->itemDoubleClicked(item);
+        EXPECT_EQ(dialog.StaticText1->text(), "Ausgewählte Mitarbeiter anzeigen");
+    });
+    ShowModal(dialog);
+    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Carl"});
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
+}
+
+TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
+    MainForm = new TMainForm;
+    ZeigeBotschaftForm = new TZeigeBotschaftForm;
+    int shown = 0;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            ++shown;
+            EXPECT_EQ(&d, ZeigeBotschaftForm);
+            EXPECT_EQ(Main().NoModalDialogOpen, 0);
+        });
+        ZRaum().CacheModus = true;
+        MainForm->RefreshChangedFiles();
+        ASSERT_FALSE(MainForm->SyncroImage->isHidden());
+        QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
+        WriteDataFile("dxnum.vld", {});
+        SetWritten("dxnum.vld", fixedNow.addSecs(-60));
+        MainForm->RefreshChangedFiles();
+        EXPECT_TRUE(MainForm->SyncroImage->isHidden());
+        QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    delete ZeigeBotschaftForm;
+    ZeigeBotschaftForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
+
+}  // namespace

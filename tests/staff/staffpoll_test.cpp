@@ -1,0 +1,65 @@
+// The change poll's steps that the employee units own.
+#include "core/refresh.h"
+#include "staff/aktpass.h"
+#include "staff/mafilter.h"
+#include "staff/matelef.h"
+#include "staff/staffstate.h"
+#include "staff/steuer.h"
+#include "staff/zusfilter.h"
+#include "staffenv.h"
+
+namespace {
+
+class StaffPollTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        PollOwners() = PollHooks{};
+        InstallStaffPollSteps();
+        WriteDataFile("dvma3.vld", {"Anna", "Bert", "Carl"});
+        WriteDataFile("dvmatelef.vld", {"Anna=0711"});
+        WriteDataFile("dvmaabt.vld", {"Anna=Verkauf", "Bert=keine", "Carl=Verkauf"});
+        WriteDataFile("dvabt.vld", {"Verkauf=255", "keine=x"});
+        WriteDataFile("dvfilter.vld", {"Team=Carl#Anna#"});
+        WriteDataFile("dvfil-Bert.vld", {"Meins=Bert#"});
+        WriteDataFile("dvmapass.vld", {"Anna=mivo"});
+        WriteDataFile("dvchange.vld", {"change"});
+        Steuer().MaNameSText = "Bert";
+    }
+    void TearDown() override {
+        PollOwners() = PollHooks{};
+        StaffTest::TearDown();
+    }
+};
+
+TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
+    MaTelef().DialogOpen = true;
+    RefreshChangedFiles();
+    EXPECT_EQ(MaTelef().ContactLines.Lines(), QStringList{"Anna=0711"});
+    EXPECT_TRUE(MaTelef().EmployeeDepartments.IsEmpty());  // not while the dialog is open
+    EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
+    EXPECT_EQ(AktPass().AktPassREdit.Lines(), QStringList{"Anna=mivo"});
+
+    MaTelef().DialogOpen = false;
+    WriteDataFile("dvchange.vld", {"change"});
+    SetWritten("dvchange.vld", fixedNow.addSecs(-5));
+    LastEmployeeCheckSecond = 0;
+    RefreshChangedFiles();
+    EXPECT_EQ(MaTelef().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
+    EXPECT_EQ(DepartmentsExist, 1);
+}
+
+TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
+    RefreshChangedFiles();  // loads the lists
+    RestoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
+    LastEmployeeCheckSecond = 0;
+    RefreshChangedFiles();
+    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(RestoreDepartmentIndex, -5);
+    RefreshChangedFiles();
+    EXPECT_EQ(Main().ShownEmployees.Lines(), QStringList({"Anna", "Carl"}));
+}
+
+}  // namespace
