@@ -1,11 +1,16 @@
 #include "planner/legend.h"
 
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "staff/employees.h"
+#include "staff/mafilter.h"
+#include "staff/matelef.h"
+#include "staff/zusfilter.h"
 
 namespace {
 constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
@@ -51,4 +56,65 @@ int StepSelection(int index, int count, bool forward) {
     if (count <= 0) return -1;
     if (forward) return index + 1 < count ? index + 1 : -1;
     return index < 0 ? count - 1 : index - 1;
+}
+
+namespace {
+
+const QString kNoDepartments = QStringLiteral("Es sind keine Abteilungen eingerichtet !");
+
+// One step through a combo box's items; noneText is shown when it has none.
+int StepIndex(int index, int count, bool forward, const QString& noneText) {
+    if (count <= 0) {
+        ShowMessageDialog(noneText);
+        return -1;
+    }
+    return StepSelection(index, count, forward);
+}
+
+}  // namespace
+
+void StepDepartment(bool forward) {
+    PaintSuppressed = 1;
+    MaFilterFormShow();
+    MaFilterState& f = MaFilter();
+    const int n = static_cast<int>(f.AbtCBox.size());
+    int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
+    // "keine" is offered only while somebody has no department.
+    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && DepartmentsExist == 0) i = StepSelection(i, n, forward);
+    f.AbtCBoxIndex = i;
+    AbtCBoxChange();
+    ApplyEmployeeFilter();
+    PaintSuppressed = 0;
+}
+
+void StepFilter(bool forward) {
+    PaintSuppressed = 1;
+    MaFilterFormShow();
+    MaFilterState& f = MaFilter();
+    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, ZusFilter().FilterREdit.Count(), forward,
+                                  QStringLiteral("Es sind keine Filter eingerichtet !"));
+    FilterCBoxChange();
+    ApplyEmployeeFilter();
+    PaintSuppressed = 0;
+}
+
+int OfferDepartmentColours() {
+    MaTelefState& t = MaTelef();
+    if (t.DepartmentColours.IsEmpty()) {
+        ShowMessageDialog(u' ' + kNoDepartments);
+        return 0;
+    }
+    t.AbtLBox = NamesOf(t.DepartmentColours);
+    return 1;
+}
+
+int OfferQuickChoice(int mode) {
+    const StringList& lines = mode == 0 ? MaTelef().DepartmentColours : ZusFilter().FilterREdit;
+    if (lines.IsEmpty()) {
+        ShowMessageDialog(mode == 0 ? kNoDepartments
+                                    : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
+        return 0;
+    }
+    Planner().FilterChoiceMode = mode;
+    return 1;
 }

@@ -18,6 +18,7 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
+#include "staff/employees.h"
 #include "staff/steuer.h"
 
 namespace {
@@ -367,7 +368,7 @@ void PaintRowFrame(int r, const QString& key, TColor rowColour) {
     }
 
     const Box name = NameTextRectOf(r);
-    const QString text = RowNameOf(key);
+    const QString text = DisplayNameOf(key);
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextRect(name, name.left, name.top, text);
@@ -634,7 +635,7 @@ void PaintMonthViewOnCanvas() {
         PaintDaysOfList(m.MonthEntries, key, 1, monthDays, RowHeight * (r + 1), start);
         PaintRowClosing(r);
         const Box name = NameTextRectOf(r);
-        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, RowNameOf(key));
+        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, DisplayNameOf(key));
     }
 
     if (!Steuer().CBoxMonMinus) {

@@ -88,7 +88,6 @@ struct PlannerState {
     // Quick kind of the legend (G, U or K) and the row its dot marks.
     QString QuickEntryKind = QStringLiteral("U");
     int QuickKindMarkerOffset = 24;
-    int MainPaintSuppressed = 0;
     int FilterChoiceMode = 0;  // 0 departments, 1 named filters
 
     int MiniCalendarDaysOnly = 0;

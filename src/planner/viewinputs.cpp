@@ -4,13 +4,10 @@
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "printing/mawochplan.h"
+#include "staff/aktpass.h"
+#include "staff/matelef.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
-#include "planner/interim.h"
-
-namespace {
-const QString kNoPassword = QStringLiteral("mivo");
-}
 
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);
@@ -24,9 +21,9 @@ TColor FrameColour() { return ZRaum().RahmenFarbe; }
 
 TColor RowColourOf(const QString& key) {
     if (!Steuer().CBoxAbtFarben) return clWhite;
-    const StringList& colours = Interim().EmployeeColours;
+    const StringList& colours = MaTelef().EmployeeColours;
     const int i = colours.IndexOfName(key);
-    return i < 0 ? clWhite : StringToColor(colours.ValueFromIndex(i), clWhite);
+    return i < 0 ? clWhite : FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }
 
 TColor WorkingDayColourOf(TColor rowColour) { return Steuer().CBoxTBereich ? rowColour : clWhite; }
@@ -38,28 +35,12 @@ QString WeekPlanOf(const QString& key) {
     return plan.rightJustified(7, u' ');
 }
 
-QString RowNameOf(const QString& key) {
-    const QString name = Main().LongNames.Value(key);
-    return name.isEmpty() ? key : name;
-}
-
 bool IsPresent(const QString& key) {
     const StringList& presence = Main().PresenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
 QString WorkstationEmployee() { return Steuer().MaNameSText; }
-
-int EmployeeHasNoPassword(const QString& key) {
-    const StringList& lines = Interim().PasswordLines;
-    const int i = lines.IndexOfName(key);
-    if (i < 0) return 0;
-    QString text = lines.ValueFromIndex(i).left(10);
-    if (text != kNoPassword) {
-        for (QChar& c : text) c = QChar(ushort(~c.unicode()));
-    }
-    return text == kNoPassword ? 1 : 0;
-}
 
 int WeekPlanApplies(int d, int h) {
     auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };

@@ -28,20 +28,17 @@ TColor RowColourOf(const QString& key);
 TColor WorkingDayColourOf(TColor rowColour);
 // The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
 QString WeekPlanOf(const QString& key);
-// The long name when the employee has one, else the key.
-QString RowNameOf(const QString& key);
 // The employee's workstation has the data folder open.
 bool IsPresent(const QString& key);
 // Key of the employee working at this workstation; empty when none.
 QString WorkstationEmployee();
 
-// 1 when the employee's stored password is the no-password marker, else 0.
-int EmployeeHasNoPassword(const QString& key);
 // Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
 // h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
 int WeekPlanApplies(int d, int h);
 // A description as the views show it: a private one (beginning with "~") only
-// when its employee has no password, otherwise "ausgeblendet".
+// when EmployeeHasNoPassword (staff/aktpass.h) answers 1 for its employee,
+// otherwise "ausgeblendet".
 QString ShownDescription(const QString& key, const QString& description);
 
 // The change poll that every full view painter runs first.

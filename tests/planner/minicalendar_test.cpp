@@ -1,6 +1,9 @@
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
 #include "plannerfixture.h"
+#include "staff/mafilter.h"
+#include "staff/matelef.h"
+#include "staff/zusfilter.h"
 
 namespace {
 
@@ -179,4 +182,82 @@ TEST_F(MiniCalendar, StepSelectionWrapsThroughNone) {
                           {0, 3, false, -1}, {2, 3, false, 1}, {-1, 0, true, -1}, {1, 0, false, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(StepSelection(c.index, c.count, c.forward), c.expected) << c.index << " " << c.forward;
+}
+
+namespace {
+
+class Stepping : public PlannerTest {
+protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
+        MaTelef().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
+        MaTelef().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
+        DepartmentsExist = 0;
+    }
+    QString Chosen() const {
+        const MaFilterState& f = MaFilter();
+        return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.AbtCBox[f.AbtCBoxIndex];
+    }
+};
+
+}  // namespace
+
+TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
+    QStringList forward;
+    for (int i = 0; i < 4; ++i) {
+        StepDepartment(true);
+        forward << Chosen();
+    }
+    EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
+    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), (QStringList{"MAYER", "KOCH"}));
+    EXPECT_EQ(PaintSuppressed, 0);
+
+    StepDepartment(false);  // from A back to none
+    EXPECT_EQ(Chosen(), QStringLiteral("-"));
+    StepDepartment(false);  // from none to the last, "keine" passed over
+    EXPECT_EQ(Chosen(), QStringLiteral("B"));
+
+    // Somebody without a department: "keine" is offered like any other.
+    ResetMaFilterState();
+    MaTelef().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
+    Main().AllEmployees.Add(QStringLiteral("OTTO"));
+    DepartmentsExist = 1;
+    for (int i = 0; i < 3; ++i) StepDepartment(true);
+    EXPECT_EQ(Chosen(), QStringLiteral("keine"));
+    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});
+}
+
+TEST_F(Stepping, NothingToStepThroughIsSaid) {
+    MaTelef().DepartmentColours.Clear();
+    StepDepartment(true);
+    StepFilter(false);
+    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(OfferDepartmentColours(), 0);
+    EXPECT_EQ(OfferQuickChoice(0), 0);
+    EXPECT_EQ(OfferQuickChoice(1), 0);
+    EXPECT_EQ(messages.Texts(), (QStringList{"Es sind keine Abteilungen eingerichtet !",
+                                             "Es sind keine Filter eingerichtet !",
+                                             " Es sind keine Abteilungen eingerichtet !",
+                                             "Es sind keine Abteilungen eingerichtet !",
+                                             "Es sind keine zusätzlichen Filter eingerichtet !!"}));
+    messages.Clear();
+
+    MaTelef().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
+    EXPECT_EQ(OfferDepartmentColours(), 1);
+    EXPECT_EQ(MaTelef().AbtLBox, (QStringList{"Lager", "Büro"}));
+    EXPECT_EQ(OfferQuickChoice(0), 1);
+    EXPECT_EQ(Planner().FilterChoiceMode, 0);
+}
+
+TEST_F(Stepping, NamedFiltersWrap) {
+    ZusFilter().SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        StepFilter(true);
+        const MaFilterState& f = MaFilter();
+        seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.FilterCBox[f.FilterCBoxIndex]);
+    }
+    EXPECT_EQ(seen, (QStringList{"Früh", "Spät", "-"}));
 }

@@ -12,7 +12,6 @@
 #include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "planner/interim.h"
 #include "planner/monplus.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
@@ -21,6 +20,8 @@
 #include "planner/viewinputs.h"
 #include "printing/mawochplan.h"
 #include "recurring/wdhtermin.h"
+#include "staff/aktpass.h"
+#include "staff/staffstate.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
         ResetWdhTerminState();
-        ResetInterim();
+        ResetStaffState();
         ResetMonPlusState();
         ResetMaWochPlanState();
         Poll() = PollState{};
@@ -99,11 +100,8 @@ protected:
         WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         Steuer().MaNameSText = QStringLiteral("BRAUN");
-        InterimInputs& in = Interim();
         // MAYER has a password, KOCH none; BRAUN is not in the list.
-        QString scrambled = QStringLiteral("geheim");
-        for (QChar& c : scrambled) c = QChar(ushort(~c.unicode()));
-        in.PasswordLines = StringList{"MAYER=" + scrambled, "KOCH=mivo"};
+        AktPass().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);
     }
 

@@ -6,23 +6,7 @@ namespace {
 
 using PlannerState_ = PlannerTest;
 
-QString Scrambled(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) c = QChar(ushort(~c.unicode()));
-    return out;
-}
-
 }  // namespace
-
-TEST_F(PlannerState_, EmployeeHasNoPasswordOnlyForTheMarker) {
-    Interim().PasswordLines =
-        StringList{"PLAIN=mivo", "SCRAMBLED=" + Scrambled("mivo"), "SET=" + Scrambled("geheim"), "EMPTY="};
-    EXPECT_EQ(EmployeeHasNoPassword("PLAIN"), 1);
-    EXPECT_EQ(EmployeeHasNoPassword("scrambled"), 1);
-    EXPECT_EQ(EmployeeHasNoPassword("SET"), 0);
-    EXPECT_EQ(EmployeeHasNoPassword("EMPTY"), 0);
-    EXPECT_EQ(EmployeeHasNoPassword("MISSING"), 0);
-}
 
 TEST_F(PlannerState_, WeekPlanAppliesByTheWeekendAndHolidayFlags) {
     struct Case {

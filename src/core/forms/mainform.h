@@ -84,6 +84,14 @@ public:
     // Shows what the last paint left for the window's controls (page caption,
     // paging buttons, neighbour month hints).
     void ShowPlannerState();
+    // The tool bar's department and filter buttons.
+    void AbtFarbenSBtnClick();
+    void AbtPlusSBtnClick();
+    void AbtMinusSBtnClick();
+    void FilterPlusSBtnClick();
+    void FilterMinusSBtnClick();
+    void SAbteilungSBtnClick();
+    void SFilterSBtnClick();
     TPlannerSurface* PlannerSurface = nullptr;
 
 protected:

@@ -34,6 +34,27 @@ void TMainForm::SetUpPlannerView() {
     Views().PaintMonthView = [this] { PaintMonthView(); };
     // The caption is written on the canvas; the label only holds its place.
     if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
+
+    struct Button {
+        const char* name;
+        const char* hint;
+        void (TMainForm::*click)();
+    };
+    const Button buttons[] = {
+        {"AbtFarbenSBtn", "Übersicht anzeigen", &TMainForm::AbtFarbenSBtnClick},
+        {"AbtPlusSBtn", "Nächste Abteilung anzeigen", &TMainForm::AbtPlusSBtnClick},
+        {"AbtMinusSBtn", "Vorige Abteilung anzeigen", &TMainForm::AbtMinusSBtnClick},
+        {"FilterPlusSBtn", "Nächsten Filter anzeigen", &TMainForm::FilterPlusSBtnClick},
+        {"FilterMinusSBtn", "Vorigen Filter anzeigen", &TMainForm::FilterMinusSBtnClick},
+        {"SAbteilungSBtn", "Schnellwahl", &TMainForm::SAbteilungSBtnClick},
+        {"SFilterSBtn", "Schnellwahl", &TMainForm::SFilterSBtnClick},
+    };
+    for (const Button& b : buttons) {
+        auto* button = findChild<QToolButton*>(QString::fromLatin1(b.name));
+        if (!button) continue;
+        button->setToolTip(QString::fromUtf8(b.hint));
+        connect(button, &QToolButton::clicked, this, b.click);
+    }
 }
 
 void TMainForm::TearDownPlannerView() {
@@ -67,3 +88,13 @@ void TMainForm::ShowPlannerState() {
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
 }
+
+// The department colour overview and the quick picker are windows of the
+// employee units; until they exist the buttons stop after their checks.
+void TMainForm::AbtFarbenSBtnClick() { OfferDepartmentColours(); }
+void TMainForm::AbtPlusSBtnClick() { StepDepartment(true); }
+void TMainForm::AbtMinusSBtnClick() { StepDepartment(false); }
+void TMainForm::FilterPlusSBtnClick() { StepFilter(true); }
+void TMainForm::FilterMinusSBtnClick() { StepFilter(false); }
+void TMainForm::SAbteilungSBtnClick() { OfferQuickChoice(0); }
+void TMainForm::SFilterSBtnClick() { OfferQuickChoice(1); }

@@ -1,8 +1,0 @@
-#include "planner/interim.h"
-
-InterimInputs& Interim() {
-    static InterimInputs s;
-    return s;
-}
-
-void ResetInterim() { Interim() = InterimInputs{}; }
