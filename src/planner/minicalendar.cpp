@@ -150,3 +150,8 @@ void ConnectPlannerCallbacks() {
     InstallDateCaptionsUpdater(UpdateDateCaptions);
     InstallHolidayNameWriter(WriteHolidayName);
 }
+
+void DisconnectPlannerCallbacks() {
+    InstallDateCaptionsUpdater(nullptr);
+    InstallHolidayNameWriter(nullptr);
+}

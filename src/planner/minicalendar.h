@@ -15,3 +15,4 @@ void WriteHolidayName(const QString& caption);
 // Lets the calendar arithmetic and the holidays call back into the view:
 // the date captions after a new month layout, the holiday name.
 void ConnectPlannerCallbacks();
+void DisconnectPlannerCallbacks();

@@ -27,6 +27,7 @@ struct SteuerState {
     int FarbeWTrennColour;                                  // their colour
     bool MonTagRasterCBox = false;                          // day grid of the month view
     bool CBoxNurUrlaub = false;                             // the month view shows only vacation (not stored)
+    bool ChgRestUrlBtnEnabled = true;                       // vacation accounts: only without vacation administrator
     bool CBoxErwBesMonatDruck = false;
 
     // Employee at this computer: the key and its display name.

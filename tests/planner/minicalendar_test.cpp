@@ -114,10 +114,10 @@ TEST_F(MiniCalendar, DaysOnlyErasesTheOldSelection) {
     ShownDay = 14;
     Planner().MiniCalendarDaysOnly = 1;
     PaintMiniCalendar();
-    ASSERT_FALSE(recording.ops.isEmpty());
-    EXPECT_EQ(recording.ops[0].kind, DrawKind::FillRect);
-    EXPECT_EQ(recording.ops[0].x1, oldLeft - 1);
-    EXPECT_EQ(recording.ops[0].brush, kLightGrey);
+    const auto fills = OpsOf(DrawKind::FillRect);
+    ASSERT_FALSE(fills.isEmpty());
+    EXPECT_EQ(fills[0].x1, oldLeft - 1);
+    EXPECT_EQ(fills[0].brush, kLightGrey);
     EXPECT_FALSE(Texts().contains(QStringLiteral("KW")));
     EXPECT_EQ(Planner().MiniCalendarDaysOnly, 0);
 }

@@ -12,6 +12,7 @@
 #include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
+#include "planner/minicalendar.h"
 #include "planner/monplus.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
@@ -48,6 +49,7 @@ protected:
         DisplayListRecording = 0;
         ViewCanvas().SetBackend(&recording);
         InstallSurfaceUpdater(nullptr);
+        ConnectPlannerCallbacks();
 
         ResetSteuerState();
         ResetSystemSettingsState();
@@ -80,6 +82,7 @@ protected:
         // Painting never asks or tells the user anything here.
         EXPECT_EQ(messages.Texts(), QStringList());
         ViewCanvas().SetBackend(nullptr);
+        DisconnectPlannerCallbacks();
         VelorinTest::TearDown();
     }
 

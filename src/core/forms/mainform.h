@@ -84,6 +84,9 @@ public:
     // Shows what the last paint left for the window's controls (page caption,
     // paging buttons, neighbour month hints).
     void ShowPlannerState();
+    // The settings window, its vacation-accounts button enabled only while no
+    // vacation administrator's password is set.
+    void ShowSettingsWindow();
     // The tool bar's department and filter buttons.
     void AbtFarbenSBtnClick();
     void AbtPlusSBtnClick();

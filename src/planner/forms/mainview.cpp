@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "planner/fonts.h"
@@ -15,6 +16,9 @@
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
+#include "staff/aktpass.h"
+#include "staff/forms/steuerform.h"
+#include "staff/steuer.h"
 
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
@@ -59,6 +63,7 @@ void TMainForm::SetUpPlannerView() {
 
 void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(nullptr);
+    DisconnectPlannerCallbacks();
     Views().PaintMonthView = nullptr;
 }
 
@@ -98,3 +103,8 @@ void TMainForm::FilterPlusSBtnClick() { StepFilter(true); }
 void TMainForm::FilterMinusSBtnClick() { StepFilter(false); }
 void TMainForm::SAbteilungSBtnClick() { OfferQuickChoice(0); }
 void TMainForm::SFilterSBtnClick() { OfferQuickChoice(1); }
+
+void TMainForm::ShowSettingsWindow() {
+    Steuer().ChgRestUrlBtnEnabled = VacationAdminPasswordBuffer == kNoPasswordMarker;
+    if (SteuerForm) ShowModal(*SteuerForm);
+}

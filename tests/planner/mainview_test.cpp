@@ -3,10 +3,12 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/maopen.h"
 #include "planner/forms/plannersurface.h"
 #include "platform/registry.h"
 #include "plannerfixture.h"
+#include "staff/forms/steuerform.h"
 
 namespace {
 
@@ -49,4 +51,25 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     EXPECT_NE(backing.pixel(GridLeft, GridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(), QStringLiteral(" 1 von 1 "));
+}
+
+TEST_F(PlannerScreenshot, SettingsWindowOffersVacationAccountsOnlyWithoutAdministrator) {
+    MainForm = new TMainForm;
+    SteuerForm = new TSteuerForm;
+    int shows = 0;
+    ScopedModalHook hook([&](QDialog& d) {
+        ++shows;
+        EXPECT_EQ(&d, SteuerForm);
+        EXPECT_EQ(Main().NoModalDialogOpen, 0);
+    });
+    VacationAdminPasswordBuffer = QStringLiteral("mivo");
+    MainForm->ShowSettingsWindow();
+    EXPECT_TRUE(Steuer().ChgRestUrlBtnEnabled);
+    VacationAdminPasswordBuffer = QStringLiteral("x");
+    MainForm->ShowSettingsWindow();
+    EXPECT_FALSE(Steuer().ChgRestUrlBtnEnabled);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    delete SteuerForm;
+    SteuerForm = nullptr;
 }
