@@ -3,6 +3,7 @@
 
 #include "plannerfixture.h"
 #include "recurring/recurringslots.h"
+#include "staff/matelef.h"
 
 namespace {
 
@@ -290,4 +291,27 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(Main().ShownEmployees.Count(), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'f'); }), 1);
+}
+
+TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
+    LoadFixture();
+    MaTelef().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
+    Steuer().CBoxAbtFarben = true;
+    PaintMonthViewOnCanvas();
+    bool aquaBox = false;
+    for (const DrawOp& op : OpsOf(DrawKind::FillRect))
+        aquaBox |= op.brush == 0xFFFF00 && op.x1 == 28 && op.y1 == RowY(0) - 5 && op.x2 == 28 + 156;
+    EXPECT_TRUE(aquaBox);
+    EXPECT_EQ(CellOf(0, 28).brush, clWhite);
+    // A white department keeps the name tile.
+    int nameTiles = 0;
+    for (const DrawOp& op : OpsOf(DrawKind::Image)) nameTiles += op.text == QLatin1String("NameTileBitmap");
+    EXPECT_EQ(nameTiles, 2);
+
+    Steuer().CBoxTBereich = true;
+    recording.ops.clear();
+    PaintMonthViewOnCanvas();
+    EXPECT_EQ(CellOf(0, 28).brush, 0xFFFF00);
+    EXPECT_EQ(CellOf(0, 29).brush, clYellow);
+    EXPECT_EQ(CellOf(1, 28).brush, clWhite);
 }
