@@ -9,11 +9,11 @@
 #include "core/calendar.h"
 #include "core/feiertag.h"
 #include "core/mainstate.h"
-#include "staff/zraum.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
+#include "staff/zraum.h"
 
 namespace {
 

@@ -117,9 +117,13 @@ struct PainterBackend::Impl {
     }
 };
 
-PainterBackend::PainterBackend(QImage* target) : d(std::make_unique<Impl>()) { d->target = target; }
+PainterBackend::PainterBackend(QImage* target) : d(std::make_unique<Impl>()) {
+    d->target = target;
+}
 
-PainterBackend::~PainterBackend() { Flush(); }
+PainterBackend::~PainterBackend() {
+    Flush();
+}
 
 void PainterBackend::SetTarget(QImage* target) {
     Flush();
@@ -133,9 +137,13 @@ void PainterBackend::Flush() {
 
 namespace {
 // The pixels a shape covers: right and bottom edge outside, as the callers give them.
-QRect Covered(const DrawOp& op) { return QRect(op.x1, op.y1, op.x2 - op.x1, op.y2 - op.y1); }
+QRect Covered(const DrawOp& op) {
+    return QRect(op.x1, op.y1, op.x2 - op.x1, op.y2 - op.y1);
+}
 // The outline of that area for a one-pixel pen.
-QRect Outline(const DrawOp& op) { return QRect(op.x1, op.y1, op.x2 - op.x1 - 1, op.y2 - op.y1 - 1); }
+QRect Outline(const DrawOp& op) {
+    return QRect(op.x1, op.y1, op.x2 - op.x1 - 1, op.y2 - op.y1 - 1);
+}
 }  // namespace
 
 void PainterBackend::Draw(const DrawOp& op) {

@@ -57,12 +57,12 @@ struct DrawOp {
     CanvasFont font;
     QRect clip;
     int corner = 0;  // round rectangles: width of the corner ellipse
-    QImage image;  // the tile's picture (shared, not copied)
+    QImage image;    // the tile's picture (shared, not copied)
 };
 
 // Where the calls end up. Coordinates are already in the conventions above.
 class CanvasBackend {
-public:
+  public:
     virtual ~CanvasBackend() = default;
     virtual void Draw(const DrawOp& op) = 0;
     // Ends any pending painting so that the target can be read.
@@ -71,7 +71,7 @@ public:
 
 // Records every call in order.
 class RecordingBackend : public CanvasBackend {
-public:
+  public:
     void Draw(const DrawOp& op) override { ops.append(op); }
     QVector<DrawOp> ops;
 };
@@ -79,20 +79,20 @@ public:
 // Paints into an image (the planner's backing image or a test picture). The
 // image must outlive the backend or be handed over anew with SetTarget.
 class PainterBackend : public CanvasBackend {
-public:
+  public:
     explicit PainterBackend(QImage* target = nullptr);
     ~PainterBackend() override;
     void SetTarget(QImage* target);
     void Draw(const DrawOp& op) override;
     void Flush() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
 class Canvas {
-public:
+  public:
     explicit Canvas(CanvasBackend* backend = nullptr) : backend_(backend) {}
     void SetBackend(CanvasBackend* backend) { backend_ = backend; }
     CanvasBackend* Backend() const { return backend_; }
@@ -128,7 +128,7 @@ public:
         if (backend_) backend_->Flush();
     }
 
-private:
+  private:
     DrawOp Shape(DrawKind kind, int left, int top, int right, int bottom) const;
     void Emit(const DrawOp& op) {
         if (backend_) backend_->Draw(op);

@@ -10,7 +10,8 @@ StringList& UeKooREdit() {
 
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text) {
-    return QString::asprintf("%c;%10i;%10i;%10i;%10i;%10i;%10i;", letter, x1, y1, x2, y2, value1, value2) + text;
+    return QString::asprintf("%c;%10i;%10i;%10i;%10i;%10i;%10i;", letter, x1, y1, x2, y2, value1, value2) +
+           text;
 }
 
 void RecordStep(char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {

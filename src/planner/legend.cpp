@@ -16,7 +16,9 @@ namespace {
 constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
 }
 
-const int* LegendGroupKinds(int g) { return kGroups[g - 1]; }
+const int* LegendGroupKinds(int g) {
+    return kGroups[g - 1];
+}
 
 void PaintLegend() {
     Canvas& c = ViewCanvas();

@@ -105,8 +105,8 @@ void PaintMiniCalendar() {
 QString DateCaptionText() {
     switch (ViewMode) {
         case 0:
-            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(ShownWeekdayName), " ", ShownDay,
-                                     ShownMonth, ShownYear);
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(ShownWeekdayName), " ",
+                                     ShownDay, ShownMonth, ShownYear);
         case 1:
             return QString::asprintf(" %s %4.4i", qUtf8Printable(ShownMonthName), ShownYear);
         case 2:

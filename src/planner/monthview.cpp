@@ -9,9 +9,9 @@
 #include "core/feiertag.h"
 #include "core/ferien.h"
 #include "core/mainstate.h"
+#include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "core/systemsettings.h"
 #include "planner/monplus.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
@@ -27,9 +27,15 @@ constexpr int kMaxHolidayDays = 29;
 constexpr int kMaxBarsPerHalf = 5;
 const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
 
-int x0() { return DayAreaLeft(); }
-int CellWidth() { return Geometry().MonthCellWidth; }
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int x0() {
+    return DayAreaLeft();
+}
+int CellWidth() {
+    return Geometry().MonthCellWidth;
+}
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 // Whether the key part of a month-file line (from character 8 up to "=", at
 // most 10 characters) is key.
@@ -39,7 +45,9 @@ bool LineHasKey(const QString& line, const QString& key) {
     return eq >= 8 && QStringView(line).mid(8, std::min(eq - 8, 10)) == key;
 }
 
-int DayOfLine(const QString& line) { return line.mid(6, 2).toInt(); }
+int DayOfLine(const QString& line) {
+    return line.mid(6, 2).toInt();
+}
 
 // The one-time and recurring items of one employee-day into TermineListBox.
 void FillDay(const QString& key, int day, const QStringList& oneTime) {
@@ -54,7 +62,8 @@ void FillDay(const QString& key, int day, const QStringList& oneTime) {
 
 // The day lines of one employee in a month list, painted at position base b;
 // then the days without a line that a recurring appointment falls on.
-void PaintDaysOfList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int o, int b) {
+void PaintDaysOfList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
+                     int b) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
     LoadRecurringSlots(key);
@@ -220,7 +229,8 @@ void PaintPreviousMonthPart(int shownStart) {
                kUnusedField, kNoText);
 
     const int firstShown = previousDays - shownStart + 2;
-    for (int col = 0; col <= shownStart - 2; ++col) PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
+    for (int col = 0; col <= shownStart - 2; ++col)
+        PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(); ++r)
         PaintPreviousMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], firstShown, RowHeight * (r + 1));
     RestoreShownMonth(year, month, day);
@@ -328,9 +338,11 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
         c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour() : clSilver};
         c.TextOut(x0() + column * cw, y, number);
         if (visible)
-            RecordStep('e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField, number);
+            RecordStep('e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                       number);
     };
-    for (int k = 0; k < 6; ++k) write(7 * k, MonthWeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
+    for (int k = 0; k < 6; ++k)
+        write(7 * k, MonthWeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
     if (ShowNextMonthDays == 1) {
         const int row5 = MonthWeekNumbers[5].toInt();
@@ -393,8 +405,8 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
             look.pen = look.brush = kLightGrey;
         DrawCell(col, yr, look, look.pen);
 
-        if (Steuer().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 && look.brush == clSilver &&
-            !holiday) {
+        if (Steuer().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 &&
+            look.brush == clSilver && !holiday) {
             c.PenColor = clWhite;
             c.Polyline({{x + 1, yr + 15}, {x + cw - 2, yr + 16}});
         }
@@ -466,8 +478,11 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
         const QStringView entry = QStringView(value).mid(pos, end - pos);
         QString item;
         item.reserve(12 + 60);
-        item.append(entry.mid(1, 4)).append(entry.mid(5, 4)).append(u"---").append(entry.left(1)).append(
-            entry.mid(9, 60));
+        item.append(entry.mid(1, 4))
+            .append(entry.mid(5, 4))
+            .append(u"---")
+            .append(entry.left(1))
+            .append(entry.mid(9, 60));
         items.append(item);
         pos = end + 1;
     }
@@ -525,8 +540,8 @@ void PaintMonthRow(int o, int b, int d) {
             const int inset = full ? 4 : 2;
             c.SetColour(colours.text);
             c.Rectangle(left + inset, y + 13 - offset, left + width - inset, y + 15 - offset);
-            RecordStep('j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset, colours.text,
-                       kUnusedField, kNoText);
+            RecordStep('j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
+                       colours.text, kUnusedField, kNoText);
         }
     }
     c.PenColor = clBlack;
@@ -612,7 +627,8 @@ void PaintMonthViewOnCanvas() {
         c.Font.Bold = true;
         c.TextOut(GridLeft + 2, GridRowsTop + 3, text);
         // The caption's place is the frame top of the paint before.
-        RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                   text);
     }
 
     m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
@@ -635,7 +651,8 @@ void PaintMonthViewOnCanvas() {
         PaintDaysOfList(m.MonthEntries, key, 1, monthDays, RowHeight * (r + 1), start);
         PaintRowClosing(r);
         const Box name = NameTextRectOf(r);
-        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, DisplayNameOf(key));
+        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField,
+                   DisplayNameOf(key));
     }
 
     if (!Steuer().CBoxMonMinus) {

@@ -36,16 +36,22 @@ void ResetPlannerState() {
     TakeGridFromLayout();
 }
 
-int DayAreaLeft() { return GridLeft + NameColumnWidth; }
+int DayAreaLeft() {
+    return GridLeft + NameColumnWidth;
+}
 
-int RowBaseLine(int r) { return GridRowsTop + RowHeight * (r + 1); }
+int RowBaseLine(int r) {
+    return GridRowsTop + RowHeight * (r + 1);
+}
 
 Box NameTextRectOf(int r) {
     const int top = RowBaseLine(r) - 3;
     return {Geometry().NameTextLeft, top, Geometry().NameTextRight, top + 16};
 }
 
-int MonthColumnLeft(int c) { return DayAreaLeft() + c * Geometry().MonthCellWidth; }
+int MonthColumnLeft(int c) {
+    return DayAreaLeft() + c * Geometry().MonthCellWidth;
+}
 
 QPoint MiniCalendarCellOrigin(int q, int i) {
     return QPoint(MiniCalendarLeft + MiniCalendarCellWidth * i, MiniCalendarTop + MiniCalendarCellHeight * q);
@@ -84,9 +90,9 @@ int MiniCalendarDayAt(int x, int y) {
 }
 
 void SortedItemList::Add(const QString& item) {
-    const auto at = std::upper_bound(items_.begin(), items_.end(), item, [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    const auto at = std::upper_bound(
+        items_.begin(), items_.end(), item,
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     items_.insert(at, item);
 }
 
@@ -108,5 +114,6 @@ QString PageCaption() {
 
 QString PageRangeText() {
     const int count = Main().ShownEmployees.Count();
-    return QString::asprintf("%i-%i", (CurrentPage - 1) * RowsPerPage + 1, std::min(CurrentPage * RowsPerPage, count));
+    return QString::asprintf("%i-%i", (CurrentPage - 1) * RowsPerPage + 1,
+                             std::min(CurrentPage * RowsPerPage, count));
 }

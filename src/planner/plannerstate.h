@@ -59,22 +59,22 @@ QPoint MiniCalendarCellOrigin(int q, int i);
 QPoint LegendGroupOrigin(int g);
 
 // The same geometry read backwards, for the mouse handlers. -1 when outside.
-int PageRowAt(int y);      // row whose day cells (yr - 4 .. yr + 16) hold y
-int MonthColumnAt(int x);  // month column under x
+int PageRowAt(int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
+int MonthColumnAt(int x);             // month column under x
 int MiniCalendarDayAt(int x, int y);  // day of the shown month under the point
 
 // The sorted list TMainForm::TermineListBox: items stay in ascending order of
 // their text, compared ordinally ignoring case; equal items keep the order
 // they were added in.
 class SortedItemList {
-public:
+  public:
     void Clear() { items_.clear(); }
     void Add(const QString& item);
     int Count() const { return static_cast<int>(items_.size()); }
     const QString& operator[](int i) const { return items_[i]; }
     const QStringList& Items() const { return items_; }
 
-private:
+  private:
     QStringList items_;
 };
 
@@ -82,7 +82,7 @@ struct PlannerState {
     int PageCount = 1;
     QString RowEmployeeKey;  // employee of the row being painted
     int DayIsHoliday = 0;
-    int DayIsFree = 1;       // last result of WeekPlanApplies
+    int DayIsFree = 1;  // last result of WeekPlanApplies
     SortedItemList TermineListBox;
 
     // Quick kind of the legend (G, U or K) and the row its dot marks.

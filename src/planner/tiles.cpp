@@ -2,16 +2,20 @@
 
 #include "core/mainstate.h"
 #include "core/openinghooks.h"
-#include "planner/fonts.h"
 #include "core/systemsettings.h"
+#include "planner/fonts.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 
 namespace {
 
-bool DeepScreen() { return Screen().BitsPerPixel > 23; }
+bool DeepScreen() {
+    return Screen().BitsPerPixel > 23;
+}
 
-QRgb Rgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+QRgb Rgb(TColor c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 void HLine(QImage& img, int y, int x1, int x2, TColor c) {
     for (int x = x1; x <= x2; ++x) img.setPixel(x, y, Rgb(c));
@@ -34,7 +38,9 @@ TColor LineColour(const QImage& img, int y) {
     return WinRgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-Tile Make(const char* name, QImage image) { return Tile{QString::fromLatin1(name), std::move(image)}; }
+Tile Make(const char* name, QImage image) {
+    return Tile{QString::fromLatin1(name), std::move(image)};
+}
 
 // The name field and the ticker's mark: light grey to near white with a white
 // left edge and a right edge in the last line's colour; plain white on shallow screens.
@@ -49,7 +55,8 @@ QImage NameFieldImage(int width, int height, bool cornerPixels) {
     VLine(img, 0, 0, height - 1, clWhite);
     VLine(img, width - 1, 0, height - 1, LineColour(img, height - 1));
     if (cornerPixels) {
-        for (QPoint p : {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1), QPoint(width - 1, height - 1)})
+        for (QPoint p :
+             {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1), QPoint(width - 1, height - 1)})
             img.setPixel(p, Rgb(clSilver));
     }
     return img;
@@ -67,7 +74,9 @@ PlannerTiles& Tiles() {
     return tiles;
 }
 
-TColor TileTopColour() { return DeepScreen() ? kLightGrey : clSilver; }
+TColor TileTopColour() {
+    return DeepScreen() ? kLightGrey : clSilver;
+}
 
 QImage GradientImage(int width, int height, TColor top, TColor bottom) {
     QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
@@ -118,9 +127,9 @@ void BuildGradientBitmaps() {
     }
     t.DateCaptionBitmap = Make("DateCaptionBitmap", caption);
 
-    t.QuickEntryBandBitmap = Make("QuickEntryBandBitmap", GradientImage(NameColumnWidth - 48, 6,
-                                                                        LineColour(t.GridHeaderBitmap.Image, 25),
-                                                                        clSilver));
+    t.QuickEntryBandBitmap =
+        Make("QuickEntryBandBitmap",
+             GradientImage(NameColumnWidth - 48, 6, LineColour(t.GridHeaderBitmap.Image, 25), clSilver));
     t.HeaderGradientBitmap = Make("HeaderGradientBitmap", GradientImage(820, 32, top, clSilver));
 
     const QRect bevel = LayoutRectOf("TickerBevel");
@@ -132,8 +141,9 @@ void BuildGradientBitmaps() {
     const int slotCount = (ViewHoursTo - ViewHoursFrom) / 100 * 12;
     int barWidth = g.GridRight - GridLeft - NameColumnWidth - 8;
     if (slotCount > 0) barWidth -= barWidth % slotCount;
-    t.DayBarBitmap = Make("DayBarBitmap", GradientImage(barWidth + 20, 10,
-                                                        LineColour(t.DayViewHeaderBitmap.Image, 41), clSilver));
+    t.DayBarBitmap =
+        Make("DayBarBitmap",
+             GradientImage(barWidth + 20, 10, LineColour(t.DayViewHeaderBitmap.Image, 41), clSilver));
 }
 
 void BuildButtonBitmaps() {
@@ -156,8 +166,9 @@ void BuildButtonBitmaps() {
 
 void BuildWeekHeaderBitmap() {
     SetWeekDayColumnWidth();
-    Tiles().WeekTodayHeaderBitmap = Make("WeekTodayHeaderBitmap",
-                                         GradientImage(Geometry().WeekDayColumnWidth - 7, 17, clSilver, FrameColour()));
+    Tiles().WeekTodayHeaderBitmap =
+        Make("WeekTodayHeaderBitmap",
+             GradientImage(Geometry().WeekDayColumnWidth - 7, 17, clSilver, FrameColour()));
 }
 
 void BuildHeaderBitmap(int width) {

@@ -17,4 +17,6 @@ void SurfaceChanged() {
     if (Updater()) Updater()();
 }
 
-void InstallSurfaceUpdater(std::function<void()> updater) { Updater() = std::move(updater); }
+void InstallSurfaceUpdater(std::function<void()> updater) {
+    Updater() = std::move(updater);
+}

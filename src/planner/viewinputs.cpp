@@ -15,9 +15,13 @@ KindColours KindColoursOf(QChar letter) {
     return {ZRaum().KindColour[i], ZRaum().KindTextColour[i]};
 }
 
-QString KindNameAt(int index) { return KindName(index); }
+QString KindNameAt(int index) {
+    return KindName(index);
+}
 
-TColor FrameColour() { return ZRaum().RahmenFarbe; }
+TColor FrameColour() {
+    return ZRaum().RahmenFarbe;
+}
 
 TColor RowColourOf(const QString& key) {
     if (!Steuer().CBoxAbtFarben) return clWhite;
@@ -26,7 +30,9 @@ TColor RowColourOf(const QString& key) {
     return i < 0 ? clWhite : FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }
 
-TColor WorkingDayColourOf(TColor rowColour) { return Steuer().CBoxTBereich ? rowColour : clWhite; }
+TColor WorkingDayColourOf(TColor rowColour) {
+    return Steuer().CBoxTBereich ? rowColour : clWhite;
+}
 
 QString WeekPlanOf(const QString& key) {
     const StringList& plans = MaWochPlan().WeekPlanList;
@@ -40,7 +46,9 @@ bool IsPresent(const QString& key) {
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
-QString WorkstationEmployee() { return Steuer().MaNameSText; }
+QString WorkstationEmployee() {
+    return Steuer().MaNameSText;
+}
 
 int WeekPlanApplies(int d, int h) {
     auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };
@@ -49,8 +57,11 @@ int WeekPlanApplies(int d, int h) {
 }
 
 QString ShownDescription(const QString& key, const QString& description) {
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(key) != 1) return QStringLiteral("ausgeblendet");
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(key) != 1)
+        return QStringLiteral("ausgeblendet");
     return description;
 }
 
-void PollSharedFiles() { RefreshChangedFiles(); }
+void PollSharedFiles() {
+    RefreshChangedFiles();
+}

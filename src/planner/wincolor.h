@@ -15,7 +15,7 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clLime = 0x00FF00;
 
 // The planner's own shades.
-constexpr TColor kLightGrey = 0xD8D8D8;     // light tiles, days outside the shown month
+constexpr TColor kLightGrey = 0xD8D8D8;      // light tiles, days outside the shown month
 constexpr TColor kCaptionColour = 0x4F4F51;  // titles, weekday captions, neighbour month names
 constexpr TColor kShadowColour = 0xA19D9D;   // lower edges of raised tiles, shadows
 constexpr TColor kNameEdgeColour = 0x9D9D9D;
@@ -24,7 +24,15 @@ constexpr TColor kTileEndColour = 0xEDEFEE;
 constexpr TColor kNeighbourHolidayColour = 0xC6FFFF;
 constexpr TColor kNeighbourSchoolHolidayColour = 0xF5997E;
 
-inline constexpr int RedOf(TColor c) { return c & 0xFF; }
-inline constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
-inline constexpr TColor WinRgb(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+inline constexpr int RedOf(TColor c) {
+    return c & 0xFF;
+}
+inline constexpr int GreenOf(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+inline constexpr int BlueOf(TColor c) {
+    return (c >> 16) & 0xFF;
+}
+inline constexpr TColor WinRgb(int r, int g, int b) {
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}

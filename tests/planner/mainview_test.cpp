@@ -6,14 +6,14 @@
 #include "core/forms/modal.h"
 #include "core/maopen.h"
 #include "planner/forms/plannersurface.h"
-#include "platform/registry.h"
 #include "plannerfixture.h"
+#include "platform/registry.h"
 #include "staff/forms/steuerform.h"
 
 namespace {
 
 class PlannerScreenshot : public PlannerTest {
-protected:
+  protected:
     void TearDown() override {
         delete MainForm;
         MainForm = nullptr;
@@ -50,7 +50,8 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     const QImage& backing = MainForm->PlannerSurface->Image();
     EXPECT_NE(backing.pixel(GridLeft, GridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(), QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
+              QStringLiteral(" 1 von 1 "));
 }
 
 TEST_F(PlannerScreenshot, SettingsWindowOffersVacationAccountsOnlyWithoutAdministrator) {

@@ -1,5 +1,6 @@
-#include "planner/legend.h"
 #include "planner/minicalendar.h"
+
+#include "planner/legend.h"
 #include "plannerfixture.h"
 #include "staff/mafilter.h"
 #include "staff/matelef.h"
@@ -8,7 +9,7 @@
 namespace {
 
 class MiniCalendar : public PlannerTest {
-protected:
+  protected:
     void SetUp() override {
         PlannerTest::SetUp();
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024"};
@@ -178,7 +179,7 @@ TEST_F(MiniCalendar, StepSelectionWrapsThroughNone) {
         bool forward;
         int expected;
     };
-    const Case cases[] = {{-1, 3, true, 0}, {1, 3, true, 2}, {2, 3, true, -1}, {-1, 3, false, 2},
+    const Case cases[] = {{-1, 3, true, 0},  {1, 3, true, 2},  {2, 3, true, -1},  {-1, 3, false, 2},
                           {0, 3, false, -1}, {2, 3, false, 1}, {-1, 0, true, -1}, {1, 0, false, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(StepSelection(c.index, c.count, c.forward), c.expected) << c.index << " " << c.forward;
@@ -187,7 +188,7 @@ TEST_F(MiniCalendar, StepSelectionWrapsThroughNone) {
 namespace {
 
 class Stepping : public PlannerTest {
-protected:
+  protected:
     void SetUp() override {
         PlannerTest::SetUp();
         Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
@@ -237,11 +238,11 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
     EXPECT_EQ(OfferDepartmentColours(), 0);
     EXPECT_EQ(OfferQuickChoice(0), 0);
     EXPECT_EQ(OfferQuickChoice(1), 0);
-    EXPECT_EQ(messages.Texts(), (QStringList{"Es sind keine Abteilungen eingerichtet !",
-                                             "Es sind keine Filter eingerichtet !",
-                                             " Es sind keine Abteilungen eingerichtet !",
-                                             "Es sind keine Abteilungen eingerichtet !",
-                                             "Es sind keine zusätzlichen Filter eingerichtet !!"}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{"Es sind keine Abteilungen eingerichtet !", "Es sind keine Filter eingerichtet !",
+                     " Es sind keine Abteilungen eingerichtet !", "Es sind keine Abteilungen eingerichtet !",
+                     "Es sind keine zusätzlichen Filter eingerichtet !!"}));
     messages.Clear();
 
     MaTelef().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};

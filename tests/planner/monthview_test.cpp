@@ -9,11 +9,15 @@ namespace {
 
 // March 2024 starts on a Friday (position 5); 43 columns of 14 pixels.
 constexpr int kX0 = 28 + 172;
-int CellX(int day) { return kX0 + (day + 3) * 14; }
-int RowY(int r) { return 214 + 25 * (r + 1); }
+int CellX(int day) {
+    return kX0 + (day + 3) * 14;
+}
+int RowY(int r) {
+    return 214 + 25 * (r + 1);
+}
 
 class MonthView : public PlannerTest {
-protected:
+  protected:
     // The filled rectangles drawn inside the day cell of row r.
     QVector<DrawOp> BarsIn(int r, int day) const {
         QVector<DrawOp> out;
@@ -118,7 +122,8 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayListRecording, 0);
 
-    const QString goldenPath = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("month_view_golden.txt"));
+    const QString goldenPath =
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("month_view_golden.txt"));
     if (qEnvironmentVariableIsSet("VELORIN_WRITE_GOLDEN")) {
         QFile out(goldenPath);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -253,7 +258,8 @@ TEST_F(MonthView, NeighbourMonths) {
     // April 2024 starts on a Monday: no previous-month columns, no bracket.
     ShowMonth(2024, 4, 1);
     QStringList lines = RecordMonthView();
-    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
+    EXPECT_FALSE(
+        std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
     EXPECT_EQ(ShownMonth, 4);
 
     // January 2023 starts on a Sunday: its first column is 26 December 2022, a holiday in every row.
@@ -268,8 +274,8 @@ TEST_F(MonthView, NeighbourMonths) {
     int holidayCells = 0;
     for (const QString& l : lines) {
         DisplayRecord rec;
-        if (l.startsWith(u'g') && ParseDisplayListLine(l, rec, kWeekMonthTextLength) && rec.value1 == clYellow &&
-            rec.x1 == kX0)
+        if (l.startsWith(u'g') && ParseDisplayListLine(l, rec, kWeekMonthTextLength) &&
+            rec.value1 == clYellow && rec.x1 == kX0)
             ++holidayCells;
     }
     EXPECT_EQ(holidayCells, 3);
@@ -290,7 +296,8 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
     ShowMonth(2024, 3);
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(Main().ShownEmployees.Count(), 1);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'f'); }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'f'); }),
+              1);
 }
 
 TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {

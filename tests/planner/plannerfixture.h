@@ -28,13 +28,13 @@
 
 // Kind colours of a fresh data folder (kinds 1..12) and their text colours.
 inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,
-                                        0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8};
+                                         0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8};
 inline constexpr TColor kKindText[12] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                        0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
+                                         0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
 inline constexpr TColor kFrame = 6569020;
 
 class PlannerTest : public CalendarDataTest {
-protected:
+  protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
         ResetWdhTerminState();
@@ -65,9 +65,9 @@ protected:
 
     // The kind table as the settings file gives it.
     static StringList KindSettings() {
-        static const char* const kNames[12] = {"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei",
-                                               "Urlaub",          "Krank",           "Kind 7",    "Kind 8",
-                                               "Kind 9",          "Kind 10",         "Kind 11",   "Teamtermin"};
+        static const char* const kNames[12] = {
+            "Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub",  "Krank",
+            "Kind 7",          "Kind 8",          "Kind 9",    "Kind 10",   "Kind 11", "Teamtermin"};
         StringList settings;
         for (int n = 1; n <= 12; ++n) {
             settings.Add(QString::asprintf("terminart%d=%s", n, kNames[n - 1]));

@@ -19,14 +19,15 @@ TEST_F(PlannerState_, WeekPlanAppliesByTheWeekendAndHolidayFlags) {
     };
     for (const Case& c : cases) {
         WeekPlanFlags = QString::fromLatin1(c.flags);
-        EXPECT_EQ(WeekPlanApplies(c.day, c.holiday), c.expected) << c.flags << " " << c.day << " " << c.holiday;
+        EXPECT_EQ(WeekPlanApplies(c.day, c.holiday), c.expected)
+            << c.flags << " " << c.day << " " << c.holiday;
     }
 }
 
 TEST_F(PlannerState_, TermineListBoxSortsOrdinallyIgnoringCase) {
     SortedItemList list;
-    for (const char* item : {"09001000---Eb", "08001000W10Ea", "08001000---Ez", "08001000---eA", "07000800---Ex",
-                             "08001000---Ez"})
+    for (const char* item : {"09001000---Eb", "08001000W10Ea", "08001000---Ez", "08001000---eA",
+                             "07000800---Ex", "08001000---Ez"})
         list.Add(QString::fromLatin1(item));
     EXPECT_EQ(list.Items(), (QStringList{"07000800---Ex", "08001000---eA", "08001000---Ez", "08001000---Ez",
                                          "08001000W10Ea", "09001000---Eb"}));
@@ -64,7 +65,8 @@ TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
 
     Screen().BitsPerPixel = 16;
     BuildGradientBitmaps();
-    for (const Tile* t : {&Tiles().GridHeaderBitmap, &Tiles().LegendMarkerBitmap, &Tiles().DayViewHeaderBitmap})
+    for (const Tile* t :
+         {&Tiles().GridHeaderBitmap, &Tiles().LegendMarkerBitmap, &Tiles().DayViewHeaderBitmap})
         EXPECT_EQ(t->Image.pixel(3, 10), qRgb(0xC0, 0xC0, 0xC0)) << t->Name.toStdString();
     EXPECT_EQ(Tiles().NameTileBitmap.Image.pixel(10, 10), qRgb(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(Tiles().DateCaptionBitmap.Image.pixel(10, 10), qRgb(0xC0, 0xC0, 0xC0));
@@ -90,7 +92,8 @@ TEST_F(PlannerState_, GeometryReadsBackwards) {
 
 TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
     const QString line = DisplayListLine('i', 312, 251, 318, 255, 255, kUnusedField, kNoText);
-    EXPECT_EQ(line, QStringLiteral("i;       312;       251;       318;       255;       255;       999;nnn"));
+    EXPECT_EQ(line,
+              QStringLiteral("i;       312;       251;       318;       255;       255;       999;nnn"));
     EXPECT_EQ(line.indexOf(kNoText), kDisplayTextColumn);
 
     DisplayRecord rec;

@@ -67,13 +67,27 @@ void TMainForm::TearDownPlannerView() {
     Views().PaintMonthView = nullptr;
 }
 
-void TMainForm::PaintMonthView() { PaintMonthViewOnCanvas(); }
-void TMainForm::PaintMiniCalendar() { ::PaintMiniCalendar(); }
-void TMainForm::UpdateDateCaptions() { ::UpdateDateCaptions(); }
-void TMainForm::PaintLegend() { ::PaintLegend(); }
-void TMainForm::BuildGradientBitmaps() { ::BuildGradientBitmaps(); }
-void TMainForm::BuildButtonBitmaps() { ::BuildButtonBitmaps(); }
-void TMainForm::BuildWeekHeaderBitmap() { ::BuildWeekHeaderBitmap(); }
+void TMainForm::PaintMonthView() {
+    PaintMonthViewOnCanvas();
+}
+void TMainForm::PaintMiniCalendar() {
+    ::PaintMiniCalendar();
+}
+void TMainForm::UpdateDateCaptions() {
+    ::UpdateDateCaptions();
+}
+void TMainForm::PaintLegend() {
+    ::PaintLegend();
+}
+void TMainForm::BuildGradientBitmaps() {
+    ::BuildGradientBitmaps();
+}
+void TMainForm::BuildButtonBitmaps() {
+    ::BuildButtonBitmaps();
+}
+void TMainForm::BuildWeekHeaderBitmap() {
+    ::BuildWeekHeaderBitmap();
+}
 
 void TMainForm::ShowPlannerState() {
     const PlannerState& s = Planner();
@@ -96,13 +110,27 @@ void TMainForm::ShowPlannerState() {
 
 // The department colour overview and the quick picker are windows of the
 // employee units; until they exist the buttons stop after their checks.
-void TMainForm::AbtFarbenSBtnClick() { OfferDepartmentColours(); }
-void TMainForm::AbtPlusSBtnClick() { StepDepartment(true); }
-void TMainForm::AbtMinusSBtnClick() { StepDepartment(false); }
-void TMainForm::FilterPlusSBtnClick() { StepFilter(true); }
-void TMainForm::FilterMinusSBtnClick() { StepFilter(false); }
-void TMainForm::SAbteilungSBtnClick() { OfferQuickChoice(0); }
-void TMainForm::SFilterSBtnClick() { OfferQuickChoice(1); }
+void TMainForm::AbtFarbenSBtnClick() {
+    OfferDepartmentColours();
+}
+void TMainForm::AbtPlusSBtnClick() {
+    StepDepartment(true);
+}
+void TMainForm::AbtMinusSBtnClick() {
+    StepDepartment(false);
+}
+void TMainForm::FilterPlusSBtnClick() {
+    StepFilter(true);
+}
+void TMainForm::FilterMinusSBtnClick() {
+    StepFilter(false);
+}
+void TMainForm::SAbteilungSBtnClick() {
+    OfferQuickChoice(0);
+}
+void TMainForm::SFilterSBtnClick() {
+    OfferQuickChoice(1);
+}
 
 void TMainForm::ShowSettingsWindow() {
     Steuer().ChgRestUrlBtnEnabled = VacationAdminPasswordBuffer == kNoPasswordMarker;

@@ -20,7 +20,9 @@ TPlannerSurface::~TPlannerSurface() {
     if (ViewCanvas().Backend() == &backend_) ViewCanvas().SetBackend(nullptr);
 }
 
-void TPlannerSurface::BindViewCanvas() { ViewCanvas().SetBackend(&backend_); }
+void TPlannerSurface::BindViewCanvas() {
+    ViewCanvas().SetBackend(&backend_);
+}
 
 void TPlannerSurface::EnsureImageSize(const QSize& size) {
     const QSize wanted = size.expandedTo(image_.size()).expandedTo(QSize(1, 1));

@@ -10,7 +10,7 @@
 // client area.
 class TPlannerSurface : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPlannerSurface(QWidget* clientArea);
     ~TPlannerSurface() override;
 
@@ -21,11 +21,11 @@ public:
     // may run before the window has its final size).
     void EnsureImageSize(const QSize& size);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QImage image_;
     PainterBackend backend_;
 };
