@@ -8,6 +8,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program ends only by its ways out, never because its last visible
+    // window closed (the main window may sit in the notification area).
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // One planner per logon: a second start says so and touches nothing.
     SingleInstanceGuard guard(QStringLiteral("viraruvevo"));

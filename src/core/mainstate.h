@@ -27,6 +27,7 @@ struct MainState {
     int NoModalDialogOpen = 1;  // 0 while a modal dialog opened from the main window shows
     int DialogResult = 99;      // answer left by the message box: 1, 0 or 99
     int StyleChanged = 0;
+    int SettingsSavedOnClose = 0;  // 1 once a way out has written the settings
     int WebBusy = 0;
     int AppointmentKindCount = 12;
     QString StatisticsKindFlags = QStringLiteral("00000000000000000000");

@@ -1,7 +1,10 @@
 #include "core/workstation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "appointments/auswzeit.h"
 #include "appointments/termneu.h"
@@ -38,11 +41,6 @@ private:
     Registry reg_{Registry::Key::Velorin};
 };
 
-int TickIntervalOfItem(int item) {
-    constexpr int kTicks[] = {1, 2, 4, 10, 20, 120};
-    return item >= 0 && item < 6 ? kTicks[item] : 2;
-}
-
 // The display name of the employee at this computer: the long name, else the key.
 void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
     SteuerState& s = Steuer();
@@ -67,6 +65,11 @@ void ChoosePdfAction(const WorkstationReader& r) {
 }
 
 }  // namespace
+
+int TickIntervalOfItem(int item) {
+    constexpr int kTicks[] = {1, 2, 4, 10, 20, 120};
+    return item >= 0 && item < 6 ? kTicks[item] : 2;
+}
 
 int ReadWorkstationSettings() {
     const WorkstationReader r;
@@ -154,6 +157,36 @@ QString AutostartEntryPath() {
 
 bool AutostartEntryExists() {
     return QFileInfo::exists(AutostartEntryPath());
+}
+
+namespace {
+// A path as one argument of the entry's Exec line: quoted, with the
+// characters the desktop entry format reserves escaped.
+QString ExecArgument(const QString& path) {
+    QString quoted;
+    for (QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += QStringLiteral("\\\\");
+        if (c == u'%') quoted += u'%';
+        quoted += c;
+    }
+    return u'"' + quoted + u'"';
+}
+}  // namespace
+
+void AddAutostartEntry() {
+    const QString path = AutostartEntryPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=VELORIN\nExec=") +
+                         ExecArgument(QCoreApplication::applicationFilePath()) +
+                         QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
+    f.write(text.toUtf8());
+    f.commit();
+}
+
+void RemoveAutostartEntry() {
+    QFile::remove(AutostartEntryPath());
 }
 
 void FillExtraWidthChoice(int screenWidth) {

@@ -13,10 +13,18 @@ constexpr int kNothingToRestore = -5;
 // controls keep their state.
 int ReadWorkstationSettings();
 
+// Ticks of the main timer between two refreshes for an item of the refresh
+// choice ("30 sec" .. "60 min"); 2 for no item.
+int TickIntervalOfItem(int item);
+
 // The autostart entry: an XDG autostart file named like the program file, in
 // the autostart folder beside the workstation's settings.
 QString AutostartEntryPath();
 bool AutostartEntryExists();
+// Writes the entry that starts this program file at login / deletes it when
+// it exists. No message: the box shows the entry's state at the next start.
+void AddAutostartEntry();
+void RemoveAutostartEntry();
 
 // The extra-width choice of the settings window for a screen of this width:
 // "0 Pixel" alone and disabled up to 1000 px, else one item per 100 px that fits.

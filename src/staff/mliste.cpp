@@ -130,8 +130,10 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.size() > kKeyLength) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
     if (key == QLatin1String(".") || key == QLatin1String(".."))
         return QStringLiteral("Der Name '%1' darf nicht verwendet werden!").arg(key);
-    // A role's line or a read-only flag of the same name would be taken for this employee's.
-    if (IsAdminRoleName(key.toLower()) || key.endsWith(QLatin1String("_lbez"), Qt::CaseInsensitive))
+    // A role's line, a read-only flag or another key's recurring exception line
+    // ("_" + key) of the same name would be taken for this employee's.
+    if (IsAdminRoleName(key.toLower()) || key.endsWith(QLatin1String("_lbez"), Qt::CaseInsensitive) ||
+        key.startsWith(u'_'))
         return QStringLiteral("Der Name '%1' ist für das Programm reserviert!").arg(key);
     for (const QString& other : keys.Lines())
         if (other.compare(key, Qt::CaseInsensitive) == 0)

@@ -3,12 +3,10 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
-#include "core/forms/modal.h"
 #include "core/maopen.h"
 #include "planner/forms/plannersurface.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
-#include "staff/forms/steuerform.h"
 
 namespace {
 
@@ -52,25 +50,4 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
-}
-
-TEST_F(PlannerScreenshot, SettingsWindowOffersVacationAccountsOnlyWithoutAdministrator) {
-    MainForm = new TMainForm;
-    SteuerForm = new TSteuerForm;
-    int shows = 0;
-    ScopedModalHook hook([&](QDialog& d) {
-        ++shows;
-        EXPECT_EQ(&d, SteuerForm);
-        EXPECT_EQ(Main().NoModalDialogOpen, 0);
-    });
-    VacationAdminPasswordBuffer = QStringLiteral("mivo");
-    MainForm->ShowSettingsWindow();
-    EXPECT_TRUE(Steuer().ChgRestUrlBtnEnabled);
-    VacationAdminPasswordBuffer = QStringLiteral("x");
-    MainForm->ShowSettingsWindow();
-    EXPECT_FALSE(Steuer().ChgRestUrlBtnEnabled);
-    EXPECT_EQ(shows, 2);
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
-    delete SteuerForm;
-    SteuerForm = nullptr;
 }

@@ -46,6 +46,7 @@ TEST_F(EmployeeListTest, NewKeyRules) {
         {"anna", " Mitarbeiter  anna  unterscheidet sich von  Anna  nur durch Groß-/Kleinschreibung !"},
         {"TAdmin", "Der Name 'TAdmin' ist für das Programm reserviert!"},
         {"Anna_lbez", "Der Name 'Anna_lbez' ist für das Programm reserviert!"},
+        {"_Anna", "Der Name '_Anna' ist für das Programm reserviert!"},
         {"Abcdefghij", ""},
         {" Carl Ott ", ""},
         {"Jürgen", ""},

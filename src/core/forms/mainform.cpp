@@ -113,6 +113,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
+    SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [] {
         OpenDataFolder();
@@ -363,10 +364,6 @@ void TMainForm::ApplicationIdle() {
         InTrayLegenSBtnClick();
     }
 }
-
-// The notification area comes with the ways out of the program; until then
-// the window stays where it is.
-void TMainForm::InTrayLegenSBtnClick() {}
 
 void TMainForm::ShowTickerFrame() {
     const bool on = TickerHeight > 0;

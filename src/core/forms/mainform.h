@@ -4,9 +4,12 @@
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 
+class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QShowEvent;
+class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TPlannerSurface;
@@ -70,6 +73,33 @@ public:
     // With synchronisation inactive: why no synchronisation takes place.
     void SyncroImageClick();
 
+    // ---- Ways out, notification area, style switch and the commands of the
+    // settings (core/forms/mainwaysout.cpp) ----
+    void SetUpWaysOut();
+    // Every way out runs it; it writes once per run.
+    void SaveSettingsOnClose();
+    // "Programm &schließen": the settings written, the program ends.
+    void ExitProgram();
+    void VelorinBeendenClick();
+    // The power-off command run and waited for, then the window closed.
+    void VelorinBeendenPCherunterfahrenClick();
+    void TrayIcon1Click();
+    void SubMenuStilWindowsClick();
+    void SubMenuStilGrauClick();
+    void ShowSettingsWindow();
+    void SchalterleisteG12_2ImageMouseMove(int x);
+    void SchalterleisteG12_2ImageClick();
+
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* TrayMenu = nullptr;
+    QMenu* StilMenu = nullptr;
+    QAction* SubMenuStilWindows = nullptr;
+    QAction* SubMenuStilGrau = nullptr;
+    QAction* MenuOpen = nullptr;      // "Mitarbeiter-Liste &öffnen"
+    QAction* MenuClose = nullptr;     // "Programm &schließen"
+    QAction* MenuEinstell = nullptr;  // "&Einstellungen"
+    int Toolbar2HotButton = 0;        // the second image tool bar's button under the mouse
+
     // ---- View half (planner/forms/mainview.cpp) ----
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
@@ -84,9 +114,6 @@ public:
     // Shows what the last paint left for the window's controls (page caption,
     // paging buttons, neighbour month hints).
     void ShowPlannerState();
-    // The settings window, its vacation-accounts button enabled only while no
-    // vacation administrator's password is set.
-    void ShowSettingsWindow();
     // The tool bar's department and filter buttons.
     void AbtFarbenSBtnClick();
     void AbtPlusSBtnClick();
@@ -100,6 +127,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose
 
 private:
     void ShowTickerFrame();

@@ -5,7 +5,6 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
-#include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "planner/fonts.h"
@@ -16,9 +15,6 @@
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "staff/aktpass.h"
-#include "staff/forms/steuerform.h"
-#include "staff/steuer.h"
 
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
@@ -130,9 +126,4 @@ void TMainForm::SAbteilungSBtnClick() {
 }
 void TMainForm::SFilterSBtnClick() {
     OfferQuickChoice(1);
-}
-
-void TMainForm::ShowSettingsWindow() {
-    Steuer().ChgRestUrlBtnEnabled = VacationAdminPasswordBuffer == kNoPasswordMarker;
-    if (SteuerForm) ShowModal(*SteuerForm);
 }

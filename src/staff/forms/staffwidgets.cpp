@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 QPushButton* PlainButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -36,25 +37,29 @@ int ShowIfLocked(QDialog& dialog, int locksTaken) {
 }
 
 namespace {
-class HelpClick : public QObject {
+class ClickFilter : public QObject {
 public:
-    HelpClick(int topic, QObject* parent) : QObject(parent), topic_(topic) {}
+    ClickFilter(std::function<void()> action, QObject* parent) : QObject(parent), action_(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress) return false;
-        ShowHelpTopic(topic_);
+        action_();
         return true;
     }
 
 private:
-    int topic_;
+    std::function<void()> action_;
 };
 }  // namespace
+
+void OnClick(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new ClickFilter(std::move(action), widget));
+}
 
 QLabel* HelpImage(int topic, QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setObjectName(QStringLiteral("HilfeImage"));
     image->setPixmap(parent->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
     image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
-    image->installEventFilter(new HelpClick(topic, image));
+    OnClick(image, [topic] { ShowHelpTopic(topic); });
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small widget helpers of the employee dialogs.
 #include <QList>
+#include <functional>
 
 class QDialog;
 class QHBoxLayout;
@@ -17,5 +18,7 @@ QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 int ShowIfLocked(QDialog& dialog, int locksTaken);
 // The help picture of a dialog: a click opens the help at topic.
 QLabel* HelpImage(int topic, QWidget* parent);
+// A click (mouse press) on widget runs action.
+void OnClick(QWidget* widget, std::function<void()> action);
 // On screens above 96 dots per inch small captions use "Small Fonts" at 7 points.
 void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);

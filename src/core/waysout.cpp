@@ -1,0 +1,55 @@
+#include "core/waysout.h"
+
+#include "appointments/auswzeit.h"
+#include "appointments/termneu.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/presence.h"
+#include "platform/registry.h"
+#include "staff/mafilter.h"
+#include "staff/steuer.h"
+
+namespace {
+
+// The window position, the remembered department or filter and the editor
+// options; false at the first value that could not be written.
+bool WriteWindowValues(int top, int left) {
+    Registry reg(Registry::Key::Velorin);
+    if (!reg.IsReadable()) return false;
+    auto write = [&reg](const char* name, const QString& value) {
+        return reg.WriteString(QString::fromLatin1(name), value) == 1;
+    };
+    if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
+        return false;
+    if (Steuer().CBoxAbtFilter) {
+        const MaFilterState& f = MaFilter();
+        if (f.AbtCBoxIndex < 0 && f.FilterCBoxIndex >= 0 &&
+            !write("tfilter_filternr", QString::number(f.FilterCBoxIndex)))
+            return false;
+        if (f.AbtCBoxIndex >= 0 && !write("tfilter_abtnr", QString::number(f.AbtCBoxIndex))) return false;
+    }
+    const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
+    return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
+           write("anord_min", AuswZeit().AnordnungCBox ? QStringLiteral("1") : QStringLiteral("2")) &&
+           write("uzeittaste", onOff(TimeButtonsEnabled == 1)) &&
+           write("uzeitvorbel", onOff(TermNeu().ZeitVorbelCBox));
+}
+
+void WriteStyle(const QString& activeStyle) {
+    if (activeStyle != QLatin1String("Windows") && activeStyle != QLatin1String("KUMRA_grau")) return;
+    Registry reg(Registry::Key::Style);
+    if (!reg.IsReadable() || reg.WriteString(QStringLiteral("velpro_style"), activeStyle) != 1)
+        ShowMessageDialog(QStringLiteral("In Registrierung kann nicht geschrieben werden!"));
+}
+
+}  // namespace
+
+void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
+    MainState& m = Main();
+    if (m.SettingsSavedOnClose) return;
+    m.SettingsSavedOnClose = 1;
+    if (!WriteWindowValues(top, left))
+        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
+    if (m.StyleChanged == 1) WriteStyle(activeStyle);
+    RemovePresence();
+}

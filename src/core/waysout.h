@@ -1,0 +1,12 @@
+#pragma once
+// What every way out of the program does once: the workstation's window
+// position and editor options into its settings, the style when it was
+// switched, and this PC's employee out of the presence list.
+#include <QString>
+
+// Runs once per run; a later way out finds it done and writes nothing.
+// top and left: the main window's position; activeStyle: the style in use.
+// Failures are told ("Registrierung kann nicht gelesen werden [24249]",
+// "In Registrierung kann nicht geschrieben werden!", the presence lock's
+// message) and the way out goes on.
+void SaveSettingsOnClose(int top, int left, const QString& activeStyle);

@@ -1,0 +1,49 @@
+#pragma once
+// The settings window's two system pages: the administrator unlock and the
+// twenty-five buttons it enables. Which dialog a button opens, and the lock
+// that dialog takes, is the window's part.
+#include <QString>
+#include <array>
+
+#include "core/stringlist.h"
+
+// The locked buttons, page 1 (the first sixteen) then page 2.
+enum class AdminButton {
+    ChgMListeBtn, ChgLBezBtn, ChgMaTelefBtn, ChgWoPlanBtn, ChgMaPWResetBtn, ChgNeueListeBtn, ChgFilterBtn,
+    ChgVorgabeBtn, ChgZRaumBtn, ChgFerienBtn, ChgTAuslesBtn, ChgResetBtn, ChgAPasswBtn, ChgRestUrlBtn,
+    ChgFeiertageBtn, ChgJahrUeBtn,
+    ChgZeiterfassBtn, ChgWebansichtBtn, ChgBackupBtn, TerminProtosBtn, WocheUeBtn, MonatUeBtn, ChgEmailVerbBtn,
+    ChgFtpVerbBtn, ChgGelTermineBtn
+};
+constexpr int kAdminButtonCount = 25;
+constexpr int kFirstPageButtons = 16;
+
+// The button's name and caption.
+QString AdminButtonName(AdminButton b);
+QString AdminButtonCaption(AdminButton b);
+
+struct SystemPagesState {
+    QString AdminPassMEdit1, AdminPassMEdit2;
+    bool AdminPassEditsEnabled = true;
+    QString PruefenCaption = QStringLiteral("&Passwort prüfen");  // both check buttons
+    QString ErrLabel;
+    std::array<bool, kAdminButtonCount> Unlocked{};  // by the unlock, per button
+    int FocusEdit = 0;  // 1 or 2: the edit that takes the focus after a check; 0 none
+    StringList AdminPasswordLines;  // dvadpass.vld as the unlock read it
+};
+
+SystemPagesState& SystemPages();
+void ResetSystemPagesState();
+
+inline bool AdminButtonUnlocked(AdminButton b) { return SystemPages().Unlocked[static_cast<int>(b)]; }
+
+// Every showing: edits enabled and empty, captions "Passwort prüfen", every
+// button locked but the vacation accounts button, which keeps what the main
+// window gave it.
+void LockSystemPages();
+// The main window before it shows the settings window: the vacation accounts
+// button is usable exactly when the password entered last is the vacation
+// administrator's.
+void GrantVacationAccountsButton();
+// "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there.
+void PruefenBtnClick(int page);

@@ -1,0 +1,296 @@
+// The ways out of the program: what they write, once, and the presence line.
+#include "core/waysout.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "appointments/auswzeit.h"
+#include "appointments/termneu.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/forms/mainform.h"
+#include "core/forms/maopenform.h"
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "core/mainstate.h"
+#include "core/maopen.h"
+#include "core/opening.h"
+#include "platform/command.h"
+#include "platform/registry.h"
+#include "staff/forms/steuerform.h"
+#include "staff/mafilter.h"
+#include "staff/steuer.h"
+#include "support/testenv.h"
+
+namespace {
+
+class WaysOutTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        Steuer().MaNameSText = "Anna";
+        Steuer().CBoxALampe = true;
+        WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
+    }
+    static QString Stored(const char* name, Registry::Key key = Registry::Key::Velorin) {
+        const Registry r(key);
+        return r.ValueExists(QString::fromLatin1(name)) ? r.ReadString(QString::fromLatin1(name))
+                                                        : QStringLiteral("<none>");
+    }
+    QStringList Presence() {
+        StringList l;
+        LoadDataFile(DataPath("dvanwe.vld"), l);
+        return l.Lines();
+    }
+};
+
+TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
+    Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
+    AuswZeit().AnordnungCBox = true;
+    TimeButtonsEnabled = 1;
+    TermNeu().ZeitVorbelCBox = false;
+    SaveSettingsOnClose(120, 340, kStyleWindows);
+    EXPECT_EQ(Stored("main_top"), "120");
+    EXPECT_EQ(Stored("main_left"), "340");
+    EXPECT_EQ(Stored("anord_min"), "1");
+    EXPECT_EQ(Stored("uzeittaste"), "an");
+    EXPECT_EQ(Stored("uzeitvorbel"), "aus");
+    EXPECT_EQ(Stored("tfilter_filternr"), "<none>");  // the filter option is off
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+    EXPECT_FALSE(QFileInfo::exists(Registry(Registry::Key::Style).FilePath()));  // the style was not switched
+
+    // A second way out finds everything done.
+    WriteDataFile("dvanwe.vld", {"Anna=in"});
+    AuswZeit().AnordnungCBox = false;
+    SaveSettingsOnClose(1, 2, kStyleWindows);
+    EXPECT_EQ(Stored("main_top"), "120");
+    EXPECT_EQ(Stored("anord_min"), "1");
+    EXPECT_EQ(Presence(), QStringList{"Anna=in"});
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
+    struct Case {
+        bool option;
+        int department, filter;
+        const char* abtnr;
+        const char* filternr;
+    };
+    const Case cases[] = {
+        {false, 2, -1, "<none>", "<none>"},
+        {true, 2, 1, "2", "<none>"},  // a department wins over a filter
+        {true, -1, 1, "<none>", "1"},
+        {true, -1, -1, "<none>", "<none>"},
+    };
+    for (const Case& c : cases) {
+        Main().SettingsSavedOnClose = 0;
+        Registry r(Registry::Key::Velorin);
+        r.WriteString("tfilter_abtnr", "7");
+        r.WriteString("tfilter_filternr", "8");
+        Steuer().CBoxAbtFilter = c.option;
+        MaFilter().AbtCBoxIndex = c.department;
+        MaFilter().FilterCBoxIndex = c.filter;
+        SaveSettingsOnClose(8, 100, kStyleWindows);
+        EXPECT_EQ(Stored("tfilter_abtnr"), c.abtnr) << c.department << "/" << c.filter;
+        EXPECT_EQ(Stored("tfilter_filternr"), c.filternr) << c.department << "/" << c.filter;
+    }
+}
+
+TEST_F(WaysOutTest, TheStyleIsWrittenOnlyWhenSwitched) {
+    Main().StyleChanged = 1;
+    SaveSettingsOnClose(8, 100, kStyleGrey);
+    EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
+}
+
+TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
+    QFile lock(DataPath("~dvanwe.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    SaveSettingsOnClose(8, 100, kStyleWindows);
+    EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
+    EXPECT_EQ(Stored("main_top"), "8");  // the rest was written all the same
+    EXPECT_TRUE(QFileInfo::exists(DataPath("~dvanwe.vld")));
+}
+
+TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
+    Steuer().CBoxALampe = false;
+    const QByteArray before = ReadRaw("dvanwe.vld");
+    SaveSettingsOnClose(8, 100, kStyleWindows);
+    EXPECT_EQ(ReadRaw("dvanwe.vld"), before);
+}
+
+TEST_F(WaysOutTest, UnwritableSettingsAreToldAndTheWayOutGoesOn) {
+    QDir().mkpath(Registry(Registry::Key::Velorin).FilePath());  // a folder in the file's place
+    SaveSettingsOnClose(8, 100, kStyleWindows);
+    EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [24249]"});
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+}
+
+// ---- The main window's ways out and commands --------------------------------------
+
+class MainWaysOutTest : public WaysOutTest {
+protected:
+    void SetUp() override {
+        WaysOutTest::SetUp();
+        SetCommandRunner([this](const QString& program, const QStringList& arguments) {
+            commands << program + u' ' + arguments.join(u' ');
+            settingsAtCommand = Stored("main_top");
+            return 0;
+        });
+        MainForm = new TMainForm;
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        SetCommandRunner(nullptr);
+        TrySetStyle(kStyleWindows);
+        WaysOutTest::TearDown();
+    }
+    static QAction* TrayItem(const QString& text) {
+        for (QAction* a : MainForm->TrayMenu->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+    QStringList commands;
+    QString settingsAtCommand;
+};
+
+TEST_F(MainWaysOutTest, EveryWayOutWritesOnceAndEndsTheProgram) {
+    const QString top = QString::number(MainForm->y());
+    MainForm->MenuClose->trigger();  // "Programm &schließen"
+    EXPECT_EQ(MainForm->MenuClose->text(), "Programm &schließen");
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Stored("main_top"), top);
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+
+    // Closing the window afterwards writes nothing again.
+    Registry(Registry::Key::Velorin).DeleteValue("main_top");
+    WriteDataFile("dvanwe.vld", {"Anna=in"});
+    MainForm->close();
+    TrayItem("Beenden")->trigger();
+    EXPECT_EQ(Stored("main_top"), "<none>");
+    EXPECT_EQ(Presence(), QStringList{"Anna=in"});
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(MainWaysOutTest, AHeldPresenceLockDoesNotKeepTheProgramRunning) {
+    QFile lock(DataPath("~dvanwe.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    MainForm->ExitProgram();
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
+}
+
+TEST_F(MainWaysOutTest, TheWindowsCloseBox) {
+    MainForm->close();
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+    EXPECT_NE(Stored("main_left"), "<none>");
+}
+
+TEST_F(MainWaysOutTest, TheTrayMenu) {
+    QStringList items;
+    for (QAction* a : MainForm->TrayMenu->actions()) items << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(items, QStringList({"VELORIN öffnen", "-", "Beenden", "Beenden + PC herunterfahren"}));
+    EXPECT_EQ(MainForm->TrayIcon1->toolTip(), "VELORIN mit Linksklick öffnen  |  Menü mit Rechtsklick öffnen");
+    TrayItem("Beenden")->trigger();
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+}
+
+TEST_F(MainWaysOutTest, PowerOffRunsTheCommandFirstThenCloses) {
+    MainForm->show();
+    TrayItem("Beenden + PC herunterfahren")->trigger();
+    EXPECT_EQ(commands, QStringList{"systemctl poweroff"});
+    EXPECT_EQ(settingsAtCommand, "<none>");  // the settings follow the command
+    EXPECT_NE(Stored("main_top"), "<none>");
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(MainWaysOutTest, IntoTheNotificationAreaAndBack) {
+    MainForm->show();
+    MainForm->InTrayLegenSBtnClick();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        EXPECT_FALSE(MainForm->isVisible());
+        EXPECT_TRUE(MainForm->TrayIcon1->isVisible());
+    } else {
+        EXPECT_TRUE(MainForm->isMinimized());  // nowhere to go: only down to the task bar
+    }
+    MainForm->TrayIcon1Click();
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_FALSE(MainForm->isMinimized());
+    EXPECT_FALSE(MainForm->TrayIcon1->isVisible());
+}
+
+TEST_F(MainWaysOutTest, StyleSwitchIsRememberedAtTheEnd) {
+    EXPECT_TRUE(MainForm->SubMenuStilWindows->isChecked());
+    MainForm->SubMenuStilWindows->trigger();  // the style in use: nothing happens
+    EXPECT_EQ(Main().StyleChanged, 0);
+    MainForm->SubMenuStilGrau->trigger();
+    EXPECT_EQ(ActiveStyleName(), kStyleGrey);
+    EXPECT_TRUE(MainForm->SubMenuStilGrau->isChecked());
+    EXPECT_FALSE(MainForm->SubMenuStilWindows->isChecked());
+    MainForm->SubMenuStilWindows->trigger();
+    MainForm->SubMenuStilGrau->trigger();
+    EXPECT_EQ(Main().StyleChanged, 1);
+    MainForm->ExitProgram();
+    EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
+}
+
+TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
+    TSteuerForm settings;
+    SteuerForm = &settings;
+    TMaOpenForm folders;
+    MaOpenForm = &folders;
+    QStringList shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        shown << d.objectName() + u':' + QString::number(NewDataFolderMode) + u':' +
+                     QString::number(Main().NoModalDialogOpen);
+    });
+    NewDataFolderMode = 1;
+    MainForm->MenuOpen->trigger();
+    MainForm->MenuEinstell->trigger();
+    EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
+    EXPECT_EQ(MainForm->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
+    EXPECT_EQ(MainForm->MenuEinstell->text(), "&Einstellungen");
+    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+
+    auto* bar = MainForm->findChild<QLabel*>("SchalterleisteG12_2Image");
+    const auto clickAt = [bar](int x) {
+        QTest::mouseMove(bar, QPoint(x, 15));
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 15), bar->mapToGlobal(QPointF(x, 15)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, 15));
+    };
+    shown.clear();
+    clickAt(36);  // the gap between buttons 1 and 2
+    EXPECT_EQ(bar->toolTip(), "");
+    clickAt(50);
+    EXPECT_EQ(bar->toolTip(), " VELORIN-Ordner wechseln ");
+    clickAt(80);
+    EXPECT_EQ(bar->toolTip(), " Programm-Einstellungen ");
+    EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
+    EXPECT_FALSE(ProgramEndRequested());
+    clickAt(120);
+    EXPECT_EQ(bar->toolTip(), " Programm beenden ");
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(Presence(), QStringList{"Bert=in"});
+
+    SteuerForm = nullptr;
+    MaOpenForm = nullptr;
+}
+
+}  // namespace
