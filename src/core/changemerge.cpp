@@ -22,7 +22,11 @@ void ForEachOwnFile(QChar kind, const QString& month, int minLines,
                     const std::function<void(const StringList&)>& apply) {
     for (const QString& path : FindOwnChangeFiles(kind, month)) {
         StringList lines;
-        if (!QFileInfo::exists(path) || !LoadTextFileOnce(path, lines)) continue;
+        // The day and hint files may be enciphered like the month files.
+        const bool appointmentFile = kind == u'1' || kind == u'3';
+        if (!QFileInfo::exists(path) ||
+            !(appointmentFile ? LoadDataFile(path, lines) : LoadTextFileOnce(path, lines)))
+            continue;
         if (lines.Count() >= minLines && !lines.IsEmpty()) apply(lines);
     }
 }

@@ -23,6 +23,7 @@ QString DataFolderPath;
 QString EmployeeFilePath;
 QString ProgramVersionText = QStringLiteral("12.03.24");
 QString LastChangedEntry;
+QString CurrentEmployeeKey;
 int LastEmployeeCheckSecond = 0;
 int LastMonthCheckSecond = 0;
 QString MonthFileSeenTime;
@@ -70,6 +71,7 @@ void ResetMainState() {
     EmployeeFilePath.clear();
     ProgramVersionText = QStringLiteral("12.03.24");
     LastChangedEntry.clear();
+    CurrentEmployeeKey.clear();
     LastEmployeeCheckSecond = LastMonthCheckSecond = 0;
     MonthFileSeenTime.clear();
     ShowPreviousMonthDays = ShowNextMonthDays = WeekShowsPreviousMonth = WeekShowsNextMonth = 0;

@@ -113,6 +113,8 @@ extern QString EmployeeFilePath;
 extern QString ProgramVersionText;
 // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
 extern QString LastChangedEntry;
+// The employee whose day was clicked or is being worked on.
+extern QString CurrentEmployeeKey;
 
 // Change polling. Setting a check second to 0 forces the next poll to look at
 // once; MonthFileSeenTime "0" makes it reload the shown month's files.

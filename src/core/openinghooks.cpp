@@ -1,6 +1,5 @@
 #include "core/openinghooks.h"
 
 void LoadAppointmentHintsAtFirstOpening() {}
-void WriteEventLog(const QString&) {}
 void ShowHelpTopic(int) {}
 void ClearTickerStrip() {}

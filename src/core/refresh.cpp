@@ -56,6 +56,16 @@ void PlainReadIfExists(const QString& path, StringList& list) {
     if (LoadTextFileOnce(path, read)) list = read;
 }
 
+void WaitWhileLocked(const QString& lockPath) {
+    bool waited = false;
+    for (int i = 0; i < 2 && QFileInfo::exists(lockPath); ++i) {
+        if (!waited) ShowBusyCursor(true);
+        waited = true;
+        Clock::WaitOneSecond();
+    }
+    if (waited) ShowBusyCursor(false);
+}
+
 int ConvertFiveDayWeekPlans(StringList& weekPlans) {
     if (weekPlans.IsEmpty() || weekPlans.ValueFromIndex(0).size() != 5) return 0;
     for (int i = 0; i < weekPlans.Count(); ++i)
@@ -76,17 +86,6 @@ bool CheckDue(int now, int last, int interval) {
 
 bool CloudMode() {
     return ZRaum().CacheModus;
-}
-
-// A writer holds the month's lock: wait at most 2 × 1 s, then read whatever is there.
-void WaitWhileLocked(const QString& lockPath) {
-    bool waited = false;
-    for (int i = 0; i < 2 && QFileInfo::exists(lockPath); ++i) {
-        if (!waited) ShowBusyCursor(true);
-        waited = true;
-        Clock::WaitOneSecond();
-    }
-    if (waited) ShowBusyCursor(false);
 }
 
 void Run(const std::function<void()>& step) {

@@ -101,3 +101,6 @@ int ConvertFiveDayWeekPlans(StringList& weekPlans);
 QString FileTimeText(const QString& path);
 // Reads path into list (one plain read) only when it exists and could be read.
 void PlainReadIfExists(const QString& path, StringList& list);
+// A writer holds a month's lock: waits at most 2 × 1 s with the hourglass,
+// then the caller reads whatever is there.
+void WaitWhileLocked(const QString& lockPath);

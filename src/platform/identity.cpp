@@ -33,6 +33,13 @@ QString ComputerName() {
     return QSysInfo::machineHostName();
 }
 
+QString OperatingSystemName() {
+    const QString type = QSysInfo::productType();
+    if (type.isEmpty() || type == u"unknown") return QString();
+    const QString version = QSysInfo::productVersion();
+    return version.isEmpty() || version == u"unknown" ? type : type + u' ' + version;
+}
+
 int UserPrivilege() {
     const uid_t uid = geteuid();
     if (uid == 0) return 2;

@@ -1,6 +1,7 @@
 #pragma once
 // What every appointment writer shares while it builds change records, and the
 // marker files that guard the change history of a month (gvYYYYMM.vld).
+#include <QDate>
 #include <QString>
 #include <array>
 #include <utility>
@@ -47,11 +48,35 @@ class MarkerFileGuard {
     QString path_;
 };
 
+// Takes a marker with tests 1 s apart; false after telling the user why not.
+bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
+                      const QString& failedText);
+// Creates path empty when it is missing; false after telling the user that it could not be.
+bool EnsureFileExists(const QString& path, const QString& failedText);
+
 // 1 when the marker DataFolderPath + name was created here, 0 when it exists
 // or could not be created.
 int CreateMutexFile(const QString& name);
 // Deletes DataFolderPath + name if it exists; silent.
 void DeleteMutexFile(const QString& name);
+
+// Change record codes.
+inline const QString kRecordDeleted = QStringLiteral("100000");
+inline const QString kRecordNew = QStringLiteral("200000");
+// "3" and a digit per change (1 changed, 0 not): kind, times, description,
+// extended description, mark; "300000" is no change.
+QString ChangedRecordCode(bool kind, bool times, bool description, bool extended, bool mark = false);
+
+// Fills ChangeEmployeeDate ("<key>#DD.MM.YY"), ChangeKindText, ChangeTimeText
+// ("HH:MM-HH:MM", "ganztags" for an all-day item) and ChangeDescription.
+void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const QString& kindName,
+                           const QString& fromHHMM, const QString& toHHMM, const QString& description);
+// One record from the fields, "#" after each: code, today "DD.MM. HH:MM",
+// Windows user, password kind, source code (FE, FW, SE, KT, TA, IC, OD, WE),
+// employee and date, kind (16), time (14), description (60).
+QString FormatChangeRecord(const QString& code, const QString& sourceCode);
+// Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
+void AddChangeRecord(const QString& code, const QString& sourceCode);
 
 // Appends PendingChangeLines to the change history of today's month under its
 // lock (five tries, 750 ms apart). The lines stay pending; 1 when appended, 0

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "appointments/locklists.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
@@ -101,22 +102,6 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
            QStringView(name).mid(key.size(), kExtSuffix.size()).compare(kExtSuffix, Qt::CaseInsensitive) == 0;
 }
 
-// Creates path empty when it is missing; false after telling the user that it could not be.
-bool EnsureFileExists(const QString& path, const QString& failedText) {
-    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return true;
-    ShowMessageDialog(failedText);
-    return false;
-}
-
-// Takes a lock file, 1 s between tests; false after telling the user why not.
-bool TakeLockOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
-                    const QString& failedText) {
-    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
-    if (lock == MarkerFile::Created) return true;
-    ShowMessageDialog(lock == MarkerFile::Held ? heldText : failedText);
-    return false;
-}
-
 }  // namespace
 
 int ReloadRecurringList() {
@@ -187,7 +172,7 @@ int SaveRecurringAppointments() {
 
     if (ZRaum().CacheModus) return SaveRecurringAsChangeFile();
 
-    if (!TakeLockOrTell(
+    if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
             QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
                            "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
@@ -221,44 +206,44 @@ int SaveRecurringAppointments() {
     return 1;
 }
 
+namespace {
+
+LockListTexts RecurringLockTexts(bool release) {
+    if (release)
+        return {QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
+                QStringLiteral("~wlockterm.vld kann nicht angelegt werden")};
+    return {QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
+                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")};
+}
+
+}  // namespace
+
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
     if (ZRaum().CacheModus) return 1;
     const DataFolderCatalogue& cat = Cat();
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
-    if (!TakeLockOrTell(
-            cat.RecurringEditLocksLockPath, 2, false,
-            QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
-                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
-                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                           "werden."),
-            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")))
-        return 0;
-    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
-    StringList lockFileLines;
-    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return 0;
-    if (lockFileLines.IndexOfName(employeeKey) >= 0) {
+    switch (EnterLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
+                          QStringLiteral("wdh"), RecurringLockTexts(false))) {
+    case LockListEntry::Entered:
+        return 1;
+    case LockListEntry::AlreadyListed:
         ShowMessageDialog(
             QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
         return 0;
+    case LockListEntry::Failed:
+        break;
     }
-    lockFileLines.Add(employeeKey + QStringLiteral("=wdh"));
-    return SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
+    return 0;
 }
 
 void ReleaseRecurringLock() {
     if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Cat();
-    if (!TakeLockOrTell(cat.RecurringEditLocksLockPath, 2, true,
-                        QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
-                        QStringLiteral("~wlockterm.vld kann nicht angelegt werden")))
-        return;
-    const MarkerFileGuard guard(cat.RecurringEditLocksLockPath);
-    StringList lockFileLines;
-    if (!LoadDataFile(cat.RecurringEditLocksPath, lockFileLines)) return;
-    const QString& key = WdhTermin().WStaticText1;
-    if (lockFileLines.IndexOfName(key) < 0) return;
-    for (int i; (i = lockFileLines.IndexOfName(key)) >= 0;) lockFileLines.Delete(i);
-    SaveListToFile(cat.RecurringEditLocksPath, lockFileLines);
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
+                       RecurringLockTexts(true));
 }

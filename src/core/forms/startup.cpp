@@ -11,7 +11,9 @@
 #include "core/forms/modal.h"
 #include "core/forms/zeigebotschaftform.h"
 #include "core/forms/zeigenachrichtform.h"
+#include "appointments/eventlog.h"
 #include "core/busycursor.h"
+#include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/aktpassform.h"
 #include "staff/forms/mafilterform.h"
@@ -160,9 +162,11 @@ void CreateForms() {
         else
             QGuiApplication::restoreOverrideCursor();
     });
+    PollOwners().WriteEventLog = LogEvent;
 }
 
 void DestroyForms() {
+    PollOwners().WriteEventLog = nullptr;
     InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);

@@ -1,0 +1,20 @@
+#pragma once
+// The shared event log dvtproto.vld: one line per technical event of any
+// workstation (month reloads, access errors, saves, backups, versions). Kept
+// under "~dvtproto.vld"; past 300 lines the oldest 250 go, after a backup
+// into protokoll/. In cloud mode every event is a change file of its own.
+#include <QString>
+
+// Name and bitness of the operating system: "debian 12 64Bit".
+extern QString WindowsVersionText;
+void GetWindowsVersionName();
+
+// Writes one event (at most 40 characters). Callers test the event-log
+// setting first (or use LogEvent).
+void WriteEventLog(const QString& text);
+// WriteEventLog while the setting "Ereignisse prokollieren" is on.
+void LogEvent(const QString& text);
+
+// The header of a saved event list and of a backup, and its dash line.
+QString EventListHeader();
+QString EventListDashLine();

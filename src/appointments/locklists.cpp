@@ -1,0 +1,41 @@
+#include "appointments/locklists.h"
+
+#include <QFile>
+
+#include "core/filestore.h"
+#include "recurring/geltermin.h"
+
+namespace {
+
+bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
+    return TakeMarkerOrTell(mutexPath, 2, true, texts.mutexHeld, texts.mutexFailed);
+}
+
+}  // namespace
+
+LockListEntry EnterLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+                            const QString& value, const LockListTexts& texts) {
+    if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
+    const MarkerFileGuard guard(mutexPath);
+    StringList lines;
+    if (!LoadDataFile(listPath, lines)) return LockListEntry::Failed;
+    if (lines.IndexOfName(name) >= 0) return LockListEntry::AlreadyListed;
+    lines.Add(name + u'=' + value);
+    return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
+}
+
+int RemoveFromLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+                       const LockListTexts& texts, bool* mutexLeft) {
+    if (mutexLeft) *mutexLeft = false;
+    if (!TakeMutex(mutexPath, texts)) return 0;
+    {
+        const MarkerFileGuard guard(mutexPath);
+        StringList lines;
+        if (LoadDataFile(listPath, lines) && lines.IndexOfName(name) >= 0) {
+            for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
+            SaveListToFile(listPath, lines);
+        }
+    }
+    if (mutexLeft) *mutexLeft = QFile::exists(mutexPath);
+    return 1;
+}

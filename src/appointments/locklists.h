@@ -1,0 +1,26 @@
+#pragma once
+// The editing locks of appointments: lockterm.vld names every employee-day
+// whose one-time appointments are open in an editor somewhere, wlockterm.vld
+// every employee whose recurring appointments are. A list is read and
+// rewritten only while its mutex file ("~" + name) exists; the mutex is
+// created exclusively and deleted on every way out.
+#include <QString>
+
+struct LockListTexts {
+    QString mutexHeld;    // the mutex stayed for two tests one second apart
+    QString mutexFailed;  // the mutex could not be created
+};
+
+enum class LockListEntry { Entered, AlreadyListed, Failed };
+
+// Adds the line "name=value" unless a line of that name is listed. Failed
+// after telling the user (mutex) or the file store's notice; AlreadyListed
+// says nothing: the caller tells whose edit it is, with the mutex given back.
+LockListEntry EnterLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+                            const QString& value, const LockListTexts& texts);
+
+// Removes the lines named name; the list is rewritten only when it had one.
+// 1 when the mutex was taken, 0 when not (the user was told). mutexLeft tells
+// whether the own mutex file stayed behind because it could not be deleted.
+int RemoveFromLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+                       const LockListTexts& texts, bool* mutexLeft = nullptr);

@@ -1,0 +1,77 @@
+#include "appointments/monthfile.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kSeparator = QStringLiteral("$§");
+constexpr int kTimesLength = 8;
+}  // namespace
+
+QString DayKey(int year, int month, int day, const QString& employeeKey) {
+    return QString::asprintf("%4i%2.2i%2.2i", year, month, day) + employeeKey;
+}
+
+QVector<DayItem> SplitDayValue(const QString& value) {
+    QVector<DayItem> items;
+    qsizetype pos = 0;
+    while (pos < value.size()) {
+        // Kind and times sit at fixed places; the description runs to the next "#".
+        const qsizetype descStart = pos + 1 + kTimesLength;
+        const qsizetype end = value.indexOf(u'#', std::min(descStart, value.size()));
+        if (end < 0) break;
+        DayItem item;
+        item.kind = value[pos];
+        item.from = value.mid(pos + 1, 4);
+        item.to = value.mid(pos + 5, 4);
+        item.description = value.mid(descStart, end - descStart);
+        items.append(item);
+        pos = end + 1;
+    }
+    return items;
+}
+
+QString FormatDayItem(const DayItem& item) {
+    return item.kind + item.from + item.to + item.description + u'#';
+}
+
+QString JoinDayValue(const QVector<DayItem>& items) {
+    QString value;
+    for (const DayItem& item : items) value += FormatDayItem(item);
+    return value;
+}
+
+bool IsAbsenceKind(QChar kind) {
+    return kind == u'G' || kind == u'U' || kind == u'K';
+}
+
+bool IsAllDayItem(const DayItem& item) {
+    return item.from == kAllDayFrom && item.to == kAllDayTo;
+}
+
+QString DescriptionKey(const QString& dayKey, const DayItem& item) {
+    return dayKey + item.from + item.to + QStringLiteral("---") + QString(item.kind);
+}
+
+ExtendedDescription SplitExtendedDescription(const QString& value) {
+    const qsizetype sep = value.indexOf(kSeparator);
+    if (sep < 0) return {value, QString()};
+    QString detail = value.mid(sep + kSeparator.size());
+    detail.replace(kSeparator, QStringLiteral("\n"));
+    return {value.left(sep), detail};
+}
+
+QString JoinExtendedDescription(const QString& place, const QString& detail) {
+    if (place.isEmpty() && detail.isEmpty()) return QString();
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QString stored = detail;
+    stored.replace(lineBreak, kSeparator);
+    return place + kSeparator + stored;
+}
+
+bool IsPrivateDescription(const QString& description) {
+    return description.startsWith(u'~');
+}
+
+QString MaskedDescription(const QString& description, bool showPrivate) {
+    return IsPrivateDescription(description) && !showPrivate ? QStringLiteral("ausgeblendet") : description;
+}

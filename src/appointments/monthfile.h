@@ -1,0 +1,58 @@
+#pragma once
+// The one-time appointments of a month: dvYYYYMM.vld holds one line per
+// employee-day ("<day key>=<items>"), deYYYYMM.vld one line per appointment
+// with an extended description ("<description key>=<place>$§<detail>").
+//
+// Day key: YYYYMMDD and the employee key. Item: kind letter, from HHMM, to
+// HHMM, description (at most 60, no "#", "=" allowed), "#". A day has 1 to 10
+// items sorted by start; an empty day has no line at all.
+#include <QString>
+#include <QVector>
+
+constexpr int MaxItemsPerDay = 10;
+constexpr int MaxDescriptionLength = 60;
+constexpr int MaxPlaceLength = 60;
+constexpr int MaxDetailLength = 180;
+
+struct DayItem {
+    QChar kind;
+    QString from;  // HHMM
+    QString to;    // HHMM
+    QString description;
+    bool operator==(const DayItem&) const = default;
+};
+
+// "%4i%2.2i%2.2i%s".
+QString DayKey(int year, int month, int day, const QString& employeeKey);
+// Characters 9 onward of a day key.
+inline QString DayKeyEmployee(const QString& dayKey) {
+    return dayKey.mid(8);
+}
+
+// Splits a day value into its items; text after the last "#" is no item.
+QVector<DayItem> SplitDayValue(const QString& value);
+QString FormatDayItem(const DayItem& item);
+QString JoinDayValue(const QVector<DayItem>& items);
+
+// The whole working day: an absence kind stored as 01:15-01:30.
+inline const QString kAllDayFrom = QStringLiteral("0115");
+inline const QString kAllDayTo = QStringLiteral("0130");
+bool IsAllDayItem(const DayItem& item);
+bool IsAbsenceKind(QChar kind);  // G, U, K
+
+// "%s%2.2i%2.2i%2.2i%2.2i---%.1s": day key, the stored times, "---", kind.
+QString DescriptionKey(const QString& dayKey, const DayItem& item);
+
+// Place and detail of an extended description. The first "$§" separates
+// them; every later one is a line break of the detail ("\n" in memory).
+struct ExtendedDescription {
+    QString place;
+    QString detail;
+};
+ExtendedDescription SplitExtendedDescription(const QString& value);
+// Empty when both parts are empty: such an appointment has no line.
+QString JoinExtendedDescription(const QString& place, const QString& detail);
+
+// A description beginning with "~" is private: shown only when allowed.
+bool IsPrivateDescription(const QString& description);
+QString MaskedDescription(const QString& description, bool showPrivate);

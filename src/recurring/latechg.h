@@ -1,0 +1,10 @@
+#pragma once
+// The hints form's state that other units read.
+#include <QString>
+
+struct LaTeChgState {
+    QString LaMaNameSText;  // key of the employee whose appointment hints are shown
+};
+
+LaTeChgState& LaTeChg();
+void ResetLaTeChgState();

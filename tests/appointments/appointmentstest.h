@@ -1,0 +1,67 @@
+#pragma once
+// Fixture of the appointment store: a data folder showing March 2024, this
+// workstation's names, and every store state fresh.
+#include <QFile>
+
+#include "appointments/erwbes.h"
+#include "appointments/termneu.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "recurring/geltermin.h"
+#include "recurring/termproto.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+class AppointmentStore : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        // The safeguard copy goes to the Documents folder: never the real one.
+        savedHome = qgetenv("HOME");
+        savedXdgConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", tempRoot.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
+        BuildCatalogue();
+        ResetTermNeuState();
+        ResetErwBesState();
+        ResetGelTerminState();
+        ResetTermProtoState();
+        ResetChangeFileState();
+        MonthFileSeenTime.clear();
+        Main().UserName = QStringLiteral("tester");
+        Main().ComputerName = QStringLiteral("PC-TEST");
+        Main().UserPrivilege = 1;
+    }
+
+    void TearDown() override {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedXdgConfig);
+        VelorinTest::TearDown();
+    }
+
+    // Saves one employee-day as the editor does (DayLockCaller 2).
+    int Save(const QString& dayKey, const QString& value, int caller = 2) {
+        DayEntryKey = dayKey;
+        NewDayLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
+        DayLockCaller = caller;
+        return SaveDayAppointments(static_cast<int>(value.count(u'#')));
+    }
+
+    // Cloud mode with the synchronisation running.
+    void SynchronisedCloud() {
+        ZRaum().CacheModus = true;
+        WriteDataFile(QStringLiteral("dxnum.vld"), {});
+        SyncroImageCenter = 0;
+    }
+
+    QByteArray savedHome, savedXdgConfig;
+
+    StringList Lines(const QString& name) {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        return l;
+    }
+};

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <functional>
+
+#include "appointments/matermin.h"
+#include "appointmentstest.h"
+#include "platform/clock.h"
+#include "recurring/wdhtermin.h"
+#include "staff/aktpass.h"
+#include "staff/zraum.h"
+
+namespace {
+
+const QString kHeldMutex = QStringLiteral(
+    "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. Die "
+    "gesperrte "
+    "Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+    "werden.");
+
+class DayLocks : public AppointmentStore {
+  protected:
+    void SetUp() override {
+        AppointmentStore::SetUp();
+        ResetMaTerminState();
+        MaTerminEditors() = {};
+        AktPass().AktPassREdit =
+            StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
+        Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
+    }
+
+    int Acquire(const QString& key, int caller = 3) {
+        CurrentEmployeeKey = key;
+        DayEntryKey = QStringLiteral("20240315") + key;
+        DayLockCaller = caller;
+        return AcquireDayLock();
+    }
+    void Release(const QString& key) {
+        DayEntryKey = QStringLiteral("20240315") + key;
+        ReleaseDayLock();
+    }
+    QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
+};
+
+// Runs body in a forked process; its result becomes the exit code.
+pid_t RunInChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    return pid;
+}
+
+int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Waits are instant here: a workstation that finds a lock held tries again at once.
+constexpr int kTries = 10000;
+
+bool DayLockListed(const QString& dayKey) {
+    StringList locks;
+    LoadDataFile(Cat().DayLocksFilePath, locks);
+    return locks.IndexOfName(dayKey) >= 0;
+}
+
+// One workstation's rounds of taking its day lock, saving and releasing. Each
+// round first checks that its day still holds what it saved the round before.
+int SaveRounds(const QString& key, int rounds) {
+    int faults = 0;
+    const QString dayKey = QStringLiteral("20240315") + key;
+    QString lastValue;
+    for (int r = 1; r <= rounds; ++r) {
+        StringList month;
+        LoadDataFile(MonthFilePath(2024, 3), month);
+        if (month.Value(dayKey) != lastValue) ++faults;
+        CurrentEmployeeKey = key;
+        DayEntryKey = dayKey;
+        DayLockCaller = 3;
+        int tries = 0;
+        while (AcquireDayLock() != 1 && ++tries < kTries) {
+        }
+        const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
+        NewDayLine = dayKey + u'=' + value;
+        tries = 0;
+        while (SaveDayAppointments(1) != 1 && ++tries < kTries) {
+        }
+        tries = 0;
+        do ReleaseDayLock();
+        while (DayLockListed(dayKey) && ++tries < kTries);
+        lastValue = value;
+    }
+    StringList month;
+    LoadDataFile(MonthFilePath(2024, 3), month);
+    return faults + (month.Value(dayKey) == lastValue ? 0 : 1);
+}
+
+}  // namespace
+
+TEST_F(DayLocks, TwoWorkstationsSavingDaysOfOneMonthLoseNone) {
+    constexpr int kRounds = 300;
+    const pid_t other = RunInChild([] { return SaveRounds(QStringLiteral("MA10"), kRounds); });
+    EXPECT_EQ(SaveRounds(QStringLiteral("MA1"), kRounds), 0);
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    const StringList month = Lines(QStringLiteral("dv202403.vld"));
+    EXPECT_EQ(month.Count(), 2);
+    EXPECT_EQ(month.Value(QStringLiteral("20240315MA1")), QStringLiteral("E08000900Runde %1#").arg(kRounds));
+    EXPECT_EQ(month.Value(QStringLiteral("20240315MA10")), QStringLiteral("E08000900Runde %1#").arg(kRounds));
+    EXPECT_EQ(LockLines(), QStringList());
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t other = RunInChild([&] {
+        char c = 0;
+        if (Acquire(QStringLiteral("MA1")) != 1) return 1;
+        if (write(toParent[1], "L", 1) != 1 || read(toChild[0], &c, 1) != 1) return 2;
+        Release(QStringLiteral("MA1"));
+        return write(toParent[1], "R", 1) == 1 ? 0 : 3;
+    });
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(MaTermin().StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(Acquire(QStringLiteral("MA10")), 1);  // another employee's day on the same date
+    ASSERT_EQ(write(toChild[1], "G", 1), 1);
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 1);
+    EXPECT_EQ(LockLines(), (QStringList{"20240315MA10=xxx", "20240315MA1=xxx"}));
+    Release(QStringLiteral("MA10"));
+    EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
+    MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    QStringList duringEdit;
+    MaTerminEditors().ShowOneTimeEditor = [&] {
+        duringEdit = LockLines();
+        EXPECT_EQ(TermNeu().StaticText3, QStringLiteral("MA2"));
+        EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        ReleaseDayLock();
+    };
+    QFile::remove(Cat().DayLocksFilePath);  // a missing list is created
+    EXPECT_EQ(Acquire(QStringLiteral("MA2"), 2), 1);
+    EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
+    EXPECT_EQ(LockLines(), QStringList());
+}
+
+TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
+    WriteDataFile(QStringLiteral("~lockterm.vld"), {});
+    const QDateTime start = Clock::Now();
+    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_EQ(start.secsTo(Clock::Now()), 2);
+    EXPECT_EQ(messages.Texts(), QStringList{kHeldMutex});
+    EXPECT_TRUE(QFile::exists(Cat().DayLocksLockPath));
+    EXPECT_EQ(LockLines(), QStringList());
+
+    messages.Clear();
+    Release(QStringLiteral("MA1"));
+    EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Termin freigeben (exists ~TerminLockdatei)"});
+}
+
+TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
+    QFile f(Cat().DayLocksFilePath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("20240315MA2=xxx\n");  // as another program wrote it
+    f.close();
+    Release(QStringLiteral("MA1"));
+    EXPECT_EQ(ReadRaw(QStringLiteral("lockterm.vld")), QByteArray("20240315MA2=xxx\n"));
+    EXPECT_FALSE(QFile::exists(Cat().DayLocksLockPath));
+}
+
+TEST_F(DayLocks, ARefusedRightLocksNothing) {
+    AktPass().AktPassREdit = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
+    InstallPasswordPrompt([] { PromptCancel(); });
+    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_EQ(LockLines(), QStringList());
+    InstallPasswordPrompt(nullptr);
+}
+
+TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
+    ZRaum().CacheModus = true;
+    QFile::remove(Cat().DayLocksFilePath);
+    int opened = 0;
+    MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
+    MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
+    EXPECT_EQ(Acquire(QStringLiteral("MA1"), 2), 1);
+    MaTermin().StaticText1 = QStringLiteral("MA1");
+    EXPECT_EQ(AcquireRecurringLock(), 1);
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(QFile::exists(Cat().DayLocksFilePath));
+    EXPECT_FALSE(QFile::exists(Cat().RecurringEditLocksPath));
+}
+
+TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
+    QStringList duringEdit;
+    MaTerminEditors().ShowRecurringEditor = [&] {
+        duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
+        ReleaseRecurringLock();
+    };
+    ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
+    CurrentEmployeeKey = QStringLiteral("MA1");
+    MaTermin().StaticText1 = QStringLiteral("MA1");
+    MaTermin().StaticText2 = QStringLiteral("Anna Berg");
+    EXPECT_EQ(AcquireRecurringLock(), 1);
+    EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
+    EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());
+    EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
+
+    // Held elsewhere: refused with the dialog's name.
+    WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
+    EXPECT_EQ(AcquireRecurringLock(), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+}

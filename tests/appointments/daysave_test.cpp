@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "appointments/termneu.h"
+#include "appointmentstest.h"
+#include "platform/clock.h"
+#include "staff/zraum.h"
+
+namespace {
+
+const QString kDay = QStringLiteral("20240315AB");
+const QString kMonthLockHeld = QStringLiteral(
+    "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
+    "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+    "freigegeben werden.");
+
+// The event text of every line of the shared log (it starts at column 86).
+QStringList Events(const StringList& log) {
+    QStringList out;
+    for (const QString& line : log.Lines()) out << line.mid(86);
+    return out;
+}
+
+class DaySave : public AppointmentStore {};
+
+}  // namespace
+
+TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
+    TermProto().CBoxTermProto = true;
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
+    const QStringList expected{kDay + QStringLiteral("=E08000900Test#")};
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
+    EXPECT_EQ(Main().MonthEntries.Lines(), expected);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
+    EXPECT_EQ(LastChangedEntry, kDay);
+    EXPECT_EQ(DaySaveLockFailed, 0);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
+              (QStringList{"Datei dv202403.vld neu erstellt", "matermin einlesen dv202403.vld",
+                           "E0001 - 20240315 01 AB"}));
+
+    // The save's own write is not taken for another workstation's change.
+    QuickActionReloadState = 0;
+    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_EQ(QuickActionReloadState, 0);
+}
+
+TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
+    struct Case {
+        const char* name;
+        bool dayHasLine;
+        int caller, itemCount;
+        QString newValue;
+        QStringList expected;
+    };
+    const QString other = QStringLiteral("20240316AB=S10001100x#");
+    const QString old = kDay + QStringLiteral("=E08000900alt#");
+    const QString fresh = kDay + QStringLiteral("=I09001000neu#");
+    const QVector<Case> cases = {
+        {"editor empties the day: no empty line stays", true, 2, 0, QString(), {other}},
+        {"editor replaces the day", true, 2, 1, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"editor with nothing to store", false, 2, 0, QString(), {other}},
+        {"paste replaces whatever the count", true, 3, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"quick entry removes a day with a count of 0", true, 1, 0, QStringLiteral("I09001000neu#"), {other}},
+        {"quick entry adds to an empty day", false, 1, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDataFile(QStringLiteral("dv202403.vld"),
+                      c.dayHasLine ? QStringList{old, other} : QStringList{other});
+        DayEntryKey = kDay;
+        NewDayLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
+        DayLockCaller = c.caller;
+        ASSERT_EQ(SaveDayAppointments(c.itemCount), 1);
+        EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), c.expected);
+    }
+}
+
+TEST_F(DaySave, ADayOfAnotherMonthIsRefusedBeforeAnythingIsTouched) {
+    EXPECT_EQ(Save(QStringLiteral("20240415AB"), QStringLiteral("E08000900Test#")), 0);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_EQ(
+        messages.Texts()[0],
+        QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel"));
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(DaySave, AnotherWorkstationsChangeInTheSameSecondSurvives) {
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900eins#")), 1);
+    // Another workstation adds its day right after, within the same second.
+    const QString theirs = QStringLiteral("20240320CD=U01150130#");
+    WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900eins#"), theirs});
+    ASSERT_EQ(Save(QStringLiteral("20240321AB"), QStringLiteral("S10001100zwei#")), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              (QStringList{kDay + QStringLiteral("=E08000900eins#"), theirs,
+                           QStringLiteral("20240321AB=S10001100zwei#")}));
+}
+
+TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
+    WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+    GelTermin().PendingChangeLines.Add(QStringLiteral("200000#x#"));
+    const QDateTime start = Clock::Now();
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(start.secsTo(Clock::Now()), 2);
+    EXPECT_EQ(DaySaveLockFailed, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{kMonthLockHeld});
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+}
+
+TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
+    // A container of a code number this workstation does not know.
+    QFile f(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF\xE2\x80\x9Cunlesbar-CR99P-\r\n");
+    f.close();
+    const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+    Main().MonthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
+    GelTermin().PendingChangeLines.Add(QStringLiteral("200000#x#"));
+    AddAppointmentHint(0, QStringLiteral("AB=Hinweis"));
+    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08000900---E=Ort$§"));
+    TermProto().CBoxTermProto = true;
+
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(DaySaveLockFailed, 1);
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
+    EXPECT_EQ(ErwBes().ErwBesAddREdit.Count(), 1);  // kept for the next try
+    EXPECT_EQ(LastChangedEntry, QString());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
+}
+
+TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
+    ZRaum().CryptModus = true;
+    GelTermin().PendingChangeLines.Add(
+        QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#"));
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheimtermin#")), 1);
+    for (const QString& name : {QStringLiteral("dv202403.vld"), QStringLiteral("gv202403.vld")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray raw = ReadRaw(name);
+        EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
+        EXPECT_FALSE(raw.contains("Geheimtermin") || raw.contains("tester"));
+    }
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Count(), 1);
+
+    // Another workstation's view: the file read afresh gives the saved day.
+    Main().MonthEntries.Clear();
+    MonthFileSeenTime.clear();
+    ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
+    EXPECT_EQ(Main().MonthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
+    EXPECT_EQ(QuickActionReloadState, 2);
+}
+
+TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
+    const QString oldKey = kDay + QStringLiteral("08000900---E");
+    WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
+    WriteDataFile(QStringLiteral("de202403.vld"),
+                  {oldKey + QStringLiteral("=Raum 1$§"), QStringLiteral("20240301CD08000900---E=Halle$§")});
+    // The hint list as the editor read it; another workstation adds a hint afterwards.
+    WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
+    TermNeu().AppointmentHints = StringList{QStringLiteral("CD=alt")};
+    AddAppointmentHint(1, QStringLiteral("AB=neu"));
+    WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt"), QStringLiteral("EF=dazwischen")});
+    ErwBes().ErwBesDelREdit.Add(oldKey);
+    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08001000---E=Raum 2$§Zeile"));
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
+
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08001000neu#")), 1);
+    EXPECT_EQ(
+        Lines(QStringLiteral("de202403.vld")).Lines(),
+        (QStringList{"20240301CD08000900---E=Halle$§", kDay + QStringLiteral("08001000---E=Raum 2$§Zeile")}));
+    EXPECT_TRUE(ErwBes().ErwBesAddREdit.IsEmpty());
+    EXPECT_TRUE(ErwBes().ErwBesDelREdit.IsEmpty());
+    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
+    const QStringList hints{"CD=alt", "EF=dazwischen", "AB=neu"};
+    EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), hints);
+    EXPECT_EQ(TermNeu().AppointmentHints.Lines(), hints);
+    EXPECT_EQ(TermNeu().RowHintFlags[1], 0);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
+    WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+    WriteDataFile(QStringLiteral("~dvthinw.vld"), {});
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    AddAppointmentHint(0, QStringLiteral("AB=neu"));
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
+    EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
+                                             "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
+    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"eins#"});
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
+}
+
+TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
+    QFile f(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "\xEF\xBB\xBF"
+        "2024");
+    f.close();
+    Main().MonthEntries =
+        StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
+
+    GuardAgainstTruncatedMonthFile(2);
+
+    const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
+    StringList kept;
+    ASSERT_EQ(LoadDataFile(copy, kept), 1);
+    EXPECT_EQ(kept.Lines(), Main().MonthEntries.Lines());
+    const QString text =
+        QStringLiteral(
+            "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
+            "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
+            "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
+            .arg(copy);
+    EXPECT_EQ(messages.Texts(), QStringList{text});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              Main().MonthEntries.Lines());  // written once more
+}
+
+TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
+    ZRaum().CacheModus = true;
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
+    EXPECT_EQ(DaySaveLockFailed, 1);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Im Moment erfolgt keine Synchronisierung")));
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
+    SynchronisedCloud();
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
+    WriteDataFile(QStringLiteral("de202403.vld"), {});
+    const QByteArray monthBefore = ReadRaw(QStringLiteral("dv202403.vld"));
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#eins#")};
+    AddAppointmentHint(0, QStringLiteral("AB=neu"));
+    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08000900---E=Raum$§"));
+
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), monthBefore);  // the shared file stays as it is
+    EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              (QStringList{"vorher20240315AB=keinTermin", kDay + QStringLiteral("=E08000900Test#"),
+                           kDay + QStringLiteral("08000900---E=Raum$§")}));
+    EXPECT_EQ(Lines(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld")).Lines(),
+              QStringList{"200000#eins#"});
+    EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(),
+              QStringList{"AB=neu"});
+    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // Emptying the day: the old line and "=delete".
+    ASSERT_EQ(Save(kDay, QString()), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dx_0004_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              (QStringList{"vorher20240315AB=E08000900Test#", kDay + QStringLiteral("=delete")}));
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+}
+
+TEST_F(DaySave, CloudChangeFilesAreEncipheredAndReadBackByTheOwnMerge) {
+    SynchronisedCloud();
+    ZRaum().CryptModus = true;
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
+    const QByteArray raw = ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld"));
+    EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
+    EXPECT_FALSE(raw.contains("Geheim"));
+    // The new month's empty shared file is the synchronisation's to fill: no alarm.
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // A fresh read of the month lays the own change file over the shared file.
+    Main().MonthEntries.Clear();
+    MonthFileSeenTime.clear();
+    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+}

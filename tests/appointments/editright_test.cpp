@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "appointments/matermin.h"
+#include "appointmentstest.h"
+#include "recurring/latechg.h"
+#include "staff/aktpass.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+namespace {
+
+const QString kCancel = QStringLiteral("<abbrechen>");
+
+// What the prompt showed while it was open.
+struct PromptSeen {
+    QString label, hint;
+    bool hintVisible;
+    bool operator==(const PromptSeen&) const = default;
+};
+
+class EditRight : public AppointmentStore {
+  protected:
+    void SetUp() override {
+        AppointmentStore::SetUp();
+        ResetMaTerminState();
+        ResetLaTeChgState();
+        auto stored = [](const char* key, const char* pw) {
+            return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
+        };
+        AktPass().AktPassREdit =
+            StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
+                       stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
+        Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        ZRaum().KindNames = StringList{QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"),
+                                       QStringLiteral("Sonstiges"),       QStringLiteral("Gleitfrei"),
+                                       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
+        InstallPasswordPrompt([this] {
+            const AktPassState& s = AktPass();
+            prompts.push_back({s.AktPassLabel, s.StaticText1, s.StaticText1Visible});
+            while (!typed.empty()) {
+                const QString t = typed.front();
+                typed.pop_front();
+                if (t == kCancel) return PromptCancel();
+                if (PromptCheck(t)) return;
+            }
+            PromptCancel();
+        });
+    }
+    void TearDown() override {
+        InstallPasswordPrompt(nullptr);
+        AppointmentStore::TearDown();
+    }
+
+    std::deque<QString> typed;
+    std::vector<PromptSeen> prompts;
+};
+
+}  // namespace
+
+TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
+    struct Case {
+        const char* name;
+        int mode, code;
+        QString employee, lastEntered;
+        QStringList typing;
+        int granted, kind;
+        std::vector<PromptSeen> prompts;
+    };
+    const PromptSeen employeePrompt{QStringLiteral("Passwort für  Anna Berg  eingeben"),
+                                    QStringLiteral("( oder Termin-Administrator-Passwort )"), true};
+    const QString marker = QStringLiteral("mivo");
+    const QVector<Case> cases = {
+        {"no password: granted at once", 0, 0, "MA2", marker, {}, 1, 9, {}},
+        {"own password typed", 0, 0, "MA1", marker, {"anna1"}, 1, 0, {employeePrompt}},
+        {"own password remembered", 0, 0, "MA1", "anna1", {}, 1, 0, {}},
+        {"appointment administrator for anyone", 0, 0, "MA1", "tadm", {}, 1, 1, {}},
+        {"administrator's password is the employee's too", 0, 0, "MA3", "tadm", {}, 1, 0, {}},
+        {"wrong, then cancelled", 0, 0, "MA1", marker, {"falsch", kCancel}, 0, 7, {employeePrompt}},
+        {"unset sickness administrator: nothing passes",
+         1,
+         0,
+         "MA2",
+         marker,
+         {"mivo", kCancel},
+         0,
+         7,
+         {{QStringLiteral("Passwort für  Krank-Administrator eingeben"),
+           QStringLiteral("( oder Termin-Administrator-Passwort )"), false}}},
+        {"vacation administrator",
+         2,
+         0,
+         "MA1",
+         "anna1",
+         {"uadm"},
+         1,
+         3,
+         {{QStringLiteral("Passwort für  Urlaub-Administrator eingeben"),
+           QStringLiteral("( oder Termin-Administrator-Passwort )"), false}}},
+        {"employee or vacation administrator: the employee",
+         3,
+         0,
+         "MA1",
+         marker,
+         {"anna1"},
+         1,
+         0,
+         {{employeePrompt.label, QStringLiteral("( oder Urlaub-Administrator-Passwort )"), true}}},
+        {"employee or vacation administrator: the administrator", 3, 0, "MA1", "uadm", {}, 1, 3, {}},
+        {"the hints form's employee", 0, 1, "MA1", "anna1", {}, 1, 0, {}},
+        {"the employee at this PC", 0, 2, "MA1", "anna1", {}, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        typed.assign(c.typing.begin(), c.typing.end());
+        PasswordPromptMode = c.mode;
+        EnteredPassword = c.lastEntered;
+        AktPass().Tag = 0;
+        GelTermin().PasswordKindUsed = 7;
+        CurrentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
+        LaTeChg().LaMaNameSText = c.code == 1 ? c.employee : QString();
+        Steuer().MaNameSText = c.code == 2 ? c.employee : QString();
+
+        EXPECT_EQ(CheckAppointmentEditRight(c.code), c.granted);
+        EXPECT_EQ(EditRightGranted, c.granted);
+        EXPECT_EQ(GelTermin().PasswordKindUsed, c.kind);
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_TRUE(typed.empty());
+        EXPECT_TRUE(AktPass().StaticText1Visible);
+        EXPECT_EQ(AktPass().StaticText1, QStringLiteral("( oder Termin-Administrator-Passwort )"));
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+    // A wrong text typed for another employee replaces the remembered password.
+    EnteredPassword = QStringLiteral("anna1");
+    typed = {QStringLiteral("falsch"), kCancel};
+    PasswordPromptMode = 0;
+    CurrentEmployeeKey = QStringLiteral("MA3");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(EnteredPassword, QStringLiteral("falsch"));
+    prompts.clear();
+    CurrentEmployeeKey = QStringLiteral("MA1");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 0);  // asks again; nothing typed is a cancel
+    EXPECT_EQ(prompts.size(), 1u);
+}
+
+TEST_F(EditRight, AProbeNeverPrompts) {
+    AktPass().Tag = 10;
+    PasswordPromptMode = 0;
+    CurrentEmployeeKey = QStringLiteral("MA1");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    CurrentEmployeeKey = QStringLiteral("MA2");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 1);
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
+    ZRaum().ErwRechteCBox = true;
+    CurrentEmployeeKey = QStringLiteral("MA2");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
+                          "auswählen\n\nProgramm-Einstellungen "
+                          "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
+
+    messages.Clear();
+    Steuer().MaNameSText = QStringLiteral("MA2");
+    Steuer().ViewMaNameSText = QStringLiteral("Bernd Cordes");
+    Main().LongNames.Add(QStringLiteral("MA2_lbez=1"));
+    for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(code), 0) << code;
+    EXPECT_EQ(messages.Texts().size(), 3);
+    EXPECT_EQ(messages.Texts()[0],
+              QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
+                             "Bernd Cordes hat nur Leserechte im Programm."));
+    EXPECT_EQ(CheckAppointmentEditRight(555), 1);
+    AktPass().Tag = 10;
+    EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test
+
+    AktPass().Tag = 0;
+    ZRaum().ErwRechteCBox = false;
+    EXPECT_EQ(CheckAppointmentEditRight(0), 1);
+}
+
+TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
+    AktPass().AktPassREdit.Clear();
+    CurrentEmployeeKey = QStringLiteral("MA2");
+    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(messages.Shown().empty());
+}
