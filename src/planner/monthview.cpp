@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "appointments/monthfile.h"
 #include "core/calendar.h"
 #include "core/feiertag.h"
 #include "core/ferien.h"
@@ -471,20 +472,16 @@ int FollowingMonthLength() {
 
 QStringList MonthItemsOfDayEntries(const QString& value) {
     QStringList items;
-    int pos = 0;
-    while (pos < value.size() && items.size() < MaxDayEntries) {
-        const int end = value.indexOf(u'#', pos);
-        if (end < 0) break;
-        const QStringView entry = QStringView(value).mid(pos, end - pos);
+    for (const DayItem& entry : SplitDayValue(value)) {
+        if (items.size() == MaxItemsPerDay) break;
         QString item;
-        item.reserve(12 + 60);
-        item.append(entry.mid(1, 4))
-            .append(entry.mid(5, 4))
+        item.reserve(12 + MaxDescriptionLength);
+        item.append(entry.from)
+            .append(entry.to)
             .append(u"---")
-            .append(entry.left(1))
-            .append(entry.mid(9, 60));
+            .append(entry.kind)
+            .append(QStringView(entry.description).left(MaxDescriptionLength));
         items.append(item);
-        pos = end + 1;
     }
     return items;
 }

@@ -15,9 +15,6 @@
 constexpr int NameColumnWidth = 172;
 constexpr int MiniCalendarCellWidth = 25;
 constexpr int MiniCalendarCellHeight = 20;
-// Items of one day that a reader handles: one-time entries of a day line, and
-// again as many recurring ones.
-constexpr int MaxDayEntries = 10;
 
 // The one geometry table. Fixed values come from the window's layout; the
 // view values are left by the last paint of their view and read by the input

@@ -1,5 +1,6 @@
 #include "planner/viewinputs.h"
 
+#include "appointments/monthfile.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
@@ -57,9 +58,7 @@ int WeekPlanApplies(int d, int h) {
 }
 
 QString ShownDescription(const QString& key, const QString& description) {
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(key) != 1)
-        return QStringLiteral("ausgeblendet");
-    return description;
+    return MaskedDescription(description, EmployeeHasNoPassword(key) == 1);
 }
 
 void PollSharedFiles() {
