@@ -1,6 +1,4 @@
 #include "core/openinghooks.h"
 
-void BuildPlannerBitmaps() {}
 void ShowHelpTopic(int) {}
-void PaintMiniCalendar() {}
 void ClearTickerStrip() {}

@@ -36,7 +36,7 @@ protected:
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
-        InstallDateCaptionsUpdater([this] { ++captionUpdates; });
+        InstallDateCaptionsUpdater([this] { captionMonths.push_back(ShownMonth); });
         TimerHooks() = MainTimerHooks{};
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
@@ -58,8 +58,9 @@ protected:
     }
     int Paints() const { return dayPaints + weekPaints + monthPaints; }
 
-    int dayPaints = 0, weekPaints = 0, monthPaints = 0, captionUpdates = 0, reminderWindows = 0, tickerResets = 0;
+    int dayPaints = 0, weekPaints = 0, monthPaints = 0, reminderWindows = 0, tickerResets = 0;
     std::vector<int> backupChecks;
+    std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
 };
 
 TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
@@ -199,7 +200,8 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_TRUE(NameFeiertagL.isEmpty());
     EXPECT_EQ(ShownMonthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
-    EXPECT_EQ(captionUpdates, 1);
+    ASSERT_FALSE(captionMonths.empty());
+    EXPECT_EQ(captionMonths.back(), 4);
     EXPECT_EQ(tickerResets, 1);
 
     // The next day within the same month keeps the month files.

@@ -106,6 +106,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    SetUpPlannerView();
 
     // The main timer stays off until the first data folder of the run is open.
     Timer1 = new QTimer(this);
@@ -125,6 +126,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    TearDownPlannerView();
     disconnect(idleConnection_);
     Views().ShowMainStatus = nullptr;
     PollOwners().ReopenDataFolder = nullptr;

@@ -12,6 +12,7 @@ class QShowEvent;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class TPlannerSurface;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -105,6 +106,30 @@ public:
     QAction* MenuClose = nullptr;     // "Programm &schließen"
     QAction* MenuEinstell = nullptr;  // "&Einstellungen"
     int Toolbar2HotButton = 0;        // the second image tool bar's button under the mouse
+
+    // ---- View half (planner/forms/mainview.cpp) ----
+    // The backing image, the controls the view writes and the callbacks into it.
+    void SetUpPlannerView();
+    void TearDownPlannerView();
+    void PaintMonthView();
+    void PaintMiniCalendar();
+    void UpdateDateCaptions();
+    void PaintLegend();
+    void BuildGradientBitmaps();
+    void BuildButtonBitmaps();
+    void BuildWeekHeaderBitmap();
+    // Shows what the last paint left for the window's controls (page caption,
+    // paging buttons, neighbour month hints).
+    void ShowPlannerState();
+    // The tool bar's department and filter buttons.
+    void AbtFarbenSBtnClick();
+    void AbtPlusSBtnClick();
+    void AbtMinusSBtnClick();
+    void FilterPlusSBtnClick();
+    void FilterMinusSBtnClick();
+    void SAbteilungSBtnClick();
+    void SFilterSBtnClick();
+    TPlannerSurface* PlannerSurface = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
