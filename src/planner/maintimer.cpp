@@ -32,7 +32,9 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-QString ClockText(const QTime& t) { return QString::asprintf("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second()); }
+QString ClockText(const QTime& t) {
+    return QString::asprintf("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second());
+}
 
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView() {
@@ -72,12 +74,12 @@ void LoadOutlookList() {
     if (!ZRaum().CacheModus || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(employee);
     if (!QFile::exists(path)) return;
-    StringList& list = Main().ScratchFileList;
     StringList loaded;
-    if (!LoadTextFileOnce(path, loaded)) return;
-    list = loaded;
-    if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(list.Text());
-    Main().OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(list.Count());
+    if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
+    MainState& m = Main();
+    m.ScratchFileList = loaded;
+    if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
+    m.OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
 void PeriodicRefresh() {
@@ -119,7 +121,9 @@ MainTimerState& MainTimer() {
     return state;
 }
 
-void ResetMainTimerState() { MainTimer() = MainTimerState{}; }
+void ResetMainTimerState() {
+    MainTimer() = MainTimerState{};
+}
 
 MainTimerHooks& TimerHooks() {
     static MainTimerHooks hooks;
@@ -180,11 +184,14 @@ void ReloadAppointmentHints() {
     }
     const QString employee = Steuer().MaNameSText;
     bool hasHint = false;
-    for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i) hasHint = hints.Name(i) == employee;
+    for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
+        hasHint = hints.Name(i) == employee;
     MainState& m = Main();
     m.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
     m.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
 }
 
 // The first opening of a run reads the hints as every refresh does.
-void LoadAppointmentHintsAtFirstOpening() { ReloadAppointmentHints(); }
+void LoadAppointmentHintsAtFirstOpening() {
+    ReloadAppointmentHints();
+}

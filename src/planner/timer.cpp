@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-QString TwoDigits(int value) { return QString::asprintf("%2.2i", value); }
+QString TwoDigits(int value) {
+    return QString::asprintf("%2.2i", value);
+}
 
 bool Wanted(QChar kindLetter) {
     const int index = ReminderKindIndex(kindLetter);
@@ -41,7 +43,8 @@ void AddRecurringLines(const QString& employee, const QDate& today, StringList& 
     for (const QString& item : items) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (!Wanted(kind)) continue;
-        lines.Add(ReminderLine(kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
+        lines.Add(
+            ReminderLine(kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
     }
 }
 
@@ -76,7 +79,9 @@ int StartOfLine(const QString& line) {
     return hourOk && minuteOk ? 60 * hour + minute : -1;
 }
 
-int LeadMinutes() { return WarnzeitText().toInt(); }
+int LeadMinutes() {
+    return WarnzeitText().toInt();
+}
 
 void FillLabels(const QString& line) {
     TimerState& t = Reminders();
@@ -97,7 +102,9 @@ TimerState& Reminders() {
     return state;
 }
 
-void ResetTimerState() { Reminders() = TimerState{}; }
+void ResetTimerState() {
+    Reminders() = TimerState{};
+}
 
 int CheckReminders() {
     TimerState& t = Reminders();
@@ -143,14 +150,18 @@ int CheckReminders() {
     return 1;
 }
 
-void RestartReminderChecks() { Reminders().CheckedUpToDate = QDate(); }
+void RestartReminderChecks() {
+    Reminders().CheckedUpToDate = QDate();
+}
 
 void DismissReminder() {
     TimerState& t = Reminders();
     t.ReminderDismissedStart = t.ReminderCandidateStart;
 }
 
-void ForgetDismissedReminder() { Reminders().ReminderDismissedStart = kNoDismissedStart; }
+void ForgetDismissedReminder() {
+    Reminders().ReminderDismissedStart = kNoDismissedStart;
+}
 
 int ReminderKindIndex(QChar kindLetter) {
     static const QString kKinds = QStringLiteral("EISGUKOFTPARLMNXYZVW");
@@ -159,15 +170,17 @@ int ReminderKindIndex(QChar kindLetter) {
 }
 
 const QStringList& ReminderSoundItems() {
-    static const QStringList items{QStringLiteral("Xylophon"), QStringLiteral("Klingel"), QStringLiteral("Glas"),
-                                   QStringLiteral("Glocke"), QStringLiteral("Trommel")};
+    static const QStringList items{QStringLiteral("Xylophon"), QStringLiteral("Klingel"),
+                                   QStringLiteral("Glas"), QStringLiteral("Glocke"),
+                                   QStringLiteral("Trommel")};
     return items;
 }
 
 QString ReminderSoundResource(const QString& itemText) {
     const QString name = itemText.left(20).toUpper();
-    static const QStringList kSounds{QStringLiteral("GLAS"), QStringLiteral("GLOCKE"), QStringLiteral("KLINGEL"),
-                                     QStringLiteral("TROMMEL"), QStringLiteral("XYLOPHON")};
+    static const QStringList kSounds{QStringLiteral("GLAS"), QStringLiteral("GLOCKE"),
+                                     QStringLiteral("KLINGEL"), QStringLiteral("TROMMEL"),
+                                     QStringLiteral("XYLOPHON")};
     return kSounds.contains(name) ? QStringLiteral(":/sounds/%1.wav").arg(name) : QString();
 }
 

@@ -16,8 +16,8 @@
 constexpr int kNoDismissedStart = -1;
 
 struct TimerState {
-    StringList TimerListBox;    // today's wanted appointments, sorted as text
-    StringList MonthFileLines;  // today's month file as last read
+    StringList TimerListBox;                         // today's wanted appointments, sorted as text
+    StringList MonthFileLines;                       // today's month file as last read
     int ReminderDismissedStart = kNoDismissedStart;  // minutes after midnight
     int ReminderCandidateStart = 0;                  // start of the appointment last found due
 

@@ -17,7 +17,7 @@ namespace {
 
 // Tuesday 12 March 2024 (an odd ISO week); Anna Berg (key AB) works at this PC.
 class Reminders_ : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetTimerState();
@@ -28,8 +28,9 @@ protected:
         s.ViewMaNameSText = QStringLiteral("Anna Berg");
         s.ReminderTypeFlags = QStringLiteral("11111111111111111111");
         SetLead(15);
-        ZRaum().KindNames = StringList{QStringLiteral("Termin"), QStringLiteral("Intern"), QStringLiteral("Schulung"),
-                                       QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
+        ZRaum().KindNames =
+            StringList{QStringLiteral("Termin"),    QStringLiteral("Intern"), QStringLiteral("Schulung"),
+                       QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
         ViewHoursFrom = 800;
         ViewHoursTo = 1600;
     }
@@ -37,7 +38,9 @@ protected:
     static void SetLead(int minutes) {
         Steuer().WarnzeitCBox = static_cast<int>(WarnzeitItems().indexOf(QString::number(minutes)));
     }
-    void Month(const QString& entries) { WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries}); }
+    void Month(const QString& entries) {
+        WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries});
+    }
     static void Recurring(const QString& entries, const QString& exceptions = {}) {
         StringList& list = WdhTermin().RecurringList;
         list.Add(QStringLiteral("AB=") + entries);
@@ -119,8 +122,8 @@ TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
 
 TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
     Month(QString());
-    Recurring(QStringLiteral("W200101202431122024E09300945Jour fixe#"      // every Tuesday
-                             "W210101202431122024E11001130Gerade Woche#"   // Tuesdays of even weeks
+    Recurring(QStringLiteral("W200101202431122024E09300945Jour fixe#"         // every Tuesday
+                             "W210101202431122024E11001130Gerade Woche#"      // Tuesdays of even weeks
                              "T000101202431122024S13001400Ausnahme heute#"),  // daily, but not today
               QStringLiteral("##12032024#"));
     EXPECT_EQ(Raised(QTime(8, 0, 0), QTime(15, 0, 0), 120), QStringList{"09:16:00 Termin um  9:30 Uhr"});

@@ -1,3 +1,5 @@
+#include "planner/timer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,10 +11,9 @@
 #include "core/feiertag.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
-#include "core/workstation.h"
 #include "core/viewhooks.h"
+#include "core/workstation.h"
 #include "planner/maintimer.h"
-#include "planner/timer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "recurring/termproto.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The main timer over a data folder with a fixed clock that each tick moves on 30 s.
 class MainTimer_ : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetMainTimerState();
@@ -70,7 +71,9 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
     int user = 0;
     for (const auto& [item, repaints] : cases) {
         Registry::SetConfigFolder(configFolder + QString::number(++user));
-        if (item) Registry(Registry::Key::Velorin).WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
+        if (item)
+            Registry(Registry::Key::Velorin)
+                .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
         ReadWorkstationSettings();
         ResetMainTimerState();
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
@@ -221,10 +224,13 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
         const char* hint;
     };
     const Case cases[] = {
-        {false, false, false, "bpvL", " Backup/aus  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
-        {true, false, false, "BpvL", " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
+        {false, false, false, "bpvL",
+         " Backup/aus  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
+        {true, false, false, "BpvL",
+         " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
         {true, true, true, "BPVL", " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Lock-Modus/an "},
-        {false, true, false, "bPvL", " Backup/aus  Ereignis-Protokoll/an  Versionskontrolle/aus  Lock-Modus/an "},
+        {false, true, false, "bPvL",
+         " Backup/aus  Ereignis-Protokoll/an  Versionskontrolle/aus  Lock-Modus/an "},
     };
     for (const Case& c : cases) {
         Backup().BackupCBox = c.backup;

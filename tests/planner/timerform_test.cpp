@@ -1,18 +1,18 @@
+#include "planner/forms/timerform.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
-#include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
@@ -23,7 +23,7 @@
 namespace {
 
 class TimerForm_ : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetTimerState();
@@ -99,7 +99,7 @@ TEST_F(TimerForm_, EverySoundIsAWaveResource) {
 
 // The main window's half: its QTimer and clock caption over the tick logic.
 class MainWindowTimer_ : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetMainTimerState();
@@ -131,7 +131,8 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(MainForm->Timer1->interval(), 30000);
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
     EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(), Main().SaferStatusLabel);
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
+              Main().SaferStatusLabel);
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(MainForm->Timer1->interval(), 5000);

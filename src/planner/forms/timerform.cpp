@@ -78,7 +78,9 @@ TTimerForm::TTimerForm(QWidget* parent)
     TimerHooks().ShowReminderWindow = [this] { ShowReminder(); };
 }
 
-TTimerForm::~TTimerForm() { TimerHooks().ShowReminderWindow = nullptr; }
+TTimerForm::~TTimerForm() {
+    TimerHooks().ShowReminderWindow = nullptr;
+}
 
 void TTimerForm::ShowReminder() {
     const TimerState& t = Reminders();
@@ -104,7 +106,9 @@ void TTimerForm::EndeErinnBtnClick() {
     close();
 }
 
-void TTimerForm::CloseBtnClick() { close(); }
+void TTimerForm::CloseBtnClick() {
+    close();
+}
 
 void TTimerForm::closeEvent(QCloseEvent* event) {
     Timer2->stop();
@@ -115,7 +119,8 @@ void TTimerForm::closeEvent(QCloseEvent* event) {
 void TTimerForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     const QColor frame = ToQColor(ZRaum().RahmenFarbe);
-    if (TerminUmLabel->palette().color(QPalette::Window) != frame) SetColours(TerminUmLabel, frame, Qt::white);
+    if (TerminUmLabel->palette().color(QPalette::Window) != frame)
+        SetColours(TerminUmLabel, frame, Qt::white);
     QPainter p(this);
     p.setPen(QPen(frame, 10));
     p.setBrush(Qt::NoBrush);

@@ -11,7 +11,7 @@ class QTimer;
 // every 20 s moves elsewhere and plays the chosen sound until it is closed.
 class TTimerForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TTimerForm(QWidget* parent = nullptr);
     ~TTimerForm() override;
 
@@ -34,11 +34,11 @@ public:
     // The resource of the last sound started (for tests); empty when none.
     QString LastSoundPlayed;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
     void paintEvent(QPaintEvent* event) override;  // FormPaint
 
-private:
+  private:
     void SetControlsEnabled(bool enabled);
     void MoveToRandomPlace();
     void PlaySound();

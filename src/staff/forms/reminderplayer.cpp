@@ -7,7 +7,9 @@
 
 #include "planner/timer.h"
 
-static void InitSoundResources() { Q_INIT_RESOURCE(sounds); }
+static void InitSoundResources() {
+    Q_INIT_RESOURCE(sounds);
+}
 
 void PlayReminderSound(const QString& itemText) {
     InitSoundResources();
