@@ -65,6 +65,9 @@ QString PersonalFilterFileName(const QString& employeeKey) {
 QString PersonalFilterLockName(const QString& employeeKey) {
     return LockOf(PersonalFilterFileName(employeeKey));
 }
+QString OutlookListFilePathOf(const QString& employeeKey) {
+    return DataFilePath(QStringLiteral("lt%1.vld").arg(FileNamePart(employeeKey)));
+}
 
 void RebuildYearNames() {
     DataFolderCatalogue& c = Cat();

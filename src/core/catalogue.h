@@ -64,6 +64,7 @@ QString TimeBookingFilePathOf(int year, int month);// "zzYYYYMM.vld"
 QString TargetFilePathOf(int year);                // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
+QString OutlookListFilePathOf(const QString& employeeKey);   // "lt<key>.vld"
 // A key or name as part of a file name: separators and control characters
 // replaced, so that the name cannot lead out of the data folder.
 QString FileNamePart(const QString& text);

@@ -59,6 +59,11 @@ struct MainState {
     bool AbtFarbenSBtnEnabled = true;
     bool OlDirectSBtnEnabled = true;
     bool Timer1Enabled = false;           // the main timer runs
+    // The hints button: "Termin !" in colour 185 while this workstation's
+    // employee has a hint, else "Termin ?" in black.
+    QString LaTeChSBtnCaption = QStringLiteral("Termin?");
+    int LaTeChSBtnFontColour = 0;
+    QString OlDirectSBtnCaption = QStringLiteral("Outlook(0)");
     // The program ends without a folder: the window is parked out of sight
     // and paints nothing more.
     bool Parked = false;

@@ -56,26 +56,8 @@ void RefuseFolder() {
 }
 
 void ShowStatusLetters() {
-    QString letters = QStringLiteral("bpvL");
-    QString backup = QStringLiteral("aus"), log = QStringLiteral("aus"), version = QStringLiteral("aus");
-    if (Backup().BackupCBox) {
-        letters[0] = u'B';
-        backup = QStringLiteral("an");
-    }
-    if (TermProto().CBoxTermProto) {
-        letters[1] = u'P';
-        log = QStringLiteral("an");
-    }
-    if (TermProto().CBoxVersControl) {
-        letters[2] = u'V';
-        version = QStringLiteral("an");
-    }
-    MainState& s = Main();
-    s.SyncroImageVisible = false;
-    s.SaferStatusLabel = letters;
-    const QString mode = ZRaum().CacheModus ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
-    s.SaferStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
-                            .arg(backup, log, version, mode);
+    Main().SyncroImageVisible = false;
+    SetStatusLetters();
 }
 
 void FirstOpeningOfRun() {
@@ -141,6 +123,28 @@ struct StatusNotifier {
 };
 
 }  // namespace
+
+void SetStatusLetters() {
+    QString letters = QStringLiteral("bpvL");
+    QString backup = QStringLiteral("aus"), log = QStringLiteral("aus"), version = QStringLiteral("aus");
+    if (Backup().BackupCBox) {
+        letters[0] = u'B';
+        backup = QStringLiteral("an");
+    }
+    if (TermProto().CBoxTermProto) {
+        letters[1] = u'P';
+        log = QStringLiteral("an");
+    }
+    if (TermProto().CBoxVersControl) {
+        letters[2] = u'V';
+        version = QStringLiteral("an");
+    }
+    MainState& s = Main();
+    s.SaferStatusLabel = letters;
+    const QString mode = ZRaum().CacheModus ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
+    s.SaferStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+                            .arg(backup, log, version, mode);
+}
 
 int OpenDataFolder() {
     const StatusNotifier notify;

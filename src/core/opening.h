@@ -13,6 +13,10 @@ constexpr int kDataVersion = 13081;
 // or a file of it could not be read.
 int OpenDataFolder();
 
+// The status letters of backup, event log and version control with their hint
+// in SaferStatusLabel; the opening and every tick of the main timer set them.
+void SetStatusLetters();
+
 // Versions compared by year, month and day as numbers. A version text is
 // "DD.MM.YY"; of every dot-separated part among its first 10 characters only
 // the last two digits count. -1, 0 or 1 as a is older, the same or newer than b.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "appointments/locklists.h"
+#include "appointments/eventlog.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
@@ -115,6 +116,10 @@ int ReloadRecurringList() {
 }
 
 namespace {
+QString SaveEventText(const WdhTerminState& w) {
+    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
+}
+
 // The lines a save of the employee writes: entry, exceptions, descriptions.
 QStringList NewLinesOfSave(const WdhTerminState& w) {
     QStringList lines;
@@ -158,6 +163,7 @@ int SaveRecurringAsChangeFile() {
         if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
             GelTermin().PendingChangeLines.Clear();
     }
+    LogEvent(SaveEventText(w));
     return 1;
 }
 }  // namespace
@@ -203,6 +209,7 @@ int SaveRecurringAppointments() {
     LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
     if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+    LogEvent(SaveEventText(w));
     return 1;
 }
 

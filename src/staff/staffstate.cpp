@@ -2,6 +2,7 @@
 
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "planner/maintimer.h"
 #include "staff/aktpass.h"
 #include "staff/mafilter.h"
 #include "staff/malbez.h"
@@ -36,4 +37,5 @@ void InstallStaffPollSteps() {
 void DropFolderStateOfLaterUnits() {
     ResetMaFilterState();
     DepartmentsExist = 0;
+    ResetTickCounters();
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "recurring/geltermin.h"
 #include "recurring/recurringslots.h"
+#include "recurring/termproto.h"
 #include "staff/zraum.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -91,6 +92,8 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
     EXPECT_EQ(LastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
+    // With event logging off no event line is written.
+    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
 
     // What the views read back from the saved list.
     WdhTermin().RecurringExceptionsEmployee.clear();
@@ -100,6 +103,17 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_TRUE(items.isEmpty());
     MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 22), items);
     EXPECT_EQ(items, QStringList{"08001000W10ETeamrunde"});
+}
+
+TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
+    TermProto().CBoxTermProto = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    StringList log;
+    ASSERT_EQ(LoadDataFile(Cat().AppointmentLogFilePath, log), 1);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("W1 - Lang AB"))) << log[0].toStdString();
 }
 
 TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {

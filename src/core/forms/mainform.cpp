@@ -106,11 +106,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    SetUpPlannerView();
 
     // The main timer stays off until the first data folder of the run is open.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
+    SetUpTimer1();
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
@@ -124,6 +126,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    TearDownPlannerView();
     disconnect(idleConnection_);
     Views().ShowMainStatus = nullptr;
     PollOwners().ReopenDataFolder = nullptr;
@@ -403,6 +406,12 @@ void TMainForm::ShowMainStatus() {
     widget("AlarmImage")->setToolTip(m.AlarmImageHint);
     widget("AbtFarbenSBtn")->setEnabled(m.AbtFarbenSBtnEnabled);
     widget("OlDirectSBtn")->setEnabled(m.OlDirectSBtnEnabled);
+    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.OlDirectSBtnCaption);
+    auto* hints = findChild<QToolButton*>(QStringLiteral("LaTeChSBtn"));
+    hints->setText(m.LaTeChSBtnCaption);
+    QPalette hintsPalette = hints->palette();
+    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.LaTeChSBtnFontColour));
+    hints->setPalette(hintsPalette);
     ShowTickerFrame();
     if (m.Timer1Enabled && !Timer1->isActive()) Timer1->start();
     if (m.Parked) move(x(), 2000);

@@ -12,6 +12,7 @@ class QShowEvent;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class TPlannerSurface;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -50,6 +51,13 @@ public:
     void ShowMainStatus();
 
     QTimer* Timer1 = nullptr;
+    // The timer's tick, the clock caption's click and what they show
+    // (planner/forms/mainformtimer.cpp).
+    void SetUpTimer1();
+    void ApplyTimer1();
+    void Timer1Timer();
+    void ZeitSTextClick();
+    void ShowTimerCaptions();
     int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
     // The change poll (core/refresh.h), then its time, employee count and
     // restored selection in the status captions. First step of every repaint.
@@ -98,6 +106,30 @@ public:
     QAction* MenuClose = nullptr;     // "Programm &schließen"
     QAction* MenuEinstell = nullptr;  // "&Einstellungen"
     int Toolbar2HotButton = 0;        // the second image tool bar's button under the mouse
+
+    // ---- View half (planner/forms/mainview.cpp) ----
+    // The backing image, the controls the view writes and the callbacks into it.
+    void SetUpPlannerView();
+    void TearDownPlannerView();
+    void PaintMonthView();
+    void PaintMiniCalendar();
+    void UpdateDateCaptions();
+    void PaintLegend();
+    void BuildGradientBitmaps();
+    void BuildButtonBitmaps();
+    void BuildWeekHeaderBitmap();
+    // Shows what the last paint left for the window's controls (page caption,
+    // paging buttons, neighbour month hints).
+    void ShowPlannerState();
+    // The tool bar's department and filter buttons.
+    void AbtFarbenSBtnClick();
+    void AbtPlusSBtnClick();
+    void AbtMinusSBtnClick();
+    void FilterPlusSBtnClick();
+    void FilterMinusSBtnClick();
+    void SAbteilungSBtnClick();
+    void SFilterSBtnClick();
+    TPlannerSurface* PlannerSurface = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

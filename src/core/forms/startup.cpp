@@ -31,6 +31,9 @@
 #include "core/forms/feiertagform.h"
 #include "core/forms/ferienform.h"
 #include "core/forms/zfeiertageform.h"
+#include "planner/forms/timerform.h"
+#include "planner/maintimer.h"
+#include "staff/steuer.h"
 
 #include <functional>
 #include <vector>
@@ -101,7 +104,7 @@ void CreateForms() {
     Create(MaLBezForm);
     // UeDruckForm
     Create(MaWahlForm);
-    // TimerForm
+    Create(TimerForm);
     // MonPlusForm
     // M_AutoTagForm
     // AbtFarbenForm
@@ -167,9 +170,11 @@ void CreateForms() {
             QGuiApplication::restoreOverrideCursor();
     });
     PollOwners().WriteEventLog = LogEvent;
+    SteuerOwners().WorkstationEmployeeChanged = WorkstationEmployeeChanged;
 }
 
 void DestroyForms() {
+    SteuerOwners().WorkstationEmployeeChanged = nullptr;
     PollOwners().WriteEventLog = nullptr;
     InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);

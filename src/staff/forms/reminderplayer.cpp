@@ -5,10 +5,18 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "planner/timer.h"
+
+static void InitSoundResources() {
+    Q_INIT_RESOURCE(sounds);
+}
+
 void PlayReminderSound(const QString& itemText) {
-    const QString resource = QStringLiteral(":/sounds/%1.wav").arg(itemText.left(20).toUpper());
-    if (itemText.isEmpty() || !QFile::exists(resource)) return;
-    // One player for the run: a sound still playing is replaced.
+    InitSoundResources();
+    const QString resource = ReminderSoundResource(itemText);
+    if (resource.isEmpty() || !QFile::exists(resource)) return;
+    // One player for the run: a sound still playing is replaced. Without an
+    // audio device it stays silent.
     static QSoundEffect* player = new QSoundEffect(QCoreApplication::instance());
     player->setSource(QUrl(QStringLiteral("qrc") + resource));
     player->play();

@@ -37,6 +37,7 @@
 #include "staff/forms/mawahlform.h"
 #include "staff/forms/mlisteform.h"
 #include "staff/forms/reminderplayer.h"
+#include "planner/timer.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/matelef.h"
 #include "staff/mawahl.h"
@@ -282,8 +283,7 @@ QWidget* TSteuerForm::BuildLocalPage4() {
     WarnzeitCBox = new QComboBox(page);
     WarnzeitCBox->addItems(WarnzeitItems());
     TeSoundCBox = new QComboBox(page);
-    TeSoundCBox->addItems({QStringLiteral("Xylophon"), QStringLiteral("Klingel"), QStringLiteral("Glas"),
-                           QStringLiteral("Glocke"), QStringLiteral("Trommel")});
+    TeSoundCBox->addItems(ReminderSoundItems());
     TestBtn = PlainButton(QStringLiteral("&Test"), page);
     CBoxALampe = Check(QStringLiteral("Anwesenheitslampe für Mitarbeiter(in) an- / ausschalten"), page);
     PassWBtn = PlainButton(QStringLiteral("&Mitarbeiter - Passwort ändern"), page);

@@ -1,0 +1,83 @@
+// A full paint of the month view into the backing image: 30 rows of a month in
+// which every day cell holds three appointments, beside the cost of filling
+// the image once.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/mainstate.h"
+#include "planner/monthview.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "staff/zraum.h"
+
+namespace {
+
+// The client area of the main window with 30 rows in the top tool-bar layout.
+const QSize kClientSize(852, 386 + 30 * 25);
+
+struct Setup {
+    QImage image{kClientSize, QImage::Format_RGB32};
+    PainterBackend backend{&image};
+    Setup() {
+        RowsPerPage = 30;
+        ShownYear = TodayYear = 2024;
+        ShownMonth = TodayMonth = 3;
+        ShownDay = TodayDay = 12;
+        ComputeMonthLayout(1);
+        LoadYearCalendar();
+        ResetPlannerState();
+        for (int i = 0; i < 12; ++i) ZRaum().KindColour[i] = 0x204080 + 0x101010 * i;
+        StringList keys, lines;
+        for (int e = 0; e < 30; ++e) {
+            const QString key = QString::asprintf("MA%02d", e);
+            keys.Add(key);
+            for (int day = 1; day <= 31; ++day)
+                lines.Add(QString::asprintf("202403%02d", day) + key +
+                          QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#U01150130#"));
+        }
+        Main().ShownEmployees = keys;
+        Main().MonthEntries = lines;
+        BuildGradientBitmaps();
+        ViewCanvas().SetBackend(&backend);
+    }
+};
+
+Setup& Data() {
+    static Setup s;
+    return s;
+}
+
+void BM_PaintMonthView(benchmark::State& state) {
+    Setup& s = Data();
+    for (auto _ : state) {
+        PaintMonthViewOnCanvas();
+        benchmark::DoNotOptimize(s.image.constBits());
+    }
+}
+
+void BM_FillImageOnce(benchmark::State& state) {
+    Setup& s = Data();
+    for (auto _ : state) {
+        s.image.fill(QColor(0xC0, 0xC0, 0xC0));
+        benchmark::DoNotOptimize(s.image.constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PaintMonthView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillImageOnce)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

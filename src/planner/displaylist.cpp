@@ -1,0 +1,47 @@
+#include "planner/displaylist.h"
+
+int DisplayListRecording = 0;
+QString PreviewPageCaption;
+
+StringList& UeKooREdit() {
+    static StringList lines;
+    return lines;
+}
+
+QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
+                        const QString& text) {
+    return QString::asprintf("%c;%10i;%10i;%10i;%10i;%10i;%10i;", letter, x1, y1, x2, y2, value1, value2) +
+           text;
+}
+
+void RecordStep(char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
+    if (DisplayListRecording != 1) return;
+    UeKooREdit().Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
+}
+
+void RecordDisplayList(const std::function<void()>& paintCurrentView) {
+    UeKooREdit().Clear();
+    DisplayListRecording = 1;
+    paintCurrentView();
+    DisplayListRecording = 0;
+}
+
+bool ParseDisplayListLine(const QString& line, DisplayRecord& record, int maxText) {
+    const QStringList fields = line.left(kDisplayTextColumn).split(u';');
+    if (fields.size() < 7 || fields[0].size() != 1) return false;
+    int numbers[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        numbers[i] = fields[i + 1].trimmed().toInt(&ok);
+        if (!ok) return false;
+    }
+    record.letter = fields[0][0];
+    record.x1 = numbers[0];
+    record.y1 = numbers[1];
+    record.x2 = numbers[2];
+    record.y2 = numbers[3];
+    record.value1 = numbers[4];
+    record.value2 = numbers[5];
+    record.text = line.mid(kDisplayTextColumn, maxText);
+    return true;
+}

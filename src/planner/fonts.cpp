@@ -1,0 +1,28 @@
+#include "planner/fonts.h"
+
+#include <cmath>
+
+PlannerScreen& Screen() {
+    static PlannerScreen screen;
+    return screen;
+}
+
+CanvasFont NormalFont(TColor colour) {
+    return {kSansSerifFace, Screen().PixelsPerInch < 97 ? 10 : 8, false, colour};
+}
+
+CanvasFont SmallFont(TColor colour) {
+    return {Screen().PixelsPerInch > 96 ? kSmallFace : kSansSerifFace, 8, false, colour};
+}
+
+QFont QtFontOf(const CanvasFont& font) {
+    // The faces of the layout are narrow: the condensed DejaVu keeps texts inside their cells.
+    QFont f(QStringLiteral("DejaVu Sans"));
+    const bool rounded = font.Name.compare(kRoundedBoldFace, Qt::CaseInsensitive) == 0;
+    if (!rounded) f.setStretch(QFont::Condensed);
+    f.setBold(font.Bold || rounded);
+    // "Small Fonts" is a face for tiny sizes: a point less keeps its captions as small.
+    const int points = font.Name.compare(kSmallFace, Qt::CaseInsensitive) == 0 ? font.Size - 1 : font.Size;
+    f.setPixelSize(std::max(1, int(std::lround(points * Screen().PixelsPerInch / 72.0))));
+    return f;
+}

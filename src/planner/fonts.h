@@ -1,0 +1,26 @@
+#pragma once
+// The screen the planner paints for and the fonts that follow from it. The
+// painters ask for the faces the layout was made for; QtFontOf maps them to
+// DejaVu, the faces this system ships.
+#include <QFont>
+
+#include "planner/canvas.h"
+
+struct PlannerScreen {
+    int PixelsPerInch = 96;
+    int BitsPerPixel = 32;
+};
+// Set by the main window from its screen; tests set it directly.
+PlannerScreen& Screen();
+
+inline const QString kSansSerifFace = QStringLiteral("MS SANS SERIF");
+inline const QString kSmallFace = QStringLiteral("Small Fonts");
+inline const QString kRoundedBoldFace = QStringLiteral("Arial Rounded MT Bold");
+
+// Normal texts: "MS SANS SERIF", 10 below 97 pixels per inch, else 8.
+CanvasFont NormalFont(TColor colour = clBlack);
+// Small captions: "Small Fonts" 8 above 96 pixels per inch, else "MS SANS SERIF" 8.
+CanvasFont SmallFont(TColor colour = clBlack);
+
+// The font QPainter draws with for a requested one, its size in pixels of the screen.
+QFont QtFontOf(const CanvasFont& font);

@@ -1,0 +1,71 @@
+// The main window's timer and its clock caption: the window half of
+// planner/maintimer.h.
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "planner/maintimer.h"
+
+namespace {
+// Turns a label's left click into a call.
+class ClickFilter : public QObject {
+  public:
+    ClickFilter(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), onClick_(std::move(onClick)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) onClick_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> onClick_;
+};
+}  // namespace
+
+void TMainForm::SetUpTimer1() {
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    if (auto* clock = findChild<QLabel*>(QStringLiteral("ZeitSText"))) {
+        clock->setToolTip(QStringLiteral("* Wenn Zeit nicht identisch mit PC-Zeit per Klick aktualisieren "));
+        clock->installEventFilter(new ClickFilter(clock, [this] { ZeitSTextClick(); }));
+    }
+    // Through the global: the hooks outlive no window.
+    MainTimerHooks& hooks = TimerHooks();
+    hooks.Timer1Changed = [] {
+        if (MainForm) MainForm->ApplyTimer1();
+    };
+    hooks.ResetTickerLine = [] {
+        if (MainForm) MainForm->ResetTickerLine();
+    };
+}
+
+void TMainForm::ApplyTimer1() {
+    Timer1->setInterval(MainTimer().Timer1Interval);
+    if (Main().Timer1Enabled && !Timer1->isActive()) Timer1->start();
+}
+
+void TMainForm::Timer1Timer() {
+    ::Timer1Timer();
+    ApplyTimer1();
+    ShowTimerCaptions();
+}
+
+void TMainForm::ZeitSTextClick() {
+    ::ZeitSTextClick();
+    ShowTimerCaptions();
+}
+
+void TMainForm::ShowTimerCaptions() {
+    ShowMainStatus();
+    const PollState& poll = Poll();
+    findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
+        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
+    if (!poll.ZeitSTextCaption.isEmpty())
+        findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.ZeitSTextCaption);
+    findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.B3LabelHint);
+}

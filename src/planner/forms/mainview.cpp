@@ -1,0 +1,129 @@
+// The view half of the main window: its backing image, the planner painters
+// as the window's operations, and the controls the painters write.
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
+#include "planner/fonts.h"
+#include "planner/forms/plannersurface.h"
+#include "planner/legend.h"
+#include "planner/minicalendar.h"
+#include "planner/monthview.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+
+void TMainForm::SetUpPlannerView() {
+    Screen().PixelsPerInch = logicalDpiY();
+    if (const QScreen* s = screen()) Screen().BitsPerPixel = s->depth();
+    TakeGridFromLayout();
+
+    PlannerSurface = new TPlannerSurface(centralWidget());
+    // The client area gets its size when the window is first laid out; the
+    // painters may run before that.
+    PlannerSurface->EnsureImageSize(maximumSize().boundedTo(QSize(4000, 4000)));
+    PlannerSurface->BindViewCanvas();
+    InstallSurfaceUpdater([this] {
+        PlannerSurface->update();
+        ShowPlannerState();
+    });
+    ConnectPlannerCallbacks();
+    Views().PaintMonthView = [this] { PaintMonthView(); };
+    // The caption is written on the canvas; the label only holds its place.
+    if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
+
+    struct Button {
+        const char* name;
+        const char* hint;
+        void (TMainForm::*click)();
+    };
+    const Button buttons[] = {
+        {"AbtFarbenSBtn", "Übersicht anzeigen", &TMainForm::AbtFarbenSBtnClick},
+        {"AbtPlusSBtn", "Nächste Abteilung anzeigen", &TMainForm::AbtPlusSBtnClick},
+        {"AbtMinusSBtn", "Vorige Abteilung anzeigen", &TMainForm::AbtMinusSBtnClick},
+        {"FilterPlusSBtn", "Nächsten Filter anzeigen", &TMainForm::FilterPlusSBtnClick},
+        {"FilterMinusSBtn", "Vorigen Filter anzeigen", &TMainForm::FilterMinusSBtnClick},
+        {"SAbteilungSBtn", "Schnellwahl", &TMainForm::SAbteilungSBtnClick},
+        {"SFilterSBtn", "Schnellwahl", &TMainForm::SFilterSBtnClick},
+    };
+    for (const Button& b : buttons) {
+        auto* button = findChild<QToolButton*>(QString::fromLatin1(b.name));
+        if (!button) continue;
+        button->setToolTip(QString::fromUtf8(b.hint));
+        connect(button, &QToolButton::clicked, this, b.click);
+    }
+}
+
+void TMainForm::TearDownPlannerView() {
+    InstallSurfaceUpdater(nullptr);
+    DisconnectPlannerCallbacks();
+    Views().PaintMonthView = nullptr;
+}
+
+void TMainForm::PaintMonthView() {
+    PaintMonthViewOnCanvas();
+}
+void TMainForm::PaintMiniCalendar() {
+    ::PaintMiniCalendar();
+}
+void TMainForm::UpdateDateCaptions() {
+    ::UpdateDateCaptions();
+}
+void TMainForm::PaintLegend() {
+    ::PaintLegend();
+}
+void TMainForm::BuildGradientBitmaps() {
+    ::BuildGradientBitmaps();
+}
+void TMainForm::BuildButtonBitmaps() {
+    ::BuildButtonBitmaps();
+}
+void TMainForm::BuildWeekHeaderBitmap() {
+    ::BuildWeekHeaderBitmap();
+}
+
+void TMainForm::ShowPlannerState() {
+    const PlannerState& s = Planner();
+    if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
+        if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
+    }
+    NextSBtn->setEnabled(Main().NextSBtnEnabled);
+    EndeSBtn->setEnabled(Main().EndeSBtnEnabled);
+    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
+    // The date texts of the navigation panel, where the layout has them.
+    const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},
+                                                         {"TagPlusMinusSText", s.TagPlusMinusSText},
+                                                         {"ZeigMonatSText", s.ZeigMonatSText},
+                                                         {"ZeigJahrSText", s.ZeigJahrSText}};
+    for (const auto& [name, text] : dateTexts)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
+    if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
+}
+
+// The department colour overview and the quick picker are windows of the
+// employee units; until they exist the buttons stop after their checks.
+void TMainForm::AbtFarbenSBtnClick() {
+    OfferDepartmentColours();
+}
+void TMainForm::AbtPlusSBtnClick() {
+    StepDepartment(true);
+}
+void TMainForm::AbtMinusSBtnClick() {
+    StepDepartment(false);
+}
+void TMainForm::FilterPlusSBtnClick() {
+    StepFilter(true);
+}
+void TMainForm::FilterMinusSBtnClick() {
+    StepFilter(false);
+}
+void TMainForm::SAbteilungSBtnClick() {
+    OfferQuickChoice(0);
+}
+void TMainForm::SFilterSBtnClick() {
+    OfferQuickChoice(1);
+}

@@ -1,0 +1,122 @@
+#include "planner/legend.h"
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "planner/fonts.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "staff/employees.h"
+#include "staff/mafilter.h"
+#include "staff/matelef.h"
+#include "staff/zusfilter.h"
+
+namespace {
+constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
+}
+
+const int* LegendGroupKinds(int g) {
+    return kGroups[g - 1];
+}
+
+void PaintLegend() {
+    Canvas& c = ViewCanvas();
+    const QPoint first = LegendGroupOrigin(1);
+    const int columnStep = Main().DrawingOffsets[2];
+    c.Font = SmallFont(clBlack);
+    c.SetColour(clSilver);
+    c.Rectangle(first.x() - 2, first.y() - 2, first.x() + 4 * columnStep, first.y() + 56);
+
+    for (int g = 1; g <= 4; ++g) {
+        const QPoint o = LegendGroupOrigin(g);
+        const int x = o.x(), y = o.y();
+        c.Draw(x + 1, y, Tiles().LegendTileBitmap);
+        for (int k = 0; k < 3; ++k) {
+            c.SetColour(KindColoursOf(kKindLetters[LegendGroupKinds(g)[k] - 1]).fill);
+            c.Rectangle(x + 10, y + 4 + 16 * k, x + 26, y + 16 + 16 * k);
+        }
+        c.BrushClear = true;
+        for (int k = 0; k < 3; ++k) {
+            const Box text{x + 34, y + 4 + 16 * k, x + 118, y + 18 + 16 * k};
+            c.TextRect(text, text.left, text.top, KindNameAt(LegendGroupKinds(g)[k] - 1));
+        }
+        c.BrushClear = false;
+    }
+
+    const QPoint quick = LegendGroupOrigin(4);
+    c.SetBrush(clSilver);
+    c.Font.Color = clGray;
+    c.TextOut(quick.x() + 2, quick.y() - 15, QStringLiteral("Schnelleingabe"));
+    const int m = Planner().QuickKindMarkerOffset;
+    c.PenColor = clBlack;
+    c.Ellipse(quick.x() + 28, quick.y() + m, quick.x() + 32, quick.y() + m + 4);
+    SurfaceChanged();
+}
+
+int StepSelection(int index, int count, bool forward) {
+    if (count <= 0) return -1;
+    if (forward) return index + 1 < count ? index + 1 : -1;
+    return index < 0 ? count - 1 : index - 1;
+}
+
+namespace {
+
+const QString kNoDepartments = QStringLiteral("Es sind keine Abteilungen eingerichtet !");
+
+// One step through a combo box's items; noneText is shown when it has none.
+int StepIndex(int index, int count, bool forward, const QString& noneText) {
+    if (count <= 0) {
+        ShowMessageDialog(noneText);
+        return -1;
+    }
+    return StepSelection(index, count, forward);
+}
+
+}  // namespace
+
+void StepDepartment(bool forward) {
+    PaintSuppressed = 1;
+    MaFilterFormShow();
+    MaFilterState& f = MaFilter();
+    const int n = static_cast<int>(f.AbtCBox.size());
+    int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
+    // "keine" is offered only while somebody has no department.
+    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && DepartmentsExist == 0) i = StepSelection(i, n, forward);
+    f.AbtCBoxIndex = i;
+    AbtCBoxChange();
+    ApplyEmployeeFilter();
+    PaintSuppressed = 0;
+}
+
+void StepFilter(bool forward) {
+    PaintSuppressed = 1;
+    MaFilterFormShow();
+    MaFilterState& f = MaFilter();
+    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, ZusFilter().FilterREdit.Count(), forward,
+                                  QStringLiteral("Es sind keine Filter eingerichtet !"));
+    FilterCBoxChange();
+    ApplyEmployeeFilter();
+    PaintSuppressed = 0;
+}
+
+int OfferDepartmentColours() {
+    MaTelefState& t = MaTelef();
+    if (t.DepartmentColours.IsEmpty()) {
+        ShowMessageDialog(u' ' + kNoDepartments);
+        return 0;
+    }
+    t.AbtLBox = NamesOf(t.DepartmentColours);
+    return 1;
+}
+
+int OfferQuickChoice(int mode) {
+    const StringList& lines = mode == 0 ? MaTelef().DepartmentColours : ZusFilter().FilterREdit;
+    if (lines.IsEmpty()) {
+        ShowMessageDialog(mode == 0 ? kNoDepartments
+                                    : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
+        return 0;
+    }
+    Planner().FilterChoiceMode = mode;
+    return 1;
+}

@@ -1,0 +1,197 @@
+#include "planner/maintimer.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include "appointments/termneu.h"
+#include "core/backup.h"
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/changemerge.h"
+#include "core/feiertag.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/opening.h"
+#include "core/openinghooks.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "planner/timer.h"
+#include "platform/clock.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+namespace {
+
+constexpr int kTickMs = 30000;
+constexpr int kTickAfterEmployeeChangeMs = 5000;
+constexpr int kBackupTicks = 9;
+constexpr int kReminderTicks = 4;
+constexpr int kHintColour = 185;  // red 185, green 0, blue 0
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+QString ClockText(const QTime& t) {
+    return QString::asprintf("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second());
+}
+
+// Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
+void RepaintCurrentView() {
+    RepaintByViewMode();
+    if (ViewMode == 0) SetDayMonthNames();
+}
+
+void MoveToNewDay(const QDateTime& now) {
+    const QDate today = now.date();
+    TodayYear = today.year();
+    TodayMonth = today.month();
+    TodayDay = today.day();
+
+    PollState& poll = Poll();
+    const QTime t = now.time();
+    poll.B3LabelHint = ClockText(t);
+    poll.ZeitSTextCaption =
+        ZRaum().CacheModus ? ClockText(t) : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
+
+    // The planner jumps to today; a month (or year) other than the shown one
+    // makes the next poll load its files.
+    ShownDay = TodayDay;
+    if (TodayMonth != ShownMonth || TodayYear != ShownYear) MonthFileSeenTime = QStringLiteral("0");
+    ShownMonth = TodayMonth;
+    ShownYear = TodayYear;
+
+    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    PaintMiniCalendar();
+    RepaintByViewMode();
+    // The day's names and the date captions (the installed updater).
+    ComputeMonthLayout(0);
+    if (TickerHeight > 0) Call(TimerHooks().ResetTickerLine);
+}
+
+void LoadOutlookList() {
+    const QString employee = Steuer().MaNameSText;
+    if (!ZRaum().CacheModus || employee.isEmpty()) return;
+    const QString path = OutlookListFilePathOf(employee);
+    if (!QFile::exists(path)) return;
+    StringList loaded;
+    if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
+    MainState& m = Main();
+    m.ScratchFileList = loaded;
+    if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
+    m.OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
+}
+
+void PeriodicRefresh() {
+    MainTimer().RefreshTickCount = 0;
+    // Unless a view was painted within this second.
+    if (ClockText(Clock::Now().time()) != Poll().B3LabelHint) RepaintCurrentView();
+    ReloadAppointmentHints();
+    LoadOutlookList();
+}
+
+void CountBackupTick() {
+    MainTimerState& t = MainTimer();
+    const BackupState& b = Backup();
+    const auto& isBackupComputer = TimerHooks().IsBackupComputer;
+    if (!b.Nur1PCBkpCBox || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
+    if (t.BackupTickCount >= kBackupTicks && b.BackupCBox) {
+        t.BackupTickCount = 0;
+        if (TimerHooks().CheckBackupDue) TimerHooks().CheckBackupDue(0);
+    }
+}
+
+void CountReminderTick() {
+    MainTimerState& t = MainTimer();
+    ++t.ReminderTickCount;
+    if (!Main().AlarmImageVisible) {
+        // Switched on again later, the check starts afresh.
+        RestartReminderChecks();
+        return;
+    }
+    if (t.ReminderTickCount < kReminderTicks) return;
+    t.ReminderTickCount = 0;
+    if (CheckReminders() == 1) Call(TimerHooks().ShowReminderWindow);
+}
+
+}  // namespace
+
+MainTimerState& MainTimer() {
+    static MainTimerState state;
+    return state;
+}
+
+void ResetMainTimerState() {
+    MainTimer() = MainTimerState{};
+}
+
+MainTimerHooks& TimerHooks() {
+    static MainTimerHooks hooks;
+    return hooks;
+}
+
+void Timer1Timer() {
+    MainTimerState& t = MainTimer();
+    t.Timer1Interval = kTickMs;
+    const QDateTime now = Clock::Now();
+
+    SetStatusLetters();
+
+    const QDate today(TodayYear, TodayMonth, TodayDay);
+    if (now.date() != today) MoveToNewDay(now);
+
+    ++t.RefreshTickCount;
+    if (t.RefreshTickCount >= AutoRefreshTickInterval && Main().NoModalDialogOpen == 1) PeriodicRefresh();
+
+    CountBackupTick();
+    CountReminderTick();
+}
+
+void ZeitSTextClick() {
+    MainTimer().RefreshTickCount = 0;
+    RepaintCurrentView();
+}
+
+void WorkstationEmployeeChanged() {
+    MainTimerState& t = MainTimer();
+    t.Timer1Interval = kTickAfterEmployeeChangeMs;
+    t.ReminderTickCount = 1;
+    Main().LaTeChSBtnCaption = QStringLiteral("Termin ?");
+    Main().LaTeChSBtnFontColour = 0;
+    ForgetDismissedReminder();
+    RestartReminderChecks();
+    Call(TimerHooks().Timer1Changed);
+}
+
+void ResetTickCounters() {
+    MainTimerState& t = MainTimer();
+    t.ReminderTickCount = 0;
+    t.RefreshTickCount = 0;
+    t.BackupTickCount = 0;
+    AutoRefreshTickInterval = 0;
+}
+
+void ReloadAppointmentHints() {
+    StringList& hints = TermNeu().AppointmentHints;
+    if (!QFile::exists(Cat().HintFilePath)) {
+        hints.Clear();
+    } else {
+        StringList loaded;
+        if (LoadTextFileOnce(Cat().HintFilePath, loaded)) {
+            hints = loaded;
+            if (ZRaum().CacheModus) MergeHintChangeFiles(hints);
+        }
+    }
+    const QString employee = Steuer().MaNameSText;
+    bool hasHint = false;
+    for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
+        hasHint = hints.Name(i) == employee;
+    MainState& m = Main();
+    m.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    m.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
+}
+
+// The first opening of a run reads the hints as every refresh does.
+void LoadAppointmentHintsAtFirstOpening() {
+    ReloadAppointmentHints();
+}

@@ -1,0 +1,157 @@
+#include "planner/minicalendar.h"
+
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/ferien.h"
+#include "core/mainstate.h"
+#include "core/openinghooks.h"
+#include "planner/fonts.h"
+#include "planner/legend.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+
+namespace {
+
+constexpr int kUnusedRowDay = 99;
+
+void PaintFrame() {
+    Canvas& c = ViewCanvas();
+    const int L = MiniCalendarLeft, T = MiniCalendarTop;
+    c.SetColour(kPanelBandColour);
+    c.Rectangle(L - 32, T - 23, L - 6, T - 4);
+    c.SetColour(kLightGrey);
+    c.Rectangle(L - 32, T - 4, L - 6, T + 121);
+    c.SetColour(kPanelBandColour);
+    c.Rectangle(L - 4, T - 23, L + 179, T - 4);
+    c.SetColour(kLightGrey);
+    c.Rectangle(L - 4, T - 4, L + 179, T + 121);
+
+    PaintLegend();
+
+    c.BrushClear = true;
+    c.Font = SmallFont(FrameColour());
+    c.TextOut(L - 28, T - 21, QStringLiteral("KW"));
+    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    c.Font.Color = kCaptionColour;
+    for (int i = 0; i < 7; ++i) c.TextOut(L + 25 * i + 6, T - 21, QString::fromLatin1(kDays[i]));
+
+    for (int q = 0; q < 6; ++q) {
+        c.Font = NormalFont(MonthRowTable[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
+        c.TextOut(L - 26, T + 20 * q, MonthWeekNumbers[q]);
+    }
+}
+
+void PaintDay(int q, int i, int d) {
+    Canvas& c = ViewCanvas();
+    const QPoint o = MiniCalendarCellOrigin(q, i);
+    const int x = o.x(), y = o.y();
+    const bool holiday = IsHoliday(d, ShownMonth) == 1;
+    if (holiday) {
+        c.PenColor = clYellow;
+        c.BrushClear = true;
+        c.RoundRect(x + 3, y, x + 21, y + 16, 3);
+    }
+    if (d == ShownDay) {
+        c.SetColour(holiday ? clYellow : clWhite);
+        c.RoundRect(x + 1, y, x + 23, y + 16, 3);
+        if (holiday && ViewMode == 0) SetHolidayName(d, ShownMonth);
+        Geometry().MiniCalendarSelectedLeft = x;
+    }
+    if (d == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear) {
+        c.PenColor = clGray;
+        c.BrushClear = true;
+        c.RoundRect(x, y - 1, x + 24, y + 17, 3);
+    }
+    c.BrushClear = true;
+    c.Font = NormalFont(clBlack);
+    c.TextOut(x + (d > 9 ? 5 : 9), y, QString::number(d));
+    if (i < 5 && IsInSchoolHolidays(d) == 1) {
+        c.SetColour(clBlue);
+        c.FillRect(x + 6, y + 15, x + 19, y + 16);
+        for (int k = 0; k < 6; ++k) c.SetPixel(x + 7 + 2 * k, y + 15, kLightGrey);
+    }
+}
+
+}  // namespace
+
+void PaintMiniCalendar() {
+    PlannerState& s = Planner();
+    ComputeMonthLayout(0);
+    if (HolidaysComputedYear != ShownYear) {
+        LoadYearCalendar();
+        HolidaysComputedYear = ShownYear;
+    }
+    const int selectedLeft = Geometry().MiniCalendarSelectedLeft;
+    if (s.MiniCalendarDaysOnly == 0) {
+        PaintFrame();
+    } else if (selectedLeft != -999) {
+        Canvas& c = ViewCanvas();
+        c.SetColour(kLightGrey);
+        c.FillRect(selectedLeft - 1, MiniCalendarTop - 4, selectedLeft + 25, MiniCalendarTop + 121);
+    }
+    const int start = static_cast<int>(MonthStartWeekday), days = static_cast<int>(ShownMonthDays);
+    for (int q = 0; q < 6; ++q) {
+        for (int i = 0; i < 7; ++i) {
+            const int d = 7 * q + i + 1 - start + 1;
+            if (d >= 1 && d <= days) PaintDay(q, i, d);
+        }
+    }
+    s.MiniCalendarDaysOnly = 0;
+    SurfaceChanged();
+}
+
+QString DateCaptionText() {
+    switch (ViewMode) {
+        case 0:
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(ShownWeekdayName), " ",
+                                     ShownDay, ShownMonth, ShownYear);
+        case 1:
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(ShownMonthName), ShownYear);
+        case 2:
+            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), ShownYear);
+        default:
+            return QStringLiteral("???");
+    }
+}
+
+void UpdateDateCaptions() {
+    PlannerState& s = Planner();
+    s.ZeigTagSText = DateCaptionText();
+    const QRect holder = LayoutRectOf("ZeigTagSText");
+    Canvas& c = ViewCanvas();
+    c.Draw(holder.left() + 2, holder.top(), Tiles().DateCaptionBitmap);
+    c.BrushClear = true;
+    c.Font = CanvasFont{kRoundedBoldFace, Screen().PixelsPerInch < 97 ? 14 : 12, false, kCaptionColour};
+    c.TextOut(holder.left() + 4, holder.top() + 2, s.ZeigTagSText);
+    c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
+    c.SetBrush(clSilver);
+    s.TagPlusMinusSText = QString::asprintf("  %2i.", ShownDay);
+    s.ZeigMonatSText = ShownMonthName;
+    s.ZeigJahrSText = QString::asprintf("%4i", ShownYear);
+    SurfaceChanged();
+}
+
+void WriteHolidayName(const QString& caption) {
+    Canvas& c = ViewCanvas();
+    const int x = Main().HolidayNameLeft, y = Main().HolidayNameTop;
+    c.SetColour(clSilver);
+    c.FillRect(x, y, MiniCalendarLeft + 179, y + 16);
+    if (!caption.isEmpty()) {
+        c.SetBrush(clYellow);
+        c.Font = NormalFont(clBlack);
+        c.TextOut(x, y, caption);
+    }
+    SurfaceChanged();
+}
+
+void ConnectPlannerCallbacks() {
+    InstallDateCaptionsUpdater(UpdateDateCaptions);
+    InstallHolidayNameWriter(WriteHolidayName);
+}
+
+void DisconnectPlannerCallbacks() {
+    InstallDateCaptionsUpdater(nullptr);
+    InstallHolidayNameWriter(nullptr);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The small calendar of the shown month beside the grid (with the legend),
+// and the captions that name the shown day, month or week.
+#include <QString>
+
+// The calendar; a full paint also paints the legend.
+void PaintMiniCalendar();
+// The large caption of the view and the three date texts of the navigation panel.
+void UpdateDateCaptions();
+// The caption text for the current view mode.
+QString DateCaptionText();
+// The holiday name under the calendar: black on yellow, or the place blanked
+// when the name is empty.
+void WriteHolidayName(const QString& caption);
+// Lets the calendar arithmetic and the holidays call back into the view:
+// the date captions after a new month layout, the holiday name.
+void ConnectPlannerCallbacks();
+void DisconnectPlannerCallbacks();

@@ -1,0 +1,670 @@
+#include "planner/monthview.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "appointments/monthfile.h"
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/ferien.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "planner/displaylist.h"
+#include "planner/fonts.h"
+#include "planner/monplus.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "recurring/recurringslots.h"
+#include "staff/employees.h"
+#include "staff/steuer.h"
+
+namespace {
+
+constexpr int kMaxHolidayDays = 29;
+constexpr int kMaxBarsPerHalf = 5;
+const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
+
+int x0() {
+    return DayAreaLeft();
+}
+int CellWidth() {
+    return Geometry().MonthCellWidth;
+}
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// Whether the key part of a month-file line (from character 8 up to "=", at
+// most 10 characters) is key.
+bool LineHasKey(const QString& line, const QString& key) {
+    if (line.size() < 8 + key.size() || QStringView(line).mid(8, key.size()) != key) return false;
+    const int eq = line.indexOf(u'=', 8);
+    return eq >= 8 && QStringView(line).mid(8, std::min(eq - 8, 10)) == key;
+}
+
+int DayOfLine(const QString& line) {
+    return line.mid(6, 2).toInt();
+}
+
+// The one-time and recurring items of one employee-day into TermineListBox.
+void FillDay(const QString& key, int day, const QStringList& oneTime) {
+    SortedItemList& list = Planner().TermineListBox;
+    list.Clear();
+    QStringList items;
+    const QDate date(ShownYear, ShownMonth, day);
+    if (date.isValid()) MatchRecurringOnDay(key, date, items);
+    for (const QString& item : items) list.Add(item);
+    for (const QString& item : oneTime) list.Add(item);
+}
+
+// The day lines of one employee in a month list, painted at position base b;
+// then the days without a line that a recurring appointment falls on.
+void PaintDaysOfList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
+                     int b) {
+    PlannerState& s = Planner();
+    s.RowEmployeeKey = key;
+    LoadRecurringSlots(key);
+    std::vector<bool> marked(33, false);
+    for (const QString& line : monthList.Lines()) {
+        if (!LineHasKey(line, key)) continue;
+        const int d = DayOfLine(line);
+        // A line outside the days shown has no cell of its own.
+        if (d < firstDay || d > lastDay) continue;
+        marked[d] = true;
+        FillDay(key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
+        PaintMonthRow(o, b, d);
+    }
+    for (int d = firstDay; d <= lastDay; ++d) {
+        if (marked[d]) continue;
+        FillDay(key, d, {});
+        PaintMonthRow(o, b, d);
+    }
+}
+
+struct CellLook {
+    TColor pen, brush;
+    double from = 0.0, to = 1.0;
+};
+
+// A day cell's colours and filled part by the row's colour, the holiday, the
+// employee's week plan and the week plan flags; sets DayIsHoliday and DayIsFree.
+CellLook LookOfCell(TColor workColour, QChar planChar, int weekday, bool holiday, TColor holidayColour) {
+    PlannerState& s = Planner();
+    CellLook look;
+    look.pen = look.brush = holiday ? holidayColour : workColour;
+    s.DayIsHoliday = holiday ? 1 : 0;
+    if (planChar == u'2') {
+        look.to = 0.5;
+    } else if (planChar == u'3') {
+        look.from = 0.5;
+    } else if (planChar == u'4') {
+        look.brush = clSilver;
+        look.pen = holiday ? holidayColour : clSilver;
+    }
+    s.DayIsFree = WeekPlanApplies(weekday, s.DayIsHoliday);
+    if (s.DayIsFree == 0) {
+        look.from = 0.0;
+        look.to = 1.0;
+        look.pen = look.brush = holiday ? holidayColour : clSilver;
+    }
+    return look;
+}
+
+void DrawCell(int column, int yr, const CellLook& look, TColor recordedColour) {
+    Canvas& c = ViewCanvas();
+    const double x = MonthColumnLeft(column);
+    const int cw = CellWidth();
+    c.PenColor = look.pen;
+    c.SetBrush(look.brush);
+    const int left = Round(x + cw * look.from), right = Round(x + cw * look.to - 1);
+    c.RoundRect(left, yr - 4, right, yr + 16, 3);
+    RecordStep('g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
+}
+
+// Redraws a neighbour month's holiday in every row of the page.
+void RedrawNeighbourHoliday(int column, int weekday) {
+    for (int r = 0; r < RowsOnPage(); ++r) {
+        const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+        const CellLook look = LookOfCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday),
+                                         weekday, true, kNeighbourHolidayColour);
+        DrawCell(column, RowBaseLine(r), look, clYellow);
+    }
+}
+
+// Grey frames around a neighbour month's today: in the header and in every row.
+void FrameNeighbourToday(int column, bool rounded) {
+    Canvas& c = ViewCanvas();
+    const int x = MonthColumnLeft(column), cw = CellWidth();
+    c.PenColor = clGray;
+    c.BrushClear = true;
+    c.Rectangle(x - 1, GridRowsTop, x + cw, GridRowsTop + 17);
+    for (int r = 0; r < RowsOnPage(); ++r) {
+        const int yr = RowBaseLine(r);
+        c.PenColor = clGray;
+        c.BrushClear = true;
+        if (rounded)
+            c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
+        else
+            c.Rectangle(x - 1, yr - 6, x + cw, yr + 18);
+        c.PenColor = clSilver;
+        c.Polyline({{x - 2, yr - 6}, {x - 2, yr + 18}});
+        c.Polyline({{x + cw, yr - 6}, {x + cw, yr + 18}});
+    }
+}
+
+// Header of one neighbour-month day: school-holiday bar, today's frames, its number.
+void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bool roundedToday) {
+    Canvas& c = ViewCanvas();
+    const int x = MonthColumnLeft(column), cw = CellWidth();
+    if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
+        c.SetColour(kNeighbourSchoolHolidayColour);
+        c.FillRect(x - 1, GridRowsTop - 2, x + cw, GridRowsTop);
+        RecordStep('d', x - 1, GridRowsTop - 2, x + cw, GridRowsTop, kUnusedField, kUnusedField, kNoText);
+    }
+    const bool today = n == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear;
+    if (today) FrameNeighbourToday(column, roundedToday);
+    c.BrushClear = true;
+    c.Font = SmallFont(today ? clBlack : clGray);
+    c.TextOut(x + numberShift, GridRowsTop + 2, QString::number(n));
+    RecordStep('c', x + numberShift, GridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
+    c.SetBrush(clSilver);
+    if (IsHoliday(n, ShownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
+}
+
+// Steps the shown date to the month before or after for the neighbour painters;
+// outside the supported years the date stays.
+void StepShownMonth(int direction) {
+    if (direction < 0) {
+        if (ShownMonth > 1) {
+            --ShownMonth;
+        } else if (ShownYear > 1980) {
+            ShownMonth = 12;
+            --ShownYear;
+        }
+    } else {
+        if (ShownMonth < 12) {
+            ++ShownMonth;
+        } else if (ShownYear < 2030) {
+            ShownMonth = 1;
+            ++ShownYear;
+        }
+    }
+    ComputeMonthLayout(1);
+    LoadYearCalendar();
+}
+
+void RestoreShownMonth(int year, int month, int day) {
+    ShownYear = year;
+    ShownMonth = month;
+    ShownDay = day;
+    ComputeMonthLayout(1);
+    LoadYearCalendar();
+}
+
+void WriteNeighbourName(int x, const QString& name) {
+    Canvas& c = ViewCanvas();
+    c.SetBrush(clSilver);
+    c.Font = NormalFont(kCaptionColour);
+    c.TextOut(x, GridRowsTop - 44, name);
+}
+
+void PaintPreviousMonthPart(int shownStart) {
+    const int year = ShownYear, month = ShownMonth, day = ShownDay;
+    const PlannerGeometry& g = Geometry();
+    Canvas& c = ViewCanvas();
+    StepShownMonth(-1);
+    const int previousDays = static_cast<int>(ShownMonthDays);
+    Planner().B1LabelHint = ShownMonthName;
+    WriteNeighbourName(x0() - 8, ShownMonthName);
+
+    c.PenColor = clGray;
+    c.Polyline({{g.MonthFirstDayLeft - 1, g.MonthFrameTop - 18},
+                {x0() - 3, g.MonthFrameTop - 18},
+                {x0() - 3, g.MonthFrameBottom + 1},
+                {g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1}});
+    RecordStep('p', x0() - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
+               kUnusedField, kNoText);
+
+    const int firstShown = previousDays - shownStart + 2;
+    for (int col = 0; col <= shownStart - 2; ++col)
+        PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
+    for (int r = 0; r < RowsOnPage(); ++r)
+        PaintPreviousMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], firstShown, RowHeight * (r + 1));
+    RestoreShownMonth(year, month, day);
+}
+
+void PaintFollowingMonthPart() {
+    const int year = ShownYear, month = ShownMonth, day = ShownDay;
+    PlannerGeometry& g = Geometry();
+    Canvas& c = ViewCanvas();
+    StepShownMonth(1);
+    Planner().B2LabelHint = ShownMonthName;
+    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), ShownMonthName);
+
+    g.MonthColumnsRight = x0() + g.MonthColumnCount * CellWidth();
+    c.PenColor = clGray;
+    c.Polyline({{g.MonthLastDayRight + 1, g.MonthFrameTop - 18},
+                {g.MonthColumnsRight + 1, g.MonthFrameTop - 18},
+                {g.MonthColumnsRight + 1, g.MonthFrameBottom + 1},
+                {g.MonthLastDayRight + 1, g.MonthFrameBottom + 1}});
+    RecordStep('q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
+               kUnusedField, kUnusedField, kNoText);
+
+    int n = 0;
+    for (int col = g.MonthNextDayPosition - 1; col < g.MonthColumnCount; ++col) {
+        ++n;
+        PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
+    }
+    for (int r = 0; r < RowsOnPage(); ++r)
+        PaintNextMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], n + 1, RowHeight * (r + 1));
+    RestoreShownMonth(year, month, day);
+}
+
+void ToggleText(int x, const QString& sign) {
+    Canvas& c = ViewCanvas();
+    c.BrushClear = true;
+    c.Font = NormalFont(clGray);
+    c.TextOut(x, GridRowsTop - 20, sign);
+}
+
+// The header row: weekday letters, day numbers, school-holiday bars; the
+// frame values of the month and its holidays.
+std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
+    Canvas& c = ViewCanvas();
+    PlannerGeometry& g = Geometry();
+    const int cw = CellWidth();
+
+    c.BrushClear = true;
+    c.Font = SmallFont(kCaptionColour);
+    for (int col = 0; col < g.MonthColumnCount; ++col) {
+        const QString letter = kWeekdayLetters.mid(col % 7, 1);
+        c.TextOut(x0() + col * cw + 2, GridRowsTop - 15, letter);
+        RecordStep('b', x0() + col * cw + 2, GridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
+                   kUnusedField, letter);
+    }
+
+    std::vector<int> holidays;
+    for (int p = start; p < start + monthDays; ++p) {
+        const int d = p - start + 1;
+        const int t = (p - 1) % 7;
+        const int left = x0() + (p - 1) * cw;
+        if (p <= g.MonthColumnCount) {
+            const bool today = d == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear;
+            if (today) {
+                c.SetColour(FrameColour());
+                c.FillRect(left - 1, GridRowsTop, x0() + p * cw, GridRowsTop + 17);
+            }
+            const int x = left + (d < 10 ? 3 : 0);
+            c.BrushClear = true;
+            c.Font = SmallFont(today ? clWhite : FrameColour());
+            c.TextOut(x, GridRowsTop + 2, QString::number(d));
+            RecordStep('c', x, GridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            if (t < 5 && IsInSchoolHolidays(d) == 1) {
+                c.SetColour(clBlue);
+                c.FillRect(left, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop);
+                RecordStep('d', left, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop, kUnusedField,
+                           kUnusedField, kNoText);
+                if (SchoolHolidayTestedDay == SchoolHolidayTestedEnd || t == 4) {
+                    c.SetColour(clSilver);
+                    c.FillRect(x0() + p * cw - 1, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop);
+                    RecordStep('l', x0() + p * cw - 1, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop,
+                               kUnusedField, kUnusedField, kNoText);
+                }
+            }
+        }
+        if (d == 1) {
+            g.MonthFirstDayLeft = x0() + (start - 1) * cw - 1;
+            g.MonthFrameTop = GridRowsTop + 1;
+            g.MonthFrameBottom = GridRowsTop + RowHeight * rows + 18;
+        }
+        if (d == monthDays) g.MonthLastDayRight = x0() + p * cw - 1;
+        if (IsHoliday(d, ShownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+            holidays.push_back(d);
+    }
+    return holidays;
+}
+
+void PaintWeekNumbers(int start, int monthDays, int rows) {
+    Canvas& c = ViewCanvas();
+    PlannerGeometry& g = Geometry();
+    const int cw = CellWidth();
+    const int y = GridRowsTop + RowHeight * rows + 20;
+    const bool sixthRow = monthDays + start - 1 > 35;
+    c.BrushClear = true;
+    auto write = [&](int column, const QString& number, bool visible) {
+        c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour() : clSilver};
+        c.TextOut(x0() + column * cw, y, number);
+        if (visible)
+            RecordStep('e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                       number);
+    };
+    for (int k = 0; k < 6; ++k)
+        write(7 * k, MonthWeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
+    g.MonthWeekLabelCount = sixthRow ? 6 : 5;
+    if (ShowNextMonthDays == 1) {
+        const int row5 = MonthWeekNumbers[5].toInt();
+        for (int column = 42; column < g.MonthColumnCount; column += 7)
+            write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
+    }
+}
+
+void PaintRowFrame(int r, const QString& key, TColor rowColour) {
+    Canvas& c = ViewCanvas();
+    const int yr = RowBaseLine(r);
+
+    c.PenColor = clGray;
+    c.SetBrush(clSilver);
+    c.Ellipse(GridLeft - 11, yr, GridLeft - 1, yr + 10);
+    if (IsPresent(key)) {
+        c.SetColour(clLime);
+        c.Ellipse(GridLeft - 10, yr + 1, GridLeft - 2, yr + 9);
+    }
+    if (!key.isEmpty() && key == WorkstationEmployee()) {
+        c.SetColour(FrameColour());
+        c.FillRect(GridLeft - 3, yr + 11, GridLeft, yr + 15);
+    }
+
+    if (rowColour == clWhite) {
+        c.Draw(GridLeft, yr - 4, Tiles().NameTileBitmap);
+    } else {
+        const int right = GridLeft + NameColumnWidth - 17;
+        c.SetColour(rowColour);
+        c.FillRect(GridLeft, yr - 5, GridLeft + NameColumnWidth - 16, yr + 15);
+        c.PenColor = clWhite;
+        c.Polyline({{GridLeft, yr + 15}, {GridLeft, yr - 5}, {right, yr - 5}});
+        c.PenColor = kNameEdgeColour;
+        c.Polyline({{right, yr - 5}, {right, yr + 15}, {GridLeft, yr + 15}});
+    }
+
+    const Box name = NameTextRectOf(r);
+    const QString text = DisplayNameOf(key);
+    c.BrushClear = true;
+    c.Font = NormalFont(clBlack);
+    c.TextRect(name, name.left, name.top, text);
+    RecordStep('f', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
+}
+
+void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
+    Canvas& c = ViewCanvas();
+    const PlannerGeometry& g = Geometry();
+    const int yr = RowBaseLine(r), cw = CellWidth();
+    const QString plan = WeekPlanOf(key);
+    const TColor work = WorkingDayColourOf(rowColour);
+    size_t nextHoliday = 0;
+    for (int col = 0; col < g.MonthColumnCount; ++col) {
+        const int w = col % 7;
+        const int d = col - g.MonthFirstDayPosition + 2;
+        const bool holiday = nextHoliday < holidays.size() && d == holidays[nextHoliday];
+        if (holiday) ++nextHoliday;
+        CellLook look = LookOfCell(work, plan.at(w), w, holiday, clYellow);
+        const int x = MonthColumnLeft(col);
+        if ((x < g.MonthFirstDayLeft || x + cw - 1 > g.MonthLastDayRight) && look.pen != clSilver)
+            look.pen = look.brush = kLightGrey;
+        DrawCell(col, yr, look, look.pen);
+
+        if (Steuer().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 &&
+            look.brush == clSilver && !holiday) {
+            c.PenColor = clWhite;
+            c.Polyline({{x + 1, yr + 15}, {x + cw - 2, yr + 16}});
+        }
+        if (w == 6 && Steuer().WocTrennCBox) {
+            const int xs = x0() + (col + 1) * cw - 1;
+            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || ShowNextMonthDays == 1)) {
+                c.PenColor = Steuer().FarbeWTrennColour;
+                c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
+                RecordStep('r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
+            }
+        }
+    }
+}
+
+void PaintRowClosing(int r) {
+    Canvas& c = ViewCanvas();
+    const PlannerGeometry& g = Geometry();
+    const int yr = RowBaseLine(r), cw = CellWidth();
+    if (ShownMonth == TodayMonth && ShownYear == TodayYear) {
+        const int col = TodayDay + g.MonthFirstDayPosition - 2;
+        if (col < g.MonthColumnCount) {
+            const int x = MonthColumnLeft(col);
+            c.PenColor = FrameColour();
+            c.BrushClear = true;
+            c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
+            c.PenColor = clSilver;
+            c.Polyline({{x - 2, yr - 5}, {x - 2, yr + 16}});
+            c.Polyline({{x + cw, yr - 5}, {x + cw, yr + 17}});
+        }
+    }
+    const int a = ShowPreviousMonthDays == 1 ? 2 : 0;
+    const int b = ShowNextMonthDays == 1 ? 2 : 0;
+    const int left = g.MonthFirstDayLeft - 2 + a, right = g.MonthLastDayRight - b + 2;
+    c.PenColor = FrameColour();
+    c.Polyline({{left, g.MonthFrameTop - 18},
+                {right, g.MonthFrameTop - 18},
+                {right, g.MonthFrameBottom + 1},
+                {left, g.MonthFrameBottom + 1},
+                {left, g.MonthFrameTop - 18}});
+    RecordStep('h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
+               kUnusedField, kUnusedField, kNoText);
+}
+
+}  // namespace
+
+int FollowingMonthLength() {
+    switch (ShownMonth) {
+        case 1:
+            return 28 + static_cast<int>(ShownYearLeapFlag);
+        case 2:
+        case 4:
+        case 6:
+        case 7:
+        case 9:
+        case 11:
+        case 12:
+            return 31;
+        default:
+            return 30;
+    }
+}
+
+QStringList MonthItemsOfDayEntries(const QString& value) {
+    QStringList items;
+    for (const DayItem& entry : SplitDayValue(value)) {
+        if (items.size() == MaxItemsPerDay) break;
+        QString item;
+        item.reserve(12 + MaxDescriptionLength);
+        item.append(entry.from)
+            .append(entry.to)
+            .append(u"---")
+            .append(entry.kind)
+            .append(QStringView(entry.description).left(MaxDescriptionLength));
+        items.append(item);
+    }
+    return items;
+}
+
+void PaintMonthRow(int o, int b, int d) {
+    Canvas& c = ViewCanvas();
+    const int cw = CellWidth();
+    const int x = x0() + (d + b - 2) * cw;
+    const int y = GridRowsTop + o;
+    int morning = 0, afternoon = 0;
+    int morningOffset = -4, afternoonOffset = -4;
+    const SortedItemList& items = Planner().TermineListBox;
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString& item = items[i];
+        int start = item.left(4).toInt();
+        int end = item.mid(4, 4).toInt();
+        const QChar marker = item.size() > 8 ? item[8] : QChar();
+        const QChar kind = item.size() > 11 ? item[11] : QChar();
+        if (kind == u'G' || kind == u'K' || kind == u'U') {
+            if (start == 115) start = ViewHoursFrom;
+            if (end == 130) end = ViewHoursTo;
+        }
+        int dx = 0, width = cw / 2 - 1, offset = 0;
+        bool full = false;
+        if (start <= 1000 && end >= 1500) {
+            full = true;
+            width = cw - 1;
+            morningOffset = std::min(morningOffset + 4, 16);
+            ++morning;
+            afternoon = morning;
+            afternoonOffset = std::max(afternoonOffset, morningOffset);
+            offset = morningOffset;
+            if (morning > kMaxBarsPerHalf) continue;
+        } else if (end - 1200 > 1200 - start) {
+            dx = cw / 2;
+            ++afternoon;
+            afternoonOffset = std::min(afternoonOffset + 4, 16);
+            offset = afternoonOffset;
+            if (afternoon > kMaxBarsPerHalf) continue;
+        } else {
+            ++morning;
+            morningOffset = std::min(morningOffset + 4, 16);
+            offset = morningOffset;
+            if (morning > kMaxBarsPerHalf) continue;
+        }
+        if (Steuer().CBoxNurUrlaub && kind != u'U') continue;
+        const KindColours colours = KindColoursOf(kind);
+        const int left = x + dx, top = y + 12 - offset, bottom = y + 16 - offset;
+        c.SetColour(colours.fill);
+        c.Rectangle(left, top, left + width, bottom);
+        RecordStep('i', left, top, left + width, bottom, colours.fill, kUnusedField, kNoText);
+        if (marker != u'-') {
+            const int inset = full ? 4 : 2;
+            c.SetColour(colours.text);
+            c.Rectangle(left + inset, y + 13 - offset, left + width - inset, y + 15 - offset);
+            RecordStep('j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
+                       colours.text, kUnusedField, kNoText);
+        }
+    }
+    c.PenColor = clBlack;
+    if (morning > kMaxBarsPerHalf) {
+        const int tx = x + cw / 2 - 5;
+        c.Polyline({{tx, y - 5}, {tx, y - 8}});
+        RecordStep('k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+    }
+    if (afternoon > kMaxBarsPerHalf) {
+        const int tx = x + cw / 2 + 3;
+        c.Polyline({{tx, y - 5}, {tx, y - 8}});
+        RecordStep('k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+    }
+}
+
+void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
+    PaintDaysOfList(MonPlus().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset,
+                    2 - firstDay);
+}
+
+void PaintNextMonthDays(const QString& key, int limit, int rowOffset) {
+    PaintDaysOfList(MonPlus().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
+}
+
+void PaintMonthViewOnCanvas() {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    PlannerGeometry& g = Geometry();
+    MainState& m = Main();
+
+    s.Panel4Visible = false;
+    const QRect caption = LayoutRectOf("ZeigTagSText");
+    c.SetColour(clSilver);
+    c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
+    PollSharedFiles();
+
+    if (m.ShownEmployees.IsEmpty()) m.ShownEmployees.Add(QStringLiteral(" "));
+
+    s.SeiteSText = PageCaption();
+    PreviewPageCaption = s.SeiteSText;
+
+    const int start = static_cast<int>(MonthStartWeekday);
+    const int monthDays = static_cast<int>(ShownMonthDays);
+    g.MonthFreeWidth = g.GridRight - GridLeft - NameColumnWidth;
+    int cw = 14;
+    int columns = g.MonthFreeWidth / 14 - 1;
+    const int wholeNextMonth = start + monthDays + FollowingMonthLength() - 1;
+    if (columns > wholeNextMonth) {
+        columns = wholeNextMonth;
+        cw = g.MonthFreeWidth / (wholeNextMonth + 1);
+        if (cw % 2 == 1) --cw;
+    }
+    g.MonthColumnCount = columns;
+    g.MonthCellWidth = cw;
+    g.MonthFirstDayPosition = start;
+    g.MonthNextDayPosition = start + monthDays;
+    g.MonthColumnsRight = x0() + columns * cw;
+
+    const int bottom = GridRowsTop + RowsPerPage * RowHeight + 42;
+    c.PenColor = clWhite;
+    c.SetBrush(clSilver);
+    c.Rectangle(GridLeft - 14, GridRowsTop - 24, g.GridRight + 8, bottom);
+    c.SetColour(kShadowColour);
+    c.Rectangle(GridLeft - 12, bottom, g.GridRight + 10, bottom + 2);
+    c.Rectangle(g.GridRight + 8, GridRowsTop - 22, g.GridRight + 10, bottom);
+    c.Draw(GridLeft - 13, GridRowsTop - 23, Tiles().GridHeaderBitmap);
+    BuildHeaderBitmap(columns * cw);
+    c.Draw(x0(), GridRowsTop, Tiles().MonthDayHeaderBitmap);
+
+    if (!Steuer().CBoxWocMinus) WeekShowsPreviousMonth = 0;
+    if (!Steuer().CBoxWocPlus) WeekShowsNextMonth = 0;
+    c.SetColour(clSilver);
+    c.Rectangle(x0() - 14, GridRowsTop - 42, x0() + 72, GridRowsTop - 28);
+    c.Rectangle(x0() + 28 * cw, GridRowsTop - 44, x0() + 44 * cw, GridRowsTop - 28);
+
+    c.BrushClear = true;
+    c.Font = SmallFont(kCaptionColour);
+    c.TextOut(GridLeft + 2, GridRowsTop - 14, QStringLiteral("Monatsübersicht"));
+
+    if (Steuer().CBoxNurUrlaub) {
+        const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
+        c.Font = SmallFont(clBlack);
+        c.Font.Bold = true;
+        c.TextOut(GridLeft + 2, GridRowsTop + 3, text);
+        // The caption's place is the frame top of the paint before.
+        RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                   text);
+    }
+
+    m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
+
+    const int rows = RowsOnPage();
+    const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
+
+    c.BrushClear = true;
+    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
+    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+    RecordStep('m', 162, GridRowsTop + RowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
+               kUnusedField, QStringLiteral("KW"));
+    PaintWeekNumbers(start, monthDays, rows);
+
+    for (int r = 0; r < rows; ++r) {
+        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const TColor rowColour = RowColourOf(key);
+        PaintRowFrame(r, key, rowColour);
+        PaintRowCells(r, key, rowColour, holidays);
+        PaintDaysOfList(m.MonthEntries, key, 1, monthDays, RowHeight * (r + 1), start);
+        PaintRowClosing(r);
+        const Box name = NameTextRectOf(r);
+        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField,
+                   DisplayNameOf(key));
+    }
+
+    if (!Steuer().CBoxMonMinus) {
+        if (ShowPreviousMonthDays == 1)
+            ToggleText(x0() - 23, QStringLiteral("-"));
+        else
+            ToggleText(x0() - 24, QStringLiteral("+"));
+    }
+    if (ShowPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
+    if (!Steuer().CBoxMonPlus) {
+        if (ShowNextMonthDays == 1)
+            ToggleText(g.GridRight - 3, QStringLiteral("-"));
+        else
+            ToggleText(g.GridRight - 4, QStringLiteral("+"));
+    }
+    if (ShowNextMonthDays == 1) PaintFollowingMonthPart();
+    SurfaceChanged();
+}

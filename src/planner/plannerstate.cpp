@@ -1,0 +1,119 @@
+#include "planner/plannerstate.h"
+
+#include <algorithm>
+
+#include "core/calendar.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+
+PlannerGeometry& Geometry() {
+    static PlannerGeometry g;
+    return g;
+}
+
+PlannerState& Planner() {
+    static PlannerState s;
+    return s;
+}
+
+QRect LayoutRectOf(const char* name) {
+    for (const ControlPlacement& p : MainControlPlacements())
+        if (p.parent.isEmpty() && p.name == QLatin1String(name)) return p.rect;
+    return {};
+}
+
+void TakeGridFromLayout() {
+    PlannerGeometry& g = Geometry();
+    const QRect bevel = LayoutRectOf("Bevel1");
+    g.GridRight = bevel.left() + bevel.width();
+    g.NameTextLeft = GridLeft + 4;
+    g.NameTextRight = GridLeft + NameColumnWidth - 20;
+}
+
+void ResetPlannerState() {
+    Planner() = PlannerState{};
+    Geometry() = PlannerGeometry{};
+    TakeGridFromLayout();
+}
+
+int DayAreaLeft() {
+    return GridLeft + NameColumnWidth;
+}
+
+int RowBaseLine(int r) {
+    return GridRowsTop + RowHeight * (r + 1);
+}
+
+Box NameTextRectOf(int r) {
+    const int top = RowBaseLine(r) - 3;
+    return {Geometry().NameTextLeft, top, Geometry().NameTextRight, top + 16};
+}
+
+int MonthColumnLeft(int c) {
+    return DayAreaLeft() + c * Geometry().MonthCellWidth;
+}
+
+QPoint MiniCalendarCellOrigin(int q, int i) {
+    return QPoint(MiniCalendarLeft + MiniCalendarCellWidth * i, MiniCalendarTop + MiniCalendarCellHeight * q);
+}
+
+QPoint LegendGroupOrigin(int g) {
+    // Group g stands in column g - 1 and row 4 - g; the steps put the columns
+    // side by side (layout 0) or the rows one below the other (layout 1).
+    const auto& o = Main().DrawingOffsets;  // offset x, offset y, column step, row step
+    return QPoint(LegendLeft + o[0] + (g - 1) * o[2], LegendTop + o[1] + (4 - g) * o[3]);
+}
+
+int PageRowAt(int y) {
+    for (int r = 0; r < RowsOnPage(); ++r) {
+        const int yr = RowBaseLine(r);
+        if (y >= yr - 4 && y < yr + 16) return r;
+    }
+    return -1;
+}
+
+int MonthColumnAt(int x) {
+    const PlannerGeometry& g = Geometry();
+    const int dx = x - DayAreaLeft();
+    if (dx < 0 || g.MonthCellWidth <= 0) return -1;
+    const int c = dx / g.MonthCellWidth;
+    return c < g.MonthColumnCount ? c : -1;
+}
+
+int MiniCalendarDayAt(int x, int y) {
+    const int dx = x - MiniCalendarLeft, dy = y - MiniCalendarTop;
+    if (dx < 0 || dy < 0) return -1;
+    const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
+    if (i > 6 || q > 5) return -1;
+    const int d = 7 * q + i + 1 - static_cast<int>(MonthStartWeekday) + 1;
+    return d >= 1 && d <= static_cast<int>(ShownMonthDays) ? d : -1;
+}
+
+void SortedItemList::Add(const QString& item) {
+    const auto at = std::upper_bound(
+        items_.begin(), items_.end(), item,
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    items_.insert(at, item);
+}
+
+int RowsOnPage() {
+    const int count = Main().ShownEmployees.Count();
+    return std::clamp(count - (CurrentPage - 1) * RowsPerPage, 0, RowsPerPage);
+}
+
+int EmployeeIndexOfRow(int r) {
+    const int i = (CurrentPage - 1) * RowsPerPage + r;
+    return r >= 0 && r < RowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
+}
+
+QString PageCaption() {
+    const int count = Main().ShownEmployees.Count();
+    Planner().PageCount = RowsPerPage > 0 ? (count + RowsPerPage - 1) / RowsPerPage : 1;
+    return QString::asprintf(" %i von %i ", CurrentPage, Planner().PageCount);
+}
+
+QString PageRangeText() {
+    const int count = Main().ShownEmployees.Count();
+    return QString::asprintf("%i-%i", (CurrentPage - 1) * RowsPerPage + 1,
+                             std::min(CurrentPage * RowsPerPage, count));
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The planner's shared state: the page of rows, the geometry that every view
+// paints with and every mouse handler resolves clicks against, the view
+// switches of the settings window, the captions the view writes, and the
+// sorted list through which one employee-day's appointments reach a row
+// painter. The date and view mode themselves are the main unit's globals
+// (core/mainstate.h); the month's calendar values are core/calendar.h's.
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include "planner/canvas.h"
+
+constexpr int NameColumnWidth = 172;
+constexpr int MiniCalendarCellWidth = 25;
+constexpr int MiniCalendarCellHeight = 20;
+
+// The one geometry table. Fixed values come from the window's layout; the
+// view values are left by the last paint of their view and read by the input
+// handlers, the ticker and the refreshes until the next paint.
+struct PlannerGeometry {
+    int GridRight = 824;
+    int NameTextLeft = 32, NameTextRight = 180;  // columns of NameTextRect
+    int WeekDayColumnWidth = 0;
+
+    // Month view.
+    int MonthFreeWidth = 0;
+    int MonthColumnCount = 0;
+    int MonthCellWidth = 14;
+    int MonthFirstDayLeft = 0;
+    int MonthLastDayRight = 0;
+    int MonthColumnsRight = 0;
+    int MonthFrameTop = 0;
+    int MonthFrameBottom = 0;
+    int MonthFirstDayPosition = 1;
+    int MonthNextDayPosition = 1;
+    int MonthWeekLabelCount = 5;
+
+    // Mini calendar: x of the cell of the shown day at the last paint.
+    int MiniCalendarSelectedLeft = -999;
+};
+PlannerGeometry& Geometry();
+
+// x where the day area of every view begins.
+int DayAreaLeft();
+// Base line of row r (0-based) of the page.
+int RowBaseLine(int r);
+// The name text rectangle of row r.
+Box NameTextRectOf(int r);
+// Left edge of month column c.
+int MonthColumnLeft(int c);
+// Top left corner of mini calendar cell (row q, column i; column 0 is Monday).
+QPoint MiniCalendarCellOrigin(int q, int i);
+// Origin of legend group g (1..4).
+QPoint LegendGroupOrigin(int g);
+
+// The same geometry read backwards, for the mouse handlers. -1 when outside.
+int PageRowAt(int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
+int MonthColumnAt(int x);             // month column under x
+int MiniCalendarDayAt(int x, int y);  // day of the shown month under the point
+
+// The sorted list TMainForm::TermineListBox: items stay in ascending order of
+// their text, compared ordinally ignoring case; equal items keep the order
+// they were added in.
+class SortedItemList {
+  public:
+    void Clear() { items_.clear(); }
+    void Add(const QString& item);
+    int Count() const { return static_cast<int>(items_.size()); }
+    const QString& operator[](int i) const { return items_[i]; }
+    const QStringList& Items() const { return items_; }
+
+  private:
+    QStringList items_;
+};
+
+struct PlannerState {
+    int PageCount = 1;
+    QString RowEmployeeKey;  // employee of the row being painted
+    int DayIsHoliday = 0;
+    int DayIsFree = 1;  // last result of WeekPlanApplies
+    SortedItemList TermineListBox;
+
+    // Quick kind of the legend (G, U or K) and the row its dot marks.
+    QString QuickEntryKind = QStringLiteral("U");
+    int QuickKindMarkerOffset = 24;
+    int FilterChoiceMode = 0;  // 0 departments, 1 named filters
+
+    int MiniCalendarDaysOnly = 0;
+    QString ShownWeekNumber;  // set by the week view
+
+    // Captions and control states the view writes; the window shows them.
+    QString SeiteSText;
+    QString ZeigTagSText;
+    QString TagPlusMinusSText, ZeigMonatSText, ZeigJahrSText;
+    QString B1LabelHint, B2LabelHint;  // names of the neighbour months shown
+    bool Panel4Visible = false;
+};
+PlannerState& Planner();
+
+// Back to the state of a freshly started program; the geometry follows the
+// main window's layout (used by the window's set-up and by tests).
+void ResetPlannerState();
+// Takes GridRight and the name text columns from the window's layout.
+void TakeGridFromLayout();
+// Where a control of the client area sits in the current layout (empty when it has none).
+QRect LayoutRectOf(const char* name);
+
+// Rows of the current page and the page numbers (Part of every view's paint).
+int RowsOnPage();
+// Employee index of row r of the page, or -1 when the page has no such row.
+int EmployeeIndexOfRow(int r);
+// " %i von %i " for the current page; recomputes PageCount.
+QString PageCaption();
+// "%i-%i": the numbers of the first and last employee on the page.
+QString PageRangeText();

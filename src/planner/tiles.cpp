@@ -1,0 +1,183 @@
+#include "planner/tiles.h"
+
+#include "core/mainstate.h"
+#include "core/openinghooks.h"
+#include "core/systemsettings.h"
+#include "planner/fonts.h"
+#include "planner/plannerstate.h"
+#include "planner/viewinputs.h"
+
+namespace {
+
+bool DeepScreen() {
+    return Screen().BitsPerPixel > 23;
+}
+
+QRgb Rgb(TColor c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+void HLine(QImage& img, int y, int x1, int x2, TColor c) {
+    for (int x = x1; x <= x2; ++x) img.setPixel(x, y, Rgb(c));
+}
+void VLine(QImage& img, int x, int y1, int y2, TColor c) {
+    for (int y = y1; y <= y2; ++y) img.setPixel(x, y, Rgb(c));
+}
+
+// White on the left and top, the shadow colour on the right and bottom.
+void RaiseEdges(QImage& img, TColor shadow = kShadowColour) {
+    const int w = img.width(), h = img.height();
+    VLine(img, 0, 0, h - 1, clWhite);
+    HLine(img, 0, 0, w - 2, clWhite);
+    VLine(img, w - 1, 0, h - 1, shadow);
+    HLine(img, h - 1, 1, w - 1, shadow);
+}
+
+TColor LineColour(const QImage& img, int y) {
+    const QRgb p = img.pixel(0, y);
+    return WinRgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+Tile Make(const char* name, QImage image) {
+    return Tile{QString::fromLatin1(name), std::move(image)};
+}
+
+// The name field and the ticker's mark: light grey to near white with a white
+// left edge and a right edge in the last line's colour; plain white on shallow screens.
+QImage NameFieldImage(int width, int height, bool cornerPixels) {
+    if (!DeepScreen()) {
+        QImage img = GradientImage(width, height, clWhite, clWhite);
+        VLine(img, width - 1, 0, height - 1, kNameEdgeColour);
+        HLine(img, height - 1, 0, width - 1, kNameEdgeColour);
+        return img;
+    }
+    QImage img = GradientImage(width, height, kLightGrey, kTileEndColour);
+    VLine(img, 0, 0, height - 1, clWhite);
+    VLine(img, width - 1, 0, height - 1, LineColour(img, height - 1));
+    if (cornerPixels) {
+        for (QPoint p :
+             {QPoint(0, 0), QPoint(width - 1, 0), QPoint(0, height - 1), QPoint(width - 1, height - 1)})
+            img.setPixel(p, Rgb(clSilver));
+    }
+    return img;
+}
+
+void SetWeekDayColumnWidth() {
+    PlannerGeometry& g = Geometry();
+    g.WeekDayColumnWidth = (g.GridRight - GridLeft - NameColumnWidth) / 7;
+}
+
+}  // namespace
+
+PlannerTiles& Tiles() {
+    static PlannerTiles tiles;
+    return tiles;
+}
+
+TColor TileTopColour() {
+    return DeepScreen() ? kLightGrey : clSilver;
+}
+
+QImage GradientImage(int width, int height, TColor top, TColor bottom) {
+    QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    const int h = std::max(height, 1);
+    for (int i = 0; i < img.height(); ++i) {
+        auto channel = [&](int t, int b) { return t + i * (b - t) / h; };
+        const QRgb c = qRgb(channel(RedOf(top), RedOf(bottom)), channel(GreenOf(top), GreenOf(bottom)),
+                            channel(BlueOf(top), BlueOf(bottom)));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(i));
+        std::fill(line, line + img.width(), c);
+    }
+    return img;
+}
+
+void BuildGradientBitmaps() {
+    PlannerTiles& t = Tiles();
+    const PlannerGeometry& g = Geometry();
+    const TColor top = TileTopColour();
+    const int gridWidth = g.GridRight - GridLeft + 20;
+
+    t.GridHeaderBitmap = Make("GridHeaderBitmap", GradientImage(gridWidth, 32, top, clSilver));
+    t.DayViewHeaderBitmap = Make("DayViewHeaderBitmap", GradientImage(gridWidth, 52, top, clSilver));
+    SetWeekDayColumnWidth();
+    t.WeekDayHeaderBitmap = Make("WeekDayHeaderBitmap", GradientImage(g.WeekDayColumnWidth - 7, 17, clSilver,
+                                                                      DeepScreen() ? kLightGrey : clSilver));
+    // Until the settings are saved, today's week header starts from the usual top colour.
+    t.WeekTodayHeaderBitmap =
+        Make("WeekTodayHeaderBitmap", GradientImage(g.WeekDayColumnWidth - 7, 17, top, FrameColour()));
+    t.NameTileBitmap = Make("NameTileBitmap", NameFieldImage(NameColumnWidth - 16, 20, true));
+    t.TickerMarkBitmap = Make("TickerMarkBitmap", NameFieldImage(NameColumnWidth - 16, 18, false));
+
+    QImage legend = GradientImage(122, 54, top, clSilver);
+    RaiseEdges(legend);
+    t.LegendTileBitmap = Make("LegendTileBitmap", legend);
+    QImage marker = GradientImage(6, 54, top, clSilver);
+    HLine(marker, 0, 0, 5, clWhite);
+    HLine(marker, 53, 0, 5, kShadowColour);
+    t.LegendMarkerBitmap = Make("LegendMarkerBitmap", marker);
+
+    QImage caption;
+    if (DeepScreen()) {
+        caption = GradientImage(248, 26, kLightGrey, kTileEndColour);
+        VLine(caption, 0, 0, 25, clWhite);
+        VLine(caption, 247, 0, 25, LineColour(caption, 25));
+    } else {
+        caption = GradientImage(248, 26, clSilver, clSilver);
+        RaiseEdges(caption, clGray);
+    }
+    t.DateCaptionBitmap = Make("DateCaptionBitmap", caption);
+
+    t.QuickEntryBandBitmap =
+        Make("QuickEntryBandBitmap",
+             GradientImage(NameColumnWidth - 48, 6, LineColour(t.GridHeaderBitmap.Image, 25), clSilver));
+    t.HeaderGradientBitmap = Make("HeaderGradientBitmap", GradientImage(820, 32, top, clSilver));
+
+    const QRect bevel = LayoutRectOf("TickerBevel");
+    t.TickerBackgroundBitmap =
+        Make("TickerBackgroundBitmap", GradientImage(bevel.width() - 4, bevel.height() - 4, top, clSilver));
+    t.TickerEdgeBitmap = Make("TickerEdgeBitmap", GradientImage(12, bevel.height() - 4, top, clSilver));
+
+    // Whole five-minute slots of the displayed period.
+    const int slotCount = (ViewHoursTo - ViewHoursFrom) / 100 * 12;
+    int barWidth = g.GridRight - GridLeft - NameColumnWidth - 8;
+    if (slotCount > 0) barWidth -= barWidth % slotCount;
+    t.DayBarBitmap =
+        Make("DayBarBitmap",
+             GradientImage(barWidth + 20, 10, LineColour(t.DayViewHeaderBitmap.Image, 41), clSilver));
+}
+
+void BuildButtonBitmaps() {
+    PlannerTiles& t = Tiles();
+    QImage light = GradientImage(25, 24, TileTopColour(), clSilver);
+    RaiseEdges(light);
+    t.ButtonLightBitmap = Make("ButtonLightBitmap", light);
+
+    QImage grey(25, 24, QImage::Format_RGB32);
+    for (int i = 0; i < 24; ++i) {
+        const int level = 255 - 39 * i / 24;
+        HLine(grey, i, 0, 24, WinRgb(level, level, level));
+    }
+    VLine(grey, 0, 0, 23, clBlack);
+    VLine(grey, 24, 0, 23, clBlack);
+    HLine(grey, 0, 0, 24, clBlack);
+    HLine(grey, 23, 0, 24, clBlack);
+    t.ButtonGreyBitmap = Make("ButtonGreyBitmap", grey);
+}
+
+void BuildWeekHeaderBitmap() {
+    SetWeekDayColumnWidth();
+    Tiles().WeekTodayHeaderBitmap =
+        Make("WeekTodayHeaderBitmap",
+             GradientImage(Geometry().WeekDayColumnWidth - 7, 17, clSilver, FrameColour()));
+}
+
+void BuildHeaderBitmap(int width) {
+    QImage img = GradientImage(width, 17, TileTopColour(), clSilver);
+    HLine(img, 16, 0, img.width() - 1, kLightGrey);
+    Tiles().MonthDayHeaderBitmap = Make("MonthDayHeaderBitmap", img);
+}
+
+void BuildPlannerBitmaps() {
+    BuildGradientBitmaps();
+    BuildButtonBitmaps();
+}

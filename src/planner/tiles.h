@@ -1,0 +1,39 @@
+#pragma once
+// The gradient tiles of the planner, built when a data folder is opened and
+// drawn by the views, the legend, the captions and the ticker. Each is filled
+// line by line from its top colour to its bottom colour.
+#include "planner/canvas.h"
+
+struct PlannerTiles {
+    Tile GridHeaderBitmap;
+    Tile MonthDayHeaderBitmap;
+    Tile WeekDayHeaderBitmap;
+    Tile WeekTodayHeaderBitmap;
+    Tile DayViewHeaderBitmap;
+    Tile NameTileBitmap;
+    Tile LegendTileBitmap;
+    Tile LegendMarkerBitmap;
+    Tile DateCaptionBitmap;
+    Tile QuickEntryBandBitmap;
+    Tile HeaderGradientBitmap;
+    Tile TickerBackgroundBitmap;
+    Tile TickerEdgeBitmap;
+    Tile TickerMarkBitmap;
+    Tile DayBarBitmap;
+    Tile ButtonLightBitmap;
+    Tile ButtonGreyBitmap;
+};
+PlannerTiles& Tiles();
+
+// Line i of h lines gets, per channel, top + i * (bottom - top) / h.
+QImage GradientImage(int width, int height, TColor top, TColor bottom);
+// The usual top colour: light grey on screens of 24 bits and more, else silver.
+TColor TileTopColour();
+
+// Every tile but the two button tiles and the month's day header; sets WeekDayColumnWidth.
+void BuildGradientBitmaps();
+void BuildButtonBitmaps();
+// WeekDayColumnWidth and today's week header in the current frame colour.
+void BuildWeekHeaderBitmap();
+// The month's day header, width x 17.
+void BuildHeaderBitmap(int width);

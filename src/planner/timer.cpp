@@ -1,0 +1,190 @@
+#include "planner/timer.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstdlib>
+
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "platform/clock.h"
+#include "recurring/recurringslots.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+QString TwoDigits(int value) {
+    return QString::asprintf("%2.2i", value);
+}
+
+bool Wanted(QChar kindLetter) {
+    const int index = ReminderKindIndex(kindLetter);
+    const QString& flags = Steuer().ReminderTypeFlags;
+    return index < flags.size() && flags[index] == u'1';
+}
+
+// "%s%s:%s - %s:%s  %s  %s": kind letter, times, kind name, description.
+QString ReminderLine(QChar kind, const QString& fromHour, const QString& fromMinute, const QString& toHour,
+                     const QString& toMinute, const QString& description) {
+    return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
+        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(ReminderKindIndex(kind)),
+             description.left(MaxDescriptionLength));
+}
+
+void AddRecurringLines(const QString& employee, const QDate& today, StringList& lines) {
+    LoadRecurringSlots(employee);
+    QStringList items;  // from HHMM, to HHMM, rule letter and parameters, kind, description
+    MatchRecurringOnDay(employee, today, items);
+    for (const QString& item : items) {
+        const QChar kind = item.size() > 11 ? item[11] : QChar();
+        if (!Wanted(kind)) continue;
+        lines.Add(
+            ReminderLine(kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
+    }
+}
+
+// 0 when today's month file exists but could not be read.
+int AddOneTimeLines(const QString& employee, const QDate& today, StringList& lines) {
+    const QString path = MonthFilePath(today.year(), today.month());
+    if (!QFile::exists(path)) return 1;
+    StringList& month = Reminders().MonthFileLines;
+    month.Clear();
+    if (!LoadDataFile(path, month)) return 0;
+    const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
+    if (line < 0) return 1;
+    for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {
+        if (!Wanted(item.kind)) continue;
+        if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
+            // A whole day is reminded as the day view's hour range.
+            lines.Add(ReminderLine(item.kind, TwoDigits(ViewHoursFrom / 100), QStringLiteral("00"),
+                                   TwoDigits(ViewHoursTo / 100), QStringLiteral("00"), item.description));
+        } else {
+            lines.Add(ReminderLine(item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
+                                   item.to.mid(2, 2), item.description));
+        }
+    }
+    return 1;
+}
+
+// Minutes after midnight of a line's start; -1 when its time is not numeric.
+int StartOfLine(const QString& line) {
+    bool hourOk = false, minuteOk = false;
+    const int hour = line.mid(1, 2).toInt(&hourOk);
+    const int minute = line.mid(4, 2).toInt(&minuteOk);
+    return hourOk && minuteOk ? 60 * hour + minute : -1;
+}
+
+int LeadMinutes() {
+    return WarnzeitText().toInt();
+}
+
+void FillLabels(const QString& line) {
+    TimerState& t = Reminders();
+    t.MaNameLabel = QStringLiteral(" Terminerinnerung für %1").arg(Steuer().ViewMaNameSText);
+    QString times = line.mid(1).left(99);
+    if (times.startsWith(u'0')) times[0] = u' ';
+    if (times.size() > 8 && times[8] == u'0') times[8] = u' ';
+    t.TerminLabel = times;
+    QString hour = line.mid(1, 2);
+    if (hour.startsWith(u'0')) hour[0] = u' ';
+    t.TerminUmLabel = QStringLiteral("Termin um %1:%2 Uhr").arg(hour, line.mid(4, 2));
+}
+
+}  // namespace
+
+TimerState& Reminders() {
+    static TimerState state;
+    return state;
+}
+
+void ResetTimerState() {
+    Reminders() = TimerState{};
+}
+
+int CheckReminders() {
+    TimerState& t = Reminders();
+    t.TimerListBox.Clear();
+    const QString employee = Steuer().MaNameSText;
+    const QDate today(TodayYear, TodayMonth, TodayDay);
+    AddRecurringLines(employee, today, t.TimerListBox);
+    if (!AddOneTimeLines(employee, today, t.TimerListBox)) return 0;
+    t.TimerListBox.Lines().sort();
+
+    const QDateTime now = Clock::Now();
+    const int nowMinute = static_cast<int>(today.daysTo(now.date())) * kMinutesPerDay +
+                          now.time().hour() * 60 + now.time().minute();
+    const int lead = LeadMinutes();
+    // Reminder times after this minute have not been looked at. Without an
+    // earlier check today, the appointments not yet begun whose lead time has
+    // started are new as well.
+    int after = nowMinute - lead;
+    if (t.CheckedUpToDate.isValid()) {
+        const int checked =
+            t.CheckedUpToMinute - static_cast<int>(t.CheckedUpToDate.daysTo(today)) * kMinutesPerDay;
+        after = t.CheckedUpToDate < today ? std::min(checked, after) : checked;
+    }
+
+    int found = -1;
+    for (int i = 0; i < t.TimerListBox.Count(); ++i) {
+        const int start = StartOfLine(t.TimerListBox[i]);
+        if (start < 0 || start == t.ReminderDismissedStart) continue;
+        const int due = start - lead;
+        if (due <= after || due > nowMinute) continue;
+        if (found < 0 || start < StartOfLine(t.TimerListBox[found])) found = i;
+    }
+    t.CheckedUpToDate = today;
+    if (found < 0) {
+        t.CheckedUpToMinute = nowMinute;
+        return 0;
+    }
+    // Later reminder times of this check come at the next ones.
+    const QString& line = t.TimerListBox[found];
+    t.ReminderCandidateStart = StartOfLine(line);
+    t.CheckedUpToMinute = t.ReminderCandidateStart - lead;
+    FillLabels(line);
+    return 1;
+}
+
+void RestartReminderChecks() {
+    Reminders().CheckedUpToDate = QDate();
+}
+
+void DismissReminder() {
+    TimerState& t = Reminders();
+    t.ReminderDismissedStart = t.ReminderCandidateStart;
+}
+
+void ForgetDismissedReminder() {
+    Reminders().ReminderDismissedStart = kNoDismissedStart;
+}
+
+int ReminderKindIndex(QChar kindLetter) {
+    static const QString kKinds = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+    const int i = static_cast<int>(kKinds.indexOf(kindLetter));
+    return kindLetter.isNull() || i < 0 ? 99 : i;
+}
+
+const QStringList& ReminderSoundItems() {
+    static const QStringList items{QStringLiteral("Xylophon"), QStringLiteral("Klingel"),
+                                   QStringLiteral("Glas"), QStringLiteral("Glocke"),
+                                   QStringLiteral("Trommel")};
+    return items;
+}
+
+QString ReminderSoundResource(const QString& itemText) {
+    const QString name = itemText.left(20).toUpper();
+    static const QStringList kSounds{QStringLiteral("GLAS"), QStringLiteral("GLOCKE"),
+                                     QStringLiteral("KLINGEL"), QStringLiteral("TROMMEL"),
+                                     QStringLiteral("XYLOPHON")};
+    return kSounds.contains(name) ? QStringLiteral(":/sounds/%1.wav").arg(name) : QString();
+}
+
+int RandomWindowEdge(int screenSize, int windowSize, quint32 r) {
+    const int d = std::abs(screenSize - (windowSize + 200));
+    return d == 0 ? 100 : 100 + static_cast<int>(r % static_cast<quint32>(d));
+}

@@ -1,0 +1,66 @@
+#include "planner/viewinputs.h"
+
+#include "appointments/monthfile.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/systemsettings.h"
+#include "printing/mawochplan.h"
+#include "staff/aktpass.h"
+#include "staff/matelef.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+KindColours KindColoursOf(QChar letter) {
+    const int i = kKindLetters.indexOf(letter);
+    if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
+    return {ZRaum().KindColour[i], ZRaum().KindTextColour[i]};
+}
+
+QString KindNameAt(int index) {
+    return KindName(index);
+}
+
+TColor FrameColour() {
+    return ZRaum().RahmenFarbe;
+}
+
+TColor RowColourOf(const QString& key) {
+    if (!Steuer().CBoxAbtFarben) return clWhite;
+    const StringList& colours = MaTelef().EmployeeColours;
+    const int i = colours.IndexOfName(key);
+    return i < 0 ? clWhite : FromQColor(ColourFromText(colours.ValueFromIndex(i)));
+}
+
+TColor WorkingDayColourOf(TColor rowColour) {
+    return Steuer().CBoxTBereich ? rowColour : clWhite;
+}
+
+QString WeekPlanOf(const QString& key) {
+    const StringList& plans = MaWochPlan().WeekPlanList;
+    const int i = plans.IndexOfName(key);
+    const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
+    return plan.rightJustified(7, u' ');
+}
+
+bool IsPresent(const QString& key) {
+    const StringList& presence = Main().PresenceList;
+    return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
+}
+
+QString WorkstationEmployee() {
+    return Steuer().MaNameSText;
+}
+
+int WeekPlanApplies(int d, int h) {
+    auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };
+    if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
+    return 1;
+}
+
+QString ShownDescription(const QString& key, const QString& description) {
+    return MaskedDescription(description, EmployeeHasNoPassword(key) == 1);
+}
+
+void PollSharedFiles() {
+    RefreshChangedFiles();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the planner views read from the rest of the program, each rule in one
+// place: the kind colours and names, the frame colour, a row's colour, week
+// plan, name and presence, the two predicates every view uses, and the
+// masking of private descriptions.
+#include <QChar>
+#include <QString>
+
+#include "planner/wincolor.h"
+
+// Kind letters in kind order; kinds 1..12 are in use.
+inline const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+
+struct KindColours {
+    TColor fill;
+    TColor text;
+};
+// Colours of the kind with that letter; any letter outside kinds 1..12 is black on lime.
+KindColours KindColoursOf(QChar letter);
+// Name of the kind at index i (0 = E) as the kind combo boxes offer it.
+QString KindNameAt(int index);
+// Frames, day numbers, today's marks and counters.
+TColor FrameColour();
+
+// The employee's department colour while rows are shown in department colours, else white.
+TColor RowColourOf(const QString& key);
+// A working day's cell: the row colour when it also colours the day area, else white.
+TColor WorkingDayColourOf(TColor rowColour);
+// The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
+QString WeekPlanOf(const QString& key);
+// The employee's workstation has the data folder open.
+bool IsPresent(const QString& key);
+// Key of the employee working at this workstation; empty when none.
+QString WorkstationEmployee();
+
+// Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
+// h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
+int WeekPlanApplies(int d, int h);
+// A description as the views show it: a private one (beginning with "~") only
+// when EmployeeHasNoPassword (staff/aktpass.h) answers 1 for its employee,
+// otherwise "ausgeblendet".
+QString ShownDescription(const QString& key, const QString& description);
+
+// The change poll that every full view painter runs first.
+void PollSharedFiles();

@@ -1,0 +1,145 @@
+#pragma once
+// A planner with three employees in March 2024 (today is Tuesday 12 March):
+// one-time items, an all-day vacation, a weekly recurring appointment, Good
+// Friday and Easter Monday, and school holidays from 25 March to 5 April.
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include "core/calendarfixture.h"
+#include "core/ferien.h"
+#include "core/refresh.h"
+#include "core/systemsettings.h"
+#include "planner/displaylist.h"
+#include "planner/fonts.h"
+#include "planner/minicalendar.h"
+#include "planner/monplus.h"
+#include "planner/monthview.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "printing/mawochplan.h"
+#include "recurring/wdhtermin.h"
+#include "staff/aktpass.h"
+#include "staff/staffstate.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+// Kind colours of a fresh data folder (kinds 1..12) and their text colours.
+inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,
+                                         0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8, 0xD8D8D8};
+inline constexpr TColor kKindText[12] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                         0x808080, 0x808080, 0x808080, 0x808080, 0x808080, 0x808080};
+inline constexpr TColor kFrame = 6569020;
+
+class PlannerTest : public CalendarDataTest {
+  protected:
+    void SetUp() override {
+        CalendarDataTest::SetUp();
+        ResetWdhTerminState();
+        ResetStaffState();
+        ResetMonPlusState();
+        ResetMaWochPlanState();
+        Poll() = PollState{};
+        PollOwners() = PollHooks{};
+        ResetPlannerState();
+        Screen() = PlannerScreen{};
+        UeKooREdit().Clear();
+        DisplayListRecording = 0;
+        ViewCanvas().SetBackend(&recording);
+        InstallSurfaceUpdater(nullptr);
+        ConnectPlannerCallbacks();
+
+        ResetSteuerState();
+        ResetSystemSettingsState();
+        LoadAppointmentKinds(KindSettings());
+        ViewHoursFrom = 700;
+        ViewHoursTo = 1900;
+        // The neighbour days show only after a click on their toggles.
+        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = false;
+        Steuer().CBoxTBereich = false;
+        BuildGradientBitmaps();
+        BuildButtonBitmaps();
+    }
+
+    // The kind table as the settings file gives it.
+    static StringList KindSettings() {
+        static const char* const kNames[12] = {
+            "Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub",  "Krank",
+            "Kind 7",          "Kind 8",          "Kind 9",    "Kind 10",   "Kind 11", "Teamtermin"};
+        StringList settings;
+        for (int n = 1; n <= 12; ++n) {
+            settings.Add(QString::asprintf("terminart%d=%s", n, kNames[n - 1]));
+            settings.Add(QString::asprintf("farbe%d=%d", n, kKindFill[n - 1]));
+            settings.Add(QString::asprintf("vfarbe%d=%d", n, kKindText[n - 1]));
+        }
+        settings.Add(QString::asprintf("rahmenfarbe=%d", kFrame));
+        return settings;
+    }
+
+    void TearDown() override {
+        // Painting never asks or tells the user anything here.
+        EXPECT_EQ(messages.Texts(), QStringList());
+        ViewCanvas().SetBackend(nullptr);
+        DisconnectPlannerCallbacks();
+        VelorinTest::TearDown();
+    }
+
+    // The three employees, their month and the calendar of March 2024, as
+    // files of the data folder that the views' change poll reads.
+    void LoadFixture() {
+        WriteEmployees({"MAYER", "BRAUN", "KOCH"});
+        WriteDataFile("dvlbez.vld", {"MAYER=Anna Mayer", "KOCH=Jan Koch"});
+        WriteDataFile("dvanwe.vld", {"MAYER=in"});
+        WriteDataFile("dvchange.vld", {"change"});
+        WriteDataFile("dv202403.vld", {
+                                          "20240305MAYER=E09001100Kundentermin#I13001600~Arzt#",
+                                          "20240307KOCH=S08001200Schulung#",
+                                          "20240318BRAUN=U01150130#",
+                                          "20240319BRAUN=U01150130#",
+                                          "20240320BRAUN=U01150130#",
+                                      });
+        WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
+        Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
+        Steuer().MaNameSText = QStringLiteral("BRAUN");
+        // MAYER has a password, KOCH none; BRAUN is not in the list.
+        AktPass().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
+        ShowMonth(2024, 3);
+    }
+
+    void WriteEmployees(const QStringList& keys) {
+        WriteDataFile("dvma3.vld", keys);
+        LastEmployeeCheckSecond = 0;
+    }
+
+    void ShowMonth(int year, int month, int day = 12) {
+        ShownYear = year;
+        ShownMonth = month;
+        ShownDay = day;
+        ComputeMonthLayout(1);
+        LoadYearCalendar();
+        HolidaysComputedYear = year;
+    }
+
+    // Ops of one kind, in drawing order.
+    QVector<DrawOp> OpsOf(DrawKind kind) const {
+        QVector<DrawOp> out;
+        for (const DrawOp& op : recording.ops)
+            if (op.kind == kind) out.append(op);
+        return out;
+    }
+    QStringList Texts() const {
+        QStringList out;
+        for (const DrawOp& op : recording.ops)
+            if (op.kind == DrawKind::Text) out << op.text;
+        return out;
+    }
+    // The month view's display list.
+    QStringList RecordMonthView() {
+        RecordDisplayList(PaintMonthViewOnCanvas);
+        return UeKooREdit().Lines();
+    }
+
+    RecordingBackend recording;
+};

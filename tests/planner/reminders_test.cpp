@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/catalogue.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "planner/timer.h"
+#include "platform/clock.h"
+#include "recurring/wdhtermin.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+// Tuesday 12 March 2024 (an odd ISO week); Anna Berg (key AB) works at this PC.
+class Reminders_ : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetTimerState();
+        ResetWdhTerminState();
+        BuildCatalogue();
+        SteuerState& s = Steuer();
+        s.MaNameSText = QStringLiteral("AB");
+        s.ViewMaNameSText = QStringLiteral("Anna Berg");
+        s.ReminderTypeFlags = QStringLiteral("11111111111111111111");
+        SetLead(15);
+        ZRaum().KindNames =
+            StringList{QStringLiteral("Termin"),    QStringLiteral("Intern"), QStringLiteral("Schulung"),
+                       QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
+        ViewHoursFrom = 800;
+        ViewHoursTo = 1600;
+    }
+
+    static void SetLead(int minutes) {
+        Steuer().WarnzeitCBox = static_cast<int>(WarnzeitItems().indexOf(QString::number(minutes)));
+    }
+    void Month(const QString& entries) {
+        WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries});
+    }
+    static void Recurring(const QString& entries, const QString& exceptions = {}) {
+        StringList& list = WdhTermin().RecurringList;
+        list.Add(QStringLiteral("AB=") + entries);
+        if (!exceptions.isEmpty()) list.Add(QStringLiteral("_AB=") + exceptions);
+    }
+
+    // Checks from..to (inclusive) every step seconds; the clock reading of each
+    // check that raised a reminder, with the start it showed.
+    static QStringList Raised(const QTime& from, const QTime& to, int stepSeconds) {
+        QStringList out;
+        for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
+            Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
+            if (CheckReminders() == 1)
+                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + Reminders().TerminUmLabel;
+            if (t.addSecs(stepSeconds) < t) break;
+        }
+        return out;
+    }
+};
+
+TEST_F(Reminders_, AppointmentIsRaisedOnceFromStartMinusLead) {
+    Month(QStringLiteral("E09000930Besprechung#"));
+    // Checks two minutes apart: the 08:45:00 check is the first that may raise it.
+    EXPECT_EQ(Raised(QTime(8, 31, 0), QTime(9, 30, 0), 120), QStringList{"08:45:00 Termin um  9:00 Uhr"});
+    ResetTimerState();
+    EXPECT_EQ(Raised(QTime(8, 30, 50), QTime(9, 30, 0), 120), QStringList{"08:46:50 Termin um  9:00 Uhr"});
+
+    const TimerState& t = Reminders();
+    EXPECT_EQ(t.MaNameLabel, QStringLiteral(" Terminerinnerung für Anna Berg"));
+    EXPECT_EQ(t.TerminLabel, QStringLiteral(" 9:00 -  9:30  Termin  Besprechung"));
+    EXPECT_EQ(t.ReminderCandidateStart, 9 * 60);
+}
+
+TEST_F(Reminders_, StartsOffTheGridAndFullHoursAreFoundWhateverTheTickTiming) {
+    struct Case {
+        const char* entry;
+        int lead;
+        QTime first;  // the first check only looks ahead; each later one covers the time since the one before
+        int step;     // seconds between checks
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"E09070930Kunde#", 15, {8, 30, 10}, 120, "08:52:10 Termin um  9:07 Uhr"},
+        {"E09000930Kunde#", 0, {8, 30, 10}, 120, "09:00:10 Termin um  9:00 Uhr"},
+        {"E10001030Kunde#", 60, {8, 30, 10}, 120, "09:00:10 Termin um 10:00 Uhr"},
+        // Checks that skip whole minutes still find every start once.
+        {"E09070930Kunde#", 15, {8, 30, 10}, 170, "08:52:50 Termin um  9:07 Uhr"},
+        {"E09000930Kunde#", 0, {8, 31, 50}, 300, "09:01:50 Termin um  9:00 Uhr"},
+    };
+    for (const Case& c : cases) {
+        ResetTimerState();
+        SetLead(c.lead);
+        Month(QString::fromLatin1(c.entry));
+        EXPECT_EQ(Raised(c.first, QTime(10, 30, 0), c.step), QStringList{QString::fromLatin1(c.raised)})
+            << c.entry << " lead " << c.lead << " every " << c.step << " s";
+    }
+}
+
+TEST_F(Reminders_, FirstCheckRemindsOfAppointmentsWithinTheirLeadThatHaveNotBegun) {
+    Month(QStringLiteral("E08000815Frueh#E09000930Gleich#E10000930Spaeter#"));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
+    ASSERT_EQ(CheckReminders(), 1);
+    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:00 Uhr"));
+    EXPECT_EQ(Raised(QTime(8, 52, 0), QTime(10, 30, 0), 120), QStringList{"09:46:00 Termin um 10:00 Uhr"});
+}
+
+TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
+    SetLead(0);
+    Month(QStringLiteral("T09020930Zwei#E09010930Eins#A09010930Auch eins#"));
+    // Lines sort by kind letter: of two lines with one start the first in that order shows.
+    EXPECT_EQ(Raised(QTime(9, 0, 30), QTime(9, 10, 0), 300), QStringList{"09:05:30 Termin um  9:01 Uhr"});
+    EXPECT_TRUE(Reminders().TerminLabel.endsWith(QStringLiteral("Auch eins")));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 10, 30)));
+    ASSERT_EQ(CheckReminders(), 1);
+    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:02 Uhr"));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 12, 30)));
+    EXPECT_EQ(CheckReminders(), 0);
+}
+
+TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
+    Month(QString());
+    Recurring(QStringLiteral("W200101202431122024E09300945Jour fixe#"         // every Tuesday
+                             "W210101202431122024E11001130Gerade Woche#"      // Tuesdays of even weeks
+                             "T000101202431122024S13001400Ausnahme heute#"),  // daily, but not today
+              QStringLiteral("##12032024#"));
+    EXPECT_EQ(Raised(QTime(8, 0, 0), QTime(15, 0, 0), 120), QStringList{"09:16:00 Termin um  9:30 Uhr"});
+    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
+}
+
+TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
+    Month(QStringLiteral("E09000930Besprechung#U01150130Ferien#"));
+    Recurring(QStringLiteral("W200101202431122024E11001130Jour fixe#"));
+    Steuer().ReminderTypeFlags = QStringLiteral("00001000000000000000");  // only U
+    // The all-day vacation is reminded as the day view's hours.
+    EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
+    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
+
+    ResetTimerState();
+    Steuer().ReminderTypeFlags = QStringLiteral("00000000000000000000");
+    EXPECT_TRUE(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120).isEmpty());
+    EXPECT_EQ(Reminders().TimerListBox.Count(), 0);
+}
+
+TEST_F(Reminders_, DismissedStartIsSilencedAndForgottenOnEmployeeChange) {
+    Month(QStringLiteral("E09000930Besprechung#"));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
+    ASSERT_EQ(CheckReminders(), 1);
+    DismissReminder();
+    RestartReminderChecks();
+    EXPECT_EQ(CheckReminders(), 0);
+    ForgetDismissedReminder();
+    RestartReminderChecks();
+    EXPECT_EQ(CheckReminders(), 1);
+}
+
+TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
+    SetLead(0);
+    Month(QStringLiteral("E00000030Mitternacht#"));
+    TodayDay = 11;  // the last check was yesterday
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
+    EXPECT_EQ(CheckReminders(), 0);
+    TodayDay = 12;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
+    ASSERT_EQ(CheckReminders(), 1);
+    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  0:00 Uhr"));
+
+    // 00:30 with an hour's lead: due at 23:30 of the day before, raised at the first check of its day.
+    ResetTimerState();
+    SetLead(60);
+    Month(QStringLiteral("E00300100Frueh#"));
+    TodayDay = 11;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
+    EXPECT_EQ(CheckReminders(), 0);
+    TodayDay = 12;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
+    EXPECT_EQ(CheckReminders(), 1);
+}
+
+TEST_F(Reminders_, UnreadableMonthFileIsLookedAtAgainNextTime) {
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 40, 0)));
+    EXPECT_EQ(CheckReminders(), 0);
+    // A folder in the month file's place cannot be read.
+    const QString path = MonthFilePath(2024, 3);
+    ASSERT_TRUE(QDir().mkpath(path));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 46, 0)));
+    EXPECT_EQ(CheckReminders(), 0);
+    EXPECT_FALSE(messages.Shown().empty());
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    Month(QStringLiteral("E09000930Besprechung#"));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 48, 0)));
+    EXPECT_EQ(CheckReminders(), 1);
+}
+
+TEST(ReminderHelpers, KindIndexSoundsAndWindowEdges) {
+    EXPECT_EQ(ReminderKindIndex(u'E'), 0);
+    EXPECT_EQ(ReminderKindIndex(u'U'), 4);
+    EXPECT_EQ(ReminderKindIndex(u'W'), 19);
+    EXPECT_EQ(ReminderKindIndex(u'Q'), 99);
+    EXPECT_EQ(ReminderKindIndex(QChar()), 99);
+
+    EXPECT_EQ(ReminderSoundResource(QStringLiteral("Glocke")), QStringLiteral(":/sounds/GLOCKE.wav"));
+    EXPECT_EQ(ReminderSoundResource(QStringLiteral("xylophon")), QStringLiteral(":/sounds/XYLOPHON.wav"));
+    EXPECT_EQ(ReminderSoundResource(QStringLiteral("Gong")), QString());
+    EXPECT_EQ(ReminderSoundResource(QString()), QString());
+
+    EXPECT_EQ(RandomWindowEdge(1920, 432, 0), 100);
+    EXPECT_EQ(RandomWindowEdge(1920, 432, 1287), 100 + 1287 % 1288);
+    EXPECT_EQ(RandomWindowEdge(632, 432, 12345), 100);        // no room: always 100
+    EXPECT_EQ(RandomWindowEdge(500, 432, 7), 100 + 7 % 132);  // narrower than window + 200
+}
+
+}  // namespace

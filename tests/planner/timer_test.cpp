@@ -1,0 +1,292 @@
+#include "planner/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "appointments/termneu.h"
+#include "core/backup.h"
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/feiertag.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "core/workstation.h"
+#include "planner/maintimer.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "recurring/termproto.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+// The main timer over a data folder with a fixed clock that each tick moves on 30 s.
+class MainTimer_ : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetMainTimerState();
+        ResetTimerState();
+        ResetPollState();
+        BuildCatalogue();
+        TermNeu().AppointmentHints.Clear();
+        Views().PaintDayView = [this] { ++dayPaints; };
+        Views().PaintWeekView = [this] { ++weekPaints; };
+        Views().PaintMonthView = [this] { ++monthPaints; };
+        InstallDateCaptionsUpdater([this] { captionMonths.push_back(ShownMonth); });
+        TimerHooks() = MainTimerHooks{};
+        TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
+        TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
+        TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
+        Steuer().MaNameSText = QStringLiteral("AB");
+        ViewMode = 1;
+    }
+    void TearDown() override {
+        InstallDateCaptionsUpdater(nullptr);
+        TimerHooks() = MainTimerHooks{};
+        VelorinTest::TearDown();
+    }
+
+    void Tick(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Clock::Advance(30000);
+            Timer1Timer();
+        }
+    }
+    int Paints() const { return dayPaints + weekPaints + monthPaints; }
+
+    int dayPaints = 0, weekPaints = 0, monthPaints = 0, reminderWindows = 0, tickerResets = 0;
+    std::vector<int> backupChecks;
+    std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
+};
+
+TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
+    // The workstation's autoaktu item and the repaints in two hours (240 ticks).
+    const std::pair<const char*, int> cases[] = {{nullptr, 240}, {"0", 240}, {"1", 120}, {"2", 60},
+                                                 {"3", 24},      {"4", 12},  {"5", 2},   {"7", 120}};
+    int user = 0;
+    for (const auto& [item, repaints] : cases) {
+        Registry::SetConfigFolder(configFolder + QString::number(++user));
+        if (item)
+            Registry(Registry::Key::Velorin)
+                .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
+        ReadWorkstationSettings();
+        ResetMainTimerState();
+        Clock::SetFixed(fixedNow);  // no midnight within the two hours
+        monthPaints = 0;
+        Tick(240);
+        EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
+    }
+    // Before any folder's settings were applied: every tick.
+    AutoRefreshTickInterval = 0;
+    monthPaints = 0;
+    Tick(10);
+    EXPECT_EQ(monthPaints, 10);
+}
+
+TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
+    AutoRefreshTickInterval = 1;
+    Backup().BackupCBox = true;
+    Main().AlarmImageVisible = true;
+    std::vector<int> checkTicks;
+    for (int tick = 1; tick <= 18; ++tick) {
+        Tick();
+        if (Reminders().CheckedUpToDate.isValid()) checkTicks.push_back(tick);
+        RestartReminderChecks();
+    }
+    // The reminder count starts at 3: the first tick already checks.
+    EXPECT_EQ(checkTicks, (std::vector<int>{1, 5, 9, 13, 17}));
+    EXPECT_EQ(backupChecks, (std::vector<int>{0, 0}));
+
+    // Backup off: the counter keeps growing and nothing is checked.
+    Backup().BackupCBox = false;
+    backupChecks.clear();
+    Tick(20);
+    EXPECT_TRUE(backupChecks.empty());
+    EXPECT_EQ(MainTimer().BackupTickCount, 20);
+
+    // One designated backup computer, and it is another one: the counter stands still.
+    ResetMainTimerState();
+    Backup().BackupCBox = true;
+    Backup().Nur1PCBkpCBox = true;
+    TimerHooks().IsBackupComputer = [] { return 0; };
+    Tick(20);
+    EXPECT_EQ(MainTimer().BackupTickCount, 0);
+    EXPECT_TRUE(backupChecks.empty());
+}
+
+TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
+    AutoRefreshTickInterval = 1;
+    Main().AlarmImageVisible = true;
+    Backup().BackupCBox = true;
+    WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
+    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
+    Steuer().WarnzeitCBox = 1;  // 15 minutes
+    Main().NoModalDialogOpen = 0;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
+    Tick(10);
+    EXPECT_EQ(Paints(), 0);
+    EXPECT_TRUE(TermNeu().AppointmentHints.IsEmpty());
+    // Backups and reminders go on beneath the dialog.
+    EXPECT_EQ(backupChecks.size(), 1u);
+    EXPECT_EQ(reminderWindows, 1);
+
+    Main().NoModalDialogOpen = 1;
+    Tick();
+    EXPECT_EQ(Paints(), 1);
+    EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin !"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 185);
+}
+
+TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
+    AutoRefreshTickInterval = 1;
+    ViewMode = 0;
+    Tick();
+    ViewMode = 2;
+    Tick();
+    ViewMode = 1;
+    Tick();
+    EXPECT_EQ(dayPaints, 1);
+    EXPECT_EQ(weekPaints, 1);
+    EXPECT_EQ(monthPaints, 1);
+
+    // A poll within the same second: no repaint, but the hints are still read.
+    WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
+    Clock::Advance(30000);
+    Poll().B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
+    Timer1Timer();
+    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
+    // Another employee's hint leaves the button asking.
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
+
+    // The clock caption's click repaints at once and counts afresh.
+    AutoRefreshTickInterval = 4;
+    Tick(2);
+    ZeitSTextClick();
+    EXPECT_EQ(monthPaints, 2);
+    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
+}
+
+TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
+    AutoRefreshTickInterval = 1;
+    TermNeu().AppointmentHints = StringList{QStringLiteral("AB=alt")};
+    ASSERT_TRUE(QDir().mkpath(Cat().HintFilePath));  // a folder in its place cannot be read
+    Tick();
+    EXPECT_EQ(TermNeu().AppointmentHints.Lines(), QStringList{"AB=alt"});
+    ASSERT_TRUE(QDir(Cat().HintFilePath).removeRecursively());
+    Tick();
+    EXPECT_TRUE(TermNeu().AppointmentHints.IsEmpty());
+}
+
+TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
+    AutoRefreshTickInterval = 120;
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50)));
+    TodayYear = 2024, TodayMonth = 3, TodayDay = 31;
+    ShownYear = 2024, ShownMonth = 2, ShownDay = 10;
+    TickerHeight = 76;
+    NameFeiertagL = QStringLiteral(" Ostersonntag ");
+    MonthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
+    Tick();
+
+    EXPECT_EQ(QDate(TodayYear, TodayMonth, TodayDay), QDate(2024, 4, 1));
+    EXPECT_EQ(QDate(ShownYear, ShownMonth, ShownDay), QDate(2024, 4, 1));
+    EXPECT_EQ(MonthFileSeenTime, QStringLiteral("0"));
+    EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
+    EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
+    EXPECT_TRUE(NameFeiertagL.isEmpty());
+    EXPECT_EQ(ShownMonthName, QStringLiteral("April"));
+    EXPECT_EQ(monthPaints, 1);
+    ASSERT_FALSE(captionMonths.empty());
+    EXPECT_EQ(captionMonths.back(), 4);
+    EXPECT_EQ(tickerResets, 1);
+
+    // The next day within the same month keeps the month files.
+    Clock::SetFixed(QDateTime(QDate(2024, 4, 1), QTime(23, 59, 50)));
+    MonthFileSeenTime = QStringLiteral("2024-04-01 08:00:00");
+    ShownDay = 20;
+    Tick();
+    EXPECT_EQ(TodayDay, 2);
+    EXPECT_EQ(ShownDay, 2);
+    EXPECT_EQ(MonthFileSeenTime, QStringLiteral("2024-04-01 08:00:00"));
+}
+
+TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
+    struct Case {
+        bool backup, log, version;
+        const char* letters;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {false, false, false, "bpvL",
+         " Backup/aus  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
+        {true, false, false, "BpvL",
+         " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/aus  Lock-Modus/an "},
+        {true, true, true, "BPVL", " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Lock-Modus/an "},
+        {false, true, false, "bPvL",
+         " Backup/aus  Ereignis-Protokoll/an  Versionskontrolle/aus  Lock-Modus/an "},
+    };
+    for (const Case& c : cases) {
+        Backup().BackupCBox = c.backup;
+        TermProto().CBoxTermProto = c.log;
+        TermProto().CBoxVersControl = c.version;
+        Tick();
+        EXPECT_EQ(Main().SaferStatusLabel, QString::fromLatin1(c.letters));
+        EXPECT_EQ(Main().SaferStatusHint, QString::fromLatin1(c.hint));
+    }
+}
+
+TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
+    std::vector<int> applied;
+    TimerHooks().Timer1Changed = [&] { applied.push_back(MainTimer().Timer1Interval); };
+    Main().AlarmImageVisible = true;
+    Tick();  // the first check
+    EXPECT_EQ(MainTimer().Timer1Interval, 30000);
+    Reminders().ReminderDismissedStart = 540;
+    Main().LaTeChSBtnCaption = QStringLiteral("Termin !");
+    Main().LaTeChSBtnFontColour = 185;
+
+    WorkstationEmployeeChanged();
+    EXPECT_EQ(applied, std::vector<int>{5000});
+    EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
+    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
+    std::vector<int> checkTicks;
+    for (int tick = 1; tick <= 3; ++tick) {
+        Tick();
+        if (Reminders().CheckedUpToDate.isValid()) checkTicks.push_back(tick);
+    }
+    EXPECT_EQ(checkTicks, std::vector<int>{3});
+    EXPECT_EQ(MainTimer().Timer1Interval, 30000);
+}
+
+TEST_F(MainTimer_, NewFolderResetsTheCounters) {
+    AutoRefreshTickInterval = 10;
+    Tick(5);
+    ResetTickCounters();
+    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
+    EXPECT_EQ(MainTimer().BackupTickCount, 0);
+    EXPECT_EQ(MainTimer().ReminderTickCount, 0);
+    EXPECT_EQ(AutoRefreshTickInterval, 0);
+}
+
+TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
+    AutoRefreshTickInterval = 1;
+    ZRaum().CacheModus = true;
+    QString shown;
+    TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
+    Tick();
+    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
+    Tick();
+    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook (2)"));
+    EXPECT_EQ(shown, QStringLiteral("eins\r\nzwei\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "planner/forms/timerform.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
+#include "planner/maintimer.h"
+#include "planner/timer.h"
+#include "platform/clock.h"
+#include "staff/steuer.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class TimerForm_ : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetTimerState();
+        form = new TTimerForm;
+    }
+    void TearDown() override {
+        delete form;
+        VelorinTest::TearDown();
+    }
+    TTimerForm* form = nullptr;
+};
+
+TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
+    TimerState& t = Reminders();
+    t.MaNameLabel = QStringLiteral(" Terminerinnerung für Anna Berg");
+    t.TerminUmLabel = QStringLiteral("Termin um  9:00 Uhr");
+    t.TerminLabel = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
+    ASSERT_TRUE(TimerHooks().ShowReminderWindow);
+    TimerHooks().ShowReminderWindow();  // as the main timer does
+
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("  Termin - Erinnerung"));
+    EXPECT_EQ(form->width(), 432);
+    EXPECT_EQ(form->MaNameLabel->text(), t.MaNameLabel);
+    EXPECT_EQ(form->TerminUmLabel->text(), t.TerminUmLabel);
+    EXPECT_EQ(form->TerminLabel->text(), t.TerminLabel);
+    EXPECT_TRUE(form->Timer2->isActive());
+    EXPECT_EQ(form->Timer2->interval(), 1000);
+    EXPECT_FALSE(form->CBoxTonaus->isEnabled());
+    EXPECT_FALSE(form->EndeErinnBtn->isEnabled());
+    EXPECT_FALSE(form->CloseBtn->isEnabled());
+    EXPECT_GE(form->x(), 100);
+    EXPECT_GE(form->y(), 100);
+
+    Steuer().TeSoundCBox = 2;  // "Glas"
+    form->Timer2Timer();
+    EXPECT_EQ(form->Timer2->interval(), 20000);
+    EXPECT_TRUE(form->CBoxTonaus->isEnabled());
+    EXPECT_TRUE(form->EndeErinnBtn->isEnabled());
+    EXPECT_TRUE(form->CloseBtn->isEnabled());
+    EXPECT_EQ(form->LastSoundPlayed, QStringLiteral(":/sounds/GLAS.wav"));
+}
+
+TEST_F(TimerForm_, SoundOffStaysSilentUntilTheWindowCloses) {
+    form->ShowReminder();
+    form->CBoxTonaus->setChecked(true);
+    form->Timer2Timer();
+    EXPECT_TRUE(form->LastSoundPlayed.isEmpty());
+    form->CloseBtn->setEnabled(true);
+    form->CloseBtn->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->CBoxTonaus->isChecked());
+}
+
+TEST_F(TimerForm_, DismissingRemembersTheShownStart) {
+    Reminders().ReminderCandidateStart = 9 * 60;
+    form->ShowReminder();
+    form->EndeErinnBtn->setEnabled(true);
+    form->EndeErinnBtn->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Reminders().ReminderDismissedStart, 9 * 60);
+}
+
+TEST_F(TimerForm_, EverySoundIsAWaveResource) {
+    for (const QString& item : ReminderSoundItems()) {
+        QFile f(ReminderSoundResource(item));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(item);
+        const QByteArray head = f.read(12);
+        EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE")) << qPrintable(item);
+    }
+}
+
+// The main window's half: its QTimer and clock caption over the tick logic.
+class MainWindowTimer_ : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        ResetMainTimerState();
+        ResetTimerState();
+        MainForm = new TMainForm;
+        Views().PaintMonthView = [this] { ++monthPaints; };
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        TimerHooks() = MainTimerHooks{};
+        VelorinTest::TearDown();
+    }
+    QToolButton* Button(const char* name) const {
+        return MainForm->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    int monthPaints = 0;
+};
+
+TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
+    EXPECT_FALSE(MainForm->Timer1->isActive());
+    EXPECT_EQ(MainForm->Timer1->interval(), 10000);
+    Main().Timer1Enabled = true;  // as the first opening of a run does
+    ShowMainStatus();
+    EXPECT_TRUE(MainForm->Timer1->isActive());
+
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 10)));
+    MainForm->Timer1Timer();
+    EXPECT_EQ(MainForm->Timer1->interval(), 30000);
+    EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
+              Main().SaferStatusLabel);
+
+    WorkstationEmployeeChanged();
+    EXPECT_EQ(MainForm->Timer1->interval(), 5000);
+    EXPECT_TRUE(MainForm->Timer1->isActive());
+}
+
+TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
+    MainTimer().RefreshTickCount = 3;
+    QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
+    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
+}
+
+}  // namespace
