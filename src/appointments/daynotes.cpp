@@ -4,26 +4,8 @@
 #include "core/feiertag.h"
 #include "core/ferien.h"
 #include "core/mainstate.h"
-#include "core/systemsettings.h"
-#include "printing/mawochplan.h"
-
-namespace {
-
-// The employee's plan, Monday first, right-aligned in seven characters.
-QString WeekPlanOfEmployee(const QString& key) {
-    const StringList& plans = MaWochPlan().WeekPlanList;
-    const int i = plans.IndexOfName(key);
-    return (i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i)).rightJustified(7, u' ');
-}
-
-// Whether the plan counts on weekday index d (0 Monday) by the flags of
-// wplan_ssf (Saturday, Sunday, holidays; "0" means it does not).
-bool PlanCounts(int d, bool holiday) {
-    auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };
-    return !((d == 5 && off(0)) || (d == 6 && off(1)) || (holiday && off(2)));
-}
-
-}  // namespace
+#include "planner/plannerstate.h"
+#include "planner/viewinputs.h"
 
 ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     ShownDayNotes n;
@@ -32,8 +14,12 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     if (!n.holidayName.isEmpty()) ClearHolidayName();
     const int weekday = static_cast<int>(ShownDayWeekday);  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
-    n.weekPlanApplies = PlanCounts(d, !n.holidayName.isEmpty());
-    const QString plan = WeekPlanOfEmployee(employeeKey);
+    // The flags of the day being drawn, shared with the planner's painters.
+    PlannerState& planner = Planner();
+    planner.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
+    planner.DayIsFree = WeekPlanApplies(d, planner.DayIsHoliday);
+    n.weekPlanApplies = planner.DayIsFree == 1;
+    const QString plan = WeekPlanOf(employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
     n.schoolHolidayBar = IsInSchoolHolidays(ShownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;

@@ -5,12 +5,11 @@
 #include "appointments/daynotes.h"
 #include "appointments/monthfile.h"
 #include "appointments/termneu.h"
-#include "core/colours.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/wdhtermin.h"
-#include "staff/aktpass.h"
 #include "staff/employees.h"
 #include "staff/zraum.h"
 
@@ -246,8 +245,6 @@ QVector<DayListRowView> DayListPageRows() {
     MaTerminState& d = MaTermin();
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
-    const ZRaumState& z = ZRaum();
-    const bool showPrivate = EmployeeHasNoPassword(CurrentEmployeeKey) == 1;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.MaTerminListBox.size(); ++k) {
         DayListRowView v;
         v.row = k + 1;
@@ -255,15 +252,16 @@ QVector<DayListRowView> DayListPageRows() {
         v.allDay = IsAllDayListItem(v.item);
         const qsizetype kind = kOneTimeKinds.indexOf(v.item[11]);
         v.knownKind = kind >= 0;
-        v.chipColour = v.knownKind ? z.KindColour[kind] : Colour::Lime;
-        v.chipTextColour = v.knownKind ? z.KindTextColour[kind] : Colour::Black;
+        const KindColours colours = KindColoursOf(v.item[11]);
+        v.chipColour = colours.fill;
+        v.chipTextColour = colours.text;
         if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarks(v.item);
         v.fromText = ShownTime(v.item.left(4));
         v.toText = ShownTime(v.item.mid(4, 4));
         v.kindName = v.knownKind ? KindName(int(kind)) : QStringLiteral("???");
         const QString description = v.item.mid(33, MaxDescriptionLength);
-        v.description = MaskedDescription(description, showPrivate);
-        if (IsPrivateDescription(description) && !showPrivate) {
+        v.description = ShownDescription(CurrentEmployeeKey, description);
+        if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;
         } else if (HasExtendedDescription(v.item)) {
             v.extBox = DayListRowView::ExtBox::PlusT;

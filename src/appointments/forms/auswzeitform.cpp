@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
+#include "planner/tiles.h"
 #include "staff/forms/staffwidgets.h"
 
 TAuswZeitForm* AuswZeitForm = nullptr;
@@ -19,27 +19,14 @@ using namespace TimePickerLayout;
 
 namespace {
 
-const QColor kPanel = ToQColor(0xD8D8D8);
+const QColor kPanel = ToQColor(kLightGrey);
 const QColor kDarkRed = ToQColor(185);
 
 // The light tile, or the grey one of a chosen value.
 void DrawTile(QPainter& p, const QRect& cell, bool marked) {
-    const QRect r(cell.topLeft(), QSize(25, 24));
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, marked ? Qt::white : kPanel);
-    g.setColorAt(1, marked ? kPanel : ToQColor(Colour::Silver));
-    p.fillRect(r, g);
-    if (marked) {
-        p.setPen(Qt::black);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        return;
-    }
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(ToQColor(0xA19D9D));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    PlannerTiles& t = Tiles();
+    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps();
+    p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
 }
 
 void DrawNumber(QPainter& p, const QRect& cell, const QString& text, const QColor& colour) {

@@ -1,7 +1,6 @@
 #include "appointments/forms/materminform.h"
 
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "appointments/materminopen.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
+#include "planner/tiles.h"
 #include "staff/forms/staffwidgets.h"
 
 TMaTerminForm* MaTerminForm = nullptr;
@@ -23,8 +23,7 @@ namespace {
 constexpr int kWidth = 872, kHeight = 527;
 const QColor kSilver = ToQColor(Colour::Silver);
 const QColor kGray = ToQColor(Colour::Gray);
-const QColor kLightGrey = ToQColor(14211288);
-const QColor kDarkGrey = ToQColor(5197649);
+const QColor kDarkGrey = ToQColor(kCaptionColour);
 
 QPushButton* Button(const QString& text, const QString& name, const QRect& place, QWidget* parent) {
     auto* b = PlainButton(text, parent);
@@ -118,7 +117,7 @@ void TMaTerminForm::ShowState() {
     ZeigTag1SText->setText(d.ZeigTag1SText);
     StaticText2->setText(d.StaticText2);
     TermUeberSText->setText(d.TermUeberSText);
-    SetColours(TermUeberSText, d.TermUeberShown ? kLightGrey : kSilver, ToQColor(185));
+    SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
     DruckBtn->setEnabled(false);
@@ -166,10 +165,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
     p.drawRect(Between(kLeft - 6, kTop, kRight, listBottom));
     Shadow(p, kRight, kTop, listBottom - 1, kLeft - 6);
 
-    QLinearGradient band(0, kTop + 1, 0, kTop + 33);
-    band.setColorAt(0, Qt::white);
-    band.setColorAt(1, kLightGrey);
-    p.fillRect(kLeft - 5, kTop + 1, 820, 32, band);
+    if (const QImage& band = Tiles().HeaderGradientBitmap.Image; !band.isNull()) p.drawImage(kLeft - 5, kTop + 1, band);
 
     const QRect memo = ErwBesMemo->geometry();
     p.setPen(Qt::white);
@@ -177,7 +173,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
     p.drawRect(Between(kLeft - 6, memo.top() - 8, kRight, memo.bottom() + 9));
     Shadow(p, kRight, memo.top() - 8, memo.bottom() + 8, kLeft - 6);
 
-    p.setPen(kLightGrey);
+    p.setPen(ToQColor(kLightGrey));
     const int under = Label1->geometry().bottom() + 3;
     p.drawLine(kLeft + 14, under, memo.left() - 4, under);
     for (int i = 1; i <= kPageRows; ++i)
