@@ -151,8 +151,7 @@ bool TimePickerClick(int x, int y) {
 bool TimePickerHandCursor(int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int left = PanelLeft(side);
-        const bool hourBlock =
-            x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
+        const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
         if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
         const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
         for (int i = 0; i < int(tiles.size()); ++i)
@@ -168,7 +167,8 @@ void UpdateRangeLabels() {
     const int toMinute = TimePickerHourTo == 24 ? 0 : TimePickerMinuteTo;
     s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimePickerHourFrom, TimePickerMinuteFrom,
                                         TimePickerHourTo, toMinute);
-    const int from = Minutes(TimePickerHourFrom, TimePickerMinuteFrom), to = Minutes(TimePickerHourTo, toMinute);
+    const int from = Minutes(TimePickerHourFrom, TimePickerMinuteFrom),
+              to = Minutes(TimePickerHourTo, toMinute);
     s.DauerRed = from >= to;
     if (from < to) {
         const int duration = 5 * ((TimePickerHourTo * 12 + toMinute / 5) -
@@ -197,7 +197,8 @@ void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWr
 bool TimePickerAccept() {
     // Hour 24 exists only as 24:00.
     if (TimePickerHourTo == 24) TimePickerMinuteTo = 0;
-    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 || TimePickerMinuteTo < 0) {
+    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 ||
+        TimePickerMinuteTo < 0) {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }

@@ -6,10 +6,10 @@
 #include <QString>
 
 struct ShownDayNotes {
-    QString holidayName;   // empty on a day without holiday or extra free day
-    QChar weekPlanDay;     // the plan's character for the day ('2', '3', '4' name a free half or day)
-    bool weekPlanApplies;  // the week plan counts on this day (Saturday, Sunday, holiday settings)
-    bool schoolHolidayBar; // a working day in the school holidays
+    QString holidayName;    // empty on a day without holiday or extra free day
+    QChar weekPlanDay;      // the plan's character for the day ('2', '3', '4' name a free half or day)
+    bool weekPlanApplies;   // the week plan counts on this day (Saturday, Sunday, holiday settings)
+    bool schoolHolidayBar;  // a working day in the school holidays
 };
 
 // For ShownYear/ShownMonth/ShownDay and the employee's week plan. Lets the

@@ -24,8 +24,8 @@ struct ErwBesState {
     std::array<QString, 10> RowExtDescriptionsLoaded;
     std::array<int, 10> RowExtDescriptionChanged{};
 
-    int Tag = 0;      // row index of the open dialog
-    QString ErrLabel; // the dialog's error line
+    int Tag = 0;       // row index of the open dialog
+    QString ErrLabel;  // the dialog's error line
 };
 
 ErwBesState& ErwBes();

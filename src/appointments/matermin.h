@@ -53,10 +53,10 @@ struct MaTerminState {
     int DayListSelectedIndex = -1;  // row 1..10 chosen with "+T"; -1 none
     std::array<int, 10> DayRowHasExtText{};
 
-    QString HolidayText;       // written in black on yellow at the top left
-    QString WeekPlanText;      // "nachmittags frei", "vormittags frei", "ganztags frei" or empty
+    QString HolidayText;   // written in black on yellow at the top left
+    QString WeekPlanText;  // "nachmittags frei", "vormittags frei", "ganztags frei" or empty
     bool SchoolHolidayBar = false;
-    QString TermUeberSText;    // the overlap count
+    QString TermUeberSText;       // the overlap count
     bool TermUeberShown = false;  // its background is 0xD8D8D8 while it counts something
     bool NeuTermBtnVisible = true, WdhTerminBtnVisible = true;
     bool DruckBtnEnabled = false, ExportPdfBtnEnabled = false;

@@ -110,7 +110,8 @@ QString ShownTime(const QString& hhmm) {
 bool HasExtendedDescription(const QString& item) {
     if (IsOneTimeListItem(item))
         return Main().MonthDescriptions.IndexOfName(DayEntryKey + item.left(12)) >= 0;
-    return WdhTermin().RecurringList.IndexOfName(MaTermin().StaticText1 + QStringLiteral("_erw") + item.left(12)) >= 0;
+    return WdhTermin().RecurringList.IndexOfName(MaTermin().StaticText1 + QStringLiteral("_erw") +
+                                                 item.left(12)) >= 0;
 }
 
 }  // namespace
@@ -217,9 +218,9 @@ void BuildDayList() {
         spans.append({HhmmNumber(r.fromHour, r.fromMinute), HhmmNumber(r.toHour, r.toMinute)});
     }
     // The list box sorts its items, ignoring letter case.
-    std::stable_sort(d.MaTerminListBox.begin(), d.MaTerminListBox.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        d.MaTerminListBox.begin(), d.MaTerminListBox.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
 
     const int n = int(d.MaTerminListBox.size());
     d.DruckBtnEnabled = d.ExportPdfBtnEnabled = n > 0;

@@ -21,10 +21,10 @@ struct RecurringSlot;
 
 // Pixels of the list, from the dialog's bevel at (20, 60), 852 wide.
 namespace DayListLayout {
-constexpr int kLeft = 20;        // L
-constexpr int kTop = 68;         // T
-constexpr int kRight = 836;      // R
-constexpr int kRowHeight = 24;   // H
+constexpr int kLeft = 20;       // L
+constexpr int kTop = 68;        // T
+constexpr int kRight = 836;     // R
+constexpr int kRowHeight = 24;  // H
 constexpr int kIndent = 16;
 constexpr int kPageRows = 10;
 // The text line of page row r (1..10); its boxes reach from y - 1 to y + 15.
@@ -74,7 +74,7 @@ struct DayListRowView {
         QString text;
         int x;  // from L
     };
-    QVector<Mark> ruleMarks;  // the rule's letters in the kind chip
+    QVector<Mark> ruleMarks;   // the rule's letters in the kind chip
     QString fromText, toText;  // "HH:MM", a leading 0 of the hour as a blank
     QString kindName;          // "???" for a letter outside the table
     QString description;       // "ausgeblendet" for a private one the employee's password hides

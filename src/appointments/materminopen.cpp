@@ -92,8 +92,9 @@ void WdhTerminBtnClick() {
         const QString rule = d.DayRecurringRules[row];
         w.RecurringEditorRules[row] = rule;
         w.RecurringRowTypeLetters[row] = RecurringKindLetter(item);
-        const QString key = d.StaticText1 + QStringLiteral("_erw") + r.fromHour.left(2) + r.fromMinute.left(2) +
-                            r.toHour.left(2) + r.toMinute.left(2) + rule.left(3) + w.RecurringRowTypeLetters[row];
+        const QString key = d.StaticText1 + QStringLiteral("_erw") + r.fromHour.left(2) +
+                            r.fromMinute.left(2) + r.toHour.left(2) + r.toMinute.left(2) + rule.left(3) +
+                            w.RecurringRowTypeLetters[row];
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = recurring.IndexOfName(key); i >= 0)
             e.RowExtDescriptions[row] = recurring.ValueFromIndex(i).left(kExtDescriptionBuffer);

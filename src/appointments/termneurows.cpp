@@ -2,8 +2,8 @@
 
 #include "appointments/auswzeit.h"
 #include "appointments/erwbes.h"
-#include "appointments/materminlist.h"
 #include "appointments/matermin.h"
+#include "appointments/materminlist.h"
 #include "appointments/termneu.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -100,10 +100,12 @@ int TermNeuFormShow() {
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
     s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
-    s.Label32 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.Label32 =
+        ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = TimeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
-    if (!EnsureFileExists(Cat().HintFilePath, QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
+    if (!EnsureFileExists(Cat().HintFilePath,
+                          QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
         return 0;
     ErwBes().RowExtDescriptionChanged.fill(0);
     GelTermin().RowDeletedFlags.fill(0);
@@ -172,7 +174,8 @@ void ZeitVorbelCBoxClick(bool ticked) {
 
 bool TextBtnClick(int row) {
     if (TermNeuEditor().Rows[row].description.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
+        ShowMessageDialog(
+            QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
     ErwBes().Tag = row;

@@ -32,8 +32,8 @@ struct EditorRow {
     int kindIndex = -1;  // item of the kind list (kind index + 1 is the kind number); -1 none
     QString fromHour, fromMinute, toHour, toMinute;
     QString description;
-    bool hint = false;   // HinwCBox: a hint for this appointment goes to its employee
-    int colour = 0;      // FarbeShape's brush (a colour value, red in the low byte)
+    bool hint = false;  // HinwCBox: a hint for this appointment goes to its employee
+    int colour = 0;     // FarbeShape's brush (a colour value, red in the low byte)
 };
 
 enum class EditorField { None, Kind, FromHour, FromMinute, ToHour, ToMinute, Description };

@@ -58,7 +58,8 @@ struct FieldRule {
 };
 
 const FieldRule kFieldRules[] = {
-    {EditorField::FromHour, &EditorRow::fromHour, 23, false, u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein",
+    {EditorField::FromHour, &EditorRow::fromHour, 23, false,
+     u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein",
      u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
      u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr},
     {EditorField::ToHour, &EditorRow::toHour, 24, false, u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein",
@@ -70,7 +71,8 @@ const FieldRule kFieldRules[] = {
      u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
      u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau",
      u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"},
-    {EditorField::ToMinute, &EditorRow::toMinute, 55, true, u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+    {EditorField::ToMinute, &EditorRow::toMinute, 55, true,
+     u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
      u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
      u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
      u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
@@ -117,7 +119,8 @@ EditorCheckFailure RowCheck(const EditorRow& r, int row) {
     if (from && to && r.kindIndex < 0) return {Row(u"  %1. Termin : Terminart fehlt !", n), row};
     if (from && !to) return {Row(u"  %1. Termin : Uhrzeit bis fehlt !", n), row};
     if (!from && to) return {Row(u"  %1. Termin : Uhrzeit von fehlt !", n), row};
-    if (from && r.fromMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
+    if (from && r.fromMinute.isEmpty())
+        return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
     if (to && r.toMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit bis nicht vollständig !", n), row};
     if (r.kindIndex >= 0 && !from)
         return {Row(u"  %1. Termin : Terminart vorhanden, aber Uhrzeit von fehlt !", n), row};
@@ -135,8 +138,8 @@ EditorCheckFailure RowCheck(const EditorRow& r, int row) {
 struct SavedRow {
     bool item = false;  // the row has a start hour and forms an item
     bool allDay = false;
-    DayItem stored;                 // with the stored times (01:15-01:30 for the whole day)
-    QString fromHHMM, toHHMM;       // the times as entered, two digits each
+    DayItem stored;            // with the stored times (01:15-01:30 for the whole day)
+    QString fromHHMM, toHHMM;  // the times as entered, two digits each
     QString sortKey = QStringLiteral("9999");
 };
 
@@ -167,7 +170,8 @@ bool NameEnteringPerson() {
         const QString caption = w.Caption;
         w.Tag = kChooserTag;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
-        SetEmployeeChoiceReceiver(kChooserTag, [](const QString&, const QString& name) { TermNeu().StaticText2 = name; });
+        SetEmployeeChoiceReceiver(kChooserTag,
+                                  [](const QString&, const QString& name) { TermNeu().StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
         SetEmployeeChoiceReceiver(kChooserTag, nullptr);
         w.Caption = caption;
@@ -223,7 +227,8 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
     if (!had) return ChangedRecordCode(false, false, false, false);
     const bool times = Number(loaded.fromHour) != Number(saved.fromHour) ||
                        Number(loaded.fromMinute) != Number(saved.fromMinute) ||
-                       Number(loaded.toHour) != Number(saved.toHour) || Number(loaded.toMinute) != Number(saved.toMinute);
+                       Number(loaded.toHour) != Number(saved.toHour) ||
+                       Number(loaded.toMinute) != Number(saved.toMinute);
     return ChangedRecordCode(loaded.kindLetter != LetterOfItem(saved.kindIndex), times,
                              loaded.description != saved.description, extendedChanged);
 }
@@ -302,9 +307,9 @@ int TermNeuSaveBtnClick() {
         if (t.RowHintFlags[row] != 1) continue;
         const EditorRow& r = rows[row];
         const SavedRow& sr = saved[row];
-        AddAppointmentHint(row, FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
-                                               sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(r.kindIndex),
-                                               r.description, t.StaticText2));
+        AddAppointmentHint(row, FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2),
+                                               sr.fromHHMM.mid(2), sr.toHHMM.left(2), sr.toHHMM.mid(2),
+                                               KindName(r.kindIndex), r.description, t.StaticText2));
     }
 
     SortByStart(saved);

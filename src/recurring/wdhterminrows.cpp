@@ -31,7 +31,8 @@ void ClearRecurringEditorRows() {
 }
 
 QString RecurringKindLetter(int item) {
-    return item >= 0 && item < kRecurringLetters.size() ? QString(kRecurringLetters[item]) : QStringLiteral("?");
+    return item >= 0 && item < kRecurringLetters.size() ? QString(kRecurringLetters[item])
+                                                        : QStringLiteral("?");
 }
 
 int RecurringRowColour(int item) {

@@ -9,7 +9,7 @@ struct RecurringEditorRow {
     int kindIndex = -1;  // item of the recurring kind list; -1 none
     QString fromHour, fromMinute, toHour, toMinute;
     QString description;
-    int colour = 0;                             // WFarbeShape's brush
+    int colour = 0;                               // WFarbeShape's brush
     QString ruleCaption = QStringLiteral("---");  // WdhBtn: "W", "G", "U", "?" or the rule letter
 };
 
@@ -17,8 +17,8 @@ struct WdhTerminEditorState {
     std::array<RecurringEditorRow, 10> Rows;
     std::array<QString, 10> RecurringEditorRules;     // each row's 19-character rule
     std::array<QString, 10> RecurringRowTypeLetters;  // each row's kind letter as loaded
-    int RecurringEditorInitialised = 0;  // 0: the next showing loads the exception days
-    bool WTermEinfgBtnEnabled = false;   // a copied recurring appointment can be inserted
+    int RecurringEditorInitialised = 0;               // 0: the next showing loads the exception days
+    bool WTermEinfgBtnEnabled = false;                // a copied recurring appointment can be inserted
 
     WdhTerminEditorState();
 };

@@ -11,10 +11,10 @@ namespace {
 const QString kRecurringLine = QStringLiteral(
     "AB="
     "W500101202431122024E08000900Wochenrunde#"  // 0 every Friday
-    "M550101202431122024I14001500Monatsende#"  // 1 last Friday of the month: not the 15th
-    "J001503202031122030S12001300Geburtstag#"     // 2 yearly on 15 March
-    "W500101202431122024O16001700Ausnahme#"      // 3 every Friday, but not on the 15th
-    "W521501202415032024F07000730Ungerade#");    // 4 odd weeks, its period ends today
+    "M550101202431122024I14001500Monatsende#"   // 1 last Friday of the month: not the 15th
+    "J001503202031122030S12001300Geburtstag#"   // 2 yearly on 15 March
+    "W500101202431122024O16001700Ausnahme#"     // 3 every Friday, but not on the 15th
+    "W521501202415032024F07000730Ungerade#");   // 4 odd weeks, its period ends today
 
 class DayDialog : public EditorTest {
   protected:
@@ -87,7 +87,8 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListPageRows().size(), 10);
     const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
     EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area, DayListArea::None);  // its outline
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area,
+              DayListArea::None);  // its outline
 
     MaTermin().DayListSelectedIndex = 3;
     MaTermin().ErwBesMemo = QStringLiteral("Saal");
@@ -98,7 +99,8 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     const QVector<DayListRowView> second = DayListPageRows();
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area, DayListArea::None);
+    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area,
+              DayListArea::None);
     EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
@@ -115,8 +117,11 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
         int count, first;
         QString caption;
     };
-    for (const Case& c : QVector<Case>{{1, 0, "1 / 1  "}, {2, 0, "1+2 / 2  "}, {5, 0, "1-5 / 5  "},
-                                       {12, 10, "11+12 / 12 "}, {20, 10, "11-20 / 20  "}})
+    for (const Case& c : QVector<Case>{{1, 0, "1 / 1  "},
+                                       {2, 0, "1+2 / 2  "},
+                                       {5, 0, "1-5 / 5  "},
+                                       {12, 10, "11+12 / 12 "},
+                                       {20, 10, "11-20 / 20  "}})
         EXPECT_EQ(DayListPageCaption(c.count, c.first), c.caption);
 }
 
@@ -130,7 +135,8 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
         {"touching", {{800, 900}, {900, 1000}}, ""},
         {"inside", {{800, 900}, {830, 845}}, "1 Terminüberschneidung !"},
         {"three at once", {{800, 1000}, {830, 930}, {900, 1100}}, "3 Terminüberschneidungen !"},
-        {"twenty entries are all counted", QVector<QPair<int, int>>(20, {800, 900}), "190 Terminüberschneidungen !"},
+        {"twenty entries are all counted", QVector<QPair<int, int>>(20, {800, 900}),
+         "190 Terminüberschneidungen !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,7 +62,8 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
     for (const QString& name : {QStringLiteral("dvma3.vld"), QStringLiteral("dv202403.vld")}) {
         QFile f(DataPath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     ResetPollState();
     RefreshChangedFiles();
@@ -77,7 +78,8 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
         Main().ComputerName = QStringLiteral("PC-ANDERS");
         Clock::Advance(6000);
         RefreshChangedFiles();
-        return Main().MonthEntries.Value(QStringLiteral("20240315AB")) == QStringLiteral("E09301000Besprechung#")
+        return Main().MonthEntries.Value(QStringLiteral("20240315AB")) ==
+                       QStringLiteral("E09301000Besprechung#")
                    ? 0
                    : 1;
     });
@@ -97,8 +99,9 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             QTest::keyClick(row->ArtCBox, Qt::Key_Down);
             EXPECT_EQ(row->ArtCBox->currentText(), QStringLiteral("Externer Termin"));
             QTest::mouseClick(row->UzvEdit, Qt::LeftButton);  // opens the picker
-            EXPECT_EQ(row->UzvEdit->text() + row->UmvEdit->text() + row->UzbEdit->text() + row->UmbEdit->text(),
-                      QStringLiteral("09301000"));
+            EXPECT_EQ(
+                row->UzvEdit->text() + row->UmvEdit->text() + row->UzbEdit->text() + row->UmbEdit->text(),
+                QStringLiteral("09301000"));
             QTest::keyClicks(row->BesEdit, "Besprechung");
             QTest::mouseClick(row->TextBtn, Qt::LeftButton);  // the extended description
             EXPECT_EQ(row->TextBtn->text(), QStringLiteral("+Text"));
@@ -128,8 +131,9 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
               (QStringList{"20240315CD=E08000900Andere#", "20240315AB=E09301000Besprechung#"}));
     EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
               QStringList{"20240315AB09301000---E=Raum 1$§Zeile eins$§Zeile zwei"});
-    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(),
-              QStringList{"200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#09:30-10:00#Besprechung#"});
+    EXPECT_EQ(
+        Lines(QStringLiteral("gv202403.vld")).Lines(),
+        QStringList{"200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#09:30-10:00#Besprechung#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(messages.Shown().empty()) << messages.Texts().join(u'\n').toStdString();
 

@@ -40,7 +40,8 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
 
     EXPECT_EQ(Row(0).kindIndex, 4);
-    EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute, QStringLiteral("08001600"));
+    EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute,
+              QStringLiteral("08001600"));
     EXPECT_EQ(Row(1).fromHour + Row(1).fromMinute, QStringLiteral("1115"));
     EXPECT_EQ(Row(2).kindIndex, -1);
     EXPECT_EQ(Row(2).colour, Colour::Lime);

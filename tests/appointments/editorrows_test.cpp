@@ -16,7 +16,9 @@ class EditorRows : public EditorTest {
         EditorTest::TearDown();
     }
     EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
-    QString Times(int i) { return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute; }
+    QString Times(int i) {
+        return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute;
+    }
 
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {

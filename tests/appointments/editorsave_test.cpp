@@ -19,7 +19,8 @@ class EditorSave : public EditorTest {
         StringList lines;
         LoadDataFile(DataPath(QStringLiteral("gv202403.vld")), lines);
         QStringList codes;
-        for (const QString& line : lines.Lines()) codes << line.section(u'#', 0, 0) + u' ' + line.section(u'#', 7, 9);
+        for (const QString& line : lines.Lines())
+            codes << line.section(u'#', 0, 0) + u' ' + line.section(u'#', 7, 9);
         return codes;
     }
     QString Day() { return Lines(QStringLiteral("dv202403.vld")).Value(QStringLiteral("20240315AB")); }
@@ -124,8 +125,10 @@ TEST_F(EditorSave, ChangeCodesComeFromWhatWasLoadedAndWhatIsSaved) {
     const QVector<Case> cases = {
         {"new", empty, RowOf(0, "09:00", "10:00", "Termin"), false, "200000"},
         {"deleted", loaded, EditorRow{}, false, "100000"},
-        {"emptied and filled again is a change", loaded, RowOf(0, "11:00", "12:00", "Termin"), false, "301000"},
-        {"unchanged, a minute typed with one digit", loaded, RowOf(0, "9:0", "10:00", "Termin"), false, "300000"},
+        {"emptied and filled again is a change", loaded, RowOf(0, "11:00", "12:00", "Termin"), false,
+         "301000"},
+        {"unchanged, a minute typed with one digit", loaded, RowOf(0, "9:0", "10:00", "Termin"), false,
+         "300000"},
         {"description only", loaded, RowOf(0, "09:00", "10:00", "Termin neu"), false, "300100"},
         {"times and extended description", loaded, RowOf(0, "09:30", "10:00", "Termin"), true, "301010"},
         {"kind", loaded, RowOf(1, "09:00", "10:00", "Termin"), false, "310000"},
@@ -146,13 +149,15 @@ TEST_F(EditorSave, RowsAreStoredSortedWithTheWholeDayAndNewRecords) {
     Row(4) = RowOf(0, "9:00", "9:30", "auch 9 Uhr");
     Row(9) = RowOf(-1, "", "", "nur Text");
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
-    EXPECT_EQ(Day(), QStringLiteral("U01150130#I09001000Team#E09000930auch 9 Uhr#S11301200Post#E14001500Kunde#"));
-    EXPECT_EQ(Records(), (QStringList{"200000 Externer Termin#14:00-15:00#Kunde",
-                                      "200000 Interner Termin#09:00-10:00#Team",
-                                      "200000 Sonstiges#11:30-12:00#Post", "200000 Urlaub#ganztags#",
-                                      "200000 Externer Termin#09:00-09:30#auch 9 Uhr"}));
-    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld"))[0],
-              QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#14:00-15:00#Kunde#"));
+    EXPECT_EQ(Day(),
+              QStringLiteral("U01150130#I09001000Team#E09000930auch 9 Uhr#S11301200Post#E14001500Kunde#"));
+    EXPECT_EQ(Records(),
+              (QStringList{"200000 Externer Termin#14:00-15:00#Kunde",
+                           "200000 Interner Termin#09:00-10:00#Team", "200000 Sonstiges#11:30-12:00#Post",
+                           "200000 Urlaub#ganztags#", "200000 Externer Termin#09:00-09:30#auch 9 Uhr"}));
+    EXPECT_EQ(
+        Lines(QStringLiteral("gv202403.vld"))[0],
+        QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#14:00-15:00#Kunde#"));
     EXPECT_EQ(NewDayItemCount, 0);
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -162,7 +167,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
                                                    QStringLiteral("20240315AB01150130---U=Meer$§")});
     LoadDay(QStringLiteral("U01150130#E09001000Termin#S13001400Post#"));
     OpenEditor();
-    EXPECT_EQ(Row(0).fromHour + Row(0).toHour, QStringLiteral("0816"));  // the whole day shows the working day
+    EXPECT_EQ(Row(0).fromHour + Row(0).toHour,
+              QStringLiteral("0816"));  // the whole day shows the working day
     EXPECT_EQ(ErwBes().RowExtDescriptions[0], QStringLiteral("Meer$§"));
     EXPECT_EQ(ErwBes().RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
 
@@ -179,8 +185,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     Row(2).description = QStringLiteral("Post neu");
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E10001100Termin#S13001400Post neu#"));
-    EXPECT_EQ(Records(),
-              (QStringList{"301010 Externer Termin#09:00-10:00#Termin", "300100 Sonstiges#13:00-14:00#Post"}));
+    EXPECT_EQ(Records(), (QStringList{"301010 Externer Termin#09:00-10:00#Termin",
+                                      "300100 Sonstiges#13:00-14:00#Post"}));
     EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
               (QStringList{"20240315AB01150130---U=Meer$§", "20240315AB10001100---E=Raum 2$§"}));
 
@@ -189,8 +195,9 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     for (int row = 0; row < 3; ++row) DelTSBtnClick(row);
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).IndexOfName(QStringLiteral("20240315AB")), -1);
-    EXPECT_EQ(Records().mid(2), (QStringList{"100000 Urlaub#ganztags#", "100000 Externer Termin#10:00-11:00#Termin",
-                                             "100000 Sonstiges#13:00-14:00#Post neu"}));
+    EXPECT_EQ(Records().mid(2),
+              (QStringList{"100000 Urlaub#ganztags#", "100000 Externer Termin#10:00-11:00#Termin",
+                           "100000 Sonstiges#13:00-14:00#Post neu"}));
     EXPECT_TRUE(Lines(QStringLiteral("de202403.vld")).IsEmpty());
 }
 
@@ -239,6 +246,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     ASSERT_EQ(hints.size(), 2);
     EXPECT_EQ(hints[0], QStringLiteral("AB=15.03.2024 08:00-16:00 Urlaub           ") + QString(39, u' ') +
                             QStringLiteral(" CD 12.03.2024 10:30"));
-    EXPECT_EQ(hints[1], QStringLiteral("AB=15.03.2024 10:00-11:00 Externer Termin  Ein sehr langer Termin mit "
-                                       "vielen Wo... CD 12.03.2024 10:30"));
+    EXPECT_EQ(hints[1],
+              QStringLiteral("AB=15.03.2024 10:00-11:00 Externer Termin  Ein sehr langer Termin mit "
+                             "vielen Wo... CD 12.03.2024 10:30"));
 }

@@ -21,7 +21,8 @@ class ErwBesDialog : public EditorTest {
 }  // namespace
 
 TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
-    ASSERT_EQ(Edit(2, QStringLiteral("Raum 4"), QStringLiteral("Zeile eins\nZeile zwei")), ErwBesAnswer::Taken);
+    ASSERT_EQ(Edit(2, QStringLiteral("Raum 4"), QStringLiteral("Zeile eins\nZeile zwei")),
+              ErwBesAnswer::Taken);
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
     EXPECT_EQ(Changed(2), 1);
 
@@ -46,7 +47,8 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
 
 TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
-    EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")), ErwBesAnswer::ForbiddenCharacter);
+    EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
+              ErwBesAnswer::ForbiddenCharacter);
     EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ErwBesAnswer::ForbiddenCharacter);
     EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));

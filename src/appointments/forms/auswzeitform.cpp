@@ -31,7 +31,8 @@ void DrawTile(QPainter& p, const QRect& cell, bool marked) {
 
 void DrawNumber(QPainter& p, const QRect& cell, const QString& text, const QColor& colour) {
     p.setPen(colour);
-    p.drawText(QPoint(cell.left() + (text.size() == 2 ? 4 : 8), cell.top() + 2 + p.fontMetrics().ascent()), text);
+    p.drawText(QPoint(cell.left() + (text.size() == 2 ? 4 : 8), cell.top() + 2 + p.fontMetrics().ascent()),
+               text);
 }
 
 }  // namespace

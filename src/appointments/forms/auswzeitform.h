@@ -10,7 +10,7 @@ class QPushButton;
 // target's fields, Rejected after "&Abbrechen" or Escape.
 class TAuswZeitForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAuswZeitForm(QWidget* parent = nullptr);
 
     QLabel* DauerLabel;
@@ -19,13 +19,13 @@ public:
     QPushButton* CancelBtn;
     QCheckBox* AnordnungCBox;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void SaveBtnClick();
     void AnordnungCBoxClick();
     void ShowLabels();

@@ -28,10 +28,12 @@ TErwBesForm::TErwBesForm(QWidget* parent)
       ErwBesDetailREdit(new QPlainTextEdit(this)),
       Label7(new QLabel(this)),
       ErrLabel(new QLabel(this)),
-      DelTextSBtn(RedDeleteButton(QStringLiteral("DelTextSBtn"), QStringLiteral("Erweiterte Terminbeschreibung löschen"),
+      DelTextSBtn(RedDeleteButton(QStringLiteral("DelTextSBtn"),
+                                  QStringLiteral("Erweiterte Terminbeschreibung löschen"),
                                   QRect(25, 248, 22, 22), this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)) {
-    MakeSilverDialog(this, QStringLiteral("ErwBesForm"), QStringLiteral("  Erweiterte Terminbeschreibung"), 480, 295);
+    MakeSilverDialog(this, QStringLiteral("ErwBesForm"), QStringLiteral("  Erweiterte Terminbeschreibung"),
+                     480, 295);
 
     auto* place = new QLabel(QStringLiteral("Ort"), this);
     place->setGeometry(18, 12, 47, 20);
@@ -92,7 +94,8 @@ void TErwBesForm::UpdateDetailCount() {
     QFont font = Label7->font();
     font.setBold(count > MaxDetailLength);
     Label7->setFont(font);
-    SetColours(Label7, ToQColor(Colour::Silver), count > MaxDetailLength ? QColor(Qt::red) : QColor(Qt::black));
+    SetColours(Label7, ToQColor(Colour::Silver),
+               count > MaxDetailLength ? QColor(Qt::red) : QColor(Qt::black));
 }
 
 void TErwBesForm::CloseBtnClick() {

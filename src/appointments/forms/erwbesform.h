@@ -12,7 +12,7 @@ class QToolButton;
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TErwBesForm(QWidget* parent = nullptr);
 
     QLineEdit* ErwBesOrtEdit;
@@ -24,10 +24,10 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void CloseBtnClick();
     void DelTextSBtnClick();
     void UpdateDetailCount();

@@ -73,10 +73,12 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
       WdhTerminBtn(Button(QStringLiteral("&Wiederkehrende Termine ändern"), QStringLiteral("WdhTerminBtn"),
                           QRect(208, 488, 217, 25), this)),
       DruckBtn(Button(QStringLiteral("&Drucken"), QStringLiteral("DruckBtn"), QRect(432, 488, 96, 25), this)),
-      ExportPdfBtn(Button(QStringLiteral("&PDF erstellen"), QStringLiteral("ExportPdfBtn"), QRect(535, 488, 96, 25),
-                          this)),
-      CloseBtn(Button(QStringLiteral("&Schließen"), QStringLiteral("CloseBtn"), QRect(661, 488, 113, 25), this)) {
-    MakeSilverDialog(this, QStringLiteral("MaTerminForm"), QStringLiteral("  Tagestermine anzeigen"), kWidth, kHeight);
+      ExportPdfBtn(Button(QStringLiteral("&PDF erstellen"), QStringLiteral("ExportPdfBtn"),
+                          QRect(535, 488, 96, 25), this)),
+      CloseBtn(
+          Button(QStringLiteral("&Schließen"), QStringLiteral("CloseBtn"), QRect(661, 488, 113, 25), this)) {
+    MakeSilverDialog(this, QStringLiteral("MaTerminForm"), QStringLiteral("  Tagestermine anzeigen"), kWidth,
+                     kHeight);
     setMouseTracking(true);
     TermUeberSText->setObjectName(QStringLiteral("TermUeberSText"));
     TermUeberSText->setGeometry(200, 44, 224, 18);
@@ -165,7 +167,8 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
     p.drawRect(Between(kLeft - 6, kTop, kRight, listBottom));
     Shadow(p, kRight, kTop, listBottom - 1, kLeft - 6);
 
-    if (const QImage& band = Tiles().HeaderGradientBitmap.Image; !band.isNull()) p.drawImage(kLeft - 5, kTop + 1, band);
+    if (const QImage& band = Tiles().HeaderGradientBitmap.Image; !band.isNull())
+        p.drawImage(kLeft - 5, kTop + 1, band);
 
     const QRect memo = ErwBesMemo->geometry();
     p.setPen(Qt::white);
@@ -191,7 +194,8 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
         p.drawRect(Between(kLeft + 504, pageTop + 24, kLeft + 536, pageTop + 44));
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
-        const QPoint triangle[] = {{kLeft + 514, pageTop + 28}, {kLeft + 526, pageTop + 34}, {kLeft + 514, pageTop + 40}};
+        const QPoint triangle[] = {
+            {kLeft + 514, pageTop + 28}, {kLeft + 526, pageTop + 34}, {kLeft + 514, pageTop + 40}};
         p.drawPolygon(triangle, 3);
     }
     p.setPen(Qt::gray);
@@ -228,7 +232,8 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
         p.setFont(small);
         if (v.extBox != DayListRowView::ExtBox::None) {
             const bool plusT = v.extBox == DayListRowView::ExtBox::PlusT;
-            WhiteBox(p, kRight - 98, y, kRight - 74, plusT, plusT ? QStringLiteral("+T") : QString(), kRight - 92);
+            WhiteBox(p, kRight - 98, y, kRight - 74, plusT, plusT ? QStringLiteral("+T") : QString(),
+                     kRight - 92);
         }
         WhiteBox(p, kRight - 68, y, kRight - 44, true, QStringLiteral("iCal"), kRight - 64);
         WhiteBox(p, kRight - 38, y, kRight - 14, true, QStringLiteral(" @ "), kRight - 34);

@@ -10,7 +10,7 @@ class QPushButton;
 // open the two editors.
 class TMaTerminForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TMaTerminForm(QWidget* parent = nullptr);
     ~TMaTerminForm() override;
 
@@ -28,13 +28,13 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void ShowState();
     void DrawDayListFrame(class QPainter& p);
     void PaintDayList(class QPainter& p);

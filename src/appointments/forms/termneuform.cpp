@@ -127,8 +127,7 @@ bool TTermNeuRow::eventFilter(QObject* watched, QEvent* event) {
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
     const QSignalBlocker b1(ArtCBox), b2(HinwCBox);
     const QStringList& names = ZRaum().KindNames.Lines();
-    if (ArtCBox->count() != names.size() ||
-        (ArtCBox->count() > 0 && ArtCBox->itemText(0) != names.first())) {
+    if (ArtCBox->count() != names.size() || (ArtCBox->count() > 0 && ArtCBox->itemText(0) != names.first())) {
         ArtCBox->clear();
         ArtCBox->addItems(names);
     }
@@ -136,9 +135,11 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
     QPalette p = FarbeShape->palette();
     p.setColor(QPalette::Window, ToQColor(v.colour));
     FarbeShape->setPalette(p);
-    const std::array<std::pair<QLineEdit*, const QString*>, 5> texts{
-        {{UzvEdit, &v.fromHour}, {UmvEdit, &v.fromMinute}, {UzbEdit, &v.toHour}, {UmbEdit, &v.toMinute},
-         {BesEdit, &v.description}}};
+    const std::array<std::pair<QLineEdit*, const QString*>, 5> texts{{{UzvEdit, &v.fromHour},
+                                                                      {UmvEdit, &v.fromMinute},
+                                                                      {UzbEdit, &v.toHour},
+                                                                      {UmbEdit, &v.toMinute},
+                                                                      {BesEdit, &v.description}}};
     for (const auto& [edit, text] : texts)
         if (edit->text() != *text) edit->setText(*text);
     for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit}) {
@@ -150,7 +151,8 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
 }
 
 void TTermNeuRow::SetTimesGrey(bool grey) {
-    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit}) SetBase(e, grey ? kLightGrey : QColor(Qt::white));
+    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
+        SetBase(e, grey ? kLightGrey : QColor(Qt::white));
 }
 
 void TTermNeuRow::SetDescriptionGrey(bool grey) {
@@ -200,7 +202,8 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
       TermEinfgBtn(PlainButton(QStringLiteral("&Kopierten Termin einfügen"), this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
-    MakeSilverDialog(this, QStringLiteral("TermNeuForm"), QStringLiteral("  Einmalige Termine ändern"), kWidth, kHeight);
+    MakeSilverDialog(this, QStringLiteral("TermNeuForm"), QStringLiteral("  Einmalige Termine ändern"),
+                     kWidth, kHeight);
 
     Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
     Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
@@ -222,7 +225,8 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
     ZeitVorbelCBox->setObjectName(QStringLiteral("ZeitVorbelCBox"));
     ManEingabeCBox->setGeometry(6, 4, 214, 18);
     ZeitVorbelCBox->setGeometry(6, 25, 214, 18);
-    for (QCheckBox* box : {ManEingabeCBox, ZeitVorbelCBox}) SetColours(box, ToQColor(Colour::Silver), Qt::gray);
+    for (QCheckBox* box : {ManEingabeCBox, ZeitVorbelCBox})
+        SetColours(box, ToQColor(Colour::Silver), Qt::gray);
     UseSmallFontsOnDenseScreens({limit, ManEingabeCBox, Label32});
 
     for (int row = 0; row < kEditorRowCount; ++row) {
@@ -344,7 +348,8 @@ void TTermNeuForm::TimeClicked(int row) {
 void TTermNeuForm::TextClicked(int row) {
     if (!TextBtnClick(row) || !ErwBesForm) return;
     Rows[row]->SetDescriptionGrey(true);
-    ErwBesForm->move(ErwBesForm->x(), TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
+    ErwBesForm->move(ErwBesForm->x(),
+                     TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
     ShowModal(*ErwBesForm);
     Rows[row]->SetDescriptionGrey(false);
     ShowRow(row);

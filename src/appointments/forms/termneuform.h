@@ -16,14 +16,14 @@ struct EditorRow;
 // digit (ArtCBox1 … ArtCBox0).
 class TTermNeuRow : public QWidget {
     Q_OBJECT
-public:
+  public:
     TTermNeuRow(int row, QWidget* parent);
 
     // Shows the row's values without reporting them as edits.
     void Show(const EditorRow& values, bool keyboardMode);
     void SetTimesGrey(bool grey);
     void SetDescriptionGrey(bool grey);
-    void FocusField(int field);  // EditorField
+    void FocusField(int field);      // EditorField
     QWidget* TimeEdit(int i) const;  // 0 start hour, 1 start minute, 2 end hour, 3 end minute
 
     QComboBox* ArtCBox;
@@ -37,17 +37,17 @@ public:
     QCheckBox* HinwCBox;
     QToolButton* DelTSBtn;
 
-signals:
+  signals:
     void KindChosen(int index);
     void TimeClicked();
     void EnterInTime();
     void DeleteClicked();
     void TextClicked();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     int row_;
 };
 
@@ -56,7 +56,7 @@ private:
 // closing releases the lock and empties the rows.
 class TTermNeuForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TTermNeuForm(QWidget* parent = nullptr);
     ~TTermNeuForm() override;
 
@@ -76,11 +76,11 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void SaveBtnClick();
     void TimeClicked(int row);
     void TextClicked(int row);
