@@ -41,8 +41,9 @@ TErwBesForm::TErwBesForm(QWidget* parent)
     ErwBesOrtEdit->setGeometry(16, 36, 440, 24);
     ErwBesOrtEdit->setMaxLength(MaxPlaceLength);
     auto* placeLimit = new QLabel(QStringLiteral("max. 60 Zeichen"), this);
-    placeLimit->setGeometry(244, 66, 100, 17);
+    placeLimit->setGeometry(344, 66, 112, 17);
     placeLimit->setAlignment(Qt::AlignRight);
+    SetColours(placeLimit, ToQColor(Colour::Silver), Qt::darkGray);
     auto* detail = new QLabel(QStringLiteral("Detail"), this);
     detail->setGeometry(18, 68, 175, 20);
     ErwBesDetailREdit->setObjectName(QStringLiteral("ErwBesDetailREdit"));
@@ -53,7 +54,8 @@ TErwBesForm::TErwBesForm(QWidget* parent)
     Label7->setGeometry(250, 202, 96, 17);
     Label7->setAlignment(Qt::AlignRight);
     auto* detailLimit = new QLabel(QStringLiteral("/ max. 180 Zeichen"), this);
-    detailLimit->setGeometry(352, 202, 110, 17);
+    detailLimit->setGeometry(352, 202, 124, 17);
+    SetColours(detailLimit, ToQColor(Colour::Silver), Qt::darkGray);
     ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
     ErrLabel->setGeometry(16, 222, 440, 20);
     ErrLabel->setAlignment(Qt::AlignCenter);
@@ -75,8 +77,13 @@ void TErwBesForm::showEvent(QShowEvent* event) {
     ErwBesDetailREdit->setPlainText(f.detail);
     ErrLabel->clear();
     ErwBesOrtEdit->setFocus();
-    ErwBesOrtEdit->deselect();
     QDialog::showEvent(event);
+}
+
+void TErwBesForm::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog hands its focus widget a tab focus, which selects the whole place.
+    if (visible) ErwBesOrtEdit->deselect();
 }
 
 void TErwBesForm::UpdateDetailCount() {

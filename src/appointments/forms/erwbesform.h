@@ -23,6 +23,7 @@ class TErwBesForm : public QDialog {
     QPushButton* CloseBtn;
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
   protected:
     void showEvent(QShowEvent* event) override;

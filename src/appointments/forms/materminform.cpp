@@ -132,8 +132,9 @@ void TMaTerminForm::paintEvent(QPaintEvent*) {
     ShowState();
     const MaTerminState& d = MaTermin();
     QPainter p(this);
+    // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
-    font.setPointSize(10);
+    font.setPointSize(9);
     p.setFont(font);
     if (!d.HolidayText.isEmpty()) {
         const QRect r(16, 18, p.fontMetrics().horizontalAdvance(d.HolidayText), p.fontMetrics().height());

@@ -218,13 +218,13 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
     SetColours(Label32, ToQColor(Colour::Silver), kGreyText);
 
     auto* panel = new QFrame(this);
-    panel->setGeometry(626, 8, 222, 48);
+    panel->setGeometry(612, 8, 236, 48);
     ManEingabeCBox->setParent(panel);
     ZeitVorbelCBox->setParent(panel);
     ManEingabeCBox->setObjectName(QStringLiteral("ManEingabeCBox"));
     ZeitVorbelCBox->setObjectName(QStringLiteral("ZeitVorbelCBox"));
-    ManEingabeCBox->setGeometry(6, 4, 214, 18);
-    ZeitVorbelCBox->setGeometry(6, 25, 214, 18);
+    ManEingabeCBox->setGeometry(6, 4, 236, 18);
+    ZeitVorbelCBox->setGeometry(6, 25, 236, 18);
     for (QCheckBox* box : {ManEingabeCBox, ZeitVorbelCBox})
         SetColours(box, ToQColor(Colour::Silver), Qt::gray);
     UseSmallFontsOnDenseScreens({limit, ManEingabeCBox, Label32});
@@ -254,7 +254,7 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
     SaveBtn->setGeometry(360, 464, 97, 25);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(464, 464, 97, 25);
-    HelpImage(130, this)->move(kWidth - 36, 8);
+    HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
         ManEingabeCBoxClick(on);
