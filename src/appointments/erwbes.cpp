@@ -74,7 +74,10 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
     }
     QString withCrLf = detail;
     withCrLf.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
-    QString text = place.left(MaxPlaceLength) + QStringLiteral("xx") + withCrLf.left(MaxDetailLength);
+    // The place is one line: a pasted line break would end it early in the stored text.
+    QString oneLine = place.left(MaxPlaceLength);
+    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+    QString text = oneLine + QStringLiteral("xx") + withCrLf.left(MaxDetailLength);
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer - 1; ++i) {
         const QChar c = text[i];
         if (c == u'#' || c == u'}' || c == u'$' || c == u'§') {
@@ -82,7 +85,7 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
             return ErwBesAnswer::ForbiddenCharacter;
         }
     }
-    text.replace(place.left(MaxPlaceLength).size(), 2, kSeparator);
+    text.replace(oneLine.size(), 2, kSeparator);
     OpenRowText() = text;
     e.ErrLabel.clear();
     return ErwBesAnswer::Taken;

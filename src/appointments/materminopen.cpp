@@ -76,6 +76,8 @@ void NeuTermBtnClick() {
 }
 
 void WdhTerminBtnClick() {
+    // Without the recurring editor's window the lock would stay taken with nothing to release it.
+    if (!MaTerminEditors().ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
     ClearRecurringEditorRows();
     EmptyExtendedDescriptions();

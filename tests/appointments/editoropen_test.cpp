@@ -120,6 +120,12 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(ErwBes().RowExtDescriptions[0], QStringLiteral("Saal$§"));
     EXPECT_TRUE(w.WTermEinfgBtnEnabled);
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
+
+    // Without a recurring editor window the button takes no lock.
+    MaTerminEditors().ShowRecurringEditor = nullptr;
+    QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
+    WdhTerminBtnClick();
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));
 }
 
 TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {

@@ -38,6 +38,9 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     EXPECT_EQ(Changed(2), 0);
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
 
+    ASSERT_EQ(Edit(4, QStringLiteral("Halle\r\nOst"), QString()), ErwBesAnswer::Taken);
+    EXPECT_EQ(Text(4), QStringLiteral("Halle  Ost$§"));
+
     const QString place60(60, u'p');
     ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
     ErwBes().Tag = 3;

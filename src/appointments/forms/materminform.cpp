@@ -122,6 +122,7 @@ void TMaTerminForm::ShowState() {
     SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
+    WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
     DruckBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
     if (ErwBesMemo->toPlainText() != d.ErwBesMemo) ErwBesMemo->setPlainText(d.ErwBesMemo);
