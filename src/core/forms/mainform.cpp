@@ -113,6 +113,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
+    SetUpCommands();
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [] {
