@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/forms/aboutform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/toolbars.h"
 #include "staff/aktpass.h"
@@ -77,7 +79,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {nullptr, nullptr, nullptr, "MenuSuchen", "S&uchen", false},
         {nullptr, nullptr, nullptr, "MenuVorgabe", "Interne &Vorgaben", false},
         {nullptr, nullptr, nullptr, "HilfeOrdner", "Hilfe - Ordner und Dateinamen anzeigen", false},
-        {nullptr, nullptr, nullptr, "MenuInfo", "&Info", false},
+        {nullptr, nullptr, nullptr, "MenuInfo", "&Info", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control ? c.control : c.menuName);
@@ -227,6 +229,23 @@ TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {
                            "um die Wochenübersicht des Mitarbeiters angezeigt zu bekommen!",
                            "Hinweis:\nKlicken Sie auf den rechten Teil eines Mitarbeiterfeldes\n"
                            "um die Kontaktdaten des Mitarbeiters angezeigt zu bekommen!"}));
+}
+
+TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
+    TAboutForm about;
+    AboutForm = &about;
+    QStringList shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen) << about.Label1->text()
+              << about.VersionLabel->text();
+    });
+    MainForm->CommandAction("MenuInfo")->trigger();
+    const QString version = QStringLiteral(VELORIN_VERSION).left(10);
+    EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + Main().BuildText,
+                                  version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
+    EXPECT_TRUE(Main().BuildText.startsWith("VMF "));
+    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    AboutForm = nullptr;
 }
 
 TEST(HelpTopic, ByViewMode) {

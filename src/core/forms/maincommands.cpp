@@ -8,7 +8,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "core/about.h"
 #include "core/commands.h"
+#include "core/forms/aboutform.h"
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -155,6 +157,7 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
+    SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
 }
 
 void TMainForm::SetCommandHandler(const QString& name, std::function<void()> handler) {
@@ -195,6 +198,14 @@ void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, T
 
 void TMainForm::PWortSBtnClick() {
     if (AktPassForm) AktPassForm->ShowFreeEntry();
+}
+
+void TMainForm::MenuInfoClick() {
+    if (!AboutForm) return;
+    AboutForm->Label1->setText(AboutProgramLine(Main().BuildText));
+    ReadFileVersion();
+    AboutForm->VersionLabel->setText(AboutVersionLine());
+    ShowModal(*AboutForm);
 }
 
 void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(ViewMode)); }

@@ -118,6 +118,7 @@ public:
     void SchalterleisteG12_1ImageClick();
     void PWortSBtnClick();
     void HilfeSBtnClick();
+    void MenuInfoClick();
     void ZwAblSTextMouseDown(Qt::MouseButton button);
     int Toolbar1HotButton = 0;  // the first image tool bar's button under the mouse
 
