@@ -190,14 +190,9 @@ void TMainForm::SetCaptions() {
     };
     const MainState& m = Main();
     const QTime start = m.StartTime.time();
+    // The commands' captions come with their table (SetUpCommands).
     setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
-    setText("JahrKalSBtn", QStringLiteral("Kalender"));
-    setText("LaTeChSBtn", QStringLiteral("Termin?"));
-    setText("ZwiAblageSBtn", QStringLiteral("Zwischenablage"));
-    setText("IcalSBtn", QStringLiteral("iCal"));
-    setText("AnsichtSBtn", QStringLiteral("Druck"));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
-    setText("PWortSBtn", QStringLiteral("Passwort"));
     setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
     setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
     setText("SFilterSBtn", QStringLiteral("Filter"));
@@ -205,11 +200,8 @@ void TMainForm::SetCaptions() {
     setText("AbtPlusSBtn", QStringLiteral("+"));
     setText("FilterMinusSBtn", QStringLiteral("-"));
     setText("FilterPlusSBtn", QStringLiteral("+"));
-    setText("JahrTermSBtn", QStringLiteral("Jahrestermine"));
-    setText("UeJahrSBtn", QStringLiteral("Jahresübersicht"));
     setText("OlDirectSBtn", QStringLiteral("Outlook(0)"));
     setText("SaferStatusLabel", QStringLiteral("---"));
-    setText("WEBLabel", QStringLiteral("auto web 10"));
     setText("AnfangSBtn", QStringLiteral("|<"));
     setText("LastSBtn", QStringLiteral("<"));
     setText("NextSBtn", QStringLiteral(">"));
