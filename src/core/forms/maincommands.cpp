@@ -11,6 +11,7 @@
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
+#include "core/forms/modal.h"
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -19,7 +20,6 @@
 #include "staff/forms/aktpassform.h"
 #include "staff/forms/mafilterform.h"
 #include "staff/forms/staffwidgets.h"
-#include "core/forms/modal.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "core/calendar.h"
 #include "core/colours.h"
+#include "core/commands.h"
 #include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
@@ -226,7 +227,7 @@ void TMainForm::SetCaptions() {
     BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetColours(BuildSText, kSilver, Qt::darkGray);
 
-    ZwAblSText->setText(QStringLiteral("  Zwischenablage ist leer"));
+    ZwAblSText->setText(QString::fromLatin1(kEmptyClipboardCaption));
     ZwAblSText->setToolTip(QStringLiteral("Li=ZwAblage Re=Terminzeit"));
     SetColours(ZwAblSText, kClipboardFace, Qt::gray);
     FarbeDnDLabel->clear();
