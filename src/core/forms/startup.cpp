@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "core/forms/aboutform.h"
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/maopenform.h"
@@ -78,7 +79,7 @@ void CreateForms() {
     // ZRaumForm
     Create(MListeForm);
     // MaWochPlanForm
-    // AboutForm
+    Create(AboutForm);
     Create(MaTelefForm);
     // MaAnzTelForm
     // VorgabeForm
