@@ -122,6 +122,7 @@ public:
     void FilterMinusSBtnClick();
     void SAbteilungSBtnClick();
     void SFilterSBtnClick();
+    void ConnectNavigationButtons();
     TPlannerSurface* PlannerSurface = nullptr;
 
 protected:

@@ -11,10 +11,13 @@
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
+#include "planner/dayview.h"
 #include "planner/monthview.h"
+#include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
+#include "planner/weekview.h"
 
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
@@ -32,6 +35,10 @@ void TMainForm::SetUpPlannerView() {
     });
     ConnectPlannerCallbacks();
     Views().PaintMonthView = [this] { PaintMonthView(); };
+    Views().PaintDayView = [] { PaintDayViewOnCanvas(); };
+    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
+    Views().ShowDayView = [] { ShowDayViewMode(); };
+    ConnectNavigationButtons();
     // The caption is written on the canvas; the label only holds its place.
     if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
 
@@ -61,6 +68,27 @@ void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(nullptr);
     DisconnectPlannerCallbacks();
     Views().PaintMonthView = nullptr;
+    Views().PaintDayView = nullptr;
+    Views().PaintWeekView = nullptr;
+    Views().ShowDayView = nullptr;
+}
+
+// The step and paging buttons, where the layout has them.
+void TMainForm::ConnectNavigationButtons() {
+    const std::pair<const char*, void (*)()> steps[] = {
+        {"JahrM_SBtn", JahrM_SBtnClick}, {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
+        {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
+        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick},
+        {"AnfangSBtn", AnfangSBtnClick},   {"LastSBtn", LastSBtnClick},     {"NextSBtn", NextSBtnClick},
+        {"EndeSBtn", EndeSBtnClick}};
+    for (const auto& [name, step] : steps) {
+        auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
+        if (!button) continue;
+        connect(button, &QToolButton::clicked, this, [this, step] {
+            step();
+            update();
+        });
+    }
 }
 
 void TMainForm::PaintMonthView() {
