@@ -11,7 +11,6 @@
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "platform/clock.h"
 #include "recurring/recurringslots.h"
 #include "staff/zraum.h"
 
@@ -37,7 +36,7 @@ SortedItemList& MarkItems() {
 void ReloadFollowingMonthOnce() {
     const TickerState& t = Ticker();
     NextMonthReload& memory = NextMonthReloadMemory();
-    const QString clock = Clock::Now().toString(QStringLiteral("hh:mm:ss")).left(8);
+    const QString clock = Poll().ZeitSTextCaption.left(8);
     if (clock == memory.Clock && t.TickerMonth == memory.Month && t.TickerYear == memory.Year) return;
     memory.Clock = clock;
     memory.Month = t.TickerMonth;
