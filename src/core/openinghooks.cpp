@@ -1,5 +1,9 @@
 #include "core/openinghooks.h"
 
+#include "planner/navigation.h"
+
 void LoadAppointmentHintsAtFirstOpening() {}
 void ShowHelpTopic(int) {}
-void ClearTickerStrip() {}
+void ClearTickerStrip() {
+    ResetTickerLine();
+}

@@ -1,6 +1,9 @@
 // The view half of the main window: its backing image, the planner painters
 // as the window's operations, and the controls the painters write.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -8,6 +11,7 @@
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "planner/fonts.h"
+#include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
@@ -18,6 +22,43 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/weekview.h"
+
+namespace {
+
+// Mouse moves over the client area and the main window's own keys go to the
+// hover and key handlers; the events go on unchanged.
+class PlannerInputFilter : public QObject {
+  public:
+    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface)
+        : QObject(clientArea), clientArea_(clientArea), surface_(surface) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = e->position().toPoint();
+            const QImage& image = surface_->Image();
+            const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
+            FormMouseMove(p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+                          WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            clientArea_->setCursor(Hover().HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            SurfaceChanged();
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
+            if (event->type() == QEvent::KeyPress)
+                FormKeyDown(code);
+            else
+                FormKeyUp(code);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* clientArea_;
+    TPlannerSurface* surface_;
+};
+
+}  // namespace
 
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
@@ -39,6 +80,10 @@ void TMainForm::SetUpPlannerView() {
     Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
     Views().ShowDayView = [] { ShowDayViewMode(); };
     ConnectNavigationButtons();
+    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface);
+    centralWidget()->setMouseTracking(true);
+    centralWidget()->installEventFilter(input);
+    installEventFilter(input);
     // The caption is written on the canvas; the label only holds its place.
     if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
 
@@ -128,6 +173,13 @@ void TMainForm::ShowPlannerState() {
                                                          {"ZeigJahrSText", s.ZeigJahrSText}};
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    if (FarbeDnDLabel) {
+        const HoverState& h = Hover();
+        FarbeDnDLabel->setText(h.MarkerCaption);
+        FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                         .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
+        FarbeDnDLabel->setVisible(h.MarkerVisible);
+    }
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
 }
