@@ -132,19 +132,10 @@ void PaintScale(int mode) {
     int R = 0, U = 0;
     bool wholeDay = false;
     if (mode != 99) {
-        const QChar plan = PlanCharOfTickerDay();
-        const int noon = ((1200 - ViewHoursFrom) / 100) * hour;
-        if (plan == u'2') {
-            R = noon + 3;
-            U = b.WE * b.I + 1;
-        } else if (plan == u'3') {
-            R = b.WS * b.I;
-            U = noon;
-        } else if (plan == u'4') {
-            R = b.WS * b.I;
-            U = b.WE * b.I + 1;
-            wholeDay = true;
-        }
+        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(), b.I);
+        R = span.from;
+        U = span.to;
+        wholeDay = span.wholeDay;
         if (!NameFeiertagL.isEmpty()) {
             c.PenColor = clYellow;
             c.Polyline({{b.O - 2, b.G + 32}, {b.O - 2, b.G + 54}, {b.O + 4, b.G + 54}});

@@ -96,21 +96,10 @@ void PaintRowAxis(int r, const QString& key, TColor rowColour, const DayGeometry
     c.Polyline({{x, y + 16}, {x + w + 1, y + 16}});
     RecordStep('e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const QChar plan = WeekPlanOf(key).at(std::clamp(static_cast<int>(ShownDayWeekday), 1, 7) - 1);
-    const int noonOffset = (12 - ViewHoursFrom / 100) * d.wH;
-    int a = 0, b = 0;
-    bool wholeDay = false;
-    if (plan == u'2') {
-        a = noonOffset + 3;
-        b = d.we * d.w5 + 1;
-    } else if (plan == u'3') {
-        a = d.ws * d.w5;
-        b = noonOffset;
-    } else if (plan == u'4') {
-        a = d.ws * d.w5;
-        b = d.we * d.w5 + 1;
-        wholeDay = true;
-    }
+    const FreeSpan span =
+        FreeSpanOf(WeekPlanOf(key).at(std::clamp(static_cast<int>(ShownDayWeekday), 1, 7) - 1), d.w5);
+    const int a = span.from, b = span.to;
+    const bool wholeDay = span.wholeDay;
 
     if (!NameFeiertagL.isEmpty()) {
         c.PenColor = clYellow;
@@ -233,6 +222,16 @@ void PaintTimeMarker(int rows) {
 }
 
 }  // namespace
+
+FreeSpan FreeSpanOf(QChar plan, int w) {
+    const int noon = (12 - ViewHoursFrom / 100) * 12 * w;
+    const int ws = (SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom)) * w;
+    const int we = (SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom)) * w;
+    if (plan == u'2') return {noon + 3, we + 1, false};
+    if (plan == u'3') return {ws, noon, false};
+    if (plan == u'4') return {ws, we + 1, true};
+    return {};
+}
 
 int SlotOf(int hhmm) {
     return (hhmm / 100) * 12 + (hhmm % 100) / 5;

@@ -28,23 +28,11 @@ namespace {
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2030;
 
-// The month before the shown one; in January 1980 the month stays.
 void ToPreviousMonth() {
-    if (ShownMonth > 1) {
-        --ShownMonth;
-    } else if (ShownYear > kFirstYear) {
-        ShownMonth = 12;
-        --ShownYear;
-    }
+    StepShownMonthBy(-1);
 }
-// The month after the shown one; in December 2030 the month stays.
 void ToNextMonth() {
-    if (ShownMonth < 12) {
-        ++ShownMonth;
-    } else if (ShownYear < kLastYear) {
-        ShownMonth = 1;
-        ++ShownYear;
-    }
+    StepShownMonthBy(1);
 }
 
 void ClearHolidayLabel() {
@@ -64,22 +52,15 @@ void CaptionRefresh() {
     SilverStripLeftOfCaption();
 }
 
-void AfterYearStep() {
+// The year steps paint the month view before the captions, the month steps after them.
+void ToFirstOfMonthView(bool captionsFirst) {
     ShownDay = 1;
     PaintMiniCalendar();
     MonthFileSeenTime = QStringLiteral("0");
     ViewMode = 1;
+    if (captionsFirst) CaptionRefresh();
     PaintMonthView();
-    CaptionRefresh();
-}
-
-void AfterMonthStep() {
-    ShownDay = 1;
-    PaintMiniCalendar();
-    MonthFileSeenTime = QStringLiteral("0");
-    ViewMode = 1;
-    CaptionRefresh();
-    PaintMonthView();
+    if (!captionsFirst) CaptionRefresh();
 }
 
 void AfterDayStep() {
@@ -119,6 +100,22 @@ void StepMonthForClicks(bool back) {
 
 }  // namespace
 
+void StepShownMonthBy(int direction) {
+    if (direction < 0) {
+        if (ShownMonth > 1) {
+            --ShownMonth;
+        } else if (ShownYear > kFirstYear) {
+            ShownMonth = 12;
+            --ShownYear;
+        }
+    } else if (ShownMonth < 12) {
+        ++ShownMonth;
+    } else if (ShownYear < kLastYear) {
+        ShownMonth = 1;
+        ++ShownYear;
+    }
+}
+
 int WeekRowOfDay(int day) {
     for (int r = 0; r < 6; ++r)
         if (MonthRowTable[r][1] <= day && day <= MonthRowTable[r][3]) return r;
@@ -138,23 +135,23 @@ void ResetTickerLine() {
 void JahrM_SBtnClick() {
     if (ShownYear < kFirstYear + 1) return;
     --ShownYear;
-    AfterYearStep();
+    ToFirstOfMonthView(false);
 }
 
 void JahrP_SBtnClick() {
     if (ShownYear > kLastYear - 1) return;
     ++ShownYear;
-    AfterYearStep();
+    ToFirstOfMonthView(false);
 }
 
 void MonatM_SBtnClick() {
     ToPreviousMonth();
-    AfterMonthStep();
+    ToFirstOfMonthView(true);
 }
 
 void MonatP_SBtnClick() {
     ToNextMonth();
-    AfterMonthStep();
+    ToFirstOfMonthView(true);
 }
 
 void TagM_SBtnClick() {

@@ -49,6 +49,9 @@ void StepMonthForwardToFirst();
 void StepMonthBack();
 void StepMonthForward();
 
+// The month before (-1) or after (+1) the shown one; in January 1980 and
+// December 2030 the month stays. Only the date changes.
+void StepShownMonthBy(int direction);
 // The calendar row (0..5) of the shown month whose days hold day; 0 when none.
 int WeekRowOfDay(int day);
 // The ticker reset of the view switches; clears the strip when it is shown.

@@ -24,19 +24,7 @@
 #include "staff/steuer.h"
 
 ShownMonthScope::ShownMonthScope(int direction) : year_(ShownYear), month_(ShownMonth), day_(ShownDay) {
-    if (direction < 0) {
-        if (ShownMonth > 1) {
-            --ShownMonth;
-        } else if (ShownYear > 1980) {
-            ShownMonth = 12;
-            --ShownYear;
-        }
-    } else if (ShownMonth < 12) {
-        ++ShownMonth;
-    } else if (ShownYear < 2030) {
-        ShownMonth = 1;
-        ++ShownYear;
-    }
+    StepShownMonthBy(direction);
     ComputeMonthLayout(1);
     LoadYearCalendar();
 }
@@ -85,41 +73,10 @@ CanvasFont BarFont(TColor colour) {
     return CanvasFont{face, 7, false, colour};
 }
 
-// The one-time and recurring items of one employee-day into TermineListBox.
-void FillWeekDay(const QString& key, int day, const QStringList& oneTime) {
-    SortedItemList& list = Planner().TermineListBox;
-    list.Clear();
-    QStringList items;
-    const QDate date(ShownYear, ShownMonth, day);
-    if (date.isValid()) MatchRecurringOnDay(key, date, items);
-    for (const QString& item : items) list.Add(item);
-    for (const QString& item : oneTime) list.Add(item);
-}
-
-bool LineHasKey(const QString& line, const QString& key) {
-    const int eq = line.indexOf(u'=', 8);
-    return eq >= 8 && QStringView(line).mid(8, std::min(eq - 8, 10)) == key;
-}
-
-// Cells of key's days firstDay..lastDay from a month list: lines first, in
-// list order, then the days without a line.
+// Cells of key's days firstDay..lastDay from a month list.
 void PaintDaysFromList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
-    Planner().RowEmployeeKey = key;
-    LoadRecurringSlots(key);
-    std::vector<bool> marked(33, false);
-    for (const QString& line : monthList.Lines()) {
-        if (!LineHasKey(line, key)) continue;
-        const int d = line.mid(6, 2).toInt();
-        if (d < firstDay || d > lastDay || d > 32) continue;
-        marked[d] = true;
-        FillWeekDay(key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
-        PaintWeekRow(rowOffset, d, key);
-    }
-    for (int d = std::max(1, firstDay); d <= lastDay && d <= 32; ++d) {
-        if (marked[d]) continue;
-        FillWeekDay(key, d, {});
-        PaintWeekRow(rowOffset, d, key);
-    }
+    PaintDaysOfMonthList(monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
+                         [&](int d) { PaintWeekRow(rowOffset, d, key); });
 }
 
 void PaintWeekHeader() {
