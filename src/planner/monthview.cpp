@@ -15,6 +15,7 @@
 #include "planner/fonts.h"
 #include "planner/monplus.h"
 #include "planner/plannerstate.h"
+#include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
@@ -303,38 +304,8 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
 }
 
 void PaintRowFrame(int r, const QString& key, TColor rowColour) {
-    Canvas& c = ViewCanvas();
-    const int yr = RowBaseLine(r);
-
-    c.PenColor = clGray;
-    c.SetBrush(clSilver);
-    c.Ellipse(GridLeft - 11, yr, GridLeft - 1, yr + 10);
-    if (IsPresent(key)) {
-        c.SetColour(clLime);
-        c.Ellipse(GridLeft - 10, yr + 1, GridLeft - 2, yr + 9);
-    }
-    if (!key.isEmpty() && key == WorkstationEmployee()) {
-        c.SetColour(FrameColour());
-        c.FillRect(GridLeft - 3, yr + 11, GridLeft, yr + 15);
-    }
-
-    if (rowColour == clWhite) {
-        c.Draw(GridLeft, yr - 4, Tiles().NameTileBitmap);
-    } else {
-        const int right = GridLeft + NameColumnWidth - 17;
-        c.SetColour(rowColour);
-        c.FillRect(GridLeft, yr - 5, GridLeft + NameColumnWidth - 16, yr + 15);
-        c.PenColor = clWhite;
-        c.Polyline({{GridLeft, yr + 15}, {GridLeft, yr - 5}, {right, yr - 5}});
-        c.PenColor = kNameEdgeColour;
-        c.Polyline({{right, yr - 5}, {right, yr + 15}, {GridLeft, yr + 15}});
-    }
-
+    const QString text = PaintNameField(r, key, rowColour);
     const Box name = NameTextRectOf(r);
-    const QString text = DisplayNameOf(key);
-    c.BrushClear = true;
-    c.Font = NormalFont(clBlack);
-    c.TextRect(name, name.left, name.top, text);
     RecordStep('f', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
 }
 

@@ -237,12 +237,7 @@ void ShowWeekViewMode() {
 }
 
 void ShowDayViewMode() {
-    ViewMode = 0;
-    ClearHolidayLabel();
-    PaintMiniCalendar();
-    PaintDayView();
-    SetDayMonthNames();
-    UpdateDateCaptions();
+    AfterDayStep();
     ResetTickerLine();
 }
 
