@@ -19,14 +19,8 @@ class PlannerScreenshot : public PlannerTest {
         MainForm = nullptr;
         PlannerTest::TearDown();
     }
-};
-
-}  // namespace
-
-// The main window opens the fixture's data folder at its first show and paints
-// the month view; the picture is saved for a person to look at (build folder,
-// artefacts/planner_month_view.png).
-TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
+    // The fixture as a data folder, opened by a shown main window.
+    void OpenFixtureWindow() {
     ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
     LoadFixture();
     StringList config = KindSettings();
@@ -39,6 +33,17 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     MainForm = new TMainForm;
     MainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    }
+};
+
+}  // namespace
+
+// The main window opens the fixture's data folder at its first show and paints
+// the month view; the picture is saved for a person to look at (build folder,
+// artefacts/planner_month_view.png).
+TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
 
     const QImage shot = MainForm->grab().toImage();
     QDir().mkpath(QStringLiteral("artefacts"));
@@ -56,18 +61,8 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
 
 // The day and the week view of the same window, saved beside the month view's picture.
 TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
-    ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
-    LoadFixture();
-    StringList config = KindSettings();
-    config.Add(QStringLiteral("dbversion=13081"));
-    WriteDataFile("dvconfig.vld", config.Lines());
-    WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
-    Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
-    Steuer() = SteuerState{};
-
-    MainForm = new TMainForm;
-    MainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
     QDir().mkpath(QStringLiteral("artefacts"));
     auto save = [](const char* name) {
         MainForm->update();
