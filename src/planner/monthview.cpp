@@ -540,14 +540,7 @@ void PaintMonthViewOnCanvas() {
     g.MonthNextDayPosition = start + monthDays;
     g.MonthColumnsRight = x0() + columns * cw;
 
-    const int bottom = GridRowsTop + RowsPerPage * RowHeight + 42;
-    c.PenColor = clWhite;
-    c.SetBrush(clSilver);
-    c.Rectangle(GridLeft - 14, GridRowsTop - 24, g.GridRight + 8, bottom);
-    c.SetColour(kShadowColour);
-    c.Rectangle(GridLeft - 12, bottom, g.GridRight + 10, bottom + 2);
-    c.Rectangle(g.GridRight + 8, GridRowsTop - 22, g.GridRight + 10, bottom);
-    c.Draw(GridLeft - 13, GridRowsTop - 23, Tiles().GridHeaderBitmap);
+    PaintViewFrame(Tiles().GridHeaderBitmap);
     BuildHeaderBitmap(columns * cw);
     c.Draw(x0(), GridRowsTop, Tiles().MonthDayHeaderBitmap);
 
