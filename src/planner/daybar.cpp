@@ -8,6 +8,7 @@
 #include "core/feiertag.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewhooks.h"
 #include "planner/dayview.h"
 #include "planner/fonts.h"
 #include "planner/monplus.h"
@@ -347,4 +348,22 @@ void PaintDayBar(int mode, int dayViewFlag) {
                     mode != 0 && mode != 1 && mode != 2);
     PaintEntries(dayViewFlag);
     SurfaceChanged();
+}
+
+void TickerSBtnClick() {
+    MainState& m = Main();
+    if (TickerHeight != 0) {
+        TickerHeight = 0;
+        m.TickerSBtnCaption = QStringLiteral("Terminticker an");
+        const QRect bevel = LayoutRectOf("TickerBevel");
+        Canvas& c = ViewCanvas();
+        c.SetColour(clSilver);
+        c.Rectangle(bevel.left() + 1, bevel.top() + 1, bevel.left() + bevel.width() - 1,
+                    bevel.top() + bevel.height() - 1);
+        SurfaceChanged();
+    } else {
+        TickerHeight = 76;
+        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+    }
+    ShowMainStatus();
 }

@@ -33,3 +33,7 @@ struct TickerHitTables {
     }
 };
 TickerHitTables& TickerHits();
+
+// The ticker button: switches the strip off (clearing its inside) or on; the
+// window follows TickerHeight when it shows the main status.
+void TickerSBtnClick();

@@ -110,3 +110,12 @@ TEST_F(Hovering, ContactCardCaptions) {
     EXPECT_EQ(card.MaAbtLabel, QStringLiteral("Vertrieb"));
     EXPECT_EQ(ContactCardOf(QStringLiteral("KOCH")).MaTelLabel, QString());
 }
+
+TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
+    TickerSBtnClick();
+    EXPECT_EQ(TickerHeight, 0);
+    EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker an"));
+    TickerSBtnClick();
+    EXPECT_EQ(TickerHeight, 76);
+    EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker aus"));
+}

@@ -15,6 +15,7 @@
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
+#include "planner/daybar.h"
 #include "planner/dayview.h"
 #include "planner/monthview.h"
 #include "planner/navigation.h"
@@ -125,7 +126,7 @@ void TMainForm::ConnectNavigationButtons() {
         {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
         {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick},
         {"AnfangSBtn", AnfangSBtnClick},   {"LastSBtn", LastSBtnClick},     {"NextSBtn", NextSBtnClick},
-        {"EndeSBtn", EndeSBtnClick}};
+        {"EndeSBtn", EndeSBtnClick},       {"TickerSBtn", TickerSBtnClick}};
     for (const auto& [name, step] : steps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
