@@ -107,6 +107,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    // Commands first: every command starts disabled until a unit gives its handler.
+    SetUpCommands();
     SetUpPlannerView();
 
     // The main timer stays off until the first data folder of the run is open.
@@ -115,7 +117,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer1->setInterval(10000);
     SetUpTimer1();
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
-    SetUpCommands();
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [] {

@@ -151,6 +151,7 @@ public:
     void FilterMinusSBtnClick();
     void SAbteilungSBtnClick();
     void SFilterSBtnClick();
+    void ConnectNavigationButtons();
     TPlannerSurface* PlannerSurface = nullptr;
 
 protected:
