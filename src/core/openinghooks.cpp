@@ -1,4 +1,8 @@
 #include "core/openinghooks.h"
 
+#include "planner/navigation.h"
+
 void ShowHelpTopic(int) {}
-void ClearTickerStrip() {}
+void ClearTickerStrip() {
+    ResetTickerLine();
+}

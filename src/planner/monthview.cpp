@@ -15,9 +15,11 @@
 #include "planner/fonts.h"
 #include "planner/monplus.h"
 #include "planner/plannerstate.h"
+#include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "planner/weekview.h"
 #include "recurring/recurringslots.h"
 #include "staff/employees.h"
 #include "staff/steuer.h"
@@ -65,24 +67,7 @@ void FillDay(const QString& key, int day, const QStringList& oneTime) {
 // then the days without a line that a recurring appointment falls on.
 void PaintDaysOfList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
                      int b) {
-    PlannerState& s = Planner();
-    s.RowEmployeeKey = key;
-    LoadRecurringSlots(key);
-    std::vector<bool> marked(33, false);
-    for (const QString& line : monthList.Lines()) {
-        if (!LineHasKey(line, key)) continue;
-        const int d = DayOfLine(line);
-        // A line outside the days shown has no cell of its own.
-        if (d < firstDay || d > lastDay) continue;
-        marked[d] = true;
-        FillDay(key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
-        PaintMonthRow(o, b, d);
-    }
-    for (int d = firstDay; d <= lastDay; ++d) {
-        if (marked[d]) continue;
-        FillDay(key, d, {});
-        PaintMonthRow(o, b, d);
-    }
+    PaintDaysOfMonthList(monthList, key, firstDay, lastDay, [&](int d) { PaintMonthRow(o, b, d); });
 }
 
 struct CellLook {
@@ -175,36 +160,6 @@ void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bo
     if (IsHoliday(n, ShownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
 }
 
-// Steps the shown date to the month before or after for the neighbour painters;
-// outside the supported years the date stays.
-void StepShownMonth(int direction) {
-    if (direction < 0) {
-        if (ShownMonth > 1) {
-            --ShownMonth;
-        } else if (ShownYear > 1980) {
-            ShownMonth = 12;
-            --ShownYear;
-        }
-    } else {
-        if (ShownMonth < 12) {
-            ++ShownMonth;
-        } else if (ShownYear < 2030) {
-            ShownMonth = 1;
-            ++ShownYear;
-        }
-    }
-    ComputeMonthLayout(1);
-    LoadYearCalendar();
-}
-
-void RestoreShownMonth(int year, int month, int day) {
-    ShownYear = year;
-    ShownMonth = month;
-    ShownDay = day;
-    ComputeMonthLayout(1);
-    LoadYearCalendar();
-}
-
 void WriteNeighbourName(int x, const QString& name) {
     Canvas& c = ViewCanvas();
     c.SetBrush(clSilver);
@@ -213,10 +168,9 @@ void WriteNeighbourName(int x, const QString& name) {
 }
 
 void PaintPreviousMonthPart(int shownStart) {
-    const int year = ShownYear, month = ShownMonth, day = ShownDay;
     const PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    StepShownMonth(-1);
+    const ShownMonthScope previous(-1);
     const int previousDays = static_cast<int>(ShownMonthDays);
     Planner().B1LabelHint = ShownMonthName;
     WriteNeighbourName(x0() - 8, ShownMonthName);
@@ -234,14 +188,12 @@ void PaintPreviousMonthPart(int shownStart) {
         PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(); ++r)
         PaintPreviousMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], firstShown, RowHeight * (r + 1));
-    RestoreShownMonth(year, month, day);
 }
 
 void PaintFollowingMonthPart() {
-    const int year = ShownYear, month = ShownMonth, day = ShownDay;
     PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    StepShownMonth(1);
+    const ShownMonthScope next(1);
     Planner().B2LabelHint = ShownMonthName;
     WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), ShownMonthName);
 
@@ -261,7 +213,6 @@ void PaintFollowingMonthPart() {
     }
     for (int r = 0; r < RowsOnPage(); ++r)
         PaintNextMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], n + 1, RowHeight * (r + 1));
-    RestoreShownMonth(year, month, day);
 }
 
 void ToggleText(int x, const QString& sign) {
@@ -353,38 +304,8 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
 }
 
 void PaintRowFrame(int r, const QString& key, TColor rowColour) {
-    Canvas& c = ViewCanvas();
-    const int yr = RowBaseLine(r);
-
-    c.PenColor = clGray;
-    c.SetBrush(clSilver);
-    c.Ellipse(GridLeft - 11, yr, GridLeft - 1, yr + 10);
-    if (IsPresent(key)) {
-        c.SetColour(clLime);
-        c.Ellipse(GridLeft - 10, yr + 1, GridLeft - 2, yr + 9);
-    }
-    if (!key.isEmpty() && key == WorkstationEmployee()) {
-        c.SetColour(FrameColour());
-        c.FillRect(GridLeft - 3, yr + 11, GridLeft, yr + 15);
-    }
-
-    if (rowColour == clWhite) {
-        c.Draw(GridLeft, yr - 4, Tiles().NameTileBitmap);
-    } else {
-        const int right = GridLeft + NameColumnWidth - 17;
-        c.SetColour(rowColour);
-        c.FillRect(GridLeft, yr - 5, GridLeft + NameColumnWidth - 16, yr + 15);
-        c.PenColor = clWhite;
-        c.Polyline({{GridLeft, yr + 15}, {GridLeft, yr - 5}, {right, yr - 5}});
-        c.PenColor = kNameEdgeColour;
-        c.Polyline({{right, yr - 5}, {right, yr + 15}, {GridLeft, yr + 15}});
-    }
-
+    const QString text = PaintNameField(r, key, rowColour);
     const Box name = NameTextRectOf(r);
-    const QString text = DisplayNameOf(key);
-    c.BrushClear = true;
-    c.Font = NormalFont(clBlack);
-    c.TextRect(name, name.left, name.top, text);
     RecordStep('f', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
 }
 
@@ -452,6 +373,28 @@ void PaintRowClosing(int r) {
 }
 
 }  // namespace
+
+void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int firstDay, int lastDay,
+                          const std::function<void(int day)>& paintCell) {
+    PlannerState& s = Planner();
+    s.RowEmployeeKey = key;
+    LoadRecurringSlots(key);
+    std::vector<bool> marked(33, false);
+    for (const QString& line : monthList.Lines()) {
+        if (!LineHasKey(line, key)) continue;
+        const int d = DayOfLine(line);
+        // A line outside the days shown has no cell of its own.
+        if (d < firstDay || d > lastDay) continue;
+        marked[d] = true;
+        FillDay(key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
+        paintCell(d);
+    }
+    for (int d = firstDay; d <= lastDay; ++d) {
+        if (marked[d]) continue;
+        FillDay(key, d, {});
+        paintCell(d);
+    }
+}
 
 int FollowingMonthLength() {
     switch (ShownMonth) {
@@ -597,14 +540,7 @@ void PaintMonthViewOnCanvas() {
     g.MonthNextDayPosition = start + monthDays;
     g.MonthColumnsRight = x0() + columns * cw;
 
-    const int bottom = GridRowsTop + RowsPerPage * RowHeight + 42;
-    c.PenColor = clWhite;
-    c.SetBrush(clSilver);
-    c.Rectangle(GridLeft - 14, GridRowsTop - 24, g.GridRight + 8, bottom);
-    c.SetColour(kShadowColour);
-    c.Rectangle(GridLeft - 12, bottom, g.GridRight + 10, bottom + 2);
-    c.Rectangle(g.GridRight + 8, GridRowsTop - 22, g.GridRight + 10, bottom);
-    c.Draw(GridLeft - 13, GridRowsTop - 23, Tiles().GridHeaderBitmap);
+    PaintViewFrame(Tiles().GridHeaderBitmap);
     BuildHeaderBitmap(columns * cw);
     c.Draw(x0(), GridRowsTop, Tiles().MonthDayHeaderBitmap);
 

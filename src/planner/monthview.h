@@ -5,6 +5,9 @@
 // the morning half, the afternoon half or across a day cell.
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "core/stringlist.h"
 
 // The whole view, on the view canvas (planner/viewcanvas.h).
 void PaintMonthViewOnCanvas();
@@ -18,6 +21,11 @@ void PaintMonthRow(int o, int b, int d);
 void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset);
 void PaintNextMonthDays(const QString& key, int limit, int rowOffset);
 
+// Walks key's lines of a month list for the days firstDay..lastDay in list
+// order, then the days without a line; for each day TermineListBox gets its
+// one-time and recurring items (month layout) and paintCell paints them.
+void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int firstDay, int lastDay,
+                          const std::function<void(int day)>& paintCell);
 // The one-time entries of a day line's value as month-layout items
 // ("HHMMHHMM---<kind><description>"), at most ten, descriptions cut to 60.
 QStringList MonthItemsOfDayEntries(const QString& value);

@@ -37,6 +37,18 @@ struct PlannerGeometry {
     int MonthNextDayPosition = 1;
     int MonthWeekLabelCount = 5;
 
+    // Day view: width of the time axis, its five-minute slot, the next-day column.
+    int DayAreaWidth = 0;
+    int DaySlotWidth = 0;
+    int NextDayColumnLeft = 0;
+
+    // Week view: the calendar row shown, its first column (1-based), the first
+    // column after the month's end (7: none) and the width of a cell's scale.
+    int WeekRow = 0;
+    int WeekFirstColumn = 1;
+    int WeekEndColumn = 7;
+    int WeekBarWidth = 0;
+
     // Mini calendar: x of the cell of the shown day at the last paint.
     int MiniCalendarSelectedLeft = -999;
 };
@@ -80,6 +92,8 @@ struct PlannerState {
     QString RowEmployeeKey;  // employee of the row being painted
     int DayIsHoliday = 0;
     int DayIsFree = 1;  // last result of WeekPlanApplies
+    int DayItemCount = 0;  // one-time entries of the last collected day
+    int NowHundredths = 0; // time of the day view's marker, hour × 100
     SortedItemList TermineListBox;
 
     // Quick kind of the legend (G, U or K) and the row its dot marks.

@@ -4,7 +4,9 @@
 
 #include "core/forms/mainform.h"
 #include "core/maopen.h"
+#include "planner/dayview.h"
 #include "planner/forms/plannersurface.h"
+#include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
 
@@ -17,14 +19,8 @@ class PlannerScreenshot : public PlannerTest {
         MainForm = nullptr;
         PlannerTest::TearDown();
     }
-};
-
-}  // namespace
-
-// The main window opens the fixture's data folder at its first show and paints
-// the month view; the picture is saved for a person to look at (build folder,
-// artefacts/planner_month_view.png).
-TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
+    // The fixture as a data folder, opened by a shown main window.
+    void OpenFixtureWindow() {
     ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
     LoadFixture();
     StringList config = KindSettings();
@@ -37,6 +33,17 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     MainForm = new TMainForm;
     MainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    }
+};
+
+}  // namespace
+
+// The main window opens the fixture's data folder at its first show and paints
+// the month view; the picture is saved for a person to look at (build folder,
+// artefacts/planner_month_view.png).
+TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
 
     const QImage shot = MainForm->grab().toImage();
     QDir().mkpath(QStringLiteral("artefacts"));
@@ -50,4 +57,31 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
+}
+
+// The day and the week view of the same window, saved beside the month view's picture.
+TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    QDir().mkpath(QStringLiteral("artefacts"));
+    auto save = [](const char* name) {
+        MainForm->update();
+        QCoreApplication::processEvents();
+        const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(name));
+        EXPECT_TRUE(MainForm->grab().toImage().save(path)) << path.toStdString();
+        std::printf("screenshot: %s\n", qPrintable(path));
+    };
+
+    ShownDay = 5;
+    ShowDayViewMode();
+    EXPECT_EQ(ViewMode, 0);
+    save("artefacts/planner_day_view.png");
+    // Mayer's customer appointment: its bar begins at 09:00 in the first row.
+    const QImage& backing = MainForm->PlannerSurface->Image();
+    const int x = DayAreaLeft() + (SlotOf(900) - SlotOf(ViewHoursFrom)) * Geometry().DaySlotWidth + 4;
+    EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
+
+    ShowWeekViewMode();
+    EXPECT_EQ(ViewMode, 2);
+    save("artefacts/planner_week_view.png");
 }

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "plannerfixture.h"
+#include "viewsgolden.h"
 #include "recurring/recurringslots.h"
 #include "staff/matelef.h"
 
@@ -122,18 +123,7 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayListRecording, 0);
 
-    const QString goldenPath =
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("month_view_golden.txt"));
-    if (qEnvironmentVariableIsSet("VELORIN_WRITE_GOLDEN")) {
-        QFile out(goldenPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    }
-    QFile in(goldenPath);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << goldenPath.toStdString();
-    const QStringList golden = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), golden.size());
-    for (int i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], golden[i]) << "line " << i;
+    ExpectGolden(lines, QStringLiteral("month_view_golden.txt"));
 }
 
 TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {

@@ -16,6 +16,7 @@
 
 #include "core/calendar.h"
 #include "core/colours.h"
+#include "core/commands.h"
 #include "core/forms/maopenform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
@@ -106,6 +107,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     move(g.left, g.top);
     LimitWindowSize();
     resize(g.width, g.height);
+    // Commands first: every command starts disabled until a unit gives its handler.
+    SetUpCommands();
     SetUpPlannerView();
 
     // The main timer stays off until the first data folder of the run is open.
@@ -190,14 +193,9 @@ void TMainForm::SetCaptions() {
     };
     const MainState& m = Main();
     const QTime start = m.StartTime.time();
+    // The commands' captions come with their table (SetUpCommands).
     setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
-    setText("JahrKalSBtn", QStringLiteral("Kalender"));
-    setText("LaTeChSBtn", QStringLiteral("Termin?"));
-    setText("ZwiAblageSBtn", QStringLiteral("Zwischenablage"));
-    setText("IcalSBtn", QStringLiteral("iCal"));
-    setText("AnsichtSBtn", QStringLiteral("Druck"));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
-    setText("PWortSBtn", QStringLiteral("Passwort"));
     setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
     setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
     setText("SFilterSBtn", QStringLiteral("Filter"));
@@ -205,11 +203,8 @@ void TMainForm::SetCaptions() {
     setText("AbtPlusSBtn", QStringLiteral("+"));
     setText("FilterMinusSBtn", QStringLiteral("-"));
     setText("FilterPlusSBtn", QStringLiteral("+"));
-    setText("JahrTermSBtn", QStringLiteral("Jahrestermine"));
-    setText("UeJahrSBtn", QStringLiteral("Jahresübersicht"));
     setText("OlDirectSBtn", QStringLiteral("Outlook(0)"));
     setText("SaferStatusLabel", QStringLiteral("---"));
-    setText("WEBLabel", QStringLiteral("auto web 10"));
     setText("AnfangSBtn", QStringLiteral("|<"));
     setText("LastSBtn", QStringLiteral("<"));
     setText("NextSBtn", QStringLiteral(">"));
@@ -234,7 +229,7 @@ void TMainForm::SetCaptions() {
     BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetColours(BuildSText, kSilver, Qt::darkGray);
 
-    ZwAblSText->setText(QStringLiteral("  Zwischenablage ist leer"));
+    ZwAblSText->setText(QString::fromLatin1(kEmptyClipboardCaption));
     ZwAblSText->setToolTip(QStringLiteral("Li=ZwAblage Re=Terminzeit"));
     SetColours(ZwAblSText, kClipboardFace, Qt::gray);
     FarbeDnDLabel->clear();

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 #include "core/filestore.h"
 #include "core/mainlayout.h"
@@ -107,6 +109,26 @@ public:
     QAction* MenuEinstell = nullptr;  // "&Einstellungen"
     int Toolbar2HotButton = 0;        // the second image tool bar's button under the mouse
 
+    // ---- Commands (core/forms/maincommands.cpp, table in core/commands.h) ----
+    // Builds the menu entries and wires the controls of MainCommands(); every
+    // command starts disabled and is enabled by giving it its handler.
+    void SetUpCommands();
+    // Gives a command its handler (an empty one disables it again); also
+    // names that only the window's own controls run, like "PickClipboardTime".
+    void SetCommandHandler(const QString& name, std::function<void()> handler);
+    bool HasCommandHandler(const QString& name) const;
+    // Runs the command's handler; nothing for one without.
+    void RunCommand(const QString& name);
+    // The command's menu entry, or nullptr.
+    QAction* CommandAction(const QString& name) const;
+    void SchalterleisteG12_1ImageMouseMove(int x);
+    void SchalterleisteG12_1ImageClick();
+    void PWortSBtnClick();
+    void HilfeSBtnClick();
+    void MenuInfoClick();
+    void ZwAblSTextMouseDown(Qt::MouseButton button);
+    int Toolbar1HotButton = 0;  // the first image tool bar's button under the mouse
+
     // ---- View half (planner/forms/mainview.cpp) ----
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
@@ -129,6 +151,7 @@ public:
     void FilterMinusSBtnClick();
     void SAbteilungSBtnClick();
     void SFilterSBtnClick();
+    void ConnectNavigationButtons();
     TPlannerSurface* PlannerSurface = nullptr;
 
 protected:
@@ -138,10 +161,13 @@ protected:
 
 private:
     void ShowTickerFrame();
+    void ToolbarMouseMove(int bar, int x);
     void CreateControls();
     void SetCaptions();
     void UseSmallFontsOnDenseScreens();
 
+    QHash<QString, std::function<void()>> commandHandlers_;
+    QHash<QString, QAction*> commandActions_;
     bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
     QMetaObject::Connection idleConnection_;
 };

@@ -3,10 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QSystemTrayIcon>
 
@@ -15,54 +12,12 @@
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
-#include "core/toolbars.h"
 #include "core/waysout.h"
 #include "platform/command.h"
 #include "staff/forms/steuerform.h"
 #include "staff/steuersystem.h"
 
-namespace {
-
-// Mouse moves and clicks over the second image tool bar.
-class ToolbarMouse : public QObject {
-public:
-    ToolbarMouse(TMainForm* form, QObject* parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove) {
-            form_->SchalterleisteG12_2ImageMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint().x());
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            form_->SchalterleisteG12_2ImageClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    TMainForm* form_;
-};
-
-// The bar's buttons: presets, data folder, settings, end.
-QPixmap SecondToolbarPicture(const QStyle* style, const QSize& size) {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    const QStyle::StandardPixmap icons[kSecondToolbarButtons] = {
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogInfoView,
-        QStyle::SP_DialogCloseButton};
-    for (int b = 0; b < kSecondToolbarButtons; ++b)
-        p.drawPixmap(6 + b * 35, (size.height() - 24) / 2, style->standardIcon(icons[b]).pixmap(24, 24));
-    return picture;
-}
-
-}  // namespace
-
 void TMainForm::SetUpWaysOut() {
-    MenuOpen = DateiMenu->addAction(QStringLiteral("Mitarbeiter-Liste &öffnen"), this, [this] { ShowDataFolderDialog(); });
-    DateiMenu->addSeparator();
-    MenuClose = DateiMenu->addAction(QStringLiteral("Programm &schließen"), this, [this] { ExitProgram(); });
-    MenuEinstell = BearbeitenMenu->addAction(QStringLiteral("&Einstellungen"), this, [this] { ShowSettingsWindow(); });
-
     StilMenu = AnzeigeMenu->addMenu(QStringLiteral("Stil wechseln"));
     auto* styles = new QActionGroup(this);
     SubMenuStilWindows = StilMenu->addAction(QStringLiteral("Windows"), this, [this] { SubMenuStilWindowsClick(); });
@@ -85,12 +40,6 @@ void TMainForm::SetUpWaysOut() {
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) TrayIcon1Click();
     });
-
-    if (auto* bar = findChild<QLabel*>(QStringLiteral("SchalterleisteG12_2Image"))) {
-        bar->setPixmap(SecondToolbarPicture(style(), bar->size()));
-        bar->setMouseTracking(true);
-        bar->installEventFilter(new ToolbarMouse(this, bar));
-    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -149,20 +98,4 @@ void TMainForm::ShowSettingsWindow() {
     if (!SteuerForm) return;
     GrantVacationAccountsButton();
     ShowModal(*SteuerForm);
-}
-
-void TMainForm::SchalterleisteG12_2ImageMouseMove(int x) {
-    Toolbar2HotButton = ImageToolbarButton(x, kSecondToolbarButtons);
-    auto* bar = findChild<QLabel*>(QStringLiteral("SchalterleisteG12_2Image"));
-    bar->setCursor(Toolbar2HotButton == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    bar->setToolTip(SecondToolbarHint(Toolbar2HotButton));
-}
-
-void TMainForm::SchalterleisteG12_2ImageClick() {
-    switch (Toolbar2HotButton) {
-    case 2: ShowDataFolderDialog(); break;
-    case 3: ShowSettingsWindow(); break;
-    case 4: ExitProgram(); break;
-    default: break;  // the presets window is not part of the program yet
-    }
 }

@@ -9,6 +9,7 @@
 #include "appointments/forms/erwbesform.h"
 #include "appointments/forms/materminform.h"
 #include "appointments/forms/termneuform.h"
+#include "core/forms/aboutform.h"
 #include "core/forms/lboxmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/maopenform.h"
@@ -82,7 +83,7 @@ void CreateForms() {
     // ZRaumForm
     Create(MListeForm);
     // MaWochPlanForm
-    // AboutForm
+    Create(AboutForm);
     Create(MaTelefForm);
     // MaAnzTelForm
     // VorgabeForm

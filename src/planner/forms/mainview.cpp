@@ -1,6 +1,9 @@
 // The view half of the main window: its backing image, the planner painters
 // as the window's operations, and the controls the painters write.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -8,13 +11,55 @@
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "planner/fonts.h"
+#include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
+#include "planner/daybar.h"
+#include "planner/dayview.h"
 #include "planner/monthview.h"
+#include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
+#include "planner/weekview.h"
+
+namespace {
+
+// Mouse moves over the client area and the main window's own keys go to the
+// hover and key handlers; the events go on unchanged.
+class PlannerInputFilter : public QObject {
+  public:
+    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface)
+        : QObject(clientArea), clientArea_(clientArea), surface_(surface) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = e->position().toPoint();
+            const QImage& image = surface_->Image();
+            const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
+            FormMouseMove(p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+                          WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            clientArea_->setCursor(Hover().HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            SurfaceChanged();
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
+            if (event->type() == QEvent::KeyPress)
+                FormKeyDown(code);
+            else
+                FormKeyUp(code);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* clientArea_;
+    TPlannerSurface* surface_;
+};
+
+}  // namespace
 
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
@@ -32,6 +77,17 @@ void TMainForm::SetUpPlannerView() {
     });
     ConnectPlannerCallbacks();
     Views().PaintMonthView = [this] { PaintMonthView(); };
+    Views().PaintDayView = [] { PaintDayViewOnCanvas(); };
+    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
+    Views().ShowDayView = [] { ShowDayViewMode(); };
+    ConnectNavigationButtons();
+    SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(); update(); });
+    SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
+    SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
+    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface);
+    centralWidget()->setMouseTracking(true);
+    centralWidget()->installEventFilter(input);
+    installEventFilter(input);
     // The caption is written on the canvas; the label only holds its place.
     if (QWidget* holder = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) holder->hide();
 
@@ -61,6 +117,27 @@ void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(nullptr);
     DisconnectPlannerCallbacks();
     Views().PaintMonthView = nullptr;
+    Views().PaintDayView = nullptr;
+    Views().PaintWeekView = nullptr;
+    Views().ShowDayView = nullptr;
+}
+
+// The step and paging buttons, where the layout has them.
+void TMainForm::ConnectNavigationButtons() {
+    const std::pair<const char*, void (*)()> steps[] = {
+        {"JahrM_SBtn", JahrM_SBtnClick}, {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
+        {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
+        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick},
+        {"AnfangSBtn", AnfangSBtnClick},   {"LastSBtn", LastSBtnClick},     {"NextSBtn", NextSBtnClick},
+        {"EndeSBtn", EndeSBtnClick},       {"TickerSBtn", TickerSBtnClick}};
+    for (const auto& [name, step] : steps) {
+        auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
+        if (!button) continue;
+        connect(button, &QToolButton::clicked, this, [this, step] {
+            step();
+            update();
+        });
+    }
 }
 
 void TMainForm::PaintMonthView() {
@@ -100,6 +177,13 @@ void TMainForm::ShowPlannerState() {
                                                          {"ZeigJahrSText", s.ZeigJahrSText}};
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    if (FarbeDnDLabel) {
+        const HoverState& h = Hover();
+        FarbeDnDLabel->setText(h.MarkerCaption);
+        FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                         .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
+        FarbeDnDLabel->setVisible(h.MarkerVisible);
+    }
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
 }

@@ -1,0 +1,369 @@
+#include "planner/daybar.h"
+
+#include <QDate>
+#include <array>
+
+#include "appointments/monthfile.h"
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "core/viewhooks.h"
+#include "planner/dayview.h"
+#include "planner/fonts.h"
+#include "planner/monplus.h"
+#include "planner/navigation.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "recurring/recurringslots.h"
+#include "recurring/wdhtermin.h"
+#include "staff/employees.h"
+#include "staff/steuer.h"
+
+SortedItemList& TickerItems() {
+    static SortedItemList list;
+    return list;
+}
+
+TickerHitTables& TickerHits() {
+    static TickerHitTables tables;
+    return tables;
+}
+
+void CollectDayItems(SortedItemList& list, const QString& key, int year, int month, int day,
+                     const StringList* monthList, bool onlyDailyAndYearly) {
+    list.Clear();
+    const QDate date(year, month, day);
+    if (date.isValid()) {
+        LoadRecurringSlots(key);
+        QStringList recurring;
+        MatchRecurringOnDay(key, date, recurring);
+        for (const QString& item : recurring) {
+            const QChar rule = item.size() > 8 ? item[8] : QChar();
+            if (onlyDailyAndYearly && rule != u'T' && rule != u'J') continue;
+            list.Add(item.left(8) + u'W' + item.mid(11, 1) + item.mid(12));
+        }
+    }
+    int count = 0;
+    if (monthList) {
+        const QString value = monthList->Value(DayKey(year, month, day, key));
+        for (const DayItem& entry : SplitDayValue(value)) {
+            if (count == MaxRecurringPerEmployee) break;
+            ++count;
+            list.Add(entry.from + entry.to + u'T' + entry.kind + entry.description.left(MaxDescriptionLength));
+        }
+    }
+    Planner().DayItemCount = count;
+}
+
+namespace {
+
+struct BarGeometry {
+    int L = 0, T = 0, W = 0, O = 0, G = 0, P = 0, M = 0, H = 1, K = 12, I = 0, S = 0, WS = 0, WE = 0;
+};
+
+BarGeometry ComputeBarGeometry() {
+    BarGeometry b;
+    const QRect bevel = LayoutRectOf("TickerBevel");
+    b.L = bevel.left();
+    b.T = bevel.top();
+    b.W = bevel.width();
+    b.O = b.L + 184;
+    b.G = b.T + 4;
+    b.P = b.L + b.W - 10;
+    b.M = b.O + (b.P - b.O) / 2;
+    b.H = std::max(1, (ViewHoursTo - ViewHoursFrom) / 100);
+    b.K = 12 * b.H;
+    b.I = std::max(0, (b.W - 194) / b.K);
+    b.S = b.I * b.K;
+    b.WS = SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom);
+    b.WE = SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom);
+    return b;
+}
+
+CanvasFont ScaleFont(TColor colour) {
+    return CanvasFont{kSansSerifFace, Screen().PixelsPerInch <= 96 ? 10 : 8, false, colour};
+}
+CanvasFont StripSmallFont(TColor colour) {
+    return CanvasFont{Screen().PixelsPerInch <= 96 ? kSansSerifFace : kSmallFace, 8, false, colour};
+}
+
+QChar PlanCharOfTickerDay() {
+    const int wd = std::clamp(static_cast<int>(ShownDayWeekday), 1, 7);
+    return WeekPlanOf(CurrentEmployeeKey).at(wd - 1);
+}
+
+void PaintFrameAndCaptions() {
+    Canvas& c = ViewCanvas();
+    TickerState& t = Ticker();
+    const BarGeometry b = ComputeBarGeometry();
+    const QString key = t.StaticText1;
+    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(key);
+    c.Draw(b.L + 2, b.T + 2, Tiles().TickerBackgroundBitmap);
+    const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
+    if (TickerHeight > 0) {
+        c.Draw(day.left(), day.top() - 1, Tiles().TickerMarkBitmap);
+        c.Draw(name.left(), name.top() + 1, Tiles().TickerMarkBitmap);
+        c.BrushClear = true;
+        c.Font = CanvasFont{kSansSerifFace, 8, false, clBlack};
+        c.TextOut(day.left() + 4, day.top() + 2, t.ZeigTag2SText);
+        c.TextOut(name.left() + 4, name.top() + 3, t.NameSText);
+        c.BrushClear = false;
+    }
+}
+
+void PaintScale(int mode) {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    const BarGeometry b = ComputeBarGeometry();
+    const int hour = 12 * b.I;
+    c.BrushClear = true;
+    c.Font = ScaleFont(FrameColour());
+    c.PenColor = FrameColour();
+    for (int i = 0; i <= b.H; ++i) {
+        c.TextOut(b.O + hour * i - 6, b.G + 4, QString::asprintf("%2i", ViewHoursFrom / 100 + i));
+        c.Polyline({{b.O + hour * i, b.G + 22}, {b.O + hour * i, b.G + 26}});
+        if (i < b.H) c.Polyline({{b.O + hour * i + 6 * b.I, b.G + 22}, {b.O + hour * i + 6 * b.I, b.G + 26}});
+    }
+    c.BrushClear = false;
+    c.PenColor = clGray;
+    c.Polyline({{b.O, b.G + 52}, {b.O + b.S + 1, b.G + 52}});
+
+    int R = 0, U = 0;
+    bool wholeDay = false;
+    if (mode != 99) {
+        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(), b.I);
+        R = span.from;
+        U = span.to;
+        wholeDay = span.wholeDay;
+        if (!NameFeiertagL.isEmpty()) {
+            c.PenColor = clYellow;
+            c.Polyline({{b.O - 2, b.G + 32}, {b.O - 2, b.G + 54}, {b.O + 4, b.G + 54}});
+            c.PenColor = clGray;
+            c.SetBrush(clSilver);
+            s.DayIsHoliday = 1;
+        } else {
+            s.DayIsHoliday = 0;
+        }
+    }
+    c.PenColor = clGray;
+    for (int i = 0; i < b.H; ++i) {
+        const int x = b.O + hour * i;
+        c.Polyline({{x, b.G + 32}, {x, b.G + 52}});
+        c.Polyline({{x + 6 * b.I, b.G + 36}, {x + 6 * b.I, b.G + 52}});
+        c.Polyline({{x + 3 * b.I, b.G + 44}, {x + 3 * b.I, b.G + 52}});
+        c.Polyline({{x + 9 * b.I, b.G + 42}, {x + 9 * b.I, b.G + 52}});
+        if (Steuer().CBox5Raster)
+            for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
+    }
+    c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
+    s.DayIsFree = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    if (mode != 99 && R + U > 0 && s.DayIsFree == 1) {
+        c.PenColor = clSilver;
+        c.SetBrush(kLightGrey);
+        c.Rectangle(b.O + R, b.G + 34, b.O + U, b.G + 52);
+        c.BrushClear = true;
+        c.Font = StripSmallFont(clGray);
+        c.TextOut(b.O + R + 10, b.G + 38, QStringLiteral("frei"));
+        c.BrushClear = false;
+    }
+    if (!(wholeDay && s.DayIsFree == 1)) {
+        for (int i = 0; i <= b.H; ++i) {
+            if (ViewHoursFrom / 100 + i != 12) continue;
+            const int x = b.O + hour * i;
+            c.PenColor = clGray;
+            c.Polyline({{x, b.G + 32}, {x, b.G + 52}});
+            c.PenColor = clWhite;
+            c.Polyline({{x + 1, b.G + 33}, {x + 1, b.G + 52}});
+        }
+    }
+}
+
+void PaintListLines(int mode) {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    const BarGeometry b = ComputeBarGeometry();
+    c.PenColor = kLightGrey;
+    for (int dy : {18, 36, 54}) c.Polyline({{b.O, b.G + dy}, {b.P, b.G + dy}});
+    if (!NameFeiertagL.isEmpty() && mode != 99) {
+        c.PenColor = clYellow;
+        c.Polyline({{b.O - 4, b.G + 4}, {b.O - 4, b.G + 58}, {b.O + 2, b.G + 58}});
+        c.SetBrush(clSilver);
+        s.DayIsHoliday = 1;
+    } else {
+        s.DayIsHoliday = 0;
+    }
+    if (mode == 99) return;
+    const QChar plan = PlanCharOfTickerDay();
+    s.DayIsFree = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    const QRect day = LayoutRectOf("ZeigTag2SText");
+    QString remark;
+    if (plan == u'2') remark = QStringLiteral("nachmittags frei");
+    if (plan == u'3') remark = QStringLiteral("vormittags frei");
+    if (plan == u'4') remark = QStringLiteral("ganztags frei");
+    if (s.DayIsFree == 1 && !remark.isEmpty()) {
+        c.BrushClear = true;
+        c.Font = StripSmallFont(kCaptionColour);
+        c.TextOut(day.left() + 2, day.top() - 16, remark);
+        c.BrushClear = false;
+    }
+    c.PenColor = kLightGrey;
+}
+
+QString HourText(int hhmm) {
+    return QString::asprintf("%d:%02d", hhmm / 100, hhmm % 100);
+}
+
+void PaintEntries(int dayViewFlag) {
+    Canvas& c = ViewCanvas();
+    const BarGeometry b = ComputeBarGeometry();
+    TickerHitTables& hits = TickerHits();
+    hits = TickerHitTables{};
+    const SortedItemList& items = TickerItems();
+    const int base = SlotOf(ViewHoursFrom);
+    auto xOf = [&](int t) { return b.O + (SlotOf(t) - base) * b.I; };
+    int p = 0, morning = 4, afternoon = 4;
+    for (int n = 0; n < items.Count(); ++n) {
+        const QString& item = items[n];
+        int s = item.left(4).toInt(), e = item.mid(4, 4).toInt();
+        const QChar type = item.size() > 8 ? item[8] : QChar();
+        const QChar kind = item.size() > 9 ? item[9] : QChar();
+        const QString description = ShownDescription(CurrentEmployeeKey, item.mid(10, 70));
+        bool allDay = false;
+        if (kind == u'G' || kind == u'U' || kind == u'K') {
+            allDay = s == 115 && e == 130;
+            if (s == 115) s = WorkHoursFrom;
+            if (e == 130) e = WorkHoursTo;
+        }
+        const KindColours colours = KindColoursOf(kind);
+        const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
+        if (dayViewFlag == 0) {
+            if (ViewMode == 1) {
+                if (s <= 1000 && e >= 1500) {
+                    if (morning >= 0) {
+                        afternoon = morning;
+                        hits.HalfDayItems[morning] = {n, n};
+                        --morning;
+                        --afternoon;
+                    }
+                } else if (e - 1200 > 1200 - s) {
+                    if (afternoon >= 0) hits.HalfDayItems[afternoon--].second = n;
+                } else if (morning >= 0) {
+                    hits.HalfDayItems[morning--].first = n;
+                }
+            } else if (ViewMode == 2 && n < 20) {
+                const int cb = Geometry().WeekBarWidth;
+                hits.ItemSpans[n] = {(s - ViewHoursFrom) * cb / range + 1, (e - ViewHoursFrom) * cb / range + 2};
+            }
+            c.BrushClear = true;
+            c.Font = ScaleFont(clBlack);
+            if (s < ViewHoursFrom || e <= ViewHoursFrom) c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
+            if (s >= ViewHoursTo || e > ViewHoursTo) c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
+            c.BrushClear = false;
+            if (s < ViewHoursFrom && ViewHoursFrom < e) s = ViewHoursFrom;
+            if (s < ViewHoursTo && ViewHoursTo < e) e = ViewHoursTo;
+            if (!(s >= ViewHoursFrom && e <= ViewHoursTo)) continue;
+            const int h = description.isEmpty() ? 8 : 14;
+            const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;
+            c.SetColour(colours.fill);
+            c.RoundRect(x1, y1, x2 + 1, y2, 3);
+            c.Font = StripSmallFont(colours.text);
+            c.TextRect(Box{x1 + 3, y1, x2 - 2, y2}, type == u'W' ? x1 + 8 : x1 + 2, y1, description);
+            if (type == u'W') {
+                c.SetColour(colours.text);
+                c.Rectangle(x1 + 2, y1 + 4, x1 + 6, y2 - 4);
+            }
+            c.SetColour(clSilver);
+            p += 2;
+            if (p >= 10) p = 1;
+        } else {
+            if (ViewMode == 0 && n < 20) {
+                const PlannerGeometry& g = Geometry();
+                const int slotCount = std::max(1, SlotOf(ViewHoursTo) - base);
+                hits.ItemSpans[n] = {(SlotOf(s) - base) * g.DayAreaWidth / slotCount + b.O,
+                                     (SlotOf(e) - base) * g.DayAreaWidth / slotCount + b.O};
+            }
+            if (n > 5) {
+                c.BrushClear = true;
+                c.Font = StripSmallFont(clBlack);
+                c.TextOut(b.M + 4, b.G + 49, QStringLiteral("..."));
+                c.BrushClear = false;
+                continue;
+            }
+            const int x = n < 3 ? b.O : b.M + 4, y = b.G + 18 * (n % 3);
+            c.SetColour(colours.fill);
+            c.Rectangle(x, y + 5, x + 6, y + 13);
+            if (type == u'W') {
+                c.PenColor = colours.text;
+                c.BrushClear = true;
+                c.Rectangle(x + 1, y + 8, x + 5, y + 10);
+            }
+            c.BrushClear = true;
+            c.Font = StripSmallFont(clBlack);
+            if (allDay) {
+                c.TextOut(x + 10, y + 2, QStringLiteral("ganztags"));
+            } else {
+                c.TextOut(x + 10, y + 2, HourText(s));
+                c.TextOut(x + 40, y + 2, QStringLiteral("-"));
+                c.TextOut(x + 44, y + 2, HourText(e));
+            }
+            c.SetBrush(clSilver);
+            c.PenColor = clSilver;
+            const bool twoColumns = items.Count() > 3;
+            if (twoColumns) c.Draw(b.M - 8, b.T + 2, Tiles().TickerEdgeBitmap);
+            const int right = twoColumns && n < 3 ? b.M - 8 : b.P;
+            c.BrushClear = true;
+            c.TextRect(Box{x + 80, y + 2, right, y + 17}, x + 80, y + 2, description);
+            c.BrushClear = false;
+            c.PenColor = clBlack;
+        }
+    }
+    if (dayViewFlag == 0 && Steuer().CBoxArbzeit && Planner().DayIsFree == 1) {
+        c.PenColor = kCaptionColour;
+        c.Polyline({{b.O + b.WS * b.I, b.G + 30}, {b.O + b.WS * b.I, b.G + 56}});
+        c.Polyline({{b.O + b.WE * b.I, b.G + 30}, {b.O + b.WE * b.I, b.G + 56}});
+    }
+}
+
+}  // namespace
+
+void PaintDayBar(int mode, int dayViewFlag) {
+    TickerState& t = Ticker();
+    t.PaintDayBarMode = mode;
+    PaintFrameAndCaptions();
+    if (dayViewFlag == 0)
+        PaintScale(mode);
+    else
+        PaintListLines(mode);
+    if (mode == 99) {
+        SurfaceChanged();
+        return;
+    }
+    const StringList* list = nullptr;
+    if (mode == 1) list = &Main().MonthEntries;
+    if (mode == 0) list = &MonPlus().PreviousMonthList;
+    if (mode == 2) list = &MonPlus().NextMonthList;
+    CollectDayItems(TickerItems(), t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
+                    mode != 0 && mode != 1 && mode != 2);
+    PaintEntries(dayViewFlag);
+    SurfaceChanged();
+}
+
+void TickerSBtnClick() {
+    MainState& m = Main();
+    if (TickerHeight != 0) {
+        TickerHeight = 0;
+        m.TickerSBtnCaption = QStringLiteral("Terminticker an");
+        const QRect bevel = LayoutRectOf("TickerBevel");
+        Canvas& c = ViewCanvas();
+        c.SetColour(clSilver);
+        c.Rectangle(bevel.left() + 1, bevel.top() + 1, bevel.left() + bevel.width() - 1,
+                    bevel.top() + bevel.height() - 1);
+        SurfaceChanged();
+    } else {
+        TickerHeight = 76;
+        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+    }
+    ShowMainStatus();
+}

@@ -1,0 +1,358 @@
+#include "planner/dayview.h"
+
+#include <algorithm>
+
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/ferien.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "planner/daybar.h"
+#include "planner/displaylist.h"
+#include "planner/fonts.h"
+#include "planner/navigation.h"
+#include "planner/nextdaymarks.h"
+#include "planner/plannerstate.h"
+#include "planner/rowframe.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "platform/clock.h"
+#include "staff/steuer.h"
+
+namespace {
+
+int x0() {
+    return DayAreaLeft();
+}
+
+// Small bar texts: "SMALL FONTS" on screens above 96 pixels per inch, size 7.
+CanvasFont BarFont(TColor colour) {
+    const QString face = Screen().PixelsPerInch > 96 ? QStringLiteral("SMALL FONTS") : kSansSerifFace;
+    return CanvasFont{face, 7, false, colour};
+}
+
+struct DayGeometry {
+    int hours = 0, w5 = 0, wQ = 0, wH = 0, ws = 0, we = 0;
+};
+
+DayGeometry ComputeDayGeometry() {
+    PlannerGeometry& g = Geometry();
+    DayGeometry d;
+    d.hours = std::max(1, (ViewHoursTo - ViewHoursFrom) / 100);
+    int width = g.GridRight - GridLeft - NameColumnWidth - (Steuer().CBoxNTTicker ? 18 : 8);
+    d.w5 = std::max(0, width / (12 * d.hours));
+    d.wQ = 3 * d.w5;
+    d.wH = 12 * d.w5;
+    g.DaySlotWidth = d.w5;
+    g.DayAreaWidth = d.w5 * 12 * d.hours;
+    g.NextDayColumnLeft = x0() + g.DayAreaWidth + 12;
+    d.ws = SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom);
+    d.we = SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom);
+    return d;
+}
+
+void PaintHourCaptions(const DayGeometry& d) {
+    Canvas& c = ViewCanvas();
+    for (int h = 0; h <= d.hours; ++h) {
+        const int x = x0() + h * d.wH;
+        const QString text = QString::asprintf("%2i", ViewHoursFrom / 100 + h);
+        c.BrushClear = true;
+        c.Font = NormalFont(FrameColour());
+        c.TextOut(x - 6, GridRowsTop - 16, text);
+        RecordStep('b', x - 6, GridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        c.PenColor = FrameColour();
+        c.Polyline({{x, GridRowsTop + 2}, {x, GridRowsTop + 8}});
+        RecordStep('c', x, GridRowsTop + 2, x, GridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
+    }
+}
+
+void PaintNextWeekdayCaption() {
+    static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
+    const int wd = static_cast<int>(ShownDayWeekday);
+    const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
+    Canvas& c = ViewCanvas();
+    c.BrushClear = true;
+    c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour()};
+    c.TextOut(Geometry().NextDayColumnLeft, GridRowsTop - 4, text);
+}
+
+bool RowsInDepartmentColours() {
+    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
+}
+
+// The hour grid of one row, the free span of the week plan, the core time and noon.
+void PaintRowAxis(int r, const QString& key, TColor rowColour, const DayGeometry& d) {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    const PlannerGeometry& g = Geometry();
+    const int y = RowBaseLine(r), x = x0(), w = g.DayAreaWidth;
+
+    if (RowsInDepartmentColours()) {
+        c.SetColour(rowColour);
+        c.FillRect(x, y - 5, x + w + 1, y + 16);
+    }
+    c.PenColor = clGray;
+    c.Polyline({{x, y + 16}, {x + w + 1, y + 16}});
+    RecordStep('e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
+
+    const FreeSpan span =
+        FreeSpanOf(WeekPlanOf(key).at(std::clamp(static_cast<int>(ShownDayWeekday), 1, 7) - 1), d.w5);
+    const int a = span.from, b = span.to;
+    const bool wholeDay = span.wholeDay;
+
+    if (!NameFeiertagL.isEmpty()) {
+        c.PenColor = clYellow;
+        c.Polyline({{x - 2, y - 4}, {x - 2, y + 18}, {x + 4, y + 18}});
+        s.DayIsHoliday = 1;
+    } else {
+        s.DayIsHoliday = 0;
+    }
+
+    c.PenColor = clGray;
+    for (int h = 0; h < d.hours; ++h) {
+        const int xh = x + h * d.wH;
+        c.Polyline({{xh, y - 4}, {xh, y + 16}});
+        c.Polyline({{xh + 2 * d.wQ, y}, {xh + 2 * d.wQ, y + 16}});
+        c.Polyline({{xh + d.wQ, y + 8}, {xh + d.wQ, y + 16}});
+        c.Polyline({{xh + 3 * d.wQ, y + 8}, {xh + 3 * d.wQ, y + 16}});
+        if (Steuer().CBox5Raster) {
+            for (int i = 1; i <= 11; ++i) {
+                if (i % 3 == 0) continue;
+                c.Polyline({{xh + i * d.w5, y + 14}, {xh + i * d.w5, y + 16}});
+            }
+        }
+        RecordStep('g', xh, y, d.wQ, kUnusedField, d.w5, kUnusedField, kNoText);
+    }
+    c.Polyline({{x + w, y - 4}, {x + w, y + 16}});
+    RecordStep('h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
+
+    const int pa = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    s.DayIsFree = pa;
+    if (a + b > 0 && pa == 1) {
+        c.SetColour(RowsInDepartmentColours() ? rowColour : clSilver);
+        c.FillRect(x + a + 1, y - 5, x + b - 1, y);
+        c.SetColour(kLightGrey);
+        c.FillRect(x + a, y, x + b, y + 16);
+        RecordStep('f', x + a, y, x + b, y + 16, clWhite, kUnusedField, QString());
+        c.BrushClear = true;
+        c.Font = SmallFont(clGray);
+        c.TextOut(x + a + 10, y + 1, QStringLiteral("frei"));
+        RecordStep('f', x + a, y, x + b, y + 16, 0, kUnusedField, QStringLiteral("frei"));
+    }
+    if (Steuer().CBoxArbzeit && pa == 1) {
+        const int top = r == 0 ? y - 8 : y - 18;
+        c.PenColor = kCaptionColour;
+        c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, y + 24}});
+        c.Polyline({{x + d.we * d.w5, top}, {x + d.we * d.w5, y + 24}});
+        RecordStep('o', x + d.ws * d.w5, top, x + d.we * d.w5, y + 24, kUnusedField, kUnusedField, kNoText);
+    }
+    if (!(wholeDay && pa == 1)) {
+        for (int h = 0; h <= d.hours; ++h) {
+            if (ViewHoursFrom / 100 + h != 12) continue;
+            const int xh = x + h * d.wH;
+            c.PenColor = clGray;
+            c.Polyline({{xh, y - 4}, {xh, y + 16}});
+            c.PenColor = clWhite;
+            c.Polyline({{xh + 1, y - 3}, {xh + 1, y + 16}});
+            RecordStep('i', xh, y - 3, xh, y + 16, kUnusedField, kUnusedField, kNoText);
+        }
+    }
+}
+
+// The narrow column of the following day.
+void PaintNextDayColumn(int r, const QString& key) {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    TickerState& t = Ticker();
+    const int y = RowBaseLine(r), nx = Geometry().NextDayColumnLeft;
+    const bool lastOfMonth = ShownDay >= static_cast<int>(ShownMonthDays);
+    t.TickerDay = lastOfMonth ? 1 : ShownDay + 1;
+    t.TickerMonth = lastOfMonth ? (ShownMonth == 12 ? 1 : ShownMonth + 1) : ShownMonth;
+    t.TickerYear = lastOfMonth && ShownMonth == 12 ? ShownYear + 1 : ShownYear;
+    const int nextWeekday = static_cast<int>(ShownDayWeekday) % 7 + 1;
+
+    c.PenColor = clGray;
+    c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
+    if ((ShownDay == 31 && ShownMonth == 12) || IsHoliday(t.TickerDay, t.TickerMonth) == 1) {
+        c.PenColor = clYellow;
+        c.Polyline({{nx - 2, y - 4}, {nx - 2, y + 18}, {nx + 4, y + 18}});
+        s.DayIsHoliday = 1;
+    } else {
+        s.DayIsHoliday = 0;
+    }
+    const int pa = WeekPlanApplies(nextWeekday - 1, s.DayIsHoliday);
+    s.DayIsFree = pa;
+    if (pa == 1) {
+        const QChar plan = WeekPlanOf(key).at(nextWeekday - 1);
+        int from = nx + 1, to = nx + 14;
+        if (plan == u'2') to = nx + 7;
+        if (plan == u'3') from = nx + 8;
+        if (plan != u'4') {
+            c.SetColour(clWhite);
+            c.RoundRect(from, y - 4, to, y + 16, 3);
+        }
+    }
+    const bool later = t.TickerMonth != ShownMonth || t.TickerYear != ShownYear;
+    PaintDayMarks(later ? 2 : 1, nx + 1, key, y - 4);
+}
+
+void PaintTimeMarker(int rows) {
+    if (!(ShownYear == TodayYear && ShownMonth == TodayMonth && ShownDay == TodayDay)) return;
+    const QTime now = Clock::Now().time();
+    PlannerState& s = Planner();
+    s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
+    if (s.NowHundredths < ViewHoursFrom || s.NowHundredths > ViewHoursTo) return;
+    const int xn = static_cast<int>(static_cast<double>(s.NowHundredths - ViewHoursFrom) /
+                                        (ViewHoursTo - ViewHoursFrom) * Geometry().DayAreaWidth +
+                                    x0());
+    const int yb = GridRowsTop + RowHeight * rows;
+    Canvas& c = ViewCanvas();
+    c.SetColour(clSilver);
+    c.FillRect(xn - 2, GridRowsTop + 16, xn + 2, yb + 20);
+    c.SetColour(clBlack);
+    c.FillRect(xn, GridRowsTop + 16, xn + 2, yb + 20);
+    c.SetColour(clGray);
+    c.FillRect(xn - 15, yb + 23, xn + 20, yb + 38);
+    c.SetColour(kLightGrey);
+    c.FillRect(xn - 17, yb + 21, xn + 18, yb + 36);
+    c.BrushClear = true;
+    c.Font = NormalFont(clBlack);
+    c.TextOut(xn - 15, yb + 20, QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute()));
+}
+
+}  // namespace
+
+FreeSpan FreeSpanOf(QChar plan, int w) {
+    const int noon = (12 - ViewHoursFrom / 100) * 12 * w;
+    const int ws = (SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom)) * w;
+    const int we = (SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom)) * w;
+    if (plan == u'2') return {noon + 3, we + 1, false};
+    if (plan == u'3') return {ws, noon, false};
+    if (plan == u'4') return {ws, we + 1, true};
+    return {};
+}
+
+int SlotOf(int hhmm) {
+    return (hhmm / 100) * 12 + (hhmm % 100) / 5;
+}
+
+void PaintDayRow(int rowOffset, int w5, const QString& key) {
+    Canvas& c = ViewCanvas();
+    const PlannerGeometry& g = Geometry();
+    const int y = GridRowsTop + rowOffset;
+    const int base = SlotOf(ViewHoursFrom);
+    auto xOf = [&](int t) { return x0() + (SlotOf(t) - base) * w5; };
+    const bool descriptions = Steuer().CBoxTBes;
+    int s = 0;
+    const SortedItemList& items = Planner().TermineListBox;
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString& item = items[i];
+        int v = item.left(4).toInt();
+        int e = item.mid(4, 4).toInt();
+        const QChar type = item.size() > 8 ? item[8] : QChar();
+        const QChar kind = item.size() > 9 ? item[9] : QChar();
+        const QString description = item.mid(10, 70);
+        if (kind == u'G' || kind == u'U' || kind == u'K') {
+            if (v == 115) v = WorkHoursFrom;
+            if (e == 130) e = WorkHoursTo;
+        }
+        c.SetBrush(clSilver);
+        c.Font = NormalFont(clBlack);
+        if (e <= ViewHoursFrom || (v < ViewHoursFrom && ViewHoursFrom < e)) {
+            c.TextOut(x0() - 8, y + 3, QStringLiteral("<"));
+            RecordStep('j', x0() - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                       QStringLiteral("<"));
+        }
+        if (v >= ViewHoursTo || e > ViewHoursTo) {
+            c.TextOut(x0() + g.DayAreaWidth + 2, y + 3, QStringLiteral(">"));
+            RecordStep('j', x0() + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
+                       kUnusedField, QStringLiteral(">"));
+        }
+        if (v < ViewHoursFrom && ViewHoursFrom < e) v = ViewHoursFrom;
+        if (v < ViewHoursTo && ViewHoursTo < e) e = ViewHoursTo;
+        const KindColours colours = KindColoursOf(kind);
+        const int t = descriptions && !description.isEmpty() ? 2 : 8;
+        if (!(v >= ViewHoursFrom && e <= ViewHoursTo)) continue;
+
+        const int xs = xOf(v), xe = xOf(e);
+        c.SetColour(colours.fill);
+        c.RoundRect(xs, y + t - s, xe + 1, y + 16 - s, 3);
+        RecordStep('k', xs, y + t - s, xe + 1, y + 16 - s, colours.fill, kUnusedField, kNoText);
+        if (descriptions) {
+            const QString shown = ShownDescription(key, description);
+            const int tx = type == u'W' ? xs + 8 : xs + 2;
+            c.SetBrush(colours.fill);
+            c.Font = BarFont(colours.text);
+            c.TextRect(Box{xs + 3, y + t - s, xe - 2, y + 16 - s}, tx, y + t - s, shown);
+            RecordStep(type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill, colours.text,
+                       shown);
+        }
+        if (type == u'W') {
+            const int m = descriptions ? 4 : 2;
+            c.SetColour(colours.text);
+            c.FillRect(xs + 2, y + t - s + m, xs + 6, y + 16 - s - m);
+            RecordStep('n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text, kUnusedField, kNoText);
+            c.SetColour(clSilver);
+        }
+        c.SetBrush(clSilver);
+        c.Font = NormalFont(clBlack);
+        s += 2;
+        if (s == 10) s = 1;
+    }
+}
+
+void PaintDayViewOnCanvas() {
+    Canvas& c = ViewCanvas();
+    PlannerState& s = Planner();
+    MainState& m = Main();
+
+    s.Panel4Visible = false;
+    const QRect caption = LayoutRectOf("ZeigTagSText");
+    const bool blue = IsInSchoolHolidays(ShownDay) == 1 && ShownDayWeekday >= 1 && ShownDayWeekday <= 5;
+    c.SetColour(blue ? clBlue : clSilver);
+    c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
+    if (blue)
+        RecordStep('a', caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height(),
+                   kUnusedField, kUnusedField, kNoText);
+    PollSharedFiles();
+
+    const DayGeometry d = ComputeDayGeometry();
+    PaintViewFrame(Tiles().DayViewHeaderBitmap);
+    if (!Steuer().CBoxMonMinus) ShowPreviousMonthDays = 0;
+    if (!Steuer().CBoxMonPlus) ShowNextMonthDays = 0;
+    if (!Steuer().CBoxWocMinus) WeekShowsPreviousMonth = 0;
+    if (!Steuer().CBoxWocPlus) WeekShowsNextMonth = 0;
+    EraseNeighbourNames(12);
+    PaintViewTitle(QStringLiteral("Tagesübersicht"));
+    UpdatePageState();
+    PaintHourCaptions(d);
+    if (Steuer().CBoxNTTicker) PaintNextWeekdayCaption();
+
+    const int rows = RowsOnPage();
+    PlannerGeometry& g = Geometry();
+    g.MonthFirstDayLeft = x0();
+    g.MonthLastDayRight = x0() + g.DayAreaWidth;
+    g.MonthFrameTop = GridRowsTop + 19;
+    g.MonthFrameBottom = GridRowsTop + RowHeight * rows + 16;
+    c.BrushClear = true;
+    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
+    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+
+    for (int r = 0; r < rows; ++r) {
+        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const TColor rowColour = RowColourOf(key);
+        const QString name = PaintNameField(r, key, rowColour);
+        const Box box = NameTextRectOf(r);
+        RecordStep('d', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        PaintRowAxis(r, key, rowColour, d);
+        RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        if (Steuer().CBoxNTTicker) PaintNextDayColumn(r, key);
+
+        s.RowEmployeeKey = key;
+        CollectDayItems(s.TermineListBox, key, ShownYear, ShownMonth, ShownDay, &m.MonthEntries);
+        PaintDayRow(RowHeight * (r + 1), d.w5, key);
+    }
+    PaintTimeMarker(rows);
+    SurfaceChanged();
+}

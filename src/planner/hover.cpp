@@ -1,0 +1,331 @@
+#include "planner/hover.h"
+
+#include <QRect>
+#include <cmath>
+
+#include "core/calendar.h"
+#include "core/feiertag.h"
+#include "core/mainstate.h"
+#include "planner/daybar.h"
+#include "planner/navigation.h"
+#include "planner/plannerstate.h"
+#include "staff/matelef.h"
+#include "staff/steuer.h"
+
+HoverState& Hover() {
+    static HoverState state;
+    return state;
+}
+void ResetHoverState() {
+    Hover() = HoverState{};
+}
+
+namespace {
+
+ContactCardShower& Shower() {
+    static ContactCardShower shower;
+    return shower;
+}
+
+int x0() {
+    return DayAreaLeft();
+}
+int RowY(int r) {
+    return RowBaseLine(r);
+}
+bool RowExists(int r) {
+    return EmployeeIndexOfRow(r) >= 0 && Main().ShownEmployees[EmployeeIndexOfRow(r)] != QStringLiteral(" ");
+}
+int BevelTop() {
+    return LayoutRectOf("Bevel1").top();
+}
+
+// Takes the colour under the pointer unless Ctrl is held.
+void FollowColour(bool ctrl, TColor pixel) {
+    if (ctrl) return;
+    HoverState& h = Hover();
+    h.MarkerColour = pixel;
+    const int luma = static_cast<int>(0.3 * RedOf(pixel) + 0.6 * GreenOf(pixel) + 0.1 * BlueOf(pixel));
+    h.MarkerFontColour = luma >= 150 ? clBlack : clWhite;
+}
+
+// Procedure F: the hovered day of row r goes to the ticker.
+void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl, TColor pixel) {
+    FollowColour(ctrl, pixel);
+    TickerState& t = Ticker();
+    if (day == t.LastHoveredDay && r == t.LastHoveredRow) return;
+    t.TickerDay = day;
+    t.TickerMonth = month;
+    t.TickerYear = year;
+    SetHolidayName(day, month);
+    if (TickerHeight > 0) {
+        const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+        ShownDayWeekday = weekday;
+        SetDayMonthNames();
+        CurrentEmployeeKey = key;
+        t.ZeigTag2SText = QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(ShownWeekdayName), day, month, year);
+        if (ViewMode == 0) t.NameSText = key;
+        t.StaticText1 = key;
+        PaintDayBar(mode, ViewMode == 0 ? 1 : 0);
+    }
+    t.LastHoveredDay = day;
+    t.LastHoveredRow = r;
+}
+
+void Clear() {
+    TickerState& t = Ticker();
+    if (t.TickerDay != 0) {
+        t.TickerDay = 0;
+        if (TickerHeight > 0) {
+            t.ZeigTag2SText.clear();
+            t.StaticText1.clear();
+            PaintDayBar(99, 0);
+        }
+        t.LastHoveredDay = 0;
+        t.LastHoveredRow = 99;
+    }
+    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+}
+
+int WeekdayOfShownMonthDay(int day) {
+    return (static_cast<int>(YearWeekdayTerm + ShownMonthWeekdayTerm) + day + 5) % 7 + 1;
+}
+int Reduce7(int v) {
+    while (v > 7) v -= 7;
+    return v;
+}
+// Month and year before / after the shown one for the ticker; at the range ends the shown month.
+void Neighbour(int direction, int& month, int& year) {
+    month = ShownMonth;
+    year = ShownYear;
+    if (direction < 0 && ShownYear >= 1981) {
+        month = ShownMonth == 1 ? 12 : ShownMonth - 1;
+        year = ShownMonth == 1 ? ShownYear - 1 : ShownYear;
+    }
+    if (direction > 0 && ShownYear <= 2029) {
+        month = ShownMonth == 12 ? 1 : ShownMonth + 1;
+        year = ShownMonth == 12 ? ShownYear + 1 : ShownYear;
+    }
+}
+
+int DaysBefore() {
+    int month = 0, year = 0;
+    Neighbour(-1, month, year);
+    return DaysInMonth(year, month);
+}
+int NextMonthStartWeekday() {
+    return Reduce7(WeekdayOfShownMonthDay(static_cast<int>(ShownMonthDays)) + 1);
+}
+
+void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
+    const PlannerGeometry& g = Geometry();
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = static_cast<int>(ShownMonthDays);
+    for (int r = 0; r < RowsPerPage; ++r) {
+        if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowExists(r)) continue;
+        if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
+            x < g.MonthLastDayRight && GridLeft < x && x < x0() + (p + days - 1) * cw && x >= x0() + (p - 1) * cw - 1) {
+            int day = Ticker().TickerDay;
+            for (int d = 1; d <= days; ++d)
+                if (x0() + (p + d - 2) * cw <= x && x < x0() + (p + d - 1) * cw) day = d;
+            Fill(r, day, ShownMonth, ShownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+        }
+        if (ShowPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 && x0() < x &&
+            x < g.MonthFirstDayLeft) {
+            for (int j = 1; j <= p; ++j) {
+                if (!(x0() + (j - 1) * cw <= x && x < x0() + j * cw)) continue;
+                const int day = DaysBefore() - p + j + 1;
+                int month = 0, year = 0;
+                Neighbour(-1, month, year);
+                Fill(r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore() - 1)), 0, ctrl, pixel);
+            }
+        }
+        if (ShowNextMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 &&
+            g.MonthLastDayRight + 1 < x && x < g.MonthColumnsRight - 1) {
+            for (int j = g.MonthNextDayPosition; j <= g.MonthColumnCount; ++j) {
+                if (!(x0() + (j - 1) * cw <= x && x < x0() + j * cw)) continue;
+                const int day = j - g.MonthNextDayPosition + 1;
+                int month = 0, year = 0;
+                Neighbour(1, month, year);
+                Fill(r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
+            }
+        }
+    }
+    const int leftBound = ShowPreviousMonthDays == 1 ? x0() : g.MonthFirstDayLeft;
+    const int rightBound = ShowNextMonthDays == 1 ? g.MonthColumnsRight - 1 : g.MonthLastDayRight;
+    if (y < g.MonthFrameTop + 16 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear();
+}
+
+void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
+    const PlannerGeometry& g = Geometry();
+    const int wcw = g.WeekDayColumnWidth;
+    const int first = MonthRowTable[g.WeekRow][1];
+    auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
+    const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
+    for (int r = 0; r < RowsPerPage; ++r) {
+        if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowExists(r)) continue;
+        if (g.MonthFirstDayLeft + 1 < x && x < g.MonthLastDayRight + 3) {
+            for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
+                if (!columnAt(j)) continue;
+                const int day = j + first - g.WeekFirstColumn + 1;
+                Fill(r, day, ShownMonth, ShownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+            }
+        }
+        if (WeekShowsPreviousMonth == 1 && x0() + 1 < x && x < g.MonthFirstDayLeft + 1) {
+            for (int j = 0; j < g.WeekFirstColumn - 1; ++j) {
+                if (!columnAt(j)) continue;
+                const int day = DaysBefore() - g.WeekFirstColumn + j + 2;
+                int month = 0, year = 0;
+                Neighbour(-1, month, year);
+                Fill(r, day, month, year, Reduce7(std::max(1, day + g.WeekFirstColumn - DaysBefore() - 1)), 0, ctrl,
+                     pixel);
+            }
+        }
+        if (WeekShowsNextMonth == 1 && g.MonthLastDayRight + 4 < x && x < g.MonthColumnsRight - 2) {
+            for (int j = g.WeekEndColumn; j <= 6; ++j) {
+                if (!columnAt(j)) continue;
+                const int day = j - g.WeekEndColumn + 1;
+                int month = 0, year = 0;
+                Neighbour(1, month, year);
+                Fill(r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
+            }
+        }
+    }
+    const bool previousShown = g.WeekFirstColumn > 1 && WeekShowsPreviousMonth == 1;
+    const bool nextShown = g.WeekEndColumn < 7 && WeekShowsNextMonth == 1;
+    const int leftBound = previousShown ? x0() - 1 : g.MonthFirstDayLeft + 1;
+    const int rightBound = nextShown ? g.MonthColumnsRight - 1 : g.MonthLastDayRight + 3;
+    if (y < g.MonthFrameTop + 33 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear();
+}
+
+void ClearDayStrip(bool resetDay) {
+    TickerState& t = Ticker();
+    t.ZeigTag2SText.clear();
+    t.NameSText.clear();
+    t.StaticText1.clear();
+    if (TickerHeight > 0 || resetDay) PaintDayBar(99, 1);
+    if (resetDay) t.LastHoveredDay = 0;
+    t.LastHoveredRow = 99;
+}
+
+void HoverDay(int x, int y, bool ctrl, TColor pixel) {
+    const PlannerGeometry& g = Geometry();
+    const bool inside = x0() < x && x < x0() + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
+    if (inside) {
+        for (int r = 0; r < RowsPerPage; ++r)
+            if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowExists(r))
+                Fill(r, ShownDay, ShownMonth, ShownYear, WeekdayOfShownMonthDay(ShownDay), 1, ctrl, pixel);
+    } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
+        ClearDayStrip(true);
+    }
+    if (!Steuer().CBoxNTTicker) return;
+    const int nx = g.NextDayColumnLeft;
+    const bool column = g.MonthFrameTop <= y && y <= g.MonthFrameBottom && nx + 1 <= x && x <= nx + 14;
+    TickerState& t = Ticker();
+    if (column) {
+        for (int r = 0; r < RowsPerPage; ++r) {
+            if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowExists(r) || r == t.LastHoveredRow) continue;
+            const bool last = ShownDay >= static_cast<int>(ShownMonthDays);
+            if (!last) {
+                t.TickerDay = ShownDay + 1;
+                t.TickerMonth = ShownMonth;
+                t.TickerYear = ShownYear;
+            } else if (ShownMonth < 12) {
+                t.TickerDay = 1;
+                t.TickerMonth = ShownMonth + 1;
+                t.TickerYear = ShownYear;
+            } else if (ShownYear < 2030) {
+                t.TickerDay = 1;
+                t.TickerMonth = 1;
+                t.TickerYear = ShownYear + 1;
+            } else {
+                t.TickerDay = ShownDay;
+                t.TickerMonth = ShownMonth;
+                t.TickerYear = ShownYear;
+            }
+            ClearHolidayName();
+            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) NameFeiertagL = QStringLiteral("dummy");
+            if (TickerHeight > 0) {
+                const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+                ShownDayWeekday = static_cast<int>(ShownDayWeekday) % 7 + 1;
+                SetDayMonthNames();
+                CurrentEmployeeKey = key;
+                t.ZeigTag2SText = QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(ShownWeekdayName),
+                                                    t.TickerDay, t.TickerMonth, t.TickerYear);
+                t.StaticText1 = key;
+                const bool later = t.TickerMonth > ShownMonth || t.TickerYear > ShownYear;
+                PaintDayBar(later ? 2 : 1, 0);
+                ShownDayWeekday = ShownDayWeekday <= 1 ? 7 : ShownDayWeekday - 1;
+                SetDayMonthNames();
+            }
+            t.LastHoveredRow = r;
+        }
+    } else if (x >= nx + 1 && !t.ZeigTag2SText.isEmpty()) {
+        if (TickerHeight > 0) {
+            t.ZeigTag2SText.clear();
+            t.StaticText1.clear();
+            PaintDayBar(99, 1);
+        }
+        t.LastHoveredRow = 99;
+    }
+}
+
+// The hand cursor over the name column and the day area of the grid.
+bool OverGridTarget(int x, int y) {
+    const PlannerGeometry& g = Geometry();
+    const int nameTop = ViewMode == 0 ? g.MonthFrameTop : ViewMode == 2 ? g.MonthFrameTop + 34 : g.MonthFrameTop + 17;
+    if (GridLeft - 11 < x && x < GridLeft + NameColumnWidth - 16 && y < g.MonthFrameBottom && y > nameTop) return true;
+    const int areaTop = ViewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
+    return g.MonthFirstDayLeft <= x && x <= g.MonthLastDayRight && y < g.MonthFrameBottom && y > areaTop;
+}
+
+}  // namespace
+
+void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel) {
+    HoverState& h = Hover();
+    if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
+    if (y < BevelTop()) {
+        h.HandCursor = MiniCalendarDayAt(x, y) > 0;
+        return;
+    }
+    h.HandCursor = OverGridTarget(x, y);
+    if (ViewMode == 1) HoverMonth(x, y, ctrl, pixel);
+    if (ViewMode == 2) HoverWeek(x, y, ctrl, pixel);
+    if (ViewMode == 0) HoverDay(x, y, ctrl, pixel);
+}
+
+void FormKeyDown(int key) {
+    HoverState& h = Hover();
+    if ((key != kShiftKey && key != kCtrlKey) || h.MarkerVisible) return;
+    h.MarkerVisible = true;
+    h.MarkerColour = kLightGrey;
+    if (key == kCtrlKey) h.MarkerFontColour = clBlack;
+    h.MarkerCaption = key == kShiftKey ? QStringLiteral(">") : QStringLiteral("<");
+}
+
+void FormKeyUp(int key) {
+    if (key == kShiftKey || key == kCtrlKey) Hover().MarkerVisible = false;
+}
+
+ContactCard ContactCardOf(const QString& key) {
+    const MaTelefState& t = MaTelef();
+    ContactCard card;
+    card.MaSText = key;
+    card.MaTelLabel = t.ContactLines.Value(key);
+    card.MaMobilLabel = t.ContactLines.Value(QStringLiteral("m_") + key);
+    card.MaMailLabel = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);
+    card.MaAbtLabel = t.EmployeeDepartments.Value(key);
+    return card;
+}
+
+void InstallContactCardShower(ContactCardShower shower) {
+    Shower() = std::move(shower);
+}
+
+void ShowEmployeeContact(int row) {
+    (void)row;
+    const ContactCard card = ContactCardOf(CurrentEmployeeKey);
+    MainState& m = Main();
+    m.NoModalDialogOpen = 0;
+    if (Shower()) Shower()(card);
+    m.NoModalDialogOpen = 1;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The planner's mouse-move and key handlers: the hand cursor over what a
+// click reacts to, the modifier marker beside the clipboard caption, and the
+// ticker strip following the employee-day under the pointer.
+#include <QString>
+#include <functional>
+
+#include "planner/wincolor.h"
+
+struct HoverState {
+    // The modifier marker TMainForm::FarbeDnDLabel: ">" after Shift, "<" after Ctrl.
+    QString MarkerCaption;
+    bool MarkerVisible = false;
+    TColor MarkerColour = kLightGrey;
+    TColor MarkerFontColour = clBlack;
+    bool HandCursor = false;
+};
+HoverState& Hover();
+void ResetHoverState();
+
+// The main window's mouse move at (x, y); pixel is the canvas colour there.
+void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel);
+constexpr int kShiftKey = 16, kCtrlKey = 17;
+void FormKeyDown(int key);
+void FormKeyUp(int key);
+
+// The employee info card's captions for CurrentEmployeeKey.
+struct ContactCard {
+    QString MaSText, MaTelLabel, MaMobilLabel, MaMailLabel, MaAbtLabel;
+};
+ContactCard ContactCardOf(const QString& key);
+// Shows the card modally; the time-recording window installs it. Returns
+// after the card closed. closeIfShownFor: close a card shown for that key instead.
+using ContactCardShower = std::function<void(const ContactCard& card)>;
+void InstallContactCardShower(ContactCardShower shower);
+void ShowEmployeeContact(int row);

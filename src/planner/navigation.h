@@ -1,0 +1,58 @@
+#pragma once
+// Moving through time and pages: the step buttons and menu items of the main
+// window, the view switches and the paging buttons. Years stay in 1980..2030;
+// a step that would leave them changes nothing. Each operation leaves the
+// date, view and page state and repaints as its button does.
+#include <QString>
+
+// Ticker and hover memory that the view switches reset.
+struct TickerState {
+    int TickerDay = 0, TickerMonth = 0, TickerYear = 0;  // day the strip shows
+    int LastHoveredDay = 0;                              // 0: none
+    int LastHoveredRow = 99;                             // 99: none
+    QString ZeigTag2SText;   // the strip's caption
+    QString StaticText1;     // key of the employee the strip shows
+    QString NameSText;       // day view: hovered employee
+    int PaintDayBarMode = 99;  // last mode handed to the day bar
+};
+TickerState& Ticker();
+void ResetTickerState();
+
+// 1 while a paging operation repaints, so that the window's paint handler
+// does not paint the view a second time.
+extern int MainPaintSuppressed;
+
+void JahrM_SBtnClick();
+void JahrP_SBtnClick();
+void MonatM_SBtnClick();
+void MonatP_SBtnClick();
+void TagM_SBtnClick();
+void TagP_SBtnClick();
+void WocM_SBtnClick();
+void WocP_SBtnClick();
+void HeuteSBtnClick();
+void ShowMonthViewMode();
+void ShowWeekViewMode();
+void ShowDayViewMode();
+
+void AnfangSBtnClick();
+void LastSBtnClick();
+void NextSBtnClick();
+void EndeSBtnClick();
+// The go-to-page dialog's accepted input: digits only, at most 3, 1..PageCount.
+// Returns 1 when the page was taken.
+int GotoPage(const QString& input);
+
+// For the click dispatch: month steps without painting.
+void StepMonthBackToFirst();
+void StepMonthForwardToFirst();
+void StepMonthBack();
+void StepMonthForward();
+
+// The month before (-1) or after (+1) the shown one; in January 1980 and
+// December 2030 the month stays. Only the date changes.
+void StepShownMonthBy(int direction);
+// The calendar row (0..5) of the shown month whose days hold day; 0 when none.
+int WeekRowOfDay(int day);
+// The ticker reset of the view switches; clears the strip when it is shown.
+void ResetTickerLine();

@@ -1,0 +1,78 @@
+#include "planner/rowframe.h"
+
+#include "core/mainstate.h"
+#include "planner/displaylist.h"
+#include "planner/fonts.h"
+#include "planner/plannerstate.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
+#include "staff/employees.h"
+
+QString PaintNameField(int r, const QString& key, TColor rowColour) {
+    Canvas& c = ViewCanvas();
+    const int yr = RowBaseLine(r);
+    c.PenColor = clGray;
+    c.SetBrush(clSilver);
+    c.Ellipse(GridLeft - 11, yr, GridLeft - 1, yr + 10);
+    if (!Main().PresenceList.IsEmpty()) {
+        c.SetColour(IsPresent(key) ? clLime : clSilver);
+        c.Ellipse(GridLeft - 10, yr + 1, GridLeft - 2, yr + 9);
+    }
+    if (!key.isEmpty() && key == WorkstationEmployee()) {
+        c.SetColour(FrameColour());
+        c.FillRect(GridLeft - 3, yr + 11, GridLeft, yr + 15);
+    }
+    if (rowColour == clWhite) {
+        c.Draw(GridLeft, yr - 4, Tiles().NameTileBitmap);
+    } else {
+        const int right = GridLeft + NameColumnWidth - 17;
+        c.SetColour(rowColour);
+        c.FillRect(GridLeft, yr - 5, GridLeft + NameColumnWidth - 16, yr + 15);
+        c.PenColor = clWhite;
+        c.Polyline({{GridLeft, yr + 14}, {GridLeft, yr - 5}, {GridLeft + NameColumnWidth - 16, yr - 5}});
+        c.PenColor = kNameEdgeColour;
+        c.Polyline({{right, yr - 4}, {right, yr + 15}, {GridLeft - 1, yr + 15}});
+    }
+    const Box name = NameTextRectOf(r);
+    const QString text = DisplayNameOf(key);
+    c.BrushClear = true;
+    c.Font = NormalFont(clBlack);
+    c.TextRect(name, name.left, name.top, text);
+    return text;
+}
+
+void PaintViewFrame(const Tile& header) {
+    Canvas& c = ViewCanvas();
+    const PlannerGeometry& g = Geometry();
+    const int bottom = GridRowsTop + RowsPerPage * RowHeight + 42;
+    c.PenColor = clWhite;
+    c.SetBrush(clSilver);
+    c.Rectangle(GridLeft - 14, GridRowsTop - 24, g.GridRight + 8, bottom);
+    c.SetColour(kShadowColour);
+    c.Rectangle(GridLeft - 12, bottom, g.GridRight + 10, bottom + 2);
+    c.Rectangle(g.GridRight + 8, GridRowsTop - 22, g.GridRight + 10, bottom);
+    c.Draw(GridLeft - 13, GridRowsTop - 23, header);
+}
+
+void EraseNeighbourNames(int leftFrom) {
+    Canvas& c = ViewCanvas();
+    const int x0 = DayAreaLeft(), cw = Geometry().MonthCellWidth;
+    c.SetColour(clSilver);
+    c.Rectangle(x0 - leftFrom, GridRowsTop - 42, x0 + 72, GridRowsTop - 26);
+    c.Rectangle(x0 + 28 * cw, GridRowsTop - 42, x0 + 44 * cw, GridRowsTop - 26);
+}
+
+void PaintViewTitle(const QString& title) {
+    Canvas& c = ViewCanvas();
+    c.BrushClear = true;
+    c.Font = SmallFont(kCaptionColour);
+    c.TextOut(GridLeft + 2, GridRowsTop - 14, title);
+}
+
+void UpdatePageState() {
+    MainState& m = Main();
+    Planner().SeiteSText = PageCaption();
+    PreviewPageCaption = Planner().SeiteSText;
+    m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
+}

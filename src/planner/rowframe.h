@@ -1,0 +1,18 @@
+#pragma once
+// Pieces every view paints the same way.
+#include <QString>
+
+#include "planner/wincolor.h"
+
+// The name field of row r: presence lamp, the mark of this workstation's
+// employee, the row colour (tile or raised box) and the name in its rectangle.
+// Returns the name drawn.
+QString PaintNameField(int r, const QString& key, TColor rowColour);
+// The silver frame with its shadows and a header tile, as the day and week views draw it.
+void PaintViewFrame(const struct Tile& header);
+// Erases where the month view writes the neighbour months' names.
+void EraseNeighbourNames(int leftFrom);
+// A title in the small caption font above the name column ("Tagesübersicht" …).
+void PaintViewTitle(const QString& title);
+// The page caption, page count, preview caption and the next/last buttons.
+void UpdatePageState();

@@ -1,0 +1,28 @@
+#pragma once
+// The week view: the employees of the page against the seven days of the
+// calendar week that holds the shown day, each day a cell with a small time
+// scale; days of the neighbour months blank or filled from their files.
+#include <QString>
+
+void PaintWeekViewOnCanvas();
+// The items of the planner's TermineListBox (month and week layout) in the
+// cell of day of the current calendar layout, row base line GridRowsTop + rowOffset.
+void PaintWeekRow(int rowOffset, int day, const QString& key);
+// Cells of one row for days of the month before (from firstDay to its end) or
+// after (1 .. lastDay); the neighbour month is the shown month while they run.
+void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset);
+void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset);
+
+// Makes the month before (-1) or after (+1) the shown month for its lifetime;
+// the shown date, calendar layout and holidays come back on every path out.
+// Outside 1980..2030 the month stays.
+class ShownMonthScope {
+  public:
+    explicit ShownMonthScope(int direction);
+    ~ShownMonthScope();
+    ShownMonthScope(const ShownMonthScope&) = delete;
+    ShownMonthScope& operator=(const ShownMonthScope&) = delete;
+
+  private:
+    int year_, month_, day_;
+};

@@ -1,0 +1,121 @@
+#include "core/mainstate.h"
+#include "planner/daybar.h"
+#include "planner/dayview.h"
+#include "planner/hover.h"
+#include "planner/navigation.h"
+#include "planner/weekview.h"
+#include "plannerfixture.h"
+#include "staff/matelef.h"
+
+namespace {
+
+class Hovering : public PlannerTest {
+  protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        ResetTickerState();
+        ResetHoverState();
+        TickerHeight = 76;
+    }
+    void TearDown() override {
+        TickerHeight = 0;
+        ResetMaTelefState();
+        PlannerTest::TearDown();
+    }
+    void Move(int x, int y, bool ctrl = false) { FormMouseMove(x, y, false, ctrl, 0x00FFFF); }
+};
+
+}  // namespace
+
+// The day, week and month views hand the day under the pointer to the ticker
+// with its caption, employee and items; leaving the area clears it.
+TEST_F(Hovering, TickerTextOfTheHoveredItem) {
+    LoadFixture();
+    ShowMonth(2024, 3, 5);
+    ViewMode = 0;
+    PaintDayViewOnCanvas();
+    Move(DayAreaLeft() + 100, RowBaseLine(0) + 5);
+    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
+    EXPECT_EQ(Ticker().StaticText1, QStringLiteral("MAYER"));
+    EXPECT_EQ(CurrentEmployeeKey, QStringLiteral("MAYER"));
+    EXPECT_EQ(Ticker().NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
+    EXPECT_EQ(Ticker().PaintDayBarMode, 1);
+    EXPECT_EQ(TickerItems().Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
+    EXPECT_EQ(Ticker().LastHoveredRow, 0);
+    // A move inside the same row does not paint again.
+    Ticker().PaintDayBarMode = -1;
+    Move(DayAreaLeft() + 120, RowBaseLine(0) + 5);
+    EXPECT_EQ(Ticker().PaintDayBarMode, -1);
+    Move(DayAreaLeft() - 40, RowBaseLine(0) + 5);
+    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
+    EXPECT_EQ(Ticker().PaintDayBarMode, 99);
+    EXPECT_EQ(Ticker().LastHoveredRow, 99);
+
+    ViewMode = 2;
+    PaintWeekViewOnCanvas();
+    const int column = DayAreaLeft() + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
+    Move(column, RowBaseLine(2) + 5);
+    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
+    EXPECT_EQ(Ticker().StaticText1, QStringLiteral("KOCH"));
+    EXPECT_EQ(TickerItems().Items(), QStringList{"08001200TSSchulung"});
+    Move(column, Geometry().MonthFrameBottom + 5);
+    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
+
+    ViewMode = 1;
+    PaintMonthViewOnCanvas();
+    const PlannerGeometry& g = Geometry();
+    Move(DayAreaLeft() + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(1) + 5);
+    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
+    EXPECT_EQ(TickerItems().Items(), QStringList{"01150130TU"});
+}
+
+// Without the strip the hover memory still follows the pointer; the caption does not.
+TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
+    LoadFixture();
+    ShowMonth(2024, 3, 5);
+    ViewMode = 0;
+    PaintDayViewOnCanvas();
+    TickerHeight = 0;
+    CurrentEmployeeKey = QStringLiteral("X");
+    Move(DayAreaLeft() + 100, RowBaseLine(1) + 5);
+    EXPECT_EQ(Ticker().LastHoveredRow, 1);
+    EXPECT_EQ(Ticker().LastHoveredDay, 5);
+    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
+    EXPECT_EQ(CurrentEmployeeKey, QStringLiteral("X"));
+}
+
+TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
+    FormKeyDown(kCtrlKey);
+    EXPECT_TRUE(Hover().MarkerVisible);
+    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral("<"));
+    FormKeyDown(kShiftKey);  // already visible: unchanged
+    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral("<"));
+    FormKeyUp(kCtrlKey);
+    EXPECT_FALSE(Hover().MarkerVisible);
+    FormKeyDown(kShiftKey);
+    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral(">"));
+    EXPECT_EQ(Hover().MarkerColour, kLightGrey);
+    // A move without modifiers hides it.
+    FormMouseMove(0, 0, false, false, clBlack);
+    EXPECT_FALSE(Hover().MarkerVisible);
+}
+
+TEST_F(Hovering, ContactCardCaptions) {
+    MaTelef().ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
+    MaTelef().EmployeeDepartments = StringList{"MAYER=Vertrieb"};
+    const ContactCard card = ContactCardOf(QStringLiteral("MAYER"));
+    EXPECT_EQ(card.MaTelLabel, QStringLiteral("0711 123"));
+    EXPECT_EQ(card.MaMobilLabel, QStringLiteral("0170 9"));
+    EXPECT_EQ(card.MaMailLabel, QStringLiteral(" anna@firma.de"));
+    EXPECT_EQ(card.MaAbtLabel, QStringLiteral("Vertrieb"));
+    EXPECT_EQ(ContactCardOf(QStringLiteral("KOCH")).MaTelLabel, QString());
+}
+
+TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
+    TickerSBtnClick();
+    EXPECT_EQ(TickerHeight, 0);
+    EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker an"));
+    TickerSBtnClick();
+    EXPECT_EQ(TickerHeight, 76);
+    EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker aus"));
+}

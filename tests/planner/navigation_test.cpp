@@ -1,0 +1,138 @@
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
+#include "planner/navigation.h"
+#include "plannerfixture.h"
+
+namespace {
+
+class Navigation : public PlannerTest {
+  protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        ResetTickerState();
+        ResetViewHooks();
+        Views().PaintDayView = [this] { painted += u'D'; };
+        Views().PaintWeekView = [this] { painted += u'W'; };
+        Views().PaintMonthView = [this] { painted += u'M'; };
+    }
+    void TearDown() override {
+        ResetViewHooks();
+        PlannerTest::TearDown();
+    }
+    void Show(int year, int month, int day, int mode) {
+        ShowMonth(year, month, day);
+        ViewMode = mode;
+        painted.clear();
+    }
+    QString Date() const { return QString::asprintf("%02d.%02d.%04d", ShownDay, ShownMonth, ShownYear); }
+    QString painted;
+};
+
+}  // namespace
+
+// Every step from a starting date: the date it shows, the view and what it painted.
+TEST_F(Navigation, StepsKeepTheYearRange) {
+    struct Case {
+        const char* name;
+        void (*step)();
+        int year, month, day;
+        QString date;
+        int mode;
+        QString painted;
+    };
+    const QList<Case> cases = {
+        {"year back 1980", JahrM_SBtnClick, 1980, 5, 9, "09.05.1980", 0, ""},
+        {"year forward 2030", JahrP_SBtnClick, 2030, 5, 9, "09.05.2030", 0, ""},
+        {"year back", JahrM_SBtnClick, 2024, 3, 31, "01.03.2023", 1, "M"},
+        {"month back from the 31st", MonatM_SBtnClick, 2024, 3, 31, "01.02.2024", 1, "M"},
+        {"month forward from the 31st", MonatP_SBtnClick, 2024, 1, 31, "01.02.2024", 1, "M"},
+        {"month back January 1981", MonatM_SBtnClick, 1981, 1, 15, "01.12.1980", 1, "M"},
+        {"month back January 1980", MonatM_SBtnClick, 1980, 1, 15, "01.01.1980", 1, "M"},
+        {"month forward December 2030", MonatP_SBtnClick, 2030, 12, 15, "01.12.2030", 1, "M"},
+        {"day back 1 March", TagM_SBtnClick, 2024, 3, 1, "29.02.2024", 0, "D"},
+        {"day back 1 January 1980", TagM_SBtnClick, 1980, 1, 1, "01.01.1980", 0, "D"},
+        {"day forward 31 December", TagP_SBtnClick, 2024, 12, 31, "01.01.2025", 0, "D"},
+        {"day forward 31 December 2030", TagP_SBtnClick, 2030, 12, 31, "31.12.2030", 0, "D"},
+        {"week forward last week", WocP_SBtnClick, 2024, 3, 27, "01.04.2024", 2, "W"},
+        {"week forward December 2030", WocP_SBtnClick, 2030, 12, 31, "01.12.2030", 2, "W"},
+        {"week back first week", WocM_SBtnClick, 2024, 3, 2, "26.02.2024", 2, "W"},
+        {"week back January 1980", WocM_SBtnClick, 1980, 1, 3, "28.01.1980", 2, "W"},
+        {"week back from row 2", WocM_SBtnClick, 2024, 3, 13, "04.03.2024", 2, "W"},
+        {"today", HeuteSBtnClick, 2020, 7, 7, "12.03.2024", 0, "D"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Show(k.year, k.month, k.day, 0);
+        k.step();
+        EXPECT_EQ(Date(), k.date);
+        EXPECT_EQ(ViewMode, k.mode);
+        EXPECT_EQ(painted, k.painted);
+    }
+}
+
+TEST_F(Navigation, TwoWeekStepsBackFromTheThirdRowShowTheFirst) {
+    Show(2024, 3, 13, 2);  // rows: 1-3, 4-10, 11-17
+    WocM_SBtnClick();
+    WocM_SBtnClick();
+    EXPECT_EQ(Date(), QStringLiteral("01.03.2024"));
+}
+
+TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
+    LoadFixture();
+    Show(2024, 1, 20, 2);
+    StepMonthBack();
+    EXPECT_EQ(Date(), QStringLiteral("20.12.2023"));
+    EXPECT_EQ(ViewMode, 2);
+    StepMonthForwardToFirst();
+    EXPECT_EQ(Date(), QStringLiteral("01.01.2024"));
+    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(painted, QString());
+}
+
+// 16 employees at 8 rows: next on page 2 stays there with next and last disabled.
+TEST_F(Navigation, PagingStopsAtTheLastPage) {
+    Show(2024, 3, 12, 0);
+    for (int i = 0; i < 16; ++i) Main().ShownEmployees.Add(QString::asprintf("E%02d", i));
+    RowsPerPage = 8;
+    CurrentPage = 1;
+    Planner().PageCount = 2;
+    NextSBtnClick();
+    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_TRUE(Main().AnfangSBtnEnabled);
+    NextSBtnClick();
+    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_FALSE(Main().NextSBtnEnabled);
+    EXPECT_FALSE(Main().EndeSBtnEnabled);
+    EXPECT_EQ(painted, QStringLiteral("DD"));
+    LastSBtnClick();
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_FALSE(Main().AnfangSBtnEnabled);
+    EXPECT_FALSE(Main().LastSBtnEnabled);
+    EndeSBtnClick();
+    EXPECT_EQ(CurrentPage, 2);
+    AnfangSBtnClick();
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(MainPaintSuppressed, 0);
+
+    for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
+    EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);
+    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_FALSE(Main().NextSBtnEnabled);
+    EXPECT_TRUE(Main().LastSBtnEnabled);
+}
+
+TEST_F(Navigation, ViewSwitchesResetTheTicker) {
+    Show(2024, 3, 12, 0);
+    TickerHeight = 76;
+    Ticker().LastHoveredRow = 2;
+    Ticker().LastHoveredDay = 5;
+    Ticker().ZeigTag2SText = QStringLiteral("Dienstag, 05.03.2024");
+    ShowWeekViewMode();
+    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(Ticker().LastHoveredRow, 99);
+    EXPECT_EQ(Ticker().LastHoveredDay, 0);
+    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
+    EXPECT_EQ(Ticker().PaintDayBarMode, 99);
+    EXPECT_EQ(painted, QStringLiteral("W"));
+    TickerHeight = 0;
+}
