@@ -1,5 +1,7 @@
 #include "core/mainstate.h"
 
+#include "platform/registry.h"
+
 int TodayYear, TodayMonth, TodayDay;
 int ShownYear, ShownMonth, ShownDay;
 int ViewMode = 1;
@@ -37,6 +39,18 @@ int OlderCipherCodeNumber = kDefaultOlderCipherCodeNumber;
 
 QString DefaultCipherAlphabet() {
     return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
+}
+
+void ReadCipherSettings() {
+    const Registry reg(Registry::Key::Velorin);
+    const QString alphabet = reg.ReadString(QStringLiteral("crypt_alphabet"));
+    CipherAlphabet = alphabet.isEmpty() ? DefaultCipherAlphabet() : alphabet;
+    const auto number = [&reg](const char* name, int fallback) {
+        const QString text = reg.ReadString(QString::fromLatin1(name)).trimmed();
+        return text.isEmpty() ? fallback : CAtoi(text);
+    };
+    CipherCodeNumber = number("crypt_code", kDefaultCipherCodeNumber);
+    OlderCipherCodeNumber = number("crypt_code_old", kDefaultOlderCipherCodeNumber);
 }
 
 MainState& Main() {

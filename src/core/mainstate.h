@@ -142,3 +142,6 @@ extern int OlderCipherCodeNumber;
 QString DefaultCipherAlphabet();
 constexpr int kDefaultCipherCodeNumber = 37;
 constexpr int kDefaultOlderCipherCodeNumber = 23;
+// Takes the three values from this workstation's settings; a missing or empty
+// value keeps its default.
+void ReadCipherSettings();

@@ -92,6 +92,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     HilfeMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
 
     Main().BuildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
+    ReadCipherSettings();
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(ApplicationTitle());
 

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "platform/registry.h"
+#include "staff/zraum.h"
+#include "support/testenv.h"
+
+namespace {
+
+class CipherSettingsTest : public VelorinTest {};
+
+TEST_F(CipherSettingsTest, NothingStoredKeepsTheDefaults) {
+    ReadCipherSettings();
+    EXPECT_EQ(CipherAlphabet, DefaultCipherAlphabet());
+    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(OlderCipherCodeNumber, kDefaultOlderCipherCodeNumber);
+}
+
+TEST_F(CipherSettingsTest, StoredValuesAreTakenAndAContainerReadsBackUnderThem) {
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:-!");
+    Registry reg(Registry::Key::Velorin);
+    reg.WriteString(QStringLiteral("crypt_alphabet"), alphabet);
+    reg.WriteString(QStringLiteral("crypt_code"), QStringLiteral("12"));
+    reg.WriteString(QStringLiteral("crypt_code_old"), QStringLiteral(" 7"));
+    ReadCipherSettings();
+    EXPECT_EQ(CipherAlphabet, alphabet);
+    EXPECT_EQ(CipherCodeNumber, 12);
+    EXPECT_EQ(OlderCipherCodeNumber, 7);
+
+    ZRaum().CryptModus = true;
+    StringList day{QStringLiteral("20240312Anna=E08001200Besprechung#")};
+    const StringList plain = day;
+    ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dv202403.vld")), day), 1);
+    EXPECT_TRUE(day.Text().endsWith(QStringLiteral("-CR12P-\r\n")));
+    StringList back;
+    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dv202403.vld")), back), 1);
+    EXPECT_EQ(back, plain);
+}
+
+}  // namespace
