@@ -102,6 +102,11 @@ struct PlannerState {
     int FilterChoiceMode = 0;  // 0 departments, 1 named filters
 
     int MiniCalendarDaysOnly = 0;
+    // Set by the click dispatch before a quick entry: (row on the page + 1)
+    // x RowHeight of the changed row, and 1/2 while the day is one of the
+    // previous/next month shown at the edge of the month or week view.
+    int ClickedRowOffset = 0;
+    int EdgeDayContext = 0;
     QString ShownWeekNumber;  // set by the week view
 
     // Captions and control states the view writes; the window shows them.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "appointments/schnell.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
@@ -51,6 +52,7 @@ void VelorinTest::SetUp() {
     ResetMainState();
     ResetZRaumState();
     ResetStaffState();
+    ResetClipboardState();
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();

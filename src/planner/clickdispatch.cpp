@@ -1,0 +1,8 @@
+#include "planner/clickdispatch.h"
+
+ClickWindowHooks& ClickWindows() {
+    static ClickWindowHooks h;
+    return h;
+}
+
+void FormMouseDown(int, int, MouseFlags) {}

@@ -1,0 +1,5 @@
+#include "planner/quickentry.h"
+
+void QuickFullDayEntry() {}
+void ToggleSickDay() {}
+void PasteClipboardAppointment(PasteMode) {}

@@ -1,0 +1,13 @@
+#pragma once
+// The repaints after a quick entry: every row's day area of the current page
+// (when the month file was reloaded meanwhile) or only the changed
+// employee-day. Both work on the geometry of the last full paint and poll
+// nothing; EdgeDayContext selects a neighbour month's columns.
+void RefreshDayViewRows();
+void RefreshMonthViewRows();
+void RefreshWeekViewRows();
+// The refresh of the current ViewMode.
+void RefreshCurrentViewRows();
+// The employee-day of CurrentEmployeeKey on the shown date in the row
+// ClickedRowOffset: the whole row in the day view, the one cell otherwise.
+void PaintAppointmentCells();
