@@ -359,6 +359,10 @@ int ReloadMonthFileIfChanged(int waitForLock) {
     return ReloadMonth(MonthNames(), waitForLock == 1, false);
 }
 
+int ReloadMonthFile(int waitForLock) {
+    return ReloadMonth(MonthNames(), waitForLock == 1, true);
+}
+
 int SaveDayAppointments(int itemCount) {
     const int stored = StoreDay(itemCount);
     DaySaveLockFailed = stored ? 0 : 1;

@@ -51,6 +51,10 @@ int SaveDayAppointments(int itemCount);
 // workstation's month lock first. 1 when the lists hold the file's state, 0
 // when the file could not be read (the lists are kept, the user was told).
 int ReloadMonthFileIfChanged(int waitForLock);
+// The same, but reads the file even when its time looks unchanged: a change
+// written within the second of the last read leaves the same time text. The
+// lists count as reloaded (QuickActionReloadState 2) only when they changed.
+int ReloadMonthFile(int waitForLock);
 
 // The save's check after writing: a month file shorter than a single line
 // while the month has lines was emptied by a network error. The lines go into

@@ -197,9 +197,7 @@ QDate DateOfDayKey(const QString& dayKey) {
 
 void AddRecord(const QString& code, const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
                const QString& description) {
-    SetChangeRecordFields(DayKeyEmployee(DayEntryKey).left(10), DateOfDayKey(DayEntryKey), kindName, fromHHMM,
-                          toHHMM, description);
-    AddChangeRecord(code, QStringLiteral("FE"));
+    AddDayChangeRecord(code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
 }
 
 // The items put in order by exchanging, as the day has always been sorted:
@@ -211,6 +209,18 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 }
 
 }  // namespace
+
+void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
+                        const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+    SetChangeRecordFields(DayKeyEmployee(DayEntryKey).left(10), DateOfDayKey(DayEntryKey), kindName, fromHHMM,
+                          toHHMM, description);
+    AddChangeRecord(code, sourceCode);
+}
+
+bool IsStorableDescription(const QString& description) {
+    return description.size() <= MaxDescriptionLength && !description.contains(u'#') &&
+           !HasControlCharacter(description);
+}
 
 EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>& rows, bool fiveMinuteGrid) {
     for (int row = 0; row < kEditorRowCount; ++row)

@@ -29,6 +29,15 @@ EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>&
 // its "X" and filled again is a change.
 QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool extendedChanged);
 
+// Adds a change record of the employee-day DayEntryKey to the pending records:
+// code, source (FE, SE, KT, TA, ...), the kind's name, the stored times
+// ("0115"/"0130" give "ganztags") and the description.
+void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
+                        const QString& fromHHMM, const QString& toHHMM, const QString& description);
+// Whether a description may go into a day line as typed ones do: no "#", no
+// control character, at most MaxDescriptionLength characters.
+bool IsStorableDescription(const QString& description);
+
 // The employee chooser that names who enters the appointments; the window installs it.
 struct TermNeuWindows {
     std::function<void()> ShowEmployeeChooser;

@@ -1,5 +1,332 @@
 #include "planner/quickentry.h"
 
-void QuickFullDayEntry() {}
-void ToggleSickDay() {}
-void PasteClipboardAppointment(PasteMode) {}
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+#include "appointments/erwbes.h"
+#include "appointments/matermin.h"
+#include "appointments/monthfile.h"
+#include "appointments/schnell.h"
+#include "appointments/termneu.h"
+#include "appointments/termneusave.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "planner/plannerstate.h"
+#include "planner/quickrefresh.h"
+#include "planner/tiles.h"
+#include "planner/viewcanvas.h"
+#include "recurring/geltermin.h"
+#include "staff/aktpass.h"
+#include "staff/steuer.h"
+#include "staff/zraum.h"
+
+namespace {
+
+const QString kDayChanged = QStringLiteral(
+    "Die Termine dieses Tages ensprechen nicht dem aktuellen Stand ! Die Termine werden deshalb neu gelesen "
+    "und danach angezeigt. Wiederholen Sie gegebenenfalls Ihre Eingabe.");
+const QString kOtherEntries = QStringLiteral("Keine Schnelleingabe möglich, da Termin(e) vorhanden !");
+const QString kSickDayLimit = QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden!");
+const QString kPasteLimit = QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden");
+const QString kClipboardEmpty = QStringLiteral("Kein Termin in der Zwischenablage !");
+const QString kAlreadyThere = QStringLiteral("Termin ist bereits vorhanden");
+const QString kNotThere = QStringLiteral("Der Termin ist an diesem Tag nicht (mehr) vorhanden !");
+const QString kBadDescription = QStringLiteral(
+    "Der Termin in der Zwischenablage kann nicht eingefügt werden:\nDie Beschreibung darf kein Zeichen #, "
+    "keine Steuerzeichen und höchstens 60 Zeichen enthalten !");
+
+const QString kSickEntry = QStringLiteral("K01150130#");
+constexpr int kDayWithoutLine = -1;
+
+std::function<void(QuickRepaint)>& Observer() {
+    static std::function<void(QuickRepaint)> observer;
+    return observer;
+}
+
+void Notify(QuickRepaint what) {
+    if (Observer()) Observer()(what);
+}
+
+void RepaintRows() {
+    RefreshCurrentViewRows();
+    Notify(QuickRepaint::Rows);
+}
+
+// The day's whole line in the shown month's list; none when the day has no line.
+std::optional<QString> DayLine() {
+    const StringList& entries = Main().MonthEntries;
+    const int i = entries.IndexOfName(DayEntryKey);
+    if (i < 0) return std::nullopt;
+    return entries[i];
+}
+
+QString ValueOf(const std::optional<QString>& line) {
+    return line ? line->mid(line->indexOf(u'=') + 1) : QString();
+}
+
+// Entries of a day: one per "#" of its line.
+int EntryCount(const std::optional<QString>& line) {
+    return line ? int(line->count(u'#')) : 0;
+}
+
+// The entries of a day value, each with its "#"; text after the last "#" is none.
+QStringList EntriesOf(const QString& value) {
+    QStringList entries = value.split(u'#');
+    entries.removeLast();
+    for (QString& e : entries) e += u'#';
+    return entries;
+}
+
+// The name of a kind for a change record; "???" for a letter outside kinds 1..12.
+QString KindTextOf(QChar letter) {
+    const int n = KindNumberOfLetter(letter);
+    return n >= 1 && n <= kKindsInUse ? KindName(n - 1) : QStringLiteral("???");
+}
+
+// Vacation and sick-leave entries may need their administrator's password.
+int PromptModeForKind(QChar kind) {
+    if (kind == u'U' && ZRaum().UrlAdminCBox) return 2;
+    if (kind == u'K' && ZRaum().KrankAdminCBox) return 1;
+    return 0;
+}
+
+// The day lock of one quick action, released on every way out.
+class QuickDayLock {
+  public:
+    QuickDayLock() = default;
+    ~QuickDayLock() { Release(); }
+    QuickDayLock(const QuickDayLock&) = delete;
+    QuickDayLock& operator=(const QuickDayLock&) = delete;
+
+    // caller 1 or 3: with 2 the lock would open the one-time editor.
+    bool Take(int caller) {
+        DayLockCaller = caller;
+        held_ = AcquireDayLock() == 1;
+        return held_;
+    }
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        ReleaseDayLock();
+    }
+
+  private:
+    bool held_ = false;
+};
+
+// The start of every action: the day dialog's employee, the vacation-only
+// display switched off in the month view, the day key. Returns the day's line
+// as the planner shows it.
+std::optional<QString> OpenQuickAction() {
+    MaTermin().StaticText1 = CurrentEmployeeKey;
+    if (Steuer().CBoxNurUrlaub && ViewMode == 1) {
+        Steuer().CBoxNurUrlaub = false;
+        Canvas& c = ViewCanvas();
+        c.SetColour(clSilver);
+        c.Rectangle(GridLeft + 2, GridRowsTop + 3, GridLeft + NameColumnWidth - 16, GridRowsTop + 16);
+        c.Draw(GridLeft + 2, GridRowsTop + 3, Tiles().QuickEntryBandBitmap);
+        SurfaceChanged();
+        RefreshMonthViewRows();
+        Notify(QuickRepaint::VacationOnlyOff);
+    }
+    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
+    return DayLine();
+}
+
+// The end of every action: the changed cell unless the month was reloaded,
+// then the rows when it was.
+void FinishQuickAction(bool stored) {
+    if (stored && QuickActionReloadState != 2) {
+        PaintAppointmentCells();
+        Notify(QuickRepaint::Cell);
+    }
+    if (QuickActionReloadState == 2) {
+        RepaintRows();
+        QuickActionReloadState = 0;
+    }
+}
+
+// Under the day lock: the month file read again and the day compared with the
+// line the user acted on. False when the action must stop (the lock released,
+// the user told, the view repainted); nothing is written then.
+bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLock& lock) {
+    if (!ReloadMonthFile(1)) {
+        lock.Release();
+        FinishQuickAction(false);
+        return false;
+    }
+    if (DayLine() == remembered) return true;
+    lock.Release();
+    QuickActionReloadState = 1;
+    ShowNotice(kDayChanged);
+    RepaintRows();
+    QuickActionReloadState = 0;
+    return false;
+}
+
+// Only this action's change goes into the save: nothing left over by an
+// editor save that did not get through.
+void StartOwnChange() {
+    GelTermin().PendingChangeLines.Clear();
+    ErwBes().ErwBesDelREdit.Clear();
+    ErwBes().ErwBesAddREdit.Clear();
+    TermNeu().RowHintFlags.fill(0);
+    TermNeu().HintChangeLines.Clear();
+}
+
+// Saves the day's new entries (none: the line goes) and releases the lock.
+int SaveEntries(const QStringList& entries, QuickDayLock& lock) {
+    if (entries.isEmpty()) {
+        NewDayLine.clear();
+        DayLockCaller = 2;
+    } else {
+        NewDayLine = DayEntryKey + u'=' + entries.join(QString());
+    }
+    const int stored = SaveDayAppointments(int(entries.size()));
+    // A failed save keeps nothing of this change for a later one.
+    if (!stored) {
+        ErwBes().ErwBesDelREdit.Clear();
+        ErwBes().ErwBesAddREdit.Clear();
+    }
+    lock.Release();
+    DayLockCaller = 3;
+    return stored;
+}
+
+// The entries with a new one, sorted by start; the new one goes before
+// existing entries of the same start.
+QStringList WithEntry(const QStringList& entries, const QString& entry) {
+    QStringList all{entry};
+    all += entries;
+    std::stable_sort(all.begin(), all.end(),
+                     [](const QString& a, const QString& b) { return a.mid(1, 4) < b.mid(1, 4); });
+    return all;
+}
+
+}  // namespace
+
+void SetQuickRepaintObserver(std::function<void(QuickRepaint)> observer) {
+    Observer() = std::move(observer);
+}
+
+void QuickFullDayEntry() {
+    const std::optional<QString> before = OpenQuickAction();
+    const QString value = ValueOf(before);
+    int shape = kDayWithoutLine;
+    if (before)
+        shape = !value.isEmpty() && IsAbsenceKind(value[0]) && value.mid(1, 4) == kAllDayFrom ? EntryCount(before)
+                                                                                               : 0;
+    if (shape != 1 && shape != kDayWithoutLine) {
+        ShowNotice(kOtherEntries);
+        FinishQuickAction(false);
+        return;
+    }
+    const bool removal = shape == 1;
+    const QString& quickKind = Planner().QuickEntryKind;
+    const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
+    PasswordPromptMode = PromptModeForKind(kind);
+    QuickDayLock lock;
+    if (!lock.Take(1)) return FinishQuickAction(false);
+    if (!DayUnchangedUnderLock(before, lock)) return;
+
+    StartOwnChange();
+    AddDayChangeRecord(removal ? kRecordDeleted : kRecordNew, QStringLiteral("SE"), KindTextOf(kind), kAllDayFrom,
+                       kAllDayTo, QString());
+    // A removal appends nothing, whatever the quick kind.
+    NewDayLine = removal ? QString() : DayEntryKey + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
+    const int stored = SaveDayAppointments(removal ? 0 : 1);
+    lock.Release();
+    FinishQuickAction(stored == 1);
+}
+
+void ToggleSickDay() {
+    const std::optional<QString> before = OpenQuickAction();
+    const int count = EntryCount(before);
+    if (count >= MaxItemsPerDay) {
+        ShowNotice(kSickDayLimit);
+        FinishQuickAction(false);
+        return;
+    }
+    PasswordPromptMode = 1;
+    QuickDayLock lock;
+    const bool taken = lock.Take(3);
+    PasswordPromptMode = 0;
+    if (!taken) return FinishQuickAction(false);
+    if (!DayUnchangedUnderLock(before, lock)) return;
+
+    QStringList entries = EntriesOf(ValueOf(before));
+    const qsizetype same = entries.indexOf(kSickEntry);
+    if (same >= 0)
+        entries.removeAt(same);
+    else
+        entries = WithEntry(entries, kSickEntry);
+    StartOwnChange();
+    AddDayChangeRecord(entries.size() < count ? kRecordDeleted : kRecordNew, QStringLiteral("KT"),
+                       KindTextOf(u'K'), kAllDayFrom, kAllDayTo, QString());
+    FinishQuickAction(SaveEntries(entries, lock) == 1);
+}
+
+void PasteClipboardAppointment(PasteMode mode) {
+    const bool removing = mode == PasteMode::Remove;
+    const std::optional<QString> before = OpenQuickAction();
+    const int count = EntryCount(before);
+    if (count > MaxItemsPerDay || (count == MaxItemsPerDay && !removing)) {
+        ShowNotice(kPasteLimit);
+        FinishQuickAction(false);
+        return;
+    }
+    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const QString entry = clip.AppointmentClipboardEntry;
+    if (entry.isEmpty()) {
+        ShowNotice(kClipboardEmpty);
+        FinishQuickAction(false);
+        return;
+    }
+    // Whatever filled the clipboard (the online intake too), the entry must
+    // fit into a day line as a typed one does: kind and times included.
+    const DayItem item{entry[0], entry.mid(1, 4), entry.mid(5, 4), entry.mid(9)};
+    if (entry.size() < 9 || !IsStorableDescription(item.description) || !IsStorableDescription(entry.left(9))) {
+        ShowNotice(kBadDescription);
+        FinishQuickAction(false);
+        return;
+    }
+    PasswordPromptMode = PromptModeForKind(item.kind);
+    QuickDayLock lock;
+    if (!lock.Take(3)) return FinishQuickAction(false);
+    if (!DayUnchangedUnderLock(before, lock)) return;
+
+    QStringList entries = EntriesOf(ValueOf(before));
+    const QString stored = entry + u'#';
+    const qsizetype same = entries.indexOf(stored);
+    if (same >= 0 && !removing) {
+        lock.Release();
+        ShowNotice(kAlreadyThere);
+        return;
+    }
+    if (same < 0 && removing) {
+        lock.Release();
+        ShowNotice(kNotThere);
+        FinishQuickAction(false);
+        return;
+    }
+    if (removing)
+        entries.removeAt(same);
+    else
+        entries = WithEntry(entries, stored);
+
+    StartOwnChange();
+    if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
+        const QString key = DescriptionKey(DayEntryKey, item);
+        ErwBes().ErwBesDelREdit.Add(key);
+        // A text of neither place nor detail is no extended description.
+        const ExtendedDescription ext = SplitExtendedDescription(clip.AppointmentClipboardExtDescription);
+        if (!removing && !JoinExtendedDescription(ext.place, ext.detail).isEmpty())
+            ErwBes().ErwBesAddREdit.Add(key + u'=' + clip.AppointmentClipboardExtDescription);
+    }
+    GelTerminState& g = GelTermin();
+    if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
+    AddDayChangeRecord(entries.size() < count ? kRecordDeleted : kRecordNew, g.ChangeFunctionCode.left(2),
+                       KindTextOf(item.kind), item.from, item.to, item.description);
+    FinishQuickAction(SaveEntries(entries, lock) == 1);
+}

@@ -2,6 +2,14 @@
 // The quick entries of the planner: each changes one employee-day
 // (CurrentEmployeeKey on the shown date) directly under the day lock,
 // compared first with the month file on disk, and repaints what changed.
+//
+// Order of every action: the in-memory day is remembered, the right is
+// checked and the day lock taken (the password prompt may show), then the
+// month file is read again and the day compared with the remembered one; only
+// an unchanged day is changed, saved and released. A quick action never
+// takes the lock in the editor's way (DayLockCaller 2), so it never opens
+// the editor.
+#include <functional>
 
 // Right click: an all-day entry of the legend's quick kind on an empty day,
 // or removal of a day's single all-day G, U or K entry.
@@ -14,3 +22,9 @@ void ToggleSickDay();
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click, the cut and the online intake.
 void PasteClipboardAppointment(PasteMode mode);
+
+// The repaints a quick action asked for, in order: the month rows after the
+// vacation-only display was switched off, all rows of the current view, or
+// the changed employee-day's cells. Tests watch them here.
+enum class QuickRepaint { VacationOnlyOff, Rows, Cell };
+void SetQuickRepaintObserver(std::function<void(QuickRepaint)> observer);
