@@ -61,14 +61,8 @@ QString KindNameOf(const QString& letter, const QString& letters) {
 // The item's kind, times and description into the clipboard; a private
 // description the employee's password hides empties it (after the refusal).
 bool TakeItemIntoClipboard(const QString& item, const QString& refusal) {
-    AppointmentClipboardState& c = AppointmentClipboard();
-    c.ClipboardHourFrom = item.mid(0, 2);
-    c.ClipboardMinuteFrom = item.mid(2, 2);
-    c.ClipboardHourTo = item.mid(4, 2);
-    c.ClipboardMinuteTo = item.mid(6, 2);
-    c.AppointmentClipboardType = item.mid(11, 1);
-    c.AppointmentClipboardDescription = item.mid(kDescriptionStart, MaxDescriptionLength);
-    if (!DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) return true;
+    TakeClipboardParts(item, 11, kDescriptionStart);
+    if (!DescriptionHiddenForCurrentEmployee(AppointmentClipboard().AppointmentClipboardDescription)) return true;
     ShowMessageDialog(refusal);
     ClearClipboardStrings();
     return false;

@@ -157,6 +157,16 @@ ClipboardCaptionState& ClipboardCaption() {
     return s;
 }
 
+void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt) {
+    AppointmentClipboardState& c = AppointmentClipboard();
+    c.ClipboardHourFrom = item.mid(0, 2);
+    c.ClipboardMinuteFrom = item.mid(2, 2);
+    c.ClipboardHourTo = item.mid(4, 2);
+    c.ClipboardMinuteTo = item.mid(6, 2);
+    c.AppointmentClipboardType = item.mid(kindAt, 1);
+    c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
+}
+
 void ClearClipboardStrings() {
     AppointmentClipboard() = {};
 }
@@ -219,13 +229,8 @@ int CutSelectedAppointment() {
         ShowNotice(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
         return 0;
     }
+    TakeClipboardParts(item, 9, 10);
     AppointmentClipboardState& c = AppointmentClipboard();
-    c.ClipboardHourFrom = item.mid(0, 2);
-    c.ClipboardMinuteFrom = item.mid(2, 2);
-    c.ClipboardHourTo = item.mid(4, 2);
-    c.ClipboardMinuteTo = item.mid(6, 2);
-    c.AppointmentClipboardType = item.mid(9, 1);
-    c.AppointmentClipboardDescription = item.mid(10, MaxDescriptionLength);
     if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));

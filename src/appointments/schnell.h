@@ -45,6 +45,10 @@ int CutSelectedAppointment();
 void PickClipboardTime();
 
 // ---- Shared pieces of the clipboard's writers --------------------------------------
+// Times, kind letter and description of a list item into the clipboard: the
+// times from its first eight characters, the letter at kindAt, the
+// description (at most 60) from descriptionAt.
+void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt);
 // Empties the eight strings only; the caption keeps what it shows.
 void ClearClipboardStrings();
 // The caption coloured by a kind letter (silver on black outside the twelve

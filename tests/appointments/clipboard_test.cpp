@@ -38,6 +38,12 @@ class Clipboard : public EditorTest {
     void GivePassword(const QString& key, const QString& password) {
         WriteStoredPassword(AktPass().AktPassREdit, key, password);
     }
+    // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
+    static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
+        TakeClipboardParts(item, 9, 10);
+        Board().AppointmentClipboardExtDescription = ext;
+        Board().AppointmentClipboardEntry = entry;
+    }
     // Fields of the clipboard editor that pass every check.
     static SchnellState ValidFields() {
         SchnellState s;
@@ -382,14 +388,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
 }
 
 TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
-    Board().AppointmentClipboardType = QStringLiteral("I");
-    Board().ClipboardHourFrom = QStringLiteral("10");
-    Board().ClipboardMinuteFrom = QStringLiteral("00");
-    Board().ClipboardHourTo = QStringLiteral("11");
-    Board().ClipboardMinuteTo = QStringLiteral("30");
-    Board().AppointmentClipboardDescription = QStringLiteral("Kunde");
-    Board().AppointmentClipboardExtDescription = QStringLiteral("Raum$§");
-    Board().AppointmentClipboardEntry = QStringLiteral("I10001130Kunde");
+    Hold(QStringLiteral("10001130TIKunde"), QStringLiteral("I10001130Kunde"), QStringLiteral("Raum$§"));
     struct Case {
         std::vector<int> filled;
         int landing;
@@ -437,13 +436,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
         else
             PromptCheck(typed);
     });
-    Board().AppointmentClipboardType = QStringLiteral("U");
-    Board().ClipboardHourFrom = QStringLiteral("08");
-    Board().ClipboardMinuteFrom = QStringLiteral("00");
-    Board().ClipboardHourTo = QStringLiteral("16");
-    Board().ClipboardMinuteTo = QStringLiteral("30");
-    Board().AppointmentClipboardDescription = QStringLiteral("Ferien");
-    Board().AppointmentClipboardEntry = QStringLiteral("U01150130Ferien");
+    Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(), -1);
     EXPECT_EQ(prompts, 1);

@@ -297,7 +297,16 @@ void TSchnellForm::UzvEdit1Click() {
 }
 
 void TSchnellForm::DetailEdited() {
-    Schnell().SchnellErwBesDetailREdit = SchnellErwBesDetailREdit->toPlainText();
+    // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
+    const QString text = SchnellErwBesDetailREdit->toPlainText();
+    QString& held = Schnell().SchnellErwBesDetailREdit;
+    if (text.size() > MaxDetailLength && text.size() > held.size()) {
+        const QSignalBlocker block(SchnellErwBesDetailREdit);
+        SchnellErwBesDetailREdit->setPlainText(held);
+        SchnellErwBesDetailREdit->moveCursor(QTextCursor::End);
+        return;
+    }
+    held = text;
     SchnellDetailChanged();
     ShowFields();
 }
