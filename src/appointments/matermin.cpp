@@ -1,7 +1,9 @@
 #include "appointments/matermin.h"
 
 #include "appointments/locklists.h"
+#include "appointments/schnell.h"
 #include "appointments/termneu.h"
+#include "appointments/termneurows.h"
 #include "core/catalogue.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -83,6 +85,7 @@ void ShowOneTimeEditor() {
     TermNeuState& t = TermNeu();
     t.StaticText3 = CurrentEmployeeKey;
     t.ZeigTag2SText = MaTermin().ZeigTag1SText;
+    TermNeuEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
     if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
 }
 

@@ -2,8 +2,13 @@
 // The program's own one-slot clipboard for one-time appointments (not the
 // desktop clipboard), its mirror in the main window's clipboard caption, and
 // the day dialog's operations on it that the planner calls.
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+#include "core/stringlist.h"
 #include "planner/wincolor.h"
 
 struct AppointmentClipboardState {
@@ -38,3 +43,91 @@ void ResetClipboardState();
 int CutSelectedAppointment();
 // Lets the user change the clipboard's times with the time-range picker.
 void PickClipboardTime();
+
+// ---- Shared pieces of the clipboard's writers --------------------------------------
+// Times, kind letter and description of a list item into the clipboard: the
+// times from its first eight characters, the letter at kindAt, the
+// description (at most 60) from descriptionAt.
+void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt);
+// Empties the eight strings only; the caption keeps what it shows.
+void ClearClipboardStrings();
+// The caption coloured by a kind letter (silver on black outside the twelve
+// kinds in use) with one blank and the description; hint and Tag unchanged.
+void ColourCaptionByKind(const QString& kindLetter, const QString& description);
+// " %s:%s - %s:%s " of the four time strings.
+QString ClipboardTimesText();
+// The entry built from the kind letter, the four time strings and the description.
+QString ClipboardEntryFromParts();
+// A private description of CurrentEmployeeKey while the employee has a password.
+bool DescriptionHiddenForCurrentEmployee(const QString& description);
+// The four time strings become the working day ("%2.2i" each).
+void SetClipboardTimesToWorkingDay();
+// Lets the main window show the caption again (its status refresh applies it).
+void ShowClipboardCaption();
+
+// ---- The clipboard editor (TSchnellForm) without its window ------------------------
+enum class SchnellField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
+
+struct SchnellState {
+    int ArtCBox1 = -1;  // item index = kind number - 1; -1 none
+    QString UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1;  // start hour, start minute, end hour, end minute
+    QString BesEdit1;
+    QString SchnellErwBesOrtEdit;
+    QString SchnellErwBesDetailREdit;  // line breaks as "\n"
+    TColor FarbeShape1 = clSilver;
+    QString Label3;  // the time grid in force
+    QString Label7;  // the detail's length
+    bool Label7Warning = false;  // red and bold: the detail is too long
+    bool ManEingabeCBox = false;
+    bool ZeitVorbelCBox = false;
+    bool SaveBtnEnabled = false;
+    QString ErrLabel;
+    SchnellField Focus = SchnellField::None;  // where the last refused save put the focus
+    int Tag = 0;                              // 45 after "X" until the dialog closes
+    StringList ScratchList;                   // the lines shown for the recurring clipboard
+};
+SchnellState& Schnell();
+
+// Showing: the clipboard's strings into the fields, the grid caption, the two
+// check boxes and a disabled save button.
+void SchnellFormShow();
+// Any change of a field: the save button follows the mandatory fields.
+void SchnellFieldChanged();
+void SchnellArtCBox1Change(int index);
+// The detail changed: its counter, then the save button.
+void SchnellDetailChanged();
+enum class SchnellTimeClick { None, Prefilled, OpenPicker };
+// A click on a time field; with OpenPicker the picker's target and values are set.
+SchnellTimeClick SchnellUzvEdit1Click();
+// The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
+void SchnellTimesPicked(const QStringList& texts);
+void SchnellManEingabeCBoxClick(bool ticked);
+void SchnellZeitVorbelCBoxClick(bool ticked);
+// "X": the clipboard and the fields emptied at once.
+void SchnellDelT1SBtnClick();
+
+// The first failing check of the fields, with its text and the field to focus.
+struct SchnellCheckFailure {
+    QString text;  // empty: every check passed
+    SchnellField focus = SchnellField::None;
+};
+SchnellCheckFailure CheckSchnellFields(const SchnellState& fields, bool fiveMinuteGrid);
+// "&Änderung speichern": true when the dialog closes (stored, or after "X");
+// false when a check refused (ErrLabel and Focus, or the message shown).
+bool SchnellSaveBtnClick();
+// Every way of closing.
+void SchnellFormClose();
+// "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
+void SchnellInhaltWdkZwAblageClick();
+
+// ---- Windows the logic opens ---------------------------------------------------------
+struct ClipboardWindows {
+    // Shows the time-range picker for the clipboard caption; true when accepted.
+    std::function<bool()> ShowCaptionTimePicker;
+};
+ClipboardWindows& ClipboardDialogs();
+
+// Where the picker opens beside the clipboard caption: layout 0 below its
+// right end, any other layout right of it and above. mainTopLeft is the main
+// window's frame, caption the caption's place in the window.
+QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& caption, int pickerWidth);

@@ -3,6 +3,7 @@
 #include "appointments/auswzeit.h"
 #include "appointments/erwbes.h"
 #include "appointments/matermin.h"
+#include "appointments/schnell.h"
 #include "appointments/materminlist.h"
 #include "appointments/termneu.h"
 #include "core/catalogue.h"
@@ -180,6 +181,38 @@ bool TextBtnClick(int row) {
     }
     ErwBes().Tag = row;
     return true;
+}
+
+int TermEinfgBtnClick() {
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    const ZRaumState& z = ZRaum();
+    if (z.UrlAdminCBox && c.AppointmentClipboardType == QLatin1String("U") && !AdministratorAllows(2)) return -1;
+    if (z.KrankAdminCBox && c.AppointmentClipboardType == QLatin1String("K") && !AdministratorAllows(1))
+        return -1;
+    TermNeuEditorState& s = TermNeuEditor();
+    int row = 0;
+    while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
+    if (row == kEditorRowCount) {
+        ShowMessageDialog(QStringLiteral(
+            "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
+        return -1;
+    }
+    EditorRow& r = s.Rows[row];
+    // The kind boxes hold the twelve kinds in use; any other letter selects nothing.
+    const qsizetype kind = c.AppointmentClipboardType.size() == 1
+                               ? QStringLiteral("EISGUKOFTPAR").indexOf(c.AppointmentClipboardType[0])
+                               : -1;
+    r.kindIndex = int(kind);
+    r.fromHour = c.ClipboardHourFrom;
+    r.toHour = c.ClipboardHourTo;
+    r.fromMinute = c.ClipboardMinuteFrom;
+    r.toMinute = c.ClipboardMinuteTo;
+    r.description = c.AppointmentClipboardDescription;
+    r.colour = KindRowColour(r.kindIndex);
+    // Place and detail both empty ("$§" alone) are no extended description.
+    const QString& text = c.AppointmentClipboardExtDescription;
+    ErwBes().RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
+    return row;
 }
 
 void TermNeuFormClose() {

@@ -116,6 +116,12 @@ void ZeitVorbelCBoxClick(bool ticked);
 // otherwise the extended-description dialog may open for the row.
 bool TextBtnClick(int row);
 
+// "&Kopierten Termin einfügen": the appointment clipboard into the first row
+// (1..9, then 0) without a start hour, after the vacation or sickness
+// administrator allowed it where the options ask for one. The row index, or
+// -1 when nothing was inserted (refused, or no free row after the message).
+int TermEinfgBtnClick();
+
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.
 void TermNeuFormClose();

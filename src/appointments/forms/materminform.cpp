@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "appointments/forms/appointmentwidgets.h"
+#include "appointments/materminactions.h"
 #include "appointments/materminlist.h"
 #include "appointments/materminopen.h"
 #include "core/colours.h"
@@ -252,14 +253,14 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
 void TMaTerminForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    // The actions of the other boxes (copy, "+T", iCal, the mail) come with the clipboard.
-    if (DayListHitTest(pos.x(), pos.y()).area == DayListArea::PageButton) SwitchDayListPage();
+    DayListMouseDown(pos.x(), pos.y());
+    ShowState();
+    update();
 }
 
 void TMaTerminForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const bool active = DayListHitTest(pos.x(), pos.y()).area == DayListArea::PageButton;
-    setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(DayListHandCursor(pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TMaTerminForm::done(int result) {

@@ -264,6 +264,9 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
         ZeitVorbelCBoxClick(on);
         ShowRows();
     });
+    connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
+        if (const int row = TermEinfgBtnClick(); row >= 0) ShowRow(row);
+    });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

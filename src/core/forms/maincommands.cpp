@@ -8,10 +8,12 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "appointments/schnell.h"
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
 #include "core/forms/modal.h"
+#include "core/forms/style.h"
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -217,4 +219,11 @@ void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
     case ClipboardCaptionAction::NoEntryNotice: ShowNotice(QString::fromUtf8(kNoClipboardEntryNotice)); break;
     case ClipboardCaptionAction::None: break;
     }
+}
+
+void TMainForm::ShowClipboardCaption() {
+    const ClipboardCaptionState& c = ClipboardCaption();
+    ZwAblSText->setText(c.Text);
+    ZwAblSText->setToolTip(c.Hint);
+    SetColours(ZwAblSText, ToQColor(c.Colour), ToQColor(c.FontColour));
 }

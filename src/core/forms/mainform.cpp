@@ -408,6 +408,7 @@ void TMainForm::ShowMainStatus() {
     QPalette hintsPalette = hints->palette();
     hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.LaTeChSBtnFontColour));
     hints->setPalette(hintsPalette);
+    ShowClipboardCaption();
     ShowTickerFrame();
     if (m.Timer1Enabled && !Timer1->isActive()) Timer1->start();
     if (m.Parked) move(x(), 2000);

@@ -127,6 +127,8 @@ public:
     void HilfeSBtnClick();
     void MenuInfoClick();
     void ZwAblSTextMouseDown(Qt::MouseButton button);
+    // The clipboard caption as the appointment clipboard wants it shown.
+    void ShowClipboardCaption();
     int Toolbar1HotButton = 0;  // the first image tool bar's button under the mouse
 
     // ---- View half (planner/forms/mainview.cpp) ----

@@ -8,6 +8,7 @@
 #include "appointments/forms/auswzeitform.h"
 #include "appointments/forms/erwbesform.h"
 #include "appointments/forms/materminform.h"
+#include "appointments/forms/schnellform.h"
 #include "appointments/forms/termneuform.h"
 #include "core/forms/aboutform.h"
 #include "core/forms/lboxmessageform.h"
@@ -111,7 +112,7 @@ void CreateForms() {
     // AbtFarbenForm
     // RestUrlForm
     Create(FeiertagForm);
-    // SchnellForm
+    Create(SchnellForm);
     Create(AuswZeitForm);
     // AuswStdForm
     // ExcelRemoteControlForm

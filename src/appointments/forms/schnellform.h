@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// "  Inhalt der VELORIN - Zwischenablage für einmalige Termine": shows the
+// appointment clipboard, takes a new or changed appointment into it or empties
+// it. It also gives the main window its clipboard commands.
+class TSchnellForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TSchnellForm(QWidget* parent = nullptr);
+    ~TSchnellForm() override;
+
+    QComboBox* ArtCBox1;
+    QFrame* FarbeShape1;
+    QLineEdit* UzvEdit1;
+    QLineEdit* UmvEdit1;
+    QLineEdit* UzbEdit1;
+    QLineEdit* UmbEdit1;
+    QLabel* Label3;
+    QLineEdit* BesEdit1;
+    QLineEdit* SchnellErwBesOrtEdit;
+    QPlainTextEdit* SchnellErwBesDetailREdit;
+    QLabel* Label7;
+    QCheckBox* ManEingabeCBox;
+    QCheckBox* ZeitVorbelCBox;
+    QToolButton* DelT1SBtn;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+    QPushButton* InhaltWdkZwAblage;
+    QLabel* ErrLabel;
+    QLabel* StaticText3;
+
+    // The fields as the clipboard editor holds them now.
+    void ShowFields();
+
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void UzvEdit1Click();
+    void SaveBtnClick();
+    void DetailEdited();
+    void SetTimesGrey(bool grey);
+};
+
+extern TSchnellForm* SchnellForm;

@@ -1,0 +1,30 @@
+#pragma once
+// The day dialog's mouse actions on its painted list: the kind chip copies
+// the appointment into the appointment clipboard (a recurring one also into
+// the recurring clipboard), "+T" shows the extended description, "iCal" and
+// " @ " export and announce it, and the page button switches pages.
+#include <QChar>
+#include <QString>
+
+// The appointment last copied or noticed in one line, and its extended
+// description with line breaks (CR LF); the change-notice mail reads both.
+extern QString DayEntrySummary;
+extern QString DayEntryExtText;
+// Character 8 of the item last chosen for a change notice: "-" one-time,
+// else the rule letter.
+extern QChar SelectedEntryKind;
+
+// A press at (x, y) of the dialog, whichever button.
+void DayListMouseDown(int x, int y);
+// Whether the hand cursor shows at (x, y).
+bool DayListHandCursor(int x, int y);
+
+// The kind chip of page row r (1..10): false when refused (a private
+// description of an employee with a password; the clipboard is emptied).
+bool CopyDayItemToClipboard(int row);
+// "+T" of page row r: the text into the memo and the row marked.
+void ShowDayItemExtText(int row);
+// "iCal" of page row r.
+void ExportDayItemToIcs(int row);
+// " @ " of page row r: false when refused like the copy.
+bool SendDayItemChangeNotice(int row);

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include "appointments/materminactions.h"
+#include "appointments/schnell.h"
+#include "core/colours.h"
+#include "core/messages.h"
+#include "core/viewhooks.h"
+#include "editorfixture.h"
+
+namespace {
+
+const QString kPasteHint =
+    QStringLiteral("\n\n_______________________________________________________\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
+
+class Clipboard : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WorkHoursFrom = 800;
+        WorkHoursTo = 1630;
+        Views().ShowMainStatus = [this] { ++captionShows; };
+    }
+    void TearDown() override {
+        InstallPasswordPrompt(nullptr);
+        EditorTest::TearDown();
+    }
+
+    static AppointmentClipboardState& Board() { return AppointmentClipboard(); }
+    static QString Times() {
+        const AppointmentClipboardState& c = Board();
+        return c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
+    }
+    // The clipboard as a copy of row r of the loaded day leaves it.
+    void CopyRow(int row) {
+        DayListPageRows();
+        ASSERT_TRUE(CopyDayItemToClipboard(row));
+    }
+    void GivePassword(const QString& key, const QString& password) {
+        WriteStoredPassword(AktPass().AktPassREdit, key, password);
+    }
+    // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
+    static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
+        TakeClipboardParts(item, 9, 10);
+        Board().AppointmentClipboardExtDescription = ext;
+        Board().AppointmentClipboardEntry = entry;
+    }
+    // Fields of the clipboard editor that pass every check.
+    static SchnellState ValidFields() {
+        SchnellState s;
+        s.ArtCBox1 = 0;
+        s.UzvEdit1 = QStringLiteral("10");
+        s.UmvEdit1 = QStringLiteral("00");
+        s.UzbEdit1 = QStringLiteral("11");
+        s.UmbEdit1 = QStringLiteral("00");
+        s.BesEdit1 = QStringLiteral("Termin");
+        return s;
+    }
+
+    int captionShows = 0;
+};
+
+}  // namespace
+
+TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
+    struct Case {
+        QString SchnellState::*field;
+        const char* value;
+        bool fiveMinuteGrid;
+        const char* text;
+        SchnellField focus;
+    };
+    using S = SchnellState;
+    using F = SchnellField;
+    const Case cases[] = {
+        {&S::UzvEdit1, "-1", true, "Uhrzeit von : Stunde muss >= 0 sein", F::FromHour},
+        {&S::UzvEdit1, "1a", true, "Uhrzeit von : Stunde ist kein Ganzzahlwert", F::FromHour},
+        {&S::UzvEdit1, "24", true, "Uhrzeit von : Stunde muss >= 0 und <= 23 sein", F::FromHour},
+        {&S::UzbEdit1, "-2", true, "Uhrzeit bis : Stunde muss >= 0 sein", F::ToHour},
+        {&S::UzbEdit1, "x", true, "Uhrzeit bis : Stunde ist kein Ganzzahlwert", F::ToHour},
+        {&S::UzbEdit1, "25", true, "Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", F::ToHour},
+        {&S::UmvEdit1, "-5", true, "Uhrzeit von : Minuten-Wert muss >= 0 sein", F::FromMinute},
+        {&S::UmvEdit1, "5x", true, "Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert", F::FromMinute},
+        {&S::UmvEdit1, "60", true, "Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein", F::FromMinute},
+        {&S::UmvEdit1, "07", true, "Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich", F::FromMinute},
+        {&S::UmvEdit1, "10", false, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich", F::FromMinute},
+        {&S::UmbEdit1, "-5", true, "Uhrzeit bis : Minuten-Wert muss >= 0 sein", F::ToMinute},
+        {&S::UmbEdit1, "a", true, "Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert", F::ToMinute},
+        {&S::UmbEdit1, "60", true, "Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein", F::ToMinute},
+        {&S::UmbEdit1, "07", true, "Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich", F::ToMinute},
+        {&S::UmbEdit1, "10", false, "Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich", F::ToMinute},
+        {&S::UzvEdit1, "11", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
+        {&S::UzvEdit1, "12", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
+        {&S::BesEdit1, "a#b", true, "   Beschreibung : Das Zeichen # darf nicht verwendet werden !", F::None},
+        {&S::BesEdit1, "a\tb", true, "   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !",
+         F::Description},
+        {&S::UmvEdit1, "15", false, "", F::None},
+        {&S::UzbEdit1, "24", true, "", F::None},
+    };
+    for (const Case& c : cases) {
+        SchnellState s = ValidFields();
+        s.*c.field = QString::fromUtf8(c.value);
+        const SchnellCheckFailure f = CheckSchnellFields(s, c.fiveMinuteGrid);
+        EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.value;
+        EXPECT_EQ(f.focus, c.focus) << c.value;
+    }
+
+    SchnellState s = ValidFields();
+    s.UzbEdit1 = QStringLiteral("24");
+    s.UmbEdit1 = QStringLiteral("30");
+    EXPECT_EQ(CheckSchnellFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
+    s = ValidFields();
+    s.SchnellErwBesDetailREdit = QString(179, u'x') + u'\n';  // a line break counts two
+    EXPECT_EQ(CheckSchnellFields(s, true).text,
+              QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(CheckSchnellFields(s, true).focus, SchnellField::Detail);
+}
+
+TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
+    SchnellFormShow();
+    const SchnellState& s = Schnell();
+    EXPECT_EQ(s.ArtCBox1, -1);
+    EXPECT_FALSE(s.SaveBtnEnabled);
+    EXPECT_EQ(s.Label3, QStringLiteral("Termine 5min genau"));
+
+    // The save button waits for the kind, the four times and the description.
+    Schnell().BesEdit1 = QStringLiteral("Besprechung");
+    SchnellArtCBox1Change(1);
+    EXPECT_FALSE(s.SaveBtnEnabled);
+    EXPECT_EQ(s.FarbeShape1, ZRaum().KindColour[1]);
+    Schnell().SchnellErwBesOrtEdit = QStringLiteral("Raum 3");
+    Schnell().SchnellErwBesDetailREdit = QStringLiteral("Zeile 1\nZeile 2");
+    SchnellDetailChanged();
+    EXPECT_EQ(s.Label7, QStringLiteral("16"));
+    Schnell().UzvEdit1 = QStringLiteral("9");
+    Schnell().UmvEdit1 = QStringLiteral("30");
+    Schnell().UzbEdit1 = QStringLiteral("10");
+    SchnellFieldChanged();
+    EXPECT_FALSE(s.SaveBtnEnabled);
+    Schnell().UmbEdit1 = QStringLiteral("00");
+    SchnellFieldChanged();
+    EXPECT_TRUE(s.SaveBtnEnabled);
+
+    Main().ZwAblSTextTag = 0;
+    ASSERT_TRUE(SchnellSaveBtnClick());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
+    EXPECT_EQ(Times(), QStringLiteral("09301000"));
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
+    const ClipboardCaptionState& caption = ClipboardCaption();
+    EXPECT_EQ(caption.Text, QStringLiteral(" Besprechung"));
+    EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
+    EXPECT_EQ(caption.Colour, ZRaum().KindColour[1]);
+    EXPECT_EQ(caption.FontColour, ZRaum().KindTextColour[1]);
+    EXPECT_EQ(Main().ZwAblSTextTag, 0);
+    EXPECT_EQ(captionShows, 1);
+
+    // Shown again: the detail comes back with its line breaks.
+    SchnellFormShow();
+    EXPECT_EQ(s.SchnellErwBesOrtEdit, QStringLiteral("Raum 3"));
+    EXPECT_EQ(s.SchnellErwBesDetailREdit, QStringLiteral("Zeile 1\nZeile 2"));
+
+    // A "$" in the place is refused; the clipboard stays.
+    Schnell().SchnellErwBesOrtEdit = QStringLiteral("Raum $3");
+    EXPECT_FALSE(SchnellSaveBtnClick());
+    EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
+
+    // No place and no detail store the bare separator.
+    Schnell().SchnellErwBesOrtEdit.clear();
+    Schnell().SchnellErwBesDetailREdit.clear();
+    ASSERT_TRUE(SchnellSaveBtnClick());
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
+}
+
+TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
+    LoadDay(QStringLiteral("U01150130Ferien#"));
+    CopyRow(1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
+    EXPECT_EQ(Times(), QStringLiteral("08001630"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 08:00 - 16:30 "));
+
+    SchnellFormShow();
+    const SchnellState& s = Schnell();
+    EXPECT_EQ(s.ArtCBox1, 4);
+    EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
+    SchnellFieldChanged();
+    ASSERT_TRUE(SchnellSaveBtnClick());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
+
+    // Another absence kind overwrites typed times with the working day.
+    Schnell().UzvEdit1 = QStringLiteral("10");
+    SchnellArtCBox1Change(5);
+    EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
+    ASSERT_TRUE(SchnellSaveBtnClick());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
+}
+
+TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
+    LoadDay(QStringLiteral("E10001100Kunde#"));
+    CopyRow(1);
+    Main().ZwAblSTextTag = 0;
+    SchnellFormShow();
+    SchnellDelT1SBtnClick();
+    EXPECT_EQ(Schnell().Tag, 45);
+    EXPECT_TRUE(Schnell().SaveBtnEnabled);
+    EXPECT_EQ(Schnell().ArtCBox1, -1);
+    SchnellFormClose();  // "&Abbrechen"
+    EXPECT_EQ(Schnell().Tag, 0);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral("  Zwischenablage ist leer"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
+    EXPECT_EQ(ClipboardCaption().Colour, 14211288);
+    EXPECT_EQ(ClipboardCaption().FontColour, Colour::Gray);
+    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+
+    // After "X" the save button only closes.
+    SchnellFormShow();
+    SchnellDelT1SBtnClick();
+    EXPECT_TRUE(SchnellSaveBtnClick());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(Schnell().Tag, 0);
+}
+
+TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
+    SchnellFormShow();
+    SchnellZeitVorbelCBoxClick(true);
+    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::Prefilled);
+    const SchnellState& s = Schnell();
+    EXPECT_EQ(s.UzvEdit1 + u'|' + s.UmvEdit1 + u'|' + s.UzbEdit1 + u'|' + s.UmbEdit1,
+              QStringLiteral("8|00|16|30"));
+    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
+    EXPECT_EQ(TimePickerTarget, 21u);
+    EXPECT_EQ(TimePickerHourTo * 100 + TimePickerMinuteTo, 1630);
+    SchnellManEingabeCBoxClick(true);
+    EXPECT_FALSE(s.ZeitVorbelCBox);
+    EXPECT_EQ(TimeButtonsEnabled, 1);
+    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
+    SchnellZeitVorbelCBoxClick(true);
+    EXPECT_FALSE(s.ManEingabeCBox);
+    EXPECT_EQ(TimeButtonsEnabled, 0);
+}
+
+TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=Praxis$§2. Stock")});
+    LoadDay(QStringLiteral("E10001100Kunde#E12001300~Arzt#"));
+    CopyRow(1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
+    EXPECT_EQ(DayEntryExtText, QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 10:00 - 11:00 "));
+    EXPECT_EQ(ClipboardCaption().Colour, ZRaum().KindColour[0]);
+    EXPECT_EQ(captionShows, 1);
+
+    // Without the password a private item is refused: the clipboard empties, its caption stays.
+    messages.Clear();
+    GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
+    DayListPageRows();
+    EXPECT_FALSE(CopyDayItemToClipboard(2));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
+    EXPECT_EQ(Board().AppointmentClipboardEntry + Times() + Board().AppointmentClipboardDescription, QString());
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(captionShows, 1);
+
+    // The change notice refuses alike; otherwise its mail is not there yet and the clipboard stays.
+    messages.Clear();
+    EXPECT_FALSE(SendDayItemChangeNotice(2));
+    EXPECT_TRUE(SendDayItemChangeNotice(1));
+    ExportDayItemToIcs(1);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",
+                           "Diese Funktion ist noch nicht verfügbar.", "Diese Funktion ist noch nicht verfügbar."}));
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+}
+
+TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
+    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
+                                           QStringLiteral("_AB=01032024#"),
+                                           QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
+    LoadDay(QString());
+    ASSERT_EQ(MaTermin().MaTerminListBox, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    CopyRow(1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
+                                               kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
+    const QStringList lines = MaTermin().RecurringClipboard.Lines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{"W500101202431122024E08000900Wochenrunde",
+                                            "_erw08000900W50E=Saal$§Reihe 1", "atage=01032024",
+                                            " Externer Termin   08:00 - 09:00   Wochenrunde"}));
+    EXPECT_TRUE(lines[4].startsWith(" Rhythmus"));
+    EXPECT_TRUE(lines[5].startsWith("Ausnahmetage 01.03.2024"));
+
+    // The clipboard editor shows its display and rule lines.
+    messages.Clear();
+    SchnellInhaltWdkZwAblageClick();
+    EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
+    MaTermin().RecurringClipboard.Clear();
+    messages.Clear();
+    SchnellInhaltWdkZwAblageClick();
+    EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
+}
+
+TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
+    DayEntryKey = QStringLiteral("20240315AB");
+    Main().MonthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
+    auto cut = [](const QString& item) {
+        MaTermin().DayDescriptionKeys = StringList{item};
+        return CutSelectedAppointment();
+    };
+    EXPECT_EQ(CutSelectedAppointment(), 1);  // nothing handed over
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+
+    EXPECT_EQ(cut(QStringLiteral("10001100TEKunde")), 1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
+
+    EXPECT_EQ(cut(QStringLiteral("08000900WEWochenrunde")), 0);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+
+    EXPECT_EQ(cut(QStringLiteral("01150130TUFerien")), 1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
+
+    messages.Clear();
+    GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
+    EXPECT_EQ(cut(QStringLiteral("12001300TE~Arzt")), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
+    EXPECT_EQ(Board().AppointmentClipboardEntry + Times(), QString());
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Ferien"));
+}
+
+TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
+    LoadDay(QStringLiteral("U01150130Ferien#"));
+    CopyRow(1);
+    bool accept = false;
+    QString seen;
+    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+        seen = QString::asprintf("%u %i:%i-%i:%i", TimePickerTarget, TimePickerHourFrom, TimePickerMinuteFrom,
+                                 TimePickerHourTo, TimePickerMinuteTo);
+        TimePickerHourFrom = 9;
+        TimePickerMinuteFrom = 0;
+        return accept;
+    };
+    const AppointmentClipboardState before = Board();
+    const ClipboardCaptionState captionBefore = ClipboardCaption();
+    PickClipboardTime();  // cancelled
+    EXPECT_EQ(seen, QStringLiteral("21 8:0-16:30"));
+    EXPECT_EQ(Board().AppointmentClipboardEntry, before.AppointmentClipboardEntry);
+    EXPECT_EQ(Times(), QStringLiteral("08001630"));
+    EXPECT_EQ(ClipboardCaption().Hint, captionBefore.Hint);
+
+    // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
+    accept = true;
+    ClipboardDialogs().ShowCaptionTimePicker = [&] { return accept; };
+    PickClipboardTime();
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
+    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+        TimePickerHourFrom = 9;
+        return accept;
+    };
+    PickClipboardTime();
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U09001630Ferien"));
+    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 09:00 - 16:30 "));
+    EXPECT_EQ(ClipboardCaption().Text, captionBefore.Text);
+
+    // An empty clipboard has no times to pick.
+    EmptyClipboard();
+    seen.clear();
+    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+        seen = QStringLiteral("shown");
+        return true;
+    };
+    PickClipboardTime();
+    EXPECT_EQ(seen, QString());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+}
+
+TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
+    Hold(QStringLiteral("10001130TIKunde"), QStringLiteral("I10001130Kunde"), QStringLiteral("Raum$§"));
+    struct Case {
+        std::vector<int> filled;
+        int landing;
+    };
+    const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
+    for (const Case& c : cases) {
+        ResetTermNeuEditorState();
+        ResetErwBesState();
+        messages.Clear();
+        for (int row : c.filled) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+        // A row with a kind and a description but no start counts as free.
+        if (c.landing == 0) {
+            TermNeuEditor().Rows[0].kindIndex = 3;
+            TermNeuEditor().Rows[0].description = QStringLiteral("ohne Zeit");
+        }
+        EXPECT_EQ(TermEinfgBtnClick(), c.landing);
+        if (c.landing < 0) {
+            EXPECT_EQ(messages.Texts(),
+                      QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
+            continue;
+        }
+        const EditorRow& r = TermNeuEditor().Rows[c.landing];
+        EXPECT_EQ(r.kindIndex, 1);
+        EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
+        EXPECT_EQ(r.colour, ZRaum().KindColour[1]);
+        EXPECT_EQ(TextBtnCaption(c.landing), QStringLiteral("+Text"));
+        EXPECT_TRUE(messages.Shown().empty());
+    }
+    // The clipboard stays: a second click fills the next free row.
+    ResetTermNeuEditorState();
+    EXPECT_EQ(TermEinfgBtnClick(), 0);
+    EXPECT_EQ(TermEinfgBtnClick(), 1);
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
+}
+
+TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
+    ZRaum().UrlAdminCBox = true;
+    GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+    QString typed;
+    int prompts = 0;
+    InstallPasswordPrompt([&] {
+        ++prompts;
+        if (typed.isEmpty())
+            PromptCancel();
+        else
+            PromptCheck(typed);
+    });
+    Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
+    for (int row = 0; row < kEditorRowCount; ++row) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+    EXPECT_EQ(TermEinfgBtnClick(), -1);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
+    EXPECT_EQ(PasswordPromptMode, 0);
+
+    ResetTermNeuEditorState();
+    EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(TermNeuEditor().Rows[0].fromHour, QString());
+    typed = QStringLiteral("urlaub");
+    EXPECT_EQ(TermEinfgBtnClick(), 0);
+    EXPECT_EQ(TermNeuEditor().Rows[0].kindIndex, 4);
+    EXPECT_EQ(TermNeuEditor().Rows[0].fromHour + TermNeuEditor().Rows[0].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
+}

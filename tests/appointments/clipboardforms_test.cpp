@@ -1,0 +1,191 @@
+// The clipboard's windows: its editor opened from the main window, the
+// caption that mirrors it, and the day dialog's boxes under the mouse.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "appointments/forms/auswzeitform.h"
+#include "appointments/forms/materminform.h"
+#include "appointments/forms/schnellform.h"
+#include "appointments/forms/termneuform.h"
+#include "appointments/schnell.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/viewhooks.h"
+#include "editorfixture.h"
+
+namespace {
+
+class ClipboardForms : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WorkHoursFrom = 800;
+        WorkHoursTo = 1630;
+        MainForm = new TMainForm;
+        AuswZeitForm = new TAuswZeitForm;
+        TermNeuForm = new TTermNeuForm;
+        MaTerminForm = new TMaTerminForm;
+        SchnellForm = new TSchnellForm;
+        ShowDay(15);  // the main window starts on today
+    }
+    void TearDown() override {
+        delete SchnellForm;
+        delete MaTerminForm;
+        delete TermNeuForm;
+        delete AuswZeitForm;
+        delete MainForm;
+        SchnellForm = nullptr;
+        MaTerminForm = nullptr;
+        TermNeuForm = nullptr;
+        AuswZeitForm = nullptr;
+        MainForm = nullptr;
+        EditorTest::TearDown();
+    }
+    static QLabel* Caption() { return MainForm->ZwAblSText; }
+    static QString CaptionLook() {
+        const QPalette p = Caption()->palette();
+        return Caption()->text() + u'|' + Caption()->toolTip() + u'|' +
+               QString::number(FromQColor(p.color(QPalette::Window))) + u'|' +
+               QString::number(FromQColor(p.color(QPalette::WindowText)));
+    }
+    static QString Look(const QString& text, const QString& hint, int colour, int fontColour) {
+        return text + u'|' + hint + u'|' + QString::number(colour) + u'|' + QString::number(fontColour);
+    }
+    static void Click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(w, button, {}, at);
+    }
+    // A point inside a box of page row r of the day dialog.
+    static QPoint InRow(int r, int x) { return {x, DayListLayout::TextLine(r) + 7}; }
+};
+
+}  // namespace
+
+TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndItsCaption) {
+    ASSERT_TRUE(MainForm->findChild<QWidget*>(QStringLiteral("ZwiAblageSBtn"))->isEnabled());
+    MainForm->move(40, 30);
+    QPoint shownAt;
+    bool emptying = false;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d == AuswZeitForm) {
+            Click(AuswZeitForm, HourTileRect(PickerSide::From, 9).center());
+            Click(AuswZeitForm, MinuteTileRect(PickerSide::From, 6).center());  // 30
+            Click(AuswZeitForm, HourTileRect(PickerSide::To, 10).center());
+            Click(AuswZeitForm, MinuteTileRect(PickerSide::To, 0).center());
+            QTest::mouseClick(AuswZeitForm->SaveBtn, Qt::LeftButton);
+            return;
+        }
+        if (&d != SchnellForm) return;
+        shownAt = SchnellForm->pos();
+        if (emptying) {
+            EXPECT_EQ(SchnellForm->UzvEdit1->text() + SchnellForm->UmvEdit1->text(), QStringLiteral("0930"));
+            EXPECT_EQ(SchnellForm->ArtCBox1->currentText(), QStringLiteral("Externer Termin"));
+            QTest::mouseClick(SchnellForm->DelT1SBtn, Qt::LeftButton);
+            EXPECT_EQ(SchnellForm->BesEdit1->text(), QString());
+            QTest::mouseClick(SchnellForm->CancelBtn, Qt::LeftButton);
+            return;
+        }
+        EXPECT_FALSE(SchnellForm->SaveBtn->isEnabled());
+        QTest::keyClick(SchnellForm->ArtCBox1, Qt::Key_Down);
+        QTest::mouseClick(SchnellForm->UzvEdit1, Qt::LeftButton);  // the picker
+        EXPECT_EQ(SchnellForm->UzbEdit1->text() + SchnellForm->UmbEdit1->text(), QStringLiteral("1000"));
+        EXPECT_FALSE(SchnellForm->SaveBtn->isEnabled());
+        QTest::keyClicks(SchnellForm->BesEdit1, "Besprechung");
+        QTest::keyClicks(SchnellForm->SchnellErwBesDetailREdit, "Zeile");
+        EXPECT_EQ(SchnellForm->Label7->text(), QStringLiteral("5"));
+        ASSERT_TRUE(SchnellForm->SaveBtn->isEnabled());
+        QTest::mouseClick(SchnellForm->SaveBtn, Qt::LeftButton);
+    });
+    MainForm->RunCommand(QStringLiteral("ZwiAblageSBtn"));
+    EXPECT_FALSE(SchnellForm->isVisible());
+    EXPECT_EQ(shownAt, MainForm->pos() + QPoint(172, 152));
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
+    EXPECT_EQ(CaptionLook(),
+              Look(" Besprechung", " 09:30 - 10:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
+
+    emptying = true;
+    Main().ZwAblSTextTag = 0;
+    MainForm->RunCommand(QStringLiteral("ZwiAblageSBtn"));
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
+    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+}
+
+TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=$§Zeile 1$§Zeile 2")});
+    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    QString value;
+    for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
+    LoadDay(value.replace(QStringLiteral("E10001030T10"), QStringLiteral("E10001100Kunde")));
+    using namespace DayListLayout;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != MaTerminForm) return;
+        MaTerminForm->grab();
+        QTest::mouseMove(MaTerminForm, InRow(5, kRight - 86));
+        EXPECT_EQ(MaTerminForm->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(MaTerminForm, InRow(4, kRight - 86));  // no text: no box
+        EXPECT_EQ(MaTerminForm->cursor().shape(), Qt::ArrowCursor);
+
+        Click(MaTerminForm, InRow(5, kLeft + 28), Qt::RightButton);  // the kind chip, any button
+        EXPECT_EQ(CaptionLook(),
+                  Look(" Kunde", " 10:00 - 11:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
+        Click(MaTerminForm, InRow(5, kLeft + 16));  // the chip's outline
+        EXPECT_EQ(messages.Shown().size(), 1u);
+
+        Click(MaTerminForm, InRow(5, kRight - 86));  // "+T"
+        EXPECT_EQ(MaTerminForm->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
+        EXPECT_EQ(MaTermin().DayListSelectedIndex, 5);
+        Click(MaTerminForm, InRow(5, kRight - 56));  // "iCal"
+        Click(MaTerminForm, InRow(5, kRight - 26));  // " @ "
+        EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Diese Funktion ist noch nicht verfügbar.",
+                                                        "Diese Funktion ist noch nicht verfügbar."}));
+
+        Click(MaTerminForm, QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
+        EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
+        EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
+        EXPECT_EQ(MaTerminForm->ErwBesMemo->toPlainText(), QString());
+        QTest::keyClick(MaTerminForm, Qt::Key_Escape);
+    });
+    ShowModal(*MaTerminForm);
+    EXPECT_FALSE(MaTerminForm->isVisible());
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+}
+
+TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties) {
+    LoadDay(QStringLiteral("E10001100Kunde#"));
+    DayListPageRows();
+    MaTermin().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
+    ASSERT_EQ(CutSelectedAppointment(), 1);
+    const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00", ZRaum().KindColour[0],
+                             ZRaum().KindTextColour[0]);
+    EXPECT_EQ(CaptionLook(), cut);
+
+    bool accept = false;
+    int pickerShown = 0;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != AuswZeitForm) return;
+        ++pickerShown;
+        Click(AuswZeitForm, HourTileRect(PickerSide::To, 12).center());
+        QTest::mouseClick(accept ? AuswZeitForm->SaveBtn : AuswZeitForm->CancelBtn, Qt::LeftButton);
+    });
+    QTest::mousePress(Caption(), Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(pickerShown, 1);
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(CaptionLook(), cut);
+
+    accept = true;
+    QTest::mousePress(Caption(), Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001200Kunde"));
+    EXPECT_EQ(Caption()->toolTip(), QStringLiteral(" 10:00 - 12:00 "));
+
+    EmptyAppointmentClipboard();  // as the reset of the password entered last does
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(Caption()->text(), QStringLiteral("  Zwischenablage ist leer"));
+}
