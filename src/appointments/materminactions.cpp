@@ -61,10 +61,13 @@ QString KindNameOf(const QString& letter, const QString& letters) {
 // The item's kind, times and description into the clipboard; a private
 // description the employee's password hides empties it (after the refusal).
 bool TakeItemIntoClipboard(const QString& item, const QString& refusal) {
+    // A refusal keeps what the clipboard held, so that it still agrees with
+    // its caption and a cut appointment waiting to be pasted is not lost.
+    const AppointmentClipboardState before = AppointmentClipboard();
     TakeClipboardParts(item, 11, kDescriptionStart);
     if (!DescriptionHiddenForCurrentEmployee(AppointmentClipboard().AppointmentClipboardDescription)) return true;
     ShowMessageDialog(refusal);
-    ClearClipboardStrings();
+    AppointmentClipboard() = before;
     return false;
 }
 

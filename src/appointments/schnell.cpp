@@ -229,12 +229,14 @@ int CutSelectedAppointment() {
         ShowNotice(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
         return 0;
     }
+    // A refusal keeps the clipboard as its caption shows it.
+    const AppointmentClipboardState before = AppointmentClipboard();
     TakeClipboardParts(item, 9, 10);
     AppointmentClipboardState& c = AppointmentClipboard();
     if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
-        ClearClipboardStrings();
+        c = before;
         return 0;
     }
     const QString key = DayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +

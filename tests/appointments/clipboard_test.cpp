@@ -254,14 +254,15 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(ClipboardCaption().Colour, ZRaum().KindColour[0]);
     EXPECT_EQ(captionShows, 1);
 
-    // Without the password a private item is refused: the clipboard empties, its caption stays.
+    // Without the password a private item is refused: the clipboard and its caption keep the copy before.
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
     DayListPageRows();
     EXPECT_FALSE(CopyDayItemToClipboard(2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
-    EXPECT_EQ(Board().AppointmentClipboardEntry + Times() + Board().AppointmentClipboardDescription, QString());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(captionShows, 1);
 
@@ -273,7 +274,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",
                            "Diese Funktion ist noch nicht verfügbar.", "Diese Funktion ist noch nicht verfügbar."}));
-    EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
@@ -337,7 +338,7 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     EXPECT_EQ(cut(QStringLiteral("12001300TE~Arzt")), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
-    EXPECT_EQ(Board().AppointmentClipboardEntry + Times(), QString());
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Ferien"));
 }
 
