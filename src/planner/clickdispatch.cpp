@@ -318,6 +318,15 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     if (hooks.CursorPosition && hooks.SetCursorPosition) hooks.SetCursorPosition(pointer);
 }
 
+// The days of one neighbour month at the edge of the month or week view.
+struct EdgeColumns {
+    bool shown;
+    int from, to;                    // x bounds (exclusive)
+    int firstColumn, lastColumn;     // columns examined
+    int context;                     // 1 previous, 2 next month
+    void (*show)();                  // the step that shows that month
+};
+
 // A header click on a neighbour month's day: that day in the day view.
 void ShowNeighbourDay(int tickerDay, void (*step)()) {
     Ticker().TickerDay = tickerDay;
@@ -581,30 +590,22 @@ bool MonthView(const Click& c) {
             }
             if (RowTail(c, r)) return true;
         }
-        if (ShowPreviousMonthDays == 1 && Inside(x0(), c.x, g.MonthFirstDayLeft)) {
-            for (int j = 1; j <= p; ++j) {
+        const EdgeColumns edges[] = {
+            {ShowPreviousMonthDays == 1, x0(), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
+            {ShowNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
+             g.MonthColumnCount, 2, MonatP_SBtnClick}};
+        for (const EdgeColumns& e : edges) {
+            if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
+            for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
-                const int tickerDay = PreviousMonthDayCount() - p + j + 1;
+                const int tickerDay =
+                    e.context == 1 ? PreviousMonthDayCount() - p + j + 1 : j - g.MonthNextDayPosition + 1;
                 if (header) {
-                    ShowNeighbourDay(tickerDay, MonatM_SBtnClick);
+                    ShowNeighbourDay(tickerDay, e.show);
                     return true;
                 }
                 if (edgeCellBand && band) {
-                    EdgeDayActions({1, false, tickerDay, MonthCell(r, columnLeft(j), cw)}, c);
-                    return true;
-                }
-            }
-        }
-        if (ShowNextMonthDays == 1 && Inside(g.MonthLastDayRight + 1, c.x, g.MonthColumnsRight - 1)) {
-            for (int j = g.MonthNextDayPosition; j <= g.MonthColumnCount; ++j) {
-                if (!inColumn(j)) continue;
-                const int tickerDay = j - g.MonthNextDayPosition + 1;
-                if (header) {
-                    ShowNeighbourDay(tickerDay, MonatP_SBtnClick);
-                    return true;
-                }
-                if (edgeCellBand && band) {
-                    EdgeDayActions({2, false, tickerDay, MonthCell(r, columnLeft(j), cw)}, c);
+                    EdgeDayActions({e.context, false, tickerDay, MonthCell(r, columnLeft(j), cw)}, c);
                     return true;
                 }
             }
@@ -647,7 +648,14 @@ bool WeekView(const Click& c) {
         return j >= A - 1 && j < 7 && d <= days ? d : 0;
     };
     auto inColumn = [&](int j) { return Inside(x0() + j * wcw - 1, c.x, x0() + (j + 1) * wcw - 4); };
-    auto previousDay = [&](int j) { return PreviousMonthDayCount() - g.WeekFirstColumn + j + 2; };
+    const EdgeColumns edges[] = {
+        {WeekShowsPreviousMonth == 1, x0() + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
+        {WeekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
+         WocP_SBtnClick}};
+    // The neighbour day in column j of edge e.
+    auto edgeDay = [&](const EdgeColumns& e, int j) {
+        return e.context == 1 ? PreviousMonthDayCount() - g.WeekFirstColumn + j + 2 : j - g.WeekEndColumn + 1;
+    };
 
     if (Within(g.MonthFrameTop + 17, c.y, g.MonthFrameTop + 34)) {
         if (c.x > g.MonthFirstDayLeft) {
@@ -661,17 +669,11 @@ bool WeekView(const Click& c) {
                 UpdateDateCaptions();
             }
         }
-        if (WeekShowsPreviousMonth == 1 && Inside(x0() + 1, c.x, g.MonthFirstDayLeft + 1)) {
-            for (int j = 0; j < g.WeekFirstColumn; ++j) {
+        for (const EdgeColumns& e : edges) {
+            if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
+            for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
-                ShowNeighbourDay(previousDay(j), WocM_SBtnClick);
-                return true;
-            }
-        }
-        if (WeekShowsNextMonth == 1 && Inside(g.MonthLastDayRight + 4, c.x, g.MonthColumnsRight - 2)) {
-            for (int j = g.WeekEndColumn; j <= 6; ++j) {
-                if (!inColumn(j)) continue;
-                ShowNeighbourDay(j - g.WeekEndColumn + 1, WocP_SBtnClick);
+                ShowNeighbourDay(edgeDay(e, j), e.show);
                 return true;
             }
         }
@@ -705,20 +707,13 @@ bool WeekView(const Click& c) {
         }
         if (RowTail(c, r)) return true;
         // Neighbour days act only on a column that holds one.
-        if (WeekShowsPreviousMonth == 1 && edgeBand && Inside(x0() + 1, c.x, g.MonthFirstDayLeft + 1)) {
-            for (int j = 0; j < g.WeekFirstColumn; ++j) {
+        for (const EdgeColumns& e : edges) {
+            if (!e.shown || !edgeBand || !Inside(e.from, c.x, e.to)) continue;
+            for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
-                EdgeDayActions({1, true, previousDay(j),
-                                weekCell(r, x0() + j * wcw - 4, x0() + (j + 1) * wcw - 12, kWeekCountError)},
-                               c);
-                return true;
-            }
-        }
-        if (WeekShowsNextMonth == 1 && edgeBand && Inside(g.MonthLastDayRight + 4, c.x, g.MonthColumnsRight - 2)) {
-            for (int j = g.WeekEndColumn; j <= 6; ++j) {
-                if (!inColumn(j)) continue;
-                EdgeDayActions({2, true, j - g.WeekEndColumn + 1,
-                                weekCell(r, x0() + j * wcw - 4, x0() + (j + 1) * wcw - 12, kWeekNextCountError)},
+                EdgeDayActions({e.context, true, edgeDay(e, j),
+                                weekCell(r, x0() + j * wcw - 4, x0() + (j + 1) * wcw - 12,
+                                         e.context == 1 ? kWeekCountError : kWeekNextCountError)},
                                c);
                 return true;
             }

@@ -404,6 +404,16 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
     EXPECT_EQ(ShownMonth, 2);
     EXPECT_EQ(ShownDay, 29);
 
+    // The week numbers under the month: a week of the month, and one that starts in April.
+    ShowNextMonthDays = 1;
+    for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
+        Show(1, 5);
+        ASSERT_GT(Geometry().MonthColumnCount, column);
+        Press(QPoint(x0() + column * Geometry().MonthCellWidth + 3, Geometry().MonthFrameBottom + 5), "L");
+        EXPECT_EQ(ViewMode, 2);
+        EXPECT_EQ(ShownMonth * 100 + ShownDay, month * 100 + day);
+    }
+
     // The week of 1 March shows Monday 26 February before it.
     WeekShowsPreviousMonth = 1;
     Show(2, 1);
