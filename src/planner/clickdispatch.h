@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "planner/quickentry.h"
+
 struct MouseFlags {
     bool left = false, right = false, middle = false;
     bool shift = false, ctrl = false;
@@ -20,9 +22,37 @@ void FormMouseDown(int x, int y, MouseFlags flags);
 struct ClickWindowHooks {
     std::function<void()> ShowDayDialog;         // TMaTerminForm for CurrentEmployeeKey
     std::function<void()> ShowMonthOverview;     // TMonatDruckForm
-    std::function<void()> ShowWeekOverview;      // TMaWocheForm
+    std::function<void()> ShowWeekOverview;      // TMaWocheForm, given WeekOverview()
     std::function<void(const QString& key)> ShowVacationAccount;
     std::function<QPoint()> CursorPosition;      // screen position of the pointer
     std::function<void(QPoint)> SetCursorPosition;
+    // Readies the notice window for the overwrite question: Tag 10, "&Ja"
+    // and a visible "&Nein", so that its OK marks the clipboard caption.
+    std::function<void()> PrepareOverwriteQuestion;
 };
 ClickWindowHooks& ClickWindows();
+
+// The actions a day cell calls; they default to the real quick entries and
+// the clipboard's cut, and can be replaced to watch the dispatch.
+struct ClickActionTable {
+    std::function<void()> QuickFullDayEntry;
+    std::function<void()> ToggleSickDay;
+    std::function<void(PasteMode)> PasteClipboardAppointment;
+    std::function<int()> CutSelectedAppointment;
+};
+ClickActionTable& ClickActions();
+// Back to the real actions.
+void ResetClickActions();
+
+// What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).
+struct WeekOverviewRequest {
+    QString EmployeeKey;
+    QString MonthCaption;
+    int WeekOverviewWeekIndex = 0;
+};
+WeekOverviewRequest& WeekOverview();
+
+// Texts of the dispatch.
+inline const QString kNoAppointmentHere = QStringLiteral("Kein Termin in diesem Bereich des Tages vorhanden !");
+inline const QString kOverwriteClipboardQuestion =
+    QStringLiteral("Termin in Zwischenablage wurde noch nicht eingefügt !\nTermin unwiderruflich überschreiben ?");

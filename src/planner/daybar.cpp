@@ -347,6 +347,11 @@ void PaintDayBar(int mode, int dayViewFlag) {
     CollectDayItems(TickerItems(), t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
                     mode != 0 && mode != 1 && mode != 2);
     PaintEntries(dayViewFlag);
+    TickerHitTables& hits = TickerHits();
+    hits.Key = t.StaticText1;
+    hits.Year = t.TickerYear;
+    hits.Month = t.TickerMonth;
+    hits.Day = t.TickerDay;
     SurfaceChanged();
 }
 

@@ -2,6 +2,7 @@
 // The ticker strip's painter (the never-shown ticker form's day bar): the
 // entries of one employee-day, collected like every day painter collects
 // them, drawn under the grid.
+#include <QString>
 #include <array>
 #include <utility>
 
@@ -27,6 +28,9 @@ void CollectDayItems(SortedItemList& list, const QString& key, int year, int mon
 struct TickerHitTables {
     std::array<std::pair<int, int>, 5> HalfDayItems;
     std::array<std::pair<int, int>, 20> ItemSpans;
+    // The employee-day the tables were made for (empty key: none yet).
+    QString Key;
+    int Year = 0, Month = 0, Day = 0;
     TickerHitTables() {
         HalfDayItems.fill({-1, -1});
         ItemSpans.fill({9999, -9999});

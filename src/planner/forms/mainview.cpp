@@ -1,15 +1,22 @@
 // The view half of the main window: its backing image, the planner painters
 // as the window's operations, and the controls the painters write.
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 
+#include "appointments/forms/materminform.h"
 #include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/forms/zeigebotschaftform.h"
+#include "core/zeigebotschaft.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
+#include "planner/clickdispatch.h"
 #include "planner/fonts.h"
 #include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
@@ -26,15 +33,30 @@
 
 namespace {
 
-// Mouse moves over the client area and the main window's own keys go to the
-// hover and key handlers; the events go on unchanged.
+// Mouse moves and presses on the client area and the main window's own keys
+// go to the hover, click and key handlers; the events go on unchanged. A
+// double click acts as a press.
 class PlannerInputFilter : public QObject {
   public:
-    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface)
-        : QObject(clientArea), clientArea_(clientArea), surface_(surface) {}
+    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
+        : QObject(clientArea), clientArea_(clientArea), surface_(surface), afterClick_(std::move(afterClick)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (watched == clientArea_ && press) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = e->position().toPoint();
+            // Presses that a control let through are not the planner's.
+            if (QWidget* child = clientArea_->childAt(p); child && child != surface_) return false;
+            MouseFlags flags;
+            flags.left = e->buttons() & Qt::LeftButton;
+            flags.right = e->buttons() & Qt::RightButton;
+            flags.middle = e->buttons() & Qt::MiddleButton;
+            flags.shift = e->modifiers() & Qt::ShiftModifier;
+            flags.ctrl = e->modifiers() & Qt::ControlModifier;
+            FormMouseDown(p.x(), p.y(), flags);
+            if (afterClick_) afterClick_();
+        } else if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
             const QImage& image = surface_->Image();
@@ -57,7 +79,27 @@ class PlannerInputFilter : public QObject {
   private:
     QWidget* clientArea_;
     TPlannerSurface* surface_;
+    std::function<void()> afterClick_;
 };
+
+// The windows the click dispatch opens, where they exist already.
+void InstallClickWindows() {
+    ClickWindowHooks& h = ClickWindows();
+    h.ShowDayDialog = [] {
+        if (!MaTerminForm) return;
+        Main().NoModalDialogOpen = 0;
+        ShowModal(*MaTerminForm);
+        Main().NoModalDialogOpen = 1;
+    };
+    h.CursorPosition = [] { return QCursor::pos(); };
+    h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };
+    h.PrepareOverwriteQuestion = [] {
+        if (!ZeigeBotschaftForm) return;
+        ZeigeBotschaftForm->Tag = kNoticeMarksClipboard;
+        ZeigeBotschaftForm->OKBtn->setText(QStringLiteral("&Ja"));
+        ZeigeBotschaftForm->AbbruchBtn->show();
+    };
+}
 
 }  // namespace
 
@@ -84,7 +126,12 @@ void TMainForm::SetUpPlannerView() {
     SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
-    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface);
+    InstallClickWindows();
+    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface, [this] {
+        SurfaceChanged();
+        ShowPlannerState();
+        update();
+    });
     centralWidget()->setMouseTracking(true);
     centralWidget()->installEventFilter(input);
     installEventFilter(input);
@@ -120,6 +167,7 @@ void TMainForm::TearDownPlannerView() {
     Views().PaintDayView = nullptr;
     Views().PaintWeekView = nullptr;
     Views().ShowDayView = nullptr;
+    ClickWindows() = ClickWindowHooks{};
 }
 
 // The step and paging buttons, where the layout has them.

@@ -1,0 +1,428 @@
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <tuple>
+
+#include "appointments/matermin.h"
+#include "appointments/monthfile.h"
+#include "appointments/schnell.h"
+#include "appointments/termneu.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/forms/zeigebotschaftform.h"
+#include "core/filestore.h"
+#include "core/maopen.h"
+#include "core/messages.h"
+#include "core/zeigebotschaft.h"
+#include "planner/clickdispatch.h"
+#include "planner/daybar.h"
+#include "planner/forms/plannersurface.h"
+#include "planner/hover.h"
+#include "planner/navigation.h"
+#include "plannerfixture.h"
+#include "platform/registry.h"
+#include "recurring/termproto.h"
+
+namespace {
+
+// The fixture's main window, opened on its data folder; every press goes
+// through the window's client area. The actions and windows the dispatch
+// calls are replaced by entries in a log.
+class ClickDispatch : public PlannerTest {
+  protected:
+    void SetUp() override {
+        PlannerTest::SetUp();
+        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        LoadFixture();
+        StringList config = KindSettings();
+        config.Add(QStringLiteral("dbversion=13081"));
+        WriteDataFile("dvconfig.vld", config.Lines());
+        Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
+        Steuer() = SteuerState{};
+        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = Steuer().CBoxWocMinus = Steuer().CBoxWocPlus = false;
+        MainForm = new TMainForm;
+        MainForm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+        TickerHeight = 76;
+        ResetTickerState();
+        ResetHoverState();
+        Steuer().MaNameSText = QStringLiteral("BRAUN");
+
+        ClickActionTable& a = ClickActions();
+        a.QuickFullDayEntry = [this] { Log("voll"); };
+        a.ToggleSickDay = [this] { Log("krank"); };
+        a.PasteClipboardAppointment = [this](PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
+        a.CutSelectedAppointment = [this] {
+            log << "kopie " + MaTermin().DayDescriptionKeys.Lines().join(u'|') + u' ' + DayEntryKey;
+            return cutResult;
+        };
+        ClickWindowHooks& w = ClickWindows();
+        w.ShowDayDialog = [this] {
+            log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
+                       .arg(MaTermin().ZeigTag1SText, CurrentEmployeeKey)
+                       .arg(Main().NoModalDialogOpen)
+                       .arg(Planner().EdgeDayContext);
+        };
+        w.ShowMonthOverview = [this] { log << "monat " + CurrentEmployeeKey; };
+        w.ShowWeekOverview = [this] { log << "woche " + WeekOverview().EmployeeKey; };
+        w.ShowVacationAccount = [this](const QString& key) { log << "urlaub " + key; };
+        w.CursorPosition = [] { return QPoint(7, 9); };
+        w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
+        InstallContactCardShower([this](const ContactCard& card) { log << "karte " + card.MaSText; });
+    }
+    void TearDown() override {
+        delete MainForm;
+        MainForm = nullptr;
+        ResetClickActions();
+        ClickWindows() = ClickWindowHooks{};
+        InstallContactCardShower(nullptr);
+        InstallNoticeHandler(nullptr);
+        ResetTermProtoState();
+        ResetClipboardState();
+        ZRaum().CacheModus = false;
+        TickerHeight = 0;
+        messages.Clear();
+        PlannerTest::TearDown();
+    }
+
+    void Log(const char* what) {
+        log << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QLatin1String(what), DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey))
+                   .arg(Planner().ClickedRowOffset)
+                   .arg(Planner().EdgeDayContext);
+    }
+
+    void Show(int view, int day) {
+        ShowMonth(2024, 3, day);
+        if (view == 0) ShowDayViewMode();
+        if (view == 1) ShowMonthViewMode();
+        if (view == 2) ShowWeekViewMode();
+        QCoreApplication::processEvents();
+    }
+
+    // A press at p of the client area; "L", "R", "M", "S" (Shift) and "C" (Ctrl) in flags.
+    void Press(QPoint p, const QString& flags) {
+        Qt::MouseButtons buttons;
+        if (flags.contains(u'L')) buttons |= Qt::LeftButton;
+        if (flags.contains(u'R')) buttons |= Qt::RightButton;
+        if (flags.contains(u'M')) buttons |= Qt::MiddleButton;
+        Qt::KeyboardModifiers modifiers;
+        if (flags.contains(u'S')) modifiers |= Qt::ShiftModifier;
+        if (flags.contains(u'C')) modifiers |= Qt::ControlModifier;
+        QWidget* area = MainForm->centralWidget();
+        if (buttons == Qt::LeftButton || buttons == Qt::RightButton || buttons == Qt::MiddleButton) {
+            QTest::mouseClick(area, Qt::MouseButton(int(buttons)), modifiers, p);
+        } else {  // the right button pressed while the left one is held
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(area->mapToGlobal(p)), Qt::RightButton,
+                          buttons, modifiers);
+            QApplication::sendEvent(area, &e);
+        }
+    }
+    // Hovers p first, as the pointer does on its way to a press.
+    void HoverAndPress(QPoint p, const QString& flags) {
+        FormMouseMove(p.x(), p.y(), false, false, 0xFFFFFF);
+        Press(p, flags);
+    }
+
+    QStringList Lines(const QString& name) const {
+        StringList list;
+        LoadDataFile(DataPath(name), list);
+        return list.Lines();
+    }
+    int x0() const { return DayAreaLeft(); }
+    int Yr(int r) const { return RowBaseLine(r); }
+    int MonthColumnLeft(int position) const {
+        return x0() + (position - 1) * Geometry().MonthCellWidth;
+    }
+
+    QStringList log;
+    int cutResult = 1;
+};
+
+const QString kCut = QStringLiteral("kopie 09001100TEKundentermin 20240305MAYER");
+
+}  // namespace
+
+// Every gesture on Mayer's 5 March, over the customer appointment, in the
+// three views: the five tests run one after the other.
+TEST_F(ClickDispatch, GesturesOnADayCell) {
+    struct Gesture {
+        const char* flags;
+        QStringList expected;  // "dialog" stands for the view's dialog line
+        int clipboardTag;
+    };
+    const QString full = QStringLiteral("voll 20240305MAYER 25 0");
+    const Gesture gestures[] = {
+        {"L", {"dialog"}, 1},
+        {"R", {full}, 1},
+        {"M", {"krank 20240305MAYER 25 0"}, 1},
+        {"CL", {"einf 20240305MAYER 25 0"}, 1},
+        {"SL", {kCut, "entf 20240305MAYER 25 0"}, 0},
+        {"SR", {kCut}, 0},
+        {"SCL", {kCut}, 0},
+        {"LR", {"dialog", full}, 1},
+    };
+    for (int view : {0, 1, 2}) {
+        Show(view, 5);
+        QPoint at;
+        if (view == 1) {
+            // The morning half of the lowest band.
+            at = QPoint(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+        } else {
+            const int cellLeft = view == 0 ? 0 : x0() + Geometry().WeekDayColumnWidth - 1;  // Tuesday
+            FormMouseMove(x0() + Geometry().WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+            const auto span = TickerHits().ItemSpans[0];
+            at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
+        }
+        const QString dialog = QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
+                                   .arg(view == 0 ? Planner().ZeigTagSText : QStringLiteral("Dienstag, 05.03.2024"));
+        for (const Gesture& g : gestures) {
+            SCOPED_TRACE(std::to_string(view) + " " + g.flags);
+            log.clear();
+            Main().ZwAblSTextTag = 1;
+            HoverAndPress(at, QString::fromLatin1(g.flags));
+            QStringList expected = g.expected;
+            expected.replaceInStrings(QRegularExpression("^dialog$"), dialog);
+            EXPECT_EQ(log, expected);
+            EXPECT_EQ(Main().ZwAblSTextTag, g.clipboardTag);
+            EXPECT_EQ(ShownDay, 5);
+            EXPECT_EQ(ViewMode, view);
+        }
+    }
+    EXPECT_EQ(messages.Texts(), QStringList());
+}
+
+// A month cell of 20 pixels: five bands of 4, the right half from half - 1 on.
+TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
+    Show(1, 5);
+    const int left = MonthColumnLeft(Geometry().MonthFirstDayPosition + 4), half = Geometry().MonthCellWidth / 2;
+    FormMouseMove(left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
+    TickerHits().HalfDayItems[2] = {0, 1};
+    for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
+        log.clear();
+        Main().ZwAblSTextTag = 1;
+        Press(QPoint(left + dx, Yr(0) - 4 + 9), "SR");
+        EXPECT_EQ(log, QStringList{QStringLiteral("kopie %1 20240305MAYER").arg(QLatin1String(item))});
+    }
+    // A slot without an item.
+    log.clear();
+    Press(QPoint(left + 2, Yr(0) - 4 + 1), "SR");
+    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(messages.Texts(), QStringList{kNoAppointmentHere});
+    messages.Clear();
+
+    // The pixel left of the 1st and the gap at a week column's end keep the day shown before.
+    Show(1, 12);
+    log.clear();
+    Press(QPoint(MonthColumnLeft(Geometry().MonthFirstDayPosition) - 1, Yr(1) + 5), "L");
+    EXPECT_EQ(log, QStringList{"dialog Dienstag, 12.03.2024 BRAUN modal=0 ctx=0"});
+    Show(2, 7);
+    log.clear();
+    Press(QPoint(x0() + 2 * Geometry().WeekDayColumnWidth - 3, Yr(1) + 5), "L");
+    EXPECT_EQ(log, QStringList{"dialog Donnerstag, 07.03.2024 BRAUN modal=0 ctx=0"});
+}
+
+// With the strip hidden the ticker's record still names the employee-day it
+// was made for; a copy elsewhere finds nothing.
+TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
+    Show(1, 5);
+    const QPoint mayer(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+    FormMouseMove(mayer.x(), mayer.y(), false, false, 0xFFFFFF);
+    TickerHeight = 0;
+    // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
+    const QPoint koch(MonthColumnLeft(Geometry().MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
+    HoverAndPress(koch, "SR");
+    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(messages.Texts(), QStringList{kNoAppointmentHere});
+    messages.Clear();
+    HoverAndPress(mayer, "SR");
+    EXPECT_EQ(log, QStringList{kCut});
+}
+
+// The overwrite question in the notice window; a refused copy keeps the clipboard's state.
+TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
+    ZeigeBotschaftForm = new TZeigeBotschaftForm;
+    InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
+    Show(0, 5);
+    FormMouseMove(x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+    const auto span = TickerHits().ItemSpans[0];
+    const QPoint at((span.first + span.second) / 2, Yr(0) + 5);
+    struct Case {
+        const char* answer;
+        int cutResult;
+        QStringList expected;
+        int tag;
+    };
+    const Case cases[] = {{"nein", 1, {}, 0},
+                          {"ja", 1, {kCut, "entf 20240305MAYER 25 0"}, 0},
+                          {"ja", 0, {kCut}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        log.clear();
+        cutResult = c.cutResult;
+        Main().ZwAblSTextTag = 0;
+        QString asked;
+        ScopedModalHook hook([&](QDialog&) {
+            asked = ZeigeBotschaftForm->BotschaftLabel->text();
+            EXPECT_EQ(ZeigeBotschaftForm->OKBtn->text(), QStringLiteral("&Ja"));
+            (std::string(c.answer) == "ja" ? ZeigeBotschaftForm->OKBtn : ZeigeBotschaftForm->AbbruchBtn)->click();
+        });
+        Press(at, "SL");
+        EXPECT_EQ(asked, kOverwriteClipboardQuestion);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(Main().ZwAblSTextTag, c.tag);
+    }
+    // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
+    Steuer().SicherAbfrageCBox = true;
+    Main().ZwAblSTextTag = 0;
+    log.clear();
+    Press(at, "SR");
+    EXPECT_EQ(log, QStringList{kCut});
+    cutResult = 0;
+    Main().ZwAblSTextTag = 1;
+    Press(at, "SR");
+    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+    delete ZeigeBotschaftForm;
+    ZeigeBotschaftForm = nullptr;
+}
+
+// Mini calendar, legend and the name field's parts.
+TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
+    // The week number of row 5 only where the month has a sixth row; a February of four rows has no fifth.
+    struct Week {
+        int year, month, row;
+        int day, view;  // afterwards
+    };
+    for (const Week& w : {Week{2024, 3, 5, 12, 1}, Week{2024, 9, 5, 30, 2}, Week{2021, 2, 4, 12, 1},
+                          Week{2024, 3, 2, 11, 2}}) {
+        SCOPED_TRACE(w.month);
+        Show(1, 12);
+        ShownYear = w.year;
+        ShownMonth = w.month;
+        ComputeMonthLayout(1);
+        Press(QPoint(MiniCalendarLeft - 20, MiniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
+        EXPECT_EQ(ShownDay, w.day);
+        EXPECT_EQ(ViewMode, w.view);
+    }
+    Show(1, 12);
+    Press(QPoint(MiniCalendarLeft + 3 * MiniCalendarCellWidth + 5, MiniCalendarTop + 2 * MiniCalendarCellHeight + 5),
+          "R");
+    EXPECT_EQ(ViewMode, 0);
+    EXPECT_EQ(ShownDay, 14);  // the 1st is a Friday
+
+    const QPoint q = LegendGroupOrigin(4);
+    ViewCanvas().SetBackend(&recording);
+    for (const auto& [dy, kind, offset] : {std::tuple{5, "G", 8}, std::tuple{16, "G", 8}, std::tuple{20, "U", 24},
+                                           std::tuple{40, "K", 40}, std::tuple{50, "K", 40}}) {
+        recording.ops.clear();
+        Press(QPoint(q.x() + 60, q.y() + dy), "L");
+        EXPECT_EQ(Planner().QuickEntryKind, QLatin1String(kind)) << dy;
+        EXPECT_EQ(Planner().QuickKindMarkerOffset, offset);
+        const QVector<DrawOp> ellipses = OpsOf(DrawKind::Ellipse);
+        ASSERT_EQ(ellipses.size(), 1);
+        EXPECT_EQ(QRect(ellipses[0].x1, ellipses[0].y1, 4, 4), QRect(q.x() + 28, q.y() + offset, 4, 4));
+    }
+    MainForm->PlannerSurface->BindViewCanvas();
+
+    struct Part {
+        int dx;
+        const char* flags;
+        int row;
+        QStringList expected;
+    };
+    const Part parts[] = {
+        {20, "L", 0, {"monat MAYER"}},
+        {20, "SL", 0, {"monat MAYER"}},
+        {20, "CL", 0, {}},
+        {20, "R", 2, {"urlaub KOCH"}},
+        {20, "LR", 2, {"monat KOCH", "urlaub KOCH"}},
+        {80, "M", 1, {"woche BRAUN"}},
+        {130, "SR", 1, {"karte BRAUN"}},
+        {160, "L", 1, {}},
+    };
+    for (int view : {0, 1, 2}) {
+        Show(view, 12);
+        for (const Part& p : parts) {
+            SCOPED_TRACE(std::to_string(view) + " " + p.flags + " " + std::to_string(p.dx));
+            log.clear();
+            Press(QPoint(GridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
+            EXPECT_EQ(log, p.expected);
+            EXPECT_EQ(ViewMode, view);
+        }
+    }
+    EXPECT_EQ(WeekOverview().MonthCaption.trimmed(), QStringLiteral("März 2024"));
+}
+
+// The presence lamp writes dvanwe.vld under its lock; cloud mode and a held lock refuse.
+TEST_F(ClickDispatch, PresenceLamp) {
+    Show(1, 12);
+    const QPoint koch(GridLeft - 6, Yr(2) + 4);
+    Press(koch, "L");
+    EXPECT_EQ(Lines("dvanwe.vld"), (QStringList{"MAYER=in", "KOCH=in"}));
+    EXPECT_EQ(MainForm->PlannerSurface->Image().pixel(GridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
+    Press(koch, "R");
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
+    EXPECT_FALSE(QFile::exists(DataPath("~dvanwe.vld")));
+
+    WriteDataFile("~dvanwe.vld", {});
+    Press(koch, "L");
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
+    QFile::remove(DataPath("~dvanwe.vld"));
+    messages.Clear();
+
+    ZRaum().CacheModus = true;
+    Press(koch, "L");
+    EXPECT_EQ(messages.Texts(), QStringList{NoSyncNotice().text});
+    EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
+}
+
+// Days of the neighbour months: the header shows the day in the day view, a
+// cell acts on that day and comes back with the same month, day and pointer.
+TEST_F(ClickDispatch, NeighbourMonthDays) {
+    ShowPreviousMonthDays = 1;
+    Show(1, 5);
+    const int p = Geometry().MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
+    const QPoint cell(MonthColumnLeft(2) + 3, Yr(0) + 5);
+    struct Case {
+        const char* flags;
+        QStringList expected;
+    };
+    for (const Case& c : {Case{"L", {"dialog  Dienstag, 27.02.2024 MAYER modal=0 ctx=1", "zeiger 7,9"}},
+                          Case{"R", {"voll 20240227MAYER 25 1", "zeiger 7,9"}}}) {
+        log.clear();
+        Press(cell, QString::fromLatin1(c.flags));
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(ShownMonth, 3);
+        EXPECT_EQ(ShownDay, 5);
+        EXPECT_EQ(ViewMode, 1);
+        EXPECT_EQ(Planner().EdgeDayContext, 0);
+    }
+    Press(QPoint(MonthColumnLeft(p - 1) + 3, Geometry().MonthFrameTop + 5), "L");
+    EXPECT_EQ(ViewMode, 0);
+    EXPECT_EQ(ShownMonth, 2);
+    EXPECT_EQ(ShownDay, 29);
+
+    // The week numbers under the month: a week of the month, and one that starts in April.
+    ShowNextMonthDays = 1;
+    for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
+        Show(1, 5);
+        ASSERT_GT(Geometry().MonthColumnCount, column);
+        Press(QPoint(x0() + column * Geometry().MonthCellWidth + 3, Geometry().MonthFrameBottom + 5), "L");
+        EXPECT_EQ(ViewMode, 2);
+        EXPECT_EQ(ShownMonth * 100 + ShownDay, month * 100 + day);
+    }
+
+    // The week of 1 March shows Monday 26 February before it.
+    WeekShowsPreviousMonth = 1;
+    Show(2, 1);
+    const int weekRow = Geometry().WeekRow;
+    log.clear();
+    Press(QPoint(x0() + 20, Yr(1) + 5), "L");
+    EXPECT_EQ(log, (QStringList{"dialog Montag, 26.02.2024 BRAUN modal=0 ctx=1", "zeiger 7,9"}));
+    EXPECT_EQ(ShownMonth, 3);
+    EXPECT_EQ(ShownDay, 1);
+    EXPECT_EQ(Geometry().WeekRow, weekRow);
+    EXPECT_EQ(ViewMode, 2);
+}
