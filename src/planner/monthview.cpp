@@ -73,7 +73,7 @@ void PaintDaysOfList(const StringList& monthList, const QString& key, int firstD
 }  // namespace
 
 MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bool holiday,
-                             TColor holidayColour) {
+                              TColor holidayColour) {
     PlannerState& s = Planner();
     MonthCellLook look;
     look.pen = look.brush = holiday ? holidayColour : workColour;
@@ -153,9 +153,9 @@ namespace {
 void RedrawNeighbourHoliday(int column, int weekday) {
     for (int r = 0; r < RowsOnPage(); ++r) {
         const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
-        const MonthCellLook look = LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)),
-                                                   WeekPlanOf(key).at(weekday), weekday, true,
-                                                   kNeighbourHolidayColour);
+        const MonthCellLook look =
+            LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday), weekday, true,
+                            kNeighbourHolidayColour);
         DrawMonthCell(column, RowBaseLine(r), look, clYellow);
     }
 }

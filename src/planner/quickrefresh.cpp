@@ -83,10 +83,11 @@ void EraseFreeHalf(int column, int y, const MonthCellLook& look) {
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
     if (look.to == 0.5)
-        c.Rectangle(static_cast<int>(std::lround(x + cw * 0.5 - 1)), y - 4, static_cast<int>(std::lround(x + cw - 1)),
-                    y + 16);
+        c.Rectangle(static_cast<int>(std::lround(x + cw * 0.5 - 1)), y - 4,
+                    static_cast<int>(std::lround(x + cw - 1)), y + 16);
     else if (look.from == 0.5)
-        c.Rectangle(static_cast<int>(std::lround(x)), y - 4, static_cast<int>(std::lround(x + cw * 0.5)), y + 16);
+        c.Rectangle(static_cast<int>(std::lround(x)), y - 4, static_cast<int>(std::lround(x + cw * 0.5)),
+                    y + 16);
 }
 
 // The sides of the month frame, only where they cross row r's band (8 pixels
@@ -99,7 +100,8 @@ void PaintMonthFrameSidesOfRow(int r, int rows) {
     const auto [left, right] = MonthFrameSides();
     Canvas& c = ViewCanvas();
     c.PenColor = FrameColour();
-    c.Polyline({{right, std::max(g.MonthFrameTop, y - 8)}, {right, lastRow ? g.MonthFrameBottom + 1 : y + 17}});
+    c.Polyline(
+        {{right, std::max(g.MonthFrameTop, y - 8)}, {right, lastRow ? g.MonthFrameBottom + 1 : y + 17}});
     c.Polyline({{left, lastRow ? g.MonthFrameBottom + 1 : y + 16}, {left, std::max(g.MonthFrameTop, y - 9)}});
 }
 
@@ -181,7 +183,8 @@ void PaintWeekCell() {
     WeekCellStyle style;
     style.afterQuickEntry = true;
     style.neighbour = context != 0;
-    style.fill = context == 0 && RowsInDepartmentColours() ? DepartmentColourOf(key).value_or(clSilver) : clSilver;
+    style.fill =
+        context == 0 && RowsInDepartmentColours() ? DepartmentColourOf(key).value_or(clSilver) : clSilver;
     style.holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
     PaintWeekCellBackground(k, ShownDay, y, WeekPlanOf(key).at(k), style);
     PaintWeekRow(s.ClickedRowOffset, ShownDay, key);

@@ -188,8 +188,8 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         }
         RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
-    if (!quick &&
-        ((d < 1 && WeekShowsPreviousMonth == 0) || (d > static_cast<int>(ShownMonthDays) && WeekShowsNextMonth == 0))) {
+    if (!quick && ((d < 1 && WeekShowsPreviousMonth == 0) ||
+                   (d > static_cast<int>(ShownMonthDays) && WeekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
         RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
