@@ -233,8 +233,8 @@ void RefreshMonthViewRows() {
         last = g.MonthColumnCount;
         lastDay = g.MonthColumnCount - g.MonthNextDayPosition + 1;
     }
-    // Never a day the month does not have.
-    lastDay = std::min(lastDay, static_cast<int>(ShownMonthDays));
+    // Never a day the month does not have, nor one without a column of the segment.
+    lastDay = std::min({lastDay, static_cast<int>(ShownMonthDays), firstDay + last - first});
     const TColor holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
 
     const int rows = RowsOnPage();

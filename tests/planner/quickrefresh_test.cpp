@@ -231,6 +231,17 @@ TEST_F(QuickRefresh, PreviousMonthEdgeCellsInTheMonthView) {
     }
 }
 
+// April 2024 begins on a Monday: it shows no day of March, so a repaint for
+// March's edge days has no column to paint and paints nothing into April's.
+TEST_F(QuickRefresh, NoPreviousMonthColumnsNoRepaint) {
+    ViewMode = kMonth;
+    ShowMonth(2024, 4, 1);
+    PaintView();
+    ShowMonth(2024, 3, 25);
+    Planner().EdgeDayContext = 1;
+    for (const DrawOp& op : Record(RefreshMonthViewRows)) EXPECT_EQ(op.kind, DrawKind::Line);
+}
+
 // February 2024 ends on a Thursday: a quick entry on the 1st to 3rd March
 // shown at the right of the week repaints those three columns with light grey lines.
 TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
