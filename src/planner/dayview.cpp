@@ -32,9 +32,7 @@ CanvasFont BarFont(TColor colour) {
     return CanvasFont{face, 7, false, colour};
 }
 
-struct DayGeometry {
-    int hours = 0, w5 = 0, wQ = 0, wH = 0, ws = 0, we = 0;
-};
+}  // namespace
 
 DayGeometry ComputeDayGeometry() {
     PlannerGeometry& g = Geometry();
@@ -51,6 +49,8 @@ DayGeometry ComputeDayGeometry() {
     d.we = SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom);
     return d;
 }
+
+namespace {
 
 void PaintHourCaptions(const DayGeometry& d) {
     Canvas& c = ViewCanvas();
@@ -81,12 +81,14 @@ bool RowsInDepartmentColours() {
     return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
 }
 
-// The hour grid of one row, the free span of the week plan, the core time and noon.
-void PaintRowAxis(int r, const QString& key, TColor rowColour, const DayGeometry& d) {
+}  // namespace
+
+void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour, const DayGeometry& d,
+                     DayRowPass pass) {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
     const PlannerGeometry& g = Geometry();
-    const int y = RowBaseLine(r), x = x0(), w = g.DayAreaWidth;
+    const int x = x0(), w = g.DayAreaWidth;
 
     if (RowsInDepartmentColours()) {
         c.SetColour(rowColour);
@@ -130,23 +132,27 @@ void PaintRowAxis(int r, const QString& key, TColor rowColour, const DayGeometry
     const int pa = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
     s.DayIsFree = pa;
     if (a + b > 0 && pa == 1) {
+        // The repaints after a quick entry place the block and its label a
+        // pixel lower; the one-row repaint also erases the ticks over its ends.
+        const bool view = pass == DayRowPass::View;
+        const int inset = pass == DayRowPass::OneRow ? 0 : 1;
         c.SetColour(RowsInDepartmentColours() ? rowColour : clSilver);
-        c.FillRect(x + a + 1, y - 5, x + b - 1, y);
+        c.FillRect(x + a + inset, y - 5, x + b - inset, y);
         c.SetColour(kLightGrey);
-        c.FillRect(x + a, y, x + b, y + 16);
+        c.FillRect(x + a, y, x + b, y + (pass == DayRowPass::AllRows ? 17 : 16));
         RecordStep('f', x + a, y, x + b, y + 16, clWhite, kUnusedField, QString());
         c.BrushClear = true;
         c.Font = SmallFont(clGray);
-        c.TextOut(x + a + 10, y + 1, QStringLiteral("frei"));
+        c.TextOut(x + a + 10, y + (view ? 1 : 2), QStringLiteral("frei"));
         RecordStep('f', x + a, y, x + b, y + 16, 0, kUnusedField, QStringLiteral("frei"));
+        if (!view) {
+            c.Font = NormalFont(clBlack);
+            c.PenColor = clGray;
+            c.SetBrush(clSilver);
+        }
     }
-    if (Steuer().CBoxArbzeit && pa == 1) {
-        const int top = r == 0 ? y - 8 : y - 18;
-        c.PenColor = kCaptionColour;
-        c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, y + 24}});
-        c.Polyline({{x + d.we * d.w5, top}, {x + d.we * d.w5, y + 24}});
-        RecordStep('o', x + d.ws * d.w5, top, x + d.we * d.w5, y + 24, kUnusedField, kUnusedField, kNoText);
-    }
+    if (pass == DayRowPass::View) PaintCoreTimeLines(firstRow ? y - 8 : y - 18, y + 24, d);
+    if (pass == DayRowPass::AllRows) PaintCoreTimeLines(y - 8, y + 24, d);
     if (!(wholeDay && pa == 1)) {
         for (int h = 0; h <= d.hours; ++h) {
             if (ViewHoursFrom / 100 + h != 12) continue;
@@ -160,12 +166,21 @@ void PaintRowAxis(int r, const QString& key, TColor rowColour, const DayGeometry
     }
 }
 
-// The narrow column of the following day.
-void PaintNextDayColumn(int r, const QString& key) {
+void PaintCoreTimeLines(int top, int bottom, const DayGeometry& d) {
+    if (!Steuer().CBoxArbzeit || Planner().DayIsFree != 1) return;
+    Canvas& c = ViewCanvas();
+    const int x = x0();
+    c.PenColor = kCaptionColour;
+    c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, bottom}});
+    c.Polyline({{x + d.we * d.w5, top}, {x + d.we * d.w5, bottom}});
+    RecordStep('o', x + d.ws * d.w5, top, x + d.we * d.w5, bottom, kUnusedField, kUnusedField, kNoText);
+}
+
+void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
     TickerState& t = Ticker();
-    const int y = RowBaseLine(r), nx = Geometry().NextDayColumnLeft;
+    const int nx = Geometry().NextDayColumnLeft;
     const bool lastOfMonth = ShownDay >= static_cast<int>(ShownMonthDays);
     t.TickerDay = lastOfMonth ? 1 : ShownDay + 1;
     t.TickerMonth = lastOfMonth ? (ShownMonth == 12 ? 1 : ShownMonth + 1) : ShownMonth;
@@ -190,28 +205,44 @@ void PaintNextDayColumn(int r, const QString& key) {
         if (plan == u'3') from = nx + 8;
         if (plan != u'4') {
             c.SetColour(clWhite);
-            c.RoundRect(from, y - 4, to, y + 16, 3);
+            if (roundedWorkingPart)
+                c.RoundRect(from, y - 4, to, y + 16, 3);
+            else
+                c.Rectangle(from, y - 4, to, y + 16);
         }
     }
     const bool later = t.TickerMonth != ShownMonth || t.TickerYear != ShownYear;
     PaintDayMarks(later ? 2 : 1, nx + 1, key, y - 4);
 }
 
-void PaintTimeMarker(int rows) {
+void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
+    PlannerState& s = Planner();
+    s.RowEmployeeKey = key;
+    CollectDayItems(s.TermineListBox, key, ShownYear, ShownMonth, ShownDay, &Main().MonthEntries);
+    PaintDayRow(rowOffset, w5, key);
+}
+
+int TimeMarkerX() {
+    return static_cast<int>(static_cast<double>(Planner().NowHundredths - ViewHoursFrom) /
+                                (ViewHoursTo - ViewHoursFrom) * Geometry().DayAreaWidth +
+                            x0());
+}
+
+void PaintTimeMarker(int rows, DayRowPass pass) {
     if (!(ShownYear == TodayYear && ShownMonth == TodayMonth && ShownDay == TodayDay)) return;
     const QTime now = Clock::Now().time();
     PlannerState& s = Planner();
     s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
     if (s.NowHundredths < ViewHoursFrom || s.NowHundredths > ViewHoursTo) return;
-    const int xn = static_cast<int>(static_cast<double>(s.NowHundredths - ViewHoursFrom) /
-                                        (ViewHoursTo - ViewHoursFrom) * Geometry().DayAreaWidth +
-                                    x0());
+    const int xn = TimeMarkerX();
     const int yb = GridRowsTop + RowHeight * rows;
+    // The row repaint starts below the header and erases 4 pixels further down.
+    const int top = GridRowsTop + (pass == DayRowPass::View ? 16 : 20);
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
-    c.FillRect(xn - 2, GridRowsTop + 16, xn + 2, yb + 20);
+    c.FillRect(xn - 2, top, xn + 2, yb + (pass == DayRowPass::View ? 20 : 24));
     c.SetColour(clBlack);
-    c.FillRect(xn, GridRowsTop + 16, xn + 2, yb + 20);
+    c.FillRect(xn, top, xn + 2, yb + 20);
     c.SetColour(clGray);
     c.FillRect(xn - 15, yb + 23, xn + 20, yb + 38);
     c.SetColour(kLightGrey);
@@ -220,8 +251,6 @@ void PaintTimeMarker(int rows) {
     c.Font = NormalFont(clBlack);
     c.TextOut(xn - 15, yb + 20, QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute()));
 }
-
-}  // namespace
 
 FreeSpan FreeSpanOf(QChar plan, int w) {
     const int noon = (12 - ViewHoursFrom / 100) * 12 * w;
@@ -345,14 +374,11 @@ void PaintDayViewOnCanvas() {
         const QString name = PaintNameField(r, key, rowColour);
         const Box box = NameTextRectOf(r);
         RecordStep('d', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
-        PaintRowAxis(r, key, rowColour, d);
+        PaintDayRowAxis(RowBaseLine(r), r == 0, key, rowColour, d, DayRowPass::View);
         RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
-        if (Steuer().CBoxNTTicker) PaintNextDayColumn(r, key);
-
-        s.RowEmployeeKey = key;
-        CollectDayItems(s.TermineListBox, key, ShownYear, ShownMonth, ShownDay, &m.MonthEntries);
-        PaintDayRow(RowHeight * (r + 1), d.w5, key);
+        if (Steuer().CBoxNTTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
+        PaintDayRowItems(key, RowHeight * (r + 1), d.w5);
     }
-    PaintTimeMarker(rows);
+    PaintTimeMarker(rows, DayRowPass::View);
     SurfaceChanged();
 }

@@ -70,16 +70,12 @@ void PaintDaysOfList(const StringList& monthList, const QString& key, int firstD
     PaintDaysOfMonthList(monthList, key, firstDay, lastDay, [&](int d) { PaintMonthRow(o, b, d); });
 }
 
-struct CellLook {
-    TColor pen, brush;
-    double from = 0.0, to = 1.0;
-};
+}  // namespace
 
-// A day cell's colours and filled part by the row's colour, the holiday, the
-// employee's week plan and the week plan flags; sets DayIsHoliday and DayIsFree.
-CellLook LookOfCell(TColor workColour, QChar planChar, int weekday, bool holiday, TColor holidayColour) {
+MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bool holiday,
+                              TColor holidayColour) {
     PlannerState& s = Planner();
-    CellLook look;
+    MonthCellLook look;
     look.pen = look.brush = holiday ? holidayColour : workColour;
     s.DayIsHoliday = holiday ? 1 : 0;
     if (planChar == u'2') {
@@ -99,7 +95,7 @@ CellLook LookOfCell(TColor workColour, QChar planChar, int weekday, bool holiday
     return look;
 }
 
-void DrawCell(int column, int yr, const CellLook& look, TColor recordedColour) {
+void DrawMonthCell(int column, int yr, const MonthCellLook& look, TColor recordedColour) {
     Canvas& c = ViewCanvas();
     const double x = MonthColumnLeft(column);
     const int cw = CellWidth();
@@ -110,13 +106,57 @@ void DrawCell(int column, int yr, const CellLook& look, TColor recordedColour) {
     RecordStep('g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
 }
 
+bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday) {
+    return Steuer().MonTagRasterCBox && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
+           look.brush == clSilver && !holiday;
+}
+
+void PaintPlanFreeMark(int column, int yr) {
+    Canvas& c = ViewCanvas();
+    const int x = MonthColumnLeft(column);
+    c.PenColor = clWhite;
+    c.Polyline({{x + 1, yr + 15}, {x + CellWidth() - 2, yr + 16}});
+}
+
+void PaintWeekSeparatorAfter(int column, int yr) {
+    Canvas& c = ViewCanvas();
+    const int xs = x0() + (column + 1) * CellWidth() - 1;
+    c.PenColor = Steuer().FarbeWTrennColour;
+    c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
+}
+
+std::pair<int, int> MonthFrameSides() {
+    const PlannerGeometry& g = Geometry();
+    const int a = ShowPreviousMonthDays == 1 ? 2 : 0;
+    const int b = ShowNextMonthDays == 1 ? 2 : 0;
+    return {g.MonthFirstDayLeft - 2 + a, g.MonthLastDayRight - b + 2};
+}
+
+void PaintTodayFrame(int yr, int rightLineEnd) {
+    const PlannerGeometry& g = Geometry();
+    if (ShownMonth != TodayMonth || ShownYear != TodayYear) return;
+    const int col = TodayDay + g.MonthFirstDayPosition - 2;
+    if (col >= g.MonthColumnCount) return;
+    Canvas& c = ViewCanvas();
+    const int x = MonthColumnLeft(col), cw = CellWidth();
+    c.PenColor = FrameColour();
+    c.BrushClear = true;
+    c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
+    c.PenColor = clSilver;
+    c.Polyline({{x - 2, yr - 5}, {x - 2, yr + 16}});
+    c.Polyline({{x + cw, yr - 5}, {x + cw, rightLineEnd}});
+}
+
+namespace {
+
 // Redraws a neighbour month's holiday in every row of the page.
 void RedrawNeighbourHoliday(int column, int weekday) {
     for (int r = 0; r < RowsOnPage(); ++r) {
         const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
-        const CellLook look = LookOfCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday),
-                                         weekday, true, kNeighbourHolidayColour);
-        DrawCell(column, RowBaseLine(r), look, clYellow);
+        const MonthCellLook look =
+            LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday), weekday, true,
+                            kNeighbourHolidayColour);
+        DrawMonthCell(column, RowBaseLine(r), look, clYellow);
     }
 }
 
@@ -310,7 +350,6 @@ void PaintRowFrame(int r, const QString& key, TColor rowColour) {
 }
 
 void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
-    Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
     const int yr = RowBaseLine(r), cw = CellWidth();
     const QString plan = WeekPlanOf(key);
@@ -321,22 +360,17 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
         const int d = col - g.MonthFirstDayPosition + 2;
         const bool holiday = nextHoliday < holidays.size() && d == holidays[nextHoliday];
         if (holiday) ++nextHoliday;
-        CellLook look = LookOfCell(work, plan.at(w), w, holiday, clYellow);
+        MonthCellLook look = LookOfMonthCell(work, plan.at(w), w, holiday, clYellow);
         const int x = MonthColumnLeft(col);
         if ((x < g.MonthFirstDayLeft || x + cw - 1 > g.MonthLastDayRight) && look.pen != clSilver)
             look.pen = look.brush = kLightGrey;
-        DrawCell(col, yr, look, look.pen);
+        DrawMonthCell(col, yr, look, look.pen);
 
-        if (Steuer().MonTagRasterCBox && w < 5 && look.from == 0.0 && look.to == 1.0 &&
-            look.brush == clSilver && !holiday) {
-            c.PenColor = clWhite;
-            c.Polyline({{x + 1, yr + 15}, {x + cw - 2, yr + 16}});
-        }
+        if (IsPlanFreeWorkday(w, look, holiday)) PaintPlanFreeMark(col, yr);
         if (w == 6 && Steuer().WocTrennCBox) {
             const int xs = x0() + (col + 1) * cw - 1;
             if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || ShowNextMonthDays == 1)) {
-                c.PenColor = Steuer().FarbeWTrennColour;
-                c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
+                PaintWeekSeparatorAfter(col, yr);
                 RecordStep('r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
         }
@@ -346,22 +380,9 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
 void PaintRowClosing(int r) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(r), cw = CellWidth();
-    if (ShownMonth == TodayMonth && ShownYear == TodayYear) {
-        const int col = TodayDay + g.MonthFirstDayPosition - 2;
-        if (col < g.MonthColumnCount) {
-            const int x = MonthColumnLeft(col);
-            c.PenColor = FrameColour();
-            c.BrushClear = true;
-            c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
-            c.PenColor = clSilver;
-            c.Polyline({{x - 2, yr - 5}, {x - 2, yr + 16}});
-            c.Polyline({{x + cw, yr - 5}, {x + cw, yr + 17}});
-        }
-    }
-    const int a = ShowPreviousMonthDays == 1 ? 2 : 0;
-    const int b = ShowNextMonthDays == 1 ? 2 : 0;
-    const int left = g.MonthFirstDayLeft - 2 + a, right = g.MonthLastDayRight - b + 2;
+    const int yr = RowBaseLine(r);
+    PaintTodayFrame(yr, yr + 17);
+    const auto [left, right] = MonthFrameSides();
     c.PenColor = FrameColour();
     c.Polyline({{left, g.MonthFrameTop - 18},
                 {right, g.MonthFrameTop - 18},

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "core/stringlist.h"
+#include "planner/wincolor.h"
 
 // The whole view, on the view canvas (planner/viewcanvas.h).
 void PaintMonthViewOnCanvas();
@@ -31,3 +33,26 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
 QStringList MonthItemsOfDayEntries(const QString& value);
 // Length of the month after the shown one, by the shown year's leap rule.
 int FollowingMonthLength();
+
+// A day cell's colours and filled part of its width.
+struct MonthCellLook {
+    TColor pen = clWhite, brush = clWhite;
+    double from = 0.0, to = 1.0;
+};
+// The look of a day cell by its working-day colour, the employee's week plan
+// character, the weekday (0 Monday) and the holiday; sets DayIsHoliday and DayIsFree.
+MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bool holiday,
+                              TColor holidayColour);
+// The cell's rounded rectangle in column c of the row with base line yr.
+void DrawMonthCell(int column, int yr, const MonthCellLook& look, TColor recordedColour);
+// A working weekday that the week plan flags make free gets a white mark
+// (only with the raster option); the mark as a line at the cell's foot.
+bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday);
+void PaintPlanFreeMark(int column, int yr);
+// The week separator right of column c.
+void PaintWeekSeparatorAfter(int column, int yr);
+// The frame around today's cell of the row (today's month only); its silver
+// right line ends at rightLineEnd.
+void PaintTodayFrame(int yr, int rightLineEnd);
+// x of the month frame's left and right side.
+std::pair<int, int> MonthFrameSides();

@@ -24,11 +24,16 @@ TColor FrameColour() {
     return ZRaum().RahmenFarbe;
 }
 
-TColor RowColourOf(const QString& key) {
-    if (!Steuer().CBoxAbtFarben) return clWhite;
+std::optional<TColor> DepartmentColourOf(const QString& key) {
     const StringList& colours = MaTelef().EmployeeColours;
     const int i = colours.IndexOfName(key);
-    return i < 0 ? clWhite : FromQColor(ColourFromText(colours.ValueFromIndex(i)));
+    if (i < 0) return std::nullopt;
+    return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
+}
+
+TColor RowColourOf(const QString& key) {
+    if (!Steuer().CBoxAbtFarben) return clWhite;
+    return DepartmentColourOf(key).value_or(clWhite);
 }
 
 TColor WorkingDayColourOf(TColor rowColour) {

@@ -5,6 +5,7 @@
 // masking of private descriptions.
 #include <QChar>
 #include <QString>
+#include <optional>
 
 #include "planner/wincolor.h"
 
@@ -22,6 +23,8 @@ QString KindNameAt(int index);
 // Frames, day numbers, today's marks and counters.
 TColor FrameColour();
 
+// The colour of the employee's line in the department colours; none without a line.
+std::optional<TColor> DepartmentColourOf(const QString& key);
 // The employee's department colour while rows are shown in department colours, else white.
 TColor RowColourOf(const QString& key);
 // A working day's cell: the row colour when it also colours the day area, else white.

@@ -120,26 +120,27 @@ void PaintWeekHeader() {
     g.WeekEndColumn = j;
 }
 
-void PaintCellBackground(int k, int y, const QString& plan, TColor rowColour) {
+}  // namespace
+
+void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCellStyle& style) {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
-    PlannerGeometry& g = Geometry();
     const int cw = ColumnWidth(), cb = BarWidth(), cx = x0() + k * cw, nx = NoonOffset();
-    const int d = DayOfColumn(k);
-    const bool inside = Inside(k);
-    if (inside && Steuer().CBoxAbtFarben && Steuer().CBoxTBereich) {
-        c.SetColour(rowColour);
+    const int d = day;
+    const bool quick = style.afterQuickEntry;
+    if (style.fill) {
+        c.SetColour(*style.fill);
         c.FillRect(cx - 1, y - 4, cx + cb, y + 16);
     }
     if (IsHoliday(d, ShownMonth) == 1) {
-        c.PenColor = clYellow;
-        c.Polyline({{cx - 2, y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
+        c.PenColor = style.holidayColour;
+        c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
         RecordStep('h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
         s.DayIsHoliday = 1;
     } else {
         s.DayIsHoliday = 0;
     }
-    const TColor line = inside ? clGray : kLightGrey;
+    const TColor line = style.neighbour ? kLightGrey : clGray;
     c.PenColor = line;
     c.Polyline({{cx - 1, y - 4}, {cx - 1, y + 16}, {cx + cb, y + 16}});
     RecordStep('h', cx - 1, y - 4, cx + cb, y + 16, line, kUnusedField, kNoText);
@@ -148,23 +149,23 @@ void PaintCellBackground(int k, int y, const QString& plan, TColor rowColour) {
     s.DayIsFree = pa;
     bool wholeDay = false;
     if (pa == 1) {
-        const QChar ch = plan.at(k);
+        const int labelY = quick ? y + 3 : y + 2;
         c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
         auto block = [&](int left, int right, int tx, const QString& label) {
             c.SetColour(kLightGrey);
             c.FillRect(left, y + 2, right, y + 16);
             c.BrushClear = true;
-            c.TextOut(tx, y + 2, label);
+            c.TextOut(tx, labelY, label);
             RecordStep('i', left, y + 2, right, y + 17, kUnusedField, kUnusedField, label);
         };
         const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
-        if (ch == u'2') {
+        if (planChar == u'2') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < (9 - (1200 - ViewHoursFrom) / range) * cb;
             block(cx + nx + 3, cx + cb, cx + nx + 6, wide ? QStringLiteral("frei") : QStringLiteral("fr"));
-        } else if (ch == u'3') {
+        } else if (planChar == u'3') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < nx - 1;
             block(cx, cx + nx, cx + 2, wide ? QStringLiteral("frei") : QStringLiteral("fr"));
-        } else if (ch == u'4') {
+        } else if (planChar == u'4') {
             block(cx, cx + cb, cx + 8, QStringLiteral("frei"));
             wholeDay = true;
         }
@@ -172,7 +173,11 @@ void PaintCellBackground(int k, int y, const QString& plan, TColor rowColour) {
     if (!(wholeDay && pa == 1)) {
         const bool weekday = k < 5;
         const bool before = d < 1, after = d > static_cast<int>(ShownMonthDays);
-        if (weekday && ((before && WeekShowsPreviousMonth == 1) || (after && WeekShowsNextMonth == 1))) {
+        if (quick && style.neighbour) {
+            c.PenColor = kLightGrey;
+            c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
+        } else if (!quick && weekday &&
+                   ((before && WeekShowsPreviousMonth == 1) || (after && WeekShowsNextMonth == 1))) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx + 1, y + 1}, {cx + nx + 1, y + 16}});
         } else {
@@ -183,13 +188,15 @@ void PaintCellBackground(int k, int y, const QString& plan, TColor rowColour) {
         }
         RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
-    if ((d < 1 && WeekShowsPreviousMonth == 0) || (d > static_cast<int>(ShownMonthDays) && WeekShowsNextMonth == 0)) {
+    if (!quick && ((d < 1 && WeekShowsPreviousMonth == 0) ||
+                   (d > static_cast<int>(ShownMonthDays) && WeekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
         RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
     }
-    (void)g;
 }
+
+namespace {
 
 void ToggleMark(int x, const QString& sign) {
     Canvas& c = ViewCanvas();
@@ -325,6 +332,12 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     }
 }
 
+void PaintWeekRowDays(const QString& key, int rowOffset) {
+    const int lastDay = MonthRowTable[Geometry().WeekRow][3];
+    PaintDaysFromList(Main().MonthEntries, key, FirstDayOfWeekRow(),
+                      std::min(lastDay, static_cast<int>(ShownMonthDays)), rowOffset);
+}
+
 void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset) {
     PaintDaysFromList(MonPlus().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset);
 }
@@ -376,7 +389,6 @@ void PaintWeekViewOnCanvas() {
     c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
     c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
 
-    const int firstDay = FirstDayOfWeekRow(), lastDay = MonthRowTable[g.WeekRow][3];
     for (int r = 0; r < rows; ++r) {
         const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
         const TColor rowColour = RowColourOf(key);
@@ -384,9 +396,13 @@ void PaintWeekViewOnCanvas() {
         const Box box = NameTextRectOf(r);
         RecordStep('g', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
         const QString plan = WeekPlanOf(key);
-        for (int k = 0; k < 7; ++k) PaintCellBackground(k, RowBaseLine(r), plan, rowColour);
-        PaintDaysFromList(m.MonthEntries, key, firstDay, std::min(lastDay, static_cast<int>(ShownMonthDays)),
-                          RowHeight * (r + 1));
+        for (int k = 0; k < 7; ++k) {
+            WeekCellStyle style;
+            style.neighbour = !Inside(k);
+            if (Inside(k) && Steuer().CBoxAbtFarben && Steuer().CBoxTBereich) style.fill = rowColour;
+            PaintWeekCellBackground(k, DayOfColumn(k), RowBaseLine(r), plan.at(k), style);
+        }
+        PaintWeekRowDays(key, RowHeight * (r + 1));
         RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
     }
 

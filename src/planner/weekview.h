@@ -3,15 +3,33 @@
 // calendar week that holds the shown day, each day a cell with a small time
 // scale; days of the neighbour months blank or filled from their files.
 #include <QString>
+#include <optional>
+
+#include "planner/wincolor.h"
 
 void PaintWeekViewOnCanvas();
 // The items of the planner's TermineListBox (month and week layout) in the
 // cell of day of the current calendar layout, row base line GridRowsTop + rowOffset.
 void PaintWeekRow(int rowOffset, int day, const QString& key);
+// Cells of one row for the days of the calendar row WeekRow from the month's list.
+void PaintWeekRowDays(const QString& key, int rowOffset);
 // Cells of one row for days of the month before (from firstDay to its end) or
 // after (1 .. lastDay); the neighbour month is the shown month while they run.
 void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset);
 void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset);
+
+// How a day cell's background is painted: by the full view or by a repaint
+// after a quick entry (which erases the cell first, places the holiday corner
+// and the free labels a pixel lower and draws a neighbour day's noon in light grey).
+struct WeekCellStyle {
+    bool afterQuickEntry = false;
+    bool neighbour = false;      // a day of the month before or after: light grey lines
+    std::optional<TColor> fill;  // the cell is filled in this colour first
+    TColor holidayColour = clYellow;
+};
+// Holiday corner, cell lines, the week plan's free parts and noon of column k
+// (0 Monday) holding day of the shown month; sets DayIsHoliday and DayIsFree.
+void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCellStyle& style);
 
 // Makes the month before (-1) or after (+1) the shown month for its lifetime;
 // the shown date, calendar layout and holidays come back on every path out.
