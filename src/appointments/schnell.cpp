@@ -7,6 +7,7 @@
 #include "appointments/matermin.h"
 #include "appointments/monthfile.h"
 #include "appointments/termneu.h"
+#include "appointments/termneusave.h"
 #include "core/commands.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
@@ -68,9 +69,6 @@ void SplitIntoFields(const QString& text, SchnellState& s) {
     s.SchnellErwBesDetailREdit = detail;
 }
 
-bool HasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
 
 // One time field judged as the save check does; empty when it passes.
 struct TimeRule {
@@ -111,14 +109,13 @@ QString FieldText(const SchnellState& s, const TimeRule& rule) {
 }
 
 QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGrid) {
-    if (text.isEmpty()) return {};
-    const int digits = IsDigitString(text);
-    if (digits == -1) return QString::fromUtf16(rule.negative);
-    if (digits == 0) return QString::fromUtf16(rule.notInteger);
-    const int value = CAtoi(text);
-    if (value > rule.highest) return QString::fromUtf16(rule.outOfRange);
-    if (rule.minute && value % (fiveMinuteGrid ? 5 : 15) != 0)
-        return QString::fromUtf16(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15);
+    switch (JudgeTimeField(text, CAtoi(text), rule.highest, rule.minute, fiveMinuteGrid)) {
+    case TimeFieldVerdict::Negative: return QString::fromUtf16(rule.negative);
+    case TimeFieldVerdict::NotInteger: return QString::fromUtf16(rule.notInteger);
+    case TimeFieldVerdict::OutOfRange: return QString::fromUtf16(rule.outOfRange);
+    case TimeFieldVerdict::OffGrid: return QString::fromUtf16(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15);
+    case TimeFieldVerdict::Fine: break;
+    }
     return {};
 }
 

@@ -80,14 +80,13 @@ const FieldRule kFieldRules[] = {
 };
 
 QString FieldFailure(const FieldRule& rule, const QString& text, int number, bool fiveMinuteGrid) {
-    const int digits = IsDigitString(text);
-    if (digits == -1) return Row(rule.negative, number);
-    if (digits == 0) return Row(rule.notInteger, number);
-    if (text.isEmpty()) return QString();
-    const int value = Number(text);
-    if (value > rule.highest) return Row(rule.outOfRange, number);
-    if (rule.minute && value % (fiveMinuteGrid ? 5 : 15) != 0)
-        return Row(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15, number);
+    switch (JudgeTimeField(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid)) {
+    case TimeFieldVerdict::Negative: return Row(rule.negative, number);
+    case TimeFieldVerdict::NotInteger: return Row(rule.notInteger, number);
+    case TimeFieldVerdict::OutOfRange: return Row(rule.outOfRange, number);
+    case TimeFieldVerdict::OffGrid: return Row(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15, number);
+    case TimeFieldVerdict::Fine: break;
+    }
     return QString();
 }
 
@@ -102,11 +101,6 @@ EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) 
     return {};
 }
 
-bool HasControlCharacter(const QString& text) {
-    for (QChar c : text)
-        if (c.category() == QChar::Other_Control) return true;
-    return false;
-}
 
 EditorCheckFailure RowCheck(const EditorRow& r, int row) {
     const int n = row + 1;
@@ -334,4 +328,20 @@ int TermNeuSaveBtnClick() {
     NewDayItemCount = 0;
     RepaintByViewMode();
     return 1;
+}
+
+TimeFieldVerdict JudgeTimeField(const QString& text, int value, int highest, bool minute, bool fiveMinuteGrid) {
+    if (text.isEmpty()) return TimeFieldVerdict::Fine;
+    const int digits = IsDigitString(text);
+    if (digits == -1) return TimeFieldVerdict::Negative;
+    if (digits == 0) return TimeFieldVerdict::NotInteger;
+    if (value > highest) return TimeFieldVerdict::OutOfRange;
+    if (minute && value % (fiveMinuteGrid ? 5 : 15) != 0) return TimeFieldVerdict::OffGrid;
+    return TimeFieldVerdict::Fine;
+}
+
+bool HasControlCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
 }

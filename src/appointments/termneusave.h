@@ -37,6 +37,12 @@ void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QS
 // Whether a description may go into a day line as typed ones do: no "#", no
 // control character, at most MaxDescriptionLength characters.
 bool IsStorableDescription(const QString& description);
+bool HasControlCharacter(const QString& text);
+
+// One typed time field as the save checks judge it, value its number; an
+// empty field passes. Each check words the verdict its own way.
+enum class TimeFieldVerdict { Fine, Negative, NotInteger, OutOfRange, OffGrid };
+TimeFieldVerdict JudgeTimeField(const QString& text, int value, int highest, bool minute, bool fiveMinuteGrid);
 
 // The employee chooser that names who enters the appointments; the window installs it.
 struct TermNeuWindows {
