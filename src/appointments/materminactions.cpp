@@ -21,10 +21,6 @@ const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kDescriptionStart = 33;
 
-QString NotYetAvailable() {
-    return QStringLiteral("Diese Funktion ist noch nicht verfügbar.");
-}
-
 // The item of page row r, padded to its fixed positions.
 QString ItemOfRow(int row) {
     const MaTerminState& d = MaTermin();
@@ -162,7 +158,7 @@ void ShowDayItemExtText(int row) {
 }
 
 void ExportDayItemToIcs(int) {
-    ShowMessageDialog(NotYetAvailable());
+    ShowNotYetAvailable();
 }
 
 bool SendDayItemChangeNotice(int row) {
@@ -176,7 +172,7 @@ bool SendDayItemChangeNotice(int row) {
     SelectedEntryKind = item[8];
     // The mail is not there yet: the clipboard keeps what its caption shows.
     AppointmentClipboard() = before;
-    ShowMessageDialog(NotYetAvailable());
+    ShowNotYetAvailable();
     return true;
 }
 

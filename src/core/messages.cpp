@@ -30,6 +30,9 @@ int AskUser(const QString& text, int kind) {
 
 int ShowMessageDialog(const QString& text) { return AskUser(text, 0); }
 
+const char* const kNotYetAvailable = "Diese Funktion ist noch nicht verfügbar.";
+int ShowNotYetAvailable() { return ShowMessageDialog(QString::fromUtf8(kNotYetAvailable)); }
+
 void ShowNotice(const QString& text) {
     MainState& m = Main();
     m.NoModalDialogOpen = 0;

@@ -19,5 +19,9 @@ int AskUser(const QString& text, int kind);
 // Shows text in the notice window, with the modal-dialog flag cleared meanwhile.
 void ShowNotice(const QString& text);
 
+// For an action whose window comes with a later part of the program.
+int ShowNotYetAvailable();
+extern const char* const kNotYetAvailable;
+
 // The answer the message box left last (1, 0 or 99).
 int LastDialogResult();

@@ -106,7 +106,10 @@ int PreviousMonthDayCount() {
 void Modal(const std::function<void()>& show) {
     MainState& m = Main();
     m.NoModalDialogOpen = 0;
-    if (show) show();
+    if (show)
+        show();
+    else
+        ShowNotYetAvailable();
     m.NoModalDialogOpen = 1;
 }
 
@@ -401,8 +404,11 @@ void OpenMonthOverview(int) {
 
 void OpenVacationAccount(int) {
     PasswordPromptMode = 3;
-    if (CheckAppointmentEditRight(0) == 1 && ClickWindows().ShowVacationAccount)
+    if (CheckAppointmentEditRight(0) != 1) return;
+    if (ClickWindows().ShowVacationAccount)
         ClickWindows().ShowVacationAccount(CurrentEmployeeKey);
+    else
+        ShowNotYetAvailable();
 }
 
 void OpenWeekOverview(int) {

@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/feiertag.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "planner/daybar.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
@@ -326,6 +327,9 @@ void ShowEmployeeContact(int row) {
     const ContactCard card = ContactCardOf(CurrentEmployeeKey);
     MainState& m = Main();
     m.NoModalDialogOpen = 0;
-    if (Shower()) Shower()(card);
+    if (Shower())
+        Shower()(card);
+    else
+        ShowNotYetAvailable();
     m.NoModalDialogOpen = 1;
 }

@@ -353,6 +353,12 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
         }
     }
     EXPECT_EQ(WeekOverview().MonthCaption.trimmed(), QStringLiteral("März 2024"));
+
+    // Until the overview windows exist the user is told so.
+    ClickWindows().ShowMonthOverview = nullptr;
+    messages.Clear();
+    Press(QPoint(GridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
+    EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
 }
 
 // The presence lamp writes dvanwe.vld under its lock; cloud mode and a held lock refuse.
