@@ -125,7 +125,7 @@ extern QString CurrentEmployeeKey;
 // once; MonthFileSeenTime "0" makes it reload the shown month's files.
 extern int LastEmployeeCheckSecond;  // employee list and the files checked with it
 extern int LastMonthCheckSecond;     // the shown month's files
-extern QString MonthFileSeenTime;    // "YYYY-MM-DD hh:mm:ss" of the month file last loaded
+extern QString MonthFileSeenTime;    // "YYYY-MM-DD hh:mm:ss.zzz" of the month file last loaded
 // Days of the neighbouring months shown by the month and the week view (0/1).
 extern int ShowPreviousMonthDays, ShowNextMonthDays;
 extern int WeekShowsPreviousMonth, WeekShowsNextMonth;

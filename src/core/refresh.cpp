@@ -46,8 +46,10 @@ QString FileTimeText(const QString& path) {
     if (!written.isValid()) return {};
     const QDate d = written.date();
     const QTime t = written.time();
-    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second());
+    // Milliseconds too: a change written in the second of the last look would
+    // otherwise stay unseen until the next one.
+    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d.%3.3d", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second(), t.msec());
 }
 
 void PlainReadIfExists(const QString& path, StringList& list) {

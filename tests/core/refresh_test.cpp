@@ -174,6 +174,22 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     EXPECT_EQ(MonthFileSeenTime, "0");
 }
 
+// A second change written within the second of the last look is still seen.
+TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
+    const auto writeAt = [this](const QString& line, int ms) {
+        WriteDataFile(QStringLiteral("dv202403.vld"), {line});
+        QFile f(DataPath(QStringLiteral("dv202403.vld")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-30).addMSecs(ms), QFileDevice::FileModificationTime));
+    };
+    writeAt(QStringLiteral("20240301AB=E08000900alt#"), 100);
+    RefreshChangedFiles();
+    writeAt(QStringLiteral("20240301AB=E08000900neu#"), 700);
+    Step(5);
+    RefreshChangedFiles();
+    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900neu#"});
+}
+
 TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
     QList<bool> cursor;
     InstallBusyCursorHandler([&cursor](bool busy) { cursor << busy; });

@@ -22,7 +22,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence();
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00");
+    EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00.000");
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 
