@@ -31,7 +31,7 @@ TSchnellForm* SchnellForm = nullptr;
 
 namespace {
 
-constexpr int kWidth = 558, kHeight = 362;
+constexpr int kWidth = 648, kHeight = 362;
 constexpr int kTimeTop = 32;
 const QColor kSilver = ToQColor(Colour::Silver);
 
@@ -89,15 +89,15 @@ TSchnellForm::TSchnellForm(QWidget* parent)
       UzbEdit1(Edit(QStringLiteral("UzbEdit1"), QRect(268, kTimeTop, 22, 22), 2, this)),
       UmbEdit1(Edit(QStringLiteral("UmbEdit1"), QRect(298, kTimeTop, 22, 22), 2, this)),
       Label3(new QLabel(this)),
-      BesEdit1(Edit(QStringLiteral("BesEdit1"), QRect(16, 94, 526, 22), MaxDescriptionLength, this)),
+      BesEdit1(Edit(QStringLiteral("BesEdit1"), QRect(16, 94, 616, 22), MaxDescriptionLength, this)),
       SchnellErwBesOrtEdit(
-          Edit(QStringLiteral("SchnellErwBesOrtEdit"), QRect(16, 142, 526, 22), MaxPlaceLength, this)),
+          Edit(QStringLiteral("SchnellErwBesOrtEdit"), QRect(16, 142, 616, 22), MaxPlaceLength, this)),
       SchnellErwBesDetailREdit(new QPlainTextEdit(this)),
       Label7(new QLabel(this)),
       ManEingabeCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Tastatur erfassen"), this)),
       ZeitVorbelCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Arbeitszeit vorbelegen"), this)),
       DelT1SBtn(RedDeleteButton(QStringLiteral("DelT1SBtn"), QStringLiteral("Termin in Zwischenablage löschen"),
-                                QRect(520, kTimeTop, 22, 22), this)),
+                                QRect(610, kTimeTop, 22, 22), this)),
       SaveBtn(PlainButton(QStringLiteral("&Änderung speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
       InhaltWdkZwAblage(PlainButton(QStringLiteral("Inhalt der Zwischenablage für Wdk.Termine anzeigen"), this)),
@@ -113,12 +113,12 @@ TSchnellForm::TSchnellForm(QWidget* parent)
     Caption(QStringLiteral("-"), QRect(258, kTimeTop + 3, 6, 17), this);
     Caption(QStringLiteral(":"), QRect(292, kTimeTop + 3, 6, 17), this);
     auto* descriptionCaption = Caption(QStringLiteral("Beschreibung"), QRect(16, 76, 200, 17), this);
-    auto* descriptionLimit = Caption(QStringLiteral("max. 60 Zeichen"), QRect(430, 76, 112, 17), this);
+    auto* descriptionLimit = Caption(QStringLiteral("max. 60 Zeichen"), QRect(520, 76, 112, 17), this);
     descriptionLimit->setAlignment(Qt::AlignRight);
     SetColours(descriptionLimit, kSilver, Qt::darkGray);
     Caption(QStringLiteral("Erweiterte Beschreibung - Ort"), QRect(16, 124, 300, 17), this);
     Caption(QStringLiteral("Erweiterte Beschreibung - Detail"), QRect(16, 172, 300, 17), this);
-    auto* detailLimit = Caption(QStringLiteral("/ max. 180 Zeichen"), QRect(430, 262, 112, 17), this);
+    auto* detailLimit = Caption(QStringLiteral("/ max. 180 Zeichen"), QRect(500, 262, 132, 17), this);
     SetColours(detailLimit, kSilver, Qt::darkGray);
 
     ArtCBox1->setObjectName(QStringLiteral("ArtCBox1"));
@@ -131,30 +131,30 @@ TSchnellForm::TSchnellForm(QWidget* parent)
     Label3->setGeometry(200, kTimeTop + 26, 124, 17);
     SetColours(Label3, kSilver, ToQColor(5197649));
     ManEingabeCBox->setObjectName(QStringLiteral("ManEingabeCBox"));
-    ManEingabeCBox->setGeometry(330, kTimeTop - 2, 186, 18);
+    ManEingabeCBox->setGeometry(340, kTimeTop - 2, 260, 18);
     ZeitVorbelCBox->setObjectName(QStringLiteral("ZeitVorbelCBox"));
-    ZeitVorbelCBox->setGeometry(330, kTimeTop + 18, 186, 18);
+    ZeitVorbelCBox->setGeometry(340, kTimeTop + 18, 260, 18);
     SchnellErwBesDetailREdit->setObjectName(QStringLiteral("SchnellErwBesDetailREdit"));
-    SchnellErwBesDetailREdit->setGeometry(16, 190, 526, 70);
+    SchnellErwBesDetailREdit->setGeometry(16, 190, 616, 70);
     SchnellErwBesDetailREdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SchnellErwBesDetailREdit->setTabChangesFocus(true);
     Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setGeometry(330, 262, 96, 17);
+    Label7->setGeometry(400, 262, 96, 17);
     Label7->setAlignment(Qt::AlignRight);
     ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
-    ErrLabel->setGeometry(16, 282, 526, 18);
+    ErrLabel->setGeometry(16, 282, 616, 18);
     ErrLabel->setAlignment(Qt::AlignCenter);
     SetColours(ErrLabel, kSilver, ToQColor(185));
     StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->setGeometry(16, 302, 526, 18);
+    StaticText3->setGeometry(16, 302, 616, 18);
     StaticText3->setAlignment(Qt::AlignCenter);
     SetColours(StaticText3, kSilver, Qt::darkGray);
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-    SaveBtn->setGeometry(330, 326, 120, 25);
+    SaveBtn->setGeometry(392, 326, 148, 25);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(456, 326, 86, 25);
+    CancelBtn->setGeometry(546, 326, 86, 25);
     InhaltWdkZwAblage->setObjectName(QStringLiteral("InhaltWdkZwAblage"));
-    InhaltWdkZwAblage->setGeometry(16, 326, 300, 25);
+    InhaltWdkZwAblage->setGeometry(16, 326, 370, 25);
     UseSmallFontsOnDenseScreens({kindCaption, timeCaption, descriptionCaption, StaticText3, descriptionLimit,
                                  ManEingabeCBox, Label3});
 
