@@ -35,3 +35,10 @@ CannedNotice NoSyncReasons() {
 void ConfirmNotice(int noticeTag) {
     if (noticeTag == kNoticeMarksClipboard) Main().ZwAblSTextTag = 1;
 }
+
+NoticeLook& NextNoticeLook() {
+    static NoticeLook look;
+    return look;
+}
+
+void ResetNoticeLook() { NextNoticeLook() = NoticeLook{}; }

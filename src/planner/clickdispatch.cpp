@@ -30,6 +30,7 @@
 #include "staff/aktpass.h"
 #include "staff/steuer.h"
 #include "staff/zraum.h"
+#include "vacation/resturl.h"
 
 ClickWindowHooks& ClickWindows() {
     static ClickWindowHooks h;
@@ -405,10 +406,7 @@ void OpenMonthOverview(int) {
 void OpenVacationAccount(int) {
     PasswordPromptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
-    if (ClickWindows().ShowVacationAccount)
-        ClickWindows().ShowVacationAccount(CurrentEmployeeKey);
-    else
-        ShowNotYetAvailable();
+    ShowVacationAccount(CurrentEmployeeKey, 1);
 }
 
 void OpenWeekOverview(int) {

@@ -23,7 +23,6 @@ struct ClickWindowHooks {
     std::function<void()> ShowDayDialog;         // TMaTerminForm for CurrentEmployeeKey
     std::function<void()> ShowMonthOverview;     // TMonatDruckForm
     std::function<void()> ShowWeekOverview;      // TMaWocheForm, given WeekOverview()
-    std::function<void(const QString& key)> ShowVacationAccount;
     std::function<QPoint()> CursorPosition;      // screen position of the pointer
     std::function<void(QPoint)> SetCursorPosition;
     // Readies the notice window for the overwrite question: Tag 10, "&Ja"

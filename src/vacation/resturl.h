@@ -1,10 +1,64 @@
 #pragma once
-// Vacation accounts of the shown year, as the program holds them.
+// Vacation accounts: the shown year's account file as the program holds it,
+// the planned days counted from the year's vacation entries, and the
+// summary of one employee's account.
+#include <QString>
+#include <QStringList>
+
 #include "core/stringlist.h"
+
+// One account as stored: three figures of an account line's value.
+struct AccountFigures {
+    double CarryOver = 0.0;
+    double Correction = 0.0;
+    double Entitlement = 0.0;
+};
+
+// The six figures of the current employee.
+struct VacationFigureSet {
+    double CarryOver = 0.0, Correction = 0.0, Entitlement = 0.0;
+    double Total = 0.0, Planned = 0.0, Remaining = 0.0;
+};
+
+// The account dialog's progress bar; it counts whether shown or not.
+struct ProgressCounter {
+    bool Visible = false;
+    int Position = 0, Max = 0;
+    void Start(int max) { Position = 0, Max = max; }
+    void Step() { ++Position; }
+};
+
+// The six account labels of the vacation request, each "%5.1f ".
+struct VacationRequestLabels {
+    QString RVjLabel, KorrLabel, UrlLabel, GesLabel, VerLabel, RvALabel;
+    bool RvALabelRed = false;  // remaining at 0 or below; green otherwise
+};
 
 struct RestUrlState {
     StringList AccountList;  // lines of dvurlYYYY.vld of the shown year
+    // "<key>=%.1f" per shown employee, followed by "_<key>=<day codes>" when
+    // any entry was counted.
+    StringList PlannedDays;
+    QStringList RestUrlLBox;  // the dialog's employee list
+    ProgressCounter ProgressBar1;
+    QString VacationEmployeeKey;
+    VacationFigureSet VacationFigures;
+    VacationRequestLabels RequestLabels;
 };
 
 RestUrlState& RestUrl();
 void ResetRestUrlState();
+
+// The three figures of an account value: the seven characters at 0, 8 and
+// 16, blanks dropped, read as a leading decimal number (0.0 when none).
+AccountFigures ReadAccountFigures(const QString& value);
+
+// Rebuilds PlannedDays for ShownYear and the shown employees.
+void CountPlannedVacation();
+
+// Mode 1: the notice window shows the account; mode 2: the vacation
+// request's labels; other modes only compute VacationFigures.
+void ShowVacationAccount(const QString& employeeKey, int mode);
+
+// The summary's text for a display name and the six figures.
+QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);

@@ -238,6 +238,38 @@ TEST_F(MessageWindowsTest, CannedNoticesSetTextHeightAndPicture) {
     }
 }
 
+// The account look: fixed pitch, taller text and the colour chip, all undone on closing.
+TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
+    TZeigeBotschaftForm& notice = *ZeigeBotschaftForm;
+    const QFont startFont = notice.BotschaftLabel->font();
+    NoticeLook& look = NextNoticeLook();
+    look.AccountLook = true;
+    look.LabelHeight = 196;
+    look.ChipColour = 0x0000FF;
+    look.Title = QStringLiteral("    Urlaub 2024");
+    bool checked = false;
+    ScopedModalHook hook([&](QDialog&) {
+        EXPECT_EQ(notice.BotschaftLabel->font().family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(notice.BotschaftLabel->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        EXPECT_EQ(notice.height(), 196 + 84);
+        EXPECT_EQ(notice.OKBtn->y(), 40 + 196 + 8);
+        EXPECT_TRUE(notice.GrafikSText->isVisible());
+        EXPECT_EQ(notice.GrafikSText->geometry(), QRect(16, 40, 24, 12));
+        EXPECT_EQ(notice.GrafikSText->palette().color(QPalette::Window), QColor(255, 0, 0));
+        EXPECT_EQ(notice.Label1->text(), look.Title);
+        checked = true;
+        notice.OKBtn->click();
+    });
+    ShowNotice(QStringLiteral("Konto"));
+    ResetNoticeLook();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(notice.BotschaftLabel->font(), startFont);
+    EXPECT_EQ(notice.BotschaftLabel->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(notice.GrafikSText->isHidden());
+    EXPECT_EQ(notice.Label1->text(), QStringLiteral("   VELORIN PRO"));
+    EXPECT_EQ(notice.height(), 156);
+}
+
 TEST(CannedNotices, ExactTexts) {
     EXPECT_EQ(NoSyncNotice().text,
               QStringLiteral("Im Moment erfolgt keine Synchronisierung der VELORIN-Termindaten !\n\nTerminänderungen "

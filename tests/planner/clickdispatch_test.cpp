@@ -23,6 +23,7 @@
 #include "plannerfixture.h"
 #include "platform/registry.h"
 #include "recurring/termproto.h"
+#include "vacation/resturl.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ class ClickDispatch : public PlannerTest {
         };
         w.ShowMonthOverview = [this] { log << "monat " + CurrentEmployeeKey; };
         w.ShowWeekOverview = [this] { log << "woche " + WeekOverview().EmployeeKey; };
-        w.ShowVacationAccount = [this](const QString& key) { log << "urlaub " + key; };
         w.CursorPosition = [] { return QPoint(7, 9); };
         w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
         InstallContactCardShower([this](const ContactCard& card) { log << "karte " + card.MaSText; });
@@ -347,7 +347,11 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
         for (const Part& p : parts) {
             SCOPED_TRACE(std::to_string(view) + " " + p.flags + " " + std::to_string(p.dx));
             log.clear();
+            messages.Clear();
             Press(QPoint(GridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
+            for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
+                if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
+                    log << "urlaub " + RestUrl().VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
             EXPECT_EQ(ViewMode, view);
         }

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "core/colours.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/zeigebotschaft.h"
@@ -17,13 +18,15 @@ namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
 constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;
 constexpr int kFormWidth = 402;
+const QString kStartTitle = QStringLiteral("   VELORIN PRO");
+QFont StartFont() { return QFont(QStringLiteral("Tahoma"), 9); }
 }  // namespace
 
 TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("ZeigeBotschaftForm"));
 
-    Label1 = new QLabel(QStringLiteral("   VELORIN PRO"), this);
+    Label1 = new QLabel(kStartTitle, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -32,13 +35,17 @@ TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
     BotschaftLabel->setObjectName(QStringLiteral("BotschaftLabel"));
     BotschaftLabel->setAlignment(Qt::AlignCenter);
     BotschaftLabel->setWordWrap(true);
-    BotschaftLabel->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    BotschaftLabel->setFont(StartFont());
     SetColours(BotschaftLabel, Qt::white, Qt::black);
 
     SynchroImage = new QLabel(this);
     SynchroImage->setObjectName(QStringLiteral("SynchroImage"));
     SynchroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     SynchroImage->resize(32, 32);
+
+    GrafikSText = new QLabel(this);
+    GrafikSText->setObjectName(QStringLiteral("GrafikSText"));
+    GrafikSText->setAutoFillBackground(true);
 
     OKBtn = new QPushButton(this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -81,7 +88,22 @@ void TZeigeBotschaftForm::ShowNoSyncNotice() { PrepareCanned(NoSyncNotice()); }
 void TZeigeBotschaftForm::ShowChooseEmployeeNotice() { PrepareCanned(ChooseEmployeeNotice()); }
 void TZeigeBotschaftForm::ShowNoSyncReasons() { PrepareCanned(NoSyncReasons()); }
 
+void TZeigeBotschaftForm::ApplyLook(const NoticeLook& look) {
+    if (!look.AccountLook) return;
+    BotschaftLabel->setFont(QFont(QStringLiteral("Courier New"), 9));
+    BotschaftLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetLabelHeight(look.LabelHeight);
+    GrafikSText->setGeometry(kLabelLeft, kLabelTop, 24, 12);
+    QPalette palette = GrafikSText->palette();
+    palette.setColor(QPalette::Window, ToQColor(look.ChipColour));
+    GrafikSText->setPalette(palette);
+    GrafikSText->show();
+    GrafikSText->raise();
+    Label1->setText(look.Title);
+}
+
 void TZeigeBotschaftForm::ShowText(const QString& text) {
+    ApplyLook(NextNoticeLook());
     BotschaftLabel->setText(text);
     ShowModal(*this);
 }
@@ -109,6 +131,10 @@ void TZeigeBotschaftForm::done(int result) {
 void TZeigeBotschaftForm::ResetToStart() {
     Tag = 0;
     SetLabelHeight(kStartLabelHeight);
+    BotschaftLabel->setAlignment(Qt::AlignCenter);
+    BotschaftLabel->setFont(StartFont());
+    Label1->setText(kStartTitle);
+    GrafikSText->hide();
     OKBtn->setText(QStringLiteral("&OK"));
     AbbruchBtn->setText(QStringLiteral("&Nein"));
     AbbruchBtn->hide();

@@ -22,6 +22,7 @@ public:
     QLabel* Label1 = nullptr;  // title strip
     QLabel* BotschaftLabel = nullptr;
     QLabel* SynchroImage = nullptr;
+    QLabel* GrafikSText = nullptr;  // colour chip of the account look
     QPushButton* OKBtn = nullptr;
     QPushButton* AbbruchBtn = nullptr;
 
@@ -34,6 +35,7 @@ private:
     void ResetToStart();
     void SetLabelHeight(int height);
     void PrepareCanned(const struct CannedNotice& notice);
+    void ApplyLook(const struct NoticeLook& look);
 };
 
 extern TZeigeBotschaftForm* ZeigeBotschaftForm;

@@ -1,0 +1,31 @@
+#pragma once
+// The absence year overview's state that other units use: which kind it
+// collects, the collected day lines and the row of every shown employee.
+#include <QChar>
+#include <QString>
+
+#include "core/stringlist.h"
+
+constexpr int kUeJahrVacation = 4;  // Tag: vacation entries ("U")
+constexpr int kUeJahrSick = 5;      // Tag: sick entries ("K")
+
+struct UeJahrState {
+    int Tag = 0;
+    QChar EntryLetter = u'-';
+    // Day lines holding an entry of the kind, once per such entry, in
+    // ascending text order (date, then employee key).
+    StringList UeListBox;
+    StringList RowPositions;  // "<key>=<row position + 1>" of the shown employees
+};
+
+UeJahrState& UeJahr();
+void ResetUeJahrState();
+
+// Fills UeListBox from the twelve month files of ShownYear with the lines
+// that hold an entry of the kind Tag selects.
+void CollectAbsenceEntries();
+
+// An absence entry from..to (HHMM texts) is a whole day when it starts at
+// 01:15, 11:15 or 21:15 or when to - from, taken on the HHMM numbers, is
+// above 500; otherwise half a day.
+bool IsWholeAbsenceDay(const QString& from, const QString& to);
