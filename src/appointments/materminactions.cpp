@@ -47,11 +47,14 @@ QString WithLineBreaks(const QString& text) {
     return head + text.mid(kExtDescriptionBuffer);
 }
 
-// Name of a kind letter among the letters given, "???" for any other.
-QString KindNameOf(const QString& letter, const QString& letters) {
-    const qsizetype i = letter.size() == 1 ? letters.indexOf(letter[0]) : -1;
-    const QString name = i >= 0 ? KindName(int(i)) : QString();
+// Name of a kind item, "???" for none.
+QString KindNameOf(int item) {
+    const QString name = item >= 0 ? KindName(item) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
+}
+
+QChar LetterOf(const QString& kindLetter) {
+    return kindLetter.size() == 1 ? kindLetter[0] : QChar();
 }
 
 // The item's kind, times and description into the clipboard; a private
@@ -74,7 +77,7 @@ QString CompleteClipboard(const QString& item) {
     c.AppointmentClipboardExtDescription.clear();
     LookUpExtText(item, c.AppointmentClipboardExtDescription);
     c.AppointmentClipboardEntry = ClipboardEntryFromParts();
-    const QString kindName = KindNameOf(c.AppointmentClipboardType, QStringLiteral("EISGUKOFTPAR"));
+    const QString kindName = KindNameOf(OneTimeKindItem(LetterOf(c.AppointmentClipboardType)));
     if (IsAllDayListItem(item)) SetClipboardTimesToWorkingDay();
     return kindName;
 }
@@ -106,7 +109,7 @@ void FillRecurringClipboard(const QString& item) {
     }
     lines.Add(QStringLiteral("atage=") + exceptions);
     lines.Add(QStringLiteral(" %1   %2:%3 - %4:%5   %6")
-                  .arg(KindNameOf(c.AppointmentClipboardType, QStringLiteral("EISGUKOFTPARLMNXYZVW")),
+                  .arg(KindNameOf(KindNumberOfLetter(LetterOf(c.AppointmentClipboardType)) - 1),
                        c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo,
                        c.AppointmentClipboardDescription));
     FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);

@@ -17,8 +17,6 @@ using namespace DayListLayout;
 
 namespace {
 
-const QString kOneTimeKinds = QStringLiteral("EISGUKOFTPAR");
-const QString kRecurringKinds = QStringLiteral("EISOFTPAR");
 constexpr int kOtherKind = 99;
 constexpr int kMaxEntries = 10;
 
@@ -27,9 +25,15 @@ std::function<void()>& Repaint() {
     return repaint;
 }
 
-int KindIndexIn(const QString& kinds, QChar letter) {
-    const qsizetype i = kinds.indexOf(letter);
-    return i < 0 ? kOtherKind : int(i);
+// The item of a letter among the nine recurring kinds in use ("EISOFTPAR"); -1 for any other.
+int RecurringInUseItem(QChar letter) {
+    const int item = RecurringItemOfLetter(letter);
+    return item < kRecurringKinds ? item : -1;
+}
+
+// A kind item, kOtherKind for a letter outside the kinds in use.
+int ItemOrOther(int item) {
+    return item < 0 ? kOtherKind : item;
 }
 
 int HhmmNumber(const QString& hour, const QString& minute) {
@@ -66,7 +70,7 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
         r.toHour = s.ToHour;
         r.toMinute = s.ToMinute;
         r.description = s.Description;
-        d.RecurringTypeIndexes[i] = KindIndexIn(kRecurringKinds, r.kindLetter);
+        d.RecurringTypeIndexes[i] = ItemOrOther(RecurringInUseItem(r.kindLetter));
         d.DayRecurringRules[i] = s.RuleText;
     }
     d.RecurringRowCount = int(entries.size());
@@ -169,7 +173,7 @@ QVector<DayItem> ReadDayLineIntoRows() {
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
         r.kindLetter = item.kind;
-        r.kindIndex = KindIndexIn(kOneTimeKinds, item.kind);
+        r.kindIndex = ItemOrOther(OneTimeKindItem(item.kind));
         r.fromHour = item.from.left(2);
         r.fromMinute = item.from.mid(2, 2);
         r.toHour = item.to.left(2);
@@ -251,7 +255,7 @@ QVector<DayListRowView> DayListPageRows() {
         v.row = k + 1;
         v.item = d.MaTerminListBox[d.DayListFirstIndex + k].leftJustified(33, u' ');
         v.allDay = IsAllDayListItem(v.item);
-        const qsizetype kind = kOneTimeKinds.indexOf(v.item[11]);
+        const int kind = OneTimeKindItem(v.item[11]);
         v.knownKind = kind >= 0;
         const KindColours colours = KindColoursOf(v.item[11]);
         v.chipColour = colours.fill;
@@ -259,7 +263,7 @@ QVector<DayListRowView> DayListPageRows() {
         if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarks(v.item);
         v.fromText = ShownTime(v.item.left(4));
         v.toText = ShownTime(v.item.mid(4, 4));
-        v.kindName = v.knownKind ? KindName(int(kind)) : QStringLiteral("???");
+        v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
         const QString description = v.item.mid(33, MaxDescriptionLength);
         v.description = ShownDescription(CurrentEmployeeKey, description);
         if (v.description != description) {  // hidden: no box

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "staff/zraum.h"
+
 namespace {
 const QString kSeparator = QStringLiteral("$§");
 constexpr int kTimesLength = 8;
@@ -42,6 +44,15 @@ QString JoinDayValue(const QVector<DayItem>& items) {
 
 bool IsAbsenceKind(QChar kind) {
     return kind == u'G' || kind == u'U' || kind == u'K';
+}
+
+QChar KindLetterOfItem(int item) {
+    return item >= 0 && item < kKindSlots ? KindLetter(item + 1) : QChar(u'?');
+}
+
+int OneTimeKindItem(QChar letter) {
+    const int kind = KindNumberOfLetter(letter);
+    return kind >= 1 && kind <= kKindsInUse ? kind - 1 : -1;
 }
 
 bool IsAllDayItem(const DayItem& item) {

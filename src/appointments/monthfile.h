@@ -40,6 +40,12 @@ inline const QString kAllDayTo = QStringLiteral("0130");
 bool IsAllDayItem(const DayItem& item);
 bool IsAbsenceKind(QChar kind);  // G, U, K
 
+// Items of the kind lists: item i is kind i + 1. The letter of an item, "?"
+// outside the twenty kinds.
+QChar KindLetterOfItem(int item);
+// The item of a letter among the twelve kinds in use ("EISGUKOFTPAR"); -1 for any other.
+int OneTimeKindItem(QChar letter);
+
 // "%s%2.2i%2.2i%2.2i%2.2i---%.1s": day key, the stored times, "---", kind.
 QString DescriptionKey(const QString& dayKey, const DayItem& item);
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kAllKinds = QStringLiteral("EISGUKOFTPARLMNXYZVW");
-const QString kOneTimeKindLetters = QStringLiteral("EISGUKOFTPAR");
 const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kEmptiedTag = 45;
@@ -41,9 +39,9 @@ bool IsAbsenceLetter(const QString& letter) {
     return letter.size() == 1 && IsAbsenceKind(letter[0]);
 }
 
-// Position of a single kind letter in "EISGUKOFTPARLMNXYZVW"; -1 for anything else.
+// Item of a single kind letter among the twenty kinds; -1 for anything else.
 int KindPosition(const QString& letter) {
-    return letter.size() == 1 ? int(kAllKinds.indexOf(letter[0])) : -1;
+    return letter.size() == 1 ? KindNumberOfLetter(letter[0]) - 1 : -1;
 }
 
 int KindColourOfPosition(int position, TColor none) {
@@ -188,7 +186,7 @@ void ShowClipboardCaption() {
 
 void ColourCaptionByKind(const QString& kindLetter, const QString& description) {
     ClipboardCaptionState& c = ClipboardCaption();
-    const int position = kindLetter.size() == 1 ? int(kOneTimeKindLetters.indexOf(kindLetter[0])) : -1;
+    const int position = kindLetter.size() == 1 ? OneTimeKindItem(kindLetter[0]) : -1;
     c.Colour = position >= 0 ? ZRaum().KindColour[position] : clSilver;
     c.FontColour = position >= 0 ? ZRaum().KindTextColour[position] : clBlack;
     c.Text = u' ' + description;
@@ -443,8 +441,7 @@ bool SchnellSaveBtnClick() {
     if (!BuildExtendedDescription(s, extended)) return false;
 
     AppointmentClipboardState& c = AppointmentClipboard();
-    c.AppointmentClipboardType =
-        s.ArtCBox1 >= 0 && s.ArtCBox1 < kAllKinds.size() ? QString(kAllKinds[s.ArtCBox1]) : QStringLiteral("?");
+    c.AppointmentClipboardType = KindLetterOfItem(s.ArtCBox1);
     const int fromHour = CAtoi(s.UzvEdit1), fromMinute = CAtoi(s.UmvEdit1.left(2));
     const int toHour = CAtoi(s.UzbEdit1), toMinute = CAtoi(s.UmbEdit1.left(2));
     c.ClipboardHourFrom = TwoDigits(fromHour);

@@ -5,6 +5,7 @@
 #include "appointments/matermin.h"
 #include "appointments/schnell.h"
 #include "appointments/materminlist.h"
+#include "appointments/monthfile.h"
 #include "appointments/termneu.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -199,10 +200,7 @@ int TermEinfgBtnClick() {
     }
     EditorRow& r = s.Rows[row];
     // The kind boxes hold the twelve kinds in use; any other letter selects nothing.
-    const qsizetype kind = c.AppointmentClipboardType.size() == 1
-                               ? QStringLiteral("EISGUKOFTPAR").indexOf(c.AppointmentClipboardType[0])
-                               : -1;
-    r.kindIndex = int(kind);
+    r.kindIndex = c.AppointmentClipboardType.size() == 1 ? OneTimeKindItem(c.AppointmentClipboardType[0]) : -1;
     r.fromHour = c.ClipboardHourFrom;
     r.toHour = c.ClipboardHourTo;
     r.fromMinute = c.ClipboardMinuteFrom;

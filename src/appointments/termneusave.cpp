@@ -36,10 +36,6 @@ QString TwoDigits(const QString& text) {
     return QString::asprintf("%2.2i", Number(text));
 }
 
-QChar LetterOfItem(int kindIndex) {
-    return kindIndex >= 0 && kindIndex < kKindSlots ? KindLetter(kindIndex + 1) : QChar(u'?');
-}
-
 QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
 }
@@ -118,7 +114,7 @@ EditorCheckFailure RowCheck(const EditorRow& r, int row) {
     if (to && r.toMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit bis nicht vollständig !", n), row};
     if (r.kindIndex >= 0 && !from)
         return {Row(u"  %1. Termin : Terminart vorhanden, aber Uhrzeit von fehlt !", n), row};
-    if ((from || to) && r.description.isEmpty() && !IsAbsenceKind(LetterOfItem(r.kindIndex)))
+    if ((from || to) && r.description.isEmpty() && !IsAbsenceKind(KindLetterOfItem(r.kindIndex)))
         return {Row(u"  %1. Beschreibung fehlt !", n), row, EditorField::Description};
     if (r.description.contains(u'#'))
         return {Row(u"  %1. Beschreibung : Das Zeichen # darf nicht verwendet werden !", n), row};
@@ -143,7 +139,7 @@ SavedRow SavedRowOf(const EditorRow& r) {
     s.item = true;
     s.fromHHMM = TwoDigits(r.fromHour) + TwoDigits(r.fromMinute);
     s.toHHMM = TwoDigits(r.toHour) + TwoDigits(r.toMinute);
-    s.stored.kind = LetterOfItem(r.kindIndex);
+    s.stored.kind = KindLetterOfItem(r.kindIndex);
     s.stored.description = r.description;
     s.allDay = IsAbsenceKind(s.stored.kind) && s.fromHHMM == QString::asprintf("%4.4i", WorkHoursFrom) &&
                s.toHHMM == QString::asprintf("%4.4i", WorkHoursTo);
@@ -233,7 +229,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                        Number(loaded.fromMinute) != Number(saved.fromMinute) ||
                        Number(loaded.toHour) != Number(saved.toHour) ||
                        Number(loaded.toMinute) != Number(saved.toMinute);
-    return ChangedRecordCode(loaded.kindLetter != LetterOfItem(saved.kindIndex), times,
+    return ChangedRecordCode(loaded.kindLetter != KindLetterOfItem(saved.kindIndex), times,
                              loaded.description != saved.description, extendedChanged);
 }
 

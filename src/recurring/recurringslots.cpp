@@ -1,6 +1,7 @@
 #include "recurring/recurringslots.h"
 
 #include "recurring/wdhtermin.h"
+#include "staff/zraum.h"
 
 QVector<RecurringSlot> RecurringSlots;
 int RecurringSlotCount = 0;
@@ -14,14 +15,13 @@ QString Field(QStringView entry, qsizetype from, qsizetype count) {
 }
 
 RecurringSlot ParseEntry(QStringView entry) {
-    static const QString kKinds = QStringLiteral("EISOFTPARLMNXYZVW");
     RecurringSlot s;
     s.RuleLetter = Field(entry, 0, 1);
     s.RuleParams = Field(entry, 1, 2);
     s.StartDate = DottedDate(entry.mid(3, 8));
     s.EndDate = DottedDate(entry.mid(11, 8));
     s.TypeLetter = Field(entry, 19, 1);
-    s.TypeIndex = s.TypeLetter.isEmpty() ? 0 : qMax<qsizetype>(0, kKinds.indexOf(s.TypeLetter));
+    s.TypeIndex = s.TypeLetter.isEmpty() ? 0 : qMax(0, RecurringItemOfLetter(s.TypeLetter[0]));
     s.FromHour = Field(entry, 20, 2);
     s.FromMinute = Field(entry, 22, 2);
     s.ToHour = Field(entry, 24, 2);

@@ -4,7 +4,7 @@
 #include "staff/zraum.h"
 
 namespace {
-const QString kRecurringLetters = QStringLiteral("EISOFTPARLMNXYZVW");
+constexpr int kRecurringItems = kKindSlots - 3;  // the absences G, U, K never recur
 
 RecurringEditorRow EmptyRow() {
     RecurringEditorRow r;
@@ -31,12 +31,12 @@ void ClearRecurringEditorRows() {
 }
 
 QString RecurringKindLetter(int item) {
-    return item >= 0 && item < kRecurringLetters.size() ? QString(kRecurringLetters[item])
-                                                        : QStringLiteral("?");
+    return item >= 0 && item < kRecurringItems ? QString(KindLetter(KindNumberOfRecurringItem(item)))
+                                               : QStringLiteral("?");
 }
 
 int RecurringRowColour(int item) {
-    if (item < 0 || item >= kRecurringLetters.size()) return Colour::Lime;
+    if (item < 0 || item >= kRecurringItems) return Colour::Lime;
     return ZRaum().KindColour[KindNumberOfRecurringItem(item) - 1];
 }
 
