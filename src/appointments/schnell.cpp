@@ -74,11 +74,7 @@ struct TimeRule {
     bool minute;
     int highest;
     SchnellField focus;
-    const char16_t* negative;
-    const char16_t* notInteger;
-    const char16_t* outOfRange;
-    const char16_t* offGrid5;
-    const char16_t* offGrid15;
+    TimeFieldWords words;
 };
 
 const TimeRule kTimeRules[] = {
@@ -107,14 +103,9 @@ QString FieldText(const SchnellState& s, const TimeRule& rule) {
 }
 
 QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGrid) {
-    switch (JudgeTimeField(text, CAtoi(text), rule.highest, rule.minute, fiveMinuteGrid)) {
-    case TimeFieldVerdict::Negative: return QString::fromUtf16(rule.negative);
-    case TimeFieldVerdict::NotInteger: return QString::fromUtf16(rule.notInteger);
-    case TimeFieldVerdict::OutOfRange: return QString::fromUtf16(rule.outOfRange);
-    case TimeFieldVerdict::OffGrid: return QString::fromUtf16(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15);
-    case TimeFieldVerdict::Fine: break;
-    }
-    return {};
+    const char16_t* words =
+        TimeFieldFailure(text, CAtoi(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words);
+    return words ? QString::fromUtf16(words) : QString();
 }
 
 // The extended description of the fields: place, "$§", detail with CR LF; empty

@@ -46,11 +46,7 @@ struct FieldRule {
     QString EditorRow::*text;
     int highest;
     bool minute;
-    const char16_t* negative;
-    const char16_t* notInteger;
-    const char16_t* outOfRange;
-    const char16_t* offGrid5;
-    const char16_t* offGrid15;
+    TimeFieldWords words;
 };
 
 const FieldRule kFieldRules[] = {
@@ -76,14 +72,9 @@ const FieldRule kFieldRules[] = {
 };
 
 QString FieldFailure(const FieldRule& rule, const QString& text, int number, bool fiveMinuteGrid) {
-    switch (JudgeTimeField(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid)) {
-    case TimeFieldVerdict::Negative: return Row(rule.negative, number);
-    case TimeFieldVerdict::NotInteger: return Row(rule.notInteger, number);
-    case TimeFieldVerdict::OutOfRange: return Row(rule.outOfRange, number);
-    case TimeFieldVerdict::OffGrid: return Row(fiveMinuteGrid ? rule.offGrid5 : rule.offGrid15, number);
-    case TimeFieldVerdict::Fine: break;
-    }
-    return QString();
+    const char16_t* words =
+        TimeFieldFailure(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words);
+    return words ? Row(words, number) : QString();
 }
 
 EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) {
@@ -326,14 +317,16 @@ int TermNeuSaveBtnClick() {
     return 1;
 }
 
-TimeFieldVerdict JudgeTimeField(const QString& text, int value, int highest, bool minute, bool fiveMinuteGrid) {
-    if (text.isEmpty()) return TimeFieldVerdict::Fine;
+const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,
+                                 bool fiveMinuteGrid, const TimeFieldWords& words) {
+    if (text.isEmpty()) return nullptr;
     const int digits = IsDigitString(text);
-    if (digits == -1) return TimeFieldVerdict::Negative;
-    if (digits == 0) return TimeFieldVerdict::NotInteger;
-    if (value > highest) return TimeFieldVerdict::OutOfRange;
-    if (minute && value % (fiveMinuteGrid ? 5 : 15) != 0) return TimeFieldVerdict::OffGrid;
-    return TimeFieldVerdict::Fine;
+    if (digits == -1) return words.negative;
+    if (digits == 0) return words.notInteger;
+    if (value > highest) return words.outOfRange;
+    if (minute && value % (fiveMinuteGrid ? 5 : 15) != 0)
+        return fiveMinuteGrid ? words.offGrid5 : words.offGrid15;
+    return nullptr;
 }
 
 bool HasControlCharacter(const QString& text) {

@@ -39,10 +39,18 @@ void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QS
 bool IsStorableDescription(const QString& description);
 bool HasControlCharacter(const QString& text);
 
-// One typed time field as the save checks judge it, value its number; an
-// empty field passes. Each check words the verdict its own way.
-enum class TimeFieldVerdict { Fine, Negative, NotInteger, OutOfRange, OffGrid };
-TimeFieldVerdict JudgeTimeField(const QString& text, int value, int highest, bool minute, bool fiveMinuteGrid);
+// How a check words the failures of one time field (the grid words only for minutes).
+struct TimeFieldWords {
+    const char16_t* negative;
+    const char16_t* notInteger;
+    const char16_t* outOfRange;
+    const char16_t* offGrid5;
+    const char16_t* offGrid15;
+};
+// One typed time field as the save checks judge it, value its number: the
+// words of its failure, null when it passes (an empty field passes).
+const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,
+                                 bool fiveMinuteGrid, const TimeFieldWords& words);
 
 // The employee chooser that names who enters the appointments; the window installs it.
 struct TermNeuWindows {
