@@ -13,6 +13,7 @@
 #include "recurring/wdhterminrows.h"
 #include "staff/aktpass.h"
 #include "staff/steuer.h"
+#include "staff/zraum.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void NeuTermBtnClick() {
     if (RefusedWithoutSync()) return;
     // Another workstation may have saved the month since the list was built.
     ReloadMonthFileIfChanged(1);
-    ReadDayLineIntoRows();
+    const QVector<DayItem> items = ReadDayLineIntoRows();
     ClearEditorRows();
     EmptyExtendedDescriptions();
 
@@ -55,17 +56,15 @@ void NeuTermBtnClick() {
     const StringList& descriptions = Main().MonthDescriptions;
     for (int row = 0; row < d.DayOneTimeCount; ++row) {
         const OneTimeRow& r = d.OneTimeRows[row];
-        const QString key = d.OneTimeRows[row].allDay
-                                ? DayEntryKey + kAllDayFrom + kAllDayTo + QStringLiteral("---") + r.kindLetter
-                                : DayEntryKey + r.fromHour + r.fromMinute + r.toHour + r.toMinute +
-                                      QStringLiteral("---") + r.kindLetter;
+        // Keyed by the stored times: an all-day absence by its marker times.
+        const QString key = DescriptionKey(DayEntryKey, items[row]);
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = descriptions.IndexOfName(key); i >= 0)
             e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
 
         EditorRow& editor = TermNeuEditor().Rows[row];
         // A letter outside the twelve kinds shows no kind and a lime shape.
-        editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < 12 ? r.kindIndex : -1;
+        editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < kKindsInUse ? r.kindIndex : -1;
         CopyTimesAndDescription(editor, r);
         editor.colour = KindRowColour(editor.kindIndex);
     }

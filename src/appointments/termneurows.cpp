@@ -200,7 +200,8 @@ int TermEinfgBtnClick() {
     }
     EditorRow& r = s.Rows[row];
     // The kind boxes hold the twelve kinds in use; any other letter selects nothing.
-    r.kindIndex = c.AppointmentClipboardType.size() == 1 ? OneTimeKindItem(c.AppointmentClipboardType[0]) : -1;
+    r.kindIndex =
+        c.AppointmentClipboardType.size() == 1 ? OneTimeKindItem(c.AppointmentClipboardType[0]) : -1;
     r.fromHour = c.ClipboardHourFrom;
     r.toHour = c.ClipboardHourTo;
     r.fromMinute = c.ClipboardMinuteFrom;
