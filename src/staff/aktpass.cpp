@@ -35,17 +35,16 @@ bool UnstorableUnit(char16_t u) {
 
 bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty() && buffer == text; }
 
-// What the check of a mode grants without asking.
+// What the check of a mode grants without asking: the password entered
+// before, or an employee without a password in the modes that ask the employee.
 bool AcceptedWithoutPrompt(int mode) {
-    const QString& le = EnteredPassword;
-    const bool employee = EmployeePasswordBuffer == kNoPasswordMarker || Equal(EmployeePasswordBuffer, le);
-    switch (mode) {
-    case 0: return employee || Equal(AppointmentAdminPasswordBuffer, le);
-    case 1: return Equal(SickAdminPasswordBuffer, le);
-    case 2: return Equal(VacationAdminPasswordBuffer, le);
-    case 3: return employee || Equal(VacationAdminPasswordBuffer, le);
-    default: return false;
-    }
+    const bool employeeFree = (mode == 0 || mode == 3) && EmployeePasswordBuffer == kNoPasswordMarker;
+    return employeeFree || PromptModeAccepts(mode, EnteredPassword);
+}
+
+// A stored password as typed: the marker as it is, anything else unscrambled.
+QString UnscrambleStored(const QString& stored) {
+    return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
 }
 
 void RepaintDayOrWeekView() {
@@ -87,8 +86,7 @@ QString InvertWideChars(const QString& text) {
 QString ReadStoredPassword(const StringList& lines, const QString& name) {
     const int i = lines.IndexOfName(name);
     if (i < 0) return QString();
-    const QString stored = lines.ValueFromIndex(i).left(kPasswordLength);
-    return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
+    return UnscrambleStored(lines.ValueFromIndex(i).left(kPasswordLength));
 }
 
 QString ReadRolePassword(const StringList& lines, const QString& name) {
@@ -99,8 +97,7 @@ QString ReadRolePassword(const StringList& lines, const QString& name) {
 
 QString ReadSystemAdminPassword(const StringList& adminLines) {
     if (adminLines.IsEmpty()) return QString();
-    const QString stored = adminLines[0].left(kPasswordLength);
-    return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
+    return UnscrambleStored(adminLines[0].left(kPasswordLength));
 }
 
 QString RefusedPasswordText(const QString& password) {

@@ -6,8 +6,15 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/presence.h"
 #include "staff/zraum.h"
+
+ListLoad ReadEmployeeFile(StringList& keys) {
+    const ListLoad read = LoadExistingList(DataFilePath(Cat().EmployeeFileName), keys);
+    if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
+    return read;
+}
 
 QString DisplayNameOf(const QString& key) {
     const StringList& names = Main().LongNames;

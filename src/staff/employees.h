@@ -4,7 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/listedit.h"
 #include "core/stringlist.h"
+
+// Reads the employee list dvma3.vld into keys (empty unless Loaded); a missing
+// file is told with "Keine Mitarbeiter-Datei gefunden !".
+ListLoad ReadEmployeeFile(StringList& keys);
 
 // The long name of key when it has one, else the key.
 QString DisplayNameOf(const QString& key);

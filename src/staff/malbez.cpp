@@ -43,13 +43,8 @@ void MaLBezFormShow() {
     MaLBezState& s = MaLBez();
     const DataFolderCatalogue& c = Cat();
     s.MaLBezLBox.clear();
-    const QString employeeFile = DataFilePath(c.EmployeeFileName);
-    if (!QFileInfo::exists(employeeFile)) {
-        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
-        return;
-    }
     StringList keys;
-    LoadDataFile(employeeFile, keys);
+    if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
     s.MaLBezLBox = SortedAlphabetically(keys.Lines());
 
     StringList& names = Main().LongNames;

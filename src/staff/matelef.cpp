@@ -106,12 +106,7 @@ void MaTelefFormShow() {
     MaTelefState& s = MaTelef();
     const DataFolderCatalogue& c = Cat();
     s.DialogOpen = true;
-    s.Employees.Clear();
-    const QString employeeFile = DataFilePath(c.EmployeeFileName);
-    if (!QFileInfo::exists(employeeFile))
-        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
-    else
-        LoadDataFile(employeeFile, s.Employees);
+    ReadEmployeeFile(s.Employees);
     s.MaTelefLBox = SortedAlphabetically(s.Employees.Lines());
 
     s.ContactsRead = LoadOrCreate(c.ContactFilePath, s.ContactLines);

@@ -161,12 +161,9 @@ void MListeFormShow() {
     s.MaListeLBox.Clear();
     s.Selected = -1;
     s.ReadFailed = false;
-    const QString path = EmployeeFile();
-    if (!QFileInfo::exists(path)) {
-        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
-        return;
-    }
-    s.ReadFailed = LoadDataFile(path, s.MaListeREdit) != 1;
+    const ListLoad read = ReadEmployeeFile(s.MaListeREdit);
+    if (read == ListLoad::Missing) return;
+    s.ReadFailed = read == ListLoad::Failed;
     if (!s.ReadFailed) s.MaListeLBox = s.MaListeREdit;
     s.ListChanged = 0;
     if (QFileInfo::exists(Cat().ConfigFilePath)) {

@@ -150,11 +150,7 @@ void DelSBtnClick() {
     ZusFilterState& z = ZusFilter();
     z.PersonalFilterLines.Clear();
     JoinFilterLines();
-    // "&Keine Auswahl" of the quick filter picker in its named-filter mode.
-    MaFilterFormShow();
-    MaFilter().FilterCBoxIndex = -1;
-    FilterCBoxChange();
-    ApplyEmployeeFilter();
+    ShowAllEmployees();
 }
 
 int PassWBtnClick(const std::function<void()>& showOwnPassword) {

@@ -94,12 +94,17 @@ int SettingsReader::Integer(const QString& key, int missing) const {
     return Has(key) ? CAtoi(Text(key)) : missing;
 }
 
+double LeadingDecimal(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
 double SettingsReader::Decimal(const QString& key, double missing) const {
     if (!Has(key)) return missing;
-    // Like C's atof: the longest leading number, 0 when there is none.
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(Text(key));
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    // Like C's atof, white space before the number is skipped.
+    static const QRegularExpression space(QStringLiteral("^\\s+"));
+    return LeadingDecimal(Text(key).remove(space));
 }
 
 int SettingsReader::Colour(const QString& key, int missing) const {

@@ -68,6 +68,10 @@ private:
     const StringList& list_;
 };
 
+// The longest leading "[sign]digits[.digits]" of text as a number (C's atof,
+// but white space before it is not skipped); 0.0 when there is none.
+double LeadingDecimal(const QString& text);
+
 // The one way dvconfig.vld is changed: take "~dvconfig.vld", read the file
 // afresh into the settings list, apply the changes, save it, rewrite the change
 // marker (when asked) and give the lock back. 1 when saved; 0 when the lock is

@@ -21,32 +21,10 @@ RestUrlState& RestUrl() {
 void ResetRestUrlState() { RestUrl() = RestUrlState{}; }
 
 namespace {
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// The longest leading "[sign]digits[.digits]" of text; 0.0 without a digit.
-double LeadingNumber(const QString& text) {
-    int i = 0;
-    QString sign;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) sign = text[i++];
-    const int intStart = i;
-    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
-    const QString whole = text.mid(intStart, i - intStart);
-    QString fraction;
-    if (i < text.size() && text[i] == u'.') {
-        int j = i + 1;
-        while (j < text.size() && IsAsciiDigit(text[j])) ++j;
-        fraction = text.mid(i + 1, j - i - 1);
-    }
-    if (whole.isEmpty() && fraction.isEmpty()) return 0.0;
-    QString number = sign + (whole.isEmpty() ? QStringLiteral("0") : whole);
-    if (!fraction.isEmpty()) number += u'.' + fraction;
-    return number.toDouble();
-}
-
 double ReadField(const QString& value, int from) {
     QString field = value.mid(from, 7);
     field.remove(u' ');
-    return LeadingNumber(field);
+    return LeadingDecimal(field);
 }
 
 constexpr int kMaxDayCodeLength = 296;  // below this one more five-character code fits

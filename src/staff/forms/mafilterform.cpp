@@ -15,13 +15,6 @@
 
 TMaFilterForm* MaFilterForm = nullptr;
 
-namespace {
-int SelectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-}  // namespace
-
 TMaFilterForm::TMaFilterForm(QWidget* parent)
     : QDialog(parent),
       ViewAlleMaLBox(new QListWidget(this)),

@@ -28,11 +28,6 @@ void SetFace(QLineEdit* edit, const QColor& face) {
     p.setColor(QPalette::Base, face);
     edit->setPalette(p);
 }
-
-int SelectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
 }  // namespace
 
 TMaTelefForm::TMaTelefForm(QWidget* parent)

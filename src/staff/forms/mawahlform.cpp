@@ -38,6 +38,5 @@ void TMaWahlForm::showEvent(QShowEvent* event) {
 }
 
 void TMaWahlForm::SpeichernBtnClick() {
-    const QList<QListWidgetItem*> selected = ViewMaLBox->selectedItems();
-    if (MaWahlTake(selected.isEmpty() ? -1 : ViewMaLBox->row(selected.first()))) accept();
+    if (MaWahlTake(SelectedRow(ViewMaLBox))) accept();
 }

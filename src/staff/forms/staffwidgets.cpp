@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QStyle>
 #include <QPushButton>
 #include <QWidget>
@@ -34,6 +35,11 @@ int ShowIfLocked(QDialog& dialog, int locksTaken) {
     if (locksTaken != 1) return 0;
     ShowModal(dialog);
     return 1;
+}
+
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 namespace {

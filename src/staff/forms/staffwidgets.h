@@ -6,6 +6,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QString;
 class QWidget;
@@ -18,6 +19,8 @@ QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 int ShowIfLocked(QDialog& dialog, int locksTaken);
 // The help picture of a dialog: a click opens the help at topic.
 QLabel* HelpImage(int topic, QWidget* parent);
+// The row of the first selected item of list; -1 when none is selected.
+int SelectedRow(const QListWidget* list);
 // A click (mouse press) on widget runs action.
 void OnClick(QWidget* widget, std::function<void()> action);
 // On screens above 96 dots per inch small captions use "Small Fonts" at 7 points.

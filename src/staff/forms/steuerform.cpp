@@ -412,8 +412,28 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     return page;
 }
 
+QList<std::pair<QCheckBox*, bool SteuerState::*>> TSteuerForm::PlainFlags() const {
+    return {{CBoxNurUrlaub, &SteuerState::CBoxNurUrlaub},
+            {CBoxTBes, &SteuerState::CBoxTBes},
+            {CBoxNTTicker, &SteuerState::CBoxNTTicker},
+            {MonTagRasterCBox, &SteuerState::MonTagRasterCBox},
+            {CBoxWBes, &SteuerState::CBoxWBes},
+            {CBoxArbzeit, &SteuerState::CBoxArbzeit},
+            {CBox5Raster, &SteuerState::CBox5Raster},
+            {WocTrennCBox, &SteuerState::WocTrennCBox},
+            {CBoxTBereich, &SteuerState::CBoxTBereich},
+            {SysTrayCBox, &SteuerState::SysTrayCBox},
+            {PdfPasswortCBox, &SteuerState::PdfPasswortCBox},
+            {SicherAbfrageCBox, &SteuerState::SicherAbfrageCBox},
+            {CBoxAbtFilter, &SteuerState::CBoxAbtFilter},
+            {PdfOrdnerCBox, &SteuerState::PdfOrdnerCBox},
+            {CBoxTicker, &SteuerState::CBoxTicker},
+            {CBoxErwBesMonatDruck, &SteuerState::CBoxErwBesMonatDruck},
+            {CBoxWecker, &SteuerState::CBoxWecker},
+            {CBoxALampe, &SteuerState::CBoxALampe}};
+}
+
 void TSteuerForm::ConnectControls() {
-    SteuerState& s = Steuer();
     connect(AuswahlListView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item)); });
     // The arrow keys move the selection; the page follows like a click.
@@ -433,18 +453,10 @@ void TSteuerForm::ConnectControls() {
     });
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
 
+    for (const auto& [box, field] : PlainFlags())
+        connect(box, &QCheckBox::toggled, this, [field](bool on) { Steuer().*field = on; });
+
     // Page 1
-    const auto flag = [this](QCheckBox* box, bool& field) {
-        connect(box, &QCheckBox::toggled, this, [&field](bool on) { field = on; });
-    };
-    flag(CBoxNurUrlaub, s.CBoxNurUrlaub);
-    flag(CBoxTBes, s.CBoxTBes);
-    flag(CBoxNTTicker, s.CBoxNTTicker);
-    flag(MonTagRasterCBox, s.MonTagRasterCBox);
-    flag(CBoxWBes, s.CBoxWBes);
-    flag(CBoxArbzeit, s.CBoxArbzeit);
-    flag(CBox5Raster, s.CBox5Raster);
-    flag(WocTrennCBox, s.WocTrennCBox);
     const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
         connect(box, &QCheckBox::toggled, this, [which](bool on) { SetNeighbourDays(which, on); });
     };
@@ -472,20 +484,12 @@ void TSteuerForm::ConnectControls() {
         CBoxAbtFarbenClick();
         CBoxTBereich->setEnabled(Steuer().CBoxTBereichEnabled);
     });
-    flag(CBoxTBereich, s.CBoxTBereich);
     connect(AutoAktuCBox, &QComboBox::activated, this, [](int i) { Steuer().AutoAktuCBox = i; });
     connect(RBtnTag, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnTag = on; });
     connect(RBtnWoc, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnWoc = on; });
     connect(RBtnMon, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnMon = on; });
 
     // Page 3
-    flag(SysTrayCBox, s.SysTrayCBox);
-    flag(PdfPasswortCBox, s.PdfPasswortCBox);
-    flag(SicherAbfrageCBox, s.SicherAbfrageCBox);
-    flag(CBoxAbtFilter, s.CBoxAbtFilter);
-    flag(PdfOrdnerCBox, s.PdfOrdnerCBox);
-    flag(CBoxTicker, s.CBoxTicker);
-    flag(CBoxErwBesMonatDruck, s.CBoxErwBesMonatDruck);
     // The autostart entry changes at once, apart from the other values.
     connect(AutostartInRegCBox, &QCheckBox::clicked, this, [](bool on) {
         Steuer().AutostartInRegCBox = on;
@@ -521,7 +525,6 @@ void TSteuerForm::ConnectControls() {
         DelSBtnClick();
         ShowState();
     });
-    flag(CBoxWecker, s.CBoxWecker);
     connect(WarnzeitCBox, &QComboBox::activated, this, [](int i) { Steuer().WarnzeitCBox = i; });
     for (int i = 0; i < 20; ++i)
         connect(AlarmCBox[i], &QCheckBox::toggled, this, [i](bool on) {
@@ -531,7 +534,6 @@ void TSteuerForm::ConnectControls() {
         });
     connect(TeSoundCBox, &QComboBox::activated, this, [](int i) { Steuer().TeSoundCBox = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
-    flag(CBoxALampe, s.CBoxALampe);
 
     // System pages
     connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit1 = t; });
@@ -612,18 +614,11 @@ void TSteuerForm::showEvent(QShowEvent* event) {
 
 void TSteuerForm::ShowState() {
     const SteuerState& s = Steuer();
-    SetChecked(CBoxNurUrlaub, s.CBoxNurUrlaub);
-    SetChecked(CBoxTBes, s.CBoxTBes);
-    SetChecked(CBoxNTTicker, s.CBoxNTTicker);
+    for (const auto& [box, field] : PlainFlags()) SetChecked(box, s.*field);
     SetChecked(CBoxMonMinus, s.CBoxMonMinus);
     SetChecked(CBoxMonPlus, s.CBoxMonPlus);
-    SetChecked(MonTagRasterCBox, s.MonTagRasterCBox);
     SetChecked(CBoxWocMinus, s.CBoxWocMinus);
     SetChecked(CBoxWocPlus, s.CBoxWocPlus);
-    SetChecked(CBoxWBes, s.CBoxWBes);
-    SetChecked(CBoxArbzeit, s.CBoxArbzeit);
-    SetChecked(CBox5Raster, s.CBox5Raster);
-    SetChecked(WocTrennCBox, s.WocTrennCBox);
     SetColours(FarbeWTrennSText, ToQColor(s.FarbeWTrennColour), Qt::black);
 
     {
@@ -637,7 +632,6 @@ void TSteuerForm::ShowState() {
     SetIndex(AnordnungCBox, s.AnordnungCBox);
     SetIndex(AnzMapsCBox, s.AnzMapsCBox);
     SetChecked(CBoxAbtFarben, s.CBoxAbtFarben);
-    SetChecked(CBoxTBereich, s.CBoxTBereich);
     CBoxTBereich->setEnabled(s.CBoxTBereichEnabled);
     SetIndex(AutoAktuCBox, s.AutoAktuCBox);
     for (auto [button, on] : {std::pair{RBtnTag, s.RBtnTag}, {RBtnWoc, s.RBtnWoc}, {RBtnMon, s.RBtnMon}}) {
@@ -645,13 +639,6 @@ void TSteuerForm::ShowState() {
         button->setChecked(on);
     }
 
-    SetChecked(SysTrayCBox, s.SysTrayCBox);
-    SetChecked(PdfPasswortCBox, s.PdfPasswortCBox);
-    SetChecked(SicherAbfrageCBox, s.SicherAbfrageCBox);
-    SetChecked(CBoxAbtFilter, s.CBoxAbtFilter);
-    SetChecked(PdfOrdnerCBox, s.PdfOrdnerCBox);
-    SetChecked(CBoxTicker, s.CBoxTicker);
-    SetChecked(CBoxErwBesMonatDruck, s.CBoxErwBesMonatDruck);
     SetChecked(AutostartInRegCBox, s.AutostartInRegCBox);
     const std::pair<QRadioButton*, PdfAction> pdf[] = {{PdfEmailRBtn, PdfAction::Email},
                                                         {PdfUpload2RBtn, PdfAction::Upload2},
@@ -670,11 +657,9 @@ void TSteuerForm::ShowState() {
 
     MaNameSText->setText(s.MaNameSText);
     ViewMaNameSText->setText(s.ViewMaNameSText);
-    SetChecked(CBoxWecker, s.CBoxWecker);
     SetIndex(WarnzeitCBox, s.WarnzeitCBox);
     for (int i = 0; i < 20; ++i) SetChecked(AlarmCBox[i], s.ReminderTypeFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.TeSoundCBox);
-    SetChecked(CBoxALampe, s.CBoxALampe);
     // Their windows are not part of the program yet.
     for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/lockfiles.h"
+#include "staff/steuer.h"
 #include "staff/steuersystem.h"
 
 class QCheckBox;
@@ -131,6 +132,8 @@ private:
     QWidget* BuildLocalPage4();
     QWidget* BuildSystemPage(int page);
     void ConnectControls();
+    // The boxes that only mirror a field of Steuer(), with their fields.
+    QList<std::pair<QCheckBox*, bool SteuerState::*>> PlainFlags() const;
     void InstallOpeners();
 
     // The controls from the state.
