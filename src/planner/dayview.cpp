@@ -369,7 +369,7 @@ void PaintDayViewOnCanvas() {
     c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
         const QString name = PaintNameField(r, key, rowColour);
         const Box box = NameTextRectOf(r);

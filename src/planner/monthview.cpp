@@ -152,7 +152,7 @@ namespace {
 // Redraws a neighbour month's holiday in every row of the page.
 void RedrawNeighbourHoliday(int column, int weekday) {
     for (int r = 0; r < RowsOnPage(); ++r) {
-        const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const MonthCellLook look =
             LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday), weekday, true,
                             kNeighbourHolidayColour);
@@ -227,7 +227,7 @@ void PaintPreviousMonthPart(int shownStart) {
     for (int col = 0; col <= shownStart - 2; ++col)
         PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], firstShown, RowHeight * (r + 1));
+        PaintPreviousMonthDays(EmployeeKeyOfRow(r), firstShown, RowHeight * (r + 1));
 }
 
 void PaintFollowingMonthPart() {
@@ -252,7 +252,7 @@ void PaintFollowingMonthPart() {
         PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
     }
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], n + 1, RowHeight * (r + 1));
+        PaintNextMonthDays(EmployeeKeyOfRow(r), n + 1, RowHeight * (r + 1));
 }
 
 void ToggleText(int x, const QString& sign) {
@@ -598,7 +598,7 @@ void PaintMonthViewOnCanvas() {
     PaintWeekNumbers(start, monthDays, rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
         PaintRowFrame(r, key, rowColour);
         PaintRowCells(r, key, rowColour, holidays);

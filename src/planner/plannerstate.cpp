@@ -106,6 +106,15 @@ int EmployeeIndexOfRow(int r) {
     return r >= 0 && r < RowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
 }
 
+QString EmployeeKeyOfRow(int r) {
+    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
+}
+
+bool RowHasEmployee(int r) {
+    const int i = EmployeeIndexOfRow(r);
+    return i >= 0 && Main().ShownEmployees[i] != QStringLiteral(" ");
+}
+
 QString PageCaption() {
     const int count = Main().ShownEmployees.Count();
     Planner().PageCount = RowsPerPage > 0 ? (count + RowsPerPage - 1) / RowsPerPage : 1;

@@ -130,6 +130,10 @@ QRect LayoutRectOf(const char* name);
 int RowsOnPage();
 // Employee index of row r of the page, or -1 when the page has no such row.
 int EmployeeIndexOfRow(int r);
+// Key of row r's employee; r must be a row of the page.
+QString EmployeeKeyOfRow(int r);
+// Row r holds an employee (not the blank placeholder of an empty list).
+bool RowHasEmployee(int r);
 // " %i von %i " for the current page; recomputes PageCount.
 QString PageCaption();
 // "%i-%i": the numbers of the first and last employee on the page.

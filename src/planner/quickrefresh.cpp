@@ -47,10 +47,6 @@ int EdgeContext() {
     return c == 1 || c == 2 ? c : 0;
 }
 
-QString KeyOfRow(int r) {
-    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
-}
-
 // The neighbour month is the shown month now: its last calendar row holds the
 // days left of the week, its first row those right of it.
 void TakeEdgeWeekRow(int context) {
@@ -200,7 +196,7 @@ void RefreshDayViewRows() {
     c.Font = NormalFont(clBlack);
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         c.SetColour(clSilver);
         c.Rectangle(x0() - 10, y - 6, x0() + w + 10, y + 17);
@@ -239,7 +235,7 @@ void RefreshMonthViewRows() {
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         Planner().RowEmployeeKey = key;
         const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
@@ -282,7 +278,7 @@ void RefreshWeekViewRows() {
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         Planner().RowEmployeeKey = key;
         const TColor rowColour = RowColourOf(key);

@@ -243,7 +243,7 @@ void PaintPreviousMonthPart() {
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
     Geometry().WeekRow = WeekRowOfDay(d0);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthWeekDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], d0, RowHeight * (r + 1));
+        PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, RowHeight * (r + 1));
 }
 
 void PaintNextMonthPart() {
@@ -260,7 +260,7 @@ void PaintNextMonthPart() {
     const int last = 7 - endColumn;
     g.WeekRow = WeekRowOfDay(last);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthWeekDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], last, RowHeight * (r + 1));
+        PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, RowHeight * (r + 1));
 }
 
 }  // namespace
@@ -390,7 +390,7 @@ void PaintWeekViewOnCanvas() {
     c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
         const QString name = PaintNameField(r, key, rowColour);
         const Box box = NameTextRectOf(r);
