@@ -37,10 +37,6 @@ int x0() {
     return DayAreaLeft();
 }
 
-bool RowsInDepartmentColours() {
-    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
-}
-
 // 1 or 2 while a day of the month before or after is handled, else 0.
 int EdgeContext() {
     const int c = Planner().EdgeDayContext;
