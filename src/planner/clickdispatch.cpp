@@ -86,7 +86,7 @@ bool InRowBand(const Click& c, int r) {
     return Inside(Yr(r) - 4, c.y, Yr(r) + 16);
 }
 int BevelTop() {
-    return LayoutRectOf("Bevel1").top();
+    return Geometry().GridBevelTop;
 }
 
 void ShowDay(int day) {

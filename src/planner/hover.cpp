@@ -34,9 +34,6 @@ int x0() {
 int RowY(int r) {
     return RowBaseLine(r);
 }
-int BevelTop() {
-    return LayoutRectOf("Bevel1").top();
-}
 
 // Takes the colour under the pointer unless Ctrl is held.
 void FollowColour(bool ctrl, TColor pixel) {
@@ -281,7 +278,7 @@ bool OverGridTarget(int x, int y) {
 void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel) {
     HoverState& h = Hover();
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
-    if (y < BevelTop()) {
+    if (y < Geometry().GridBevelTop) {
         h.HandCursor = MiniCalendarDayAt(x, y) > 0;
         return;
     }

@@ -26,6 +26,7 @@ void TakeGridFromLayout() {
     PlannerGeometry& g = Geometry();
     const QRect bevel = LayoutRectOf("Bevel1");
     g.GridRight = bevel.left() + bevel.width();
+    g.GridBevelTop = bevel.top();
     g.NameTextLeft = GridLeft + 4;
     g.NameTextRight = GridLeft + NameColumnWidth - 20;
 }

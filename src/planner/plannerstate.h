@@ -21,6 +21,8 @@ constexpr int MiniCalendarCellHeight = 20;
 // handlers, the ticker and the refreshes until the next paint.
 struct PlannerGeometry {
     int GridRight = 824;
+    // Top of the grid's bevel: the mouse handlers leave what lies above it to the mini calendar.
+    int GridBevelTop = 186;
     int NameTextLeft = 32, NameTextRight = 180;  // columns of NameTextRect
     int WeekDayColumnWidth = 0;
 
@@ -121,7 +123,7 @@ PlannerState& Planner();
 // Back to the state of a freshly started program; the geometry follows the
 // main window's layout (used by the window's set-up and by tests).
 void ResetPlannerState();
-// Takes GridRight and the name text columns from the window's layout.
+// Takes GridRight, GridBevelTop and the name text columns from the window's layout.
 void TakeGridFromLayout();
 // Where a control of the client area sits in the current layout (empty when it has none).
 QRect LayoutRectOf(const char* name);
