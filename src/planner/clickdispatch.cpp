@@ -82,18 +82,11 @@ int x0() {
 int Yr(int r) {
     return RowBaseLine(r);
 }
-bool RowExists(int r) {
-    const int i = EmployeeIndexOfRow(r);
-    return i >= 0 && Main().ShownEmployees[i] != QStringLiteral(" ");
-}
-QString RowKey(int r) {
-    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
-}
 bool InRowBand(const Click& c, int r) {
     return Inside(Yr(r) - 4, c.y, Yr(r) + 16);
 }
 int BevelTop() {
-    return LayoutRectOf("Bevel1").top();
+    return Geometry().GridBevelTop;
 }
 
 void ShowDay(int day) {
@@ -288,7 +281,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
     const int day = ShownDay, weekRow = Geometry().WeekRow;
     Ticker().TickerDay = e.tickerDay;
-    CurrentEmployeeKey = RowKey(e.cell.row);
+    CurrentEmployeeKey = EmployeeKeyOfRow(e.cell.row);
     const bool previous = e.context == 1;
     void (*show)() = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
                                 : (previous ? MonatM_SBtnClick : MonatP_SBtnClick);
@@ -366,7 +359,7 @@ void PaintPresenceLamp(int r, TColor colour) {
 
 // Switches the row's employee in or out of the presence list. true: the handler ends.
 bool TogglePresence(int r) {
-    const QString key = RowKey(r);
+    const QString key = EmployeeKeyOfRow(r);
     CurrentEmployeeKey = key;
     PasswordPromptMode = 0;
     if (CheckAppointmentEditRight(0) != 1) return false;
@@ -445,15 +438,15 @@ void NameField(const Click& c, int r) {
         {GridLeft + twoThirds, GridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
     };
     for (const Part& p : parts) {
-        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowExists(r)) continue;
-        CurrentEmployeeKey = RowKey(r);
+        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(r)) continue;
+        CurrentEmployeeKey = EmployeeKeyOfRow(r);
         p.action(r);
     }
 }
 
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
-    if (RowExists(r) && Inside(GridLeft - 11, c.x, GridLeft - 1) && TogglePresence(r)) return true;
+    if (RowHasEmployee(r) && Inside(GridLeft - 11, c.x, GridLeft - 1) && TogglePresence(r)) return true;
     NameField(c, r);
     return false;
 }
@@ -531,10 +524,10 @@ bool DayViewRows(const Click& c) {
     if (c.y < BevelTop() || ViewMode != 0) return false;
     const PlannerGeometry g = Geometry();
     for (int r = 0; r < RowsPerPage; ++r) {
-        if (!RowExists(r) || !Inside(GridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
+        if (!RowHasEmployee(r) || !Inside(GridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
             continue;
         if (c.x > x0()) {
-            CurrentEmployeeKey = RowKey(r);
+            CurrentEmployeeKey = EmployeeKeyOfRow(r);
             DayCell cell;
             cell.row = r;
             cell.dayViewFlag = 1;
@@ -580,7 +573,7 @@ bool MonthView(const Click& c) {
 
     const bool edgeCellBand = Within(g.MonthFrameTop + 16, c.y, g.MonthFrameBottom + 1);
     for (int r = 0; r < RowsPerPage; ++r) {
-        if (!RowExists(r)) continue;
+        if (!RowHasEmployee(r)) continue;
         const bool band = InRowBand(c, r);
         if (band && Inside(GridLeft - 11, c.x, columnLeft(p + days))) {
             if (c.x >= columnLeft(p) - 1) {
@@ -589,7 +582,7 @@ bool MonthView(const Click& c) {
                 Planner().MiniCalendarDaysOnly = 1;
                 PaintMiniCalendar();
                 SetDayMonthNames();
-                CurrentEmployeeKey = RowKey(r);
+                CurrentEmployeeKey = EmployeeKeyOfRow(r);
                 CellActions(MonthCell(r, columnLeft(j), cw), c);
             }
             if (RowTail(c, r)) return true;
@@ -694,7 +687,7 @@ bool WeekView(const Click& c) {
         return cell;
     };
     for (int r = 0; r < RowsPerPage; ++r) {
-        if (!RowExists(r) || !InRowBand(c, r)) continue;
+        if (!RowHasEmployee(r) || !InRowBand(c, r)) continue;
         if (Inside(g.MonthFirstDayLeft, c.x, g.MonthLastDayRight)) {
             DayCell cell = weekCell(r, 0, 0, kWeekCountError);
             cell.hasBox = false;  // in the gap at a column's end the day stays and no cell is hit
@@ -706,7 +699,7 @@ bool WeekView(const Click& c) {
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
             SetDayMonthNames();
-            CurrentEmployeeKey = RowKey(r);
+            CurrentEmployeeKey = EmployeeKeyOfRow(r);
             CellActions(cell, c);
         }
         if (RowTail(c, r)) return true;

@@ -82,12 +82,6 @@ BarGeometry ComputeBarGeometry() {
     return b;
 }
 
-CanvasFont ScaleFont(TColor colour) {
-    return CanvasFont{kSansSerifFace, Screen().PixelsPerInch <= 96 ? 10 : 8, false, colour};
-}
-CanvasFont StripSmallFont(TColor colour) {
-    return CanvasFont{Screen().PixelsPerInch <= 96 ? kSansSerifFace : kSmallFace, 8, false, colour};
-}
 
 QChar PlanCharOfTickerDay() {
     const int wd = std::clamp(static_cast<int>(ShownDayWeekday), 1, 7);
@@ -119,7 +113,7 @@ void PaintScale(int mode) {
     const BarGeometry b = ComputeBarGeometry();
     const int hour = 12 * b.I;
     c.BrushClear = true;
-    c.Font = ScaleFont(FrameColour());
+    c.Font = NormalFont(FrameColour());
     c.PenColor = FrameColour();
     for (int i = 0; i <= b.H; ++i) {
         c.TextOut(b.O + hour * i - 6, b.G + 4, QString::asprintf("%2i", ViewHoursFrom / 100 + i));
@@ -164,7 +158,7 @@ void PaintScale(int mode) {
         c.SetBrush(kLightGrey);
         c.Rectangle(b.O + R, b.G + 34, b.O + U, b.G + 52);
         c.BrushClear = true;
-        c.Font = StripSmallFont(clGray);
+        c.Font = SmallFont(clGray);
         c.TextOut(b.O + R + 10, b.G + 38, QStringLiteral("frei"));
         c.BrushClear = false;
     }
@@ -204,7 +198,7 @@ void PaintListLines(int mode) {
     if (plan == u'4') remark = QStringLiteral("ganztags frei");
     if (s.DayIsFree == 1 && !remark.isEmpty()) {
         c.BrushClear = true;
-        c.Font = StripSmallFont(kCaptionColour);
+        c.Font = SmallFont(kCaptionColour);
         c.TextOut(day.left() + 2, day.top() - 16, remark);
         c.BrushClear = false;
     }
@@ -257,7 +251,7 @@ void PaintEntries(int dayViewFlag) {
                 hits.ItemSpans[n] = {(s - ViewHoursFrom) * cb / range + 1, (e - ViewHoursFrom) * cb / range + 2};
             }
             c.BrushClear = true;
-            c.Font = ScaleFont(clBlack);
+            c.Font = NormalFont(clBlack);
             if (s < ViewHoursFrom || e <= ViewHoursFrom) c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
             if (s >= ViewHoursTo || e > ViewHoursTo) c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
             c.BrushClear = false;
@@ -268,7 +262,7 @@ void PaintEntries(int dayViewFlag) {
             const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;
             c.SetColour(colours.fill);
             c.RoundRect(x1, y1, x2 + 1, y2, 3);
-            c.Font = StripSmallFont(colours.text);
+            c.Font = SmallFont(colours.text);
             c.TextRect(Box{x1 + 3, y1, x2 - 2, y2}, type == u'W' ? x1 + 8 : x1 + 2, y1, description);
             if (type == u'W') {
                 c.SetColour(colours.text);
@@ -286,7 +280,7 @@ void PaintEntries(int dayViewFlag) {
             }
             if (n > 5) {
                 c.BrushClear = true;
-                c.Font = StripSmallFont(clBlack);
+                c.Font = SmallFont(clBlack);
                 c.TextOut(b.M + 4, b.G + 49, QStringLiteral("..."));
                 c.BrushClear = false;
                 continue;
@@ -300,7 +294,7 @@ void PaintEntries(int dayViewFlag) {
                 c.Rectangle(x + 1, y + 8, x + 5, y + 10);
             }
             c.BrushClear = true;
-            c.Font = StripSmallFont(clBlack);
+            c.Font = SmallFont(clBlack);
             if (allDay) {
                 c.TextOut(x + 10, y + 2, QStringLiteral("ganztags"));
             } else {

@@ -26,12 +26,6 @@ int x0() {
     return DayAreaLeft();
 }
 
-// Small bar texts: "SMALL FONTS" on screens above 96 pixels per inch, size 7.
-CanvasFont BarFont(TColor colour) {
-    const QString face = Screen().PixelsPerInch > 96 ? QStringLiteral("SMALL FONTS") : kSansSerifFace;
-    return CanvasFont{face, 7, false, colour};
-}
-
 }  // namespace
 
 DayGeometry ComputeDayGeometry() {
@@ -75,10 +69,6 @@ void PaintNextWeekdayCaption() {
     c.BrushClear = true;
     c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour()};
     c.TextOut(Geometry().NextDayColumnLeft, GridRowsTop - 4, text);
-}
-
-bool RowsInDepartmentColours() {
-    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
 }
 
 }  // namespace
@@ -364,18 +354,14 @@ void PaintDayViewOnCanvas() {
     g.MonthLastDayRight = x0() + g.DayAreaWidth;
     g.MonthFrameTop = GridRowsTop + 19;
     g.MonthFrameBottom = GridRowsTop + RowHeight * rows + 16;
-    c.BrushClear = true;
-    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
-    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+    PaintPageRange(rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
-        const QString name = PaintNameField(r, key, rowColour);
-        const Box box = NameTextRectOf(r);
-        RecordStep('d', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        const QString name = PaintNameField(r, key, rowColour, 'd');
         PaintDayRowAxis(RowBaseLine(r), r == 0, key, rowColour, d, DayRowPass::View);
-        RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        RecordRowEnd(r, name);
         if (Steuer().CBoxNTTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
         PaintDayRowItems(key, RowHeight * (r + 1), d.w5);
     }

@@ -15,6 +15,12 @@ CanvasFont SmallFont(TColor colour) {
     return {Screen().PixelsPerInch > 96 ? kSmallFace : kSansSerifFace, 8, false, colour};
 }
 
+CanvasFont BarFont(TColor colour) {
+    CanvasFont f = SmallFont(colour);
+    f.Size = 7;
+    return f;
+}
+
 QFont QtFontOf(const CanvasFont& font) {
     // The faces of the layout are narrow: the condensed DejaVu keeps texts inside their cells.
     QFont f(QStringLiteral("DejaVu Sans"));

@@ -21,6 +21,8 @@ inline const QString kRoundedBoldFace = QStringLiteral("Arial Rounded MT Bold");
 CanvasFont NormalFont(TColor colour = clBlack);
 // Small captions: "Small Fonts" 8 above 96 pixels per inch, else "MS SANS SERIF" 8.
 CanvasFont SmallFont(TColor colour = clBlack);
+// Texts on appointment bars: the small caption face at 7 points.
+CanvasFont BarFont(TColor colour);
 
 // The font QPainter draws with for a requested one, its size in pixels of the screen.
 QFont QtFontOf(const CanvasFont& font);

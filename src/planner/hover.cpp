@@ -34,12 +34,6 @@ int x0() {
 int RowY(int r) {
     return RowBaseLine(r);
 }
-bool RowExists(int r) {
-    return EmployeeIndexOfRow(r) >= 0 && Main().ShownEmployees[EmployeeIndexOfRow(r)] != QStringLiteral(" ");
-}
-int BevelTop() {
-    return LayoutRectOf("Bevel1").top();
-}
 
 // Takes the colour under the pointer unless Ctrl is held.
 void FollowColour(bool ctrl, TColor pixel) {
@@ -60,7 +54,7 @@ void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl,
     t.TickerYear = year;
     SetHolidayName(day, month);
     if (TickerHeight > 0) {
-        const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         ShownDayWeekday = weekday;
         SetDayMonthNames();
         CurrentEmployeeKey = key;
@@ -122,7 +116,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = static_cast<int>(ShownMonthDays);
     for (int r = 0; r < RowsPerPage; ++r) {
-        if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowExists(r)) continue;
+        if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
             x < g.MonthLastDayRight && GridLeft < x && x < x0() + (p + days - 1) * cw && x >= x0() + (p - 1) * cw - 1) {
             int day = Ticker().TickerDay;
@@ -163,7 +157,7 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
     auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
     for (int r = 0; r < RowsPerPage; ++r) {
-        if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowExists(r)) continue;
+        if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFirstDayLeft + 1 < x && x < g.MonthLastDayRight + 3) {
             for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
                 if (!columnAt(j)) continue;
@@ -213,7 +207,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     const bool inside = x0() < x && x < x0() + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
         for (int r = 0; r < RowsPerPage; ++r)
-            if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowExists(r))
+            if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowHasEmployee(r))
                 Fill(r, ShownDay, ShownMonth, ShownYear, WeekdayOfShownMonthDay(ShownDay), 1, ctrl, pixel);
     } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
         ClearDayStrip(true);
@@ -224,7 +218,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     TickerState& t = Ticker();
     if (column) {
         for (int r = 0; r < RowsPerPage; ++r) {
-            if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowExists(r) || r == t.LastHoveredRow) continue;
+            if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(r) || r == t.LastHoveredRow) continue;
             const bool last = ShownDay >= static_cast<int>(ShownMonthDays);
             if (!last) {
                 t.TickerDay = ShownDay + 1;
@@ -246,7 +240,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
             ClearHolidayName();
             if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) NameFeiertagL = QStringLiteral("dummy");
             if (TickerHeight > 0) {
-                const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+                const QString key = EmployeeKeyOfRow(r);
                 ShownDayWeekday = static_cast<int>(ShownDayWeekday) % 7 + 1;
                 SetDayMonthNames();
                 CurrentEmployeeKey = key;
@@ -284,7 +278,7 @@ bool OverGridTarget(int x, int y) {
 void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel) {
     HoverState& h = Hover();
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
-    if (y < BevelTop()) {
+    if (y < Geometry().GridBevelTop) {
         h.HandCursor = MiniCalendarDayAt(x, y) > 0;
         return;
     }

@@ -152,7 +152,7 @@ namespace {
 // Redraws a neighbour month's holiday in every row of the page.
 void RedrawNeighbourHoliday(int column, int weekday) {
     for (int r = 0; r < RowsOnPage(); ++r) {
-        const QString key = Main().ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const MonthCellLook look =
             LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday), weekday, true,
                             kNeighbourHolidayColour);
@@ -227,7 +227,7 @@ void PaintPreviousMonthPart(int shownStart) {
     for (int col = 0; col <= shownStart - 2; ++col)
         PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], firstShown, RowHeight * (r + 1));
+        PaintPreviousMonthDays(EmployeeKeyOfRow(r), firstShown, RowHeight * (r + 1));
 }
 
 void PaintFollowingMonthPart() {
@@ -252,14 +252,7 @@ void PaintFollowingMonthPart() {
         PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
     }
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], n + 1, RowHeight * (r + 1));
-}
-
-void ToggleText(int x, const QString& sign) {
-    Canvas& c = ViewCanvas();
-    c.BrushClear = true;
-    c.Font = NormalFont(clGray);
-    c.TextOut(x, GridRowsTop - 20, sign);
+        PaintNextMonthDays(EmployeeKeyOfRow(r), n + 1, RowHeight * (r + 1));
 }
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
@@ -341,12 +334,6 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
         for (int column = 42; column < g.MonthColumnCount; column += 7)
             write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
     }
-}
-
-void PaintRowFrame(int r, const QString& key, TColor rowColour) {
-    const QString text = PaintNameField(r, key, rowColour);
-    const Box name = NameTextRectOf(r);
-    RecordStep('f', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
 }
 
 void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
@@ -541,8 +528,7 @@ void PaintMonthViewOnCanvas() {
 
     if (m.ShownEmployees.IsEmpty()) m.ShownEmployees.Add(QStringLiteral(" "));
 
-    s.SeiteSText = PageCaption();
-    PreviewPageCaption = s.SeiteSText;
+    UpdatePageState();
 
     const int start = static_cast<int>(MonthStartWeekday);
     const int monthDays = static_cast<int>(ShownMonthDays);
@@ -585,43 +571,27 @@ void PaintMonthViewOnCanvas() {
                    text);
     }
 
-    m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
-
     const int rows = RowsOnPage();
     const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
 
-    c.BrushClear = true;
-    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
-    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+    PaintPageRange(rows);
     RecordStep('m', 162, GridRowsTop + RowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
                kUnusedField, QStringLiteral("KW"));
     PaintWeekNumbers(start, monthDays, rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
-        PaintRowFrame(r, key, rowColour);
+        const QString name = PaintNameField(r, key, rowColour, 'f');
         PaintRowCells(r, key, rowColour, holidays);
         PaintDaysOfList(m.MonthEntries, key, 1, monthDays, RowHeight * (r + 1), start);
         PaintRowClosing(r);
-        const Box name = NameTextRectOf(r);
-        RecordStep('s', name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField,
-                   DisplayNameOf(key));
+        RecordRowEnd(r, name);
     }
 
-    if (!Steuer().CBoxMonMinus) {
-        if (ShowPreviousMonthDays == 1)
-            ToggleText(x0() - 23, QStringLiteral("-"));
-        else
-            ToggleText(x0() - 24, QStringLiteral("+"));
-    }
+    if (!Steuer().CBoxMonMinus) PaintNeighbourToggle(x0() - 24, ShowPreviousMonthDays == 1);
     if (ShowPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
-    if (!Steuer().CBoxMonPlus) {
-        if (ShowNextMonthDays == 1)
-            ToggleText(g.GridRight - 3, QStringLiteral("-"));
-        else
-            ToggleText(g.GridRight - 4, QStringLiteral("+"));
-    }
+    if (!Steuer().CBoxMonPlus) PaintNeighbourToggle(g.GridRight - 4, ShowNextMonthDays == 1);
     if (ShowNextMonthDays == 1) PaintFollowingMonthPart();
     SurfaceChanged();
 }

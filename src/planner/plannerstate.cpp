@@ -26,6 +26,7 @@ void TakeGridFromLayout() {
     PlannerGeometry& g = Geometry();
     const QRect bevel = LayoutRectOf("Bevel1");
     g.GridRight = bevel.left() + bevel.width();
+    g.GridBevelTop = bevel.top();
     g.NameTextLeft = GridLeft + 4;
     g.NameTextRight = GridLeft + NameColumnWidth - 20;
 }
@@ -104,6 +105,15 @@ int RowsOnPage() {
 int EmployeeIndexOfRow(int r) {
     const int i = (CurrentPage - 1) * RowsPerPage + r;
     return r >= 0 && r < RowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
+}
+
+QString EmployeeKeyOfRow(int r) {
+    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
+}
+
+bool RowHasEmployee(int r) {
+    const int i = EmployeeIndexOfRow(r);
+    return i >= 0 && Main().ShownEmployees[i] != QStringLiteral(" ");
 }
 
 QString PageCaption() {

@@ -21,6 +21,8 @@ constexpr int MiniCalendarCellHeight = 20;
 // handlers, the ticker and the refreshes until the next paint.
 struct PlannerGeometry {
     int GridRight = 824;
+    // Top of the grid's bevel: the mouse handlers leave what lies above it to the mini calendar.
+    int GridBevelTop = 186;
     int NameTextLeft = 32, NameTextRight = 180;  // columns of NameTextRect
     int WeekDayColumnWidth = 0;
 
@@ -121,7 +123,7 @@ PlannerState& Planner();
 // Back to the state of a freshly started program; the geometry follows the
 // main window's layout (used by the window's set-up and by tests).
 void ResetPlannerState();
-// Takes GridRight and the name text columns from the window's layout.
+// Takes GridRight, GridBevelTop and the name text columns from the window's layout.
 void TakeGridFromLayout();
 // Where a control of the client area sits in the current layout (empty when it has none).
 QRect LayoutRectOf(const char* name);
@@ -130,6 +132,10 @@ QRect LayoutRectOf(const char* name);
 int RowsOnPage();
 // Employee index of row r of the page, or -1 when the page has no such row.
 int EmployeeIndexOfRow(int r);
+// Key of row r's employee; r must be a row of the page.
+QString EmployeeKeyOfRow(int r);
+// Row r holds an employee (not the blank placeholder of an empty list).
+bool RowHasEmployee(int r);
 // " %i von %i " for the current page; recomputes PageCount.
 QString PageCaption();
 // "%i-%i": the numbers of the first and last employee on the page.

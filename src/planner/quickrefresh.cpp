@@ -37,18 +37,10 @@ int x0() {
     return DayAreaLeft();
 }
 
-bool RowsInDepartmentColours() {
-    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
-}
-
 // 1 or 2 while a day of the month before or after is handled, else 0.
 int EdgeContext() {
     const int c = Planner().EdgeDayContext;
     return c == 1 || c == 2 ? c : 0;
-}
-
-QString KeyOfRow(int r) {
-    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
 }
 
 // The neighbour month is the shown month now: its last calendar row holds the
@@ -200,7 +192,7 @@ void RefreshDayViewRows() {
     c.Font = NormalFont(clBlack);
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         c.SetColour(clSilver);
         c.Rectangle(x0() - 10, y - 6, x0() + w + 10, y + 17);
@@ -239,7 +231,7 @@ void RefreshMonthViewRows() {
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         Planner().RowEmployeeKey = key;
         const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
@@ -282,7 +274,7 @@ void RefreshWeekViewRows() {
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
-        const QString key = KeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(r);
         const int y = RowBaseLine(r);
         Planner().RowEmployeeKey = key;
         const TColor rowColour = RowColourOf(key);

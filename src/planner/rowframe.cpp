@@ -9,7 +9,7 @@
 #include "planner/viewinputs.h"
 #include "staff/employees.h"
 
-QString PaintNameField(int r, const QString& key, TColor rowColour) {
+QString PaintNameField(int r, const QString& key, TColor rowColour, char stepLetter) {
     Canvas& c = ViewCanvas();
     const int yr = RowBaseLine(r);
     c.PenColor = clGray;
@@ -39,7 +39,13 @@ QString PaintNameField(int r, const QString& key, TColor rowColour) {
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextRect(name, name.left, name.top, text);
+    RecordStep(stepLetter, name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
     return text;
+}
+
+void RecordRowEnd(int r, const QString& name) {
+    const Box box = NameTextRectOf(r);
+    RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
 }
 
 void PaintViewFrame(const Tile& header) {
@@ -75,4 +81,18 @@ void UpdatePageState() {
     Planner().SeiteSText = PageCaption();
     PreviewPageCaption = Planner().SeiteSText;
     m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage * RowsPerPage < m.ShownEmployees.Count();
+}
+
+void PaintPageRange(int rows) {
+    Canvas& c = ViewCanvas();
+    c.BrushClear = true;
+    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
+    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+}
+
+void PaintNeighbourToggle(int x, bool shown) {
+    Canvas& c = ViewCanvas();
+    c.BrushClear = true;
+    c.Font = NormalFont(clGray);
+    c.TextOut(shown ? x + 1 : x, GridRowsTop - 20, shown ? QStringLiteral("-") : QStringLiteral("+"));
 }

@@ -5,9 +5,11 @@
 #include "planner/wincolor.h"
 
 // The name field of row r: presence lamp, the mark of this workstation's
-// employee, the row colour (tile or raised box) and the name in its rectangle.
-// Returns the name drawn.
-QString PaintNameField(int r, const QString& key, TColor rowColour);
+// employee, the row colour (tile or raised box) and the name in its rectangle,
+// recorded as a display-list step with the view's letter. Returns the name drawn.
+QString PaintNameField(int r, const QString& key, TColor rowColour, char stepLetter);
+// The display-list step that closes row r.
+void RecordRowEnd(int r, const QString& name);
 // The silver frame with its shadows and a header tile, as the day and week views draw it.
 void PaintViewFrame(const struct Tile& header);
 // Erases where the month view writes the neighbour months' names.
@@ -16,3 +18,8 @@ void EraseNeighbourNames(int leftFrom);
 void PaintViewTitle(const QString& title);
 // The page caption, page count, preview caption and the next/last buttons.
 void UpdatePageState();
+// "first-last" of the page's employees below the rows.
+void PaintPageRange(int rows);
+// The "+" (neighbour days hidden) at x or the "-" (shown) a pixel right of it
+// that switches the neighbour month's days.
+void PaintNeighbourToggle(int x, bool shown);

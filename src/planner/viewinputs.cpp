@@ -40,6 +40,10 @@ TColor WorkingDayColourOf(TColor rowColour) {
     return Steuer().CBoxTBereich ? rowColour : clWhite;
 }
 
+bool RowsInDepartmentColours() {
+    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
+}
+
 QString WeekPlanOf(const QString& key) {
     const StringList& plans = MaWochPlan().WeekPlanList;
     const int i = plans.IndexOfName(key);

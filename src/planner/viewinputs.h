@@ -29,6 +29,8 @@ std::optional<TColor> DepartmentColourOf(const QString& key);
 TColor RowColourOf(const QString& key);
 // A working day's cell: the row colour when it also colours the day area, else white.
 TColor WorkingDayColourOf(TColor rowColour);
+// Department colours fill the rows' day areas too, not only the name fields.
+bool RowsInDepartmentColours();
 // The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
 QString WeekPlanOf(const QString& key);
 // The employee's workstation has the data folder open.

@@ -68,10 +68,6 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
     return QFontMetrics(QtFontOf(font)).horizontalAdvance(text);
 }
 
-CanvasFont BarFont(TColor colour) {
-    const QString face = Screen().PixelsPerInch > 96 ? QStringLiteral("SMALL FONTS") : kSansSerifFace;
-    return CanvasFont{face, 7, false, colour};
-}
 
 // Cells of key's days firstDay..lastDay from a month list.
 void PaintDaysFromList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
@@ -198,13 +194,6 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
 
 namespace {
 
-void ToggleMark(int x, const QString& sign) {
-    Canvas& c = ViewCanvas();
-    c.BrushClear = true;
-    c.Font = NormalFont(clGray);
-    c.TextOut(x, GridRowsTop - 20, sign);
-}
-
 // Captions, school-holiday bars and holiday corners of one neighbour-month day in column k.
 void PaintNeighbourDay(int k, int d) {
     Canvas& c = ViewCanvas();
@@ -243,7 +232,7 @@ void PaintPreviousMonthPart() {
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
     Geometry().WeekRow = WeekRowOfDay(d0);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthWeekDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], d0, RowHeight * (r + 1));
+        PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, RowHeight * (r + 1));
 }
 
 void PaintNextMonthPart() {
@@ -260,7 +249,7 @@ void PaintNextMonthPart() {
     const int last = 7 - endColumn;
     g.WeekRow = WeekRowOfDay(last);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthWeekDays(Main().ShownEmployees[EmployeeIndexOfRow(r)], last, RowHeight * (r + 1));
+        PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, RowHeight * (r + 1));
 }
 
 }  // namespace
@@ -385,34 +374,28 @@ void PaintWeekViewOnCanvas() {
     c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
     c.TextOut(x0() + 8, bottom + 3, period);
     RecordStep('f', x0() + 8, bottom + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField, period);
-    c.BrushClear = true;
-    c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour()};
-    c.TextOut(GridLeft + 4, GridRowsTop + RowHeight * rows + 24, PageRangeText());
+    PaintPageRange(rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = m.ShownEmployees[EmployeeIndexOfRow(r)];
+        const QString key = EmployeeKeyOfRow(r);
         const TColor rowColour = RowColourOf(key);
-        const QString name = PaintNameField(r, key, rowColour);
-        const Box box = NameTextRectOf(r);
-        RecordStep('g', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        const QString name = PaintNameField(r, key, rowColour, 'g');
         const QString plan = WeekPlanOf(key);
         for (int k = 0; k < 7; ++k) {
             WeekCellStyle style;
             style.neighbour = !Inside(k);
-            if (Inside(k) && Steuer().CBoxAbtFarben && Steuer().CBoxTBereich) style.fill = rowColour;
+            if (Inside(k) && RowsInDepartmentColours()) style.fill = rowColour;
             PaintWeekCellBackground(k, DayOfColumn(k), RowBaseLine(r), plan.at(k), style);
         }
         PaintWeekRowDays(key, RowHeight * (r + 1));
-        RecordStep('s', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
+        RecordRowEnd(r, name);
     }
 
     if (!Steuer().CBoxWocMinus && g.WeekFirstColumn > 1)
-        ToggleMark(WeekShowsPreviousMonth == 1 ? x0() - 23 : x0() - 24,
-                   WeekShowsPreviousMonth == 1 ? QStringLiteral("-") : QStringLiteral("+"));
+        PaintNeighbourToggle(x0() - 24, WeekShowsPreviousMonth == 1);
     if (WeekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart();
     if (!Steuer().CBoxWocPlus && g.WeekEndColumn < 7)
-        ToggleMark(WeekShowsNextMonth == 1 ? g.GridRight - 3 : g.GridRight - 4,
-                   WeekShowsNextMonth == 1 ? QStringLiteral("-") : QStringLiteral("+"));
+        PaintNeighbourToggle(g.GridRight - 4, WeekShowsNextMonth == 1);
     if (WeekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart();
     SurfaceChanged();
 }
