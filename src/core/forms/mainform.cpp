@@ -329,11 +329,8 @@ void TMainForm::PaintCurrentView() {
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;
-        TodayWeekNumber = 99;
-        const MonthGrid grid = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
-        for (int row = 0; row < 6; ++row)
-            if (grid.Rows[row][1] <= TodayDay && TodayDay <= grid.Rows[row][3])
-                TodayWeekNumber = grid.WeekNumbers[row].toInt();
+        TodayWeekNumber = WeekNumberOfDay(
+            LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused), TodayDay);
     }
     if (ViewMode == 0) {
         ::PaintDayView();
