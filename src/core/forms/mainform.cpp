@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "core/calendar.h"
+#include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/commands.h"
 #include "core/forms/maopenform.h"
@@ -283,7 +284,7 @@ void TMainForm::ShowDataFolderDialog() {
 }
 
 void TMainForm::FormShow() {
-    const QString employeeFileName = QStringLiteral("dvma3.vld");
+    const QString employeeFileName = EmployeeFileBareName();
     Steuer().AnzMapsCBox = RowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
