@@ -145,6 +145,13 @@ CellCodes MonthCellCodes;
 QString ShownWeekdayName;
 QString ShownMonthName;
 
+int WeekNumberOfDay(const MonthGrid& grid, int day) {
+    int week = 99;
+    for (int row = 0; row < 6; ++row)
+        if (grid.Rows[row][1] <= day && day <= grid.Rows[row][3]) week = grid.WeekNumbers[row].toInt();
+    return week;
+}
+
 void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
 
 void ComputeMonthLayout(int keepCaptions) {

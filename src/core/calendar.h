@@ -38,6 +38,8 @@ struct MonthGrid {
 
 MonthGrid LayOutMonth(int year, int month, int day, ShortFebruaryRow shortFebruary);
 // Weekday of day d of a month from its two terms: ((J + S + d + 5) mod 7) + 1.
+// The week number of the row that holds day; 99 when no row of the grid does.
+int WeekNumberOfDay(const MonthGrid& grid, int day);
 int WeekdayFromTerms(int januaryWeekday, int monthShift, int day);
 int IsLeapYear(int year);
 int DaysInMonth(int year, int month);

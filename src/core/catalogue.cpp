@@ -22,6 +22,10 @@ DataFolderCatalogue& Cat() {
     return catalogue;
 }
 
+QString EmployeeFileBareName() {
+    return QStringLiteral("dvma3.vld");
+}
+
 QString DataFilePath(const QString& bareName) {
     return DataFolderPath + bareName;
 }
@@ -97,7 +101,7 @@ void BuildCatalogue() {
         lockPath = DataFilePath(LockOf(bare));
     };
 
-    c.EmployeeFileName = QStringLiteral("dvma3.vld");
+    c.EmployeeFileName = EmployeeFileBareName();
     c.EmployeeLockName = LockOf(c.EmployeeFileName);
     file(c.PasswordFilePath, &c.PasswordLockName, "dvmapass.vld");
     file(c.AdminPasswordFilePath, &c.AdminPasswordLockName, "dvadpass.vld");

@@ -49,6 +49,9 @@ void BuildCatalogue();
 // Rebuilds the per-year names (and today's time-booking names) after the shown year changed.
 void RebuildYearNames();
 
+// "dvma3.vld": fixed, as the choice of a folder looks for it before any opening.
+QString EmployeeFileBareName();
+
 // Names built by their owners when needed.
 QString DataFilePath(const QString& bareName);     // DataFolderPath + name
 QString MonthFileName(int year, int month);        // "dvYYYYMM.vld"

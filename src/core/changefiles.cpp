@@ -31,10 +31,6 @@ constexpr int kSyncFreshSeconds = 10 * 60;
 // Two numbers further apart than this belong to different rounds of 1..9999.
 constexpr int kWrapDistance = 5000;
 
-QString ShortName(const QString& path) {
-    return QFileInfo(path).fileName().left(30);
-}
-
 QString TodayMonthText() {
     return QString::asprintf("%4.4i%2.2i", TodayYear, TodayMonth);
 }
@@ -60,9 +56,7 @@ int TakeChangeFileNumber() {
         if (!LoadTextFileOnce(path, lines)) {
             Clock::WaitOneSecond();
             if (!LoadTextFileOnce(path, lines)) {
-                ShowMessageDialog(
-                    QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
-                        .arg(ShortName(path)));
+                ShowReadFailure(path);
                 return 0;
             }
         }
@@ -139,33 +133,21 @@ int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool en
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
         const QString path = ChangeFilePathFor(name, ChangeFileSequence);
-        QFile file(path);
         // Test and creation in one step, so two workstations never share a file.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (!QFileInfo::exists(path)) break;
+        const NewFile made = TryCreateDataFile(path, enciphered ? StringList{} : lines);
+        if (made == NewFile::Exists) {
             AdvanceChangeFileNumber();
             continue;
         }
+        if (made == NewFile::Failed) break;
         ChangeFilePath = path;
-        if (enciphered) {
-            file.close();
-            StringList copy = lines;  // the store enciphers in place
-            if (SaveDataFile(path, copy) == 1) return 1;
-            QFile::remove(path);
-            return 0;
-        }
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.Text().toUtf8();
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (written && file.error() == QFileDevice::NoError) return 1;
-        file.remove();
-        ShowMessageDialog(
-            QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
-                .arg(ShortName(path)));
+        if (!enciphered) return 1;
+        StringList copy = lines;  // the store enciphers in place
+        if (SaveDataFile(path, copy) == 1) return 1;
+        QFile::remove(path);
         return 0;
     }
-    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [TryErr45]")
-                          .arg(ShortName(ChangeFilePathFor(name, ChangeFileSequence))));
+    ShowWriteFailure(ChangeFilePathFor(name, ChangeFileSequence), QStringLiteral("TryErr45"));
     return 0;
 }
 

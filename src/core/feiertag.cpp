@@ -75,7 +75,7 @@ void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& lis
     if (path == seenPath) return;
     seenPath = path;
     list.Clear();
-    if (LoadTextFileOnce(path, list) == 0) list.Clear();
+    LoadTextFileOnce(path, list);  // a failed read leaves it empty
 }
 
 void ReloadExtraFreeDaysIfYearChanged() {

@@ -68,8 +68,7 @@ int WriteWithRetries(const QString& path, const QByteArray& bytes, const QString
         if (WriteWhole(path, bytes)) return 1;
         Clock::WaitOneSecond();
     }
-    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
-                          .arg(ShortName(path), code));
+    ShowWriteFailure(path, code);
     return 0;
 }
 
@@ -337,14 +336,24 @@ void ShowReadFailure(const QString& path) {
                           .arg(ShortName(path)));
 }
 
-int CreateDataFile(const QString& path, const StringList& lines) {
+void ShowWriteFailure(const QString& path, const QString& code) {
+    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
+                          .arg(ShortName(path), code));
+}
+
+NewFile TryCreateDataFile(const QString& path, const StringList& lines) {
     QFile f(path);
     // Exclusive: a file that appeared meanwhile is kept as it is.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QFileInfo::exists(path) ? 1 : 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo::exists(path) ? NewFile::Exists : NewFile::Failed;
     const QByteArray bytes = PlainBytes(lines);
     const bool written = f.write(bytes) == bytes.size() && f.flush();
     f.close();
-    if (written) return 1;
-    QFile::remove(path);  // no half file stays behind
-    return 0;
+    if (written && f.error() == QFileDevice::NoError) return NewFile::Created;
+    f.remove();  // no half file stays behind
+    return NewFile::Failed;
+}
+
+int CreateDataFile(const QString& path, const StringList& lines) {
+    return TryCreateDataFile(path, lines) == NewFile::Failed ? 0 : 1;
 }

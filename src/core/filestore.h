@@ -30,7 +30,11 @@ int LoadTextFileOnce(const QString& path, StringList& list);
 // The file store's read-failure notice ("... [Err15a]") for path, for callers
 // whose own single-try read failed.
 void ShowReadFailure(const QString& path);
+// The file store's write-failure notice ("... [code]") for path.
+void ShowWriteFailure(const QString& path, const QString& code);
 // Creates path with lines (UTF-8 with BOM, CR LF) only when no file of that
-// name exists: one exclusive try, no notice. 1 when created or already there,
-// 0 when it could not be created.
+// name exists: one exclusive try, no notice, no partial file left behind.
+enum class NewFile { Created, Exists, Failed };
+NewFile TryCreateDataFile(const QString& path, const StringList& lines);
+// The same; 1 when created or already there, 0 when it could not be created.
 int CreateDataFile(const QString& path, const StringList& lines);

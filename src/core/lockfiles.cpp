@@ -19,11 +19,7 @@ const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 void ClearStaleBackupLock(const QString& path) {
     const QDateTime written = QFileInfo(path).lastModified();
     if (!written.isValid()) return;
-    const QDate d = written.toLocalTime().date();
-    const QDate today = Clock::Today();
-    const QString lockDate = QString::asprintf("%4.4d%2.2d%2.2d", d.year(), d.month(), d.day());
-    const QString todayDate = QString::asprintf("%4.4i%2.2i%2.2i", today.year(), today.month(), today.day());
-    if (lockDate < todayDate) QFile::remove(path);
+    if (written.toLocalTime().date() < Clock::Today()) QFile::remove(path);
 }
 
 // Deletes one file; tells the user when it stays.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/backup.h"
+#include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
@@ -21,8 +22,6 @@
 int NewDataFolderMode = 0;
 
 namespace {
-
-const QString kEmployeeFileName = QStringLiteral("dvma3.vld");
 
 struct DefaultFile {
     const char* name;
@@ -151,7 +150,7 @@ int TakeDataFolder(const QString& typedPath) {
     }
     const QString folder = path + u'/';
     if (NewDataFolderMode == 1 && !CreateDefaultFiles(folder)) return 0;
-    if (!QFileInfo::exists(folder + kEmployeeFileName)) {
+    if (!QFileInfo::exists(folder + EmployeeFileBareName())) {
         if (!NewFolderMayBeOffered(folder)) {
             ShowMessageDialog(QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"));
             return 0;
@@ -163,7 +162,7 @@ int TakeDataFolder(const QString& typedPath) {
         if (answer != 1 || !CreateDefaultFiles(folder)) return 0;
     }
 
-    EmployeeFilePath = folder + kEmployeeFileName;
+    EmployeeFilePath = folder + EmployeeFileBareName();
     if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
     DataFolderPath = folder;

@@ -24,14 +24,6 @@ bool PresenceApplies() {
     return s.CBoxALampe && !s.MaNameSText.isEmpty() && QFileInfo::exists(Cat().PresenceFilePath);
 }
 
-// Reads the list; a failed read leaves it as it was and gives false.
-bool ReadPresenceList() {
-    StringList read;
-    if (!LoadTextFileOnce(Cat().PresenceFilePath, read)) return false;
-    Main().PresenceList = read;
-    return true;
-}
-
 // Adds or removes the key's line under the presence lock; the list is
 // written back only after a good read.
 void WritePresenceLine(const QString& key, bool present) {
@@ -97,6 +89,11 @@ void ResetStalePresenceList() {
     SaveListToFile(path, list);
     if (ZRaum().CacheModus) SaveListToFile(Cat().PresenceCopyFilePath, list);
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
+}
+
+bool ReadPresenceList() {
+    // A failed read leaves the list untouched.
+    return LoadTextFileOnce(Cat().PresenceFilePath, Main().PresenceList) == 1;
 }
 
 void EnterPresence() { ChangeOwnPresence(true); }

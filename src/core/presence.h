@@ -13,6 +13,9 @@ void ResetStalePresenceList();
 void EnterPresence();
 // The way out: takes this PC's employee out of the list again.
 void RemovePresence();
+// Reads the presence list into Main().PresenceList; a failed read leaves it
+// as it was and gives false.
+bool ReadPresenceList();
 
 // Saves Main().ChangeNotes as dvchange.vld, after replacing its text by note
 // when one is given; 1 when saved.

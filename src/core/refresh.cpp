@@ -11,6 +11,7 @@
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/presence.h"
 #include "planner/monplus.h"
 #include "platform/clock.h"
 #include "printing/mawochplan.h"
@@ -53,9 +54,8 @@ QString FileTimeText(const QString& path) {
 }
 
 void PlainReadIfExists(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) return;
-    StringList read;
-    if (LoadTextFileOnce(path, read)) list = read;
+    // A failed read leaves the list untouched.
+    if (QFileInfo::exists(path)) LoadTextFileOnce(path, list);
 }
 
 void WaitWhileLocked(const QString& lockPath) {
@@ -185,14 +185,9 @@ bool CheckEmployeeGroup() {
     const PollHooks& hooks = PollOwners();
     LastEmployeeCheckSecond = p.PollSecondOfDay;
 
-    const auto reloadPresence = [](const QString& path) {
-        StringList read;
-        if (!LoadTextFileOnce(path, read)) return 0;
-        Main().PresenceList = read;
-        return 1;
-    };
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
-                        QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"), reloadPresence))
+                        QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
+                        [](const QString&) { return ReadPresenceList() ? 1 : 0; }))
         return false;
     if (CloudMode()) MergePresenceChangeFiles();
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "core/calendar.h"
+#include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/commands.h"
 #include "core/forms/maopenform.h"
@@ -283,7 +284,7 @@ void TMainForm::ShowDataFolderDialog() {
 }
 
 void TMainForm::FormShow() {
-    const QString employeeFileName = QStringLiteral("dvma3.vld");
+    const QString employeeFileName = EmployeeFileBareName();
     Steuer().AnzMapsCBox = RowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
@@ -329,11 +330,8 @@ void TMainForm::PaintCurrentView() {
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;
-        TodayWeekNumber = 99;
-        const MonthGrid grid = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
-        for (int row = 0; row < 6; ++row)
-            if (grid.Rows[row][1] <= TodayDay && TodayDay <= grid.Rows[row][3])
-                TodayWeekNumber = grid.WeekNumbers[row].toInt();
+        TodayWeekNumber = WeekNumberOfDay(
+            LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused), TodayDay);
     }
     if (ViewMode == 0) {
         ::PaintDayView();

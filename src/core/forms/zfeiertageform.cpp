@@ -8,21 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/colours.h"
 #include "core/forms/datefield.h"
 #include "core/mainstate.h"
 #include "staff/zraum.h"
 
 TZFeiertageForm* ZFeiertageForm = nullptr;
-
-namespace {
-// The frame colour of the settings ("rahmenfarbe", a Windows colour 0x00BBGGRR).
-QColor FrameColour() {
-    bool ok = false;
-    const uint bgr = ZRaum().ZRaumREdit.Value(QStringLiteral("rahmenfarbe")).toUInt(&ok);
-    if (!ok) return QColor(60, 60, 100);
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-}  // namespace
 
 TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
@@ -72,7 +63,7 @@ QString TZFeiertageForm::LockName() const { return Cat().ExtraFreeDaysLockName; 
 
 ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
-    p.setColor(QPalette::WindowText, FrameColour());
+    p.setColor(QPalette::WindowText, ToQColor(ZRaum().RahmenFarbe));
     StaticText3->setPalette(p);
     StaticText3->setText(QString::number(ShownYear));
     Editor = std::make_unique<ExtraFreeDayEditor>(ShownYear);
