@@ -7,7 +7,7 @@
 
 #include "core/filestore.h"
 #include "core/mainstate.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QImage>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
-#include "recurring/wdhtermin.h"
+#include "recurring/recurringstore.h"
 
 namespace {
 

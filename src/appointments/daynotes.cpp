@@ -1,8 +1,8 @@
 #include "appointments/daynotes.h"
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
-#include "core/ferien.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "appointments/termneu.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
@@ -13,9 +13,9 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/version.h"
-#include "recurring/geltermin.h"
-#include "recurring/termproto.h"
-#include "staff/zraum.h"
+#include "core/changehistory.h"
+#include "appointments/eventlogswitches.h"
+#include "core/foldersettings.h"
 
 QString WindowsVersionText;
 

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "core/filestore.h"
-#include "recurring/geltermin.h"
+#include "core/changehistory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 namespace {
 const QString kSeparator = QStringLiteral("$§");

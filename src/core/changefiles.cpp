@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 int ChangeFileSequence = 0;
 QString ChangeFilePath;

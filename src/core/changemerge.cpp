@@ -7,7 +7,7 @@
 #include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "platform/registry.h"
 
 namespace {

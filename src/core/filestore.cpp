@@ -11,7 +11,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/clock.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 namespace {
 

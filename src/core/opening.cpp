@@ -7,21 +7,21 @@
 
 #include "core/backup.h"
 #include "core/catalogue.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/systemsettings.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
-#include "core/zfeiertage.h"
+#include "core/extrafreedays.h"
 #include "platform/registry.h"
-#include "recurring/termproto.h"
-#include "staff/zraum.h"
-#include "timerec/zeitsoll.h"
+#include "appointments/eventlogswitches.h"
+#include "core/foldersettings.h"
+#include "timerec/targethours.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "platform/clock.h"
-#include "recurring/termproto.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "appointments/eventlogswitches.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 namespace {
 

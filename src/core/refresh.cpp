@@ -12,12 +12,12 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "platform/clock.h"
-#include "printing/mawochplan.h"
-#include "recurring/wdhtermin.h"
-#include "staff/zraum.h"
-#include "vacation/resturl.h"
+#include "staff/weekplans.h"
+#include "recurring/recurringstore.h"
+#include "core/foldersettings.h"
+#include "vacation/vacationaccounts.h"
 
 PollState& Poll() {
     static PollState state;

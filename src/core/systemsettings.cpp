@@ -2,15 +2,15 @@
 
 #include "core/backup.h"
 #include "core/colours.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
-#include "office/emailverb.h"
-#include "office/ftpverb.h"
-#include "recurring/termproto.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
-#include "timerec/maanztel.h"
-#include "webpublish/webansicht.h"
+#include "office/mailconnection.h"
+#include "office/uploadconnection.h"
+#include "appointments/eventlogswitches.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+#include "timerec/contactcaptions.h"
+#include "webpublish/websettings.h"
 
 namespace {
 // Defaults of the fixed-width values: no external kinds, three inactive break

@@ -1,13 +1,13 @@
 #include "core/waysout.h"
 
-#include "appointments/auswzeit.h"
-#include "appointments/termneu.h"
+#include "appointments/timerangepicker.h"
+#include "appointments/daystore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "platform/registry.h"
-#include "staff/mafilter.h"
-#include "staff/steuer.h"
+#include "staff/employeeselection.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

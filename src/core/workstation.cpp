@@ -6,15 +6,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "appointments/auswzeit.h"
-#include "appointments/termneu.h"
+#include "appointments/timerangepicker.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/registry.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewhooks.h"
 #include "planner/dayview.h"
 #include "planner/fonts.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "planner/navigation.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "recurring/wdhtermin.h"
+#include "recurring/recurringstore.h"
 #include "staff/employees.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 SortedItemList& TickerItems() {
     static SortedItemList list;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
-#include "core/ferien.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "planner/daybar.h"
@@ -18,7 +18,7 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "planner/daybar.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
-#include "staff/matelef.h"
-#include "staff/steuer.h"
+#include "staff/contacts.h"
+#include "staff/workstationsettings.h"
 
 HoverState& Hover() {
     static HoverState state;

@@ -8,9 +8,9 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "staff/employees.h"
-#include "staff/mafilter.h"
-#include "staff/matelef.h"
-#include "staff/zusfilter.h"
+#include "staff/employeeselection.h"
+#include "staff/contacts.h"
+#include "staff/namedfilters.h"
 
 namespace {
 constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};

@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "appointments/termneu.h"
+#include "appointments/daystore.h"
 #include "core/backup.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
@@ -17,8 +17,8 @@
 #include "core/viewhooks.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "planner/minicalendar.h"
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
-#include "core/ferien.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/openinghooks.h"
 #include "planner/fonts.h"

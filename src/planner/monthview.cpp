@@ -7,13 +7,13 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
-#include "core/feiertag.h"
-#include "core/ferien.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "planner/plannerstate.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
@@ -22,7 +22,7 @@
 #include "planner/weekview.h"
 #include "recurring/recurringslots.h"
 #include "staff/employees.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

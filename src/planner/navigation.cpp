@@ -3,7 +3,7 @@
 #include <QRect>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"

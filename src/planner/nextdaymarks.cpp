@@ -6,13 +6,13 @@
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "planner/daybar.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 NextMonthReload& NextMonthReloadMemory() {
     static NextMonthReload memory;

@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <optional>
 
-#include "appointments/erwbes.h"
-#include "appointments/matermin.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
-#include "appointments/schnell.h"
-#include "appointments/termneu.h"
-#include "appointments/termneusave.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "appointments/dayeditorsave.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "planner/plannerstate.h"
 #include "planner/quickrefresh.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "recurring/geltermin.h"
-#include "staff/aktpass.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "core/changehistory.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "planner/dayview.h"
@@ -17,7 +17,7 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/systemsettings.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 namespace {
 

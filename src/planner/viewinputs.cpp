@@ -4,11 +4,11 @@
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
-#include "printing/mawochplan.h"
-#include "staff/aktpass.h"
-#include "staff/matelef.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/weekplans.h"
+#include "staff/passwords.h"
+#include "staff/contacts.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);

@@ -42,7 +42,7 @@ QString WorkstationEmployee();
 // h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
 int WeekPlanApplies(int d, int h);
 // A description as the views show it: a private one (beginning with "~") only
-// when EmployeeHasNoPassword (staff/aktpass.h) answers 1 for its employee,
+// when EmployeeHasNoPassword (staff/passwords.h) answers 1 for its employee,
 // otherwise "ausgeblendet".
 QString ShownDescription(const QString& key, const QString& description);
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/feiertag.h"
-#include "core/ferien.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "planner/monthview.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
@@ -21,7 +21,7 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 ShownMonthScope::ShownMonthScope(int direction) : year_(ShownYear), month_(ShownMonth), day_(ShownDay) {
     StepShownMonthBy(direction);

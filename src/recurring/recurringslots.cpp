@@ -1,7 +1,7 @@
 #include "recurring/recurringslots.h"
 
-#include "recurring/wdhtermin.h"
-#include "staff/zraum.h"
+#include "recurring/recurringstore.h"
+#include "core/foldersettings.h"
 
 QVector<RecurringSlot> RecurringSlots;
 int RecurringSlotCount = 0;

@@ -8,7 +8,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 ListLoad ReadEmployeeFile(StringList& keys) {
     const ListLoad read = LoadExistingList(DataFilePath(Cat().EmployeeFileName), keys);

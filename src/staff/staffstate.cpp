@@ -3,14 +3,14 @@
 #include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "planner/maintimer.h"
-#include "staff/aktpass.h"
-#include "staff/mafilter.h"
-#include "staff/malbez.h"
-#include "staff/matelef.h"
-#include "staff/mawahl.h"
-#include "staff/mliste.h"
-#include "staff/steuer.h"
-#include "staff/zusfilter.h"
+#include "staff/passwords.h"
+#include "staff/employeeselection.h"
+#include "staff/longnames.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
+#include "staff/employeelist.h"
+#include "staff/workstationsettings.h"
+#include "staff/namedfilters.h"
 
 void ResetStaffState() {
     ResetSteuerState();

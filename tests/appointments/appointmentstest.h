@@ -7,15 +7,15 @@
 #include <QFile>
 #include <functional>
 
-#include "appointments/erwbes.h"
-#include "appointments/termneu.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
-#include "recurring/geltermin.h"
-#include "recurring/termproto.h"
-#include "staff/zraum.h"
+#include "core/changehistory.h"
+#include "appointments/eventlogswitches.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "appointments/materminactions.h"
-#include "appointments/schnell.h"
+#include "appointments/daydialogactions.h"
+#include "appointments/appointmentclipboard.h"
 #include "core/colours.h"
 #include "core/messages.h"
 #include "core/viewhooks.h"

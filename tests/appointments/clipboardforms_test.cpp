@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "appointments/forms/auswzeitform.h"
-#include "appointments/forms/materminform.h"
-#include "appointments/forms/schnellform.h"
-#include "appointments/forms/termneuform.h"
-#include "appointments/schnell.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "appointments/forms/daydialogform.h"
+#include "appointments/forms/clipboardeditorform.h"
+#include "appointments/forms/dayeditorform.h"
+#include "appointments/appointmentclipboard.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/viewhooks.h"

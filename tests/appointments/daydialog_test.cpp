@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "appointments/materminopen.h"
+#include "appointments/daydialogeditors.h"
 #include "core/colours.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"

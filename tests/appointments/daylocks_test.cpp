@@ -5,12 +5,12 @@
 #include <QDir>
 #include <functional>
 
-#include "appointments/matermin.h"
+#include "appointments/dayeditgates.h"
 #include "appointmentstest.h"
 #include "platform/clock.h"
-#include "recurring/wdhtermin.h"
-#include "staff/aktpass.h"
-#include "staff/zraum.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include "appointments/termneu.h"
+#include "appointments/daystore.h"
 #include "appointmentstest.h"
 #include "platform/clock.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -2,21 +2,21 @@
 // Fixture of the editors and the day dialog: the appointment store's data
 // folder showing Friday 15 March 2024 of employee AB (no password), the kind
 // table at its defaults and every editor state fresh.
-#include "appointments/auswzeit.h"
-#include "appointments/erwbes.h"
-#include "appointments/matermin.h"
-#include "appointments/materminlist.h"
-#include "appointments/termneurows.h"
-#include "appointments/termneusave.h"
+#include "appointments/timerangepicker.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/dayeditorrows.h"
+#include "appointments/dayeditorsave.h"
 #include "appointmentstest.h"
 #include "core/calendar.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/systemsettings.h"
-#include "printing/mawochplan.h"
-#include "recurring/wdhtermin.h"
-#include "recurring/wdhterminrows.h"
-#include "staff/aktpass.h"
-#include "staff/steuer.h"
+#include "staff/weekplans.h"
+#include "recurring/recurringstore.h"
+#include "recurring/recurringeditorrows.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
 
 class EditorTest : public AppointmentStore {
   protected:

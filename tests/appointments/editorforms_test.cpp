@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "appointments/forms/auswzeitform.h"
-#include "appointments/forms/erwbesform.h"
-#include "appointments/forms/materminform.h"
-#include "appointments/forms/termneuform.h"
-#include "appointments/materminopen.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/forms/daydialogform.h"
+#include "appointments/forms/dayeditorform.h"
+#include "appointments/daydialogeditors.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "editorfixture.h"

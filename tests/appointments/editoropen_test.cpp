@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "appointments/materminopen.h"
+#include "appointments/daydialogeditors.h"
 #include "core/colours.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "appointments/materminopen.h"
+#include "appointments/daydialogeditors.h"
 #include "editorfixture.h"
-#include "staff/mawahl.h"
+#include "staff/employeechoice.h"
 
 namespace {
 

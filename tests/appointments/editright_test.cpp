@@ -2,12 +2,12 @@
 
 #include <deque>
 
-#include "appointments/matermin.h"
+#include "appointments/dayeditgates.h"
 #include "appointmentstest.h"
-#include "recurring/latechg.h"
-#include "staff/aktpass.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "appointments/hints.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/mainstate.h"
-#include "core/feiertag.h"
-#include "core/zfeiertage.h"
+#include "core/publicholidays.h"
+#include "core/extrafreedays.h"
 #include "support/testenv.h"
-#include "timerec/zeitsoll.h"
-#include "vacation/resturl.h"
+#include "timerec/targethours.h"
+#include "vacation/vacationaccounts.h"
 
 class CalendarDataTest : public VelorinTest {
 protected:

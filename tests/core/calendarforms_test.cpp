@@ -10,10 +10,10 @@
 
 #include "calendarfixture.h"
 #include "core/forms/datefield.h"
-#include "core/forms/feiertagform.h"
-#include "core/forms/ferienform.h"
+#include "core/forms/publicholidaysform.h"
+#include "core/forms/schoolholidaysform.h"
 #include "core/forms/modal.h"
-#include "core/forms/zfeiertageform.h"
+#include "core/forms/extrafreedaysform.h"
 #include "core/mainstate.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "platform/registry.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 #include "support/testenv.h"
 
 namespace {

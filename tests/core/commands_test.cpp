@@ -14,9 +14,9 @@
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/toolbars.h"
-#include "staff/aktpass.h"
-#include "staff/forms/aktpassform.h"
-#include "staff/forms/mafilterform.h"
+#include "staff/passwords.h"
+#include "staff/forms/passwordform.h"
+#include "staff/forms/employeeselectionform.h"
 #include "support/testenv.h"
 
 namespace {

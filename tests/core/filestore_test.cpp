@@ -5,7 +5,7 @@
 
 #include "core/mainstate.h"
 #include "platform/clock.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

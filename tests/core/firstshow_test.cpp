@@ -10,13 +10,13 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
-#include "core/forms/maopenform.h"
+#include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/opening.h"
 #include "platform/registry.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -5,16 +5,16 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "core/forms/lboxmessageform.h"
+#include "core/forms/listmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
-#include "core/forms/zeigebotschaftform.h"
-#include "core/forms/zeigenachrichtform.h"
+#include "core/forms/noticewindowform.h"
+#include "core/forms/messageboxform.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/zeigebotschaft.h"
-#include "core/zeigenachricht.h"
+#include "core/noticewindow.h"
+#include "core/messagebox.h"
 #include "support/testenv.h"
 
 namespace {

@@ -7,16 +7,16 @@
 
 #include "core/catalogue.h"
 #include "core/mainstate.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/systemsettings.h"
-#include "core/zfeiertage.h"
+#include "core/extrafreedays.h"
 #include "platform/registry.h"
-#include "recurring/termproto.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "appointments/eventlogswitches.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "timerec/zeitsoll.h"
+#include "timerec/targethours.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "platform/clock.h"
-#include "printing/mawochplan.h"
-#include "recurring/wdhtermin.h"
-#include "staff/zraum.h"
+#include "staff/weekplans.h"
+#include "recurring/recurringstore.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "vacation/resturl.h"
+#include "vacation/vacationaccounts.h"
 
 class PollTest : public VelorinTest {
   protected:

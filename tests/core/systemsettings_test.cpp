@@ -2,17 +2,17 @@
 
 #include "core/backup.h"
 #include "core/colours.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
-#include "office/emailverb.h"
-#include "office/ftpverb.h"
-#include "recurring/termproto.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "office/mailconnection.h"
+#include "office/uploadconnection.h"
+#include "appointments/eventlogswitches.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "timerec/maanztel.h"
-#include "webpublish/webansicht.h"
+#include "timerec/contactcaptions.h"
+#include "webpublish/websettings.h"
 
 namespace {
 

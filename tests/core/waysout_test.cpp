@@ -11,22 +11,22 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "appointments/auswzeit.h"
-#include "appointments/termneu.h"
+#include "appointments/timerangepicker.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/mainform.h"
-#include "core/forms/maopenform.h"
+#include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/opening.h"
 #include "platform/command.h"
 #include "platform/registry.h"
-#include "staff/forms/steuerform.h"
-#include "staff/mafilter.h"
-#include "staff/steuer.h"
+#include "staff/forms/settingsform.h"
+#include "staff/employeeselection.h"
+#include "staff/workstationsettings.h"
 #include "support/testenv.h"
 
 namespace {

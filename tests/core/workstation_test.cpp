@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "appointments/auswzeit.h"
-#include "appointments/termneu.h"
+#include "appointments/timerangepicker.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/mainstate.h"
 #include "platform/registry.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -1,4 +1,4 @@
-#include "office/selectdir.h"
+#include "office/folderpicker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,17 @@
 #include <QRegularExpression>
 #include <tuple>
 
-#include "appointments/matermin.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
-#include "appointments/schnell.h"
-#include "appointments/termneu.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/forms/zeigebotschaftform.h"
+#include "core/forms/noticewindowform.h"
 #include "core/filestore.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/messages.h"
-#include "core/zeigebotschaft.h"
+#include "core/noticewindow.h"
 #include "planner/clickdispatch.h"
 #include "planner/daybar.h"
 #include "planner/forms/plannersurface.h"
@@ -22,8 +22,8 @@
 #include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
-#include "recurring/termproto.h"
-#include "vacation/resturl.h"
+#include "appointments/eventlogswitches.h"
+#include "vacation/vacationaccounts.h"
 
 namespace {
 

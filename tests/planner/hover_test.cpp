@@ -5,7 +5,7 @@
 #include "planner/navigation.h"
 #include "planner/weekview.h"
 #include "plannerfixture.h"
-#include "staff/matelef.h"
+#include "staff/contacts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "planner/dayview.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/navigation.h"

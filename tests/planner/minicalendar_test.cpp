@@ -2,9 +2,9 @@
 
 #include "planner/legend.h"
 #include "plannerfixture.h"
-#include "staff/mafilter.h"
-#include "staff/matelef.h"
-#include "staff/zusfilter.h"
+#include "staff/employeeselection.h"
+#include "staff/contacts.h"
+#include "staff/namedfilters.h"
 
 namespace {
 

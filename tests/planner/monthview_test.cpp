@@ -4,7 +4,7 @@
 #include "plannerfixture.h"
 #include "viewsgolden.h"
 #include "recurring/recurringslots.h"
-#include "staff/matelef.h"
+#include "staff/contacts.h"
 
 namespace {
 

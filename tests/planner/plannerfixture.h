@@ -7,24 +7,24 @@
 #include <QTest>
 
 #include "core/calendarfixture.h"
-#include "core/ferien.h"
+#include "core/schoolholidays.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/minicalendar.h"
-#include "planner/monplus.h"
+#include "planner/neighbourmonths.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "printing/mawochplan.h"
-#include "recurring/wdhtermin.h"
-#include "staff/aktpass.h"
+#include "staff/weekplans.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
 #include "staff/staffstate.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 // Kind colours of a fresh data folder (kinds 1..12) and their text colours.
 inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,

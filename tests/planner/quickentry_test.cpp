@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "appointments/editorfixture.h"
-#include "appointments/schnell.h"
+#include "appointments/appointmentclipboard.h"
 #include "core/messages.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "planner/viewcanvas.h"
-#include "staff/aktpass.h"
-#include "staff/steuer.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 

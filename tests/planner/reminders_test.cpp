@@ -7,9 +7,9 @@
 #include "core/systemsettings.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
-#include "recurring/wdhtermin.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "recurring/recurringstore.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -4,11 +4,11 @@
 
 #include <QDir>
 
-#include "appointments/termneu.h"
+#include "appointments/daystore.h"
 #include "core/backup.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
-#include "core/feiertag.h"
+#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
@@ -16,9 +16,9 @@
 #include "planner/maintimer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "recurring/termproto.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "appointments/eventlogswitches.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

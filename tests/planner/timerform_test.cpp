@@ -16,7 +16,7 @@
 #include "planner/maintimer.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 inline void ExpectGolden(const QStringList& lines, const QString& fileName) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(fileName);
+    // The source folder comes from the build, not __FILE__: a compiler cache may
+    // rewrite __FILE__ to a path relative to where it compiled.
+    const QString path = QDir(QStringLiteral(VELORIN_TEST_SUPPORT_DIR "/../planner")).filePath(fileName);
     if (qEnvironmentVariableIsSet("VELORIN_WRITE_GOLDEN")) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

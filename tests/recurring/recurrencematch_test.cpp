@@ -6,7 +6,7 @@
 
 #include "core/mainstate.h"
 #include "recurring/recurringslots.h"
-#include "recurring/wdhtermin.h"
+#include "recurring/recurringstore.h"
 #include "support/qtprinters.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recurring/wdhtermin.h"
+#include "recurring/recurringstore.h"
 #include "support/qtprinters.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/presence.h"
 
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 #include "staffenv.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The change poll's steps that the employee units own.
 #include "core/refresh.h"
-#include "staff/aktpass.h"
-#include "staff/mafilter.h"
-#include "staff/matelef.h"
+#include "staff/passwords.h"
+#include "staff/employeeselection.h"
+#include "staff/contacts.h"
 #include "staff/staffstate.h"
-#include "staff/steuer.h"
-#include "staff/zusfilter.h"
+#include "staff/workstationsettings.h"
+#include "staff/namedfilters.h"
 #include "staffenv.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "appointments/schnell.h"
+#include "appointments/appointmentclipboard.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
@@ -12,7 +12,7 @@
 #include "platform/identity.h"
 #include "platform/registry.h"
 #include "staff/staffstate.h"
-#include "staff/zraum.h"
+#include "core/foldersettings.h"
 
 MessageRecorder::MessageRecorder() {
     InstallMessageHandler([this](const QString& text, int kind) {

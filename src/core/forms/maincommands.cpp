@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "appointments/schnell.h"
+#include "appointments/appointmentclipboard.h"
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
@@ -19,8 +19,8 @@
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/toolbars.h"
-#include "staff/forms/aktpassform.h"
-#include "staff/forms/mafilterform.h"
+#include "staff/forms/passwordform.h"
+#include "staff/forms/employeeselectionform.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {

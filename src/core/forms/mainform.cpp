@@ -18,14 +18,14 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/commands.h"
-#include "core/forms/maopenform.h"
+#include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
-#include "core/forms/zeigebotschaftform.h"
+#include "core/forms/noticewindowform.h"
 #include "core/forms/style.h"
 #include "core/changefiles.h"
 #include "core/mainstate.h"
-#include "core/maopen.h"
+#include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
@@ -34,7 +34,7 @@
 #include "core/workstation.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "staff/steuer.h"
+#include "staff/workstationsettings.h"
 
 TMainForm* MainForm = nullptr;
 

@@ -14,8 +14,8 @@
 #include "core/opening.h"
 #include "core/waysout.h"
 #include "platform/command.h"
-#include "staff/forms/steuerform.h"
-#include "staff/steuersystem.h"
+#include "staff/forms/settingsform.h"
+#include "staff/adminpages.h"
 
 void TMainForm::SetUpWaysOut() {
     StilMenu = AnzeigeMenu->addMenu(QStringLiteral("Stil wechseln"));

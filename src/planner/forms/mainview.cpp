@@ -9,11 +9,11 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "appointments/forms/materminform.h"
+#include "appointments/forms/daydialogform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/forms/zeigebotschaftform.h"
-#include "core/zeigebotschaft.h"
+#include "core/forms/noticewindowform.h"
+#include "core/noticewindow.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "planner/clickdispatch.h"

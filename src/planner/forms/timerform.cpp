@@ -16,8 +16,8 @@
 #include "planner/maintimer.h"
 #include "planner/timer.h"
 #include "staff/forms/reminderplayer.h"
-#include "staff/steuer.h"
-#include "staff/zraum.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
 
 TTimerForm* TimerForm = nullptr;
 

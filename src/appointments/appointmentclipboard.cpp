@@ -1,0 +1,474 @@
+#include "appointments/appointmentclipboard.h"
+
+#include <algorithm>
+
+#include "appointments/timerangepicker.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/monthfile.h"
+#include "appointments/daystore.h"
+#include "appointments/dayeditorsave.h"
+#include "core/commands.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/systemsettings.h"
+#include "core/viewhooks.h"
+#include "platform/registry.h"
+#include "staff/passwords.h"
+#include "core/foldersettings.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("$§");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kEmptiedTag = 45;
+
+ClipboardCaptionState EmptyCaption() {
+    ClipboardCaptionState c;
+    c.Text = QString::fromLatin1(kEmptyClipboardCaption);
+    c.Hint = QStringLiteral("Li=ZwAblage Re=Terminzeit");
+    return c;
+}
+
+QString TwoDigits(int value) {
+    return QString::asprintf("%2.2i", value);
+}
+
+bool IsAbsenceLetter(const QString& letter) {
+    return letter.size() == 1 && IsAbsenceKind(letter[0]);
+}
+
+// Item of a single kind letter among the twenty kinds; -1 for anything else.
+int KindPosition(const QString& letter) {
+    return letter.size() == 1 ? KindNumberOfLetter(letter[0]) - 1 : -1;
+}
+
+int KindColourOfPosition(int position, TColor none) {
+    return position >= 0 && position < kKindSlots ? ZRaum().KindColour[position] : none;
+}
+
+// The working day as the editor's time fields show it after a kind change.
+void FillWorkingDayTwoDigits(SchnellState& s) {
+    s.UzvEdit1 = TwoDigits(WorkHoursFrom / 100);
+    s.UzbEdit1 = TwoDigits(WorkHoursTo / 100);
+    s.UmvEdit1 = TwoDigits(WorkHoursFrom % 100);
+    s.UmbEdit1 = TwoDigits(WorkHoursTo % 100);
+}
+
+// Place and detail of a stored extended description, the detail's line breaks as "\n".
+void SplitIntoFields(const QString& text, SchnellState& s) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'$' && !(end + 1 < text.size() && text[end + 1] == u'§')) ++end;
+    s.SchnellErwBesOrtEdit = text.left(std::min<qsizetype>(end, MaxPlaceLength));
+    const qsizetype detailStart = s.SchnellErwBesOrtEdit.size() + kSeparator.size();
+    QString detail = text.left(kExtDescriptionBuffer).mid(detailStart);
+    detail.replace(kSeparator, QStringLiteral("\n"));
+    s.SchnellErwBesDetailREdit = detail;
+}
+
+
+// One time field judged as the save check does; empty when it passes.
+struct TimeRule {
+    QString SchnellState::*field;
+    bool minute;
+    int highest;
+    SchnellField focus;
+    TimeFieldWords words;
+};
+
+const TimeRule kTimeRules[] = {
+    {&SchnellState::UzvEdit1, false, 23, SchnellField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
+     u"Uhrzeit von : Stunde ist kein Ganzzahlwert", u"Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr,
+     nullptr},
+    {&SchnellState::UzbEdit1, false, 24, SchnellField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
+     u"Uhrzeit bis : Stunde ist kein Ganzzahlwert", u"Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr,
+     nullptr},
+    {&SchnellState::UmvEdit1, true, 55, SchnellField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
+     u"Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
+     u"Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
+     u"Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
+     u"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"},
+    {&SchnellState::UmbEdit1, true, 55, SchnellField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+     u"Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
+     u"Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
+     u"Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich",
+     u"Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"},
+};
+
+// Hours are read whole, minutes by their first two characters.
+QString FieldText(const SchnellState& s, const TimeRule& rule) {
+    const QString& text = s.*rule.field;
+    return rule.minute ? text.left(2) : text;
+}
+
+QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGrid) {
+    const char16_t* words =
+        TimeFieldFailure(text, CAtoi(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words);
+    return words ? QString::fromUtf16(words) : QString();
+}
+
+// The extended description of the fields: place, "$§", detail with CR LF; empty
+// (after the message) when it holds a character the stored form cannot.
+bool BuildExtendedDescription(const SchnellState& s, QString& out) {
+    QString place = s.SchnellErwBesOrtEdit.left(MaxPlaceLength);
+    // The place is one line.
+    place.replace(u'\r', u' ').replace(u'\n', u' ');
+    QString detail = s.SchnellErwBesDetailREdit;
+    detail.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    QString text = place + QStringLiteral("xx") + detail.left(MaxDetailLength);
+    for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer; ++i) {
+        const QChar c = text[i];
+        if (c == u'#' || c == u'$' || c == u'§') {
+            ShowMessageDialog(QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c));
+            return false;
+        }
+    }
+    text.replace(place.size(), 2, kSeparator);
+    text = text.left(kExtDescriptionBuffer);
+    text.replace(kCrLf, kSeparator);
+    out = text;
+    return true;
+}
+
+}  // namespace
+
+AppointmentClipboardState& AppointmentClipboard() {
+    static AppointmentClipboardState s;
+    return s;
+}
+
+ClipboardCaptionState& ClipboardCaption() {
+    static ClipboardCaptionState s = EmptyCaption();
+    return s;
+}
+
+void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt) {
+    AppointmentClipboardState& c = AppointmentClipboard();
+    c.ClipboardHourFrom = item.mid(0, 2);
+    c.ClipboardMinuteFrom = item.mid(2, 2);
+    c.ClipboardHourTo = item.mid(4, 2);
+    c.ClipboardMinuteTo = item.mid(6, 2);
+    c.AppointmentClipboardType = item.mid(kindAt, 1);
+    c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
+}
+
+void ClearClipboardStrings() {
+    AppointmentClipboard() = {};
+}
+
+void EmptyClipboard() {
+    ClearClipboardStrings();
+    ClipboardCaption() = EmptyCaption();
+    Main().ZwAblSTextTag = 1;
+    ShowClipboardCaption();
+}
+
+void ResetClipboardState() {
+    ClearClipboardStrings();
+    ClipboardCaption() = EmptyCaption();
+    Schnell() = SchnellState{};
+    ClipboardDialogs() = {};
+}
+
+void ShowClipboardCaption() {
+    ShowMainStatus();
+}
+
+void ColourCaptionByKind(const QString& kindLetter, const QString& description) {
+    ClipboardCaptionState& c = ClipboardCaption();
+    const int position = kindLetter.size() == 1 ? OneTimeKindItem(kindLetter[0]) : -1;
+    c.Colour = position >= 0 ? ZRaum().KindColour[position] : clSilver;
+    c.FontColour = position >= 0 ? ZRaum().KindTextColour[position] : clBlack;
+    c.Text = u' ' + description;
+}
+
+QString ClipboardTimesText() {
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    return QStringLiteral(" %1:%2 - %3:%4 ")
+        .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo);
+}
+
+QString ClipboardEntryFromParts() {
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    return c.AppointmentClipboardType + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
+           c.ClipboardMinuteTo + c.AppointmentClipboardDescription;
+}
+
+bool DescriptionHiddenForCurrentEmployee(const QString& description) {
+    return description.startsWith(u'~') && EmployeeHasNoPassword(CurrentEmployeeKey) == 0;
+}
+
+void SetClipboardTimesToWorkingDay() {
+    AppointmentClipboardState& c = AppointmentClipboard();
+    c.ClipboardHourFrom = TwoDigits(WorkHoursFrom / 100);
+    c.ClipboardMinuteFrom = TwoDigits(WorkHoursFrom % 100);
+    c.ClipboardHourTo = TwoDigits(WorkHoursTo / 100);
+    c.ClipboardMinuteTo = TwoDigits(WorkHoursTo % 100);
+}
+
+int CutSelectedAppointment() {
+    const StringList& handed = MaTermin().DayDescriptionKeys;
+    if (handed.IsEmpty()) return 1;
+    const QString item = handed[0];
+    if (item.mid(8, 1) == QLatin1String("W")) {
+        ShowNotice(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
+        return 0;
+    }
+    // A refusal keeps the clipboard as its caption shows it.
+    const AppointmentClipboardState before = AppointmentClipboard();
+    TakeClipboardParts(item, 9, 10);
+    AppointmentClipboardState& c = AppointmentClipboard();
+    if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
+        ShowMessageDialog(
+            QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
+        c = before;
+        return 0;
+    }
+    const QString key = DayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
+                        c.ClipboardMinuteTo + QStringLiteral("---") + c.AppointmentClipboardType;
+    const StringList& descriptions = Main().MonthDescriptions;
+    const int found = descriptions.IndexOfName(key);
+    c.AppointmentClipboardExtDescription =
+        found >= 0 ? descriptions.ValueFromIndex(found).left(kExtDescriptionBuffer) : QString();
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
+    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+
+    const QString origin = QStringLiteral(" von %1  %2.%3.%4")
+                               .arg(DayEntryKey.mid(8, 10), DayEntryKey.mid(6, 2), DayEntryKey.mid(4, 2),
+                                    DayEntryKey.left(4));
+    if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
+        SetClipboardTimesToWorkingDay();
+    ClipboardCaption().Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
+                                                qUtf8Printable(c.ClipboardHourFrom),
+                                                qUtf8Printable(c.ClipboardMinuteFrom),
+                                                qUtf8Printable(c.ClipboardHourTo),
+                                                qUtf8Printable(c.ClipboardMinuteTo));
+    ShowClipboardCaption();
+    return 1;
+}
+
+void PickClipboardTime() {
+    AppointmentClipboardState& c = AppointmentClipboard();
+    // Nothing to re-time: an entry built from empty strings would be no appointment.
+    if (c.AppointmentClipboardEntry.isEmpty()) return;
+    TimePickerTarget = 21;
+    TimePickerHourFrom = CAtoi(c.ClipboardHourFrom);
+    TimePickerMinuteFrom = CAtoi(c.ClipboardMinuteFrom);
+    TimePickerHourTo = CAtoi(c.ClipboardHourTo);
+    TimePickerMinuteTo = CAtoi(c.ClipboardMinuteTo);
+    const QString before = ClipboardTimesText();
+    const auto& show = ClipboardDialogs().ShowCaptionTimePicker;
+    // A cancelled pick changes nothing.
+    if (!show || !show()) return;
+    c.ClipboardHourFrom = TwoDigits(TimePickerHourFrom);
+    c.ClipboardMinuteFrom = TwoDigits(TimePickerMinuteFrom);
+    c.ClipboardHourTo = TwoDigits(TimePickerHourTo);
+    c.ClipboardMinuteTo = TwoDigits(TimePickerMinuteTo);
+    const QString after = ClipboardTimesText();
+    if (after == before) return;
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
+    ClipboardCaption().Hint = after;
+    ShowClipboardCaption();
+}
+
+ClipboardWindows& ClipboardDialogs() {
+    static ClipboardWindows windows;
+    return windows;
+}
+
+QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& caption, int pickerWidth) {
+    if (layout == 0)
+        return {mainTopLeft.x() + caption.left() + caption.width() - pickerWidth + 4,
+                mainTopLeft.y() + caption.top() + 68};
+    return {mainTopLeft.x() + caption.left() + caption.width() + 12, mainTopLeft.y() + caption.top() - 104};
+}
+
+// ---- The clipboard editor ---------------------------------------------------------
+
+SchnellState& Schnell() {
+    static SchnellState s;
+    return s;
+}
+
+void SchnellFormShow() {
+    SchnellState& s = Schnell();
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    s.ArtCBox1 = KindPosition(c.AppointmentClipboardType);
+    s.UzvEdit1 = c.ClipboardHourFrom;
+    s.UzbEdit1 = c.ClipboardHourTo;
+    s.UmvEdit1 = c.ClipboardMinuteFrom;
+    s.UmbEdit1 = c.ClipboardMinuteTo;
+    s.BesEdit1 = c.AppointmentClipboardDescription;
+    s.SchnellErwBesOrtEdit.clear();
+    s.SchnellErwBesDetailREdit.clear();
+    if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
+    SchnellDetailChanged();
+    s.FarbeShape1 = KindColourOfPosition(s.ArtCBox1, clSilver);
+    s.ErrLabel.clear();
+    s.Focus = SchnellField::None;
+    s.SaveBtnEnabled = false;
+    s.Label3 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.ManEingabeCBox = TimeButtonsEnabled == 1;
+    s.ZeitVorbelCBox = TermNeu().ZeitVorbelCBox;
+}
+
+void SchnellFieldChanged() {
+    SchnellState& s = Schnell();
+    s.SaveBtnEnabled = s.ArtCBox1 >= 0 && !s.UzvEdit1.isEmpty() && !s.UmvEdit1.isEmpty() &&
+                       !s.UzbEdit1.isEmpty() && !s.UmbEdit1.isEmpty() && !s.BesEdit1.isEmpty();
+}
+
+void SchnellArtCBox1Change(int index) {
+    SchnellState& s = Schnell();
+    s.ArtCBox1 = index;
+    if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
+    s.FarbeShape1 = KindColourOfPosition(index, clLime);
+    SchnellFieldChanged();
+}
+
+void SchnellDetailChanged() {
+    SchnellState& s = Schnell();
+    const int count = DetailCharacterCount(s.SchnellErwBesDetailREdit);
+    s.Label7 = QString::number(count);
+    s.Label7Warning = count > MaxDetailLength;
+    SchnellFieldChanged();
+}
+
+SchnellTimeClick SchnellUzvEdit1Click() {
+    SchnellState& s = Schnell();
+    if (s.ManEingabeCBox) return SchnellTimeClick::None;
+    if (s.ZeitVorbelCBox && s.UzvEdit1.isEmpty()) {
+        s.UzvEdit1 = QString::number(WorkHoursFrom / 100);
+        s.UzbEdit1 = QString::number(WorkHoursTo / 100);
+        s.UmvEdit1 = QString::asprintf("%.2i", WorkHoursFrom % 100);
+        s.UmbEdit1 = QString::asprintf("%.2i", WorkHoursTo % 100);
+        SchnellFieldChanged();
+        return SchnellTimeClick::Prefilled;
+    }
+    TimePickerTarget = 21;
+    TimePickerHourFrom = CAtoi(s.UzvEdit1);
+    TimePickerMinuteFrom = CAtoi(s.UmvEdit1);
+    TimePickerHourTo = CAtoi(s.UzbEdit1);
+    TimePickerMinuteTo = CAtoi(s.UmbEdit1);
+    return SchnellTimeClick::OpenPicker;
+}
+
+void SchnellTimesPicked(const QStringList& texts) {
+    if (texts.size() < 4) return;
+    SchnellState& s = Schnell();
+    s.UzvEdit1 = texts[0];
+    s.UmvEdit1 = texts[1];
+    s.UzbEdit1 = texts[2];
+    s.UmbEdit1 = texts[3];
+    SchnellFieldChanged();
+}
+
+void SchnellManEingabeCBoxClick(bool ticked) {
+    SchnellState& s = Schnell();
+    s.ManEingabeCBox = ticked;
+    if (ticked) s.ZeitVorbelCBox = false;
+    TimeButtonsEnabled = ticked ? 1 : 0;
+}
+
+void SchnellZeitVorbelCBoxClick(bool ticked) {
+    SchnellState& s = Schnell();
+    s.ZeitVorbelCBox = ticked;
+    if (ticked && s.ManEingabeCBox) SchnellManEingabeCBoxClick(false);
+}
+
+void SchnellDelT1SBtnClick() {
+    SchnellState& s = Schnell();
+    s.ArtCBox1 = -1;
+    s.UzvEdit1.clear();
+    s.UmvEdit1.clear();
+    s.UzbEdit1.clear();
+    s.UmbEdit1.clear();
+    s.BesEdit1.clear();
+    s.SchnellErwBesOrtEdit.clear();
+    s.SchnellErwBesDetailREdit.clear();
+    SchnellDetailChanged();
+    s.FarbeShape1 = clSilver;
+    EmptyClipboard();
+    s.Tag = kEmptiedTag;
+    s.SaveBtnEnabled = true;
+}
+
+SchnellCheckFailure CheckSchnellFields(const SchnellState& s, bool fiveMinuteGrid) {
+    for (const TimeRule& rule : kTimeRules)
+        if (QString text = TimeFailure(rule, FieldText(s, rule), fiveMinuteGrid); !text.isEmpty())
+            return {text, rule.focus};
+    const QString toMinute = s.UmbEdit1.left(2);
+    // Hour 24 exists only as 24:00.
+    if (!s.UzbEdit1.isEmpty() && CAtoi(s.UzbEdit1) == 24 && !toMinute.isEmpty() && CAtoi(toMinute) != 0)
+        return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"), SchnellField::ToMinute};
+    if (!s.UzvEdit1.isEmpty() && !s.UzbEdit1.isEmpty()) {
+        const int fromHour = CAtoi(s.UzvEdit1), toHour = CAtoi(s.UzbEdit1);
+        if (fromHour > toHour || (fromHour == toHour && CAtoi(s.UmvEdit1.left(2)) >= CAtoi(toMinute)))
+            return {QStringLiteral("   Termin : Uhrzeit von-Wert muss < bis-Wert sein !")};
+    }
+    if (s.BesEdit1.contains(u'#'))
+        return {QStringLiteral("   Beschreibung : Das Zeichen # darf nicht verwendet werden !")};
+    // Descriptions reach the month files from here: the typed rules hold.
+    if (HasControlCharacter(s.BesEdit1))
+        return {QStringLiteral("   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !"),
+                SchnellField::Description};
+    if (DetailCharacterCount(s.SchnellErwBesDetailREdit) > MaxDetailLength)
+        return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"), SchnellField::Detail};
+    return {};
+}
+
+bool SchnellSaveBtnClick() {
+    SchnellState& s = Schnell();
+    if (s.Tag == kEmptiedTag) {
+        s.Tag = 0;
+        return true;
+    }
+    const SchnellCheckFailure failure = CheckSchnellFields(s, ZRaum().Min5CBox);
+    s.ErrLabel = failure.text;
+    s.Focus = failure.focus;
+    if (!failure.text.isEmpty()) return false;
+    QString extended;
+    if (!BuildExtendedDescription(s, extended)) return false;
+
+    AppointmentClipboardState& c = AppointmentClipboard();
+    c.AppointmentClipboardType = KindLetterOfItem(s.ArtCBox1);
+    const int fromHour = CAtoi(s.UzvEdit1), fromMinute = CAtoi(s.UmvEdit1.left(2));
+    const int toHour = CAtoi(s.UzbEdit1), toMinute = CAtoi(s.UmbEdit1.left(2));
+    c.ClipboardHourFrom = TwoDigits(fromHour);
+    c.ClipboardMinuteFrom = TwoDigits(fromMinute);
+    c.ClipboardHourTo = TwoDigits(toHour);
+    c.ClipboardMinuteTo = TwoDigits(toMinute);
+    c.AppointmentClipboardDescription = s.BesEdit1.left(MaxDescriptionLength);
+    c.AppointmentClipboardExtDescription = extended;
+    const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
+                        fromHour * 100 + fromMinute == WorkHoursFrom && toHour * 100 + toMinute == WorkHoursTo;
+    c.AppointmentClipboardEntry = allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo +
+                                               c.AppointmentClipboardDescription
+                                         : ClipboardEntryFromParts();
+    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+    ClipboardCaption().Hint = ClipboardTimesText();
+    ShowClipboardCaption();
+    s.Tag = 0;
+    return true;
+}
+
+void SchnellFormClose() {
+    Schnell().Tag = 0;
+}
+
+void SchnellInhaltWdkZwAblageClick() {
+    SchnellState& s = Schnell();
+    const StringList& recurring = MaTermin().RecurringClipboard;
+    s.ScratchList.Clear();
+    if (recurring.Count() < 5) {
+        s.ScratchList.Add(QString());
+        s.ScratchList.Add(QStringLiteral("Es befindet sich kein Wdk.Termin in der Zwischenablage"));
+        s.ScratchList.Add(QString());
+    } else {
+        s.ScratchList.Add(recurring[3]);
+        s.ScratchList.Add(recurring[4]);
+        if (recurring.Count() > 5) s.ScratchList.Add(recurring[5]);
+    }
+    ShowMessageDialog(s.ScratchList.Lines().join(u'\n'));
+}

@@ -1,0 +1,207 @@
+#include "appointments/daydialogactions.h"
+
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/monthfile.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "recurring/recurringstore.h"
+#include "core/foldersettings.h"
+
+QString DayEntrySummary;
+QString DayEntryExtText;
+QChar SelectedEntryKind;
+
+namespace {
+
+const QString kSeparator = QStringLiteral("$§");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kDescriptionStart = 33;
+
+// The item of page row r, padded to its fixed positions.
+QString ItemOfRow(int row) {
+    const MaTerminState& d = MaTermin();
+    const int index = d.DayListFirstIndex + row - 1;
+    if (row < 1 || index < 0 || index >= d.MaTerminListBox.size()) return {};
+    return d.MaTerminListBox[index].leftJustified(kDescriptionStart, u' ');
+}
+
+// The item's extended description as stored (at most 270); false when it has none.
+bool LookUpExtText(const QString& item, QString& text) {
+    const bool oneTime = item.mid(8, 3) == QLatin1String("---");
+    const StringList& list = oneTime ? Main().MonthDescriptions : WdhTermin().RecurringList;
+    const QString key = oneTime ? DayEntryKey + item.left(12)
+                                : MaTermin().StaticText1 + QStringLiteral("_erw") + item.left(12);
+    const int i = list.IndexOfName(key);
+    if (i < 0) return false;
+    text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
+    return true;
+}
+
+QString WithLineBreaks(const QString& text) {
+    QString head = text.left(kExtDescriptionBuffer);
+    head.replace(kSeparator, kCrLf);
+    return head + text.mid(kExtDescriptionBuffer);
+}
+
+// Name of a kind item, "???" for none.
+QString KindNameOf(int item) {
+    const QString name = item >= 0 ? KindName(item) : QString();
+    return name.isEmpty() ? QStringLiteral("???") : name;
+}
+
+QChar LetterOf(const QString& kindLetter) {
+    return kindLetter.size() == 1 ? kindLetter[0] : QChar();
+}
+
+// The item's kind, times and description into the clipboard; a private
+// description the employee's password hides empties it (after the refusal).
+bool TakeItemIntoClipboard(const QString& item, const QString& refusal) {
+    // A refusal keeps what the clipboard held, so that it still agrees with
+    // its caption and a cut appointment waiting to be pasted is not lost.
+    const AppointmentClipboardState before = AppointmentClipboard();
+    TakeClipboardParts(item, 11, kDescriptionStart);
+    if (!DescriptionHiddenForCurrentEmployee(AppointmentClipboard().AppointmentClipboardDescription)) return true;
+    ShowMessageDialog(refusal);
+    AppointmentClipboard() = before;
+    return false;
+}
+
+// The extended description and the entry; an all-day absence keeps its marker
+// in the entry while the times become the working day. Returns the kind's name.
+QString CompleteClipboard(const QString& item) {
+    AppointmentClipboardState& c = AppointmentClipboard();
+    c.AppointmentClipboardExtDescription.clear();
+    LookUpExtText(item, c.AppointmentClipboardExtDescription);
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
+    const QString kindName = KindNameOf(OneTimeKindItem(LetterOf(c.AppointmentClipboardType)));
+    if (IsAllDayListItem(item)) SetClipboardTimesToWorkingDay();
+    return kindName;
+}
+
+// The recurring clipboard: the entry and its "_erw" line as dvwtermin.vld
+// holds them, the entry's exception days, a display line and the rule in words.
+void FillRecurringClipboard(const QString& item) {
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    StringList& lines = MaTermin().RecurringClipboard;
+    lines.Clear();
+    QString firstDay = item.mid(13, 10), lastDay = item.mid(23, 10);
+    firstDay.remove(u'.');
+    lastDay.remove(u'.');
+    const QString times = c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
+    const QString rule = item.mid(8, 3);
+    const QString entry = rule + firstDay + lastDay + c.AppointmentClipboardType + times +
+                          c.AppointmentClipboardDescription;
+    lines.Add(entry);
+    lines.Add(QStringLiteral("_erw") + times + rule + c.AppointmentClipboardType + u'=' +
+              c.AppointmentClipboardExtDescription);
+    // Always an exception line, so that the display and rule lines keep their places.
+    QString exceptions;
+    const StringList& recurring = WdhTermin().RecurringList;
+    if (const int i = recurring.IndexOfName(u'_' + MaTermin().StaticText1.left(10)); i >= 0) {
+        const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
+        bool isNumber = false;
+        const int position = item.mid(12, 1).toInt(&isNumber);
+        if (isNumber && position < parts.size()) exceptions = parts[position];
+    }
+    lines.Add(QStringLiteral("atage=") + exceptions);
+    lines.Add(QStringLiteral(" %1   %2:%3 - %4:%5   %6")
+                  .arg(KindNameOf(KindNumberOfLetter(LetterOf(c.AppointmentClipboardType)) - 1),
+                       c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo,
+                       c.AppointmentClipboardDescription));
+    FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);
+}
+
+void SetExtText() {
+    DayEntryExtText = WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
+}
+
+}  // namespace
+
+bool CopyDayItemToClipboard(int row) {
+    const QString item = ItemOfRow(row);
+    if (item.isEmpty()) return true;
+    if (!TakeItemIntoClipboard(
+            item, QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
+        return false;
+    const QString kindName = CompleteClipboard(item);
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    DayEntrySummary = QStringLiteral(" %1:%2 - %3:%4  %5  %6")
+                          .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo,
+                               c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
+    SetExtText();
+    QString message = DayEntrySummary + QStringLiteral("\n\n") + DayEntryExtText + QStringLiteral("\n\n") +
+                      QString(55, u'_') +
+                      QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
+    const bool recurring = !IsOneTimeListItem(item);
+    if (recurring)
+        message += QStringLiteral(
+            "\n\n-----\n\nDer wdk.Termin wird als Einzeltermin in die Zwischenablage kopiert.\n\n"
+            "Möchten Sie den kopierten Termin als wdk.Termin einfügen, öffnen\n"
+            "Sie das Fenster 'Wdk.Termine ändern' des Mitarbeiters und wählen '... einfügen'.");
+    ShowMessageDialog(message);
+    if (recurring) FillRecurringClipboard(item);
+    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+    ClipboardCaption().Hint = ClipboardTimesText();
+    ShowClipboardCaption();
+    return true;
+}
+
+void ShowDayItemExtText(int row) {
+    QString text;
+    if (!LookUpExtText(ItemOfRow(row), text)) return;
+    if (text.size() > 2 && text.startsWith(kSeparator)) text = text.mid(2);
+    MaTerminState& d = MaTermin();
+    d.ErwBesMemo = WithLineBreaks(text);
+    d.DayListSelectedIndex = row;
+    BuildDayAppointmentList();
+}
+
+void ExportDayItemToIcs(int) {
+    ShowNotYetAvailable();
+}
+
+bool SendDayItemChangeNotice(int row) {
+    const QString item = ItemOfRow(row);
+    if (item.isEmpty()) return true;
+    // The notice reads the clipboard strings; refused, they stay empty.
+    const AppointmentClipboardState before = AppointmentClipboard();
+    if (!TakeItemIntoClipboard(
+            item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
+        return false;
+    SelectedEntryKind = item[8];
+    // The mail is not there yet: the clipboard keeps what its caption shows.
+    AppointmentClipboard() = before;
+    ShowNotYetAvailable();
+    return true;
+}
+
+void DayListMouseDown(int x, int y) {
+    const DayListHit hit = DayListHitTest(x, y);
+    switch (hit.area) {
+        case DayListArea::KindChip:
+            CopyDayItemToClipboard(hit.row);
+            break;
+        case DayListArea::PlusText:
+            ShowDayItemExtText(hit.row);
+            break;
+        case DayListArea::ICal:
+            ExportDayItemToIcs(hit.row);
+            break;
+        case DayListArea::Mail:
+            SendDayItemChangeNotice(hit.row);
+            break;
+        case DayListArea::PageButton:
+            SwitchDayListPage();
+            break;
+        case DayListArea::None:
+            break;
+    }
+}
+
+bool DayListHandCursor(int x, int y) {
+    return DayListHitTest(x, y).area != DayListArea::None;
+}

@@ -1,0 +1,306 @@
+#include "appointments/daydialoglist.h"
+
+#include <algorithm>
+
+#include "appointments/daynotes.h"
+#include "appointments/monthfile.h"
+#include "appointments/daystore.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "planner/viewinputs.h"
+#include "recurring/recurringslots.h"
+#include "recurring/recurringstore.h"
+#include "staff/employees.h"
+#include "core/foldersettings.h"
+
+using namespace DayListLayout;
+
+namespace {
+
+constexpr int kOtherKind = 99;
+constexpr int kMaxEntries = 10;
+
+std::function<void()>& Repaint() {
+    static std::function<void()> repaint;
+    return repaint;
+}
+
+// The item of a letter among the nine recurring kinds in use ("EISOFTPAR"); -1 for any other.
+int RecurringInUseItem(QChar letter) {
+    const int item = RecurringItemOfLetter(letter);
+    return item < kRecurringKinds ? item : -1;
+}
+
+// A kind item, kOtherKind for a letter outside the kinds in use.
+int ItemOrOther(int item) {
+    return item < 0 ? kOtherKind : item;
+}
+
+int HhmmNumber(const QString& hour, const QString& minute) {
+    return (hour + minute).toInt();
+}
+
+// The working day as two-digit hour and minute texts.
+void SetWorkingDay(OneTimeRow& row) {
+    row.fromHour = QString::asprintf("%2.2i", WorkHoursFrom / 100);
+    row.fromMinute = QString::asprintf("%2.2i", WorkHoursFrom % 100);
+    row.toHour = QString::asprintf("%2.2i", WorkHoursTo / 100);
+    row.toMinute = QString::asprintf("%2.2i", WorkHoursTo % 100);
+}
+
+// Recurring entries of the employee, at most ten, into their rows; the items
+// of those that fall on the shown day go into the list and the spans.
+void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
+    MaTerminState& d = MaTermin();
+    const StringList& list = WdhTermin().RecurringList;
+    const int line = list.IndexOfName(key);
+    if (line < 0) return;
+    QVector<RecurringSlot> entries = ParseRecurringEntries(list.ValueFromIndex(line));
+    if (entries.size() > kMaxEntries) entries.resize(kMaxEntries);
+    for (int i = 0; i < entries.size(); ++i) {
+        const RecurringSlot& s = entries[i];
+        RecurringRowText& r = d.RecurringRowTexts[i];
+        r.ruleLetter = s.RuleLetter.isEmpty() ? QChar() : s.RuleLetter[0];
+        r.ruleParams = s.RuleParams;
+        r.firstDay = s.StartDate;
+        r.lastDay = s.EndDate;
+        r.kindLetter = s.TypeLetter.isEmpty() ? QChar() : s.TypeLetter[0];
+        r.fromHour = s.FromHour;
+        r.fromMinute = s.FromMinute;
+        r.toHour = s.ToHour;
+        r.toMinute = s.ToMinute;
+        r.description = s.Description;
+        d.RecurringTypeIndexes[i] = ItemOrOther(RecurringInUseItem(r.kindLetter));
+        d.DayRecurringRules[i] = s.RuleText;
+    }
+    d.RecurringRowCount = int(entries.size());
+    const RecurrenceDay day = DescribeRecurrenceDay(QDate(ShownYear, ShownMonth, ShownDay));
+    for (int i = 0; i < entries.size(); ++i) {
+        const RecurringSlot& s = entries[i];
+        if (!SlotFallsOn(s, i, key, day)) continue;
+        d.MaTerminListBox << RecurringListItem(s, i);
+        spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
+    }
+}
+
+// The letters of a recurring item's rule in its kind chip.
+QVector<DayListRowView::Mark> RuleMarks(const QString& item) {
+    const QChar rule = item[8], second = item[10];
+    switch (rule.unicode()) {
+        case u'J':
+            return {{QStringLiteral("J"), 25}};
+        case u'T':
+            return {{QStringLiteral("T"), 25}};
+        case u'M':
+            return {{QStringLiteral("M"), 20}, {second == u'5' ? QStringLiteral("L") : QString(second), 29}};
+        case u'W':
+            if (second == u'0') return {{QStringLiteral("W"), 22}};
+            if (second == u'1') return {{QStringLiteral("G"), 25}};
+            if (second == u'2') return {{QStringLiteral("U"), 25}};
+            return {};
+        default:
+            return {};
+    }
+}
+
+// "HH:MM" of four item characters, a leading "0" of the hour as a blank.
+QString ShownTime(const QString& hhmm) {
+    QString hour = hhmm.left(2);
+    if (hour.startsWith(u'0')) hour[0] = u' ';
+    return hour + u':' + hhmm.mid(2, 2);
+}
+
+// Key of the item's extended description and whether it is found.
+bool HasExtendedDescription(const QString& item) {
+    if (IsOneTimeListItem(item))
+        return Main().MonthDescriptions.IndexOfName(DayEntryKey + item.left(12)) >= 0;
+    return WdhTermin().RecurringList.IndexOfName(MaTermin().StaticText1 + QStringLiteral("_erw") +
+                                                 item.left(12)) >= 0;
+}
+
+}  // namespace
+
+QString OneTimeListItem(const DayItem& item) {
+    return item.from + item.to + QStringLiteral("---") + item.kind + QStringLiteral("---------------------") +
+           item.description;
+}
+
+QString RecurringListItem(const RecurringSlot& s, int position) {
+    return s.FromHour + s.FromMinute + s.ToHour + s.ToMinute + s.RuleLetter + s.RuleParams + s.TypeLetter +
+           QString::number(position) + s.StartDate + s.EndDate + s.Description;
+}
+
+bool IsOneTimeListItem(const QString& item) {
+    return item.size() > 8 && item[8] == u'-';
+}
+
+bool IsAllDayListItem(const QString& item) {
+    return item.size() > 11 && item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceKind(item[11]);
+}
+
+int CountOverlaps(const QVector<QPair<int, int>>& spans) {
+    int pairs = 0;
+    for (int a = 0; a < spans.size(); ++a)
+        for (int b = a + 1; b < spans.size(); ++b)
+            if (spans[b].first < spans[a].second && spans[b].second > spans[a].first) ++pairs;
+    return pairs;
+}
+
+QString OverlapText(int pairs) {
+    if (pairs <= 0) return QString();
+    if (pairs == 1) return QStringLiteral("1 Terminüberschneidung !");
+    return QStringLiteral("%1 Terminüberschneidungen !").arg(pairs);
+}
+
+QString DayListPageCaption(int n, int firstIndex) {
+    if (n > kPageRows) {
+        if (firstIndex == 0) return QString::asprintf("1-10 / %i  ", n);
+        if (n - kPageRows > 2) return QString::asprintf("11-%i / %i  ", n, n);
+        if (n - kPageRows == 2) return QString::asprintf("11+%i / %i ", n, n);
+        return QString::asprintf("%i / %i  ", n, n);
+    }
+    if (n == 1) return QString::asprintf("1 / %i  ", n);
+    if (n == 2) return QString::asprintf("1+2 / %i  ", n);
+    return QString::asprintf("1-%i / %i  ", n, n);
+}
+
+QVector<DayItem> ReadDayLineIntoRows() {
+    MaTerminState& d = MaTermin();
+    d.OneTimeRows.fill(OneTimeRow{});
+    d.DayOneTimeCount = 0;
+    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(DayEntryKey));
+    if (items.size() > kMaxEntries) items.resize(kMaxEntries);
+    for (const DayItem& item : items) {
+        OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
+        r.kindLetter = item.kind;
+        r.kindIndex = ItemOrOther(OneTimeKindItem(item.kind));
+        r.fromHour = item.from.left(2);
+        r.fromMinute = item.from.mid(2, 2);
+        r.toHour = item.to.left(2);
+        r.toMinute = item.to.mid(2, 2);
+        r.description = item.description.left(MaxDescriptionLength);
+        if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
+            SetWorkingDay(r);
+            r.allDay = 1;
+        }
+    }
+    return items;
+}
+
+void BuildDayList() {
+    // A message of the month reload may paint the dialog again meanwhile.
+    static bool building = false;
+    if (building) return;
+    building = true;
+    MaTerminState& d = MaTermin();
+    d.NeuTermBtnVisible = d.WdhTerminBtnVisible = true;
+    d.DayOneTimeCount = 0;
+    d.RecurringRowCount = 0;
+    QVector<QPair<int, int>> spans;
+
+    const QString key = CurrentEmployeeKey;
+    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, key);
+    d.StaticText1 = key;
+    d.StaticText2 = DisplayNameOf(key);
+
+    const ShownDayNotes notes = NotesOfShownDay(key);
+    d.HolidayText = notes.holidayName;
+    d.WeekPlanText = WeekPlanNote(notes);
+    d.SchoolHolidayBar = notes.schoolHolidayBar;
+
+    d.MaTerminListBox.clear();
+    d.RecurringRowTexts.fill(RecurringRowText{});
+    d.RecurringTypeIndexes.fill(-1);
+    d.DayRecurringRules.fill(QString());
+    BuildRecurring(key, spans);
+
+    ReloadMonthFileIfChanged(1);
+    const QVector<DayItem> items = ReadDayLineIntoRows();
+    for (int i = 0; i < items.size(); ++i) {
+        d.MaTerminListBox << OneTimeListItem(items[i]);
+        const OneTimeRow& r = d.OneTimeRows[i];
+        spans.append({HhmmNumber(r.fromHour, r.fromMinute), HhmmNumber(r.toHour, r.toMinute)});
+    }
+    // The list box sorts its items, ignoring letter case.
+    std::stable_sort(
+        d.MaTerminListBox.begin(), d.MaTerminListBox.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+
+    const int n = int(d.MaTerminListBox.size());
+    d.DruckBtnEnabled = d.ExportPdfBtnEnabled = n > 0;
+    // A second page that an edit emptied would leave no way back.
+    if (d.DayListFirstIndex >= n) d.DayListFirstIndex = 0;
+
+    const int pairs = CountOverlaps(spans);
+    d.TermUeberSText = OverlapText(pairs);
+    d.TermUeberShown = pairs > 0;
+    building = false;
+}
+
+void BuildDayAppointmentList() {
+    BuildDayList();
+    if (Repaint()) Repaint()();
+}
+
+void InstallDayDialogRepaint(std::function<void()> repaint) {
+    Repaint() = std::move(repaint);
+}
+
+QVector<DayListRowView> DayListPageRows() {
+    MaTerminState& d = MaTermin();
+    d.DayRowHasExtText.fill(0);
+    QVector<DayListRowView> rows;
+    for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.MaTerminListBox.size(); ++k) {
+        DayListRowView v;
+        v.row = k + 1;
+        v.item = d.MaTerminListBox[d.DayListFirstIndex + k].leftJustified(33, u' ');
+        v.allDay = IsAllDayListItem(v.item);
+        const int kind = OneTimeKindItem(v.item[11]);
+        v.knownKind = kind >= 0;
+        const KindColours colours = KindColoursOf(v.item[11]);
+        v.chipColour = colours.fill;
+        v.chipTextColour = colours.text;
+        if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarks(v.item);
+        v.fromText = ShownTime(v.item.left(4));
+        v.toText = ShownTime(v.item.mid(4, 4));
+        v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
+        const QString description = v.item.mid(33, MaxDescriptionLength);
+        v.description = ShownDescription(CurrentEmployeeKey, description);
+        if (v.description != description) {  // hidden: no box
+            v.extBox = DayListRowView::ExtBox::None;
+        } else if (HasExtendedDescription(v.item)) {
+            v.extBox = DayListRowView::ExtBox::PlusT;
+            d.DayRowHasExtText[k] = 1;
+        } else {
+            v.extBox = DayListRowView::ExtBox::Empty;
+        }
+        rows.append(v);
+    }
+    return rows;
+}
+
+DayListHit DayListHitTest(int x, int y) {
+    const MaTerminState& d = MaTermin();
+    const int n = int(d.MaTerminListBox.size());
+    auto between = [](int v, int low, int high) { return low < v && v < high; };
+    for (int r = 1; r <= kPageRows && d.DayListFirstIndex + r - 1 < n; ++r) {
+        if (!between(y, kTop + r * kRowHeight - 2, kTop + r * kRowHeight + 14)) continue;
+        if (between(x, kLeft + 16, kLeft + 40)) return {DayListArea::KindChip, r};
+        if (between(x, kRight - 98, kRight - 74) && d.DayRowHasExtText[r - 1] == 1)
+            return {DayListArea::PlusText, r};
+        if (between(x, kRight - 68, kRight - 44)) return {DayListArea::ICal, r};
+        if (between(x, kRight - 38, kRight - 14)) return {DayListArea::Mail, r};
+    }
+    const int pageTop = kTop + kPageRows * kRowHeight;
+    if (n > kPageRows && between(x, kLeft + 504, kLeft + 536) && between(y, pageTop + 24, pageTop + 44))
+        return {DayListArea::PageButton, 0};
+    return {};
+}
+
+void SwitchDayListPage() {
+    MaTerminState& d = MaTermin();
+    d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
+    d.ErwBesMemo.clear();
+    d.DayListSelectedIndex = -1;
+    if (Repaint()) Repaint()();
+}

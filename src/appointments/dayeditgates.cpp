@@ -1,0 +1,133 @@
+#include "appointments/dayeditgates.h"
+
+#include "appointments/locklists.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "appointments/dayeditorrows.h"
+#include "core/catalogue.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/noticewindow.h"
+#include "core/changehistory.h"
+#include "appointments/hints.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+#include "staff/employees.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+
+MaTerminState& MaTermin() {
+    static MaTerminState state;
+    return state;
+}
+
+void ResetMaTerminState() {
+    MaTermin() = MaTerminState{};
+}
+
+MaTerminWindows& MaTerminEditors() {
+    static MaTerminWindows windows;
+    return windows;
+}
+
+namespace {
+
+constexpr int kProbeTag = 10;
+
+QString EmployeeOfCode(int code) {
+    switch (code) {
+        case 0:
+            return CurrentEmployeeKey;
+        case 1:
+            return LaTeChg().LaMaNameSText;
+        default:
+            return Steuer().MaNameSText;
+    }
+}
+
+// With extended rights a workstation whose own employee may only read changes nothing.
+bool ReadOnlyWorkstation() {
+    const SteuerState& st = Steuer();
+    if (st.MaNameSText.isEmpty()) {
+        ShowNotice(ChooseEmployeeNotice().text);
+        return true;
+    }
+    if (Main().LongNames.IndexOfName(st.MaNameSText + QStringLiteral("_lbez")) >= 0) {
+        ShowNotice(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 hat nur "
+                                  "Leserechte im Programm.")
+                       .arg(st.ViewMaNameSText));
+        return true;
+    }
+    return false;
+}
+
+// Which password allowed the change; a later rule overrides an earlier one.
+int PasswordKindOf(int mode) {
+    const QString& le = EnteredPassword;
+    if (mode == 1) return 2;
+    if (mode == 2) return 3;
+    int kind = GelTermin().PasswordKindUsed;
+    if (mode == 0 && AppointmentAdminPasswordBuffer == le) kind = 1;
+    if (mode == 3 && VacationAdminPasswordBuffer == le) kind = 3;
+    if (EmployeePasswordBuffer == le) kind = 0;
+    if (EmployeePasswordBuffer == kNoPasswordMarker) kind = 9;
+    return kind;
+}
+
+const LockListTexts kDayLockTexts{
+    QStringLiteral(
+        "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. "
+        "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
+        "wieder freigegeben werden."),
+    QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
+
+void ShowOneTimeEditor() {
+    TermNeuState& t = TermNeu();
+    t.StaticText3 = CurrentEmployeeKey;
+    t.ZeigTag2SText = MaTermin().ZeigTag1SText;
+    TermNeuEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
+    if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
+}
+
+}  // namespace
+
+int CheckAppointmentEditRight(int code) {
+    const QString employee = EmployeeOfCode(code);
+    if (ZRaum().ErwRechteCBox && AktPass().Tag != kProbeTag && code != 555 && ReadOnlyWorkstation()) return 0;
+    const int mode = PasswordPromptMode;
+    // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
+    const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
+    if (AskForRolePassword(employee, kindName) != 1) return 0;
+    GelTermin().PasswordKindUsed = PasswordKindOf(mode);
+    return 1;
+}
+
+int AcquireDayLock() {
+    if (CheckAppointmentEditRight(0) != 1) return 0;
+    if (!ZRaum().CacheModus) {
+        const DataFolderCatalogue& cat = Cat();
+        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayEntryKey, QStringLiteral("xxx"),
+                              kDayLockTexts)) {
+            case LockListEntry::Entered:
+                break;
+            case LockListEntry::AlreadyListed:
+                MaTermin().StaticText2 = DisplayNameOf(CurrentEmployeeKey);
+                ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
+                                      .arg(MaTermin().StaticText2));
+                return 0;
+            case LockListEntry::Failed:
+                return 0;
+        }
+    }
+    if (DayLockCaller == 2) ShowOneTimeEditor();
+    return 1;
+}
+
+int AcquireRecurringLock() {
+    if (CheckAppointmentEditRight(0) != 1) return 0;
+    const MaTerminState& d = MaTermin();
+    if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
+    WdhTermin().WStaticText1 = d.StaticText1;
+    if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
+    return 1;
+}

@@ -1,0 +1,224 @@
+#include "appointments/dayeditorrows.h"
+
+#include "appointments/timerangepicker.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/monthfile.h"
+#include "appointments/daystore.h"
+#include "core/catalogue.h"
+#include "core/colours.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/systemsettings.h"
+#include "platform/registry.h"
+#include "core/changehistory.h"
+#include "staff/passwords.h"
+#include "staff/employees.h"
+#include "core/foldersettings.h"
+
+namespace {
+
+constexpr int kVacationItem = 4;  // U, "Urlaub"
+constexpr int kSickItem = 5;      // K, "Krank"
+
+EditorRow EmptyRow() {
+    EditorRow r;
+    r.colour = Colour::Silver;
+    return r;
+}
+
+// The administrator check of a vacation or sickness row: true when it may go on.
+bool AdministratorAllows(int mode) {
+    PasswordPromptMode = mode;
+    const bool granted = CheckAppointmentEditRight(0) == 1;
+    PasswordPromptMode = 0;
+    return granted;
+}
+
+// Whether a change that involves the vacation or the sickness kind may be made.
+bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
+    const ZRaumState& z = ZRaum();
+    if (z.UrlAdminCBox && involvesVacation && !AdministratorAllows(2)) return false;
+    if (z.KrankAdminCBox && involvesSickness && !AdministratorAllows(1)) return false;
+    return true;
+}
+
+void FillWorkingDay(EditorRow& r) {
+    r.fromHour = QString::number(WorkHoursFrom / 100);
+    r.fromMinute = QString::asprintf("%.2i", WorkHoursFrom % 100);
+    r.toHour = QString::number(WorkHoursTo / 100);
+    r.toMinute = QString::asprintf("%.2i", WorkHoursTo % 100);
+}
+
+}  // namespace
+
+TermNeuEditorState::TermNeuEditorState() {
+    Rows.fill(EmptyRow());
+    RowLastKindIndex.fill(-1);
+}
+
+TermNeuEditorState& TermNeuEditor() {
+    static TermNeuEditorState state;
+    return state;
+}
+
+void ResetTermNeuEditorState() {
+    TermNeuEditor() = TermNeuEditorState{};
+}
+
+QChar RowDigit(int row) {
+    return QChar(u'0' + (row + 1) % 10);
+}
+
+int KindRowColour(int kindIndex) {
+    if (kindIndex < 0 || kindIndex >= kKindSlots) return Colour::Lime;
+    return ZRaum().KindColour[kindIndex];
+}
+
+QPoint PickerPosition(int row, QPoint clientOrigin, int pickerHeight) {
+    using namespace EditorLayout;
+    const int top = clientOrigin.y() + RowTop(row);
+    return {clientOrigin.x() + kToMinuteLeft + 30, OpensBelowRow(row) ? top + 24 : top - (pickerHeight + 8)};
+}
+
+int TextDialogTop(int row, int windowTop, int dialogHeight) {
+    const int top = windowTop + EditorLayout::RowTop(row);
+    return OpensBelowRow(row) ? top + 56 : top - dialogHeight + 28;
+}
+
+QString TextBtnCaption(int row) {
+    return ErwBes().RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
+}
+
+void ClearEditorRows() {
+    TermNeuEditor().Rows.fill(EmptyRow());
+}
+
+int TermNeuFormShow() {
+    TermNeuEditorState& s = TermNeuEditor();
+    s.ErrLabel.clear();
+    s.FocusRow = -1;
+    s.FocusField = EditorField::None;
+    s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
+    s.Label32 =
+        ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.ManEingabeCBox = TimeButtonsEnabled == 1;
+    for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
+    if (!EnsureFileExists(Cat().HintFilePath,
+                          QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
+        return 0;
+    ErwBes().RowExtDescriptionChanged.fill(0);
+    GelTermin().RowDeletedFlags.fill(0);
+    return 1;
+}
+
+void ArtCBoxChange(int row, int kindIndex) {
+    TermNeuEditorState& s = TermNeuEditor();
+    EditorRow& r = s.Rows[row];
+    int& last = s.RowLastKindIndex[row];
+    if (!KindChangeAllowed(kindIndex == kVacationItem || last == kVacationItem,
+                           kindIndex == kSickItem || last == kSickItem)) {
+        r.kindIndex = last;
+        return;
+    }
+    last = kindIndex;
+    r.kindIndex = kindIndex;
+    if (kindIndex >= 3 && kindIndex <= 5) FillWorkingDay(r);  // G, U, K
+    r.colour = KindRowColour(kindIndex);
+}
+
+void DelTSBtnClick(int row) {
+    EditorRow& r = TermNeuEditor().Rows[row];
+    if (!KindChangeAllowed(r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
+    GelTermin().RowDeletedFlags[row] = 1;
+    r = EmptyRow();
+    ErwBes().RowExtDescriptions[row].clear();
+}
+
+TimeClick UzvEditClick(int row) {
+    TermNeuEditorState& s = TermNeuEditor();
+    EditorRow& r = s.Rows[row];
+    if (s.ManEingabeCBox) return TimeClick::None;
+    if (TermNeu().ZeitVorbelCBox && r.fromHour.isEmpty()) {
+        FillWorkingDay(r);
+        return TimeClick::Prefilled;
+    }
+    TimePickerTarget = RowPickerTarget(row);
+    TimePickerHourFrom = CAtoi(r.fromHour);
+    TimePickerMinuteFrom = CAtoi(r.fromMinute);
+    TimePickerHourTo = CAtoi(r.toHour);
+    TimePickerMinuteTo = CAtoi(r.toMinute);
+    return TimeClick::OpenPicker;
+}
+
+void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
+                       const QString& toMinute) {
+    if (row < 0 || row >= kEditorRowCount) return;
+    EditorRow& r = TermNeuEditor().Rows[row];
+    r.fromHour = fromHour;
+    r.fromMinute = fromMinute;
+    r.toHour = toHour;
+    r.toMinute = toMinute;
+}
+
+void ManEingabeCBoxClick(bool ticked) {
+    TermNeuEditor().ManEingabeCBox = ticked;
+    if (ticked) TermNeu().ZeitVorbelCBox = false;
+    TimeButtonsEnabled = ticked ? 1 : 0;
+}
+
+void ZeitVorbelCBoxClick(bool ticked) {
+    TermNeu().ZeitVorbelCBox = ticked;
+    if (ticked && TermNeuEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
+}
+
+bool TextBtnClick(int row) {
+    if (TermNeuEditor().Rows[row].description.isEmpty()) {
+        ShowMessageDialog(
+            QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
+        return false;
+    }
+    ErwBes().Tag = row;
+    return true;
+}
+
+int TermEinfgBtnClick() {
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    const ZRaumState& z = ZRaum();
+    if (z.UrlAdminCBox && c.AppointmentClipboardType == QLatin1String("U") && !AdministratorAllows(2)) return -1;
+    if (z.KrankAdminCBox && c.AppointmentClipboardType == QLatin1String("K") && !AdministratorAllows(1))
+        return -1;
+    TermNeuEditorState& s = TermNeuEditor();
+    int row = 0;
+    while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
+    if (row == kEditorRowCount) {
+        ShowMessageDialog(QStringLiteral(
+            "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
+        return -1;
+    }
+    EditorRow& r = s.Rows[row];
+    // The kind boxes hold the twelve kinds in use; any other letter selects nothing.
+    r.kindIndex =
+        c.AppointmentClipboardType.size() == 1 ? OneTimeKindItem(c.AppointmentClipboardType[0]) : -1;
+    r.fromHour = c.ClipboardHourFrom;
+    r.toHour = c.ClipboardHourTo;
+    r.fromMinute = c.ClipboardMinuteFrom;
+    r.toMinute = c.ClipboardMinuteTo;
+    r.description = c.AppointmentClipboardDescription;
+    r.colour = KindRowColour(r.kindIndex);
+    // Place and detail both empty ("$§" alone) are no extended description.
+    const QString& text = c.AppointmentClipboardExtDescription;
+    ErwBes().RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
+    return row;
+}
+
+void TermNeuFormClose() {
+    ReleaseDayLock();
+    ClearEditorRows();
+    MaTerminState& d = MaTermin();
+    d.ErwBesMemo.clear();
+    d.DayListSelectedIndex = -1;
+    BuildDayAppointmentList();
+}

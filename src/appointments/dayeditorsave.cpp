@@ -1,0 +1,336 @@
+#include "appointments/dayeditorsave.h"
+
+#include <QDate>
+#include <QFile>
+#include <algorithm>
+#include <utility>
+
+#include "appointments/extendeddescriptions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/monthfile.h"
+#include "appointments/daystore.h"
+#include "core/catalogue.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/systemsettings.h"
+#include "core/viewhooks.h"
+#include "platform/registry.h"
+#include "core/changehistory.h"
+#include "staff/employeechoice.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+
+int NewDayItemCount = 0;
+
+namespace {
+
+constexpr int kChooserTag = 4;
+
+// A time field's number; fields are checked before.
+int Number(const QString& text) {
+    return CAtoi(text.left(2));
+}
+QString TwoDigits(const QString& text) {
+    return QString::asprintf("%2.2i", Number(text));
+}
+
+QString Row(const char16_t* format, int row) {
+    return QString::fromUtf16(format).arg(row);
+}
+
+// The messages of one time field, "%1" the row number.
+struct FieldRule {
+    EditorField field;
+    QString EditorRow::*text;
+    int highest;
+    bool minute;
+    TimeFieldWords words;
+};
+
+const FieldRule kFieldRules[] = {
+    {EditorField::FromHour, &EditorRow::fromHour, 23, false,
+     u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein",
+     u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
+     u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr},
+    {EditorField::ToHour, &EditorRow::toHour, 24, false, u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein",
+     u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
+     u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr},
+    {EditorField::FromMinute, &EditorRow::fromMinute, 55, true,
+     u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
+     u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
+     u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
+     u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau",
+     u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"},
+    {EditorField::ToMinute, &EditorRow::toMinute, 55, true,
+     u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+     u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
+     u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
+     u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
+     u"%1. Termin Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"},
+};
+
+QString FieldFailure(const FieldRule& rule, const QString& text, int number, bool fiveMinuteGrid) {
+    const char16_t* words =
+        TimeFieldFailure(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words);
+    return words ? Row(words, number) : QString();
+}
+
+EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) {
+    for (const FieldRule& rule : kFieldRules)
+        if (QString text = FieldFailure(rule, r.*rule.text, row + 1, fiveMinuteGrid); !text.isEmpty())
+            return {text, row, rule.field};
+    // Hour 24 exists only as 24:00.
+    if (!r.toHour.isEmpty() && Number(r.toHour) == 24 && !r.toMinute.isEmpty() && Number(r.toMinute) != 0)
+        return {Row(u"%1. Termin Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich", row + 1), row,
+                EditorField::ToMinute};
+    return {};
+}
+
+
+EditorCheckFailure RowCheck(const EditorRow& r, int row) {
+    const int n = row + 1;
+    const bool from = !r.fromHour.isEmpty(), to = !r.toHour.isEmpty();
+    auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : Number(m); };
+    if (from && to &&
+        (Number(r.fromHour) > Number(r.toHour) ||
+         (Number(r.fromHour) == Number(r.toHour) && minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute))))
+        return {Row(u"  %1. Termin : Uhrzeit von muss < Uhrzeit bis sein !", n), row};
+    if (from && to && r.kindIndex < 0) return {Row(u"  %1. Termin : Terminart fehlt !", n), row};
+    if (from && !to) return {Row(u"  %1. Termin : Uhrzeit bis fehlt !", n), row};
+    if (!from && to) return {Row(u"  %1. Termin : Uhrzeit von fehlt !", n), row};
+    if (from && r.fromMinute.isEmpty())
+        return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
+    if (to && r.toMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit bis nicht vollständig !", n), row};
+    if (r.kindIndex >= 0 && !from)
+        return {Row(u"  %1. Termin : Terminart vorhanden, aber Uhrzeit von fehlt !", n), row};
+    if ((from || to) && r.description.isEmpty() && !IsAbsenceKind(KindLetterOfItem(r.kindIndex)))
+        return {Row(u"  %1. Beschreibung fehlt !", n), row, EditorField::Description};
+    if (r.description.contains(u'#'))
+        return {Row(u"  %1. Beschreibung : Das Zeichen # darf nicht verwendet werden !", n), row};
+    if (HasControlCharacter(r.description))
+        return {Row(u"  %1. Beschreibung : Steuerzeichen dürfen nicht verwendet werden !", n), row,
+                EditorField::Description};
+    return {};
+}
+
+// One row as it is saved.
+struct SavedRow {
+    bool item = false;  // the row has a start hour and forms an item
+    bool allDay = false;
+    DayItem stored;            // with the stored times (01:15-01:30 for the whole day)
+    QString fromHHMM, toHHMM;  // the times as entered, two digits each
+    QString sortKey = QStringLiteral("9999");
+};
+
+SavedRow SavedRowOf(const EditorRow& r) {
+    SavedRow s;
+    if (r.fromHour.isEmpty()) return s;
+    s.item = true;
+    s.fromHHMM = TwoDigits(r.fromHour) + TwoDigits(r.fromMinute);
+    s.toHHMM = TwoDigits(r.toHour) + TwoDigits(r.toMinute);
+    s.stored.kind = KindLetterOfItem(r.kindIndex);
+    s.stored.description = r.description;
+    s.allDay = IsAbsenceKind(s.stored.kind) && s.fromHHMM == QString::asprintf("%4.4i", WorkHoursFrom) &&
+               s.toHHMM == QString::asprintf("%4.4i", WorkHoursTo);
+    s.stored.from = s.allDay ? kAllDayFrom : s.fromHHMM;
+    s.stored.to = s.allDay ? kAllDayTo : s.toHHMM;
+    s.sortKey = s.stored.from;
+    return s;
+}
+
+// The person who enters the appointments, for the hint lines; false after the message.
+bool NameEnteringPerson() {
+    TermNeuState& t = TermNeu();
+    const SteuerState& st = Steuer();
+    if (!st.MaNameSText.isEmpty()) {
+        t.StaticText2 = st.ViewMaNameSText;
+    } else if (TermNeuDialogs().ShowEmployeeChooser) {
+        MaWahlState& w = MaWahl();
+        const QString caption = w.Caption;
+        w.Tag = kChooserTag;
+        w.Caption = QStringLiteral(" Termin eingetragen von ");
+        SetEmployeeChoiceReceiver(kChooserTag,
+                                  [](const QString&, const QString& name) { TermNeu().StaticText2 = name; });
+        TermNeuDialogs().ShowEmployeeChooser();
+        SetEmployeeChoiceReceiver(kChooserTag, nullptr);
+        w.Caption = caption;
+    }
+    if (!t.StaticText2.isEmpty()) return true;
+    ShowMessageDialog(QStringLiteral("Mitarbeiter, der Termin einträgt, muss ausgewählt werden"));
+    return false;
+}
+
+void ReadHintList() {
+    TermNeuState& t = TermNeu();
+    const QString& path = Cat().HintFilePath;
+    if (QFile::exists(path))
+        LoadDataFile(path, t.AppointmentHints);
+    else
+        t.AppointmentHints.Clear();
+    if (ZRaum().CacheModus) MergeHintChangeFiles(t.AppointmentHints);
+}
+
+QDate DateOfDayKey(const QString& dayKey) {
+    return QDate(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
+}
+
+void AddRecord(const QString& code, const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+               const QString& description) {
+    AddDayChangeRecord(code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
+}
+
+// The items put in order by exchanging, as the day has always been sorted:
+// equal keys never change places with each other directly.
+void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
+    for (int i = 0; i < kEditorRowCount - 1; ++i)
+        for (int j = i + 1; j < kEditorRowCount; ++j)
+            if (rows[i].sortKey > rows[j].sortKey) std::swap(rows[i], rows[j]);
+}
+
+}  // namespace
+
+void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
+                        const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+    SetChangeRecordFields(DayKeyEmployee(DayEntryKey).left(10), DateOfDayKey(DayEntryKey), kindName, fromHHMM,
+                          toHHMM, description);
+    AddChangeRecord(code, sourceCode);
+}
+
+bool IsStorableDescription(const QString& description) {
+    return description.size() <= MaxDescriptionLength && !description.contains(u'#') &&
+           !HasControlCharacter(description);
+}
+
+EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>& rows, bool fiveMinuteGrid) {
+    for (int row = 0; row < kEditorRowCount; ++row)
+        if (EditorCheckFailure f = FieldCheck(rows[row], row, fiveMinuteGrid); !f.text.isEmpty()) return f;
+    for (int row = 0; row < kEditorRowCount; ++row)
+        if (EditorCheckFailure f = RowCheck(rows[row], row); !f.text.isEmpty()) return f;
+    return {};
+}
+
+QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool extendedChanged) {
+    const bool had = !loaded.fromHour.isEmpty(), has = !saved.fromHour.isEmpty();
+    if (had && !has) return kRecordDeleted;
+    if (!had && has) return kRecordNew;
+    if (!had) return ChangedRecordCode(false, false, false, false);
+    const bool times = Number(loaded.fromHour) != Number(saved.fromHour) ||
+                       Number(loaded.fromMinute) != Number(saved.fromMinute) ||
+                       Number(loaded.toHour) != Number(saved.toHour) ||
+                       Number(loaded.toMinute) != Number(saved.toMinute);
+    return ChangedRecordCode(loaded.kindLetter != KindLetterOfItem(saved.kindIndex), times,
+                             loaded.description != saved.description, extendedChanged);
+}
+
+TermNeuWindows& TermNeuDialogs() {
+    static TermNeuWindows windows;
+    return windows;
+}
+
+int TermNeuSaveBtnClick() {
+    TermNeuEditorState& s = TermNeuEditor();
+    TermNeuState& t = TermNeu();
+    s.ErrLabel.clear();
+    s.FocusRow = -1;
+    s.FocusField = EditorField::None;
+    const auto& rows = s.Rows;
+
+    t.RowHintFlags.fill(0);
+    for (int row = 0; row < kEditorRowCount; ++row)
+        if (rows[row].hint) t.RowHintFlags[row] = 1;
+    const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
+    if (hints) {
+        ReadHintList();
+        if (!NameEnteringPerson()) return 0;
+    }
+
+    if (const EditorCheckFailure f = CheckEditorRows(rows, ZRaum().Min5CBox); !f.text.isEmpty()) {
+        s.ErrLabel = f.text;
+        s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
+        s.FocusField = f.focus;
+        return 0;
+    }
+
+    std::array<SavedRow, kEditorRowCount> saved;
+    for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
+
+    // The old keys go, the new ones come; the keys are kept only once the day is stored.
+    ErwBesState& e = ErwBes();
+    e.ErwBesDelREdit.Clear();
+    e.ErwBesAddREdit.Clear();
+    std::array<QString, kEditorRowCount> newKeys = e.RowExtDescriptionKeys;
+    for (int row = 0; row < kEditorRowCount; ++row) {
+        if (!e.RowExtDescriptionKeys[row].isEmpty()) e.ErwBesDelREdit.Add(e.RowExtDescriptionKeys[row]);
+        if (!saved[row].item || e.RowExtDescriptions[row].isEmpty()) continue;
+        newKeys[row] = DescriptionKey(DayEntryKey, saved[row].stored);
+        e.ErwBesAddREdit.Add(newKeys[row] + u'=' + e.RowExtDescriptions[row]);
+    }
+
+    GelTermin().PendingChangeLines.Clear();
+    const MaTerminState& d = MaTermin();
+    for (int row = 0; row < kEditorRowCount; ++row) {
+        const OneTimeRow& loaded = d.OneTimeRows[row];
+        const EditorRow& r = rows[row];
+        // A text gone with the row's "X" is a change the dialog never saw.
+        const bool extended = e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row);
+        const QString code = RowChangeCode(loaded, r, extended);
+        if (code == ChangedRecordCode(false, false, false, false)) continue;
+        if (code == kRecordNew) {
+            AddRecord(code, KindName(r.kindIndex), saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
+                      saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
+        } else {
+            const bool allDay = loaded.allDay == 1;
+            AddRecord(code, KindName(loaded.kindIndex),
+                      allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
+                      allDay ? kAllDayTo : loaded.toHour + loaded.toMinute, loaded.description);
+        }
+    }
+
+    NewDayItemCount = 0;
+    t.HintChangeLines.Clear();
+    const QDate date = DateOfDayKey(DayEntryKey);
+    const QString dateText = QString::asprintf("%2.2i.%2.2i.%4.4i", date.day(), date.month(), date.year());
+    for (int row = 0; row < kEditorRowCount; ++row) {
+        if (!saved[row].item) continue;
+        ++NewDayItemCount;
+        if (t.RowHintFlags[row] != 1) continue;
+        const EditorRow& r = rows[row];
+        const SavedRow& sr = saved[row];
+        AddAppointmentHint(row, FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2),
+                                               sr.fromHHMM.mid(2), sr.toHHMM.left(2), sr.toHHMM.mid(2),
+                                               KindName(r.kindIndex), r.description, t.StaticText2));
+    }
+
+    SortByStart(saved);
+    QString value;
+    for (const SavedRow& sr : saved)
+        if (sr.item) value += FormatDayItem(sr.stored);
+    NewDayLine = DayEntryKey + u'=' + value;
+
+    SaveDayAppointments(NewDayItemCount);
+    if (DaySaveLockFailed != 0) return 0;
+    e.RowExtDescriptionKeys = newKeys;
+    NewDayItemCount = 0;
+    RepaintByViewMode();
+    return 1;
+}
+
+const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,
+                                 bool fiveMinuteGrid, const TimeFieldWords& words) {
+    if (text.isEmpty()) return nullptr;
+    const int digits = IsDigitString(text);
+    if (digits == -1) return words.negative;
+    if (digits == 0) return words.notInteger;
+    if (value > highest) return words.outOfRange;
+    if (minute && value % (fiveMinuteGrid ? 5 : 15) != 0)
+        return fiveMinuteGrid ? words.offGrid5 : words.offGrid15;
+    return nullptr;
+}
+
+bool HasControlCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}

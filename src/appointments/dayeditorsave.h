@@ -1,0 +1,64 @@
+#pragma once
+// "&Speichern" of the one-time editor: every row checked, the rows turned
+// into the new day line sorted by start, the extended-description changes,
+// change records and hints derived, and the day handed to the day save.
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "appointments/dayeditorrows.h"
+
+struct OneTimeRow;
+
+// Items of the save in progress; 0 after every completed save.
+extern int NewDayItemCount;
+
+// The first failure of the field and row checks: its text for the error
+// line, the row and the field that gets the focus (None: the focus stays).
+struct EditorCheckFailure {
+    QString text;  // empty: every row passed
+    int row = -1;
+    EditorField focus = EditorField::None;
+};
+EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>& rows, bool fiveMinuteGrid);
+
+// The change code of a row: "100000" deleted (loaded with a start, saved
+// without), "200000" new (loaded without, saved with), "3" and a digit each
+// for kind, times, description and extended description when both have a
+// start (then "0"), and "300000" (no record) otherwise. A row emptied with
+// its "X" and filled again is a change.
+QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool extendedChanged);
+
+// Adds a change record of the employee-day DayEntryKey to the pending records:
+// code, source (FE, SE, KT, TA, ...), the kind's name, the stored times
+// ("0115"/"0130" give "ganztags") and the description.
+void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
+                        const QString& fromHHMM, const QString& toHHMM, const QString& description);
+// Whether a description may go into a day line as typed ones do: no "#", no
+// control character, at most MaxDescriptionLength characters.
+bool IsStorableDescription(const QString& description);
+bool HasControlCharacter(const QString& text);
+
+// How a check words the failures of one time field (the grid words only for minutes).
+struct TimeFieldWords {
+    const char16_t* negative;
+    const char16_t* notInteger;
+    const char16_t* outOfRange;
+    const char16_t* offGrid5;
+    const char16_t* offGrid15;
+};
+// One typed time field as the save checks judge it, value its number: the
+// words of its failure, null when it passes (an empty field passes).
+const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,
+                                 bool fiveMinuteGrid, const TimeFieldWords& words);
+
+// The employee chooser that names who enters the appointments; the window installs it.
+struct TermNeuWindows {
+    std::function<void()> ShowEmployeeChooser;
+};
+TermNeuWindows& TermNeuDialogs();
+
+// 1 when the day was stored (the planner repainted; the editor closes); 0
+// when a check failed (ErrLabel and the focus say why), nobody was named as
+// the entering person, or the day save stored nothing.
+int TermNeuSaveBtnClick();

@@ -1,0 +1,401 @@
+#include "appointments/daystore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "appointments/extendeddescriptions.h"
+#include "appointments/eventlog.h"
+#include "appointments/locklists.h"
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/refresh.h"
+#include "core/noticewindow.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "core/changehistory.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+
+QString DayEntryKey;
+QString NewDayLine;
+int DayLockCaller = 0;
+int DaySaveLockFailed = 0;
+int QuickActionReloadState = 0;
+
+TermNeuState& TermNeu() {
+    static TermNeuState state;
+    return state;
+}
+
+void ResetTermNeuState() {
+    TermNeu() = TermNeuState{};
+    DayEntryKey.clear();
+    NewDayLine.clear();
+    DayLockCaller = 0;
+    DaySaveLockFailed = 0;
+    QuickActionReloadState = 0;
+}
+
+namespace {
+
+constexpr int kTruncatedMonthFileBytes = 20;
+
+// The shown month's file names.
+struct MonthNames {
+    QString fileName = MonthFileName(ShownYear, ShownMonth);
+    QString filePath = MonthFilePath(ShownYear, ShownMonth);
+    QString descriptionPath = DescriptionFilePath(ShownYear, ShownMonth);
+    QString lockName = MonthLockName(ShownYear, ShownMonth);
+    QString lockPath = DataFolderPath + lockName;
+};
+
+// Reads the month file and its descriptions into the shown month's lists,
+// in cloud mode with this workstation's own change files laid over them.
+// Nothing is replaced when a read fails.
+int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
+    StringList entries, descriptions;
+    if (!LoadDataFile(month.filePath, entries)) return 0;
+    if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
+    if (ZRaum().CacheModus) MergeMonthChangeFilesInto(entries, &descriptions, ShownYear, ShownMonth);
+    MainState& m = Main();
+    const bool changed = !(entries == m.MonthEntries) || !(descriptions == m.MonthDescriptions) ||
+                         timeText != MonthFileSeenTime;
+    m.MonthEntries = entries;
+    m.MonthDescriptions = descriptions;
+    if (!changed) return 1;
+    MonthFileSeenTime = timeText;
+    QuickActionReloadState = 2;
+    LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
+    return 1;
+}
+
+// always: read even when the time looks unchanged. Two saves within one
+// second leave the same time text, so a writer under the lock reads anyway.
+int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
+    if (!QFile::exists(month.filePath)) {
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+        return 1;
+    }
+    const QString timeText = FileTimeText(month.filePath);
+    if (timeText.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
+        return 0;
+    }
+    if (timeText == MonthFileSeenTime && !always) {
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+        return 1;
+    }
+    if (waitForLock) WaitWhileLocked(month.lockPath);
+    return ReadMonthFiles(month, timeText);
+}
+
+// The month lock of a save: created exclusively, deleted on every way out.
+class MonthLock {
+  public:
+    explicit MonthLock(const MonthNames& month) : month_(month) {}
+    ~MonthLock() {
+        if (!held_) return;
+        if (QFile::remove(month_.lockPath) || !QFile::exists(month_.lockPath)) return;
+        LogEvent(QStringLiteral("%1 : Fehler beim Löschen").arg(month_.lockName.left(15)));
+    }
+    MonthLock(const MonthLock&) = delete;
+    MonthLock& operator=(const MonthLock&) = delete;
+
+    // 1 taken; 0 held elsewhere or not creatable (the user was told).
+    int Take() {
+        const MarkerFile m = TakeMarkerFile(month_.lockPath, 2, 1000, true);
+        if (m == MarkerFile::Created) return held_ = true, 1;
+        ShowMessageDialog(
+            m == MarkerFile::Held
+                ? QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
+                                 "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
+                                 "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                                 "werden.")
+                : QStringLiteral("~Termindatei kann nicht angelegt werden"));
+        return 0;
+    }
+
+  private:
+    const MonthNames& month_;
+    bool held_ = false;
+};
+
+void Refuse(const QString& text) {
+    LogEvent(text);
+    ShowMessageDialog(text);
+}
+
+// The month file is missing: another workstation's file vanished, or a new
+// month begins. 1 when the file exists afterwards.
+int EnsureMonthFile(const MonthNames& month) {
+    if (QFile::exists(month.filePath)) return 1;
+    if (!Main().MonthEntries.IsEmpty()) {
+        Clock::Wait(1000);
+        if (QFile::exists(month.filePath)) return 1;
+        Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
+        return 0;
+    }
+    if (QFile::exists(month.descriptionPath)) {
+        Clock::Wait(1000);
+        if (QFile::exists(month.filePath)) return 1;
+        Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
+        return 0;
+    }
+    Clock::Wait(500);
+    if (QFile::exists(month.filePath)) return 1;
+    if (CreateMarkerFile(month.filePath) == MarkerFile::Failed) {
+        ShowMessageDialog(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
+        return 0;
+    }
+    LogEvent(QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
+    return 1;
+}
+
+bool HasDayValue(const QString& line) {
+    const qsizetype eq = line.indexOf(u'=');
+    return eq >= 0 && eq + 1 < line.size();
+}
+
+// What one save changed in the month's lists, for the cloud-mode change file.
+struct DayChange {
+    QString before, after;  // the day's value before and after; empty: no line
+    QStringList removedDescriptions, addedDescriptions;
+};
+
+// Replaces the day's line as DayLockCaller says; true when the list changed.
+// No line with an empty day value is ever added.
+bool ApplyDayLine(StringList& entries, int itemCount, DayChange& change) {
+    change.before = entries.Value(DayEntryKey);
+    bool removed = false;
+    for (int i; (i = entries.IndexOfName(DayEntryKey)) >= 0;) {
+        entries.Delete(i);
+        removed = true;
+    }
+    const bool append =
+        HasDayValue(NewDayLine) && (DayLockCaller == 3 || (DayLockCaller == 1 && !removed) || itemCount > 0);
+    if (append) {
+        entries.Add(NewDayLine);
+        change.after = NewDayLine.mid(NewDayLine.indexOf(u'=') + 1);
+    }
+    return removed || append;
+}
+
+// Removes and adds this save's extended descriptions; true when either list held lines.
+bool ApplyDescriptions(StringList& descriptions, DayChange& change) {
+    const ErwBesState& e = ErwBes();
+    for (const QString& key : e.ErwBesDelREdit.Lines()) {
+        for (int i; (i = descriptions.IndexOfName(key)) >= 0;) {
+            change.removedDescriptions << descriptions[i];
+            descriptions.Delete(i);
+        }
+    }
+    change.addedDescriptions = e.ErwBesAddREdit.Lines();
+    descriptions.Lines().append(change.addedDescriptions);
+    return !e.ErwBesDelREdit.IsEmpty() || !e.ErwBesAddREdit.IsEmpty();
+}
+
+int SaveAppointmentList(const QString& path, const StringList& lines) {
+    StringList copy = lines;  // the store enciphers what it is given
+    return SaveDataFile(path, copy);
+}
+
+// Re-read under the hint lock, so that hints others added meanwhile stay;
+// this save's lines are added to what the file holds now.
+void WriteHints() {
+    TermNeuState& t = TermNeu();
+    const DataFolderCatalogue& cat = Cat();
+    const LockFileGuard lock(cat.HintLockName);
+    if (!lock.Held()) return;
+    StringList current;
+    if (!LoadDataFile(cat.HintFilePath, current)) return;
+    current.Lines().append(t.HintChangeLines.Lines());
+    if (!SaveListToFile(cat.HintFilePath, current)) return;
+    t.AppointmentHints = current;
+    t.HintChangeLines.Clear();
+}
+
+}  // namespace
+
+void GuardAgainstTruncatedMonthFile(int savedLineCount) {
+    const MonthNames month;
+    const MainState& m = Main();
+    if (m.MonthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QTime now = Clock::Now().time();
+    const QString copyPath =
+        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", ShownYear, ShownMonth,
+                                   TodayYear, TodayMonth, TodayDay, now.hour(), now.minute());
+    SaveAppointmentList(copyPath, m.MonthEntries);
+    const QString text =
+        QStringLiteral(
+            "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
+            "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
+            "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
+            .arg(QDir::toNativeSeparators(copyPath), m.UserName, m.ComputerName);
+    CopyTextToClipboard(text);
+    ShowMessageDialog(text);
+    if (m.MonthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, m.MonthEntries);
+}
+
+namespace {
+
+bool AnyHintFlag() {
+    const auto& flags = TermNeu().RowHintFlags;
+    return std::any_of(flags.begin(), flags.end(), [](int f) { return f != 0; });
+}
+
+// Cloud mode: the day, its change records and its hints become change files.
+int WriteDayChangeFiles(const DayChange& change) {
+    TermNeuState& t = TermNeu();
+    t.MonthChangeLines = DayChangeLines(DayEntryKey, change.before, change.after, change.removedDescriptions,
+                                        change.addedDescriptions);
+    if (!WriteChangeFile(DayChangeFile(DayEntryKey), t.MonthChangeLines, true)) return 0;
+    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        WriteChangeFile(DayRecordsChangeFile(DayEntryKey), GelTermin().PendingChangeLines, true);
+    }
+    if (AnyHintFlag() && !t.HintChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines, true))
+            t.HintChangeLines.Clear();
+    }
+    return 1;
+}
+
+int StoreDay(int itemCount) {
+    const MonthNames month;
+    MainState& m = Main();
+
+    // A line of another month never goes into the shown month's file.
+    const QString key = NewDayLine.isEmpty() ? DayEntryKey : NewDayLine;
+    const QString fileMonth = month.fileName.mid(2, 6);
+    const qsizetype n = std::min<qsizetype>({6, key.size(), fileMonth.size()});
+    if (QStringView(key).left(n) != QStringView(fileMonth).left(n)) {
+        ShowNotice(
+            QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht "
+                           "kompatibel"));
+        return 0;
+    }
+    const bool cloud = ZRaum().CacheModus;
+    if (cloud && SyncroImageShown()) {
+        ShowNotice(NoSyncNotice().text);
+        return 0;
+    }
+    DaySaveLockFailed = 0;
+
+    if (!QDir(DataFolderPath).exists()) {
+        ShowMessageDialog(
+            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(DataFolderPath));
+        return 0;
+    }
+    if (!EnsureMonthFile(month)) return 0;
+
+    MonthLock lock(month);
+    if (!cloud && !lock.Take()) return 0;
+
+    if (QFile::exists(month.filePath))
+        EnsureFileExists(month.descriptionPath,
+                         QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
+    if (cloud && !TakeChangeFileNumber()) return 0;
+
+    // Under the lock the month is read again, so that the other workstations'
+    // days survive; an unreadable month is never written over.
+    if (!ReloadMonth(month, false, true)) return 0;
+
+    const StringList entriesBefore = m.MonthEntries, descriptionsBefore = m.MonthDescriptions;
+    auto undo = [&] {
+        m.MonthEntries = entriesBefore;
+        m.MonthDescriptions = descriptionsBefore;
+    };
+    DayChange change;
+    const bool dayChanged = ApplyDayLine(m.MonthEntries, itemCount, change);
+    const int savedLineCount = m.MonthEntries.Count();
+    if (!cloud && !SaveAppointmentList(month.filePath, m.MonthEntries)) return undo(), 0;
+
+    const bool withDescriptions = QFile::exists(month.descriptionPath);
+    if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change) && !cloud &&
+        !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
+        return undo(), 0;
+    if (cloud && !WriteDayChangeFiles(change)) return undo(), 0;
+    if (dayChanged) LastChangedEntry = DayEntryKey;
+    if (withDescriptions) {
+        ErwBes().ErwBesAddREdit.Clear();
+        ErwBes().ErwBesDelREdit.Clear();
+    }
+
+    if (!cloud) {
+        if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+        if (AnyHintFlag()) WriteHints();
+    }
+    TermNeu().RowHintFlags.fill(0);
+
+    // In cloud mode the shared file is the synchronisation's, not this save's.
+    if (!cloud) GuardAgainstTruncatedMonthFile(savedLineCount);
+
+    const QString timeText = FileTimeText(month.filePath);
+    if (timeText.isEmpty())
+        LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
+    else
+        MonthFileSeenTime = timeText;
+    LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + DayEntryKey.left(8) +
+             QString::asprintf(" %-2.2i ", itemCount) + DayKeyEmployee(DayEntryKey).left(10));
+    Steuer().CBoxNurUrlaub = false;
+    return 1;
+}
+
+}  // namespace
+
+int ReloadMonthFileIfChanged(int waitForLock) {
+    return ReloadMonth(MonthNames(), waitForLock == 1, false);
+}
+
+int ReloadMonthFile(int waitForLock) {
+    return ReloadMonth(MonthNames(), waitForLock == 1, true);
+}
+
+int SaveDayAppointments(int itemCount) {
+    const int stored = StoreDay(itemCount);
+    DaySaveLockFailed = stored ? 0 : 1;
+    return stored;
+}
+
+void ReleaseDayLock() {
+    const DataFolderCatalogue& cat = Cat();
+    bool mutexLeft = false;
+    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayEntryKey,
+                       {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
+                        QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
+                       &mutexLeft);
+    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(DayEntryKey.left(16)));
+}
+
+void AddAppointmentHint(int row, const QString& line) {
+    TermNeuState& t = TermNeu();
+    t.AppointmentHints.Add(line);
+    t.HintChangeLines.Add(line);
+    if (row >= 0 && row < int(t.RowHintFlags.size())) t.RowHintFlags[row] = 1;
+}
+
+QString FormatHintLine(const QString& employeeKey, const QString& date, const QString& fromHour,
+                       const QString& fromMinute, const QString& toHour, const QString& toMinute,
+                       const QString& kindName, const QString& description, const QString& enteredBy) {
+    auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
+    const QString shown =
+        description.size() > 36 ? description.left(36) + QStringLiteral("...") : description;
+    const QTime now = Clock::Now().time();
+    return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
+           u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
+           shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
+           QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear) + u' ' +
+           QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
+}

@@ -1,0 +1,107 @@
+#include "appointments/extendeddescriptions.h"
+
+#include <algorithm>
+
+#include "appointments/monthfile.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("$§");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString& OpenRowText() {
+    ErwBesState& e = ErwBes();
+    return e.RowExtDescriptions[std::clamp(e.Tag, 0, 9)];
+}
+
+// Within the first 270 characters of text, every "from" becomes "to".
+void ReplaceInBuffer(QString& text, const QString& from, const QString& to) {
+    QString head = text.left(kExtDescriptionBuffer);
+    head.replace(from, to);
+    text = head + text.mid(kExtDescriptionBuffer);
+}
+
+// A text of only the separator is no text.
+QString Normalised(const QString& text) {
+    return text == kSeparator ? QString() : text;
+}
+
+}  // namespace
+
+ErwBesState& ErwBes() {
+    static ErwBesState state;
+    return state;
+}
+
+void ResetErwBesState() {
+    ErwBes() = ErwBesState{};
+}
+
+bool ExtDescriptionChangedSinceLoad(int row) {
+    const ErwBesState& e = ErwBes();
+    return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
+}
+
+ErwBesFields ErwBesFormShow() {
+    ErwBesState& e = ErwBes();
+    e.ErrLabel.clear();
+    QString& text = OpenRowText();
+    ErwBesFields f;
+    if (text.isEmpty()) return f;
+    const qsizetype dollar = text.indexOf(u'$');
+    f.place = text.left(std::min<qsizetype>(dollar < 0 ? text.size() : dollar, MaxPlaceLength));
+    const qsizetype detailStart = f.place.size() + kSeparator.size();
+    // The detail's line breaks are CR LF while the dialog is open.
+    QString head = text.left(detailStart), detail = text.mid(detailStart);
+    ReplaceInBuffer(detail, kSeparator, kCrLf);
+    text = head + detail;
+    f.detail = text.mid(detailStart, kExtDescriptionBuffer - detailStart);
+    f.detail.replace(kCrLf, QStringLiteral("\n"));
+    return f;
+}
+
+int DetailCharacterCount(const QString& detail) {
+    QString stored = detail;
+    stored.replace(kCrLf, QStringLiteral("\n"));
+    return static_cast<int>(stored.size() + stored.count(u'\n'));
+}
+
+ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
+    ErwBesState& e = ErwBes();
+    if (DetailCharacterCount(detail) > MaxDetailLength) {
+        e.ErrLabel = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
+        return ErwBesAnswer::DetailTooLong;
+    }
+    QString withCrLf = detail;
+    withCrLf.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    // The place is one line: a pasted line break would end it early in the stored text.
+    QString oneLine = place.left(MaxPlaceLength);
+    oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+    QString text = oneLine + QStringLiteral("xx") + withCrLf.left(MaxDetailLength);
+    for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer - 1; ++i) {
+        const QChar c = text[i];
+        if (c == u'#' || c == u'}' || c == u'$' || c == u'§') {
+            e.ErrLabel = QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c);
+            return ErwBesAnswer::ForbiddenCharacter;
+        }
+    }
+    text.replace(oneLine.size(), 2, kSeparator);
+    OpenRowText() = text;
+    e.ErrLabel.clear();
+    return ErwBesAnswer::Taken;
+}
+
+void ErwBesDelete() {
+    OpenRowText().clear();
+    ErwBes().ErrLabel.clear();
+}
+
+void ErwBesFormClose() {
+    ErwBesState& e = ErwBes();
+    const int row = std::clamp(e.Tag, 0, 9);
+    QString& text = OpenRowText();
+    if (!text.isEmpty()) ReplaceInBuffer(text, kCrLf, kSeparator);
+    text = Normalised(text);
+    // Only a real change counts: a text edited back to what the editor opened with is unchanged.
+    e.RowExtDescriptionChanged[row] = ExtDescriptionChangedSinceLoad(row) ? 1 : 0;
+}

@@ -1,0 +1,269 @@
+#include "appointments/forms/daydialogform.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "appointments/forms/appointmentwidgets.h"
+#include "appointments/daydialogactions.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/daydialogeditors.h"
+#include "core/colours.h"
+#include "core/forms/style.h"
+#include "planner/tiles.h"
+#include "staff/forms/staffwidgets.h"
+
+TMaTerminForm* MaTerminForm = nullptr;
+
+using namespace DayListLayout;
+
+namespace {
+
+constexpr int kWidth = 872, kHeight = 527;
+const QColor kSilver = ToQColor(Colour::Silver);
+const QColor kGray = ToQColor(Colour::Gray);
+const QColor kDarkGrey = ToQColor(kCaptionColour);
+
+QPushButton* Button(const QString& text, const QString& name, const QRect& place, QWidget* parent) {
+    auto* b = PlainButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    return b;
+}
+
+// Text whose top edge is at (x, y).
+void TextAt(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+// A rectangle between two corners as the list's drawing gives them.
+QRect Between(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void Shadow(QPainter& p, int right, int top, int bottom, int left) {
+    p.setPen(kGray);
+    p.drawLine(right - 1, top, right - 1, bottom);
+    p.drawLine(right - 1, bottom, left, bottom);
+}
+
+void WhiteBox(QPainter& p, int left, int y, int right, bool filled, const QString& text, int textX) {
+    p.setPen(Qt::white);
+    p.setBrush(filled ? QBrush(Qt::white) : Qt::NoBrush);
+    p.drawRoundedRect(Between(left, y - 1, right, y + 15), 3, 3);
+    if (text.isEmpty()) return;
+    p.setPen(Qt::black);
+    TextAt(p, textX, y, text);
+}
+
+}  // namespace
+
+TMaTerminForm::TMaTerminForm(QWidget* parent)
+    : QDialog(parent),
+      ZeigTag1SText(CaptionBox(QStringLiteral("ZeigTag1SText"), QRect(164, 16, 216, 22), this)),
+      StaticText2(CaptionBox(QStringLiteral("StaticText2"), QRect(395, 16, 216, 22), this)),
+      TermUeberSText(new QLabel(this)),
+      Label1(new QLabel(QStringLiteral(" Erweiterte Beschreibung   +T   "), this)),
+      ErwBesMemo(new QPlainTextEdit(this)),
+      AllePlusTexteBtn(Button(QStringLiteral("Alle +Texte anzeigen"), QStringLiteral("AllePlusTexteBtn"),
+                              QRect(180, 432, 142, 25), this)),
+      NeuTermBtn(Button(QStringLiteral("&Einmalige Termine ändern"), QStringLiteral("NeuTermBtn"),
+                        QRect(24, 488, 177, 25), this)),
+      WdhTerminBtn(Button(QStringLiteral("&Wiederkehrende Termine ändern"), QStringLiteral("WdhTerminBtn"),
+                          QRect(208, 488, 217, 25), this)),
+      DruckBtn(Button(QStringLiteral("&Drucken"), QStringLiteral("DruckBtn"), QRect(432, 488, 96, 25), this)),
+      ExportPdfBtn(Button(QStringLiteral("&PDF erstellen"), QStringLiteral("ExportPdfBtn"),
+                          QRect(535, 488, 96, 25), this)),
+      CloseBtn(
+          Button(QStringLiteral("&Schließen"), QStringLiteral("CloseBtn"), QRect(661, 488, 113, 25), this)) {
+    MakeSilverDialog(this, QStringLiteral("MaTerminForm"), QStringLiteral("  Tagestermine anzeigen"), kWidth,
+                     kHeight);
+    setMouseTracking(true);
+    TermUeberSText->setObjectName(QStringLiteral("TermUeberSText"));
+    TermUeberSText->setGeometry(200, 44, 224, 18);
+    TermUeberSText->setAlignment(Qt::AlignCenter);
+    TermUeberSText->setAutoFillBackground(true);
+    Label1->setGeometry(140, 376, 181, 18);
+    SetColours(Label1, kSilver, kDarkGrey);
+    ErwBesMemo->setObjectName(QStringLiteral("ErwBesMemo"));
+    ErwBesMemo->setGeometry(328, 376, 440, 88);
+    ErwBesMemo->setReadOnly(true);
+    ErwBesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette memo = ErwBesMemo->palette();
+    memo.setColor(QPalette::Base, ToQColor(15000804));
+    ErwBesMemo->setPalette(memo);
+    HelpImage(120, this)->move(kWidth - 36, 8);
+    // Printing, the PDF and the overview of all extended descriptions come with their own windows.
+    AllePlusTexteBtn->setEnabled(false);
+
+    connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(); });
+    connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    InstallDayDialogRepaint([this] { update(); });
+}
+
+TMaTerminForm::~TMaTerminForm() {
+    InstallDayDialogRepaint(nullptr);
+}
+
+void TMaTerminForm::showEvent(QShowEvent* event) {
+    MaTerminFormShow();
+    BuildDayList();
+    ShowState();
+    QDialog::showEvent(event);
+}
+
+void TMaTerminForm::ShowState() {
+    const MaTerminState& d = MaTermin();
+    ZeigTag1SText->setText(d.ZeigTag1SText);
+    StaticText2->setText(d.StaticText2);
+    TermUeberSText->setText(d.TermUeberSText);
+    SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
+    NeuTermBtn->setVisible(d.NeuTermBtnVisible);
+    WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
+    WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
+    DruckBtn->setEnabled(false);
+    ExportPdfBtn->setEnabled(false);
+    if (ErwBesMemo->toPlainText() != d.ErwBesMemo) ErwBesMemo->setPlainText(d.ErwBesMemo);
+}
+
+void TMaTerminForm::paintEvent(QPaintEvent*) {
+    BuildDayList();
+    ShowState();
+    const MaTerminState& d = MaTermin();
+    QPainter p(this);
+    // The list's columns were laid out for a narrower face than ours.
+    QFont font = p.font();
+    font.setPointSize(9);
+    p.setFont(font);
+    if (!d.HolidayText.isEmpty()) {
+        const QRect r(16, 18, p.fontMetrics().horizontalAdvance(d.HolidayText), p.fontMetrics().height());
+        p.fillRect(r, Qt::yellow);
+        p.setPen(Qt::black);
+        TextAt(p, 16, 18, d.HolidayText);
+    }
+    if (!d.WeekPlanText.isEmpty()) {
+        p.setPen(Qt::gray);
+        TextAt(p, 504, 42, d.WeekPlanText);
+    }
+    const QRect day = ZeigTag1SText->geometry();
+    p.setPen(d.SchoolHolidayBar ? QColor(Qt::blue) : kSilver);
+    p.setBrush(kSilver);
+    p.drawRect(day.left() - 2, day.top(), 1, day.height() - 1);
+    p.setBrush(Qt::NoBrush);
+
+    if (d.MaTerminListBox.isEmpty()) {
+        DrawDayListFrame(p);
+        p.setPen(Qt::black);
+        TextAt(p, kLeft + kIndent + 34, kTop + kRowHeight, QStringLiteral("Keine Termine vorhanden"));
+        return;
+    }
+    PaintDayList(p);
+}
+
+void TMaTerminForm::DrawDayListFrame(QPainter& p) {
+    const int listBottom = kTop + 11 * kRowHeight + 28;
+    p.setPen(Qt::white);
+    p.setBrush(kSilver);
+    p.drawRect(Between(kLeft - 6, kTop, kRight, listBottom));
+    Shadow(p, kRight, kTop, listBottom - 1, kLeft - 6);
+
+    if (const QImage& band = Tiles().HeaderGradientBitmap.Image; !band.isNull())
+        p.drawImage(kLeft - 5, kTop + 1, band);
+
+    const QRect memo = ErwBesMemo->geometry();
+    p.setPen(Qt::white);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(Between(kLeft - 6, memo.top() - 8, kRight, memo.bottom() + 9));
+    Shadow(p, kRight, memo.top() - 8, memo.bottom() + 8, kLeft - 6);
+
+    p.setPen(ToQColor(kLightGrey));
+    const int under = Label1->geometry().bottom() + 3;
+    p.drawLine(kLeft + 14, under, memo.left() - 4, under);
+    for (int i = 1; i <= kPageRows; ++i)
+        p.drawLine(kLeft + 14, kTop + i * kRowHeight + 17, kRight - 102, kTop + i * kRowHeight + 17);
+}
+
+void TMaTerminForm::PaintDayList(QPainter& p) {
+    const MaTerminState& d = MaTermin();
+    DrawDayListFrame(p);
+    const int n = int(d.MaTerminListBox.size());
+    const int pageTop = kTop + kPageRows * kRowHeight;
+    if (n > kPageRows) {
+        p.setPen(kGray);
+        p.setBrush(kSilver);
+        p.drawRect(Between(kLeft + 504, pageTop + 24, kLeft + 536, pageTop + 44));
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        const QPoint triangle[] = {
+            {kLeft + 514, pageTop + 28}, {kLeft + 526, pageTop + 34}, {kLeft + 514, pageTop + 40}};
+        p.drawPolygon(triangle, 3);
+    }
+    p.setPen(Qt::gray);
+    TextAt(p, kLeft + 432, pageTop + 28, DayListPageCaption(n, d.DayListFirstIndex));
+
+    const QFont listFont = p.font();
+    QFont small = listFont;
+    small.setPointSize(8);
+    for (const DayListRowView& v : DayListPageRows()) {
+        const int y = TextLine(v.row);
+        const QColor chip = ToQColor(v.chipColour);
+        p.setPen(chip);
+        p.setBrush(chip);
+        p.drawRoundedRect(Between(kLeft + 16, y - 1, kLeft + 40, y + 15), 3, 3);
+        p.setFont(small);
+        p.setPen(ToQColor(v.chipTextColour));
+        for (const DayListRowView::Mark& m : v.ruleMarks) TextAt(p, kLeft + m.x, y, m.text);
+        p.setFont(listFont);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Qt::black);
+        if (v.allDay) {
+            TextAt(p, kLeft + 50, y, QStringLiteral("ganztags"));
+        } else {
+            TextAt(p, kLeft + 50, y, v.fromText);
+            TextAt(p, kLeft + 84, y, QStringLiteral("-"));
+            TextAt(p, kLeft + 90, y, v.toText);
+        }
+        p.save();
+        p.setClipRect(Between(kLeft + 134, y, kLeft + 236, y + 16));
+        TextAt(p, kLeft + 134, y, v.kindName);
+        p.setClipRect(Between(kLeft + 242, y, kRight - 78, y + 16));
+        TextAt(p, kLeft + 242, y, v.description);
+        p.restore();
+        p.setFont(small);
+        if (v.extBox != DayListRowView::ExtBox::None) {
+            const bool plusT = v.extBox == DayListRowView::ExtBox::PlusT;
+            WhiteBox(p, kRight - 98, y, kRight - 74, plusT, plusT ? QStringLiteral("+T") : QString(),
+                     kRight - 92);
+        }
+        WhiteBox(p, kRight - 68, y, kRight - 44, true, QStringLiteral("iCal"), kRight - 64);
+        WhiteBox(p, kRight - 38, y, kRight - 14, true, QStringLiteral(" @ "), kRight - 34);
+        p.setFont(listFont);
+    }
+    if (const int s = d.DayListSelectedIndex; s > 0) {
+        p.setPen(kDarkGrey);
+        p.setBrush(Qt::NoBrush);
+        const int top = kTop + s * kRowHeight;
+        const QPoint mark[] = {{kRight - 108, top - 1}, {kRight - 102, top + 5}, {kRight - 108, top + 11}};
+        p.drawPolygon(mark, 3);
+    }
+}
+
+void TMaTerminForm::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    DayListMouseDown(pos.x(), pos.y());
+    ShowState();
+    update();
+}
+
+void TMaTerminForm::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    setCursor(DayListHandCursor(pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TMaTerminForm::done(int result) {
+    MaTerminFormClose();
+    QDialog::done(result);
+}

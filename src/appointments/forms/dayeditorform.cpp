@@ -1,0 +1,379 @@
+#include "appointments/forms/dayeditorform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "appointments/daynotes.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/forms/appointmentwidgets.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/daystore.h"
+#include "appointments/dayeditorrows.h"
+#include "appointments/dayeditorsave.h"
+#include "core/colours.h"
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "staff/forms/employeechoiceform.h"
+#include "staff/forms/staffwidgets.h"
+#include "core/foldersettings.h"
+
+TTermNeuForm* TermNeuForm = nullptr;
+
+using namespace EditorLayout;
+
+namespace {
+
+const QColor kGreyText = ToQColor(5197649);
+const QColor kLightGrey = ToQColor(14211288);
+
+QLineEdit* TimeEditOf(QWidget* parent, const QString& name, int left) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(2);
+    e->setGeometry(left, 0, kTimeWidth, 22);
+    return e;
+}
+
+void SetBase(QLineEdit* edit, const QColor& colour) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, colour);
+    edit->setPalette(p);
+}
+
+QLabel* Caption(const QString& text, int left, int top, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    return label;
+}
+
+}  // namespace
+
+// ---- One row -----------------------------------------------------------------------
+
+TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
+    const QString digit = RowDigit(row);
+    setGeometry(0, RowTop(row), kWidth, 24);
+    ArtCBox = new QComboBox(this);
+    ArtCBox->setObjectName(QStringLiteral("ArtCBox") + digit);
+    ArtCBox->setGeometry(kKindLeft, 0, kKindWidth, 22);
+    ArtCBox->setMaxVisibleItems(9);
+    FarbeShape = new QFrame(this);
+    FarbeShape->setObjectName(QStringLiteral("FarbeShape") + digit);
+    FarbeShape->setGeometry(kColourLeft, 0, 12, 22);
+    FarbeShape->setAutoFillBackground(true);
+    UzvEdit = TimeEditOf(this, QStringLiteral("UzvEdit") + digit, kFromHourLeft);
+    UmvEdit = TimeEditOf(this, QStringLiteral("UmvEdit") + digit, kFromMinuteLeft);
+    UzbEdit = TimeEditOf(this, QStringLiteral("UzbEdit") + digit, kToHourLeft);
+    UmbEdit = TimeEditOf(this, QStringLiteral("UmbEdit") + digit, kToMinuteLeft);
+    Caption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
+    Caption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
+    Caption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
+    BesEdit = new QLineEdit(this);
+    BesEdit->setObjectName(QStringLiteral("BesEdit") + digit);
+    BesEdit->setGeometry(kDescriptionLeft, 0, kDescriptionWidth, 22);
+    BesEdit->setMaxLength(60);
+    TextBtn = PlainButton(QStringLiteral("Text"), this);
+    TextBtn->setObjectName(QStringLiteral("Text%1Btn").arg(digit));
+    TextBtn->setGeometry(kTextBtnLeft, 0, 44, 22);
+    HinwCBox = new QCheckBox(this);
+    HinwCBox->setObjectName(QStringLiteral("HinwCBox") + digit);
+    HinwCBox->move(kHintLeft, 3);
+    DelTSBtn = RedDeleteButton(QStringLiteral("DelT%1SBtn").arg(digit), QStringLiteral("Termin löschen"),
+                               QRect(kDeleteLeft, 0, 22, 22), this);
+
+    auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, field](const QString& text) { TermNeuEditor().Rows[row_].*field = text; });
+        edit->installEventFilter(this);
+    };
+    bind(UzvEdit, &EditorRow::fromHour);
+    bind(UmvEdit, &EditorRow::fromMinute);
+    bind(UzbEdit, &EditorRow::toHour);
+    bind(UmbEdit, &EditorRow::toMinute);
+    connect(BesEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { TermNeuEditor().Rows[row_].description = text; });
+    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { TermNeuEditor().Rows[row_].hint = on; });
+    connect(ArtCBox, &QComboBox::activated, this, &TTermNeuRow::KindChosen);
+    connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
+    connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
+}
+
+bool TTermNeuRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        emit TimeClicked();
+        return static_cast<QLineEdit*>(watched)->isReadOnly();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit EnterInTime();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
+    const QSignalBlocker b1(ArtCBox), b2(HinwCBox);
+    const QStringList& names = ZRaum().KindNames.Lines();
+    if (ArtCBox->count() != names.size() || (ArtCBox->count() > 0 && ArtCBox->itemText(0) != names.first())) {
+        ArtCBox->clear();
+        ArtCBox->addItems(names);
+    }
+    ArtCBox->setCurrentIndex(v.kindIndex >= 0 && v.kindIndex < ArtCBox->count() ? v.kindIndex : -1);
+    QPalette p = FarbeShape->palette();
+    p.setColor(QPalette::Window, ToQColor(v.colour));
+    FarbeShape->setPalette(p);
+    const std::array<std::pair<QLineEdit*, const QString*>, 5> texts{{{UzvEdit, &v.fromHour},
+                                                                      {UmvEdit, &v.fromMinute},
+                                                                      {UzbEdit, &v.toHour},
+                                                                      {UmbEdit, &v.toMinute},
+                                                                      {BesEdit, &v.description}}};
+    for (const auto& [edit, text] : texts)
+        if (edit->text() != *text) edit->setText(*text);
+    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit}) {
+        e->setReadOnly(!keyboardMode);
+        e->setCursor(keyboardMode ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    }
+    HinwCBox->setChecked(v.hint);
+    TextBtn->setText(TextBtnCaption(row_));
+}
+
+void TTermNeuRow::SetTimesGrey(bool grey) {
+    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
+        SetBase(e, grey ? kLightGrey : QColor(Qt::white));
+}
+
+void TTermNeuRow::SetDescriptionGrey(bool grey) {
+    SetBase(BesEdit, grey ? kLightGrey : QColor(Qt::white));
+}
+
+QWidget* TTermNeuRow::TimeEdit(int i) const {
+    const std::array<QLineEdit*, 4> edits{UzvEdit, UmvEdit, UzbEdit, UmbEdit};
+    return edits[std::clamp(i, 0, 3)];
+}
+
+void TTermNeuRow::FocusField(int field) {
+    switch (static_cast<EditorField>(field)) {
+        case EditorField::Kind:
+            ArtCBox->setFocus();
+            break;
+        case EditorField::FromHour:
+            UzvEdit->setFocus();
+            break;
+        case EditorField::FromMinute:
+            UmvEdit->setFocus();
+            break;
+        case EditorField::ToHour:
+            UzbEdit->setFocus();
+            break;
+        case EditorField::ToMinute:
+            UmbEdit->setFocus();
+            break;
+        case EditorField::Description:
+            BesEdit->setFocus();
+            break;
+        case EditorField::None:
+            break;
+    }
+}
+
+// ---- The window ---------------------------------------------------------------------
+
+TTermNeuForm::TTermNeuForm(QWidget* parent)
+    : QDialog(parent),
+      ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
+      StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
+      ErrLabel(new QLabel(this)),
+      Label32(new QLabel(this)),
+      ManEingabeCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Tastatur erfassen"), this)),
+      ZeitVorbelCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Arbeitszeit vorbelegen"), this)),
+      TermEinfgBtn(PlainButton(QStringLiteral("&Kopierten Termin einfügen"), this)),
+      SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
+      CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
+    MakeSilverDialog(this, QStringLiteral("TermNeuForm"), QStringLiteral("  Einmalige Termine ändern"),
+                     kWidth, kHeight);
+
+    Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
+    Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
+    Caption(QStringLiteral("Beschreibung"), kDescriptionLeft, 84, this);
+    auto* limit = Caption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 340, 84, this);
+    limit->setObjectName(QStringLiteral("Label13"));
+    limit->setFixedWidth(100);
+    limit->setAlignment(Qt::AlignRight);
+    SetColours(limit, ToQColor(Colour::Silver), Qt::gray);
+    Label32->setObjectName(QStringLiteral("Label32"));
+    Label32->setGeometry(kDescriptionLeft, 62, 140, 17);
+    SetColours(Label32, ToQColor(Colour::Silver), kGreyText);
+
+    auto* panel = new QFrame(this);
+    panel->setGeometry(612, 8, 236, 48);
+    ManEingabeCBox->setParent(panel);
+    ZeitVorbelCBox->setParent(panel);
+    ManEingabeCBox->setObjectName(QStringLiteral("ManEingabeCBox"));
+    ZeitVorbelCBox->setObjectName(QStringLiteral("ZeitVorbelCBox"));
+    ManEingabeCBox->setGeometry(6, 4, 236, 18);
+    ZeitVorbelCBox->setGeometry(6, 25, 236, 18);
+    for (QCheckBox* box : {ManEingabeCBox, ZeitVorbelCBox})
+        SetColours(box, ToQColor(Colour::Silver), Qt::gray);
+    UseSmallFontsOnDenseScreens({limit, ManEingabeCBox, Label32});
+
+    for (int row = 0; row < kEditorRowCount; ++row) {
+        auto* r = Rows[row] = new TTermNeuRow(row, this);
+        connect(r, &TTermNeuRow::KindChosen, this, [this, row](int index) {
+            ArtCBoxChange(row, index);
+            ShowRow(row);
+        });
+        connect(r, &TTermNeuRow::DeleteClicked, this, [this, row] {
+            DelTSBtnClick(row);
+            ShowRow(row);
+        });
+        connect(r, &TTermNeuRow::TimeClicked, this, [this, row] { TimeClicked(row); });
+        connect(r, &TTermNeuRow::EnterInTime, this, [this] { focusNextChild(); });
+        connect(r, &TTermNeuRow::TextClicked, this, [this, row] { TextClicked(row); });
+    }
+
+    ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
+    ErrLabel->setGeometry(18, 440, 820, 18);
+    ErrLabel->setAlignment(Qt::AlignCenter);
+    SetColours(ErrLabel, ToQColor(Colour::Silver), ToQColor(185));
+    TermEinfgBtn->setObjectName(QStringLiteral("TermEinfgBtn"));
+    TermEinfgBtn->setGeometry(24, 464, 190, 25);
+    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
+    SaveBtn->setGeometry(360, 464, 97, 25);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(464, 464, 97, 25);
+    HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
+
+    connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
+        ManEingabeCBoxClick(on);
+        ShowRows();
+    });
+    connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
+        ZeitVorbelCBoxClick(on);
+        ShowRows();
+    });
+    connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
+        if (const int row = TermEinfgBtnClick(); row >= 0) ShowRow(row);
+    });
+    connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    MaTerminEditors().ShowOneTimeEditor = [this] { ShowModal(*this); };
+    TermNeuDialogs().ShowEmployeeChooser = [] {
+        if (MaWahlForm) ShowModal(*MaWahlForm);
+    };
+}
+
+TTermNeuForm::~TTermNeuForm() {
+    MaTerminEditors().ShowOneTimeEditor = nullptr;
+    TermNeuDialogs().ShowEmployeeChooser = nullptr;
+}
+
+void TTermNeuForm::ShowRow(int row) {
+    Rows[row]->Show(TermNeuEditor().Rows[row], TermNeuEditor().ManEingabeCBox);
+}
+
+void TTermNeuForm::ShowRows() {
+    const TermNeuEditorState& s = TermNeuEditor();
+    for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
+    const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
+    ManEingabeCBox->setChecked(s.ManEingabeCBox);
+    ZeitVorbelCBox->setChecked(TermNeu().ZeitVorbelCBox);
+    ErrLabel->setText(s.ErrLabel);
+}
+
+void TTermNeuForm::showEvent(QShowEvent* event) {
+    const TermNeuState& t = TermNeu();
+    ZeigTag2SText->setText(t.ZeigTag2SText);
+    TermNeuFormShow();
+    const TermNeuEditorState& s = TermNeuEditor();
+    StaticText6->setText(s.StaticText6);
+    Label32->setText(s.Label32);
+    TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
+    ShowRows();
+    Rows[0]->ArtCBox->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TTermNeuForm::paintEvent(QPaintEvent*) {
+    const ShownDayNotes notes = NotesOfShownDay(TermNeu().StaticText3);
+    QPainter p(this);
+    const int ascent = p.fontMetrics().ascent();
+    if (!notes.holidayName.isEmpty()) {
+        const QRect r(16, 18, p.fontMetrics().horizontalAdvance(notes.holidayName), p.fontMetrics().height());
+        p.fillRect(r, Qt::yellow);
+        p.setPen(Qt::black);
+        p.drawText(r.left(), r.top() + ascent, notes.holidayName);
+    }
+    if (const QString note = WeekPlanNote(notes); notes.weekPlanApplies) {
+        const QString text = note.isEmpty() ? QString() : u' ' + note + u' ';
+        const QRect r(440, 48, p.fontMetrics().horizontalAdvance(text), p.fontMetrics().height());
+        p.fillRect(r, kLightGrey);
+        p.setPen(kGreyText);
+        p.drawText(r.left(), r.top() + ascent, text);
+    }
+    const QRect day = ZeigTag2SText->geometry();
+    p.setPen(notes.schoolHolidayBar ? QColor(Qt::blue) : ToQColor(Colour::Silver));
+    p.setBrush(ToQColor(Colour::Silver));
+    p.drawRect(day.left() - 2, day.top(), 1, day.height() - 1);
+}
+
+void TTermNeuForm::TimeClicked(int row) {
+    switch (UzvEditClick(row)) {
+        case TimeClick::None:
+            return;
+        case TimeClick::Prefilled:
+            ShowRow(row);
+            return;
+        case TimeClick::OpenPicker:
+            break;
+    }
+    if (!AuswZeitForm) return;
+    Rows[row]->SetTimesGrey(true);
+    AuswZeitForm->move(PickerPosition(row, mapToGlobal(QPoint(0, 0)), AuswZeitForm->height()));
+    ShowModal(*AuswZeitForm);
+    Rows[row]->SetTimesGrey(false);
+    ShowRow(row);
+}
+
+void TTermNeuForm::TextClicked(int row) {
+    if (!TextBtnClick(row) || !ErwBesForm) return;
+    Rows[row]->SetDescriptionGrey(true);
+    ErwBesForm->move(ErwBesForm->x(),
+                     TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
+    ShowModal(*ErwBesForm);
+    Rows[row]->SetDescriptionGrey(false);
+    ShowRow(row);
+}
+
+void TTermNeuForm::SaveBtnClick() {
+    if (TermNeuSaveBtnClick() == 1) {
+        accept();
+        return;
+    }
+    ShowErrorAndFocus();
+}
+
+void TTermNeuForm::ShowErrorAndFocus() {
+    const TermNeuEditorState& s = TermNeuEditor();
+    ErrLabel->setText(s.ErrLabel);
+    if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
+}
+
+void TTermNeuForm::done(int result) {
+    TermNeuFormClose();
+    ShowRows();
+    QDialog::done(result);
+}

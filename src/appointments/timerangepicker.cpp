@@ -1,0 +1,231 @@
+#include "appointments/timerangepicker.h"
+
+#include <QMap>
+
+#include "appointments/dayeditorrows.h"
+#include "core/messages.h"
+#include "core/foldersettings.h"
+
+unsigned TimePickerTarget = 0;
+int TimePickerHourFrom = -1, TimePickerMinuteFrom = -1, TimePickerHourTo = -1, TimePickerMinuteTo = -1;
+
+using namespace TimePickerLayout;
+
+namespace {
+
+struct WriterRange {
+    unsigned last;
+    TimePickerWriter writer;
+};
+// Keyed by the first code of each range.
+QMap<unsigned, WriterRange>& Writers() {
+    static QMap<unsigned, WriterRange> writers;
+    return writers;
+}
+
+int& HourOf(PickerSide side) {
+    return side == PickerSide::From ? TimePickerHourFrom : TimePickerHourTo;
+}
+int& MinuteOf(PickerSide side) {
+    return side == PickerSide::From ? TimePickerMinuteFrom : TimePickerMinuteTo;
+}
+
+bool Inside(const QRect& cell, int x, int y, int growLeftTop, int growRightBottom) {
+    return x >= cell.left() - growLeftTop && x <= cell.left() + cell.width() + growRightBottom &&
+           y >= cell.top() - growLeftTop && y <= cell.top() + cell.height() + growRightBottom;
+}
+
+// The hour under (x, y) on a side's panel, -1 for none. A tile reacts on its
+// 25 × 25 box, edges included.
+int HourAt(PickerSide side, int x, int y) {
+    const int last = side == PickerSide::To ? 24 : 23;
+    for (int hour = 0; hour <= last; ++hour)
+        if (Inside(HourTileRect(side, hour), x, y, 0, 0)) return hour;
+    return -1;
+}
+
+// Index of the shown minute tile under (x, y), which reacts 2 pixels around its cell; -1 for none.
+int MinuteIndexAt(PickerSide side, int x, int y) {
+    const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+    for (int i = 0; i < int(tiles.size()); ++i)
+        if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 2, 2)) return i;
+    return -1;
+}
+
+int Minutes(int hour, int minute) {
+    return hour * 100 + minute;
+}
+
+}  // namespace
+
+AuswZeitState& AuswZeit() {
+    static AuswZeitState state;
+    return state;
+}
+
+void ResetAuswZeitState() {
+    AuswZeit() = AuswZeitState{};
+    TimePickerTarget = 0;
+    TimePickerHourFrom = TimePickerMinuteFrom = TimePickerHourTo = TimePickerMinuteTo = -1;
+}
+
+const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
+    static const std::array<MinuteTile, 12> rows{{{0, 0, 0, true},
+                                                  {0, 1, 5, false},
+                                                  {0, 2, 10, false},
+                                                  {1, 0, 15, true},
+                                                  {1, 1, 20, false},
+                                                  {1, 2, 25, false},
+                                                  {2, 0, 30, true},
+                                                  {2, 1, 35, false},
+                                                  {2, 2, 40, false},
+                                                  {3, 0, 45, true},
+                                                  {3, 1, 50, false},
+                                                  {3, 2, 55, false}}};
+    static const std::array<MinuteTile, 12> clock{{{0, 0, 55, false},
+                                                   {0, 1, 0, true},
+                                                   {0, 2, 5, false},
+                                                   {1, 0, 50, false},
+                                                   {1, 2, 10, false},
+                                                   {2, 0, 45, true},
+                                                   {2, 2, 15, true},
+                                                   {3, 0, 40, false},
+                                                   {3, 2, 20, false},
+                                                   {4, 0, 35, false},
+                                                   {4, 1, 30, true},
+                                                   {4, 2, 25, false}}};
+    return clockFace ? clock : rows;
+}
+
+int PanelLeft(PickerSide side) {
+    return kPanelLeft + (side == PickerSide::To ? kPanelStep : 0);
+}
+
+QRect HourTileRect(PickerSide side, int hour) {
+    const int x = PanelLeft(side);
+    // Hour 24 sits in a fifth column, in the last row.
+    const int column = hour == 24 ? 4 : hour / 6, row = hour == 24 ? 5 : hour % 6;
+    return QRect(x + 4 + kPitch * column, kPanelTop + 4 + kPitch * row, kTile, kTile);
+}
+
+QRect MinuteTileRect(PickerSide side, int index) {
+    const MinuteTile& t = MinuteArrangement(AuswZeit().AnordnungCBox)[index];
+    return QRect(PanelLeft(side) + 128 + kPitch * t.column, kPanelTop + 4 + kPitch * t.row, kTile, kTile);
+}
+
+bool MinuteTileShown(const MinuteTile& tile) {
+    return ZRaum().Min5CBox || tile.quarter;
+}
+
+int ChosenHour(PickerSide side) {
+    return HourOf(side);
+}
+int ChosenMinute(PickerSide side) {
+    return MinuteOf(side);
+}
+
+void AuswZeitFormShow() {
+    AuswZeitState& s = AuswZeit();
+    s.DauerLabel.clear();
+    s.ZeitraumLabel.clear();
+    s.DauerRed = false;
+    if (TimePickerHourFrom + TimePickerMinuteFrom + TimePickerHourTo + TimePickerMinuteTo == 0)
+        TimePickerHourFrom = TimePickerMinuteFrom = TimePickerHourTo = TimePickerMinuteTo = -1;
+}
+
+bool TimePickerClick(int x, int y) {
+    for (PickerSide side : {PickerSide::From, PickerSide::To}) {
+        if (const int hour = HourAt(side, x, y); hour >= 0) {
+            HourOf(side) = hour;
+        } else if (const int index = MinuteIndexAt(side, x, y); index >= 0) {
+            MinuteOf(side) = MinuteArrangement(AuswZeit().AnordnungCBox)[index].minute;
+        } else {
+            continue;
+        }
+        UpdateRangeLabels();
+        return true;
+    }
+    return false;
+}
+
+bool TimePickerHandCursor(int x, int y) {
+    for (PickerSide side : {PickerSide::From, PickerSide::To}) {
+        const int left = PanelLeft(side);
+        const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
+        if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
+        const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+        for (int i = 0; i < int(tiles.size()); ++i)
+            if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 1, 2)) return true;
+    }
+    return false;
+}
+
+void UpdateRangeLabels() {
+    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 || TimePickerMinuteTo < 0)
+        return;
+    AuswZeitState& s = AuswZeit();
+    const int toMinute = TimePickerHourTo == 24 ? 0 : TimePickerMinuteTo;
+    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimePickerHourFrom, TimePickerMinuteFrom,
+                                        TimePickerHourTo, toMinute);
+    const int from = Minutes(TimePickerHourFrom, TimePickerMinuteFrom),
+              to = Minutes(TimePickerHourTo, toMinute);
+    s.DauerRed = from >= to;
+    if (from < to) {
+        const int duration = 5 * ((TimePickerHourTo * 12 + toMinute / 5) -
+                                  (TimePickerHourFrom * 12 + TimePickerMinuteFrom / 5));
+        s.DauerLabel = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
+    } else {
+        s.DauerLabel = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
+    }
+}
+
+QStringList TimePickerTargetTexts(unsigned code) {
+    if (code >= 31 && code <= 42)
+        return {QString::asprintf("%2.2i:%2.2i", TimePickerHourFrom, TimePickerMinuteFrom),
+                QString::asprintf("%2.2i:%2.2i", TimePickerHourTo, TimePickerMinuteTo)};
+    return {QString::asprintf("%.2i", TimePickerHourFrom), QString::asprintf("%.2i", TimePickerMinuteFrom),
+            QString::asprintf("%.2i", TimePickerHourTo), QString::asprintf("%.2i", TimePickerMinuteTo)};
+}
+
+void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
+    if (writer)
+        Writers().insert(firstCode, {lastCode, std::move(writer)});
+    else
+        Writers().remove(firstCode);
+}
+
+bool TimePickerAccept() {
+    // Hour 24 exists only as 24:00.
+    if (TimePickerHourTo == 24) TimePickerMinuteTo = 0;
+    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 ||
+        TimePickerMinuteTo < 0) {
+        ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
+        return false;
+    }
+    if (!ZRaum().Min5CBox) {
+        auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
+        if (!quarter(TimePickerMinuteFrom)) {
+            ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
+            return false;
+        }
+        if (!quarter(TimePickerMinuteTo)) {
+            ShowMessageDialog(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
+            return false;
+        }
+    }
+    if (Minutes(TimePickerHourFrom, TimePickerMinuteFrom) >= Minutes(TimePickerHourTo, TimePickerMinuteTo)) {
+        ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
+        return false;
+    }
+    const unsigned code = TimePickerTarget;
+    const QStringList texts = TimePickerTargetTexts(code);
+    if (code >= 1 && code <= 10) {
+        SetEditorRowTimes(int(code) - 1, texts[0], texts[1], texts[2], texts[3]);
+        return true;
+    }
+    const bool listed = (code >= 11 && code <= 22) || (code >= 31 && code <= 42) || code == 51;
+    if (!listed) return true;
+    for (auto it = Writers().cbegin(); it != Writers().cend(); ++it)
+        if (code >= it.key() && code <= it->last) it->writer(code, texts);
+    return true;
+}

@@ -1,0 +1,123 @@
+#include "core/changehistory.h"
+
+#include <QFile>
+
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+
+GelTerminState& GelTermin() {
+    static GelTerminState state;
+    return state;
+}
+
+void ResetGelTerminState() {
+    GelTermin() = GelTerminState{};
+}
+
+MarkerFile CreateMarkerFile(const QString& path) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return MarkerFile::Created;
+    return QFile::exists(path) ? MarkerFile::Held : MarkerFile::Failed;
+}
+
+MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
+    MarkerFile m = MarkerFile::Held;
+    bool waited = false;
+    for (int i = 0; i < tests; ++i) {
+        m = CreateMarkerFile(path);
+        if (m != MarkerFile::Held) break;
+        if (i + 1 < tests || waitAfterLast) {
+            if (!waited) ShowBusyCursor(true);
+            waited = true;
+            Clock::Wait(waitMs);
+        }
+    }
+    if (waited) ShowBusyCursor(false);
+    return m;
+}
+
+void DeleteMarkerFile(const QString& path) {
+    if (QFile::exists(path)) QFile::remove(path);
+}
+
+MarkerFileGuard::~MarkerFileGuard() {
+    DeleteMarkerFile(path_);
+}
+
+bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
+                      const QString& failedText) {
+    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
+    if (lock == MarkerFile::Created) return true;
+    ShowMessageDialog(lock == MarkerFile::Held ? heldText : failedText);
+    return false;
+}
+
+bool EnsureFileExists(const QString& path, const QString& failedText) {
+    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return true;
+    ShowMessageDialog(failedText);
+    return false;
+}
+
+int CreateMutexFile(const QString& name) {
+    return CreateMarkerFile(DataFolderPath + name) == MarkerFile::Created ? 1 : 0;
+}
+
+void DeleteMutexFile(const QString& name) {
+    DeleteMarkerFile(DataFolderPath + name);
+}
+
+QString ChangedRecordCode(bool kind, bool times, bool description, bool extended, bool mark) {
+    QString code = QStringLiteral("3");
+    for (bool changed : {kind, times, description, extended, mark}) code += changed ? u'1' : u'0';
+    return code;
+}
+
+void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const QString& kindName,
+                           const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+    GelTerminState& g = GelTermin();
+    g.ChangeEmployeeDate =
+        employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
+    g.ChangeKindText = kindName;
+    g.ChangeTimeText = fromHHMM == QStringLiteral("0115") && toHHMM == QStringLiteral("0130")
+                           ? QStringLiteral("ganztags")
+                           : fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' +
+                                 toHHMM.mid(2, 2);
+    g.ChangeDescription = description;
+}
+
+QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
+    const GelTerminState& g = GelTermin();
+    const QTime now = Clock::Now().time();
+    return code.left(6) + u'#' +
+           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", TodayDay, TodayMonth, now.hour(), now.minute()) + u'#' +
+           Main().UserName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
+           u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
+           g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+}
+
+void AddChangeRecord(const QString& code, const QString& sourceCode) {
+    GelTermin().PendingChangeLines.Add(FormatChangeRecord(code, sourceCode));
+}
+
+int AppendPendingChangeLines() {
+    GelTerminState& g = GelTermin();
+    g.ChangeLogLockName = HistoryLockName(TodayYear, TodayMonth);
+    g.ChangeLogPath = HistoryFilePath(TodayYear, TodayMonth);
+    const MarkerFile lock = TakeMarkerFile(DataFolderPath + g.ChangeLogLockName, 5, 750, false);
+    if (lock != MarkerFile::Created) {
+        // The lock is another writer's: the records are not appended unguarded.
+        ShowMessageDialog(
+            lock == MarkerFile::Held
+                ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(g.ChangeLogLockName)
+                : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
+        return 0;
+    }
+    const MarkerFileGuard guard(DataFolderPath + g.ChangeLogLockName);
+    if (!LoadDataFile(g.ChangeLogPath, g.WorkList)) return 0;
+    g.WorkList.Lines().append(g.PendingChangeLines.Lines());
+    return SaveDataFile(g.ChangeLogPath, g.WorkList);
+}

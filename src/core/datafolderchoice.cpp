@@ -1,0 +1,186 @@
+#include "core/datafolderchoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/backup.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/opening.h"
+#include "core/openinghooks.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "core/workstation.h"
+#include "platform/registry.h"
+#include "platform/version.h"
+#include "recurring/recurringstore.h"
+#include "staff/workstationsettings.h"
+
+int NewDataFolderMode = 0;
+
+namespace {
+
+struct DefaultFile {
+    const char* name;
+    QStringList lines;
+    const char* failure;
+    bool throughStore;  // written with the file store's retries
+};
+
+// The content of a new data folder: one employee "1.MA" without a password,
+// the department "keine" in white, and the data version this program reads.
+QList<DefaultFile> DefaultFiles() {
+    return {
+        {"dvma3.vld", {"1.MA"}, "Mitarbeiter-Datei kann nicht angelegt werden", false},
+        {"dvmapass.vld", {"1.MA=mivo"}, "Mitarbeiter-Passwortdatei kann nicht angelegt werden", true},
+        {"dvadpass.vld", {"mivo"}, "Admin-Passwortdatei kann nicht angelegt werden", false},
+        {"lockterm.vld", {}, "Lockdatei für Termine kann nicht angelegt werden", false},
+        {"dvmawoch.vld", {}, "Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden", false},
+        {"dvmatelef.vld", {}, "Mitarbeiter-Telefon-Datei kann nicht angelegt werden", false},
+        {"dvmaabt.vld", {"1.MA=keine"}, "Mitarbeiter-Abteilungs-Datei kann nicht angelegt werden", false},
+        {"dvabt.vld", {"keine=clWhite"}, "Abteilungs-Datei kann nicht angelegt werden", false},
+        {"dvchange.vld", {}, "Stand-Änderungen-Datei kann nicht angelegt werden", false},
+        {"dvconfig.vld",
+         {"zeitraum_von=6", "zeitraum_bis=18", QStringLiteral("dbversion=%1").arg(kDataVersion)},
+         "Datei für Einstellungen kann nicht angelegt werden",
+         true},
+        {"dvanwe.vld", {}, "Anwesenheits-Datei kann nicht angelegt werden", false},
+        {"dvvorgabe.vld",
+         {"", "        Es gibt keine internen Vorgaben ", ""},
+         "Datei für interne Vorgaben kann nicht angelegt werden",
+         false},
+        // The school holidays in memory go into a new folder; an existing file is kept.
+        {"dvferien.vld", Main().SchoolHolidays.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
+         false},
+        {"dvwtermin.vld", {}, "Datei für Wiederkehrende Termine kann nicht angelegt werden", false},
+        {"wlockterm.vld", {}, "Lockdatei für Wdk.Termine kann nicht angelegt werden", false},
+        {"dvwebdb.vld", {}, "Datei für WEB-Datenstand kann nicht angelegt werden", false},
+        {"zureride.vld", {}, "Datei für letzte Terminänderung kann nicht angelegt werden", false},
+    };
+}
+
+bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
+    const QString path = folder + QString::fromLatin1(file.name);
+    const StringList lines(file.lines);
+    if (!file.throughStore) return CreateDataFile(path, lines) == 1;
+    return QFileInfo::exists(path) || SaveListToFile(path, lines) == 1;
+}
+
+// At the first start no folder is open yet and the dialog only chooses: an
+// empty folder may be set up at once, so that a new installation can begin.
+bool NewFolderMayBeOffered(const QString& folder) {
+    return NewDataFolderMode != 1 && !QFileInfo::exists(EmployeeFilePath) && QDir(folder).isEmpty();
+}
+
+// What belonged to the folder open before: the next poll reloads everything.
+void DropPreviousFolderState() {
+    CurrentPage = 1;
+    Main().LongNames.Clear();
+    Main().PresenceList.Clear();
+    WdhTermin().RecurringList.Clear();
+
+    SteuerState& s = Steuer();
+    s.MaNameSText.clear();
+    s.ViewMaNameSText.clear();
+    s.CBoxWecker = false;
+    s.CBoxALampe = false;
+    s.CBoxOlDirect = false;
+    Main().AlarmImageVisible = false;
+    Backup().BkpDialogEdit = DataFolderPath;
+
+    ResetPollState();  // the next poll reloads every file
+    LastChangedEntry.clear();
+    RestoreDepartmentIndex = RestoreFilterIndex = kNothingToRestore;
+    AutoRefreshTickInterval = 0;
+    PaintSuppressed = 0;
+    DropFolderStateOfLaterUnits();
+    // After the opening: the next show and the next opening run their once-per-run part again.
+    FirstShowDone = 0;
+    ShowMainStatus();
+}
+
+}  // namespace
+
+QString DataFolderPrompt() {
+    return NewDataFolderMode == 1 ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
+                                  : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
+}
+
+QString InitialFolderText() {
+    return DataFolderPath == QLatin1String("/") ? QString() : DataFolderPath;
+}
+
+QString BuildNoticeText() {
+    return QStringLiteral("Build %1 %2").arg(Main().BuildText, BuildVersion().left(10));
+}
+
+QStringList DefaultFileNames() {
+    QStringList names;
+    for (const DefaultFile& f : DefaultFiles()) names << QString::fromLatin1(f.name);
+    return names;
+}
+
+int CreateDefaultFiles(const QString& folder) {
+    for (const DefaultFile& f : DefaultFiles()) {
+        if (!CreateDefaultFile(folder, f)) {
+            ShowMessageDialog(QString::fromUtf8(f.failure));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TakeDataFolder(const QString& typedPath) {
+    QString path = typedPath;
+    if (path.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Es wurde kein Ordner ausgewählt"));
+        return 0;
+    }
+    if (path.size() > kMaxFolderPathLength) {
+        ShowMessageDialog(QStringLiteral("Ordner-Pfad ist zu lang, max. 140 Zeichen"));
+        return 0;
+    }
+    if (path.endsWith(u'/')) path.chop(1);
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        ShowMessageDialog(QStringLiteral("Der Ordner wurde nicht gefunden !"));
+        return 0;
+    }
+    const QString folder = path + u'/';
+    if (NewDataFolderMode == 1 && !CreateDefaultFiles(folder)) return 0;
+    if (!QFileInfo::exists(folder + EmployeeFileBareName())) {
+        if (!NewFolderMayBeOffered(folder)) {
+            ShowMessageDialog(QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"));
+            return 0;
+        }
+        const int answer = AskUser(
+            QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
+                           "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?"),
+            10);
+        if (answer != 1 || !CreateDefaultFiles(folder)) return 0;
+    }
+
+    EmployeeFilePath = folder + EmployeeFileBareName();
+    if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
+        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
+    DataFolderPath = folder;
+    Main().Caption = ApplicationTitle() + u' ' + DataFolderPath;
+
+    OpenDataFolder();
+    DropPreviousFolderState();
+    return 1;
+}
+
+bool CancelDataFolderDialog() {
+    if (QFileInfo::exists(EmployeeFilePath)) return false;
+    Main().Parked = true;
+    ShowMainStatus();
+    RequestProgramEnd();
+    return true;
+}
+
+void ResetDataFolderDialogState() {
+    NewDataFolderMode = 0;
+}

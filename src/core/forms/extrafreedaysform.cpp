@@ -1,0 +1,92 @@
+#include "core/forms/extrafreedaysform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/catalogue.h"
+#include "core/colours.h"
+#include "core/forms/datefield.h"
+#include "core/mainstate.h"
+#include "core/foldersettings.h"
+
+TZFeiertageForm* ZFeiertageForm = nullptr;
+
+TZFeiertageForm::TZFeiertageForm(QWidget* parent)
+    : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
+      StaticText3(new QLabel(this)),
+      ZFeiertageLBox(List),
+      DatumEdit(new DateField(this)),
+      KommentarEdit(new QLineEdit(this)),
+      StaticText5(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("  Weitere freie Tage vorgeben"));
+    QFont big = StaticText3->font();
+    big.setPointSize(22);
+    big.setBold(true);
+    StaticText3->setFont(big);
+    KommentarEdit->setMaxLength(20);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Datum"), this), 0, 0);
+    fields->addWidget(DatumEdit, 1, 0);
+    fields->addWidget(new QLabel(QStringLiteral("Bezeichnung"), this), 0, 1);
+    fields->addWidget(KommentarEdit, 1, 1);
+    fields->setColumnStretch(1, 1);
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addWidget(ChangeBtn);
+    listButtons->addWidget(DeleteBtn);
+    listButtons->addStretch();
+    listButtons->addWidget(StaticText5);
+    auto* closeButtons = new QHBoxLayout;
+    closeButtons->addStretch();
+    closeButtons->addWidget(SaveBtn);
+    closeButtons->addWidget(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(StaticText3, 0, Qt::AlignRight);
+    layout->addLayout(fields);
+    layout->addWidget(AddBtn, 0, Qt::AlignLeft);
+    layout->addWidget(ErrLabel);
+    layout->addWidget(ZFeiertageLBox, 1);
+    layout->addLayout(listButtons);
+    layout->addLayout(closeButtons);
+    resize(420, 440);
+
+    connect(DatumEdit, &QLineEdit::textChanged, this, &TZFeiertageForm::FieldsChanged);
+    connect(KommentarEdit, &QLineEdit::textChanged, this, &TZFeiertageForm::FieldsChanged);
+}
+
+QString TZFeiertageForm::LockName() const { return Cat().ExtraFreeDaysLockName; }
+
+ListLoad TZFeiertageForm::LoadCopy() {
+    QPalette p = StaticText3->palette();
+    p.setColor(QPalette::WindowText, ToQColor(ZRaum().RahmenFarbe));
+    StaticText3->setPalette(p);
+    StaticText3->setText(QString::number(ShownYear));
+    Editor = std::make_unique<ExtraFreeDayEditor>(ShownYear);
+    return Editor->Load();
+}
+
+void TZFeiertageForm::ListRebuilt() { StaticText5->setText(Editor->CounterText()); }
+
+bool TZFeiertageForm::FieldsFilled() const { return !DatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty(); }
+
+void TZFeiertageForm::ClearFields() {
+    DatumEdit->clear();
+    KommentarEdit->clear();
+}
+
+QWidget* TZFeiertageForm::FirstField() const { return DatumEdit; }
+
+QString TZFeiertageForm::AddFromFields() { return Editor->Add(DatumEdit->text(), KommentarEdit->text()); }
+
+void TZFeiertageForm::FillFieldsFromItem(const QString& item) {
+    const auto f = Editor->FieldsOfItem(item);
+    DatumEdit->setText(f.date);
+    KommentarEdit->setText(f.name);
+}
+
+void TZFeiertageForm::ItemDeleted() { AddBtn->setEnabled(true); }

@@ -1,0 +1,39 @@
+#pragma once
+// The school-holiday dialog: periods are added, changed and deleted in a copy
+// of dvferien.vld, which "&Speichern" writes; "&Abbrechen" discards it.
+#include "core/schoolholidays.h"
+#include "core/forms/listeditdialog.h"
+
+class DateField;
+class QLineEdit;
+
+class TFerienForm : public ListEditDialog {
+    Q_OBJECT
+public:
+    explicit TFerienForm(QWidget* parent = nullptr);
+
+    SchoolHolidayEditor Editor;
+
+    QListWidget* FerienLBox;  // the list, latest period first
+    DateField* VonDatumEdit;
+    DateField* BisDatumEdit;
+    QLineEdit* KommentarEdit;
+
+protected:
+    QString LockName() const override;
+    ListLoad LoadCopy() override { return Editor.Load(); }
+    QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
+    QStringList Items() const override { return Editor.Items(); }
+    bool FieldsFilled() const override;
+    void ClearFields() override;
+    QWidget* FirstField() const override;
+    QString AddFromFields() override;
+    QString DeleteItem(const QString& item) override { return Editor.Delete(item); }
+    void FillFieldsFromItem(const QString& item) override;
+    bool AsksBeforeChange() const override { return true; }
+    QString DiscardQuestion() const override { return QStringLiteral("Termin in Eingabebereich verwerfen ?"); }
+    bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
+    int SaveCopy() override { return Editor.Save(); }
+};
+
+extern TFerienForm* FerienForm;

@@ -1,0 +1,186 @@
+#include "core/publicholidays.h"
+
+#include <QDate>
+
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/listedit.h"
+#include "core/mainstate.h"
+#include "core/extrafreedays.h"
+#include "core/foldersettings.h"
+#include "timerec/targethours.h"
+#include "vacation/vacationaccounts.h"
+
+QString HolidayFlags = DefaultHolidayFlags();
+MovableFeasts MovableFeastDates;
+std::array<DayMonth, kHolidaySlots> HolidayTable{};
+QString NameFeiertagL;
+int YearCalendarPaintDone = 1;
+
+namespace {
+
+const QString kFlagsKey = QStringLiteral("feiertag");
+
+// The holidays in the order their names are tried; slot i of HolidayTable holds holiday i.
+struct HolidayRule {
+    const char16_t* name;
+    int flag;                      // 1..6: regional, on while that flag is '1'; 0: always
+    DayMonth fixed;                // the date when not movable
+    DayMonth MovableFeasts::*movable;
+};
+
+const HolidayRule kHolidays[] = {
+    {u" Neujahr ", 0, {1, 1}, nullptr},
+    {u" Heilige Drei Könige ", 1, {6, 1}, nullptr},
+    {u" Karfreitag ", 0, {}, &MovableFeasts::GoodFriday},
+    {u" Ostersonntag ", 0, {}, &MovableFeasts::EasterSunday},
+    {u" Ostermontag ", 0, {}, &MovableFeasts::EasterMonday},
+    {u" Maifeiertag ", 0, {1, 5}, nullptr},
+    {u" Christi Himmelfahrt ", 0, {}, &MovableFeasts::Ascension},
+    {u" Pfingstsonntag ", 0, {}, &MovableFeasts::WhitSunday},
+    {u" Pfingstmontag ", 0, {}, &MovableFeasts::WhitMonday},
+    {u" Fronleichnam ", 2, {}, &MovableFeasts::CorpusChristi},
+    {u" Mariä Himmelfahrt ", 3, {15, 8}, nullptr},
+    {u" Tag der deut.Einheit ", 0, {3, 10}, nullptr},
+    {u" Reformationstag ", 4, {31, 10}, nullptr},
+    {u" Allerheiligen ", 5, {1, 11}, nullptr},
+    {u" Buß- und Bettag ", 6, {}, &MovableFeasts::RepentanceDay},
+    {u" 1.Weihnachtsfeiertag ", 0, {25, 12}, nullptr},
+    {u" 2.Weihnachtsfeiertag ", 0, {26, 12}, nullptr},
+};
+
+bool FlagOn(int flag) { return flag == 0 || (flag <= HolidayFlags.size() && HolidayFlags[flag - 1] == u'1'); }
+
+DayMonth DateOf(const HolidayRule& rule) {
+    return rule.movable ? MovableFeastDates.*(rule.movable) : rule.fixed;
+}
+
+// Index into kHolidays of the first active holiday on that day, -1 when none.
+int HolidayIndex(int day, int month) {
+    const DayMonth dm{day, month};
+    for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
+        if (FlagOn(kHolidays[i].flag) && DateOf(kHolidays[i]) == dm) return i;
+    return -1;
+}
+
+DayMonth Shifted(const QDate& date, int days) {
+    const QDate d = date.addDays(days);
+    return {d.day(), d.month()};
+}
+
+// One plain read of a per-year file whenever its path changed; a missing or
+// unreadable file leaves the list empty (the views call this while painting).
+void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list) {
+    if (path == seenPath) return;
+    seenPath = path;
+    list.Clear();
+    LoadTextFileOnce(path, list);  // a failed read leaves it empty
+}
+
+void ReloadExtraFreeDaysIfYearChanged() {
+    ReloadIfPathChanged(Cat().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(ShownYear),
+                        ZFeiertage().ExtraFreeDays);
+}
+
+QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
+
+HolidayNameWriter& NameWriter() {
+    static HolidayNameWriter writer;
+    return writer;
+}
+
+}  // namespace
+
+QString DefaultHolidayFlags() { return QStringLiteral("000000"); }
+
+QString HolidayFlagsFromConfig(const StringList& config) {
+    return config.IndexOfName(kFlagsKey) < 0 ? DefaultHolidayFlags() : config.Value(kFlagsKey);
+}
+
+DayMonth EasterSundayOf(int year) {
+    const int a = year % 19, b = year / 100, c = year % 100;
+    const int d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return {n % 31 + 1, n / 31};
+}
+
+MovableFeasts MovableFeastsOf(int year) {
+    const DayMonth easter = EasterSundayOf(year);
+    const QDate e(year, easter.Month, easter.Day);
+    // The Wednesday before 23 November, counted back from the weekday of Christmas.
+    const int christmas = LayOutMonth(year, 12, 25, ShortFebruaryRow::MarkUnused).ChristmasWeekday;
+    return {easter,          Shifted(e, -2), Shifted(e, 1),  Shifted(e, 39), Shifted(e, 49),
+            Shifted(e, 50),  Shifted(e, 60), {23 - christmas, 11}};
+}
+
+void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::move(writer); }
+
+void LoadYearCalendar() {
+    MovableFeastDates = MovableFeastsOf(ShownYear);
+    HolidayTable.fill(DayMonth{});
+    for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
+        if (FlagOn(kHolidays[i].flag)) HolidayTable[i] = DateOf(kHolidays[i]);
+
+    DataFolderCatalogue& cat = Cat();
+    ReloadExtraFreeDaysIfYearChanged();
+    ReloadIfPathChanged(cat.VacationFilePath, VacationFilePathOf(ShownYear), RestUrl().AccountList);
+    const QString targetPath = TargetFilePathOf(ShownYear);
+    if (targetPath != cat.TargetFilePath) {
+        ReloadIfPathChanged(cat.TargetFilePath, targetPath, ZeitSoll().TargetList);
+        RebuildYearNames();
+    }
+}
+
+int IsHoliday(int day, int month) {
+    const bool holiday = HolidayIndex(day, month) >= 0;
+    ReloadExtraFreeDaysIfYearChanged();
+    if (holiday) return 1;
+    return ZFeiertage().ExtraFreeDays.IndexOfName(ExtraFreeDayKey(day, month)) >= 0 ? 1 : 0;
+}
+
+void SetHolidayName(int day, int month) {
+    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    const int index = HolidayIndex(day, month);
+    QString caption;
+    if (index >= 0) {
+        caption = QString::fromUtf16(kHolidays[index].name);
+    } else {
+        const StringList& extra = ZFeiertage().ExtraFreeDays;
+        const int line = extra.IndexOfName(ExtraFreeDayKey(day, month));
+        if (line < 0) return;
+        caption = u' ' + extra.ValueFromIndex(line) + u' ';
+    }
+    NameFeiertagL = caption;
+    if (YearCalendarPaintDone == 1 && NameWriter()) NameWriter()(caption);
+}
+
+void ClearHolidayName() {
+    NameFeiertagL.clear();
+    if (NameWriter()) NameWriter()(QString());
+}
+
+int SaveHolidayFlags(const QString& flags) {
+    const QString& path = Cat().ConfigFilePath;
+    StringList config;
+    if (LoadDataFile(path, config) == 0) return 0;
+    config.SetValue(kFlagsKey, flags);
+    if (SaveListAndMarkChange(path, config) == 0) return 0;
+    HolidayFlags = flags;
+    // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
+    ZRaum().ZRaumREdit.SetValue(kFlagsKey, flags);
+    return 1;
+}
+
+void ResetHolidayState() {
+    HolidayFlags = DefaultHolidayFlags();
+    MovableFeastDates = {};
+    HolidayTable.fill(DayMonth{});
+    NameFeiertagL.clear();
+    YearCalendarPaintDone = 1;
+    NameWriter() = nullptr;
+}

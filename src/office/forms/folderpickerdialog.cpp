@@ -1,0 +1,27 @@
+#include "office/forms/folderpickerdialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/forms/modal.h"
+#include "office/folderpicker.h"
+
+void InstallFolderPickerDialog() {
+    InstallFolderPicker(
+        [](const QString& title, const QString& root, const QString& start) -> std::optional<QString> {
+            QFileDialog dialog(nullptr, title);
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+            // A root that is no folder ("Desktop") gives the whole tree.
+            if (!start.isEmpty() && QFileInfo(start).isDir())
+                dialog.setDirectory(start);
+            else if (QFileInfo(root).isDir())
+                dialog.setDirectory(root);
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                dialog.move(screen->geometry().width() / 4, screen->geometry().height() / 6);
+            if (ShowModal(dialog) != QDialog::Accepted) return std::nullopt;
+            return dialog.selectedFiles().value(0);
+        });
+}

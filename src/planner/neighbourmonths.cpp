@@ -1,0 +1,10 @@
+#include "planner/neighbourmonths.h"
+
+MonPlusState& MonPlus() {
+    static MonPlusState state;
+    return state;
+}
+
+void ResetMonPlusState() {
+    MonPlus() = MonPlusState{};
+}

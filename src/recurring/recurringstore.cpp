@@ -1,0 +1,256 @@
+#include "recurring/recurringstore.h"
+
+#include <QFile>
+
+#include "appointments/locklists.h"
+#include "appointments/eventlog.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/noticewindow.h"
+#include "core/changehistory.h"
+#include "recurring/recurrencematch.h"
+#include "core/foldersettings.h"
+
+WdhTerminState& WdhTermin() {
+    static WdhTerminState state;
+    return state;
+}
+
+void ResetWdhTerminState() {
+    WdhTermin() = WdhTerminState{};
+}
+
+void LoadRecurringExceptions(const QString& employeeKey) {
+    WdhTerminState& w = WdhTermin();
+    if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
+    w.RecurringExceptionsEmployee = employeeKey;
+    w.RecurringExceptionDays.clear();
+    w.RecurringExceptionDayNumbers.clear();
+    const QString value = w.RecurringList.Value(QStringLiteral("_") + employeeKey);
+    if (value.isEmpty()) return;
+    w.RecurringExceptionDays = value.split(u'#');
+    // Text after the last "#" still fills a field; the final "#" opens none.
+    if (w.RecurringExceptionDays.last().isEmpty()) w.RecurringExceptionDays.removeLast();
+    for (const QString& field : w.RecurringExceptionDays)
+        w.RecurringExceptionDayNumbers.append(ParseExceptionDays(field));
+}
+
+namespace {
+
+QString Choice(QChar param, const char* const* choices, int first, int count) {
+    const int i = param.unicode() - u'0' - first;
+    return (i >= 0 && i < count) ? QString::fromUtf8(choices[i]) : QString();
+}
+
+}  // namespace
+
+void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard) {
+    static const char* const kWeekdays[] = {" Montag",  " Dienstag", " Mittwoch", " Donnerstag",
+                                            " Freitag", " Samstag",  " Sonntag"};
+    static const char* const kWeekends[] = {"außer Sa+So", "auch Sa+So", "außer So ", "außer Sa"};
+    static const char* const kNth[] = {" jeden 1.", " jeden 2.", " jeden 3.", " jeden 4.", " jeden letzten"};
+    static const char* const kWeekly[] = {" wöchentlich", " 14-tägig gerade KW", " 14-tägig ungerade KW"};
+
+    const QChar letter = rule.isEmpty() ? QChar() : rule[0];
+    const QChar p1 = rule.size() > 1 ? rule[1] : QChar();
+    const QChar p2 = rule.size() > 2 ? rule[2] : QChar();
+    QString rhythm, weekend, nth, weekday;
+    if (letter == u'T') {
+        rhythm = QStringLiteral(" täglich");
+        weekend = Choice(p2, kWeekends, 0, 4);
+    } else if (letter == u'W') {
+        rhythm = Choice(p2, kWeekly, 0, 3);
+        weekday = Choice(p1, kWeekdays, 1, 7);
+    } else if (letter == u'M') {
+        rhythm = QStringLiteral(" monatlich");
+        nth = Choice(p2, kNth, 1, 5);
+        weekday = Choice(p1, kWeekdays, 1, 7);
+    } else if (letter == u'J') {
+        rhythm = QStringLiteral(" jährlich");
+    }
+    clipboard.Add(QStringLiteral(" Rhythmus %1, %2 %3 %4 im Zeitraum von %5 - %6")
+                      .arg(rhythm, weekend, nth, weekday, DottedDate(QStringView(rule).mid(3, 8)),
+                           DottedDate(QStringView(rule).mid(11, 8))));
+
+    if (exceptionField.isEmpty()) return;
+    QStringList days;
+    for (int i = 0; i < 6; ++i) {
+        const QString d = exceptionField.mid(i * 8, 8);
+        days << (d.isEmpty() ? QString() : DottedDate(d));
+    }
+    clipboard.Add(QStringLiteral("Ausnahmetage %1 %2 %3 %4 %5 %6")
+                      .arg(days[0], days[1], days[2], days[3], days[4], days[5]));
+}
+
+namespace {
+
+const QString kExtSuffix = QStringLiteral("_erw");
+constexpr int kExtKeyTail = 12;  // from and to HHMM, rule letter and parameters, kind letter
+
+// The employee's entry line, exception line and extended-description lines.
+// An extended-description name is the key, "_erw" and exactly twelve
+// characters, so keys that contain "_erw" or prefix one another stay apart.
+bool IsEmployeeLine(const QString& name, const QString& key) {
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return true;
+    if (name.size() == key.size() + 1 && name.startsWith(u'_') &&
+        QStringView(name).mid(1).compare(key, Qt::CaseInsensitive) == 0)
+        return true;
+    return name.size() == key.size() + kExtSuffix.size() + kExtKeyTail &&
+           name.startsWith(key, Qt::CaseInsensitive) &&
+           QStringView(name).mid(key.size(), kExtSuffix.size()).compare(kExtSuffix, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+int ReloadRecurringList() {
+    const QString& path = Cat().RecurringFilePath;
+    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
+    StringList fresh;
+    if (!LoadDataFile(path, fresh)) return 0;
+    WdhTermin().RecurringList = fresh;
+    WdhTermin().RecurringExceptionsEmployee.clear();
+    return 1;
+}
+
+namespace {
+QString SaveEventText(const WdhTerminState& w) {
+    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
+}
+
+// The lines a save of the employee writes: entry, exceptions, descriptions.
+QStringList NewLinesOfSave(const WdhTerminState& w) {
+    QStringList lines;
+    if (w.NewEntryCount < 1) return lines;
+    lines << w.NewRecurringLine;
+    if (w.NewExceptionFieldCount > 0) lines << w.NewExceptionLine;
+    for (const QString& line : w.ExtDescriptionLines.Lines())
+        if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// Cloud mode: no lock and no rewrite of the shared file; the change travels as
+// a kind-6 change file (and kind A for its change records), and the list in
+// memory takes it at once.
+int SaveRecurringAsChangeFile() {
+    WdhTerminState& w = WdhTermin();
+    if (!SynchronisationActive()) {
+        ShowNotice(NoSyncNotice().text);
+        return 0;
+    }
+    const QString key = w.WStaticText1;
+    QStringList oldLines;
+    StringList kept;
+    for (const QString& line : w.RecurringList.Lines()) {
+        const int eq = line.indexOf(u'=');
+        if (IsEmployeeLine(eq < 0 ? line : line.left(eq), key))
+            oldLines << line;
+        else
+            kept.Add(line);
+    }
+    const QStringList newLines = NewLinesOfSave(w);
+    w.DeltaLines = RecurringChangeLines(key, oldLines, newLines);
+    if (!TakeChangeFileNumber() || !WriteChangeFile(RecurringChangeFile(qMax(0, w.NewEntryCount), key),
+                         w.DeltaLines))
+        return 0;
+    for (const QString& line : newLines) kept.Add(line);
+    w.RecurringList = kept;
+    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber();
+        if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
+            GelTermin().PendingChangeLines.Clear();
+    }
+    LogEvent(SaveEventText(w));
+    return 1;
+}
+}  // namespace
+
+int SaveRecurringAppointments() {
+    WdhTerminState& w = WdhTermin();
+    const DataFolderCatalogue& cat = Cat();
+    const QString key = w.WStaticText1;
+
+    EnsureFileExists(cat.RecurringFilePath,
+                     QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
+
+    if (ZRaum().CacheModus) return SaveRecurringAsChangeFile();
+
+    if (!TakeMarkerOrTell(
+            cat.RecurringLockFilePath, 2, true,
+            QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
+                           "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !")))
+        return 0;
+    const MarkerFileGuard guard(cat.RecurringLockFilePath);
+
+    // Re-read under the lock so that other workstations' employees survive.
+    if (QFile::exists(cat.RecurringFilePath)) {
+        StringList current;
+        if (!LoadDataFile(cat.RecurringFilePath, current)) return 0;
+        w.RecurringList = current;
+    }
+
+    StringList updated;
+    for (const QString& line : w.RecurringList.Lines()) {
+        const int eq = line.indexOf(u'=');
+        if (!IsEmployeeLine(eq < 0 ? line : line.left(eq), key)) updated.Add(line);
+    }
+    for (const QString& line : NewLinesOfSave(w)) updated.Add(line);
+
+    StringList toWrite = updated;  // the store may encipher what it is given
+    if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
+    w.RecurringList = updated;
+    LastEmployeeCheckSecond = 0;
+    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+
+    if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+    LogEvent(SaveEventText(w));
+    return 1;
+}
+
+namespace {
+
+LockListTexts RecurringLockTexts(bool release) {
+    if (release)
+        return {QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
+                QStringLiteral("~wlockterm.vld kann nicht angelegt werden")};
+    return {QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
+                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
+                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                           "werden."),
+            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")};
+}
+
+}  // namespace
+
+int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
+    if (ZRaum().CacheModus) return 1;
+    const DataFolderCatalogue& cat = Cat();
+    if (!EnsureFileExists(cat.RecurringEditLocksPath,
+                          QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
+        return 0;
+    switch (EnterLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
+                          QStringLiteral("wdh"), RecurringLockTexts(false))) {
+    case LockListEntry::Entered:
+        return 1;
+    case LockListEntry::AlreadyListed:
+        ShowMessageDialog(
+            QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
+        return 0;
+    case LockListEntry::Failed:
+        break;
+    }
+    return 0;
+}
+
+void ReleaseRecurringLock() {
+    if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
+    const DataFolderCatalogue& cat = Cat();
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
+                       RecurringLockTexts(true));
+}

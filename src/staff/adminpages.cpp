@@ -1,0 +1,154 @@
+#include "staff/adminpages.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "staff/passwords.h"
+#include "core/foldersettings.h"
+
+namespace {
+
+struct ButtonText {
+    const char* name;
+    const char* caption;
+};
+
+// In the order of AdminButton.
+constexpr ButtonText kButtons[kAdminButtonCount] = {
+    {"ChgMListeBtn", "&Mitarbeiter-Liste"},
+    {"ChgLBezBtn", "Mitarbeiter - &Langer Name"},
+    {"ChgMaTelefBtn", "Mitarbeiter - &Information - Abteilung"},
+    {"ChgWoPlanBtn", "Mitarbeiter - &Wochenplan"},
+    {"ChgMaPWResetBtn", "Mitar&beiter-Passworte verwalten"},
+    {"ChgNeueListeBtn", "&Neue Mitarbeiter - Liste"},
+    {"ChgFilterBtn", "&Filter verwalten"},
+    {"ChgVorgabeBtn", "Interne &Vorgaben ändern"},
+    {"ChgZRaumBtn", "Optionen, Zeiträume, Terminarten"},
+    {"ChgFerienBtn", "Sch&ulferien eintragen"},
+    {"ChgTAuslesBtn", "Termine auslesen in &Datei"},
+    {"ChgResetBtn", "Dateisperren aufh&eben"},
+    {"ChgAPasswBtn", "Administrator - Passworte &ändern"},
+    {"ChgRestUrlBtn", "Mitarbeiter - U&rlaubsanspruch"},
+    {"ChgFeiertageBtn", "Feiert&age und freie Tage"},
+    {"ChgJahrUeBtn", "Jahresübersicht  "},
+    {"ChgZeiterfassBtn", "Mitarbeiter - &Zeiterfassung"},
+    {"ChgWebansichtBtn", "VELORIN WEB - Einstellungen"},
+    {"ChgBackupBtn", "Datensi&cherung"},
+    {"TerminProtosBtn", "Ereignisanzeige"},
+    {"WocheUeBtn", "Auswertung - Tage und Woche"},
+    {"MonatUeBtn", "Auswertung - Monate und Jahr"},
+    {"ChgEmailVerbBtn", "E-Mail - Verbindung einrichten"},
+    {"ChgFtpVerbBtn", "FTP - Verbindung einrichten"},
+    {"ChgGelTermineBtn", "Übersicht Terminänderungen"},
+};
+
+const QString kCheckCaption = QStringLiteral("Passwort prüfen");
+const QString kResetCaption = QStringLiteral("Passwort reset");
+
+constexpr int Index(AdminButton b) { return static_cast<int>(b); }
+
+// Only button b usable (none for a negative index).
+void UnlockOnly(int button) {
+    SystemPagesState& s = SystemPages();
+    s.Unlocked.fill(false);
+    if (button >= 0) s.Unlocked[button] = true;
+}
+
+// The system administrator's password: the first line of dvadpass.vld.
+QString SystemAdminPassword() {
+    SystemPagesState& s = SystemPages();
+    if (!LoadDataFile(Cat().AdminPasswordFilePath, s.AdminPasswordLines)) s.AdminPasswordLines.Clear();
+    return ReadSystemAdminPassword(s.AdminPasswordLines);
+}
+
+}  // namespace
+
+QString AdminButtonName(AdminButton b) { return QString::fromLatin1(kButtons[Index(b)].name); }
+
+QString AdminButtonCaption(AdminButton b) {
+    QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
+    // The sick-leave kind's year overview is named after that kind.
+    const StringList& kinds = ZRaum().KindNames;
+    if (b == AdminButton::ChgJahrUeBtn && kinds.Count() > 5) caption += kinds[5];
+    return caption;
+}
+
+SystemPagesState& SystemPages() {
+    static SystemPagesState state;
+    return state;
+}
+
+void ResetSystemPagesState() { SystemPages() = SystemPagesState{}; }
+
+void LockSystemPages() {
+    SystemPagesState& s = SystemPages();
+    const bool vacation = s.Unlocked[Index(AdminButton::ChgRestUrlBtn)];
+    s.Unlocked.fill(false);
+    s.Unlocked[Index(AdminButton::ChgRestUrlBtn)] = vacation;
+    s.AdminPassMEdit1.clear();
+    s.AdminPassMEdit2.clear();
+    s.AdminPassEditsEnabled = true;
+    s.PruefenCaption = kCheckCaption;
+    s.ErrLabel.clear();
+    s.FocusEdit = 0;
+}
+
+void GrantVacationAccountsButton() {
+    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] = EnteredPassword == VacationAdminPasswordBuffer;
+}
+
+void PruefenBtnClick(int page) {
+    SystemPagesState& s = SystemPages();
+    s.ErrLabel.clear();
+    s.FocusEdit = 0;
+    if (page == 2)
+        s.AdminPassMEdit1 = s.AdminPassMEdit2;
+    else
+        s.AdminPassMEdit2 = s.AdminPassMEdit1;
+    const QString typed = s.AdminPassMEdit1;
+
+    if (!s.AdminPassEditsEnabled) {  // unlocked: "Passwort reset" locks again
+        s.Unlocked.fill(false);
+        s.PruefenCaption = kCheckCaption;
+        s.AdminPassMEdit1.clear();
+        s.AdminPassMEdit2.clear();
+        s.AdminPassEditsEnabled = true;
+        s.FocusEdit = page == 2 ? 2 : 1;
+        return;
+    }
+    if (typed.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Kein Admin-Passwort eingegeben");
+        return;
+    }
+    if (!QFileInfo::exists(Cat().AdminPasswordFilePath)) {
+        s.ErrLabel = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
+        return;
+    }
+    const QString system = SystemAdminPassword();
+    if (typed == system) {
+        s.Unlocked.fill(true);
+        s.PruefenCaption = kResetCaption;
+        s.AdminPassEditsEnabled = false;
+        return;
+    }
+    const StringList& roles = AktPass().AktPassREdit;
+    VacationAdminPasswordBuffer = ReadRolePassword(roles, kVacationAdminRole);
+    const bool vacation = typed == VacationAdminPasswordBuffer;
+    if (vacation) UnlockOnly(Index(AdminButton::ChgRestUrlBtn));
+    TimeAdminPasswordBuffer = ReadRolePassword(roles, kTimeAdminRole);
+    const bool time = typed == TimeAdminPasswordBuffer;
+    if (time) {
+        UnlockOnly(Index(AdminButton::ChgZeiterfassBtn));
+        VacationAdminPasswordBuffer.clear();
+    }
+    if (!vacation && !time) {
+        s.ErrLabel = QStringLiteral("Admin-Passwort nicht richtig");
+        s.AdminPassMEdit1.clear();
+        s.AdminPassMEdit2.clear();
+        s.FocusEdit = page == 2 ? 2 : 1;
+        return;
+    }
+    s.AdminPassEditsEnabled = false;
+    s.PruefenCaption = kResetCaption;
+}

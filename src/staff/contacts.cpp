@@ -1,0 +1,294 @@
+#include "staff/contacts.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/colours.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/presence.h"
+#include "core/refresh.h"
+#include "staff/employees.h"
+#include "staff/employeeselection.h"
+#include "core/foldersettings.h"
+#include "timerec/contactcaptions.h"
+
+int DepartmentsExist = 0;
+
+namespace {
+
+const QString kWhiteName = QStringLiteral("clWhite");
+
+QStringList SortedNames(const StringList& list) { return SortedAlphabetically(NamesOf(list)); }
+
+// Loads path into list, creating the file empty when it is missing.
+bool LoadOrCreate(const QString& path, StringList& list) {
+    list.Clear();
+    if (!QFileInfo::exists(path) && !SaveListToFile(path, list)) return false;
+    return LoadDataFile(path, list) == 1;
+}
+
+// Sets, replaces or removes the line name=text of list; true when it changed the list.
+bool CommitField(StringList& list, const QString& name, const QString& text) {
+    const int i = list.IndexOfName(name);
+    if (i >= 0) {
+        if (text.isEmpty())
+            list.Delete(i);
+        else
+            list[i] = name + u'=' + text;
+        return true;
+    }
+    if (text.isEmpty()) return false;
+    list.Add(name + u'=' + text);
+    return true;
+}
+
+// The colours' own changes laid over a fresh read under the lock.
+void SaveDepartmentColours(MaTelefState& s) {
+    const DataFolderCatalogue& c = Cat();
+    if (s.EditColours == s.LoadedColours) return;
+    LockFileGuard lock(c.DepartmentLockName);
+    if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
+    StringList fresh;
+    if (!LoadDataFile(c.DepartmentFilePath, fresh)) return;
+    ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);
+    if (!SaveListToFile(c.DepartmentFilePath, fresh)) return;
+    s.DepartmentColours = fresh;
+    s.LoadedColours = s.EditColours = fresh;
+    lock.Release();
+    WriteChangeMarker();
+}
+
+}  // namespace
+
+MaTelefState& MaTelef() {
+    static MaTelefState state;
+    return state;
+}
+
+void ResetMaTelefState() {
+    MaTelef() = MaTelefState{};
+    DepartmentsExist = 0;
+}
+
+void BuildEmployeeColours() {
+    MaTelefState& s = MaTelef();
+    s.EmployeeColours.Clear();
+    for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
+        const StringList& d = s.EmployeeDepartments;
+        if (!d[i].contains(u'=')) continue;
+        const int c = s.DepartmentColours.IndexOfName(d.ValueFromIndex(i));
+        if (c < 0) continue;
+        const QString colour = s.DepartmentColours.ValueFromIndex(c);
+        s.EmployeeColours.Add(d.Name(i) + u'=' + (colour == QLatin1String("x") ? kWhiteName : colour));
+    }
+}
+
+QColor ColourFromText(const QString& text) {
+    return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
+}
+
+int AcquireContactLocks() {
+    if (ZRaum().CacheModus) return 1;
+    MaTelef().LocksHeld = AcquireLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName) == 1;
+    return MaTelef().LocksHeld ? 1 : 0;
+}
+
+void ReleaseContactLocks() {
+    MaTelefState& s = MaTelef();
+    if (s.LocksHeld) ReleaseLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName);
+    s.LocksHeld = false;
+}
+
+void MaTelefFormShow() {
+    MaTelefState& s = MaTelef();
+    const DataFolderCatalogue& c = Cat();
+    s.DialogOpen = true;
+    ReadEmployeeFile(s.Employees);
+    s.MaTelefLBox = SortedAlphabetically(s.Employees.Lines());
+
+    s.ContactsRead = LoadOrCreate(c.ContactFilePath, s.ContactLines);
+    s.EditContacts = s.ContactLines;
+    s.Changed = 0;
+    s.MaTelefEdit.clear();
+    s.MaMobilEdit.clear();
+    s.MaMailEdit.clear();
+    s.MaPersNrEdit.clear();
+    s.EmployeeChosen = false;
+    s.MaTelefSText.clear();
+
+    s.DepartmentsRead = LoadOrCreate(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
+    s.EditDepartments = s.EmployeeDepartments;
+    s.MaAbtEdit.clear();
+
+    s.ColoursRead = LoadOrCreate(c.DepartmentFilePath, s.DepartmentColours);
+    if (!s.ColoursRead) ShowMessageDialog(QStringLiteral("Keine Abteilungs-Datei gefunden !"));
+    s.LoadedColours = s.EditColours = s.DepartmentColours;
+    s.AbtLBox = SortedNames(s.EditColours);
+
+    s.StaticText8.clear();
+    s.CaptionChanged = false;
+    const MaAnzTelState& card = MaAnzTel();
+    s.BezeichEdit1 = card.BezTelefonLabel;
+    s.BezeichEdit2 = card.BezMobilLabel;
+    s.BezeichEdit3 = card.BezMailLabel;
+}
+
+void MaTelefChoose(const QString& key) {
+    MaTelefState& s = MaTelef();
+    if (s.EmployeeChosen) CommitContact();
+    s.MaTelefSText = key;
+    s.StaticText8 = Main().LongNames.Value(key);
+    s.MaTelefEdit = s.EditContacts.Value(key).left(30);
+    s.MaMobilEdit = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
+    s.MaMailEdit = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);
+    s.MaPersNrEdit = s.EditContacts.Value(QStringLiteral("p_") + key).left(20);
+    s.MaAbtEdit = s.EditDepartments.Value(key).left(20);
+    s.EmployeeChosen = true;
+}
+
+void CommitContact() {
+    MaTelefState& s = MaTelef();
+    const QString& key = s.MaTelefSText;
+    const QPair<QString, QString> fields[] = {{key, s.MaTelefEdit},
+                                              {QStringLiteral("m_") + key, s.MaMobilEdit},
+                                              {QStringLiteral("e_") + key, s.MaMailEdit},
+                                              {QStringLiteral("p_") + key, s.MaPersNrEdit}};
+    for (const auto& [name, text] : fields)
+        if (CommitField(s.EditContacts, name, text)) s.Changed = 1;
+    if (CommitField(s.EditDepartments, key, s.MaAbtEdit)) s.Changed = 1;
+}
+
+bool AddDepartment(const QString& name) {
+    MaTelefState& s = MaTelef();
+    if (name.isEmpty()) return false;
+    if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
+        ShowMessageDialog(RefusedCharacterText(c));
+        return false;
+    }
+    if (s.EditColours.IndexOfName(name) >= 0) {
+        ShowMessageDialog(QStringLiteral("Die Abteilung ist schon vorhanden !"));
+        return false;
+    }
+    s.EditColours.Add(name + QStringLiteral("=") + kWhiteName);
+    s.AbtLBox = SortedNames(s.EditColours);
+    return true;
+}
+
+bool DeleteDepartment(const QString& name) {
+    MaTelefState& s = MaTelef();
+    if (name == kNoDepartment) {
+        ShowMessageDialog(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"));
+        return false;
+    }
+    if (AskUser(QStringLiteral("Wollen Sie die Abteilung wirklich löschen ?"), 10) != 1) return false;
+    const int i = s.EditColours.IndexOfName(name);
+    if (i >= 0) s.EditColours.Delete(i);
+    s.AbtLBox = SortedNames(s.EditColours);
+    for (const QString& key : s.Employees.Lines()) {
+        const int d = s.EditDepartments.IndexOfName(key);
+        if (d >= 0 && s.EditDepartments.ValueFromIndex(d) == name) s.EditDepartments[d] = key + u'=' + kNoDepartment;
+    }
+    if (s.MaAbtEdit == name) s.MaAbtEdit = kNoDepartment;
+    return true;
+}
+
+void AllocateDepartment(int row) {
+    MaTelefState& s = MaTelef();
+    if (row < 0 || row >= s.AbtLBox.size()) {
+        ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
+        return;
+    }
+    if (!s.EmployeeChosen) {
+        ShowMessageDialog(QStringLiteral("Sie haben keinen Mitarbeiter markiert !"));
+        return;
+    }
+    s.MaAbtEdit = s.AbtLBox[row];
+}
+
+int MaTelefSave() {
+    MaTelefState& s = MaTelef();
+    const DataFolderCatalogue& c = Cat();
+    if (s.EmployeeChosen) CommitContact();
+
+    for (int row = 0; row < s.AbtLBox.size(); ++row) {
+        const QString& department = s.AbtLBox[row];
+        bool used = false;
+        for (int i = 0; i < s.EditDepartments.Count() && !used; ++i)
+            used = s.EditDepartments[i].contains(u'=') && s.EditDepartments.ValueFromIndex(i) == department;
+        if (department == kNoDepartment) {
+            DepartmentsExist = used ? 1 : 0;
+        } else if (!used) {
+            ShowMessageDialog(
+                QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
+                               "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"));
+            return row;
+        }
+    }
+
+    // A list whose read failed is not written back.
+    bool written = false;
+    if (s.ContactsRead && s.Changed == 1 && QFileInfo::exists(c.ContactFilePath)) {
+        if (!SaveListToFile(c.ContactFilePath, s.EditContacts)) return -2;
+        s.ContactLines = s.EditContacts;
+        written = true;
+    }
+    if (s.DepartmentsRead && QFileInfo::exists(c.EmployeeDepartmentFilePath)) {
+        if (!SaveListToFile(c.EmployeeDepartmentFilePath, s.EditDepartments)) return -2;
+        s.EmployeeDepartments = s.EditDepartments;
+        written = true;
+    }
+    if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker();
+
+    if (s.ColoursRead) SaveDepartmentColours(s);
+    BuildEmployeeColours();
+
+    if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.BezeichEdit1},
+                                           {QStringLiteral("mainfo2"), s.BezeichEdit2},
+                                           {QStringLiteral("mainfo3"), s.BezeichEdit3}})) {
+        MaAnzTelState& card = MaAnzTel();
+        card.BezTelefonLabel = s.BezeichEdit1;
+        card.BezMobilLabel = s.BezeichEdit2;
+        card.BezMailLabel = s.BezeichEdit3;
+        s.CaptionChanged = false;
+    }
+
+    ShowAllEmployees();
+    s.Changed = 0;
+    return -1;
+}
+
+bool MaTelefCancel() {
+    if (MaTelef().Changed == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
+        return false;
+    return true;
+}
+
+void MaTelefClose() {
+    MaTelefState& s = MaTelef();
+    s.DialogOpen = false;
+    s.EditContacts.Clear();
+    s.EditDepartments.Clear();
+    s.EditColours.Clear();
+    s.LoadedColours.Clear();
+    ReleaseContactLocks();
+}
+
+void ReloadContactLines() { PlainReadIfExists(Cat().ContactFilePath, MaTelef().ContactLines); }
+
+void ReloadDepartmentLists() {
+    MaTelefState& s = MaTelef();
+    const DataFolderCatalogue& c = Cat();
+    if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;
+    PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
+    for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
+        if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
+            DepartmentsExist = 1;
+            break;
+        }
+    }
+    PlainReadIfExists(c.DepartmentFilePath, s.DepartmentColours);
+    BuildEmployeeColours();
+}

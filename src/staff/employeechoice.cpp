@@ -1,0 +1,93 @@
+#include "staff/employeechoice.h"
+
+#include <QHash>
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "staff/passwords.h"
+#include "staff/employees.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+
+namespace {
+QHash<int, EmployeeChoiceReceiver>& receivers() {
+    static QHash<int, EmployeeChoiceReceiver> r;
+    return r;
+}
+}  // namespace
+
+MaWahlState& MaWahl() {
+    static MaWahlState state;
+    return state;
+}
+
+void ResetMaWahlState() {
+    MaWahl() = MaWahlState{};
+    receivers().clear();
+}
+
+void SetEmployeeChoiceReceiver(int tag, EmployeeChoiceReceiver receiver) {
+    if (receiver)
+        receivers().insert(tag, std::move(receiver));
+    else
+        receivers().remove(tag);
+}
+
+void MaWahlFormShow() {
+    MaWahlState& s = MaWahl();
+    s.MaLBox.Clear();
+    s.ViewMaLBox.clear();
+    const StringList& all = Main().AllEmployees;
+    if (all.IsEmpty()) {
+        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter in Liste !"));
+        return;
+    }
+    for (const QString& key : all.Lines()) {
+        s.MaLBox.Add(key);
+        s.ViewMaLBox << DisplayNameOf(key);
+    }
+}
+
+bool MaWahlTake(int row) {
+    const MaWahlState& s = MaWahl();
+    if (row < 0 || row >= s.MaLBox.Count()) {
+        ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
+        return false;
+    }
+    const QString key = s.MaLBox[row];
+    const QString name = s.ViewMaLBox[row];
+    if (s.Tag == 0) {
+        ChooseWorkstationEmployee(key, name);
+        return true;
+    }
+    // Tag 3 shows the name after two blanks; Tag 4 takes no key.
+    if (const EmployeeChoiceReceiver receive = receivers().value(s.Tag)) {
+        if (s.Tag == 3)
+            receive(key, QStringLiteral("  ") + name);
+        else if (s.Tag == 4)
+            receive(QString(), name);
+        else
+            receive(key, name);
+    }
+    return true;
+}
+
+void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
+    SteuerState& st = Steuer();
+    if (!ZRaum().ErwRechteCBox) {
+        st.MaNameSText = key;
+        st.ViewMaNameSText = displayName;
+        return;
+    }
+    st.MaNameSText = key;
+    PasswordPromptMode = 0;
+    if (AskForRolePassword(key) != 1) {
+        st.MaNameSText.clear();
+        st.ViewMaNameSText.clear();
+        return;
+    }
+    st.MaNameSText = key;
+    st.ViewMaNameSText = displayName;
+    if (Main().LongNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
+        ShowMessageDialog(QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
+}

@@ -1,0 +1,261 @@
+#include "staff/employeelist.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/listedit.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/presence.h"
+#include "core/viewhooks.h"
+#include "staff/passwords.h"
+#include "staff/employees.h"
+#include "staff/employeeselection.h"
+#include "staff/contacts.h"
+#include "core/foldersettings.h"
+
+namespace {
+
+constexpr int kKeyLength = 10;
+
+QString EmployeeFile() { return DataFilePath(Cat().EmployeeFileName); }
+
+// The side file's lines in the new list order: key=old value, or key=fallback
+// for an employee without a line (no line when fallback is empty).
+StringList InListOrder(const StringList& keys, const StringList& old, const QString& fallback) {
+    StringList out;
+    for (const QString& key : keys.Lines()) {
+        const int i = old.IndexOfName(key);
+        if (i >= 0)
+            out.Add(key + u'=' + old.ValueFromIndex(i));
+        else if (!fallback.isEmpty())
+            out.Add(key + u'=' + fallback);
+    }
+    return out;
+}
+
+StringList NewPasswordLines(const StringList& keys, const StringList& old) {
+    StringList out = InListOrder(keys, old, kNoPasswordMarker);
+    for (const QString& line : old.Lines()) {
+        const int eq = int(line.indexOf(u'='));
+        if (eq >= 0 && IsAdminRoleName(line.left(eq))) out.Add(line);
+    }
+    return out;
+}
+
+// Writes the list and keeps the three side files in step. 0 when it stopped;
+// files written before a failed write stay written. In cloud mode no lock is
+// taken and the passwords go into a change file instead of dvmapass.vld.
+int SaveEmployeeList(MListeState& s) {
+    const DataFolderCatalogue& c = Cat();
+    const bool cloud = ZRaum().CacheModus;
+    // Every lock first, so that a lock held elsewhere changes nothing.
+    std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
+    if (!cloud) {
+        if (!s.LocksHeld) {
+            if (!listLock.emplace(c.EmployeeLockName).Held()) return 0;
+            if (!passwordLock.emplace(c.PasswordLockName).Held()) return 0;
+        }
+        if (!weekLock.emplace(c.WeekPlanLockName).Held()) return 0;
+        if (!departmentLock.emplace(c.EmployeeDepartmentLockName).Held()) return 0;
+    }
+
+    StringList weeks, departments;
+    const ListLoad passwordRead = LoadExistingList(c.PasswordFilePath, s.PasswordLines);
+    const ListLoad weekRead = LoadExistingList(c.WeekPlanFilePath, weeks);
+    const ListLoad departmentRead = LoadExistingList(c.EmployeeDepartmentFilePath, departments);
+    if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed || departmentRead == ListLoad::Failed)
+        return 0;
+    if (cloud) {
+        MergePasswordChangeFiles(s.PasswordLines);
+        if (!TakeChangeFileNumber()) return 0;
+    }
+
+    const StringList& keys = s.MaListeLBox;
+    if (!SaveListToFile(EmployeeFile(), keys)) return 0;
+    s.MaListeREdit = keys;
+    Main().AllEmployees = keys;
+    LastEmployeeCheckSecond = 0;
+    const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
+    if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
+              : !SaveListToFile(c.PasswordFilePath, passwords))
+        return 0;
+    if (weekRead == ListLoad::Loaded) {
+        if (!SaveListToFile(c.WeekPlanFilePath, InListOrder(keys, weeks, QString()))) return 0;
+    } else {
+        ShowMessageDialog(QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
+    }
+    if (departmentRead == ListLoad::Loaded) {
+        if (!SaveListToFile(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment))) return 0;
+    } else {
+        ShowMessageDialog(QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
+    }
+    if (!cloud) WriteChangeMarker();
+    s.ListChanged = 0;
+    ShowAllEmployees();
+    return 1;
+}
+
+int SaveListTitle(MListeState& s) {
+    if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
+    Main().FirmaSText = u' ' + s.FirmaEdit;
+    ShowMainStatus();
+    s.FirmaEdit.clear();
+    s.FirmaModified = false;
+    return 1;
+}
+
+}  // namespace
+
+MListeState& MListe() {
+    static MListeState state;
+    return state;
+}
+
+void ResetMListeState() { MListe() = MListeState{}; }
+
+QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
+    if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
+    if (keys.Lines().contains(key)) return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);
+    for (QChar c : key) {
+        if (c == u'#' || c == u'=' || c == u'/' || c == u'\\')
+            return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
+        if (c.category() == QChar::Other_Control) return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
+    }
+    if (key.size() > kKeyLength) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
+    if (key == QLatin1String(".") || key == QLatin1String(".."))
+        return QStringLiteral("Der Name '%1' darf nicht verwendet werden!").arg(key);
+    // A role's line, a read-only flag or another key's recurring exception line
+    // ("_" + key) of the same name would be taken for this employee's.
+    if (IsAdminRoleName(key.toLower()) || key.endsWith(QLatin1String("_lbez"), Qt::CaseInsensitive) ||
+        key.startsWith(u'_'))
+        return QStringLiteral("Der Name '%1' ist für das Programm reserviert!").arg(key);
+    for (const QString& other : keys.Lines())
+        if (other.compare(key, Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" Mitarbeiter  %1  unterscheidet sich von  %2  nur durch Groß-/Kleinschreibung !")
+                .arg(key, other);
+    return QString();
+}
+
+int AcquireEmployeeListLocks() {
+    if (ZRaum().CacheModus) return 1;
+    MListe().LocksHeld = AcquireLockPair(Cat().EmployeeLockName, Cat().PasswordLockName) == 1;
+    return MListe().LocksHeld ? 1 : 0;
+}
+
+void ReleaseEmployeeListLocks() {
+    MListeState& s = MListe();
+    if (s.LocksHeld) ReleaseLockPair(Cat().EmployeeLockName, Cat().PasswordLockName);
+    s.LocksHeld = false;
+}
+
+void MListeFormShow() {
+    MListeState& s = MListe();
+    s.MaNeuEdit.clear();
+    s.ErrLabel.clear();
+    s.MaListeLBox.Clear();
+    s.Selected = -1;
+    s.ReadFailed = false;
+    const ListLoad read = ReadEmployeeFile(s.MaListeREdit);
+    if (read == ListLoad::Missing) return;
+    s.ReadFailed = read == ListLoad::Failed;
+    if (!s.ReadFailed) s.MaListeLBox = s.MaListeREdit;
+    s.ListChanged = 0;
+    if (QFileInfo::exists(Cat().ConfigFilePath)) {
+        StringList settings;
+        if (LoadDataFile(Cat().ConfigFilePath, settings)) ZRaum().ZRaumREdit = settings;
+        s.FirmaEdit = ZRaum().ZRaumREdit.Value(QStringLiteral("firma"));
+    }
+    s.FirmaModified = false;
+}
+
+bool MListeAdd() {
+    MListeState& s = MListe();
+    s.ErrLabel = CheckNewEmployeeKey(s.MaNeuEdit, s.MaListeLBox);
+    if (!s.ErrLabel.isEmpty()) return false;
+    if (s.Selected < 0) {
+        s.MaListeLBox.Add(s.MaNeuEdit);
+    } else {
+        s.MaListeLBox.Insert(s.Selected, s.MaNeuEdit);
+        ++s.Selected;
+    }
+    s.MaNeuEdit.clear();
+    s.ListChanged = 1;
+    return true;
+}
+
+void MListeRemove() {
+    MListeState& s = MListe();
+    s.ErrLabel.clear();
+    if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
+        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+        return;
+    }
+    s.MaListeLBox.Delete(s.Selected);
+    s.Selected = -1;
+    s.ListChanged = 1;
+}
+
+void MListeMove(int delta) {
+    MListeState& s = MListe();
+    s.ErrLabel.clear();
+    if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
+        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+        return;
+    }
+    const int target = s.Selected + delta;
+    if (target < 0 || target >= s.MaListeLBox.Count()) return;
+    s.MaListeLBox.Lines().swapItemsAt(s.Selected, target);
+    s.Selected = target;
+    s.ListChanged = 1;
+}
+
+bool MListeCanTransfer() {
+    MListeState& s = MListe();
+    s.ErrLabel.clear();
+    if (s.Selected >= 0) return true;
+    s.ErrLabel = QStringLiteral("Markieren Sie einen Mitarbeiter (Quelldaten)");
+    return false;
+}
+
+QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(MListe().MaListeLBox.Count()); }
+
+EditorResult MListeSave() {
+    MListeState& s = MListe();
+    s.ErrLabel.clear();
+    if (s.ReadFailed) {
+        // The list shown is not the file's: saving it would lose employees.
+        MListeFormShow();
+        return EditorResult::StayOpen;
+    }
+    if (s.MaListeLBox.IsEmpty()) {
+        ShowMessageDialog(QStringLiteral("Sie müssen mindestens 1 Mitarbeiter eintragen !"));
+        return EditorResult::StayOpen;
+    }
+    if (s.FirmaEdit.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Die Mitarbeiterliste hat keine Bezeichnung!"));
+        return EditorResult::FocusTitle;
+    }
+    if (s.ListChanged == 0 && !s.FirmaModified) {
+        ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen"));
+        return EditorResult::Close;
+    }
+    if (s.ListChanged == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
+        !SaveEmployeeList(s))
+        return EditorResult::StayOpen;
+    if (s.FirmaModified && !SaveListTitle(s)) return EditorResult::StayOpen;
+    return EditorResult::Close;
+}
+
+bool MListeCancel() {
+    const MListeState& s = MListe();
+    if (s.ListChanged == 0 && !s.FirmaModified) return true;
+    return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
+}
+
+void MListeClose() { ReleaseEmployeeListLocks(); }

@@ -1,0 +1,196 @@
+#include "staff/employeeselection.h"
+
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "staff/employees.h"
+#include "staff/contacts.h"
+#include "staff/namedfilters.h"
+
+namespace {
+
+const QString kAllShown = QStringLiteral("Alle Mitarbeiter anzeigen");
+const QString kSelectionShown = QStringLiteral("Ausgewählte Mitarbeiter anzeigen");
+
+void Move(StringList& fromKeys, StringList& fromNames, StringList& toKeys, StringList& toNames, int row) {
+    toNames.Add(fromNames[row]);
+    toKeys.Add(fromKeys[row]);
+    fromNames.Delete(row);
+    fromKeys.Delete(row);
+}
+
+void WriteCounters(MaFilterState& s) {
+    s.CountMaLSText = QString::number(s.AlleMaLBox.Count());
+    s.CountMaFSText = QString::number(s.MaFilterLBox.Count());
+}
+
+// Every selected employee goes back to the end of the unselected lists.
+void ReturnSelection(MaFilterState& s) {
+    while (!s.ViewMaFilterLBox.IsEmpty()) Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, 0);
+}
+
+// Selects key when it stands unselected (exact comparison).
+void SelectKey(MaFilterState& s, const QString& key) {
+    const int row = int(s.AlleMaLBox.Lines().indexOf(key));
+    if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+}
+
+QString ItemAt(const QStringList& items, int index) {
+    return index >= 0 && index < items.size() ? items[index] : QString();
+}
+
+// The chosen department's name, else the chosen filter's, else empty.
+QString ChosenName(const MaFilterState& s) {
+    return s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex) : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
+}
+
+// After a department or filter was chosen: a choice that selected nobody is
+// told (emptyText with its name) and dropped.
+void FinishChoice(MaFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty() && index >= 0) {
+        ShowMessageDialog(emptyText.arg(ItemAt(items, index)));
+        index = -1;
+        return;
+    }
+    s.StaticText1 = kSelectionShown;
+}
+
+}  // namespace
+
+MaFilterState& MaFilter() {
+    static MaFilterState state;
+    return state;
+}
+
+void ResetMaFilterState() { MaFilter() = MaFilterState{}; }
+
+void MaFilterFormShow() {
+    MaFilterState& s = MaFilter();
+    if (!s.MaFilterLBox.IsEmpty()) {
+        s.StaticText1 = kSelectionShown;
+        return;
+    }
+    s.AlleMaLBox.Clear();
+    s.ViewAlleMaLBox.Clear();
+    s.ViewMaFilterLBox.Clear();
+    for (const QString& key : Main().AllEmployees.Lines()) {
+        s.AlleMaLBox.Add(key);
+        s.ViewAlleMaLBox.Add(DisplayNameOf(key));
+    }
+    s.AbtCBox = SortedAlphabetically(NamesOf(MaTelef().DepartmentColours));
+    s.AbtCBoxIndex = -1;
+    s.EmployeeDepartmentLines = MaTelef().EmployeeDepartments;
+    WriteCounters(s);
+    JoinFilterLines();
+    s.FilterCBox = SortedAlphabetically(NamesOf(ZusFilter().FilterREdit));
+    s.FilterCBoxIndex = -1;
+    s.StaticText1 = kAllShown;
+}
+
+void MaFilterDazu(int row) {
+    MaFilterState& s = MaFilter();
+    if (row < 0 || row >= s.ViewAlleMaLBox.Count()) return;
+    Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+    WriteCounters(s);
+    s.FilterCBoxIndex = -1;
+    s.AbtCBoxIndex = -1;
+    s.StaticText1 = kSelectionShown;
+}
+
+void MaFilterWeg(int row) {
+    MaFilterState& s = MaFilter();
+    if (row < 0 || row >= s.ViewMaFilterLBox.Count()) return;
+    Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, row);
+    WriteCounters(s);
+    if (s.MaFilterLBox.IsEmpty()) s.StaticText1 = kAllShown;
+}
+
+void MaFilterDel() {
+    ReturnSelection(MaFilter());
+    MaFilterFormShow();
+}
+
+void AbtCBoxChange() {
+    MaFilterState& s = MaFilter();
+    s.FilterCBoxIndex = -1;
+    ReturnSelection(s);
+    // Without a chosen department nobody is selected, also not an employee
+    // whose department is empty.
+    if (s.AbtCBoxIndex >= 0) {
+        const QString department = ItemAt(s.AbtCBox, s.AbtCBoxIndex);
+        const StringList& lines = s.EmployeeDepartmentLines;
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (!lines[i].contains(u'=')) continue;
+            const QString key = lines.Name(i);
+            if (lines.Value(key) == department) SelectKey(s, key);
+        }
+    }
+    FinishChoice(s, s.AbtCBox, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
+}
+
+void FilterCBoxChange() {
+    MaFilterState& s = MaFilter();
+    s.AbtCBoxIndex = -1;
+    ReturnSelection(s);
+    if (s.FilterCBoxIndex >= 0) {
+        const QString members = ZusFilter().FilterREdit.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
+        QString member;
+        for (QChar c : members) {
+            if (c != u'#') {
+                member += c;
+                continue;
+            }
+            SelectKey(s, member);
+            member.clear();
+        }
+    }
+    FinishChoice(s, s.FilterCBox, s.FilterCBoxIndex,
+                 QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
+}
+
+void ApplyEmployeeFilter() {
+    MaFilterState& s = MaFilter();
+    MainState& m = Main();
+    CurrentPage = 1;
+    RepaintByViewMode();
+    m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
+    if (m.ShownEmployees.Count() < RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    const int selected = s.MaFilterLBox.Count();
+    const int unselected = s.AlleMaLBox.Count();
+    PollState& p = Poll();
+    if (selected > 0) {
+        p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + unselected);
+        p.AbtSTextCaption = u' ' + ChosenName(s);
+    } else {
+        p.AnzMaSTextCaption = QString::asprintf("%i von %i", unselected, unselected);
+        p.AbtSTextCaption.clear();
+    }
+    ShowMainStatus();
+}
+
+void ShowAllEmployees() {
+    MaFilterFormShow();
+    MaFilter().AbtCBoxIndex = -1;
+    AbtCBoxChange();
+    ApplyEmployeeFilter();
+}
+
+QStringList EmployeeSelectionKeys() { return MaFilter().MaFilterLBox.Lines(); }
+
+namespace {
+void RestoreChoice(int& index, int position, void (*change)()) {
+    MaFilterFormShow();
+    index = position;
+    change();
+    const MaFilterState& s = MaFilter();
+    PollState& p = Poll();
+    const int selected = s.MaFilterLBox.Count();
+    p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.AlleMaLBox.Count());
+    p.AbtSTextCaption = u' ' + ChosenName(s);
+}
+}  // namespace
+
+void RestoreDepartment(int index) { RestoreChoice(MaFilter().AbtCBoxIndex, index, AbtCBoxChange); }
+void RestoreFilter(int index) { RestoreChoice(MaFilter().FilterCBoxIndex, index, FilterCBoxChange); }

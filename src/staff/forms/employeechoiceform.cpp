@@ -1,0 +1,42 @@
+#include "staff/forms/employeechoiceform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "staff/forms/staffwidgets.h"
+#include "staff/employeechoice.h"
+
+TMaWahlForm* MaWahlForm = nullptr;
+
+TMaWahlForm::TMaWahlForm(QWidget* parent)
+    : QDialog(parent),
+      ViewMaLBox(new QListWidget(this)),
+      SpeichernBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
+      CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
+    setObjectName(QStringLiteral("MaWahlForm"));
+    auto* buttons = ButtonRow({SpeichernBtn, CancelBtn});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Mitarbeiter-Liste"), this));
+    layout->addWidget(ViewMaLBox, 1);
+    layout->addLayout(buttons);
+    resize(300, 420);
+
+    connect(SpeichernBtn, &QPushButton::clicked, this, &TMaWahlForm::SpeichernBtnClick);
+    connect(ViewMaLBox, &QListWidget::itemDoubleClicked, this, &TMaWahlForm::SpeichernBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMaWahlForm::showEvent(QShowEvent* event) {
+    setWindowTitle(MaWahl().Caption);
+    MaWahlFormShow();
+    ViewMaLBox->clear();
+    ViewMaLBox->addItems(MaWahl().ViewMaLBox);
+    QDialog::showEvent(event);
+}
+
+void TMaWahlForm::SpeichernBtnClick() {
+    if (MaWahlTake(SelectedRow(ViewMaLBox))) accept();
+}

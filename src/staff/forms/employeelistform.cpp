@@ -1,0 +1,150 @@
+#include "staff/forms/employeelistform.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/forms/listeditdialog.h"
+#include "staff/forms/staffwidgets.h"
+#include "staff/employeelist.h"
+
+TMListeForm* MListeForm = nullptr;
+
+TMListeForm::TMListeForm(QWidget* parent)
+    : QDialog(parent),
+      MaNeuEdit(new QLineEdit(this)),
+      MaNeuBtn(PlainButton(QStringLiteral(">>>>"), this)),
+      MaListeLBox(new QListWidget(this)),
+      StaticText3(new QLabel(this)),
+      ErrLabel(MakeErrorLabel(this)),
+      DelRowBtn(PlainButton(QStringLiteral("&Mitarbeiter entfernen"), this)),
+      Zeile_hoch_SBtn(new QToolButton(this)),
+      Zeile_runt_SBtn(new QToolButton(this)),
+      TermDatKopBtn(PlainButton(QStringLiteral("&Termine übertragen"), this)),
+      FirmaEdit(new QLineEdit(this)),
+      SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
+      CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
+    setObjectName(QStringLiteral("MListeForm"));
+    setWindowTitle(QStringLiteral("   Mitarbeiter-Liste ändern"));
+    MaNeuEdit->setMaxLength(10);
+    MaNeuEdit->setToolTip(QStringLiteral("max. 10 Zeichen"));
+    MaNeuBtn->setToolTip(QStringLiteral("In Liste übernehmen"));
+    Zeile_hoch_SBtn->setArrowType(Qt::UpArrow);
+    Zeile_runt_SBtn->setArrowType(Qt::DownArrow);
+    FirmaEdit->setMaxLength(20);
+    FirmaEdit->setToolTip(QStringLiteral("max. 20 Zeichen"));
+    ErrLabel->setAlignment(Qt::AlignCenter);
+    auto* newLabel = new QLabel(QStringLiteral("Neuer Mitarbeiter"), this);
+    auto* note = new QLabel(QStringLiteral("Die Reihenfolge der Liste ist die Reihenfolge der Mitarbeiter "
+                                           "in der Tages-, Wochen- und Monatsansicht."),
+                            this);
+    note->setWordWrap(true);
+    UseSmallFontsOnDenseScreens({newLabel, StaticText3, note});
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(newLabel);
+    left->addWidget(MaNeuEdit);
+    left->addWidget(MaNeuBtn);
+    left->addStretch();
+    left->addWidget(new QLabel(QStringLiteral("Bezeichnung der Liste"), this));
+    left->addWidget(FirmaEdit);
+    left->addWidget(new QLabel(QStringLiteral("(z.B. Firmenbezeichnung)"), this));
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch();
+    arrows->addWidget(Zeile_hoch_SBtn);
+    arrows->addWidget(Zeile_runt_SBtn);
+    arrows->addStretch();
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(MaListeLBox, 1);
+    listColumn->addWidget(StaticText3);
+    listColumn->addWidget(ErrLabel);
+    listColumn->addWidget(DelRowBtn);
+    listColumn->addWidget(TermDatKopBtn);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(listColumn, 1);
+    top->addLayout(arrows);
+    auto* buttons = ButtonRow({SaveBtn, CancelBtn});
+    buttons->insertWidget(0, HelpImage(95, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(note);
+    layout->addLayout(buttons);
+    resize(520, 460);
+
+    MListeState& s = MListe();
+    connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.MaNeuEdit = t; });
+    connect(FirmaEdit, &QLineEdit::textEdited, this, [&s](const QString& t) {
+        s.FirmaEdit = t;
+        s.FirmaModified = true;
+    });
+    connect(MaListeLBox, &QListWidget::currentRowChanged, this, [&s](int row) { s.Selected = row; });
+    connect(MaListeLBox, &QListWidget::itemClicked, this, [this, &s] {
+        s.ErrLabel.clear();
+        ErrLabel->clear();
+    });
+    auto act = [this](auto step) {
+        return [this, step] {
+            step();
+            ShowState();
+        };
+    };
+    auto add = act([this] {
+        MListeAdd();
+        MaNeuEdit->setFocus();
+    });
+    connect(MaNeuBtn, &QPushButton::clicked, this, add);
+    connect(MaNeuEdit, &QLineEdit::returnPressed, this, add);
+    connect(DelRowBtn, &QPushButton::clicked, this, act([] { MListeRemove(); }));
+    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([] { MListeMove(-1); }));
+    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([] { MListeMove(+1); }));
+    connect(TermDatKopBtn, &QPushButton::clicked, this, act([] { MListeCanTransfer(); }));
+    connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] {
+        if (MListeCancel()) reject();
+    });
+}
+
+int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks()); }
+
+void TMListeForm::showEvent(QShowEvent* event) {
+    MListeFormShow();
+    ShowState();
+    QDialog::showEvent(event);
+    MaNeuEdit->setFocus();
+}
+
+void TMListeForm::ShowState() {
+    const MListeState& s = MListe();
+    const QSignalBlocker block(MaListeLBox);
+    MaListeLBox->clear();
+    MaListeLBox->addItems(s.MaListeLBox.Lines());
+    MaListeLBox->setCurrentRow(s.Selected);
+    StaticText3->setText(MListeCounterText());
+    ErrLabel->setText(s.ErrLabel);
+    if (MaNeuEdit->text() != s.MaNeuEdit) MaNeuEdit->setText(s.MaNeuEdit);
+    if (FirmaEdit->text() != s.FirmaEdit) FirmaEdit->setText(s.FirmaEdit);
+}
+
+void TMListeForm::SaveBtnClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EditorResult result = MListeSave();
+    QApplication::restoreOverrideCursor();
+    ShowState();
+    if (result == EditorResult::Close)
+        accept();
+    else if (result == EditorResult::FocusTitle)
+        FirmaEdit->setFocus();
+}
+
+void TMListeForm::done(int result) {
+    QDialog::done(result);
+    MListeClose();
+}

@@ -1,0 +1,82 @@
+#include "staff/forms/longnamesform.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "staff/forms/staffwidgets.h"
+#include "staff/longnames.h"
+
+TMaLBezForm* MaLBezForm = nullptr;
+
+TMaLBezForm::TMaLBezForm(QWidget* parent)
+    : QDialog(parent),
+      MaLBezLBox(new QListWidget(this)),
+      MaLBezSText(new QLabel(this)),
+      MaLBezEdit(new QLineEdit(this)),
+      SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
+      CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
+    setObjectName(QStringLiteral("MaLBezForm"));
+    setWindowTitle(QStringLiteral("  Mitarbeiter-Langer Name ändern"));
+    MaLBezEdit->setMaxLength(kLongNameLength);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    MaLBezEdit->setFont(fixed);
+    auto* ruler = new QLabel(QStringLiteral("12345678901234567890"), this);
+    ruler->setFont(fixed);
+    auto* note = new QLabel(QStringLiteral("Sollten die 10 Zeichen für den\nMitarbeiternamen in der \n"
+                                           "Mitarbeiterliste nicht ausreichen,\nkönnen Sie hier zusätzlich einen\n"
+                                           "längeren Namen eingeben\n( max 20 Zeichen ) .\n\n"
+                                           "Der lange Name wird an Stelle des\nkurzen Namens angezeigt."),
+                            this);
+    UseSmallFontsOnDenseScreens({note});
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(MaLBezSText);
+    right->addWidget(ruler);
+    right->addWidget(MaLBezEdit);
+    right->addWidget(note);
+    right->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("alphabetische Mitarbeiter - Liste"), this));
+    left->addWidget(MaLBezLBox, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    auto* buttons = ButtonRow({SaveBtn, CancelBtn});
+    buttons->insertWidget(0, HelpImage(95, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    resize(480, 400);
+
+    connect(MaLBezEdit, &QLineEdit::textEdited, this, [](const QString& t) { MaLBez().MaLBezEdit = t; });
+    connect(MaLBezLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        MaLBezChoose(item->text());
+        ShowState();
+        MaLBezEdit->setFocus();
+    });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (MaLBezSave()) accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMaLBezForm::showEvent(QShowEvent* event) {
+    MaLBezFormShow();
+    const QSignalBlocker block(MaLBezLBox);
+    MaLBezLBox->clear();
+    MaLBezLBox->addItems(MaLBez().MaLBezLBox);
+    ShowState();
+    QDialog::showEvent(event);
+}
+
+void TMaLBezForm::ShowState() {
+    const MaLBezState& s = MaLBez();
+    MaLBezSText->setText(s.MaLBezSText);
+    MaLBezEdit->setText(s.MaLBezEdit);
+}

@@ -1,0 +1,133 @@
+#include "staff/forms/passwordform.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "core/forms/listeditdialog.h"
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "core/messages.h"
+#include "staff/passwords.h"
+#include "staff/forms/staffwidgets.h"
+
+TAktPassForm* AktPassForm = nullptr;
+
+namespace {
+const QColor kFace(0xD8, 0xD8, 0xD8);
+constexpr int kWidth = 437, kHeight = 186;
+}  // namespace
+
+TAktPassForm::TAktPassForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      Label1(new QLabel(QStringLiteral("   Passwort"), this)),
+      AktPassLabel(new QLabel(this)),
+      AktPassMEdit(new QLineEdit(this)),
+      StaticText1(new QLabel(this)),
+      ErrLabel(MakeErrorLabel(this)),
+      InfoImage(new QLabel(this)),
+      PruefenBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
+      CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
+      PWReset(PlainButton(QStringLiteral("Pass&wort zurücksetzen"), this)) {
+    setObjectName(QStringLiteral("AktPassForm"));
+    setFixedSize(kWidth, kHeight);
+    Label1->setGeometry(4, 4, kWidth - 8, 24);
+    Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    AktPassLabel->setGeometry(24, 40, 390, 20);
+    AktPassMEdit->setGeometry(24, 64, 150, 22);
+    AktPassMEdit->setMaxLength(kPasswordLength);
+    AktPassMEdit->setEchoMode(QLineEdit::Password);
+    StaticText1->setGeometry(184, 66, 240, 18);
+    ErrLabel->setGeometry(24, 92, 390, 34);
+    ErrLabel->setAlignment(Qt::AlignCenter);
+    ErrLabel->setWordWrap(true);
+    ErrLabel->setAutoFillBackground(true);
+    QPalette p = ErrLabel->palette();
+    p.setColor(QPalette::Window, kFace);
+    ErrLabel->setPalette(p);
+    InfoImage->setGeometry(400, 36, 24, 24);
+    InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
+    InfoImage->installEventFilter(this);
+    InfoImage->hide();
+    PruefenBtn->setGeometry(24, 144, 100, 26);
+    CancelBtn->setGeometry(132, 144, 100, 26);
+    PWReset->setGeometry(272, 144, 140, 26);
+    UseSmallFontsOnDenseScreens({StaticText1, PWReset});
+
+    connect(AktPassMEdit, &QLineEdit::returnPressed, this, &TAktPassForm::PruefenBtnClick);
+    connect(PruefenBtn, &QPushButton::clicked, this, &TAktPassForm::PruefenBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] {
+        PromptCancel();
+        reject();
+    });
+    connect(PWReset, &QPushButton::clicked, this, [this] {
+        PromptReset();
+        reject();
+    });
+    InstallPasswordPrompt([this] { ShowModal(*this); });
+}
+
+TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(nullptr); }
+
+void TAktPassForm::ShowFreeEntry() {
+    AktPassState& s = AktPass();
+    s.StaticText1Visible = false;
+    s.AktPassLabel = QStringLiteral("Passwort eingeben");
+    s.ErrLabel.clear();
+    s.InfoImageVisible = true;
+    s.Tag = 0;
+    ShowModal(*this);
+    s.StaticText1Visible = true;
+    s.InfoImageVisible = false;
+}
+
+void TAktPassForm::ShowState() {
+    const AktPassState& s = AktPass();
+    AktPassLabel->setText(s.AktPassLabel);
+    StaticText1->setText(s.StaticText1);
+    StaticText1->setVisible(s.StaticText1Visible);
+    InfoImage->setVisible(s.InfoImageVisible);
+    ErrLabel->setText(s.ErrLabel);
+}
+
+void TAktPassForm::showEvent(QShowEvent* event) {
+    AktPassMEdit->clear();
+    AktPass().ErrLabel.clear();
+    ColourTitleStrip(Label1);
+    ShowState();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+    AktPassMEdit->setFocus();
+}
+
+void TAktPassForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setBrush(kFace);
+    p.drawRect(1, 1, width() - 3, height() - 3);
+}
+
+bool TAktPassForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == InfoImage && event->type() == QEvent::MouseButtonPress) {
+        ShowMessageDialog(PromptInfoText());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAktPassForm::PruefenBtnClick() {
+    const bool closes = PromptCheck(AktPassMEdit->text());
+    AktPassMEdit->clear();
+    ShowState();
+    if (closes)
+        accept();
+    else
+        AktPassMEdit->setFocus();
+}

@@ -1,0 +1,729 @@
+#include "staff/forms/settingsform.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/colours.h"
+#include "core/forms/publicholidaysform.h"
+#include "core/forms/schoolholidaysform.h"
+#include "core/forms/mainform.h"
+#include "core/forms/datafolderchoiceform.h"
+#include "core/forms/modal.h"
+#include "core/forms/style.h"
+#include "core/mainstate.h"
+#include "core/datafolderchoice.h"
+#include "core/messages.h"
+#include "core/openinghooks.h"
+#include "core/viewhooks.h"
+#include "core/workstation.h"
+#include "staff/forms/longnamesform.h"
+#include "staff/forms/contactsform.h"
+#include "staff/forms/employeechoiceform.h"
+#include "staff/forms/employeelistform.h"
+#include "staff/forms/reminderplayer.h"
+#include "planner/timer.h"
+#include "staff/forms/staffwidgets.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+
+TSteuerForm* SteuerForm = nullptr;
+
+namespace {
+
+const QColor kDarkRed(185, 0, 0);
+
+QCheckBox* Check(const QString& caption, QWidget* parent) { return new QCheckBox(caption, parent); }
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* InfoPicture(QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    image->setToolTip(QStringLiteral("Info anzeigen"));
+    return image;
+}
+
+QGroupBox* Group(const QString& caption, const QList<QWidget*>& widgets, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(box);
+    for (QWidget* w : widgets) layout->addWidget(w);
+    return box;
+}
+
+void SetChecked(QCheckBox* box, bool on) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+}
+
+void SetIndex(QComboBox* box, int index) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+}
+
+const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an diesem Arbeitsplatz wirksam )");
+
+}  // namespace
+
+TSteuerForm::TSteuerForm(QWidget* parent)
+    : QDialog(parent),
+      AuswahlListView(new QTreeWidget(this)),
+      PageControl1(new QStackedWidget(this)),
+      ErrLabel(new QLabel(this)),
+      HilfeImage(new QLabel(this)),
+      CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)) {
+    setObjectName(QStringLiteral("SteuerForm"));
+    setWindowTitle(QStringLiteral("  Programm - Einstellungen"));
+
+    AuswahlListView->setObjectName(QStringLiteral("AuswahlListView"));
+    AuswahlListView->setColumnCount(2);
+    AuswahlListView->setHeaderHidden(true);
+    AuswahlListView->setRootIsDecorated(false);
+    AuswahlListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AuswahlListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AuswahlListView->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    AuswahlListView->header()->resizeSection(0, 8);
+    AuswahlListView->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (const char* page : {"Lokale Einstellungen  - 1", "Seite  - 2", "Seite  - 3", "Seite  - 4",
+                             "System - Einstellungen  - 1", "Seite  - 2"}) {
+        auto* item = new QTreeWidgetItem(AuswahlListView, {QString(), QString::fromUtf8(page)});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    AuswahlListView->setFixedWidth(220);
+
+    PageControl1->addWidget(BuildLocalPage1());
+    PageControl1->addWidget(BuildLocalPage2());
+    PageControl1->addWidget(BuildLocalPage3());
+    PageControl1->addWidget(BuildLocalPage4());
+    PageControl1->addWidget(BuildSystemPage(1));
+    PageControl1->addWidget(BuildSystemPage(2));
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+
+    HilfeImage->setObjectName(QStringLiteral("HilfeImage"));
+    HilfeImage->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
+    HilfeImage->setToolTip(QStringLiteral("Hilfedatei öffnen"));
+    ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
+    SetColours(ErrLabel, palette().color(QPalette::Window), kDarkRed);
+
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(AuswahlListView);
+    pages->addSpacing(8);
+    pages->addWidget(PageControl1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ErrLabel, 1);
+    bottom->addWidget(HilfeImage);
+    bottom->addWidget(CloseBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pages, 1);
+    layout->addLayout(bottom);
+
+    ConnectControls();
+    InstallOpeners();
+}
+
+QWidget* TSteuerForm::BuildLocalPage1() {
+    auto* page = new QWidget(this);
+    CBoxNurUrlaub = Check(QString(), page);
+    CBoxTBes = Check(QStringLiteral(" Termin&beschreibung  anzeigen"), page);
+    CBoxNTTicker = Check(QStringLiteral(" Termine &des Folgetages  anzeigen"), page);
+    CBoxMonMinus = Check(QStringLiteral(" Tage des &Vormonats immer anzeigen"), page);
+    CBoxMonPlus = Check(QStringLiteral(" Tage des &Folgemonats immer anzeigen"), page);
+    MonTagRasterCBox = Check(QStringLiteral(" Tag - Raster anzeigen"), page);
+    CBoxWocMinus = Check(QStringLiteral(" Tage des V&ormonats immer anzeigen"), page);
+    CBoxWocPlus = Check(QStringLiteral(" Tage des Folgemon&ats immer anzeigen"), page);
+    CBoxWBes = Check(QStringLiteral(" Terminbeschre&ibung  anzeigen"), page);
+    CBoxArbzeit = Check(QStringLiteral(" Linien für Kernarbeitszeit anzeigen"), page);
+    CBox5Raster = Check(QStringLiteral(" 5 Minuten - Raster bei &Zeitachsen anzeigen"), page);
+    WocTrennCBox = Check(QStringLiteral(" Woche&ntrennlinien anzeigen"), page);
+    FarbeWTrennSText = new QLabel(page);
+    FarbeWTrennSText->setFixedSize(20, 16);
+    FarbeWTrennSText->setFrameStyle(QFrame::Box);
+    FarbeAendernLabel = new QLabel(QStringLiteral(" Farbe ändern"), page);
+    FarbeWTrennSText->setCursor(Qt::PointingHandCursor);
+    FarbeAendernLabel->setCursor(Qt::PointingHandCursor);
+
+    auto* separator = new QHBoxLayout;
+    separator->addWidget(WocTrennCBox);
+    separator->addWidget(FarbeWTrennSText);
+    separator->addWidget(FarbeAendernLabel);
+    separator->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 1          ") + kLocalNote, page));
+    layout->addWidget(Group(QStringLiteral("In Tagesübersicht"), {CBoxNurUrlaub, CBoxTBes, CBoxNTTicker}, page));
+    layout->addWidget(Group(QStringLiteral("In Monatsübersicht"), {CBoxMonMinus, CBoxMonPlus, MonTagRasterCBox}, page));
+    layout->addWidget(Group(QStringLiteral("In Wochenübersicht"), {CBoxWocMinus, CBoxWocPlus, CBoxWBes}, page));
+    layout->addWidget(CBoxArbzeit);
+    layout->addWidget(CBox5Raster);
+    layout->addLayout(separator);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TSteuerForm::BuildLocalPage2() {
+    auto* page = new QWidget(this);
+    BreiteMainCBox = new QComboBox(page);
+    StaticText19 = new QLabel(QStringLiteral("in cm"), page);
+    AnordnungCBox = new QComboBox(page);
+    AnordnungCBox->addItems({QStringLiteral("oben und unten"), QStringLiteral("links")});
+    AnzMapsCBox = new QComboBox(page);
+    for (int n = 5; n <= 30; ++n) AnzMapsCBox->addItem(QString::number(n));
+    StaticText20 = new QLabel(page);
+    CBoxAbtFarben = Check(QStringLiteral(" Abteilungsfarben anzeigen"), page);
+    CBoxTBereich = Check(QStringLiteral(" auch im Terminbereich "), page);
+    AutoAktuCBox = new QComboBox(page);
+    AutoAktuCBox->addItems({QStringLiteral("30 sec"), QStringLiteral("1 min"), QStringLiteral("2 min"),
+                            QStringLiteral("5 min"), QStringLiteral("10 min"), QStringLiteral("60 min")});
+    RBtnTag = new QRadioButton(QStringLiteral("Tagesübersicht"), page);
+    RBtnWoc = new QRadioButton(QStringLiteral("Wochenübersicht"), page);
+    RBtnMon = new QRadioButton(QStringLiteral("Monatsübersicht"), page);
+
+    auto* window = new QGroupBox(QStringLiteral("  Hauptfenster anpassen ( nach Änderung ist ein Neustart erforderlich ) "),
+                                 page);
+    auto* grid = new QGridLayout(window);
+    grid->addWidget(new QLabel(QStringLiteral("Breite vergrößern um"), window), 0, 0);
+    grid->addWidget(BreiteMainCBox, 0, 1);
+    grid->addWidget(StaticText19, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Anordnung der Bedienelemente"), window), 1, 0);
+    grid->addWidget(AnordnungCBox, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Mitarbeiter pro Seite"), window), 2, 0);
+    grid->addWidget(AnzMapsCBox, 2, 1);
+    grid->addWidget(StaticText20, 2, 2);
+
+    auto* refresh = new QHBoxLayout;
+    refresh->addWidget(new QLabel(QStringLiteral("Automatische Aktualisierung"), page));
+    refresh->addWidget(AutoAktuCBox);
+    refresh->addStretch();
+    auto* start = new QGroupBox(QStringLiteral(" Nach Programmstart anzeigen : "), page);
+    auto* startRow = new QHBoxLayout(start);
+    for (QRadioButton* b : {RBtnTag, RBtnWoc, RBtnMon}) startRow->addWidget(b);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 2"), page));
+    layout->addWidget(window);
+    layout->addWidget(CBoxAbtFarben);
+    layout->addWidget(CBoxTBereich);
+    layout->addLayout(refresh);
+    layout->addWidget(start);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TSteuerForm::BuildLocalPage3() {
+    auto* page = new QWidget(this);
+    SysTrayCBox = Check(QStringLiteral(" &Programm nach Start in Taskleiste verkleinern ( Systray )"), page);
+    PdfPasswortCBox = Check(QStringLiteral(" &Passwortschutz für pdf - Dateien verwenden"), page);
+    SicherAbfrageCBox = Check(QStringLiteral(" &Keine Sicherheitsabfrage bei Kopieren/Ausschneiden von Terminen"), page);
+    CBoxAbtFilter = Check(QStringLiteral(" &Eingestellte Abteilung/Filter nach Programmstart wieder anzeigen"), page);
+    PdfOrdnerCBox = Check(QStringLiteral(" &Ordner - Auswahldialog nach Erstellung von pdf - Dateien anzeigen"), page);
+    CBoxTicker = Check(QStringLiteral(" Terminti&cker nach Programmstart anzeigen"), page);
+    CBoxErwBesMonatDruck =
+        Check(QStringLiteral(" &Erw. Beschreibungen in Monatsübersicht eines Mitarbeiters anzeigen"), page);
+    AutostartInRegCBox = Check(QStringLiteral(" &Programm  nach Windows-Start automatisch starten"), page);
+    PdfEmailRBtn = new QRadioButton(QStringLiteral(" pdf - Datei per E-Mail an Mitarbeiter versenden "), page);
+    PdfUpload2RBtn = new QRadioButton(QStringLiteral(" pdf - Datei ins Internet hochladen"), page);
+    PdfUplNachricht2RBtn = new QRadioButton(
+        QStringLiteral(" pdf - Datei ins Internet hochladen und E-Mail-Nachricht an Mitarbeiter versenden"), page);
+    PdfNoAction2RBtn = new QRadioButton(QStringLiteral(" kein E-Mail-Versand oder Upload von pdf - Dateien"), page);
+    CBoxOlDirect = Check(QStringLiteral(" Outlook-Datenaustausch und Terminprotokoll aktivieren"), page);
+    CBoxOutlookAuto = Check(QStringLiteral(" Automatischer Outlook-Export nach"), page);
+    AutoOutlookComBox = new QComboBox(page);
+    for (int i = 0; i < AutoAktuCBox->count(); ++i) AutoOutlookComBox->addItem(AutoAktuCBox->itemText(i));
+    for (QWidget* hidden : {static_cast<QWidget*>(CBoxOlDirect), static_cast<QWidget*>(CBoxOutlookAuto),
+                            static_cast<QWidget*>(AutoOutlookComBox)})
+        hidden->hide();
+
+    auto* pdf = Group(QStringLiteral("  PDF - Dateien erstellen von Übersichten eines Mitarbeiters ( Monat, Woche, Tag )"),
+                      {PdfEmailRBtn, PdfUpload2RBtn, PdfUplNachricht2RBtn, PdfNoAction2RBtn}, page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 3"), page));
+    for (QWidget* w : {SysTrayCBox, PdfPasswortCBox, SicherAbfrageCBox, CBoxAbtFilter, PdfOrdnerCBox, CBoxTicker,
+                       CBoxErwBesMonatDruck, AutostartInRegCBox})
+        layout->addWidget(w);
+    layout->addWidget(pdf);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TSteuerForm::BuildLocalPage4() {
+    auto* page = new QWidget(this);
+    MaNameSText = new QLabel(page);
+    MaNameSText->hide();
+    ViewMaNameSText = new QLabel(page);
+    ViewMaNameSText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ViewMaNameSText->setMinimumWidth(160);
+    MaWahlBtn = PlainButton(QStringLiteral("&Auswählen"), page);
+    DelSBtn = new QToolButton(page);
+    DelSBtn->setText(QStringLiteral("X"));
+    DelSBtn->setToolTip(QStringLiteral("Eintrag löschen"));
+    CBoxWecker = Check(QStringLiteral("Term&inerinnerung für Mitarbeiter(in) mind."), page);
+    WarnzeitCBox = new QComboBox(page);
+    WarnzeitCBox->addItems(WarnzeitItems());
+    TeSoundCBox = new QComboBox(page);
+    TeSoundCBox->addItems(ReminderSoundItems());
+    TestBtn = PlainButton(QStringLiteral("&Test"), page);
+    CBoxALampe = Check(QStringLiteral("Anwesenheitslampe für Mitarbeiter(in) an- / ausschalten"), page);
+    PassWBtn = PlainButton(QStringLiteral("&Mitarbeiter - Passwort ändern"), page);
+    EigeneFilterBtn = PlainButton(QStringLiteral("&Eigene Filter verwalten"), page);
+    RechteCheckBtn = PlainButton(QStringLiteral("Benutzer - Rechte pr&üfen"), page);
+    UrlAntragBtn = PlainButton(QStringLiteral("Urlaubsantrag"), page);
+    Image3 = InfoPicture(page);
+
+    auto* employee = new QGroupBox(QStringLiteral("Mitarbeiter(in) an diesem PC"), page);
+    auto* employeeRow = new QHBoxLayout(employee);
+    employeeRow->addWidget(ViewMaNameSText);
+    employeeRow->addWidget(MaWahlBtn);
+    employeeRow->addWidget(DelSBtn);
+    employeeRow->addStretch();
+    employeeRow->addWidget(Image3);
+
+    auto* reminder = new QGroupBox(page);
+    auto* r = new QGridLayout(reminder);
+    auto* lead = new QHBoxLayout;
+    lead->addWidget(CBoxWecker);
+    lead->addWidget(WarnzeitCBox);
+    lead->addWidget(new QLabel(QStringLiteral("Min. vorher"), reminder));
+    lead->addStretch();
+    r->addLayout(lead, 0, 0, 1, 6);
+    r->addWidget(new QLabel(QStringLiteral("für Terminarten"), reminder), 1, 0, 1, 6);
+    for (int i = 0; i < 20; ++i) {
+        TArtSText[i] = new QLabel(reminder);
+        TArtSText[i]->setFixedSize(16, 16);
+        TArtSText[i]->setFrameStyle(QFrame::Box);
+        AlarmCBox[i] = new QCheckBox(reminder);
+        AlarmCBox[i]->setObjectName(QStringLiteral("AlarmCBox%1").arg(i + 1));
+        if (i >= 12) {
+            TArtSText[i]->hide();
+            AlarmCBox[i]->hide();
+            continue;
+        }
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(TArtSText[i]);
+        cell->addWidget(AlarmCBox[i]);
+        cell->addStretch();
+        r->addLayout(cell, 2 + i / 6, i % 6);
+    }
+    auto* sound = new QHBoxLayout;
+    sound->addWidget(new QLabel(QStringLiteral("Klang"), reminder));
+    sound->addWidget(TeSoundCBox);
+    sound->addWidget(TestBtn);
+    sound->addStretch();
+    r->addLayout(sound, 4, 0, 1, 6);
+
+    auto* lampNote = new QLabel(QStringLiteral("( bei Programmstart und -ende )"), page);
+    UseSmallFontsOnDenseScreens({lampNote});
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(PassWBtn, 0, 0);
+    buttons->addWidget(EigeneFilterBtn, 0, 1);
+    buttons->addWidget(RechteCheckBtn, 1, 0);
+    buttons->addWidget(UrlAntragBtn, 1, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 4"), page));
+    layout->addWidget(employee);
+    layout->addWidget(reminder);
+    layout->addWidget(CBoxALampe);
+    layout->addWidget(lampNote);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TSteuerForm::BuildSystemPage(int number) {
+    auto* page = new QWidget(this);
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QStringLiteral("AdminPassMEdit%1").arg(number));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(10);
+    auto* check = PlainButton(QStringLiteral("&Passwort prüfen"), page);
+    check->setObjectName(QStringLiteral("PruefenBtn%1").arg(number));
+    auto* backup = new QLabel(page);
+    auto* info = InfoPicture(page);
+    if (number == 1) {
+        AdminPassMEdit1 = edit;
+        PruefenBtn1 = check;
+        InfoSicherungLabel1 = backup;
+        InfoImage1 = info;
+    } else {
+        AdminPassMEdit2 = edit;
+        PruefenBtn2 = check;
+        InfoSicherungLabel2 = backup;
+        InfoImage2 = info;
+    }
+    SetColours(backup, palette().color(QPalette::Window), kDarkRed);
+
+    auto* unlock = new QHBoxLayout;
+    unlock->addWidget(new QLabel(QStringLiteral("Administrator-Passwort"), page));
+    unlock->addWidget(edit);
+    unlock->addWidget(check);
+    unlock->addWidget(info);
+    auto* hint = new QLabel(QStringLiteral("(erforderlich für Aktivierung d. Schalter)"), page);
+    UseSmallFontsOnDenseScreens({hint});
+
+    auto* grid = new QGridLayout;
+    const int first = number == 1 ? 0 : kFirstPageButtons;
+    const int last = number == 1 ? kFirstPageButtons : kAdminButtonCount;
+    for (int i = first; i < last; ++i) {
+        const auto b = static_cast<AdminButton>(i);
+        auto* button = PlainButton(AdminButtonCaption(b), page);
+        button->setObjectName(AdminButtonName(b));
+        AdminButtons[i] = button;
+        grid->addWidget(button, (i - first) / 2, (i - first) % 2);
+    }
+    if (number == 2) {
+        ExcOutBtn = PlainButton(QStringLiteral("Termin-Export für &Outlook-Import"), page);
+        ExcOutBtn->setObjectName(QStringLiteral("ExcOutBtn"));
+        grid->addWidget(ExcOutBtn, (last - first) / 2, (last - first) % 2);
+    }
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(number == 1 ? QStringLiteral("  System - Einstellungen 1           ( System-Einstellungen "
+                                                           "sind an allen Arbeitsplätze wirksam )")
+                                          : QStringLiteral("  System - Einstellungen 2"),
+                              page));
+    layout->addLayout(unlock);
+    layout->addWidget(hint);
+    layout->addLayout(grid);
+    layout->addWidget(backup);
+    layout->addStretch();
+    return page;
+}
+
+QList<std::pair<QCheckBox*, bool SteuerState::*>> TSteuerForm::PlainFlags() const {
+    return {{CBoxNurUrlaub, &SteuerState::CBoxNurUrlaub},
+            {CBoxTBes, &SteuerState::CBoxTBes},
+            {CBoxNTTicker, &SteuerState::CBoxNTTicker},
+            {MonTagRasterCBox, &SteuerState::MonTagRasterCBox},
+            {CBoxWBes, &SteuerState::CBoxWBes},
+            {CBoxArbzeit, &SteuerState::CBoxArbzeit},
+            {CBox5Raster, &SteuerState::CBox5Raster},
+            {WocTrennCBox, &SteuerState::WocTrennCBox},
+            {CBoxTBereich, &SteuerState::CBoxTBereich},
+            {SysTrayCBox, &SteuerState::SysTrayCBox},
+            {PdfPasswortCBox, &SteuerState::PdfPasswortCBox},
+            {SicherAbfrageCBox, &SteuerState::SicherAbfrageCBox},
+            {CBoxAbtFilter, &SteuerState::CBoxAbtFilter},
+            {PdfOrdnerCBox, &SteuerState::PdfOrdnerCBox},
+            {CBoxTicker, &SteuerState::CBoxTicker},
+            {CBoxErwBesMonatDruck, &SteuerState::CBoxErwBesMonatDruck},
+            {CBoxWecker, &SteuerState::CBoxWecker},
+            {CBoxALampe, &SteuerState::CBoxALampe}};
+}
+
+void TSteuerForm::ConnectControls() {
+    connect(AuswahlListView, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item)); });
+    // The arrow keys move the selection; the page follows like a click.
+    connect(AuswahlListView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item));
+    });
+    OnClick(HilfeImage, [this] { ShowHelpTopic(HelpTopicOfPage(PageControl1->currentIndex())); });
+    const auto standardPassword = [] {
+        ShowMessageDialog(QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n\nÄndern Sie das Passwort um die "
+                                         "Einstellungen zu schützen.\n( Schalter 'Administrator-Passworte ändern' )"));
+    };
+    OnClick(InfoImage1, standardPassword);
+    OnClick(InfoImage2, standardPassword);
+    OnClick(Image3, [] {
+        ShowMessageDialog(QStringLiteral(" Durch Ändern des Standard-Passwortes (\u2019mivo\u2019) können Sie \n\nIhren "
+                                         "Terminbereich systemweit vor Änderungen schützen."));
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
+
+    for (const auto& [box, field] : PlainFlags())
+        connect(box, &QCheckBox::toggled, this, [field](bool on) { Steuer().*field = on; });
+
+    // Page 1
+    const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
+        connect(box, &QCheckBox::toggled, this, [which](bool on) { SetNeighbourDays(which, on); });
+    };
+    neighbour(CBoxMonMinus, NeighbourDays::MonthBefore);
+    neighbour(CBoxMonPlus, NeighbourDays::MonthAfter);
+    neighbour(CBoxWocMinus, NeighbourDays::WeekBefore);
+    neighbour(CBoxWocPlus, NeighbourDays::WeekAfter);
+    OnClick(FarbeWTrennSText, [this] { FarbeWTrennSTextClick(); });
+    OnClick(FarbeAendernLabel, [this] { FarbeWTrennSTextClick(); });
+
+    // Page 2
+    connect(AnordnungCBox, &QComboBox::activated, this, [](int i) {
+        if (i != Steuer().AnordnungCBox) AnordnungCBoxChange(i);
+    });
+    connect(AnzMapsCBox, &QComboBox::activated, this, [](int i) {
+        if (i != Steuer().AnzMapsCBox) AnzMapsCBoxChange(i);
+    });
+    connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
+        if (i == Steuer().BreiteMainCBox) return;
+        BreiteMainCBoxChange(i, logicalDpiX());
+        StaticText19->setText(Steuer().StaticText19);
+    });
+    connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
+        Steuer().CBoxAbtFarben = on;
+        CBoxAbtFarbenClick();
+        CBoxTBereich->setEnabled(Steuer().CBoxTBereichEnabled);
+    });
+    connect(AutoAktuCBox, &QComboBox::activated, this, [](int i) { Steuer().AutoAktuCBox = i; });
+    connect(RBtnTag, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnTag = on; });
+    connect(RBtnWoc, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnWoc = on; });
+    connect(RBtnMon, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnMon = on; });
+
+    // Page 3
+    // The autostart entry changes at once, apart from the other values.
+    connect(AutostartInRegCBox, &QCheckBox::clicked, this, [](bool on) {
+        Steuer().AutostartInRegCBox = on;
+        if (on)
+            AddAutostartEntry();
+        else
+            RemoveAutostartEntry();
+    });
+    const auto pdfAction = [this](QRadioButton* b, PdfAction a) {
+        connect(b, &QRadioButton::toggled, this, [a](bool on) {
+            if (on) Steuer().PdfActionChoice = a;
+        });
+    };
+    pdfAction(PdfEmailRBtn, PdfAction::Email);
+    pdfAction(PdfUpload2RBtn, PdfAction::Upload2);
+    pdfAction(PdfUplNachricht2RBtn, PdfAction::UplNachricht2);
+    pdfAction(PdfNoAction2RBtn, PdfAction::NoAction2);
+    connect(CBoxOlDirect, &QCheckBox::toggled, this, [this](bool on) {
+        Steuer().CBoxOlDirect = on;
+        if (!on) {
+            Steuer().CBoxOutlookAuto = false;
+            Steuer().AutoOutlookComBox = -1;
+            SetChecked(CBoxOutlookAuto, false);
+            SetIndex(AutoOutlookComBox, -1);
+        }
+        CBoxOutlookAuto->setEnabled(on);
+        AutoOutlookComBox->setEnabled(on);
+    });
+
+    // Page 4
+    connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
+    connect(DelSBtn, &QToolButton::clicked, this, [this] {
+        DelSBtnClick();
+        ShowState();
+    });
+    connect(WarnzeitCBox, &QComboBox::activated, this, [](int i) { Steuer().WarnzeitCBox = i; });
+    for (int i = 0; i < 20; ++i)
+        connect(AlarmCBox[i], &QCheckBox::toggled, this, [i](bool on) {
+            QString& flags = Steuer().ReminderTypeFlags;
+            if (flags.size() < 20) flags = flags.leftJustified(20, u'0');
+            flags[i] = on ? u'1' : u'0';
+        });
+    connect(TeSoundCBox, &QComboBox::activated, this, [](int i) { Steuer().TeSoundCBox = i; });
+    connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
+
+    // System pages
+    connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit1 = t; });
+    connect(AdminPassMEdit2, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit2 = t; });
+    connect(AdminPassMEdit1, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(1); });
+    connect(AdminPassMEdit2, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(2); });
+    connect(PruefenBtn1, &QPushButton::clicked, this, [this] { PruefenBtnClick(1); });
+    connect(PruefenBtn2, &QPushButton::clicked, this, [this] { PruefenBtnClick(2); });
+    for (int i = 0; i < kAdminButtonCount; ++i)
+        connect(AdminButtons[i], &QPushButton::clicked, this,
+                [this, i] { OpenAdminDialog(static_cast<AdminButton>(i)); });
+}
+
+// The dialogs that exist; the others' buttons wait for their windows.
+void TSteuerForm::InstallOpeners() {
+    SetButtonOpener(AdminButton::ChgMListeBtn, [] {
+        if (RefusedWithoutSync() || !MListeForm) return;
+        MListeForm->ShowLocked();
+    });
+    SetButtonOpener(AdminButton::ChgLBezBtn, [] {
+        if (MaLBezForm) ShowModal(*MaLBezForm);
+    });
+    SetButtonOpener(AdminButton::ChgMaTelefBtn, [] {
+        if (!MaTelefForm) return;
+        if (MaTelefForm->ShowLocked() == 1) MaTelef().MaTelefSText.clear();
+    });
+    SetButtonOpener(AdminButton::ChgNeueListeBtn, [] {
+        if (!MaOpenForm) return;
+        NewDataFolderMode = 1;
+        ShowModal(*MaOpenForm);
+    });
+    SetButtonOpener(AdminButton::ChgFerienBtn, [] {
+        if (FerienForm) FerienForm->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::ChgFeiertageBtn, [] {
+        if (FeiertagForm) FeiertagForm->ShowModalLocked();
+    });
+}
+
+void TSteuerForm::SetButtonOpener(AdminButton button, std::function<void()> opener) {
+    openers_[static_cast<int>(button)] = std::move(opener);
+    ShowSystemPages();
+}
+
+void TSteuerForm::OpenAdminDialog(AdminButton button) {
+    const auto& opener = openers_[static_cast<int>(button)];
+    if (opener && AdminButtonUnlocked(button)) opener();
+}
+
+void TSteuerForm::AuswahlListViewClick(int row) {
+    if (row < 0 || row >= PageControl1->count()) return;
+    Steuer().ActivePage = row;
+    PageControl1->setCurrentIndex(row);
+    const QSignalBlocker block(AuswahlListView);
+    AuswahlListView->setCurrentItem(AuswahlListView->topLevelItem(row));
+}
+
+void TSteuerForm::showEvent(QShowEvent* event) {
+    shown_ = true;
+    LockSystemPages();
+    SteuerFormShow(logicalDpiX());
+    for (int i = 0; i < kAdminButtonCount; ++i)
+        AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
+    CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
+                               .arg(ZRaum().KindNames.Count() > 4 ? ZRaum().KindNames[4] : QString()));
+    const ZRaumState& z = ZRaum();
+    for (int i = 0; i < 20; ++i) {
+        SetColours(TArtSText[i], ToQColor(z.KindColour[i]), ToQColor(z.KindTextColour[i]));
+        TArtSText[i]->setToolTip(i < z.KindNames.Count() ? z.KindNames[i] : QString());
+    }
+    StaticText20->setText(QStringLiteral("max.ca. ") + QString::number(Main().RowsThatFit));
+    ShowState();
+    AuswahlListViewClick(0);
+    AuswahlListView->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TSteuerForm::ShowState() {
+    const SteuerState& s = Steuer();
+    for (const auto& [box, field] : PlainFlags()) SetChecked(box, s.*field);
+    SetChecked(CBoxMonMinus, s.CBoxMonMinus);
+    SetChecked(CBoxMonPlus, s.CBoxMonPlus);
+    SetChecked(CBoxWocMinus, s.CBoxWocMinus);
+    SetChecked(CBoxWocPlus, s.CBoxWocPlus);
+    SetColours(FarbeWTrennSText, ToQColor(s.FarbeWTrennColour), Qt::black);
+
+    {
+        const QSignalBlocker block(BreiteMainCBox);
+        BreiteMainCBox->clear();
+        BreiteMainCBox->addItems(s.BreiteMainItems);
+        BreiteMainCBox->setCurrentIndex(s.BreiteMainCBox);
+        BreiteMainCBox->setEnabled(s.BreiteMainEnabled);
+    }
+    StaticText19->setText(s.StaticText19);
+    SetIndex(AnordnungCBox, s.AnordnungCBox);
+    SetIndex(AnzMapsCBox, s.AnzMapsCBox);
+    SetChecked(CBoxAbtFarben, s.CBoxAbtFarben);
+    CBoxTBereich->setEnabled(s.CBoxTBereichEnabled);
+    SetIndex(AutoAktuCBox, s.AutoAktuCBox);
+    for (auto [button, on] : {std::pair{RBtnTag, s.RBtnTag}, {RBtnWoc, s.RBtnWoc}, {RBtnMon, s.RBtnMon}}) {
+        const QSignalBlocker block(button);
+        button->setChecked(on);
+    }
+
+    SetChecked(AutostartInRegCBox, s.AutostartInRegCBox);
+    const std::pair<QRadioButton*, PdfAction> pdf[] = {{PdfEmailRBtn, PdfAction::Email},
+                                                        {PdfUpload2RBtn, PdfAction::Upload2},
+                                                        {PdfUplNachricht2RBtn, PdfAction::UplNachricht2},
+                                                        {PdfNoAction2RBtn, PdfAction::NoAction2}};
+    for (const auto& [button, action] : pdf) {
+        const QSignalBlocker block(button);
+        if (s.PdfActionChoice == action) button->setChecked(true);
+    }
+    PdfEmailRBtn->setEnabled(s.PdfEmailRBtnEnabled);
+    PdfUpload2RBtn->setEnabled(s.PdfUpload2RBtnEnabled);
+    PdfUplNachricht2RBtn->setEnabled(s.PdfUplNachricht2RBtnEnabled);
+    SetChecked(CBoxOlDirect, s.CBoxOlDirect);
+    SetChecked(CBoxOutlookAuto, s.CBoxOutlookAuto);
+    SetIndex(AutoOutlookComBox, s.AutoOutlookComBox);
+
+    MaNameSText->setText(s.MaNameSText);
+    ViewMaNameSText->setText(s.ViewMaNameSText);
+    SetIndex(WarnzeitCBox, s.WarnzeitCBox);
+    for (int i = 0; i < 20; ++i) SetChecked(AlarmCBox[i], s.ReminderTypeFlags.mid(i, 1) == QLatin1String("1"));
+    SetIndex(TeSoundCBox, s.TeSoundCBox);
+    // Their windows are not part of the program yet.
+    for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
+
+    ShowSystemPages();
+}
+
+void TSteuerForm::ShowSystemPages() {
+    const SystemPagesState& p = SystemPages();
+    for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.AdminPassMEdit1}, {AdminPassMEdit2, p.AdminPassMEdit2}}) {
+        edit->setText(text);
+        edit->setEnabled(p.AdminPassEditsEnabled);
+    }
+    PruefenBtn1->setText(p.PruefenCaption);
+    PruefenBtn2->setText(p.PruefenCaption);
+    ErrLabel->setText(p.ErrLabel);
+    for (int i = 0; i < kAdminButtonCount; ++i)
+        AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
+    ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
+}
+
+void TSteuerForm::PruefenBtnClick(int page) {
+    ::PruefenBtnClick(page);
+    ShowSystemPages();
+    const int focus = SystemPages().FocusEdit;
+    if (focus == 1) AdminPassMEdit1->setFocus();
+    if (focus == 2) AdminPassMEdit2->setFocus();
+}
+
+void TSteuerForm::MaWahlBtnClick() {
+    if (!MaWahlForm) return;
+    const QString previous = Steuer().MaNameSText;
+    MaWahl().Tag = 0;
+    ShowModal(*MaWahlForm);
+    WorkstationEmployeeChosen(previous);
+    ShowState();
+}
+
+void TSteuerForm::FarbeWTrennSTextClick() {
+    QColorDialog dialog(ToQColor(Steuer().FarbeWTrennColour), this);
+    if (ShowModal(dialog) != QDialog::Accepted) return;
+    Steuer().FarbeWTrennColour = FromQColor(dialog.selectedColor());
+    SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
+}
+
+void TSteuerForm::TestBtnClick() {
+    PlayReminderSound(TeSoundCBox->currentText().left(20));
+}
+
+void TSteuerForm::CloseBtnClick() {
+    if (CloseBtnAllowsClose()) close();
+}
+
+void TSteuerForm::done(int result) {
+    QDialog::done(result);
+    if (!shown_) return;
+    shown_ = false;
+    FormClose();
+}
+
+void TSteuerForm::FormClose() {
+    WriteWorkstationSettings();
+    // The ticker line reset and the current view repainted.
+    if (MainForm)
+        MainForm->PaintCurrentView();
+    else
+        RepaintByViewMode();
+}

@@ -1,0 +1,99 @@
+#include "staff/longnames.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/presence.h"
+#include "core/viewhooks.h"
+#include "staff/employees.h"
+
+namespace {
+
+// Lays the editor's own changes over a fresh read under the file's lock.
+int WriteLongNames(MaLBezState& s) {
+    const DataFolderCatalogue& c = Cat();
+    LockFileGuard lock(c.LongNameLockName);
+    if (!lock.Held()) return 0;
+    StringList fresh;
+    if (!LoadDataFile(c.LongNameFilePath, fresh)) return 0;
+    ApplyOwnChanges(s.Loaded, s.Edit, fresh);
+    if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
+    Main().LongNames = fresh;
+    s.Loaded = s.Edit = fresh;
+    s.Changed = 0;
+    lock.Release();
+    WriteChangeMarker();
+    return 1;
+}
+
+}  // namespace
+
+MaLBezState& MaLBez() {
+    static MaLBezState state;
+    return state;
+}
+
+void ResetMaLBezState() { MaLBez() = MaLBezState{}; }
+
+void MaLBezFormShow() {
+    MaLBezState& s = MaLBez();
+    const DataFolderCatalogue& c = Cat();
+    s.MaLBezLBox.clear();
+    StringList keys;
+    if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
+    s.MaLBezLBox = SortedAlphabetically(keys.Lines());
+
+    StringList& names = Main().LongNames;
+    names.Clear();
+    if (!QFileInfo::exists(c.LongNameFilePath) && !SaveListToFile(c.LongNameFilePath, names))
+        ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
+    else
+        LoadDataFile(c.LongNameFilePath, names);
+    s.Loaded = s.Edit = names;
+    s.Changed = 0;
+    s.Selected = false;
+    s.MaLBezSText.clear();
+    s.MaLBezEdit.clear();
+}
+
+void MaLBezChoose(const QString& key) {
+    MaLBezState& s = MaLBez();
+    if (s.Selected) CommitLongName();
+    s.MaLBezSText = key;
+    s.MaLBezEdit = s.Edit.Value(key);
+    s.Selected = true;
+}
+
+void CommitLongName() {
+    MaLBezState& s = MaLBez();
+    const QString& key = s.MaLBezSText;
+    const QString text = s.MaLBezEdit.left(kLongNameLength);
+    const int i = s.Edit.IndexOfName(key);
+    if (i < 0) {
+        if (text.isEmpty()) return;
+        s.Edit.Add(key + u'=' + text);
+    } else if (text.isEmpty()) {
+        s.Edit.Delete(i);
+    } else {
+        if (s.Edit.ValueFromIndex(i) == text) return;
+        s.Edit[i] = key + u'=' + text;
+    }
+    s.Changed = 1;
+}
+
+bool MaLBezSave() {
+    MaLBezState& s = MaLBez();
+    if (!s.Selected) return true;
+    CommitLongName();
+    if (s.Changed == 1) {
+        if (!WriteLongNames(s)) return false;
+    } else {
+        ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
+    }
+    ShowDayView();
+    return true;
+}

@@ -1,0 +1,250 @@
+#include "staff/passwords.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/viewhooks.h"
+#include "staff/employees.h"
+#include "core/foldersettings.h"
+
+QString EnteredPassword = kNoPasswordMarker;
+QString EmployeePasswordBuffer;
+QString AppointmentAdminPasswordBuffer;
+QString SickAdminPasswordBuffer;
+QString VacationAdminPasswordBuffer;
+QString TimeAdminPasswordBuffer;
+int PasswordPromptMode = 0;
+int EditRightGranted = 0;
+
+namespace {
+
+std::function<void()>& promptShower() {
+    static std::function<void()> show;
+    return show;
+}
+
+// A unit that cannot be stored scrambled: its complement would be a lone
+// surrogate or a control character (a line break among them).
+bool UnstorableUnit(char16_t u) {
+    const char16_t complement = char16_t(0xFFFF - u);
+    return QChar::isSurrogate(complement) || complement < 0x20 || complement == 0x7F || u < 0x20 || u == 0x7F;
+}
+
+bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty() && buffer == text; }
+
+// What the check of a mode grants without asking: the password entered
+// before, or an employee without a password in the modes that ask the employee.
+bool AcceptedWithoutPrompt(int mode) {
+    const bool employeeFree = (mode == 0 || mode == 3) && EmployeePasswordBuffer == kNoPasswordMarker;
+    return employeeFree || PromptModeAccepts(mode, EnteredPassword);
+}
+
+// A stored password as typed: the marker as it is, anything else unscrambled.
+QString UnscrambleStored(const QString& stored) {
+    return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
+}
+
+void RepaintDayOrWeekView() {
+    if (ViewMode == 0)
+        PaintDayView();
+    else if (ViewMode == 2)
+        PaintWeekView();
+}
+
+// Free entry: any stored password, the marker or the appointment or vacation
+// administrator's password is accepted.
+bool AcceptedByAnyLine() {
+    const StringList& lines = AktPass().AktPassREdit;
+    AppointmentAdminPasswordBuffer = ReadRolePassword(lines, kAppointmentAdminRole);
+    VacationAdminPasswordBuffer = ReadRolePassword(lines, kVacationAdminRole);
+    for (int i = 0; i < lines.Count(); ++i) {
+        EmployeePasswordBuffer = ReadStoredPassword(lines, lines.Name(i));
+        if (EnteredPassword == EmployeePasswordBuffer || EnteredPassword == kNoPasswordMarker ||
+            Equal(AppointmentAdminPasswordBuffer, EnteredPassword) ||
+            Equal(VacationAdminPasswordBuffer, EnteredPassword))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsAdminRoleName(const QString& name) {
+    return name == kAppointmentAdminRole || name == kSickAdminRole || name == kVacationAdminRole ||
+           name == kTimeAdminRole;
+}
+
+QString InvertWideChars(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) c = QChar(char16_t(0xFFFF - c.unicode()));
+    return out;
+}
+
+QString ReadStoredPassword(const StringList& lines, const QString& name) {
+    const int i = lines.IndexOfName(name);
+    if (i < 0) return QString();
+    return UnscrambleStored(lines.ValueFromIndex(i).left(kPasswordLength));
+}
+
+QString ReadRolePassword(const StringList& lines, const QString& name) {
+    const int i = lines.IndexOfName(name);
+    if (i < 0) return QString();
+    return InvertWideChars(lines.ValueFromIndex(i).left(kPasswordLength));
+}
+
+QString ReadSystemAdminPassword(const StringList& adminLines) {
+    if (adminLines.IsEmpty()) return QString();
+    return UnscrambleStored(adminLines[0].left(kPasswordLength));
+}
+
+QString RefusedPasswordText(const QString& password) {
+    if (password.isEmpty()) return QStringLiteral("Sie haben kein Passwort eingegeben");
+    const QString cut = password.left(kPasswordLength);
+    if (cut == kNoPasswordMarker) return QStringLiteral("Dieses Passwort ist nicht zulässig !");
+    for (QChar c : cut)
+        if (UnstorableUnit(c.unicode()))
+            return QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können !");
+    return QString();
+}
+
+int WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
+    if (!RefusedPasswordText(password).isEmpty()) return 0;
+    lines.SetValue(name, InvertWideChars(password.left(kPasswordLength)));
+    return 1;
+}
+
+void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
+
+AktPassState& AktPass() {
+    static AktPassState state;
+    return state;
+}
+
+void ResetAktPassState() {
+    AktPass() = AktPassState{};
+    EnteredPassword = kNoPasswordMarker;
+    EmployeePasswordBuffer.clear();
+    AppointmentAdminPasswordBuffer.clear();
+    SickAdminPasswordBuffer.clear();
+    VacationAdminPasswordBuffer.clear();
+    TimeAdminPasswordBuffer.clear();
+    PasswordPromptMode = 0;
+    EditRightGranted = 0;
+}
+
+void FillPasswordBuffers(const QString& employeeKey) {
+    const StringList& lines = AktPass().AktPassREdit;
+    EmployeePasswordBuffer = ReadStoredPassword(lines, employeeKey);
+    AppointmentAdminPasswordBuffer = ReadRolePassword(lines, kAppointmentAdminRole);
+    SickAdminPasswordBuffer = ReadRolePassword(lines, kSickAdminRole);
+    VacationAdminPasswordBuffer = ReadRolePassword(lines, kVacationAdminRole);
+    TimeAdminPasswordBuffer = ReadRolePassword(lines, kTimeAdminRole);
+}
+
+bool PromptModeAccepts(int mode, const QString& text) {
+    switch (mode) {
+    case 0: return Equal(EmployeePasswordBuffer, text) || Equal(AppointmentAdminPasswordBuffer, text);
+    case 1: return Equal(SickAdminPasswordBuffer, text);
+    case 2: return Equal(VacationAdminPasswordBuffer, text);
+    case 3: return Equal(EmployeePasswordBuffer, text) || Equal(VacationAdminPasswordBuffer, text);
+    default: return false;
+    }
+}
+
+int EmployeeHasNoPassword(const QString& key) {
+    const StringList& lines = AktPass().AktPassREdit;
+    if (lines.IndexOfName(key) < 0) return 0;
+    const QString stored = ReadStoredPassword(lines, key);
+    return stored == kNoPasswordMarker || stored == EnteredPassword ? 1 : 0;
+}
+
+bool PromptCheck(const QString& typed) {
+    AktPassState& s = AktPass();
+    if (typed.isEmpty()) {
+        EditRightGranted = 0;
+        s.ErrLabel = QStringLiteral("Sie haben kein Passwort eingegeben");
+        return false;
+    }
+    EnteredPassword = typed.left(kPasswordLength);
+    if (s.Tag == 1) {
+        if (!PromptModeAccepts(PasswordPromptMode, EnteredPassword)) {
+            EditRightGranted = 0;
+            s.ErrLabel = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
+            return false;
+        }
+        EditRightGranted = 1;
+    } else if (s.Tag == 0) {
+        EditRightGranted = 0;
+        if (!AcceptedByAnyLine()) {
+            s.ErrLabel = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
+            EnteredPassword = kNoPasswordMarker;
+            return false;
+        }
+        EditRightGranted = 1;
+        RepaintDayOrWeekView();
+    }
+    s.ErrLabel.clear();
+    return true;
+}
+
+void PromptCancel() { EditRightGranted = 0; }
+
+void PromptReset() {
+    if (EnteredPassword == kNoPasswordMarker) return;
+    EnteredPassword = kNoPasswordMarker;
+    RepaintDayOrWeekView();
+    EmptyAppointmentClipboard();
+}
+
+QString PromptInfoText() {
+    return QStringLiteral(
+        "Eine Passwort-Eingabe wird nur benötigt, wenn Zugang zu einem passwortgeschützten Bereich \n"
+        "erfolgen soll. Das Programm fordert in diesem Fall zu einer Passwort-Eingabe auf !\n\n"
+        "Eine vorherige Passwort-Eingabe ist im Moment nur notwendig, wenn ausgeblendete \n"
+        "Terminbeschreibungen im Klartext angezeigt werden sollen !\n\n"
+        "Dafür gibt es diese Eingabemöglichkeit. Wollen Sie Terminbeschreibungen wieder ausblenden,\n"
+        "wählen Sie den Schalter 'Passwort zurücksetzen' !");
+}
+
+void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::move(show); }
+
+int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
+    AktPassState& s = AktPass();
+    EditRightGranted = 0;
+    if (s.AktPassREdit.IsEmpty()) return 0;
+    FillPasswordBuffers(employeeKey);
+    const int mode = PasswordPromptMode;
+    if (AcceptedWithoutPrompt(mode)) {
+        EditRightGranted = 1;
+        return 1;
+    }
+    if ((mode == 0 || mode == 2) && s.Tag == 10) return 0;
+
+    const bool adminOnly = mode == 1 || mode == 2;
+    if (adminOnly) {
+        s.AktPassLabel = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
+        s.StaticText1Visible = false;
+    } else {
+        s.AktPassLabel = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(employeeKey));
+        if (mode == 3) s.StaticText1 = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
+    }
+    s.ErrLabel.clear();
+    s.Tag = 1;
+    if (promptShower()) promptShower()();
+    if (adminOnly) s.StaticText1Visible = true;
+    if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
+    return EditRightGranted;
+}
+
+void ReloadPasswordLines() {
+    const QString path = Cat().PasswordFilePath;
+    if (!QFileInfo::exists(path)) return;
+    StringList& scratch = Main().ScratchFileList;
+    scratch.Clear();
+    if (!LoadTextFileOnce(path, scratch)) return;
+    AktPass().AktPassREdit = scratch;
+    if (ZRaum().CacheModus) MergePasswordChangeFiles(AktPass().AktPassREdit);
+}

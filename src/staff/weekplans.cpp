@@ -1,0 +1,10 @@
+#include "staff/weekplans.h"
+
+MaWochPlanState& MaWochPlan() {
+    static MaWochPlanState state;
+    return state;
+}
+
+void ResetMaWochPlanState() {
+    MaWochPlan() = MaWochPlanState{};
+}

@@ -1,0 +1,8 @@
+#include "timerec/targethours.h"
+
+ZeitSollState& ZeitSoll() {
+    static ZeitSollState state;
+    return state;
+}
+
+void ResetZeitSollState() { ZeitSoll() = ZeitSollState{}; }

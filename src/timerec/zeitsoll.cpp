@@ -1,8 +1,0 @@
-#include "timerec/zeitsoll.h"
-
-ZeitSollState& ZeitSoll() {
-    static ZeitSollState state;
-    return state;
-}
-
-void ResetZeitSollState() { ZeitSoll() = ZeitSollState{}; }

@@ -1,0 +1,44 @@
+#include "vacation/absenceyear.h"
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "staff/employees.h"
+#include "vacation/vacationaccounts.h"
+
+UeJahrState& UeJahr() {
+    static UeJahrState state;
+    return state;
+}
+
+void ResetUeJahrState() { UeJahr() = UeJahrState{}; }
+
+namespace {
+QChar LetterOfTag(int tag) {
+    if (tag == kUeJahrVacation) return u'U';
+    if (tag == kUeJahrSick) return u'K';
+    return u'-';
+}
+}  // namespace
+
+bool IsWholeAbsenceDay(const QString& from, const QString& to) {
+    return from.mid(1, 3) == QLatin1String("115") || to.toInt() - from.toInt() > 500;
+}
+
+void CollectAbsenceEntries() {
+    UeJahrState& u = UeJahr();
+    u.EntryLetter = LetterOfTag(u.Tag);
+    QStringList collected;
+    StringList monthLines;
+    for (int month = 1; month <= 12; ++month) {
+        RestUrl().ProgressBar1.Step();
+        LoadDataFile(MonthFilePath(ShownYear, month), monthLines);
+        for (const QString& line : monthLines.Lines()) {
+            if (line.size() <= 4) continue;
+            // One copy per entry of the kind: the counting reads each copy.
+            for (int i = 0; i + 1 < line.size(); ++i)
+                if ((line[i] == u'=' || line[i] == u'#') && line[i + 1] == u.EntryLetter) collected << line;
+        }
+    }
+    u.UeListBox = StringList(SortedAlphabetically(collected));
+}

@@ -1,0 +1,137 @@
+#include "vacation/vacationaccounts.h"
+
+#include <QFileInfo>
+#include <QVector>
+#include <cmath>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/noticewindow.h"
+#include "staff/employees.h"
+#include "core/foldersettings.h"
+#include "vacation/absenceyear.h"
+
+RestUrlState& RestUrl() {
+    static RestUrlState state;
+    return state;
+}
+
+void ResetRestUrlState() { RestUrl() = RestUrlState{}; }
+
+namespace {
+double ReadField(const QString& value, int from) {
+    QString field = value.mid(from, 7);
+    field.remove(u' ');
+    return LeadingDecimal(field);
+}
+
+constexpr int kMaxDayCodeLength = 296;  // below this one more five-character code fits
+constexpr int kMaxKeyLength = 20;
+}  // namespace
+
+AccountFigures ReadAccountFigures(const QString& value) {
+    return {ReadField(value, 0), ReadField(value, 8), ReadField(value, 16)};
+}
+
+void CountPlannedVacation() {
+    RestUrlState& r = RestUrl();
+    const StringList& shown = Main().ShownEmployees;
+    struct Slot {
+        double sum = 0.0;
+        QString codes;
+    };
+    // One slot per shown employee, however many there are.
+    QVector<Slot> tallies(shown.Count());
+    r.ProgressBar1.Visible = true;
+    r.ProgressBar1.Start(12);
+
+    UeJahrState& u = UeJahr();
+    u.Tag = kUeJahrVacation;
+    CollectAbsenceEntries();
+    u.RowPositions.Clear();
+    for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
+
+    r.ProgressBar1.Start(u.UeListBox.Count());
+    for (const QString& line : u.UeListBox.Lines()) {
+        r.ProgressBar1.Step();
+        const int eq = line.indexOf(u'=');
+        if (eq < 8) continue;
+        const QString key = line.mid(8, eq - 8).left(kMaxKeyLength);
+        int entry = -1;
+        for (int i = eq; i + 1 < line.size() && entry < 0; ++i)
+            if ((line[i] == u'=' || line[i] == u'#') && line[i + 1] == u'U') entry = i;
+        if (entry < 0) continue;
+        const QString from = line.mid(entry + 2, 4), to = line.mid(entry + 6, 4);
+        const double days = IsWholeAbsenceDay(from, to) ? 1.0 : 0.5;
+
+        const int row = u.RowPositions.IndexOfName(key);
+        if (row < 0) continue;  // not shown
+        Slot& slot = tallies[u.RowPositions.ValueFromIndex(row).toInt() - 1];
+        slot.sum += days;
+        if (slot.codes.size() < kMaxDayCodeLength)
+            slot.codes += (days == 1.0 ? u'2' : u'1') + line.mid(6, 2) + line.mid(4, 2);
+    }
+
+    r.PlannedDays.Clear();
+    for (int i = 0; i < shown.Count(); ++i) {
+        r.PlannedDays.Add(shown[i] + u'=' + QString::asprintf("%.1f", tallies[i].sum));
+        if (!tallies[i].codes.isEmpty()) r.PlannedDays.Add(u'_' + shown[i] + u'=' + tallies[i].codes);
+    }
+    r.ProgressBar1.Visible = false;
+}
+
+QString VacationAccountText(const QString& displayName, const VacationFigureSet& f) {
+    return QString::asprintf(
+        ">   %s   <\n\nÜbertrag VJ  : %7.1f\nKorrekt.Wert : %7.1f\nAnspruch     : %7.1f\n"
+        "----------------------\nGes.Anspruch : %7.1f\nGeplant      : %7.1f\n"
+        "----------------------\nResturlaub   : %7.1f",
+        displayName.toUtf8().constData(), f.CarryOver, f.Correction, f.Entitlement, f.Total, f.Planned, f.Remaining);
+}
+
+void ShowVacationAccount(const QString& employeeKey, int mode) {
+    RestUrlState& r = RestUrl();
+    r.VacationEmployeeKey = employeeKey;
+    r.RestUrlLBox = QStringList{employeeKey};
+
+    r.AccountList.Clear();
+    const QString path = VacationFilePathOf(ShownYear);
+    if (QFileInfo::exists(path))
+        LoadDataFile(path, r.AccountList);
+    else
+        CreateDataFile(path, StringList{});  // a failed creation leaves the list empty, unreported
+
+    CountPlannedVacation();
+
+    const int line = r.AccountList.IndexOfName(employeeKey);
+    const AccountFigures stored = line >= 0 ? ReadAccountFigures(r.AccountList.ValueFromIndex(line)) : AccountFigures{};
+    VacationFigureSet& f = r.VacationFigures;
+    f.CarryOver = stored.CarryOver;
+    f.Correction = stored.Correction;
+    f.Entitlement = stored.Entitlement;
+    f.Total = f.CarryOver + f.Correction + f.Entitlement;
+    f.Planned = r.PlannedDays.Value(employeeKey).toDouble();
+    f.Remaining = f.Total - f.Planned;
+
+    if (mode == 1) {
+        NoticeLook& look = NextNoticeLook();
+        look.AccountLook = true;
+        look.LabelHeight = 196;
+        look.ChipColour = ZRaum().KindColour[4];
+        look.Title = QStringLiteral("    Urlaub ") + QString::number(ShownYear);
+        ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
+        ResetNoticeLook();
+    } else if (mode == 2) {
+        VacationRequestLabels& l = r.RequestLabels;
+        const auto label = [](double v) { return QString::asprintf("%5.1f ", v); };
+        l.RVjLabel = label(f.CarryOver);
+        l.KorrLabel = label(f.Correction);
+        l.UrlLabel = label(f.Entitlement);
+        l.GesLabel = label(f.Total);
+        l.VerLabel = label(f.Planned);
+        l.RvALabel = label(f.Remaining);
+        // Judged on the shown figure: sums of one-decimal figures are not exact.
+        l.RvALabelRed = std::round(f.Remaining * 10.0) <= 0.0;
+    }
+}

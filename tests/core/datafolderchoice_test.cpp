@@ -1,0 +1,218 @@
+#include "core/datafolderchoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/backup.h"
+#include "core/mainstate.h"
+#include "core/opening.h"
+#include "platform/registry.h"
+#include "recurring/recurringstore.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class DataFolderDialogTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        DataFolderPath.clear();  // no folder open yet
+        newFolder = tempRoot.path() + "/neu/";
+        QDir().mkpath(newFolder);
+    }
+    QString Directory() const { return Registry(Registry::Key::Velorin).ReadString("directory"); }
+    QString newFolder;
+};
+
+// The exact first content of every default file.
+const std::pair<const char*, QStringList> kDefaults[] = {
+    {"dvma3.vld", {"1.MA"}},
+    {"dvmapass.vld", {"1.MA=mivo"}},
+    {"dvadpass.vld", {"mivo"}},
+    {"lockterm.vld", {}},
+    {"dvmawoch.vld", {}},
+    {"dvmatelef.vld", {}},
+    {"dvmaabt.vld", {"1.MA=keine"}},
+    {"dvabt.vld", {"keine=clWhite"}},
+    {"dvchange.vld", {}},
+    {"dvconfig.vld", {"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081"}},
+    {"dvanwe.vld", {}},
+    {"dvvorgabe.vld", {"", "        Es gibt keine internen Vorgaben ", ""}},
+    {"dvferien.vld", {"22.07.2024-30.08.2024   // Sommer"}},
+    {"dvwtermin.vld", {}},
+    {"wlockterm.vld", {}},
+    {"dvwebdb.vld", {}},
+    {"zureride.vld", {}},
+};
+
+}  // namespace
+
+TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
+    Main().SchoolHolidays = StringList{"22.07.2024-30.08.2024   // Sommer"};
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+
+    std::map<QString, QByteArray> expected;
+    for (const auto& [name, lines] : kDefaults) expected[QString::fromLatin1(name)] = Utf8FileBytes(lines);
+    EXPECT_EQ(FolderFiles(newFolder), expected);
+    EXPECT_EQ(DefaultFileNames().size(), 17);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
+    NewDataFolderMode = 1;
+    ASSERT_EQ(TakeDataFolder(newFolder), 1);
+
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
+    EXPECT_EQ(DataFolderPath, newFolder);
+    EXPECT_EQ(EmployeeFilePath, newFolder + "dvma3.vld");
+    EXPECT_EQ(Main().Caption, "VELORIN " + newFolder);
+    // Opened: the backup log is created and the version recorded.
+    EXPECT_EQ(FolderFiles(newFolder).size(), 18u);
+    EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
+    EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
+    EXPECT_FALSE(ProgramEndRequested());
+}
+
+TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
+    const QStringList kept = {"ANNA", "BERT"};
+    QFile f(newFolder + "dvma3.vld");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Utf8FileBytes(kept));
+    f.close();
+    QFile h(newFolder + "dvferien.vld");
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write(Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
+    h.close();
+    Main().SchoolHolidays = StringList{"22.07.2024-30.08.2024   // Sommer"};
+
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+
+    EXPECT_EQ(FolderFiles(newFolder)["dvma3.vld"], Utf8FileBytes(kept));
+    EXPECT_EQ(FolderFiles(newFolder)["dvferien.vld"], Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
+    EXPECT_EQ(FolderFiles(newFolder).size(), 17u);
+}
+
+TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
+    // A dangling link in the file's place: the file cannot be created.
+    ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
+    NewDataFolderMode = 1;
+
+    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+
+    EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden"});
+    EXPECT_TRUE(QFileInfo::exists(newFolder + "lockterm.vld"));  // created before it stay
+    EXPECT_FALSE(QFileInfo::exists(newFolder + "dvmatelef.vld"));
+    EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
+}
+
+TEST_F(DataFolderDialogTest, PathRules) {
+    const QString nonEmpty = tempRoot.path() + "/voll/";
+    QDir().mkpath(nonEmpty);
+    QFile(nonEmpty + "brief.txt").open(QIODevice::WriteOnly);
+    const QString longPath = "/" + QString(139, u'x');
+    struct Case {
+        QString path;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"", "Es wurde kein Ordner ausgewählt"},
+        {longPath + "y", "Ordner-Pfad ist zu lang, max. 140 Zeichen"},
+        {longPath, "Der Ordner wurde nicht gefunden !"},  // 140 characters are taken
+        {"/", "Der Ordner wurde nicht gefunden !"},
+        {tempRoot.path() + "/fehlt", "Der Ordner wurde nicht gefunden !"},
+        {nonEmpty, "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        EXPECT_EQ(TakeDataFolder(c.path), 0) << c.path.toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.notice)}) << c.path.toStdString();
+    }
+    EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
+    EXPECT_EQ(QDir(nonEmpty).entryList(QDir::Files), QStringList{"brief.txt"});
+}
+
+TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePreviousState) {
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    QFile c(newFolder + "dvconfig.vld");
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
+    c.close();
+    QFile(newFolder + "dvbackup.vld").open(QIODevice::WriteOnly);
+    const auto before = FolderFiles(newFolder);
+    FirstShowDone = 1;
+    CurrentPage = 3;
+    Steuer().MaNameSText = "ANNA";
+    Steuer().CBoxWecker = Steuer().CBoxALampe = true;
+    Main().AlarmImageVisible = true;
+    Main().LongNames = StringList{"ANNA=Anna Alt"};
+    WdhTermin().RecurringList = StringList{"ANNA=x"};
+    RestoreFilterIndex = 2;
+    LastChangedEntry = "20240312ANNA";
+
+    ASSERT_EQ(TakeDataFolder(newFolder.chopped(1)), 1);
+
+    EXPECT_EQ(FolderFiles(newFolder), before);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(Steuer().MaNameSText, QString());
+    EXPECT_FALSE(Steuer().CBoxWecker || Steuer().CBoxALampe || Main().AlarmImageVisible);
+    EXPECT_TRUE(Main().LongNames.IsEmpty());
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_EQ(RestoreFilterIndex, -5);
+    EXPECT_EQ(LastChangedEntry, QString());
+    EXPECT_EQ(Backup().BkpDialogEdit, newFolder);
+    EXPECT_EQ(FirstShowDone, 0);  // the next show and opening run their once-per-run part
+}
+
+TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
+    const QString question =
+        "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
+        "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?";
+    messages.Answer(0);
+    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_TRUE(QDir(newFolder).isEmpty());
+
+    messages.Clear();
+    messages.Answer(1);
+    ASSERT_EQ(TakeDataFolder(newFolder), 1);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
+    EXPECT_EQ(DataFolderPath, newFolder);
+
+    // With a folder open, choosing an empty one is refused as before.
+    const QString other = tempRoot.path() + "/leer/";
+    QDir().mkpath(other);
+    messages.Clear();
+    EXPECT_EQ(TakeDataFolder(other), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"});
+}
+
+TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
+    EXPECT_TRUE(CancelDataFolderDialog());
+    EXPECT_TRUE(Main().Parked);
+    EXPECT_TRUE(ProgramEndRequested());
+
+    ResetOpeningState();
+    ResetMainState();
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    EmployeeFilePath = newFolder + "dvma3.vld";
+    EXPECT_FALSE(CancelDataFolderDialog());
+    EXPECT_FALSE(ProgramEndRequested());
+}
+
+TEST_F(DataFolderDialogTest, PromptAndStartPath) {
+    EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
+    NewDataFolderMode = 1;
+    EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen leeren Ordner aus");
+    EXPECT_EQ(InitialFolderText(), QString());
+    DataFolderPath = "/";
+    EXPECT_EQ(InitialFolderText(), QString());
+    DataFolderPath = newFolder;
+    EXPECT_EQ(InitialFolderText(), newFolder);
+    Main().BuildText = "VMF  240312 10:30:00 3";
+    EXPECT_TRUE(BuildNoticeText().startsWith("Build VMF  240312 10:30:00 3 "));
+}

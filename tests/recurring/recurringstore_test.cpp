@@ -1,0 +1,316 @@
+#include "recurring/recurringstore.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QThread>
+#include <thread>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "platform/clock.h"
+#include "core/changehistory.h"
+#include "recurring/recurringslots.h"
+#include "appointments/eventlogswitches.h"
+#include "core/foldersettings.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+const QString kHeldText = QStringLiteral(
+    "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
+    "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+    "freigegeben werden.");
+
+// Lines of two employees whose keys prefix one another, and one whose key holds "_erw".
+const QStringList kFile = {
+    QStringLiteral("AB=W100101202431122024E08001000Teamrunde#T000101202431122024S12001230Mittag#"),
+    QStringLiteral("_AB=0801202415012024##"),
+    QStringLiteral("AB_erw08001000W10E=Raum 3$§Agenda"),
+    QStringLiteral("ABC=M550101202431122024R14001500Abschluss#"),
+    QStringLiteral("_ABC=#"),
+    QStringLiteral("ABC_erw14001500M55R=Büro$§Zahlen"),
+    QStringLiteral("A_erwB=J001503202431122030O00000100Jahrestag#"),
+    QStringLiteral("_A_erwB=#"),
+};
+
+class RecurringStore : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        ResetWdhTerminState();
+        ResetGelTerminState();
+    }
+
+    // The editor's new state for key: entries, their exception fields, extended lines.
+    void Edit(const QString& key, const QStringList& entries, const QStringList& exceptionFields,
+              const QStringList& extLines = {}) {
+        WdhTerminState& w = WdhTermin();
+        w.WStaticText1 = key;
+        w.StaticText6 = QStringLiteral("Lang ") + key;
+        w.NewEntryCount = static_cast<int>(entries.size());
+        w.NewExceptionFieldCount = static_cast<int>(exceptionFields.size());
+        w.NewRecurringLine = key + u'=';
+        for (const QString& e : entries) w.NewRecurringLine += e + u'#';
+        w.NewExceptionLine = u'_' + key + u'=';
+        for (const QString& f : exceptionFields) w.NewExceptionLine += f + u'#';
+        w.ExtDescriptionLines = StringList(extLines);
+    }
+
+    StringList FileLines() {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(Cat().RecurringFilePath, l), 1);
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescriptions) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    // Edit AB (its second entry deleted: the third's exception field moves up with it).
+    Edit(QStringLiteral("AB"), {QStringLiteral("W100101202431122024E08001000Teamrunde")},
+         {QStringLiteral("0801202415012024")}, {QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+
+    const QStringList expected = {kFile[3],
+                                  kFile[4],
+                                  kFile[5],
+                                  kFile[6],
+                                  kFile[7],
+                                  QStringLiteral("AB=W100101202431122024E08001000Teamrunde#"),
+                                  QStringLiteral("_AB=0801202415012024#"),
+                                  QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")};
+    EXPECT_EQ(FileLines().Lines(), expected);
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), expected);
+    const QByteArray raw = ReadRaw(QStringLiteral("dvwtermin.vld"));
+    EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
+    EXPECT_EQ(LastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
+    EXPECT_TRUE(messages.Shown().empty());
+    // With event logging off no event line is written.
+    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
+
+    // What the views read back from the saved list.
+    WdhTermin().RecurringExceptionsEmployee.clear();
+    LoadRecurringSlots(QStringLiteral("AB"));
+    QStringList items;
+    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 15), items);
+    EXPECT_TRUE(items.isEmpty());
+    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 22), items);
+    EXPECT_EQ(items, QStringList{"08001000W10ETeamrunde"});
+}
+
+TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
+    TermProto().CBoxTermProto = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    StringList log;
+    ASSERT_EQ(LoadDataFile(Cat().AppointmentLogFilePath, log), 1);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("W1 - Lang AB"))) << log[0].toStdString();
+}
+
+TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    Edit(QStringLiteral("A"), {}, {});  // nothing of "A_erwB" belongs to "A"
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(FileLines().Lines(), kFile);
+    Edit(QStringLiteral("ab"), {}, {});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(FileLines().Lines(), kFile.mid(3));
+    Edit(QStringLiteral("A_erwB"), {}, {});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(FileLines().Lines(), kFile.mid(3, 3));
+}
+
+TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
+    ZRaum().CryptModus = true;
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
+    EXPECT_EQ(FileLines().Lines(), (QStringList{"AB=T010101202431122024P07000730Früh ~privat#", "_AB=#"}));
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), FileLines().Lines());
+}
+
+TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
+    const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
+    Edit(QStringLiteral("AB"), {}, {});
+    GelTermin().PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
+    const QDateTime start = Clock::Now();
+    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
+    EXPECT_EQ(messages.Texts(), QStringList{kHeldText});
+    EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));  // the other's lock stays
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+}
+
+TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
+    Clock::SetInstantWaits(false);
+    Clock::ClearFixed();
+    WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
+    std::thread other([path = DataPath(QStringLiteral("~dvwtermin.vld"))] {
+        QThread::msleep(300);
+        QFile::remove(path);
+    });
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    EXPECT_EQ(SaveRecurringAppointments(), 1);
+    other.join();
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FileLines().Count(), 2);
+}
+
+TEST_F(RecurringStore, AFailedReReadWritesNothing) {
+    // A folder where the file should be: it exists but cannot be read.
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
+    WdhTermin().RecurringList = StringList(kFile);
+    Edit(QStringLiteral("AB"), {}, {});
+    GelTermin().PendingChangeLines.Add(QStringLiteral("x#"));
+    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
+    EXPECT_EQ(LastChangedEntry, QString());
+}
+
+TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
+    WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("drei#")};
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    StringList history;
+    ASSERT_EQ(LoadDataFile(HistoryFilePath(2024, 3), history), 1);
+    EXPECT_EQ(history.Lines(), (QStringList{"alt#", "eins#", "zwei#", "drei#"}));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
+}
+
+TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
+    WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    EXPECT_EQ(SaveRecurringAppointments(), 1);  // the appointments themselves are saved
+    EXPECT_EQ(FileLines().Count(), 2);
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"eins#"});
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
+}
+
+TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
+    ZRaum().CacheModus = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    Edit(QStringLiteral("AB"), {}, {});
+    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_TRUE(messages.Shown()[0].text.startsWith(u"Im Moment erfolgt keine Synchronisierung"));
+    EXPECT_EQ(FileLines().Lines(), kFile);
+}
+
+TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFile) {
+    ZRaum().CacheModus = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    WriteDataFile(QStringLiteral("dxnum.vld"), {QStringLiteral("0120")});
+    QFile counter(DataPath(QStringLiteral("dxnum.vld")));
+    ASSERT_TRUE(counter.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
+    counter.close();
+    ASSERT_EQ(ReloadRecurringList(), 1);
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+
+    EXPECT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FileLines().Lines(), kFile);  // the shared file is the synchroniser's business
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
+
+    const QString user = QStringLiteral("tester_PC-TES");
+    StringList delta;
+    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
+                           delta), 1);
+    EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
+                                          "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
+    EXPECT_TRUE(GelTermin().PendingChangeLines.IsEmpty());
+    // The list in memory has the change at once; other employees keep theirs.
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(),
+              (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
+                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
+}
+
+TEST_F(RecurringStore, OneEditorPerEmployee) {
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF"
+                                                                   "AB=wdh\r\nABC=wdh\r\n"));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+
+    messages.Clear();
+    WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("XY"), QStringLiteral("XY")), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+
+    ZRaum().CacheModus = true;  // cloud mode keeps no entries
+    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+}
+
+TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
+    WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
+    WdhTermin().WStaticText1 = QStringLiteral("AB");
+    ReleaseRecurringLock();
+    StringList locks;
+    ASSERT_EQ(LoadDataFile(Cat().RecurringEditLocksPath, locks), 1);
+    EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+
+    // Blocked for two seconds: the entry stays.
+    WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
+    WdhTermin().WStaticText1 = QStringLiteral("ABC");
+    ReleaseRecurringLock();
+    EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
+    ASSERT_EQ(LoadDataFile(Cat().RecurringEditLocksPath, locks), 1);
+    EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
+}
+
+TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
+    EXPECT_EQ(ReloadRecurringList(), 1);
+    EXPECT_TRUE(QFile::exists(Cat().RecurringFilePath));
+    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    LoadRecurringExceptions(QStringLiteral("AB"));  // cached before the file changed
+    WdhTermin().RecurringList.Clear();
+    EXPECT_EQ(ReloadRecurringList(), 1);
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    LoadRecurringExceptions(QStringLiteral("AB"));
+    EXPECT_EQ(WdhTermin().RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
+}
+
+TEST_F(RecurringStore, MutexFiles) {
+    const QString name = QStringLiteral("~gv202403.vld");
+    EXPECT_EQ(CreateMutexFile(name), 1);
+    EXPECT_EQ(ReadRaw(name), QByteArray());
+    EXPECT_TRUE(QFile::exists(DataPath(name)));
+    EXPECT_EQ(CreateMutexFile(name), 0);
+    DeleteMutexFile(name);
+    EXPECT_FALSE(QFile::exists(DataPath(name)));
+    DeleteMutexFile(name);  // missing: nothing happens
+    DataFolderPath = dataFolder + QStringLiteral("fehlt/");
+    EXPECT_EQ(CreateMutexFile(name), 0);  // cannot be created: not held
+}

@@ -1,0 +1,141 @@
+// The administrator unlock of the settings window's system pages.
+#include "staff/adminpages.h"
+
+#include "staff/passwords.h"
+#include "core/foldersettings.h"
+#include "staffenv.h"
+
+namespace {
+
+using B = AdminButton;
+
+class SystemPagesTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        ResetSystemPagesState();
+        WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
+        AktPass().AktPassREdit =
+            StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
+    }
+    // The buttons the unlock left usable.
+    static QList<B> Unlocked() {
+        QList<B> on;
+        for (int i = 0; i < kAdminButtonCount; ++i)
+            if (SystemPages().Unlocked[i]) on << static_cast<B>(i);
+        return on;
+    }
+    static void Type(int page, const QString& text) {
+        (page == 2 ? SystemPages().AdminPassMEdit2 : SystemPages().AdminPassMEdit1) = text;
+        PruefenBtnClick(page);
+    }
+    // What the main window and the window's showing do before every show.
+    static void Show() {
+        GrantVacationAccountsButton();
+        LockSystemPages();
+    }
+    static QList<B> All() {
+        QList<B> all;
+        for (int i = 0; i < kAdminButtonCount; ++i) all << static_cast<B>(i);
+        return all;
+    }
+};
+
+TEST_F(SystemPagesTest, UnlockByPassword) {
+    struct Case {
+        const char* what;
+        QString typed;
+        int page;
+        QList<B> unlocked;
+        QString error;
+    };
+    const Case cases[] = {
+        {"system administrator, page 2", "chef", 2, All(), ""},
+        {"vacation administrator", "urlaub", 1, {B::ChgRestUrlBtn}, ""},
+        {"time administrator", "zeit", 2, {B::ChgZeiterfassBtn}, ""},
+        {"wrong", "Chef", 1, {}, "Admin-Passwort nicht richtig"},
+        {"the marker while a password is set", "mivo", 1, {}, "Admin-Passwort nicht richtig"},
+        {"nothing typed", "", 2, {}, "Kein Admin-Passwort eingegeben"},
+    };
+    for (const Case& c : cases) {
+        Show();
+        Type(c.page, c.typed);
+        const SystemPagesState& s = SystemPages();
+        EXPECT_EQ(Unlocked(), c.unlocked) << c.what;
+        EXPECT_EQ(s.ErrLabel, c.error) << c.what;
+        const bool unlocked = c.error.isEmpty();
+        EXPECT_EQ(s.AdminPassEditsEnabled, !unlocked) << c.what;
+        EXPECT_EQ(s.PruefenCaption, unlocked ? "Passwort reset" : "Passwort prüfen") << c.what;
+        // Both edits show what was typed on either page; a wrong password empties them.
+        EXPECT_EQ(s.AdminPassMEdit1, s.AdminPassMEdit2) << c.what;
+        EXPECT_EQ(s.AdminPassMEdit1.isEmpty(), c.typed.isEmpty() || c.error == "Admin-Passwort nicht richtig")
+            << c.what;
+        EXPECT_EQ(s.FocusEdit, c.error == "Admin-Passwort nicht richtig" ? c.page : 0) << c.what;
+    }
+}
+
+TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
+    AktPass().AktPassREdit = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
+    Type(1, "beide");
+    EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
+    EXPECT_TRUE(SamePassword(VacationAdminPasswordBuffer, ""));
+
+    // Unset roles hold the marker, which nobody can type.
+    Show();
+    AktPass().AktPassREdit = StringList{"uadmin=mivo", "zadmin=mivo"};
+    Type(1, "mivo");
+    EXPECT_TRUE(Unlocked().isEmpty());
+    EXPECT_EQ(SystemPages().ErrLabel, "Admin-Passwort nicht richtig");
+}
+
+TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
+    WriteDataFile("dvadpass.vld", {"mivo"});
+    Type(1, "mivo");
+    EXPECT_EQ(Unlocked(), All());
+
+    Show();
+    QFile::remove(DataPath("dvadpass.vld"));
+    Type(1, "chef");
+    EXPECT_EQ(SystemPages().ErrLabel, "Keine Admin-Passwortdatei vorhanden");
+    EXPECT_TRUE(Unlocked().isEmpty());
+    EXPECT_EQ(SystemPages().AdminPassMEdit2, "chef");  // kept: not a wrong password
+
+    Show();
+    WriteDataFile("dvadpass.vld", {});  // an empty file unlocks nothing
+    Type(1, "chef");
+    EXPECT_EQ(SystemPages().ErrLabel, "Admin-Passwort nicht richtig");
+}
+
+TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
+    Type(1, "chef");
+    Type(2, "");  // "Passwort reset" on page 2
+    const SystemPagesState& s = SystemPages();
+    EXPECT_TRUE(Unlocked().isEmpty());
+    EXPECT_TRUE(s.AdminPassEditsEnabled);
+    EXPECT_EQ(s.PruefenCaption, "Passwort prüfen");
+    EXPECT_EQ(s.AdminPassMEdit1, "");
+    EXPECT_EQ(s.FocusEdit, 2);
+
+    // The main window opens the vacation accounts for their administrator.
+    VacationAdminPasswordBuffer = "urlaub";
+    EnteredPassword = "urlaub";
+    Show();
+    EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});
+    Type(1, "falsch");
+    EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});  // a wrong password leaves it as it was
+
+    EnteredPassword = "mivo";
+    Show();
+    EXPECT_TRUE(Unlocked().isEmpty());
+}
+
+TEST_F(SystemPagesTest, ButtonsAndCaptions) {
+    EXPECT_EQ(AdminButtonName(B::ChgMListeBtn), "ChgMListeBtn");
+    EXPECT_EQ(AdminButtonName(B::ChgGelTermineBtn), "ChgGelTermineBtn");
+    EXPECT_EQ(AdminButtonCaption(B::ChgRestUrlBtn), "Mitarbeiter - U&rlaubsanspruch");
+    ZRaum().KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
+    EXPECT_EQ(AdminButtonCaption(B::ChgJahrUeBtn), "Jahresübersicht  Krank");
+    EXPECT_EQ(static_cast<int>(B::ChgZeiterfassBtn), kFirstPageButtons);  // the first of page 2
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "staff/contacts.h"
+
+#include "core/viewhooks.h"
+#include "staff/employeeselection.h"
+#include "staffenv.h"
+#include "timerec/contactcaptions.h"
+
+namespace {
+
+class ContactTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        WriteDataFile("dvma3.vld", {"Bert", "Anna", "Carl"});
+        WriteDataFile("dvmatelef.vld", {"Anna=0711 1", "m_Anna=0170 2", "e_Anna=anna@example.org"});
+        WriteDataFile("dvmaabt.vld", {"Anna=Verkauf", "Bert=keine", "Carl=Lager"});
+        WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x"});
+        WriteDataFile("dvconfig.vld", {"dbversion=13081"});
+        WriteDataFile("dvchange.vld", {"alt"});
+        MaTelefFormShow();
+    }
+};
+
+TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
+    MaTelefState& s = MaTelef();
+    s.EmployeeDepartments.Add("Dora=Ohne Farbe");
+    BuildEmployeeColours();
+    EXPECT_EQ(s.EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=clWhite"}));
+
+    const struct {
+        QString text;
+        QColor colour;
+    } cases[] = {{"x", Qt::white},          {"255", QColor(255, 0, 0)}, {"16711680", QColor(0, 0, 255)},
+                 {"clRed", QColor(255, 0, 0)}, {"clNavy", QColor(0, 0, 128)}, {"$00FF00", QColor(0, 255, 0)},
+                 {"quatsch", Qt::white}};
+    for (const auto& c : cases) EXPECT_EQ(ColourFromText(c.text), c.colour) << c.text.toStdString();
+}
+
+TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
+    MaTelefState& s = MaTelef();
+    EXPECT_EQ(s.MaTelefLBox, QStringList({"Anna", "Bert", "Carl"}));
+    MaTelefChoose("Anna");
+    EXPECT_EQ(s.MaMobilEdit, "0170 2");
+    EXPECT_EQ(s.MaAbtEdit, "Verkauf");
+    s.MaMobilEdit.clear();
+    s.MaPersNrEdit = "4711";
+    MaTelefChoose("Bert");
+    EXPECT_EQ(s.EditContacts.Lines(), QStringList({"Anna=0711 1", "e_Anna=anna@example.org", "p_Anna=4711"}));
+    EXPECT_EQ(s.Changed, 1);
+    // The shared list stays as loaded until the save.
+    EXPECT_EQ(s.ContactLines.Count(), 3);
+    EXPECT_EQ(s.ContactLines.Value("m_Anna"), "0170 2");
+}
+
+TEST_F(ContactTest, DepartmentNamesAndDeletion) {
+    MaTelefState& s = MaTelef();
+    EXPECT_FALSE(AddDepartment("verkauf"));
+    EXPECT_FALSE(AddDepartment("A=B"));
+    EXPECT_FALSE(AddDepartment("A#B"));
+    EXPECT_EQ(messages.Texts(), QStringList({"Die Abteilung ist schon vorhanden !",
+                                             "Das Zeichen '=' darf nicht verwendet werden!",
+                                             "Das Zeichen '#' darf nicht verwendet werden!"}));
+    EXPECT_TRUE(AddDepartment("Einkauf"));
+    EXPECT_EQ(s.AbtLBox, QStringList({"Einkauf", "keine", "Lager", "Verkauf"}));
+
+    messages.Clear();
+    EXPECT_FALSE(DeleteDepartment("keine"));
+    messages.Answer(1);
+    EXPECT_TRUE(DeleteDepartment("Lager"));
+    EXPECT_EQ(messages.Texts(), QStringList({" Die Abteilung 'keine' kann nicht gelöscht werden !",
+                                             "Wollen Sie die Abteilung wirklich löschen ?"}));
+    EXPECT_EQ(s.EditDepartments.Value("Carl"), "keine");
+    EXPECT_EQ(s.EditColours.IndexOfName("Lager"), -1);
+
+    // A department without employees blocks the save.
+    messages.Clear();
+    const auto before = Snapshot();
+    EXPECT_EQ(MaTelefSave(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
+                                            "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
+    EXPECT_EQ(Snapshot(), before);
+
+    MaTelefChoose("Carl");
+    AllocateDepartment(0);
+    EXPECT_EQ(s.MaAbtEdit, "Einkauf");
+    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
+    EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
+    EXPECT_EQ(DepartmentsExist, 1);
+    EXPECT_EQ(MaTelef().EmployeeColours.Value("Carl"), "clWhite");
+}
+
+TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
+    MaTelefState& s = MaTelef();
+    AddDepartment("Einkauf");
+    MaTelefChoose("Bert");
+    s.MaTelefEdit = "0711 9";
+    s.MaAbtEdit = "Einkauf";
+    Hold("~dvabt.vld");
+    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvabt.vld )"});
+    EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
+    EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
+    EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
+    EXPECT_EQ(DepartmentsExist, 0);
+}
+
+TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
+    MaTelefState& s = MaTelef();
+    s.EditColours.SetValue("Lager", "65280");
+    s.BezeichEdit1 = "Büro";
+    s.CaptionChanged = true;
+    // Other workstations changed both files meanwhile.
+    WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x", "Neu=x"});
+    WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster"});
+    Views().PaintMonthView = [] {};
+
+    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
+    EXPECT_EQ(Lines("dvconfig.vld"),
+              QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
+    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Büro");
+    EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
+    for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;
+}
+
+TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
+    ASSERT_EQ(AcquireContactLocks(), 1);
+    EXPECT_TRUE(MaTelefCancel());
+    MaTelefChoose("Anna");
+    MaTelefChoose("Bert");
+    messages.Answer(0);
+    EXPECT_FALSE(MaTelefCancel());
+    EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen verwerfen ?"});
+    MaTelefClose();
+    EXPECT_FALSE(Exists("~dvmatelef.vld"));
+    EXPECT_FALSE(Exists("~dvmaabt.vld"));
+    EXPECT_FALSE(MaTelef().DialogOpen);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "staff/employeechoice.h"
+
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
+#include "core/foldersettings.h"
+#include "staffenv.h"
+
+namespace {
+
+class ChooserTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        Main().AllEmployees = StringList{"Udo", "Bert", "anna"};
+        Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        AktPass().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
+        MaWahlFormShow();
+    }
+    void ExtendedRights() { ZRaum().ErwRechteCBox = true; }
+};
+
+TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
+    EXPECT_EQ(MaWahl().ViewMaLBox, QStringList({"Udo", "Bert Brandt", "anna"}));
+    EXPECT_FALSE(MaWahlTake(-1));
+    EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
+}
+
+TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByTag) {
+    QStringList received;
+    for (int tag : {1, 3, 4}) SetEmployeeChoiceReceiver(tag, [&, tag](const QString& key, const QString& name) {
+        received << QStringLiteral("%1:%2:%3").arg(tag).arg(key, name);
+    });
+    for (int tag : {1, 3, 4, 7}) {
+        MaWahl().Tag = tag;
+        EXPECT_TRUE(MaWahlTake(1));
+    }
+    EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
+    EXPECT_TRUE(Steuer().MaNameSText.isEmpty());
+}
+
+TEST_F(ChooserTest, EmployeeOfThisPc) {
+    MaWahl().Tag = 0;
+    EXPECT_TRUE(MaWahlTake(1));
+    EXPECT_EQ(Steuer().MaNameSText, "Bert");
+    EXPECT_EQ(Steuer().ViewMaNameSText, "Bert Brandt");
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    ExtendedRights();
+    InstallPasswordPrompt([] { PromptCancel(); });
+    EXPECT_TRUE(MaWahlTake(1));
+    EXPECT_EQ(Steuer().MaNameSText, "");
+    EXPECT_EQ(Steuer().ViewMaNameSText, "");
+
+    InstallPasswordPrompt([] { PromptCheck("bert"); });
+    EXPECT_TRUE(MaWahlTake(1));
+    EXPECT_EQ(Steuer().MaNameSText, "Bert");
+    EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
+}
+
+}  // namespace

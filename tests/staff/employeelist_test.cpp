@@ -1,0 +1,217 @@
+#include "staff/employeelist.h"
+
+#include "core/viewhooks.h"
+#include "staff/passwords.h"
+#include "staff/employeeselection.h"
+#include "core/foldersettings.h"
+#include "staffenv.h"
+
+namespace {
+
+class EmployeeListTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        WriteDataFile("dvma3.vld", {"Anna", "Bert"});
+        WriteDataFile("dvmapass.vld", {"Anna=mivo", "tadmin=\uFF8B", "Bert=\uFF9D", "kadmin=mivo"});
+        WriteDataFile("dvmawoch.vld", {"Bert=1111144", "Anna=1111100"});
+        WriteDataFile("dvmaabt.vld", {"Anna=Verkauf", "Bert=keine"});
+        WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt"});
+        WriteDataFile("dvmatelef.vld", {"Bert=0815"});
+        WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH"});
+        MListeFormShow();
+    }
+    void Add(const QString& key) {
+        MListe().MaNeuEdit = key;
+        ASSERT_TRUE(MListeAdd()) << MListe().ErrLabel.toStdString();
+    }
+};
+
+TEST_F(EmployeeListTest, NewKeyRules) {
+    const StringList keys{"Anna", "Bert"};
+    const struct {
+        QString key;
+        QString error;
+    } cases[] = {
+        {"", "Eingabefeld  'Neuer Mitarbeiter'  ist leer"},
+        {"Anna", " Mitarbeiter  Anna  ist bereits vorhanden !"},
+        {"A#b=c", "Das Zeichen '#' darf nicht verwendet werden!"},
+        {"Abcdefghi=", "Das Zeichen '=' darf nicht verwendet werden!"},
+        {"a/b", "Das Zeichen '/' darf nicht verwendet werden!"},
+        {"a\\b", "Das Zeichen '\\' darf nicht verwendet werden!"},
+        {"a\tb", "Steuerzeichen dürfen nicht verwendet werden!"},
+        {"Abcdefghijk", "Der Name darf max. 10 Zeichen lang sein!"},
+        {"..", "Der Name '..' darf nicht verwendet werden!"},
+        {".", "Der Name '.' darf nicht verwendet werden!"},
+        {"anna", " Mitarbeiter  anna  unterscheidet sich von  Anna  nur durch Groß-/Kleinschreibung !"},
+        {"TAdmin", "Der Name 'TAdmin' ist für das Programm reserviert!"},
+        {"Anna_lbez", "Der Name 'Anna_lbez' ist für das Programm reserviert!"},
+        {"_Anna", "Der Name '_Anna' ist für das Programm reserviert!"},
+        {"Abcdefghij", ""},
+        {" Carl Ott ", ""},
+        {"Jürgen", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckNewEmployeeKey(c.key, keys), c.error) << c.key.toStdString();
+}
+
+TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
+    MListeState& s = MListe();
+    Add("Carl");
+    s.Selected = 1;
+    Add("Dora");
+    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
+    EXPECT_EQ(s.Selected, 2);
+    EXPECT_EQ(MListeCounterText(), "4 Mitarbeiter");
+
+    s.Selected = 0;
+    MListeMove(-1);
+    s.Selected = 3;
+    MListeMove(+1);
+    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
+    EXPECT_TRUE(s.ErrLabel.isEmpty());
+    MListeMove(-1);
+    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Carl", "Bert"}));
+    EXPECT_EQ(s.Selected, 2);
+
+    s.Selected = -1;
+    MListeRemove();
+    EXPECT_EQ(s.ErrLabel, "Es ist kein Mitarbeiter markiert");
+    EXPECT_FALSE(MListeCanTransfer());
+    EXPECT_EQ(s.ErrLabel, "Markieren Sie einen Mitarbeiter (Quelldaten)");
+}
+
+TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
+    int repaints = 0;
+    Views().PaintMonthView = [&] { ++repaints; };
+    MListe().Selected = 1;
+    MListeRemove();
+    Add("Carl");
+    messages.Answer(1);
+
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen wirklich speichern ?"});
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Anna=1111100"}));
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Carl=keine"}));
+    EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert=Bert Brandt"}));
+    EXPECT_EQ(Lines("dvmatelef.vld"), QStringList({"Bert=0815"}));
+    EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
+    EXPECT_EQ(Main().AllEmployees.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
+    EXPECT_EQ(repaints, 1);
+    for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
+        EXPECT_FALSE(Exists(lock)) << lock;
+}
+
+TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
+    MListe().Selected = 1;
+    MListeMove(-1);
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
+    EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Bert=1111144", "Anna=1111100"}));
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Bert=keine", "Anna=Verkauf"}));
+}
+
+TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
+    for (const char* lock : {"~dvmawoch.vld", "~dvmaabt.vld", "~dvmapass.vld", "~dvma3.vld"}) {
+        SCOPED_TRACE(lock);
+        Hold(lock);
+        const auto before = Snapshot();
+        MListeFormShow();
+        Add("Carl");
+        messages.Clear();
+        EXPECT_EQ(MListeSave(), EditorResult::StayOpen);
+        EXPECT_EQ(messages.Texts(), QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
+                                                 QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(MListe().ListChanged, 1);
+        QFile::remove(DataPath(lock));
+    }
+}
+
+TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClose) {
+    ASSERT_EQ(AcquireEmployeeListLocks(), 1);
+    Add("Carl");
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_TRUE(Exists("~dvma3.vld"));
+    EXPECT_TRUE(Exists("~dvmapass.vld"));
+    MListeClose();
+    EXPECT_FALSE(Exists("~dvma3.vld"));
+    EXPECT_FALSE(Exists("~dvmapass.vld"));
+
+    Hold("~dvmapass.vld");
+    EXPECT_EQ(AcquireEmployeeListLocks(), 0);
+    EXPECT_FALSE(Exists("~dvma3.vld"));
+}
+
+TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
+    Add("Carl");
+    MListe().FirmaEdit = "Neue GmbH";
+    MListe().FirmaModified = true;
+    // Another workstation added a setting since the editor read the file.
+    WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
+    messages.Answer(0);
+
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
+    EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
+    EXPECT_EQ(Main().FirmaSText, " Neue GmbH");
+    EXPECT_TRUE(Exists("dvchange.vld"));
+    EXPECT_FALSE(Exists("~dvconfig.vld"));
+}
+
+TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
+    MListeState& s = MListe();
+    EXPECT_EQ(s.FirmaEdit, "Muster GmbH");
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});
+
+    s.FirmaEdit.clear();
+    EXPECT_EQ(MListeSave(), EditorResult::FocusTitle);
+    EXPECT_EQ(messages.Texts().last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
+
+    s.MaListeLBox.Clear();
+    const auto before = Snapshot();
+    EXPECT_EQ(MListeSave(), EditorResult::StayOpen);
+    EXPECT_EQ(messages.Texts().last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");
+    EXPECT_EQ(Snapshot(), before);
+
+    s.ListChanged = 1;
+    messages.Answer(0);
+    EXPECT_FALSE(MListeCancel());
+    EXPECT_EQ(messages.Texts().last(), "Wollen Sie die Änderungen wirklich verwerfen ?");
+}
+
+TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
+    QFile::remove(DataPath("dvmawoch.vld"));
+    QFile::remove(DataPath("dvmapass.vld"));
+    Add("Carl");
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_TRUE(messages.Texts().contains(
+        "Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
+    EXPECT_FALSE(Exists("dvmawoch.vld"));
+    EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Bert=mivo", "Carl=mivo"}));
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
+}
+
+TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
+    ZRaum().CacheModus = true;
+    // An own password change not yet synchronised.
+    WriteDataFile("dx_0007_9202403_tester_PC-TES_pwAnna.vld", {"Anna=\uFF9E"});
+    WriteDataFile("dxnum.vld", {"0007"});
+    const QByteArray passwordsBefore = ReadRaw("dvmapass.vld");
+    Add("Carl");
+    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
+    EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);
+    const QString changeFile = "dx_0008_9202403_tester_PC-TES_pwMliste.vld";
+    EXPECT_EQ(Lines(changeFile), QStringList({"Anna=\uFF9E", "Bert=\uFF9D", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_FALSE(Exists("dvchange.vld"));
+    EXPECT_FALSE(Exists("~dvmawoch.vld"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "staff/employeeselection.h"
+
+#include "core/viewhooks.h"
+#include "staff/contacts.h"
+#include "staff/namedfilters.h"
+#include "staffenv.h"
+
+namespace {
+
+class SelectionTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        Main().AllEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
+        Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        MaTelef().DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
+        // Not in the order of the employee list.
+        MaTelef().EmployeeDepartments =
+            StringList{"Dora=Verkauf", "Anna=keine", "Bert=Verkauf", "Carl=Lager", "Emil=keine"};
+        ZusFilter().SharedFilterLines = StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
+        ZusFilter().PersonalFilterLines = StringList{"team=Anna#"};
+        // The poll copies the selection into the rows at every repaint.
+        Views().PaintMonthView = [] {
+            const StringList& selected = MaFilter().MaFilterLBox;
+            Main().ShownEmployees = selected.IsEmpty() ? Main().AllEmployees : selected;
+        };
+        MaFilterFormShow();
+    }
+    int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
+    void ChooseDepartment(const QString& name) {
+        MaFilterFormShow();
+        MaFilter().AbtCBoxIndex = Index(MaFilter().AbtCBox, name);
+        AbtCBoxChange();
+        ApplyEmployeeFilter();
+    }
+    void ChooseFilter(int index) {
+        MaFilterFormShow();
+        MaFilter().FilterCBoxIndex = index;
+        FilterCBoxChange();
+        ApplyEmployeeFilter();
+    }
+    QStringList Rows() const { return Main().ShownEmployees.Lines(); }
+};
+
+TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
+    const MaFilterState& s = MaFilter();
+    EXPECT_EQ(s.ViewAlleMaLBox.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
+    EXPECT_EQ(s.AbtCBox, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
+    EXPECT_EQ(s.FilterCBox, QStringList({"Rest", "Team", "team"}));
+    EXPECT_EQ(s.CountMaLSText, "5");
+    EXPECT_EQ(s.StaticText1, "Alle Mitarbeiter anzeigen");
+}
+
+TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
+    ChooseDepartment("Verkauf");
+    EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
+    EXPECT_EQ(MaFilter().ViewMaFilterLBox.Lines(), QStringList({"Dora", "Bert Brandt"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+
+    // Closing and opening the dialog keeps the selection.
+    MaFilterFormShow();
+    ApplyEmployeeFilter();
+    EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+
+    // The former selection goes back to the end of the unselected lists.
+    MaFilter().AbtCBoxIndex = Index(MaFilter().AbtCBox, "Lager");
+    AbtCBoxChange();
+    ApplyEmployeeFilter();
+    EXPECT_EQ(Rows(), QStringList{"Carl"});
+    EXPECT_EQ(MaFilter().AlleMaLBox.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
+    ChooseDepartment("Leer");
+    EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, "");
+}
+
+TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
+    ChooseFilter(Index(MaFilter().FilterCBox, "Team"));
+    EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
+    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(Poll().AbtSTextCaption, " Team");
+
+    // The same name from the personal file takes the shared filter's line.
+    ChooseFilter(2);
+    EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
+
+    // The last member lacks its closing "#".
+    ChooseFilter(Index(MaFilter().FilterCBox, "Rest"));
+    EXPECT_EQ(Rows(), QStringList{"Carl"});
+
+    ZusFilter().SharedFilterLines = StringList{"Nobody=Xaver#"};
+    MaFilterDel();
+    ChooseFilter(0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+}
+
+TEST_F(SelectionTest, SelectionByHand) {
+    ChooseDepartment("Verkauf");
+    MaFilterWeg(0);
+    ApplyEmployeeFilter();
+    EXPECT_EQ(Rows(), QStringList{"Bert"});
+    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+
+    MaFilterDazu(0);
+    ApplyEmployeeFilter();
+    EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
+    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(Poll().AbtSTextCaption, " ");
+    EXPECT_EQ(MaFilter().StaticText1, "Ausgewählte Mitarbeiter anzeigen");
+
+    MaFilterWeg(1);
+    MaFilterWeg(0);
+    EXPECT_EQ(MaFilter().StaticText1, "Alle Mitarbeiter anzeigen");
+    MaFilterDel();
+    ApplyEmployeeFilter();
+    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+    EXPECT_EQ(MaFilter().CountMaFSText, "0");
+}
+
+TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
+    StringList many;
+    for (int i = 1; i <= 9; ++i) {
+        many.Add(QStringLiteral("M%1").arg(i));
+        MaTelef().EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
+    }
+    Main().AllEmployees = many;
+    MaTelef().DepartmentColours.Add("Acht=x");
+    MaTelef().DepartmentColours.Add("Sieben=x");
+    MaTelef().EmployeeDepartments.Add("M1=Sieben");
+    MaFilter().MaFilterLBox.Clear();
+    RowsPerPage = 8;
+
+    const struct {
+        QString department;  // empty: all employees
+        int rows;
+        bool nextStays;
+    } cases[] = {{"Acht", 8, true}, {"Sieben", 1, false}, {"", 9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.department.toStdString());
+        MainState& m = Main();
+        CurrentPage = 3;
+        m.AnfangSBtnEnabled = m.LastSBtnEnabled = m.NextSBtnEnabled = m.EndeSBtnEnabled = true;
+        if (c.department.isEmpty())
+            ShowAllEmployees();
+        else
+            ChooseDepartment(c.department);
+        EXPECT_EQ(Main().ShownEmployees.Count(), c.rows);
+        EXPECT_EQ(CurrentPage, 1);
+        EXPECT_FALSE(m.AnfangSBtnEnabled);
+        EXPECT_FALSE(m.LastSBtnEnabled);
+        EXPECT_EQ(m.NextSBtnEnabled, c.nextStays);
+        EXPECT_EQ(m.EndeSBtnEnabled, c.nextStays);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "staff/longnames.h"
+
+#include "core/viewhooks.h"
+#include "staffenv.h"
+
+namespace {
+
+class LongNameTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
+        WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
+        Views().ShowDayView = [this] { ++dayViews; };
+        MaLBezFormShow();
+    }
+    void Edit(const QString& key, const QString& longName) {
+        MaLBezChoose(key);
+        MaLBez().MaLBezEdit = longName;
+    }
+    int dayViews = 0;
+};
+
+TEST_F(LongNameTest, KeysAreSortedAndTheEditShowsTheLongName) {
+    EXPECT_EQ(MaLBez().MaLBezLBox, QStringList({"anna", "Bert", "Udo"}));
+    MaLBezChoose("Bert");
+    EXPECT_EQ(MaLBez().MaLBezEdit, "Bert Brandt");
+}
+
+TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
+    Edit("Bert", "");
+    Edit("anna", "Anna Abcdefghijklmnopq");
+    // Another workstation set a read-only flag meanwhile.
+    WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1", "Udo_lbez=1"});
+
+    EXPECT_TRUE(MaLBezSave());
+    EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert_lbez=1", "Udo_lbez=1", "anna=Anna Abcdefghijklmno"}));
+    EXPECT_EQ(Main().LongNames.Lines(), Lines("dvlbez.vld"));
+    EXPECT_TRUE(Exists("dvchange.vld"));
+    EXPECT_FALSE(Exists("~dvlbez.vld"));
+    EXPECT_EQ(dayViews, 1);
+}
+
+TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
+    Edit("Bert", "Bert Brandt");
+    EXPECT_TRUE(MaLBezSave());
+    EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen."});
+    EXPECT_EQ(dayViews, 1);
+
+    messages.Clear();
+    MaLBezFormShow();
+    const auto before = Snapshot();
+    EXPECT_TRUE(MaLBezSave());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(dayViews, 1);
+
+    Hold("~dvlbez.vld");
+    Edit("Udo", "Udo Ullrich");
+    EXPECT_FALSE(MaLBezSave());
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvlbez.vld )"});
+    EXPECT_EQ(ReadRaw("dvlbez.vld"), before.value("dvlbez.vld"));
+    EXPECT_EQ(Main().LongNames.Value("Udo"), "");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "staff/passwords.h"
+
+#include "core/viewhooks.h"
+#include "staffenv.h"
+
+namespace {
+
+QString Stored(const QString& password) { return InvertWideChars(password); }
+
+class PasswordTest : public StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        Main().LongNames = StringList{"Hans=Hans Maier"};
+        AktPass().AktPassREdit = StringList{
+            "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
+            "uadmin=" + Stored("urlaub"), "zadmin=mivo",
+        };
+        Views().PaintDayView = [this] { paints << "day"; };
+        Views().PaintWeekView = [this] { paints << "week"; };
+        Views().PaintMonthView = [this] { paints << "month"; };
+        Views().EmptyAppointmentClipboard = [this] { paints << "clipboard"; };
+    }
+    QStringList paints;
+};
+
+TEST_F(PasswordTest, InvertWideCharsComplementsEveryUnit) {
+    EXPECT_EQ(InvertWideChars("abc"), QString::fromUtf16(u"\uFF9E\uFF9D\uFF9C"));
+    EXPECT_EQ(InvertWideChars(QString()), QString());
+    QString everyUnit(0x10000, Qt::Uninitialized);
+    for (int u = 0; u < 0x10000; ++u) everyUnit[u] = QChar(char16_t(u));
+    const QString once = InvertWideChars(everyUnit);
+    EXPECT_EQ(once[0x41], QChar(char16_t(0xFFBE)));
+    EXPECT_EQ(InvertWideChars(once), everyUnit);
+}
+
+TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
+    const QStringList passwords = {"Müßig§", "Ärger", "日本語", "Ωmega", "p@ss=#1", "\U0001F600x"};
+    StringList lines;
+    for (int i = 0; i < passwords.size(); ++i)
+        ASSERT_EQ(WriteStoredPassword(lines, QString::number(i), passwords[i]), 1) << i;
+    ASSERT_EQ(SaveListToFile(DataPath("dvmapass.vld"), lines), 1);
+    const QByteArray raw = ReadRaw("dvmapass.vld");
+    StringList back;
+    ASSERT_EQ(LoadDataFile(DataPath("dvmapass.vld"), back), 1);
+    for (int i = 0; i < passwords.size(); ++i) {
+        EXPECT_TRUE(SamePassword(ReadStoredPassword(back, QString::number(i)), passwords[i])) << i;
+        EXPECT_FALSE(raw.contains(passwords[i].toUtf8())) << i;
+    }
+}
+
+TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
+    const struct {
+        QString password;
+        QString refusal;
+    } cases[] = {
+        {"mivo", "Dieses Passwort ist nicht zulässig !"},
+        {"", "Sie haben kein Passwort eingegeben"},
+        {QString(QChar(char16_t(0x2000))) + "a", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {QString(QChar(char16_t(0x27FF))), "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {QString(QChar(char16_t(0xFFF2))), "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {"5€", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {"a\nb", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {"Mivo", ""},
+        {"zwölf Zeichen!", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RefusedPasswordText(c.password), c.refusal);
+
+    StringList lines{"Hans=mivo"};
+    EXPECT_EQ(WriteStoredPassword(lines, "Hans", "mivo"), 0);
+    EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
+    ASSERT_EQ(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"), 1);
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "zwölf Zeic"));
+    ClearStoredPassword(lines, "Hans");
+    EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
+}
+
+TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) {
+    const StringList& lines = AktPass().AktPassREdit;
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Lea"), "mivo"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "hans1"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Nemo"), QString()));
+    EXPECT_TRUE(SamePassword(ReadRolePassword(lines, "zadmin"), InvertWideChars("mivo")));
+    EXPECT_TRUE(SamePassword(ReadRolePassword(lines, "tadmin"), "termin"));
+    EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{"mivo"}), "mivo"));
+    EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{Stored("geheim1234567")}), "geheim1234"));
+    EXPECT_TRUE(SamePassword(ReadStoredPassword(StringList{"X=" + Stored("abcdefghijkl")}, "X"), "abcdefghij"));
+}
+
+TEST_F(PasswordTest, RoleCheckByPromptMode) {
+    const struct {
+        int mode;
+        QString typed;
+        bool granted;
+    } cases[] = {
+        {0, "hans1", true},   {0, "termin", true},  {0, "urlaub", false}, {0, "krank", false},
+        {1, "krank", true},   {1, "hans1", false},  {1, "termin", false}, {2, "urlaub", true},
+        {2, "hans1", false},  {3, "hans1", true},   {3, "urlaub", true},  {3, "termin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
+        FillPasswordBuffers("Hans");
+        PasswordPromptMode = c.mode;
+        AktPass().Tag = 1;
+        EXPECT_EQ(PromptCheck(c.typed), c.granted);
+        EXPECT_EQ(EditRightGranted, c.granted ? 1 : 0);
+        EXPECT_TRUE(SamePassword(EnteredPassword, c.typed));
+        EXPECT_EQ(AktPass().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
+    }
+    EXPECT_FALSE(PromptCheck(""));
+    EXPECT_EQ(AktPass().ErrLabel, "Sie haben kein Passwort eingegeben");
+    EXPECT_TRUE(paints.isEmpty());
+}
+
+TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
+    AktPassState& s = AktPass();
+    s.Tag = 0;
+    ViewMode = 0;
+    EXPECT_TRUE(PromptCheck("hans1"));
+    EXPECT_TRUE(SamePassword(EnteredPassword, "hans1"));
+    EXPECT_EQ(paints, QStringList{"day"});
+    EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
+
+    ViewMode = 1;
+    EXPECT_TRUE(PromptCheck("urlaub"));
+    EXPECT_TRUE(PromptCheck("mivo"));
+    EXPECT_EQ(paints, QStringList{"day"});
+
+    EXPECT_FALSE(PromptCheck("falsch"));
+    EXPECT_EQ(s.ErrLabel, "Sie haben kein gültiges Passwort eingegeben");
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
+    EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
+
+    s.AktPassREdit.Clear();
+    EXPECT_FALSE(PromptCheck("mivo"));
+    EXPECT_EQ(EditRightGranted, 0);
+}
+
+TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
+    ViewMode = 2;
+    PromptReset();
+    EXPECT_TRUE(paints.isEmpty());
+    EnteredPassword = "hans1";
+    PromptReset();
+    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
+
+    EditRightGranted = 1;
+    PromptCancel();
+    EXPECT_EQ(EditRightGranted, 0);
+}
+
+TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
+    QStringList shown;
+    QString typed;
+    InstallPasswordPrompt([&] {
+        const AktPassState& s = AktPass();
+        shown << s.AktPassLabel + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
+        if (!typed.isEmpty()) PromptCheck(typed);
+    });
+    PasswordPromptMode = 0;
+    EXPECT_EQ(AskForRolePassword("Lea"), 1);
+    EXPECT_TRUE(shown.isEmpty());
+
+    EXPECT_EQ(AskForRolePassword("Hans"), 0);
+    typed = "hans1";
+    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
+
+    shown.clear();
+    PasswordPromptMode = 3;
+    typed = "urlaub";
+    EnteredPassword = "mivo";
+    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    PasswordPromptMode = 1;
+    typed = "krank";
+    EXPECT_EQ(AskForRolePassword("Lea", "Krank"), 1);
+    EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
+                                  "Passwort für  Krank-Administrator eingeben | -"}));
+    EXPECT_EQ(AktPass().StaticText1, "( oder Termin-Administrator-Passwort )");
+    EXPECT_TRUE(AktPass().StaticText1Visible);
+
+    shown.clear();
+    PasswordPromptMode = 0;
+    EnteredPassword = "mivo";
+    AktPass().Tag = 10;
+    EXPECT_EQ(AskForRolePassword("Hans"), 0);
+    AktPass().AktPassREdit.Clear();
+    EXPECT_EQ(AskForRolePassword("Lea"), 0);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// The settings window's workstation pages without the window: the values its
+// close writes, the restart notices, the close checks and the page-4 buttons.
+#include "staff/workstationsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+
+#include "appointments/timerangepicker.h"
+#include "appointments/daystore.h"
+#include "core/changefiles.h"
+#include "core/colours.h"
+#include "core/mainlayout.h"
+#include "core/workstation.h"
+#include "platform/registry.h"
+#include "staff/passwords.h"
+#include "staff/employeeselection.h"
+#include "core/foldersettings.h"
+#include "staff/namedfilters.h"
+#include "staffenv.h"
+
+namespace {
+
+class SteuerTest : public StaffTest {
+protected:
+    QString Stored(const char* name) const {
+        return Registry(Registry::Key::Velorin).ReadString(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
+    SteuerState& s = Steuer();
+    s.CBoxTicker = false;
+    s.CBoxAbtFarben = true;
+    s.RBtnMon = false;
+    s.RBtnWoc = true;
+    s.AnordnungCBox = -1;  // nothing chosen
+    s.AnzMapsCBox = -1;
+    s.MaNameSText = "Anna";
+    s.CBoxWecker = true;
+    s.WarnzeitCBox = 2;
+    s.ReminderTypeFlags = "11011111111111111111";
+    s.BreiteMainCBox = 3;
+    s.AutoAktuCBox = 3;
+    s.FarbeWTrennColour = Colour::Red;
+    s.SicherAbfrageCBox = true;
+    s.PdfActionChoice = PdfAction::Upload2;
+
+    ASSERT_EQ(WriteWorkstationSettings(), 1);
+    // Kind 3 off, kinds 13 to 20 always off.
+    const QList<std::pair<QString, QString>> expected = {
+        {"tticker", "aus"},       {"ntticker", "an"},         {"tbes", "an"},
+        {"wtbes", "an"},          {"abtfarben", "an"},        {"farbetbereich", "an"},
+        {"vormonat", "an"},       {"folgemonat", "an"},       {"vorwoche", "an"},
+        {"folgewoche", "an"},     {"uebersicht", "2"},        {"tfilter", "aus"},
+        {"anordnung", "0"},       {"anzmaps", "5"},           {"te_name", "Anna"},
+        {"te_memo", "an"},        {"te_min", "2"},            {"alarmbox", "11011111111100000000"},
+        {"tesound", "0"},         {"deltapixel", "3"},        {"autoaktu", "3"},
+        {"raster5", "an"},        {"lin_arbzeit", "an"},      {"alampe", "aus"},
+        {"woctrenn", "aus"},      {"woctrennfarbe", "255"},   {"monatraster", "aus"},
+        {"oldirect", "aus"},      {"erwbesmonatue", "aus"},   {"app_in_systray", "aus"},
+        {"sicher_abfrage", "aus"}, {"pdf_ordnerdialog", "aus"}, {"pdf_passwort", "aus"},
+        {"pdf_email", "aus"},     {"pdf_upload2", "an"},      {"pdf_uplnachricht2", "aus"},
+        {"oldirectauto", "aus"},  {"outlookauto_ivall", "4"},
+    };
+    EXPECT_EQ(WorkstationValues(), expected);
+    for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
+
+    EXPECT_EQ(AutoRefreshTickInterval, 10);  // "5 min" takes effect at once
+    EXPECT_TRUE(Main().AlarmImageVisible);
+    EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für   30 min. vorher");
+    EXPECT_FALSE(Main().OlDirectSBtnEnabled);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
+    WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
+    SteuerState& s = Steuer();
+    s.CBoxTicker = false;
+    s.CBoxNTTicker = s.CBoxTBes = s.CBoxWBes = false;
+    s.CBoxAbtFarben = true;
+    s.CBoxTBereich = false;
+    s.CBoxMonMinus = s.CBoxMonPlus = s.CBoxWocMinus = s.CBoxWocPlus = false;
+    s.RBtnMon = false;
+    s.RBtnTag = true;
+    s.CBoxAbtFilter = true;
+    s.AnordnungCBox = 1;
+    s.AnzMapsCBox = 7;
+    s.MaNameSText = "Anna";
+    s.CBoxWecker = true;
+    s.WarnzeitCBox = 4;
+    s.ReminderTypeFlags = "01010101010100000000";
+    s.TeSoundCBox = 3;
+    s.BreiteMainCBox = 2;
+    s.AutoAktuCBox = 5;
+    s.CBox5Raster = s.CBoxArbzeit = false;
+    s.CBoxALampe = true;
+    s.WocTrennCBox = true;
+    s.FarbeWTrennColour = 0x123456;
+    s.MonTagRasterCBox = true;
+    s.CBoxErwBesMonatDruck = s.SysTrayCBox = s.SicherAbfrageCBox = s.PdfOrdnerCBox = s.PdfPasswortCBox = true;
+    s.PdfActionChoice = PdfAction::UplNachricht2;
+    ASSERT_EQ(WriteWorkstationSettings(), 1);
+    const SteuerState written = s;
+
+    ResetMainState();
+    ResetWorkstationState();
+    ASSERT_EQ(ReadWorkstationSettings(), 1);
+    const WindowSettings window = ReadWindowSettings();
+    EXPECT_EQ(window.layout, 1);
+    EXPECT_EQ(window.rowsPerPageIndex, 7);
+    EXPECT_EQ(window.deltaPixel, 2);
+    const SteuerState& r = Steuer();
+    EXPECT_EQ(std::tuple(r.CBoxTicker, r.CBoxNTTicker, r.CBoxTBes, r.CBoxWBes, r.CBoxAbtFarben, r.CBoxTBereich),
+              std::tuple(false, false, false, false, true, false));
+    EXPECT_EQ(std::tuple(r.CBoxMonMinus, r.CBoxMonPlus, r.CBoxWocMinus, r.CBoxWocPlus),
+              std::tuple(false, false, false, false));
+    EXPECT_EQ(std::tuple(r.RBtnTag, r.RBtnMon, r.RBtnWoc, ViewMode), std::tuple(true, false, false, 0));
+    EXPECT_TRUE(r.CBoxAbtFilter);
+    EXPECT_EQ(r.MaNameSText, "Anna");
+    EXPECT_EQ(r.ViewMaNameSText, "Anna Alt");
+    EXPECT_EQ(std::tuple(r.CBoxWecker, r.WarnzeitCBox, r.TeSoundCBox, r.AutoAktuCBox), std::tuple(true, 4, 3, 5));
+    EXPECT_EQ(r.ReminderTypeFlags, written.ReminderTypeFlags);
+    EXPECT_EQ(AutoRefreshTickInterval, 120);
+    EXPECT_EQ(std::tuple(r.CBox5Raster, r.CBoxArbzeit, r.CBoxALampe, r.WocTrennCBox, r.MonTagRasterCBox),
+              std::tuple(false, false, true, true, true));
+    EXPECT_EQ(r.FarbeWTrennColour, 0x123456);
+    EXPECT_EQ(std::tuple(r.CBoxErwBesMonatDruck, r.SysTrayCBox, r.SicherAbfrageCBox, r.PdfOrdnerCBox,
+                         r.PdfPasswortCBox),
+              std::tuple(true, true, true, true, true));
+    EXPECT_EQ(r.PdfActionChoice, PdfAction::UplNachricht2);
+}
+
+TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
+    const QString file = Registry(Registry::Key::Velorin).FilePath();
+    QDir().mkpath(file);  // a folder in the settings file's place
+    Steuer().CBoxWecker = false;
+    Main().AlarmImageVisible = true;
+    EXPECT_EQ(WriteWorkstationSettings(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
+    EXPECT_FALSE(Main().AlarmImageVisible);  // the reminder image comes first
+}
+
+TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
+    const QString restart = "Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !";
+    SteuerState& s = Steuer();
+    s.BreiteMainItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
+    s.BreiteMainCBox = 0;
+    s.AnzMapsCBox = 3;
+    Main().Layout = 0;
+    SteuerFormShow(96);
+    EXPECT_EQ(s.StaticText19, " 0.0 cm ");
+    EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
+
+    AnordnungCBoxChange(1);
+    AnordnungCBoxChange(0);  // back: no notice
+    AnzMapsCBoxChange(20);   // 25 employees per page
+    AnordnungCBoxChange(1);
+    BreiteMainCBoxChange(1, 96);
+    EXPECT_EQ(s.StaticText19, " 2.6 cm ");
+    EXPECT_EQ(messages.Texts(),
+              QStringList({restart, restart,
+                           restart + "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !",
+                           restart}));
+    EXPECT_EQ(ExtraWidthCentimetres("200 Pixel", 120), " 4.2 cm ");
+}
+
+TEST_F(SteuerTest, HelpTopicsOfThePages) {
+    const int expected[] = {901, 902, 903, 904, 956, 957, 0};
+    for (int page = 0; page <= 6; ++page) EXPECT_EQ(HelpTopicOfPage(page), expected[page]) << page;
+    EXPECT_EQ(HelpTopicOfPage(-1), 0);
+}
+
+TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
+    const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
+    SteuerState& s = Steuer();
+    s.CBoxWecker = true;
+    s.CBoxALampe = true;
+    EXPECT_FALSE(CloseBtnAllowsClose());
+    s.CBoxWecker = false;
+    EXPECT_FALSE(CloseBtnAllowsClose());
+    s.CBoxALampe = false;
+    EXPECT_TRUE(CloseBtnAllowsClose());
+    s.CBoxWecker = s.CBoxALampe = true;
+    s.MaNameSText = "Anna";
+    EXPECT_TRUE(CloseBtnAllowsClose());
+    EXPECT_EQ(messages.Texts(),
+              QStringList({"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
+                           "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
+}
+
+TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
+    LastMonthCheckSecond = 40;
+    SetNeighbourDays(NeighbourDays::MonthBefore, false);
+    EXPECT_EQ(ShowPreviousMonthDays, 0);
+    EXPECT_EQ(LastMonthCheckSecond, 40);  // unticking only clears the flag
+    SetNeighbourDays(NeighbourDays::WeekAfter, true);
+    EXPECT_EQ(WeekShowsNextMonth, 1);
+    EXPECT_TRUE(Steuer().CBoxWocPlus);
+    EXPECT_EQ(LastMonthCheckSecond, 0);
+
+    Main().AbtFarbenSBtnEnabled = false;
+    CBoxAbtFarbenClick();
+    EXPECT_TRUE(Main().AbtFarbenSBtnEnabled && Steuer().CBoxTBereichEnabled);
+    CBoxAbtFarbenClick();
+    EXPECT_FALSE(Main().AbtFarbenSBtnEnabled || Steuer().CBoxTBereichEnabled);
+}
+
+TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
+    int timerTold = 0;
+    SteuerOwners().WorkstationEmployeeChanged = [&] { ++timerTold; };
+    Steuer().MaNameSText = "Anna";
+    WorkstationEmployeeChosen("Anna");  // the same again: nothing
+    EXPECT_FALSE(Exists("dvchange.vld"));
+    EXPECT_EQ(timerTold, 0);
+
+    WorkstationEmployeeChosen("Bert");
+    EXPECT_TRUE(Exists("dvchange.vld"));
+    EXPECT_EQ(timerTold, 1);
+
+    QFile::remove(DataPath("dvchange.vld"));
+    ZRaum().CacheModus = true;  // cloud mode writes no change marker
+    WorkstationEmployeeChosen("Carl");
+    EXPECT_FALSE(Exists("dvchange.vld"));
+    EXPECT_EQ(timerTold, 2);
+    SteuerOwners().WorkstationEmployeeChanged = nullptr;
+}
+
+TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
+    Main().AllEmployees = StringList{"Anna", "Bert"};
+    Steuer().MaNameSText = "Anna";
+    Steuer().ViewMaNameSText = "Anna Alt";
+    ZusFilter().SharedFilterLines = StringList{"Team=Anna#Bert#"};
+    ZusFilter().PersonalFilterLines = StringList{"Meine=Bert#"};
+    JoinFilterLines();
+    MaFilterFormShow();
+    MaFilter().FilterCBoxIndex = int(MaFilter().FilterCBox.indexOf("Meine"));
+    FilterCBoxChange();
+    ASSERT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
+    DelSBtnClick();
+    EXPECT_EQ(Steuer().MaNameSText, "");
+    EXPECT_EQ(Steuer().ViewMaNameSText, "");
+    EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
+    EXPECT_TRUE(MaFilter().MaFilterLBox.IsEmpty());
+    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+}
+
+TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
+    bool lockedWhileShown = false;
+    int shown = 0;
+    const auto show = [&] {
+        ++shown;
+        lockedWhileShown = Exists("~dvmapass.vld");
+    };
+    EXPECT_EQ(PassWBtnClick(show), 1);
+    EXPECT_TRUE(lockedWhileShown);
+    EXPECT_FALSE(Exists("~dvmapass.vld"));
+
+    Hold("~dvmapass.vld");
+    EXPECT_EQ(PassWBtnClick(show), 0);
+    EXPECT_EQ(messages.Texts(), QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
+                                             "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
+    EXPECT_TRUE(Exists("~dvmapass.vld"));  // the other workstation's lock stays
+
+    // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
+    messages.Clear();
+    ZRaum().CacheModus = true;
+    SyncroImageCenter = 1;
+    EXPECT_EQ(PassWBtnClick(show), 0);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].kind, -1);  // the notice window
+    SyncroImageCenter = 0;
+    EXPECT_EQ(PassWBtnClick(show), 1);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
+    const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
+    int opened = 0;
+    EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 0);
+    bool asked = false;
+    InstallPasswordPrompt([&] { asked = true; });
+    EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 0);
+    EXPECT_FALSE(asked);  // no password is asked for
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
+                           "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
+
+    Steuer().MaNameSText = "Anna";
+    AktPass().AktPassREdit = StringList{"Anna=mivo"};
+    EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
+    EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);
+    EXPECT_EQ(opened, 2);
+    InstallPasswordPrompt(nullptr);
+}
+
+TEST_F(SteuerTest, AutostartEntryComesAndGoesAtOnce) {
+    EXPECT_FALSE(AutostartEntryExists());
+    AddAutostartEntry();
+    ASSERT_TRUE(AutostartEntryExists());
+    QFile entry(AutostartEntryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    entry.close();
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
+    RemoveAutostartEntry();
+    EXPECT_FALSE(AutostartEntryExists());
+    RemoveAutostartEntry();  // already gone: nothing changes
+    EXPECT_FALSE(AutostartEntryExists());
+}
+
+}  // namespace
