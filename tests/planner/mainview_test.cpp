@@ -193,17 +193,14 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
     }
 }
 
-TEST_F(PlannerScreenshot, LegendCaptionShowsWholeInLayout0) {
-    OpenFixtureWindow(0);
-    if (HasFatalFailure()) return;
-    ExpectLegendCaptionUncovered();
-}
+class LegendCaption : public PlannerScreenshot, public ::testing::WithParamInterface<int> {};
 
-TEST_F(PlannerScreenshot, LegendCaptionShowsWholeInLayout1) {
-    OpenFixtureWindow(1);
+TEST_P(LegendCaption, ShowsWholeInTheLayout) {
+    OpenFixtureWindow(GetParam());
     if (HasFatalFailure()) return;
     ExpectLegendCaptionUncovered();
 }
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LegendCaption, ::testing::Values(0, 1));
 
 // The page caption's go-to-page dialog is not there yet; the button beside the
 // help button puts the window away.
