@@ -5,8 +5,8 @@ const char* const kNoClipboardEntryNotice = "Kein Termin in der Zwischenablage !
 
 namespace {
 MainCommand Control(const char* name, const QString& caption, const QString& hint, int menu = -1,
-                    const QString& menuCaption = {}) {
-    return {QString::fromLatin1(name), QString::fromLatin1(name), caption, hint, menu, menuCaption};
+                    const QString& menuCaption = {}, bool separatorBefore = false) {
+    return {QString::fromLatin1(name), QString::fromLatin1(name), caption, hint, menu, menuCaption, separatorBefore};
 }
 MainCommand Menu(const char* name, int menu, const QString& menuCaption, bool separatorBefore = false) {
     return {QString::fromLatin1(name), {}, {}, {}, menu, menuCaption, separatorBefore};
@@ -24,8 +24,21 @@ const QList<MainCommand>& MainCommands() {
         Menu("MenuMonat", kMenuAnzeige, QStringLiteral("Monatsü&bersicht")),
         Menu("MenuWoche", kMenuAnzeige, QStringLiteral("&Wochenübersicht")),
         Menu("MenuTag", kMenuAnzeige, QStringLiteral("Tagesüb&ersicht")),
+        // The date steps: a button each, and all but the week steps in the menu.
+        Control("JahrM_SBtn", QStringLiteral("-"), {}, kMenuAnzeige, QStringLiteral("Jah&r -"), true),
+        Control("JahrP_SBtn", QStringLiteral("+"), {}, kMenuAnzeige, QStringLiteral("Ja&hr +")),
+        Control("MonatM_SBtn", QStringLiteral("-"), {}, kMenuAnzeige, QStringLiteral("Mo&nat -")),
+        Control("MonatP_SBtn", QStringLiteral("+"), {}, kMenuAnzeige, QStringLiteral("M&onat +")),
+        Control("TagM_SBtn", QStringLiteral("-"), {}, kMenuAnzeige, QStringLiteral("T&ag -")),
+        Control("TagP_SBtn", QStringLiteral("+"), {}, kMenuAnzeige, QStringLiteral("&Tag +")),
+        Control("WocM_SBtn", QStringLiteral("-"), {}),
+        Control("WocP_SBtn", QStringLiteral("+"), {}),
+        // Its caption is today's date, written at construction and by the clock.
+        Control("HeuteSBtn", {}, {}, kMenuAnzeige, QStringLiteral("Heuti&ger Tag")),
+        // The page caption; its go-to-page dialog belongs to the time recording.
+        Control("SeiteSText", {}, {}),
         Control("JahrKalSBtn", QStringLiteral("Kalender"), QStringLiteral("Jahreskalender anzeigen"), kMenuAnzeige,
-                QStringLiteral("&Jahreskalender")),
+                QStringLiteral("&Jahreskalender"), true),
         Control("LaTeChSBtn", QStringLiteral("Termin?"), QStringLiteral("Terminhinweise anzeigen"), kMenuAnzeige,
                 QStringLiteral("Terminhinweise an&zeigen")),
         Control("UeJahrSBtn", QStringLiteral("Jahresübersicht"), QStringLiteral("Übersicht anzeigen"), kMenuAnzeige,
@@ -37,6 +50,7 @@ const QList<MainCommand>& MainCommands() {
         Control("IcalSBtn", QStringLiteral("iCal"), QStringLiteral("ics-Datei im-/exportieren")),
         Control("PWortSBtn", QStringLiteral("Passwort"), {}),
         Control("HilfeSBtn", {}, QStringLiteral("Hilfedatei öffnen")),
+        Control("InTrayLegenSBtn", {}, QStringLiteral("Verkleinern in SysTray (Taskleiste rechter Bereich)")),
         Control("Hin_linImage", {}, QStringLiteral(" Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ")),
         Control("Hin_mitImage", {}, QStringLiteral(" Klicken Sie auf den mittleren Teil eines Mitarbeiterfeldes ")),
         Control("Hin_recImage", {}, QStringLiteral(" Klicken Sie auf den rechten Teil eines Mitarbeiterfeldes ")),

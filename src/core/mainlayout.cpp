@@ -25,7 +25,7 @@ int WindowWidth() { return ExtraWidth + static_cast<int>(Main().BaseWidth); }
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
 const char* const kPanel1Buttons[] = {"HeuteSBtn", "JahrKalSBtn", "LaTeChSBtn",
                                       "ZwiAblageSBtn", "IcalSBtn", "AnsichtSBtn"};
-constexpr int kPanel3Width = 192, kPanel3Height = 28;
+constexpr int kPanel3Width = 200, kPanel3Height = 28;
 constexpr int kPanel6Width = 40, kPanel6Height = 64;
 constexpr int kHintImageWidth = 50, kHintImageHeight = 28;
 constexpr int kPanel5Width = 170, kPanel5Height = 21;
@@ -54,6 +54,38 @@ void AddPagingControls(Placer& p) {
     p.Add("SeiteSText", "Panel5", 52, 3, 65, 15);
     p.Add("NextSBtn", "Panel5", 118, 1, 22, 19);
     p.Add("EndeSBtn", "Panel5", 144, 1, 22, 19);
+}
+
+// Both layouts: minus, caption and plus of the day, the month and the year,
+// one after the other in Panel3, so that they read as a date.
+void AddDateSteps(Placer& p) {
+    struct Step {
+        const char* minus;
+        const char* caption;
+        const char* plus;
+        int captionWidth;
+    };
+    const Step steps[] = {{"TagM_SBtn", "TagPlusMinusSText", "TagP_SBtn", 22},
+                          {"MonatM_SBtn", "ZeigMonatSText", "MonatP_SBtn", 56},
+                          {"JahrM_SBtn", "ZeigJahrSText", "JahrP_SBtn", 28}};
+    constexpr int kButtonWidth = 14, kButtonHeight = 20, kGap = 3;
+    const int top = (kPanel3Height - kButtonHeight) / 2;
+    int left = 2;
+    for (const Step& s : steps) {
+        p.Add(s.minus, "Panel3", left, top, kButtonWidth, kButtonHeight);
+        left += kButtonWidth;
+        p.Add(s.caption, "Panel3", left, top, s.captionWidth, kButtonHeight);
+        left += s.captionWidth;
+        p.Add(s.plus, "Panel3", left, top, kButtonWidth, kButtonHeight);
+        left += kButtonWidth + kGap;
+    }
+}
+
+// The week steps sit left and right of the date caption that Panel4 frames.
+void AddWeekSteps(Placer& p) {
+    const QRect panel = p.Of("Panel4");
+    p.Add("WocM_SBtn", "Panel4", 2, 4, 20, 20);
+    p.Add("WocP_SBtn", "Panel4", panel.width() - 22, 4, 20, 20);
 }
 
 void AddHintImages(Placer& p, int left, int top) {
@@ -90,13 +122,16 @@ void PlaceLayout0(Placer& p) {
     p.Add("SchluesselImage", "", 28 - 12, 186 - 16, 16, 16);
     p.Add("FirmaImage", "", 240, 10, 228, 20);
     p.Add("Panel3", "", 272, 30, kPanel3Width, kPanel3Height);
+    AddDateSteps(p);
     p.Add("Panel1", "", 474, 6, 332, 64);
     AddPanel1(p, {4, 68, 122, 172, 260, 288}, {42, 42, 42, 42, 42, 42}, 8, 183);
     p.Add("Panel6", "", 474 + 332 + 1, 6, kPanel6Width, kPanel6Height);
     p.Add("Panel4", "", GridLeft + 260 - 24, GridRowsTop - 58 - 4, 308, 28);
+    AddWeekSteps(p);
     p.Add("ZeigTagSText", "", GridLeft + 260, GridRowsTop - 58, 260, 20);
     p.Add("BkpHinweisLabel", "", 278, 72, 210, 32);
-    p.Add("BuildSText", "", width - 8 - kBuildTextWidth, 72, kBuildTextWidth, 14);
+    // Ends left of where the legend writes "Schnelleingabe" above its quick kinds.
+    p.Add("BuildSText", "", LegendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
     AddClipboardCaption(p, LegendLeft - 123, LegendTop + 56, 245);
     AddHintImages(p, 28, rows + 58);
 
@@ -144,11 +179,12 @@ void PlaceLayout1(Placer& p) {
     AddPanel1(p, {3, 67, 121, 14, 102, 130}, {84, 84, 84, 106, 106, 106}, 42, 8);
     const int panel3Top = 32 + 140 + 16;
     p.Add("Panel3", "", 16, panel3Top, kPanel3Width, kPanel3Height);
+    AddDateSteps(p);
     p.Add("Panel4", "", GridLeft + 280 - 24, GridRowsTop - 58 - 5, 308, 28);
+    AddWeekSteps(p);
     p.Add("ZeigTagSText", "", GridLeft + 280, GridRowsTop - 58, 260, 20);
     p.Add("Panel6", "", 16 + 192 + 1, 32, kPanel6Width, kPanel6Height);
     p.Add("BkpHinweisLabel", "", width - 8 - 210, 6, 210, 32);
-    p.Add("BuildSText", "", width - 8 - kBuildTextWidth, 40, kBuildTextWidth, 14);
 
     const int panel2Top = MiniCalendarTop + 148;
     p.Add("Panel2", "", 16 + 126, panel2Top, 110, 234);
@@ -172,6 +208,8 @@ void PlaceLayout1(Placer& p) {
     const int panel2Bottom = panel2Top + 234;
     AddClipboardCaption(p, 16 + 14, panel2Bottom + 8, 220);
     p.Add("Panel7", "", 16, panel2Bottom + 32, 236, 114);
+    // Under the status block: above the grid it would cover the month header.
+    p.Add("BuildSText", "", 16, panel2Bottom + 32 + 114 + 4, 236, 14);
     p.Add("Panel5", "Panel7", 54, 5, kPanel5Width, kPanel5Height);
     AddPagingControls(p);
     p.Add("B7Label", "Panel7", 8, 8, 40, 13);

@@ -186,18 +186,47 @@ TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
     EXPECT_EQ(PlacementOf(list, "AnzMaSText").topLeft(), QPoint(66, 72));
 }
 
-TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceAfterItsParent) {
+TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceInsideItsParent) {
     QSet<QString> names[2];
     for (int layout : {0, 1}) {
         ResetMainState();
         StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
-        for (const ControlPlacement& p : MainControlPlacements()) {
+        const QList<ControlPlacement> list = MainControlPlacements();
+        for (const ControlPlacement& p : list) {
             EXPECT_FALSE(names[layout].contains(p.name)) << p.name.toStdString();
             EXPECT_TRUE(p.parent.isEmpty() || names[layout].contains(p.parent)) << p.name.toStdString();
             names[layout].insert(p.name);
+            if (!p.parent.isEmpty())
+                EXPECT_TRUE(QRect(QPoint(0, 0), PlacementOf(list, p.parent).size())
+                                .contains(p.rect))
+                    << p.name.toStdString() << " in layout " << layout;
         }
     }
     EXPECT_EQ(names[0], names[1]);
+}
+
+// The step buttons and the date between them, side by side in Panel3 (the
+// week steps in Panel4) without covering one another, in both layouts.
+TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
+    const char* const row[] = {"TagM_SBtn",   "TagPlusMinusSText", "TagP_SBtn", "MonatM_SBtn", "ZeigMonatSText",
+                               "MonatP_SBtn", "JahrM_SBtn",        "ZeigJahrSText", "JahrP_SBtn"};
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        ResetMainState();
+        StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
+        const QList<ControlPlacement> list = MainControlPlacements();
+        int right = 0;
+        for (const char* name : row) {
+            const QRect r = PlacementOf(list, name);
+            EXPECT_GE(r.left(), right) << name;
+            EXPECT_GE(r.width(), 14) << name;
+            right = r.left() + r.width();
+        }
+        const QRect back = PlacementOf(list, "WocM_SBtn"), forward = PlacementOf(list, "WocP_SBtn");
+        const QRect caption = PlacementOf(list, "ZeigTagSText").translated(-PlacementOf(list, "Panel4").topLeft());
+        EXPECT_LE(back.right(), caption.left());
+        EXPECT_GE(forward.left(), caption.right());
+    }
 }
 
 TEST(BuildCaption, FormatsCompileDateAndTime) {

@@ -1,9 +1,13 @@
+#include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
+#include "core/messages.h"
 #include "planner/dayview.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/navigation.h"
@@ -19,8 +23,8 @@ class PlannerScreenshot : public PlannerTest {
         MainForm = nullptr;
         PlannerTest::TearDown();
     }
-    // The fixture as a data folder, opened by a shown main window.
-    void OpenFixtureWindow() {
+    // The fixture as a data folder, opened by a shown main window of that layout.
+    void OpenFixtureWindow(int layout = 0) {
     ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
     LoadFixture();
     StringList config = KindSettings();
@@ -28,11 +32,43 @@ class PlannerScreenshot : public PlannerTest {
     WriteDataFile("dvconfig.vld", config.Lines());
     WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
     Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
+    Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
     Steuer() = SteuerState{};
 
     MainForm = new TMainForm;
     MainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    }
+
+    static QAction* MenuEntry(const QString& caption) {
+        for (QAction* menu : MainForm->menuBar()->actions())
+            if (menu->menu())
+                for (QAction* a : menu->menu()->actions())
+                    if (a->text() == caption) return a;
+        return nullptr;
+    }
+
+    // What the view painted where the legend writes "Schnelleingabe" shows in the
+    // window, and nothing it painted lies under the build caption.
+    static void ExpectLegendCaptionUncovered() {
+        const QImage painted = MainForm->PlannerSurface->Image();
+        const QImage shown = MainForm->centralWidget()->grab().toImage();
+        const QPoint quick = LegendGroupOrigin(4);
+        int inked = 0, hidden = 0;
+        for (int y = quick.y() - 15; y < quick.y() - 1; ++y)
+            for (int x = quick.x() + 2; x < quick.x() + 80; ++x) {
+                const QRgb p = painted.pixel(x, y) & 0xFFFFFF;
+                if (p != 0xC0C0C0) ++inked;
+                if ((shown.pixel(x, y) & 0xFFFFFF) != p) ++hidden;
+            }
+        EXPECT_GT(inked, 30);
+        EXPECT_EQ(hidden, 0);
+        const QRect build = MainForm->BuildSText->geometry();
+        int under = 0;
+        for (int y = build.top(); y <= build.bottom(); ++y)
+            for (int x = build.left(); x <= build.right(); ++x)
+                if ((painted.pixel(x, y) & 0xFFFFFF) != 0xC0C0C0) ++under;
+        EXPECT_EQ(under, 0);
     }
 };
 
@@ -84,4 +120,101 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     ShowWeekViewMode();
     EXPECT_EQ(ViewMode, 2);
     save("artefacts/planner_week_view.png");
+}
+
+// Every date step of the window by a click on its button and by its menu entry:
+// the date and view it shows, the date beside the step buttons, and the week
+// buttons only in the week view.
+TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* menu;  // nullptr: the step has no menu entry
+        int year, month, day, mode;
+        const char* date;
+        int shownMode;
+    };
+    const Case cases[] = {
+        {"year back in 1980", "JahrM_SBtn", "Jah&r -", 1980, 5, 9, 0, "09.05.1980", 0},
+        {"year back", "JahrM_SBtn", "Jah&r -", 2024, 3, 31, 0, "01.03.2023", 1},
+        {"year forward in 2030", "JahrP_SBtn", "Ja&hr +", 2030, 5, 9, 0, "09.05.2030", 0},
+        {"year forward", "JahrP_SBtn", "Ja&hr +", 2029, 12, 5, 2, "01.12.2030", 1},
+        {"month back in January 1980", "MonatM_SBtn", "Mo&nat -", 1980, 1, 15, 0, "01.01.1980", 1},
+        {"month back over the year", "MonatM_SBtn", "Mo&nat -", 1981, 1, 15, 0, "01.12.1980", 1},
+        {"month forward in December 2030", "MonatP_SBtn", "M&onat +", 2030, 12, 15, 0, "01.12.2030", 1},
+        {"month forward from the 31st", "MonatP_SBtn", "M&onat +", 2024, 1, 31, 2, "01.02.2024", 1},
+        {"day back on 1 January 1980", "TagM_SBtn", "T&ag -", 1980, 1, 1, 1, "01.01.1980", 0},
+        {"day back over the month", "TagM_SBtn", "T&ag -", 2024, 3, 1, 1, "29.02.2024", 0},
+        {"day forward on 31 December 2030", "TagP_SBtn", "&Tag +", 2030, 12, 31, 1, "31.12.2030", 0},
+        {"day forward over the year", "TagP_SBtn", "&Tag +", 2024, 12, 31, 2, "01.01.2025", 0},
+        {"week forward over the month end", "WocP_SBtn", nullptr, 2024, 3, 27, 2, "01.04.2024", 2},
+        {"week forward in December 2030", "WocP_SBtn", nullptr, 2030, 12, 31, 2, "01.12.2030", 2},
+        {"week back over the month start", "WocM_SBtn", nullptr, 2024, 3, 2, 2, "26.02.2024", 2},
+        {"week back in January 1980", "WocM_SBtn", nullptr, 1980, 1, 3, 2, "28.01.1980", 2},
+        {"today", "HeuteSBtn", "Heuti&ger Tag", 2020, 7, 7, 2, "12.03.2024", 0},
+    };
+    const QStringList months = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    auto label = [](const char* name) { return MainForm->findChild<QLabel*>(QString::fromLatin1(name)); };
+    for (const Case& k : cases) {
+        for (const bool byMenu : {false, true}) {
+            if (byMenu && !k.menu) continue;
+            SCOPED_TRACE(std::string(k.name) + (byMenu ? " by the menu" : " by the button"));
+            ShownYear = k.year;
+            ShownMonth = k.month;
+            ShownDay = k.day;
+            ViewMode = k.mode;
+            MainForm->PaintCurrentView();
+            MainForm->UpdateDateCaptions();
+            if (byMenu) {
+                QAction* entry = MenuEntry(QString::fromUtf8(k.menu));
+                ASSERT_NE(entry, nullptr);
+                ASSERT_TRUE(entry->isEnabled());
+                entry->trigger();
+            } else {
+                auto* button = MainForm->findChild<QToolButton*>(QString::fromLatin1(k.button));
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isVisible());
+                ASSERT_TRUE(button->isEnabled());
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", ShownDay, ShownMonth, ShownYear), k.date);
+            EXPECT_EQ(ViewMode, k.shownMode);
+            const QDate shown = QDate::fromString(QString::fromLatin1(k.date), QStringLiteral("dd.MM.yyyy"));
+            EXPECT_EQ(label("TagPlusMinusSText")->text(), QString::asprintf("  %2i.", shown.day()));
+            EXPECT_EQ(label("ZeigMonatSText")->text(), months[shown.month() - 1]);
+            EXPECT_EQ(label("ZeigJahrSText")->text(), QString::number(shown.year()));
+            for (const char* week : {"WocM_SBtn", "WocP_SBtn"})
+                EXPECT_EQ(MainForm->findChild<QWidget*>(QString::fromLatin1(week))->isVisible(), k.shownMode == 2)
+                    << week;
+        }
+    }
+}
+
+class LegendCaption : public PlannerScreenshot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LegendCaption, ShowsWholeInTheLayout) {
+    OpenFixtureWindow(GetParam());
+    if (HasFatalFailure()) return;
+    ExpectLegendCaptionUncovered();
+}
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LegendCaption, ::testing::Values(0, 1));
+
+// The page caption's go-to-page dialog is not there yet; the button beside the
+// help button puts the window away.
+TEST_F(PlannerScreenshot, PageCaptionAndNotificationAreaButton) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    messages.Clear();
+    QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText")), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+    messages.Clear();
+
+    auto* tray = MainForm->findChild<QToolButton*>(QStringLiteral("InTrayLegenSBtn"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("Verkleinern in SysTray (Taskleiste rechter Bereich)"));
+    QTest::mouseClick(tray, Qt::LeftButton);
+    EXPECT_TRUE(MainForm->isMinimized() || MainForm->isHidden());
 }

@@ -74,12 +74,13 @@ void TMainForm::SetUpCommands() {
     for (const MainCommand& c : MainCommands()) {
         if (!c.control.isEmpty()) {
             QWidget* w = findChild<QWidget*>(c.control);
-            if (!w && c.control == QLatin1String("HilfeSBtn")) {
-                // The help button sits in the top half of Panel6.
+            const bool help = c.control == QLatin1String("HilfeSBtn");
+            if (!w && (help || c.control == QLatin1String("InTrayLegenSBtn"))) {
+                // Panel6: the help button in its top half, the one into the notification area below it.
                 auto* b = new QToolButton(findChild<QWidget*>(QStringLiteral("Panel6")));
                 b->setObjectName(c.control);
-                b->setGeometry(4, 4, 32, 26);
-                b->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+                b->setGeometry(4, help ? 4 : 34, 32, 26);
+                b->setIcon(style()->standardIcon(help ? QStyle::SP_DialogHelpButton : QStyle::SP_TitleBarMinButton));
                 w = b;
             }
             if (!w) continue;
@@ -158,6 +159,7 @@ void TMainForm::SetUpCommands() {
     });
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
+    SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
 }

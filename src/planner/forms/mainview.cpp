@@ -15,6 +15,7 @@
 #include "core/forms/noticewindowform.h"
 #include "core/noticewindow.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/viewhooks.h"
 #include "planner/clickdispatch.h"
 #include "planner/fonts.h"
@@ -123,6 +124,13 @@ void TMainForm::SetUpPlannerView() {
     Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
     Views().ShowDayView = [] { ShowDayViewMode(); };
     ConnectNavigationButtons();
+    // The date between the step buttons; the day's leading blanks may fall off on the left.
+    if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
+        day->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        day->setContentsMargins(0, 0, 2, 0);
+    }
+    for (const char* name : {"ZeigMonatSText", "ZeigJahrSText"})
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setAlignment(Qt::AlignCenter);
     SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
@@ -170,15 +178,26 @@ void TMainForm::TearDownPlannerView() {
     ClickWindows() = ClickWindowHooks{};
 }
 
-// The step and paging buttons, where the layout has them.
+// The date steps are commands (button and menu entry, core/commands.h); the
+// paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
-    const std::pair<const char*, void (*)()> steps[] = {
+    const std::pair<const char*, void (*)()> dateSteps[] = {
         {"JahrM_SBtn", JahrM_SBtnClick}, {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
         {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
-        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick},
-        {"AnfangSBtn", AnfangSBtnClick},   {"LastSBtn", LastSBtnClick},     {"NextSBtn", NextSBtnClick},
-        {"EndeSBtn", EndeSBtnClick},       {"TickerSBtn", TickerSBtnClick}};
-    for (const auto& [name, step] : steps) {
+        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick}};
+    for (const auto& [name, step] : dateSteps)
+        SetCommandHandler(QString::fromLatin1(name), [this, step] {
+            step();
+            update();
+        });
+    SetCommandHandler(QStringLiteral("SeiteSText"), [] { ShowNotYetAvailable(); });
+
+    const std::pair<const char*, void (*)()> pageSteps[] = {{"AnfangSBtn", AnfangSBtnClick},
+                                                            {"LastSBtn", LastSBtnClick},
+                                                            {"NextSBtn", NextSBtnClick},
+                                                            {"EndeSBtn", EndeSBtnClick},
+                                                            {"TickerSBtn", TickerSBtnClick}};
+    for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
         connect(button, &QToolButton::clicked, this, [this, step] {
