@@ -74,14 +74,22 @@ void KindChip(QPainter& p, int left, int y, const QColor& fill, const QColor& te
     p.restore();
 }
 
+// The font of the marks in the chips, as the list writes them.
 QFont SmallFontOf(QFont font) {
     font.setPointSize(8);
     return font;
 }
 
+// A narrow font for the pictures' words, which have little room.
+QFont PictureTextFont(QFont font) {
+    font.setPixelSize(10);
+    font.setStretch(QFont::Condensed);
+    return font;
+}
+
 // The rule marks of recurring entries, each in a chip as the list draws it,
 // with what it means: two columns of three.
-QPixmap MarksLegendPicture(const QFont& base) {
+QPixmap MarksLegendPicture(const QWidget& owner) {
     struct Entry {
         QChar rule, second;
         QString meaning;
@@ -94,20 +102,21 @@ QPixmap MarksLegendPicture(const QFont& base) {
     QPixmap picture(kLegendSize);
     picture.fill(kSilver);
     QPainter p(&picture);
-    const QFont font = SmallFontOf(base);
-    p.setFont(font);
+    const QFont chipFont = SmallFontOf(owner.font());
+    p.setFont(PictureTextFont(owner.font()));
     for (int k = 0; k < 6; ++k) {
         const QPoint at = LegendChipPlace(k);
         KindChip(p, at.x(), at.y(), kDarkGrey, Qt::white, RuleMarksInChip(entries[k].rule, entries[k].second),
-                 font);
+                 chipFont);
         p.setPen(kDarkGrey);
-        TextAt(p, at.x() + 28, at.y(), entries[k].meaning);
+        TextAt(p, at.x() + 27, at.y(), entries[k].meaning);
     }
+    p.end();
     return picture;
 }
 
 // An arrow down onto the column of kind chips and what a click there does.
-QPixmap CopyHintPicture(const QFont& base) {
+QPixmap CopyHintPicture(const QWidget& owner) {
     QPixmap picture(84, 18);
     picture.fill(kSilver);
     QPainter p(&picture);
@@ -116,23 +125,23 @@ QPixmap CopyHintPicture(const QFont& base) {
     p.drawLine(2, 1, 2, 12);
     const QPoint head[] = {{-1, 12}, {5, 12}, {2, 16}};
     p.drawPolygon(head, 3);
-    p.setFont(SmallFontOf(base));
+    p.setFont(PictureTextFont(owner.font()));
     TextAt(p, 9, 2, QStringLiteral("Termin kopieren"));
+    p.end();
     return picture;
 }
 
-QLabel* Picture(const QString& name, const QPixmap& picture, const QPoint& place, QWidget* parent) {
+QLabel* Picture(const QString& name, const QRect& place, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setPixmap(picture);
-    label->setGeometry(QRect(place, picture.size()));
+    label->setGeometry(place);
     return label;
 }
 
 }  // namespace
 
 QPoint LegendChipPlace(int k) {
-    return QPoint(k % 2 == 0 ? 2 : 80, 2 + 17 * (k / 2));
+    return QPoint(k % 2 == 0 ? 0 : 74, 2 + 17 * (k / 2));
 }
 
 TMaTerminForm::TMaTerminForm(QWidget* parent)
@@ -170,10 +179,9 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     memo.setColor(QPalette::Base, ToQColor(15000804));
     ErwBesMemo->setPalette(memo);
     HelpImage(120, this)->move(kWidth - 36, 8);
-    LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), MarksLegendPicture(font()), QPoint(657, 12), this);
+    LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), QRect(QPoint(657, 12), kLegendSize), this);
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
-    TerminKopierenImage =
-        Picture(QStringLiteral("TerminKopierenImage"), CopyHintPicture(font()), QPoint(46, 45), this);
+    TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
     // Printing, the PDF and the overview of all extended descriptions come with their own windows.
     AllePlusTexteBtn->setEnabled(false);
 
@@ -188,6 +196,10 @@ TMaTerminForm::~TMaTerminForm() {
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
+    // Drawn here, not at construction: the chips must take the font the
+    // list paints with, and the program's style may change it after start.
+    LegendeImage1->setPixmap(MarksLegendPicture(*this));
+    TerminKopierenImage->setPixmap(CopyHintPicture(*this));
     MaTerminFormShow();
     BuildDayList();
     ShowState();
@@ -284,8 +296,7 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
     TextAt(p, kLeft + 432, pageTop + 28, DayListPageCaption(n, d.DayListFirstIndex));
 
     const QFont listFont = p.font();
-    QFont small = listFont;
-    small.setPointSize(8);
+    const QFont small = SmallFontOf(listFont);
     for (const DayListRowView& v : DayListPageRows()) {
         const int y = TextLine(v.row);
         KindChip(p, kLeft + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks, small);
