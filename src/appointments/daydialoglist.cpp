@@ -83,26 +83,6 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
     }
 }
 
-// The letters of a recurring item's rule in its kind chip.
-QVector<DayListRowView::Mark> RuleMarks(const QString& item) {
-    const QChar rule = item[8], second = item[10];
-    switch (rule.unicode()) {
-        case u'J':
-            return {{QStringLiteral("J"), 25}};
-        case u'T':
-            return {{QStringLiteral("T"), 25}};
-        case u'M':
-            return {{QStringLiteral("M"), 20}, {second == u'5' ? QStringLiteral("L") : QString(second), 29}};
-        case u'W':
-            if (second == u'0') return {{QStringLiteral("W"), 22}};
-            if (second == u'1') return {{QStringLiteral("G"), 25}};
-            if (second == u'2') return {{QStringLiteral("U"), 25}};
-            return {};
-        default:
-            return {};
-    }
-}
-
 // "HH:MM" of four item characters, a leading "0" of the hour as a blank.
 QString ShownTime(const QString& hhmm) {
     QString hour = hhmm.left(2);
@@ -119,6 +99,24 @@ bool HasExtendedDescription(const QString& item) {
 }
 
 }  // namespace
+
+QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second) {
+    switch (rule.unicode()) {
+        case u'J':
+            return {{QStringLiteral("J"), 25}};
+        case u'T':
+            return {{QStringLiteral("T"), 25}};
+        case u'M':
+            return {{QStringLiteral("M"), 20}, {second == u'5' ? QStringLiteral("L") : QString(second), 29}};
+        case u'W':
+            if (second == u'0') return {{QStringLiteral("W"), 22}};
+            if (second == u'1') return {{QStringLiteral("G"), 25}};
+            if (second == u'2') return {{QStringLiteral("U"), 25}};
+            return {};
+        default:
+            return {};
+    }
+}
 
 QString OneTimeListItem(const DayItem& item) {
     return item.from + item.to + QStringLiteral("---") + item.kind + QStringLiteral("---------------------") +
@@ -260,7 +258,7 @@ QVector<DayListRowView> DayListPageRows() {
         const KindColours colours = KindColoursOf(v.item[11]);
         v.chipColour = colours.fill;
         v.chipTextColour = colours.text;
-        if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarks(v.item);
+        if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarksInChip(v.item[8], v.item[10]);
         v.fromText = ShownTime(v.item.left(4));
         v.toText = ShownTime(v.item.mid(4, 4));
         v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");

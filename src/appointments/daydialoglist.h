@@ -80,6 +80,9 @@ struct DayListRowView {
     QString description;       // "ausgeblendet" for a private one the employee's password hides
     enum class ExtBox { None, Empty, PlusT } extBox = ExtBox::None;
 };
+// The letters a recurring rule (letter and second parameter) puts into the
+// kind chip; none for a rule without a mark.
+QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
 QVector<DayListRowView> DayListPageRows();
 

@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kUnusedRowDay = 99;
 
+void PaintDayBackground() {
+    Canvas& c = ViewCanvas();
+    const int L = MiniCalendarLeft, T = MiniCalendarTop;
+    c.SetColour(kLightGrey);
+    c.Rectangle(L - 4, T - 4, L + 179, T + 121);
+}
+
 void PaintFrame() {
     Canvas& c = ViewCanvas();
     const int L = MiniCalendarLeft, T = MiniCalendarTop;
@@ -25,8 +32,7 @@ void PaintFrame() {
     c.Rectangle(L - 32, T - 4, L - 6, T + 121);
     c.SetColour(kPanelBandColour);
     c.Rectangle(L - 4, T - 23, L + 179, T - 4);
-    c.SetColour(kLightGrey);
-    c.Rectangle(L - 4, T - 4, L + 179, T + 121);
+    PaintDayBackground();
 
     PaintLegend();
 
@@ -83,13 +89,14 @@ void PaintMiniCalendar() {
         LoadYearCalendar();
         HolidaysComputedYear = ShownYear;
     }
-    const int selectedLeft = Geometry().MiniCalendarSelectedLeft;
     if (s.MiniCalendarDaysOnly == 0) {
         PaintFrame();
-    } else if (selectedLeft != -999) {
-        Canvas& c = ViewCanvas();
-        c.SetColour(kLightGrey);
-        c.FillRect(selectedLeft - 1, MiniCalendarTop - 4, selectedLeft + 25, MiniCalendarTop + 121);
+    } else {
+        // The numbers are written with smoothed edges over what lies beneath;
+        // written again onto themselves they thicken and smear. So the days
+        // always go onto their clean background, not only in the column of
+        // the old selection.
+        PaintDayBackground();
     }
     const int start = static_cast<int>(MonthStartWeekday), days = static_cast<int>(ShownMonthDays);
     for (int q = 0; q < 6; ++q) {

@@ -189,3 +189,50 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Caption()->text(), QStringLiteral("  Zwischenablage ist leer"));
 }
+
+// The letters in a recurring entry's chip are explained beside the caption,
+// each in a chip as the list draws it; an arrow above the chip column says
+// that a click there copies.
+TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
+    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    LoadDay(QString());
+    using namespace DayListLayout;
+    const QRgb grey = ToQColor(kCaptionColour).rgb();
+    QImage shot;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != MaTerminForm) return;
+        shot = MaTerminForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        d.reject();
+    });
+    ShowModal(*MaTerminForm);
+    ASSERT_FALSE(shot.isNull());
+
+    const QLabel* legend = MaTerminForm->findChild<QLabel*>(QStringLiteral("LegendeImage1"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->geometry(), QRect(657, 12, 156, 52));
+    // Where a chip's letters cover it: the pixels that differ from its fill.
+    auto letters = [&](const QPoint& chip) {
+        const QRgb fill = shot.pixel(chip.x() + 2, chip.y() + 13);
+        QImage mask(24, 16, QImage::Format_Mono);
+        mask.fill(0);
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 23; ++x) mask.setPixel(x, y, shot.pixel(chip.x() + x, chip.y() - 1 + y) != fill);
+        return mask;
+    };
+    QImage noLetters(24, 16, QImage::Format_Mono);
+    noLetters.fill(0);
+    for (int k = 0; k < 6; ++k) {
+        const QPoint chip = legend->pos() + LegendChipPlace(k);
+        EXPECT_EQ(shot.pixel(chip.x() + 2, chip.y() + 13), grey) << k;
+        EXPECT_NE(letters(chip), noLetters) << k;
+    }
+    // Row 1 holds the weekly entry: its chip's "W" is the legend's second chip.
+    EXPECT_EQ(letters(QPoint(kLeft + 16, TextLine(1))), letters(legend->pos() + LegendChipPlace(1)));
+    EXPECT_NE(letters(legend->pos() + LegendChipPlace(0)), letters(legend->pos() + LegendChipPlace(1)));
+
+    const QLabel* copy = MaTerminForm->findChild<QLabel*>(QStringLiteral("TerminKopierenImage"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->geometry(), QRect(46, 45, 84, 18));
+    for (int y = copy->y() + 2; y < copy->y() + 14; ++y)
+        EXPECT_EQ(shot.pixel(kLeft + 28, y), grey) << "the arrow above the chips at " << y;
+}

@@ -107,20 +107,50 @@ TEST_F(MiniCalendar, NewYearComputesItsHolidaysFirst) {
     EXPECT_TRUE(outlined);
 }
 
-TEST_F(MiniCalendar, DaysOnlyErasesTheOldSelection) {
+TEST_F(MiniCalendar, DaysOnlyPaintRedrawsOnlyTheDays) {
     ShowMonth(2024, 3, 12);
     PaintMiniCalendar();
-    const int oldLeft = Geometry().MiniCalendarSelectedLeft;
     recording.ops.clear();
     ShownDay = 14;
     Planner().MiniCalendarDaysOnly = 1;
     PaintMiniCalendar();
-    const auto fills = OpsOf(DrawKind::FillRect);
-    ASSERT_FALSE(fills.isEmpty());
-    EXPECT_EQ(fills[0].x1, oldLeft - 1);
-    EXPECT_EQ(fills[0].brush, kLightGrey);
     EXPECT_FALSE(Texts().contains(QStringLiteral("KW")));
+    EXPECT_FALSE(Texts().contains(QStringLiteral("Schnelleingabe")));
+    EXPECT_TRUE(Texts().contains(QStringLiteral("31")));
     EXPECT_EQ(Planner().MiniCalendarDaysOnly, 0);
+}
+
+// Clicking through the days repaints the numbers again and again onto the
+// same picture; what stays must be what one paint on a fresh picture gives.
+TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
+    auto render = [](QImage& image, const std::function<void()>& paint) {
+        PainterBackend painter(&image);
+        ViewCanvas().SetBackend(&painter);
+        paint();
+        ViewCanvas().Flush();
+    };
+    auto blank = [] {
+        QImage image(1000, 250, QImage::Format_RGB32);
+        image.fill(QColor(0xC0, 0xC0, 0xC0));
+        return image;
+    };
+    ViewMode = 1;  // no holiday name under the calendar
+    for (const int daysOnly : {0, 1}) {
+        ShowMonth(2024, 3, 12);
+        QImage once = blank();
+        render(once, [] { PaintMiniCalendar(); });
+        QImage repainted = blank();
+        render(repainted, [&] {
+            PaintMiniCalendar();
+            for (const int day : {3, 29, 25, 12, 12, 12}) {
+                ShownDay = day;
+                Planner().MiniCalendarDaysOnly = daysOnly;
+                PaintMiniCalendar();
+            }
+        });
+        ViewCanvas().SetBackend(&recording);
+        EXPECT_TRUE(once == repainted) << "days only " << daysOnly;
+    }
 }
 
 TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -22,6 +23,7 @@ using namespace DayListLayout;
 namespace {
 
 constexpr int kWidth = 872, kHeight = 527;
+constexpr QSize kLegendSize(156, 52);
 const QColor kSilver = ToQColor(Colour::Silver);
 const QColor kGray = ToQColor(Colour::Gray);
 const QColor kDarkGrey = ToQColor(kCaptionColour);
@@ -58,7 +60,89 @@ void WhiteBox(QPainter& p, int left, int y, int right, bool filled, const QStrin
     TextAt(p, textX, y, text);
 }
 
+// A kind chip as the list paints it, from (left, y - 1) to (left + 24, y + 15);
+// the marks' places count from 16 pixels left of the chip, as in the list.
+void KindChip(QPainter& p, int left, int y, const QColor& fill, const QColor& text,
+              const QVector<DayListRowView::Mark>& marks, const QFont& font) {
+    p.save();
+    p.setPen(fill);
+    p.setBrush(fill);
+    p.drawRoundedRect(Between(left, y - 1, left + 24, y + 15), 3, 3);
+    p.setFont(font);
+    p.setPen(text);
+    for (const DayListRowView::Mark& m : marks) TextAt(p, left - 16 + m.x, y, m.text);
+    p.restore();
+}
+
+// The font of the marks in the chips, as the list writes them.
+QFont SmallFontOf(QFont font) {
+    font.setPointSize(8);
+    return font;
+}
+
+// A narrow font for the pictures' words, which have little room.
+QFont PictureTextFont(QFont font) {
+    font.setPixelSize(10);
+    font.setStretch(QFont::Condensed);
+    return font;
+}
+
+// The rule marks of recurring entries, each in a chip as the list draws it,
+// with what it means: two columns of three.
+QPixmap MarksLegendPicture(const QWidget& owner) {
+    struct Entry {
+        QChar rule, second;
+        QString meaning;
+    };
+    const Entry entries[] = {
+        {u'T', u'0', QStringLiteral("täglich")},   {u'W', u'0', QStringLiteral("wöchentlich")},
+        {u'W', u'1', QStringLiteral("gerade KW")}, {u'W', u'2', QStringLiteral("ungerade KW")},
+        {u'M', u'1', QStringLiteral("monatlich")}, {u'J', u'0', QStringLiteral("jährlich")},
+    };
+    QPixmap picture(kLegendSize);
+    picture.fill(kSilver);
+    QPainter p(&picture);
+    const QFont chipFont = SmallFontOf(owner.font());
+    p.setFont(PictureTextFont(owner.font()));
+    for (int k = 0; k < 6; ++k) {
+        const QPoint at = LegendChipPlace(k);
+        KindChip(p, at.x(), at.y(), kDarkGrey, Qt::white, RuleMarksInChip(entries[k].rule, entries[k].second),
+                 chipFont);
+        p.setPen(kDarkGrey);
+        TextAt(p, at.x() + 27, at.y(), entries[k].meaning);
+    }
+    p.end();
+    return picture;
+}
+
+// An arrow down onto the column of kind chips and what a click there does.
+QPixmap CopyHintPicture(const QWidget& owner) {
+    QPixmap picture(84, 18);
+    picture.fill(kSilver);
+    QPainter p(&picture);
+    p.setPen(kDarkGrey);
+    p.setBrush(kDarkGrey);
+    p.drawLine(2, 1, 2, 12);
+    const QPoint head[] = {{-1, 12}, {5, 12}, {2, 16}};
+    p.drawPolygon(head, 3);
+    p.setFont(PictureTextFont(owner.font()));
+    TextAt(p, 9, 2, QStringLiteral("Termin kopieren"));
+    p.end();
+    return picture;
+}
+
+QLabel* Picture(const QString& name, const QRect& place, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
 }  // namespace
+
+QPoint LegendChipPlace(int k) {
+    return QPoint(k % 2 == 0 ? 0 : 74, 2 + 17 * (k / 2));
+}
 
 TMaTerminForm::TMaTerminForm(QWidget* parent)
     : QDialog(parent),
@@ -95,6 +179,9 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     memo.setColor(QPalette::Base, ToQColor(15000804));
     ErwBesMemo->setPalette(memo);
     HelpImage(120, this)->move(kWidth - 36, 8);
+    LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), QRect(QPoint(657, 12), kLegendSize), this);
+    // The chip column's middle (DayListLeft + 28) lies above the arrow.
+    TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
     // Printing, the PDF and the overview of all extended descriptions come with their own windows.
     AllePlusTexteBtn->setEnabled(false);
 
@@ -109,6 +196,10 @@ TMaTerminForm::~TMaTerminForm() {
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
+    // Drawn here, not at construction: the chips must take the font the
+    // list paints with, and the program's style may change it after start.
+    LegendeImage1->setPixmap(MarksLegendPicture(*this));
+    TerminKopierenImage->setPixmap(CopyHintPicture(*this));
     MaTerminFormShow();
     BuildDayList();
     ShowState();
@@ -205,18 +296,10 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
     TextAt(p, kLeft + 432, pageTop + 28, DayListPageCaption(n, d.DayListFirstIndex));
 
     const QFont listFont = p.font();
-    QFont small = listFont;
-    small.setPointSize(8);
+    const QFont small = SmallFontOf(listFont);
     for (const DayListRowView& v : DayListPageRows()) {
         const int y = TextLine(v.row);
-        const QColor chip = ToQColor(v.chipColour);
-        p.setPen(chip);
-        p.setBrush(chip);
-        p.drawRoundedRect(Between(kLeft + 16, y - 1, kLeft + 40, y + 15), 3, 3);
-        p.setFont(small);
-        p.setPen(ToQColor(v.chipTextColour));
-        for (const DayListRowView::Mark& m : v.ruleMarks) TextAt(p, kLeft + m.x, y, m.text);
-        p.setFont(listFont);
+        KindChip(p, kLeft + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks, small);
         p.setBrush(Qt::NoBrush);
         p.setPen(Qt::black);
         if (v.allDay) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPoint>
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +26,8 @@ class TMaTerminForm : public QDialog {
     QPushButton* DruckBtn;
     QPushButton* ExportPdfBtn;
     QPushButton* CloseBtn;
+    QLabel* LegendeImage1;        // what the letters in the kind chips stand for
+    QLabel* TerminKopierenImage;  // points at the kind chips: a click copies the appointment
 
     void done(int result) override;
 
@@ -41,3 +44,7 @@ class TMaTerminForm : public QDialog {
 };
 
 extern TMaTerminForm* MaTerminForm;
+
+// Top left of the k-th chip (0..5) in LegendeImage1, as the list places a
+// chip by its text line: the chip reaches from one pixel above to 15 below.
+QPoint LegendChipPlace(int k);
