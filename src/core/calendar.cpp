@@ -1,5 +1,6 @@
 #include "core/calendar.h"
 
+#include "core/hooks.h"
 #include "core/mainstate.h"
 
 namespace {
@@ -43,8 +44,8 @@ void ClipLastRow(std::array<int, 4>& row, int dayCount) {
     row[2] = dayCount - row[1] + 1;
 }
 
-std::function<void()>& DateCaptionsUpdater() {
-    static std::function<void()> updater;
+Hook<void()>& DateCaptionsUpdater() {
+    static Hook<void()> updater{"InstallDateCaptionsUpdater"};
     return updater;
 }
 

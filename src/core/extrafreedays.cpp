@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
 
 ZFeiertageState& ZFeiertage() {
     static ZFeiertageState state;
@@ -11,6 +12,14 @@ ZFeiertageState& ZFeiertage() {
 }
 
 void ResetZFeiertageState() { ZFeiertage() = ZFeiertageState{}; }
+
+void LoadFreeDayNames(const QString& path) {
+    StringList& names = ZFeiertage().FreeDayNames;
+    names.Clear();
+    if (!path.isEmpty()) PlainReadIfExists(path, names);
+}
+
+void InstallExtraFreeDayPollSteps() { PollOwners().LoadFreeDayNames = LoadFreeDayNames; }
 
 namespace {
 // "DDMM" of a date or list item that starts "DD.MM.".

@@ -9,10 +9,19 @@
 
 struct ZFeiertageState {
     StringList ExtraFreeDays;  // lines of the shown year's file; the holiday test reads them
+    // The lines of the neighbouring year's file while the view shows days of
+    // December before or January after the shown year (TMaSuchForm::FreeDayNames).
+    StringList FreeDayNames;
 };
 
 ZFeiertageState& ZFeiertage();
 void ResetZFeiertageState();
+
+// The poll's step for a neighbouring year: its extra free days into
+// FreeDayNames (one plain read); a missing file or an empty path empties them.
+void LoadFreeDayNames(const QString& path);
+// Installs the change poll's steps of the extra free days.
+void InstallExtraFreeDayPollSteps();
 
 constexpr int kMaxExtraFreeDays = 12;
 

@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/hooks.h"
 #include "core/listedit.h"
 #include "core/mainstate.h"
 #include "core/extrafreedays.h"
@@ -85,8 +86,8 @@ void ReloadExtraFreeDaysIfYearChanged() {
 
 QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
 
-HolidayNameWriter& NameWriter() {
-    static HolidayNameWriter writer;
+Hook<void(const QString& caption)>& NameWriter() {
+    static Hook<void(const QString& caption)> writer{"InstallHolidayNameWriter"};
     return writer;
 }
 

@@ -9,15 +9,15 @@
 // what was loaded. A poll reads files; it paints nothing.
 //
 // Lists of units that come later are reached through the hooks of PollOwners():
-// each owner installs its step once (an unset hook is a step without owner
-// yet). The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
+// each owner installs its step once at start-up, which checks that none is
+// left without an owner. The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
 // PresenceList, LongNames, MonthEntries, MonthDescriptions, the recurring
 // appointments (WdhTermin()), the week plans (MaWochPlan()), the vacation
 // accounts (RestUrl()) and the neighbour months (MonPlus()).
 #include <QString>
 #include <QStringList>
-#include <functional>
 
+#include "core/hooks.h"
 #include "core/stringlist.h"
 
 // The poll's own values; window thread only. The globals that other units set
@@ -60,29 +60,29 @@ void ResetPollState();
 struct PollHooks {
     // The keys of the employee selection in their order (TMaFilterForm::MaFilterLBox);
     // empty while no selection is active.
-    std::function<QStringList()> EmployeeSelection;
+    Hook<QStringList()> EmployeeSelection{"PollOwners().EmployeeSelection"};
     // Change-marker group (week plans, long names and vacation accounts are the
     // poll's own): contact data; departments and their colours (only while the
     // department window is hidden); the shared and personal named filters with
     // FilterREdit; the passwords with their cloud-mode merge (target 1).
-    std::function<void()> ReloadContacts;
-    std::function<void()> ReloadDepartments;
-    std::function<void()> ReloadNamedFilters;
-    std::function<void()> ReloadPasswords;
+    Hook<void()> ReloadContacts{"PollOwners().ReloadContacts"};
+    Hook<void()> ReloadDepartments{"PollOwners().ReloadDepartments"};
+    Hook<void()> ReloadNamedFilters{"PollOwners().ReloadNamedFilters"};
+    Hook<void()> ReloadPasswords{"PollOwners().ReloadPasswords"};
     // From the second new change-marker time on: TMainForm::OpenDataFolder, then
     // TMainForm::PaintMiniCalendar.
-    std::function<void()> ReopenDataFolder;
+    Hook<void()> ReopenDataFolder{"PollOwners().ReopenDataFolder"};
     // Once after start-up: apply the remembered department or named-filter
     // position to the selection and set Poll().AnzMaSTextCaption and AbtSTextCaption.
-    std::function<void(int index)> RestoreDepartment;
-    std::function<void(int index)> RestoreFilter;
+    Hook<void(int index)> RestoreDepartment{"PollOwners().RestoreDepartment"};
+    Hook<void(int index)> RestoreFilter{"PollOwners().RestoreFilter"};
     // The neighbour-month loads: the extra free days of the neighbouring year
     // (an empty path empties the names), and the grids of the two months.
-    std::function<void(const QString& path)> LoadFreeDayNames;
-    std::function<void()> BuildPrevMonthGrid;
-    std::function<void()> BuildNextMonthGrid;
+    Hook<void(const QString& path)> LoadFreeDayNames{"PollOwners().LoadFreeDayNames"};
+    Hook<void()> BuildPrevMonthGrid{"PollOwners().BuildPrevMonthGrid"};
+    Hook<void()> BuildNextMonthGrid{"PollOwners().BuildNextMonthGrid"};
     // Records an event when the event log is on (the hook decides).
-    std::function<void(const QString& event)> WriteEventLog;
+    Hook<void(const QString& event)> WriteEventLog{"PollOwners().WriteEventLog"};
 };
 
 PollHooks& PollOwners();

@@ -1,19 +1,19 @@
 #pragma once
 // Operations of the planner view and the main window that the units below
-// them call. The windows install them; until one is installed its call does
-// nothing. Tests install their own.
-#include <functional>
+// them call. The windows install them (the start-up checks that each one has
+// its owner); an uninstalled one does nothing. Tests install their own.
+#include "core/hooks.h"
 
 struct ViewHooks {
-    std::function<void()> PaintDayView;
-    std::function<void()> PaintWeekView;
-    std::function<void()> PaintMonthView;
-    std::function<void()> ShowDayView;
+    Hook<void()> PaintDayView{"Views().PaintDayView"};
+    Hook<void()> PaintWeekView{"Views().PaintWeekView"};
+    Hook<void()> PaintMonthView{"Views().PaintMonthView"};
+    Hook<void()> ShowDayView{"Views().ShowDayView"};
     // Empties the appointment clipboard and shows its caption empty.
-    std::function<void()> EmptyAppointmentClipboard;
+    Hook<void()> EmptyAppointmentClipboard{"Views().EmptyAppointmentClipboard"};
     // The main window's status texts, paging buttons or synchronisation
     // image changed: show them.
-    std::function<void()> ShowMainStatus;
+    Hook<void()> ShowMainStatus{"Views().ShowMainStatus"};
 };
 
 ViewHooks& Views();

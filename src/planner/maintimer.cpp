@@ -125,6 +125,13 @@ void ResetMainTimerState() {
     MainTimer() = MainTimerState{};
 }
 
+void InstallInterimTimerSteps() {
+    MainTimerHooks& h = TimerHooks();
+    h.IsBackupComputer = [] { return 0; };
+    h.CheckBackupDue = [](int) {};
+    h.ShowOutlookList = [](const QString&) {};
+}
+
 MainTimerHooks& TimerHooks() {
     static MainTimerHooks hooks;
     return hooks;

@@ -9,7 +9,8 @@
 // MainTimer().Timer1Interval say how it runs, and Timer1Changed tells it when
 // they changed outside a tick.
 #include <QString>
-#include <functional>
+
+#include "core/hooks.h"
 
 struct MainTimerState {
     int Timer1Interval = 10000;  // ms until the next tick
@@ -21,22 +22,30 @@ struct MainTimerState {
 MainTimerState& MainTimer();
 void ResetMainTimerState();
 
-// Steps that belong to units not built yet; an unset hook does nothing.
+// Steps that belong to other units; an unset hook does nothing. The backup
+// and the Outlook list have interim owners until their units come
+// (InstallInterimTimerSteps).
 struct MainTimerHooks {
     // TBackupForm::IsBackupComputer (unset: 0) and TBackupForm::CheckBackupDue(mode).
-    std::function<int()> IsBackupComputer;
-    std::function<void(int mode)> CheckBackupDue;
+    Hook<int()> IsBackupComputer{"TimerHooks().IsBackupComputer"};
+    Hook<void(int mode)> CheckBackupDue{"TimerHooks().CheckBackupDue"};
     // The reminder window shows the appointment CheckReminders found.
-    std::function<void()> ShowReminderWindow;
+    Hook<void()> ShowReminderWindow{"TimerHooks().ShowReminderWindow"};
     // TOlDirectForm::LaTermREdit takes the text of the employee's Outlook list.
-    std::function<void(const QString& text)> ShowOutlookList;
+    Hook<void(const QString& text)> ShowOutlookList{"TimerHooks().ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
-    std::function<void()> ResetTickerLine;
+    Hook<void()> ResetTickerLine{"TimerHooks().ResetTickerLine"};
     // The window applies Main().Timer1Enabled and MainTimer().Timer1Interval to its timer.
-    std::function<void()> Timer1Changed;
+    Hook<void()> Timer1Changed{"TimerHooks().Timer1Changed"};
 };
 
 MainTimerHooks& TimerHooks();
+
+// Owners for the steps whose units come later, doing what the timer does
+// without them: this computer makes no backups (0), no backup is looked for,
+// the Outlook list is shown nowhere. The backup and the direct Outlook
+// exchange install their own steps over these.
+void InstallInterimTimerSteps();
 
 // TMainForm::Timer1Timer: one tick.
 void Timer1Timer();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "core/hooks.h"
+
 // The workstation's PDF action: one of four radio buttons.
 enum class PdfAction { NoAction2, Email, Upload2, UplNachricht2 };
 
@@ -147,6 +149,6 @@ int WriteWorkstationSettings();
 // Steps of units built later; an unset hook does nothing.
 struct SteuerHooks {
     // The main timer's share of another employee at this PC.
-    std::function<void()> WorkstationEmployeeChanged;
+    Hook<void()> WorkstationEmployeeChanged{"SteuerOwners().WorkstationEmployeeChanged"};
 };
 SteuerHooks& SteuerOwners();

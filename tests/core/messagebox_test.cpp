@@ -79,17 +79,7 @@ TEST(MessageBoxLayout, ButtonsByKind) {
 }
 
 // The windows as the program creates them, with the message functions behind them.
-class MessageWindowsTest : public VelorinTest {
-protected:
-    void SetUp() override {
-        VelorinTest::SetUp();
-        CreateForms();
-    }
-    void TearDown() override {
-        DestroyForms();
-        VelorinTest::TearDown();
-    }
-};
+class MessageWindowsTest : public ProgramWindowsTest {};
 
 TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
     struct Case {

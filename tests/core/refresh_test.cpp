@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/changemerge.h"
 #include "core/lockfiles.h"
+#include "core/extrafreedays.h"
 #include "pollfixture.h"
 
 namespace {
@@ -315,6 +316,41 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         EXPECT_EQ(calls, c.calls);
     }
     EXPECT_TRUE(Cat().NextMonthFilePath.endsWith("dv202501.vld"));
+}
+
+// With their real owners: a shown December brings January of the next year
+// with that year's extra free day and its grid; January brings December before.
+TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
+    InstallExtraFreeDayPollSteps();
+    InstallNeighbourMonthPollSteps();
+    ResetZFeiertageState();
+    ShowPreviousMonthDays = 1;
+    ShowNextMonthDays = 1;
+    Write("dvzf2026.vld", {"0201=Brückentag"}, -60);
+    Write("dv202601.vld", {"20260102AB=E0800#"}, -60);
+    ShownYear = 2025;
+    ShownMonth = 12;
+
+    RefreshChangedFiles();
+    const MonPlusState& m = MonPlus();
+    EXPECT_EQ(L(ZFeiertage().FreeDayNames), QStringList{"0201=Brückentag"});
+    EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
+    EXPECT_EQ(m.NextMonthDayCount, 31);
+    EXPECT_EQ(m.NextMonthFirstWeekday, 4);  // 1 January 2026 is a Thursday
+    EXPECT_EQ(m.NextMonthWeekNumbers, (WeekLabels{"01", "02", "03", "04", "05", "06"}));
+    EXPECT_EQ(m.NextMonthCellCodes[2], "51");
+    EXPECT_EQ(m.NextMonthRowTable[4], (std::array<int, 4>{1, 26, 6, 31}));
+    EXPECT_EQ(m.PrevMonthDayCount, 30);  // November 2025
+    EXPECT_EQ(m.PrevMonthWeekNumbers[0], "44");
+
+    // January 2026: December 2025 before it; 2025 has no extra free days.
+    ShownYear = 2026;
+    ShownMonth = 1;
+    RefreshChangedFiles();
+    EXPECT_TRUE(ZFeiertage().FreeDayNames.IsEmpty());
+    EXPECT_EQ(m.PrevMonthDayCount, 31);
+    EXPECT_EQ(m.PrevMonthWeekNumbers, (WeekLabels{"49", "50", "51", "52", "01", "02"}));
+    EXPECT_EQ(m.NextMonthDayCount, 28);  // February 2026
 }
 
 TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {

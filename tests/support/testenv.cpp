@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "appointments/appointmentclipboard.h"
+#include "core/forms/startup.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
@@ -95,4 +96,14 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder) {
         files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     return files;
+}
+
+void ProgramWindowsTest::SetUp() {
+    VelorinTest::SetUp();
+    CreateForms();
+}
+
+void ProgramWindowsTest::TearDown() {
+    DestroyForms();
+    VelorinTest::TearDown();
 }

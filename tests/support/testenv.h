@@ -54,3 +54,10 @@ protected:
     MessageRecorder messages;
     QDateTime fixedNow{QDate(2024, 3, 12), QTime(10, 30, 0)};
 };
+
+// Fixture base with every window created (and deleted) as the program does.
+class ProgramWindowsTest : public VelorinTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

@@ -19,6 +19,9 @@
 #include "core/forms/messageboxform.h"
 #include "appointments/eventlog.h"
 #include "core/busycursor.h"
+#include "core/hooks.h"
+#include "core/extrafreedays.h"
+#include "planner/neighbourmonths.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -70,6 +73,8 @@ void Create(Form*& global) {
 // not built yet stays a comment at its place.
 void CreateForms() {
     InstallStaffPollSteps();
+    InstallExtraFreeDayPollSteps();
+    InstallNeighbourMonthPollSteps();
     Create(MainForm);
     Create(TermNeuForm);
     Create(MaTerminForm);
@@ -173,6 +178,8 @@ void CreateForms() {
     });
     PollOwners().WriteEventLog = LogEvent;
     SteuerOwners().WorkstationEmployeeChanged = WorkstationEmployeeChanged;
+    // From here on every step offered to the units above must have its owner.
+    CheckHookOwners();
 }
 
 void DestroyForms() {

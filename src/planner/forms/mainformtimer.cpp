@@ -42,6 +42,7 @@ void TMainForm::SetUpTimer1() {
     hooks.ResetTickerLine = [] {
         if (MainForm) MainForm->ResetTickerLine();
     };
+    InstallInterimTimerSteps();
 }
 
 void TMainForm::ApplyTimer1() {
