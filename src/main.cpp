@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     // The program ends only by its ways out, never because its last visible
     // window closed (the main window may sit in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);
+    LoadGermanQtTexts();
 
     // One planner per logon: a second start says so and touches nothing.
     SingleInstanceGuard guard(QStringLiteral("viraruvevo"));

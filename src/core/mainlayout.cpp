@@ -231,6 +231,22 @@ int MonthOf(const char* abbreviation) {
 }
 }  // namespace
 
+namespace {
+// The screen on which the window's top left corner stands. A position stored
+// under another monitor set-up may lie on no screen at all: the window then
+// starts at its default place on the primary screen.
+QRect ScreenOfPosition(const ScreenMetrics& screen, MainWindowGeometry& g) {
+    const QList<QRect> screens =
+        screen.screens.isEmpty() ? QList<QRect>{QRect(0, 0, screen.width, screen.workAreaHeight)} : screen.screens;
+    for (const QRect& r : screens)
+        if (r.contains(g.left, g.top)) return r;
+    const WindowSettings defaults;
+    g.left = screens.first().x() + defaults.left;
+    g.top = screens.first().y() + defaults.top;
+    return screens.first();
+}
+}  // namespace
+
 QString ApplicationTitle() { return QStringLiteral("VELORIN"); }
 
 WindowSettings ReadWindowSettings() {
@@ -287,7 +303,8 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     MainWindowGeometry g;
     g.top = settings.top;
     g.left = settings.left;
-    if (screen.width < g.left + kRequestedWidth[layout] + DeltaPixel * 100) g.left = 40;
+    const QRect on = ScreenOfPosition(screen, g);
+    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + DeltaPixel * 100) g.left = on.x() + 40;
 
     m.GridTop = kGridTop[layout];
     m.BaseWidth = kBaseWidth[layout];

@@ -10,8 +10,11 @@
 QString ApplicationTitle();
 
 struct ScreenMetrics {
-    int width = 1920;           // width of the screen
-    int workAreaHeight = 1040;  // height of the screen less task bars
+    int width = 1920;           // width of the primary screen
+    int workAreaHeight = 1040;  // height of the primary screen less task bars
+    // Every screen's rectangle on the desktop, the primary first; when empty,
+    // the primary screen alone, at 0, 0 and width × workAreaHeight.
+    QList<QRect> screens;
 };
 
 // The per-workstation values the main window starts from, as stored.

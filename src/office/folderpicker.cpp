@@ -1,6 +1,8 @@
 #include "office/folderpicker.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 FolderPicker& picker() {
@@ -21,4 +23,15 @@ bool TSelectDir::Execute() {
     if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return false;
     SelectedFolder = *chosen;
     return true;
+}
+
+QString PickerStartFolder(const QString& root, const QString& start) {
+    if (!start.isEmpty() && QFileInfo(start).isDir()) return start;
+    if (root == QLatin1String("Desktop")) {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!desktop.isEmpty() && QFileInfo(desktop).isDir()) return desktop;
+    } else if (!root.isEmpty() && QFileInfo(root).isDir()) {
+        return root;
+    }
+    return QDir::homePath();
 }

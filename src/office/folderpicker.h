@@ -55,3 +55,7 @@ private:
 using FolderPicker =
     std::function<std::optional<QString>(const QString& title, const QString& root, const QString& start)>;
 void InstallFolderPicker(FolderPicker picker);
+
+// The folder a picker opens in: start when it is a folder; else the root, where
+// "Desktop" is the user's desktop folder; else the home folder.
+QString PickerStartFolder(const QString& root, const QString& start);

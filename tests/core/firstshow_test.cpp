@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +17,9 @@
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/opening.h"
+#include "core/refresh.h"
 #include "platform/registry.h"
+#include "staff/staffstate.h"
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -125,6 +129,31 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_FALSE(Steuer().BreiteMainItems.isEmpty());
 }
 
+// Both starts show what the first paint counted, as soon as the window shows.
+TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
+    InstallStaffPollSteps();  // as the program's start does
+    for (const bool fromSettings : {true, false}) {
+        SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
+        ResetOpeningState();
+        FirstShowDone = 0;
+        EmployeeFilePath.clear();
+        Poll().AnzMaSTextCaption.clear();
+        delete MainForm;
+        MainForm = new TMainForm;
+        if (fromSettings) {
+            MakeDataFolder();
+        } else {
+            Registry(Registry::Key::Velorin).DeleteValue("directory");
+        }
+        ShowMain([&](TMaOpenForm& d) {
+            d.Edit1->setText(dataFolder);
+            d.UebernehmenBtn->click();
+        });
+        EXPECT_EQ(qobject_cast<QLabel*>(Control("AnzMaSText"))->text(), "1 von 1");
+    }
+    PollOwners() = PollHooks{};
+}
+
 TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {
     MakeDataFolder();
     ShowMain(nullptr);
@@ -147,6 +176,64 @@ TEST_F(FirstShowTest, RefusedFolderAtTheFirstShow) {
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_FALSE(QFileInfo::exists(dataFolder + "dvbackup.vld"));
+}
+
+// A folder whose settings cannot be read is not used on defaults: it is left
+// untouched and the user is asked for a folder.
+TEST_F(FirstShowTest, UnreadableFolderIsLeftAloneAndTheDialogComes) {
+    MakeDataFolder();
+    QFile::remove(DataPath("dvconfig.vld"));
+    QDir().mkpath(DataPath("dvconfig.vld"));
+    const auto before = FolderFiles(dataFolder);
+    ShowMain([](TMaOpenForm& d) { d.CancelBtn->click(); });
+
+    EXPECT_EQ(dialogShows, 1);
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_TRUE(messages.Texts().first().contains("dvconfig.vld")) << messages.Texts().first().toStdString();
+    EXPECT_EQ(messages.Texts().last(), "Programm wird beendet");
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_EQ(FolderFiles(dataFolder), before);
+    EXPECT_FALSE(MainForm->Timer1->isActive());
+}
+
+// Every start puts the window where the last close left it; a position on no
+// screen (stored under another monitor set-up) gives way to the default place.
+TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
+    MakeDataFolder();
+    const Registry registry(Registry::Key::Velorin);
+    auto stored = [&registry] {
+        return QPoint(registry.ReadString("main_left").toInt(), registry.ReadString("main_top").toInt());
+    };
+    auto restart = [this] {
+        delete MainForm;
+        ResetOpeningState();
+        Main().SettingsSavedOnClose = 0;
+        MainForm = new TMainForm;
+        ShowMain(nullptr);
+    };
+    restart();
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    // Left 100 where the window fits beside it, else 40.
+    const QPoint defaultPlace = MainForm->pos();
+    EXPECT_EQ(defaultPlace.y(), primary.y() + 8);
+    const QPoint moved(primary.x() + 40, primary.y() + 200);
+    for (const QPoint moveTo : {QPoint(), QPoint(), QPoint(), moved, QPoint()}) {
+        if (!moveTo.isNull()) MainForm->move(moveTo);
+        const QPoint shown = MainForm->pos();
+        MainForm->close();
+        EXPECT_EQ(stored(), shown);
+        restart();
+        EXPECT_EQ(MainForm->pos(), shown);
+    }
+    EXPECT_EQ(MainForm->pos(), moved);
+
+    for (const QPoint offScreen : {QPoint(primary.right() + 500, 200), QPoint(99, -12), QPoint(-900, 300)}) {
+        Registry(Registry::Key::Velorin).WriteString("main_left", QString::number(offScreen.x()));
+        Registry(Registry::Key::Velorin).WriteString("main_top", QString::number(offScreen.y()));
+        restart();
+        EXPECT_EQ(MainForm->pos(), defaultPlace) << offScreen.x() << "," << offScreen.y();
+    }
+    EXPECT_EQ(dialogShows, 0);
 }
 
 TEST_F(FirstShowTest, IdleHandlerActsOnceAfterTheFirstShow) {

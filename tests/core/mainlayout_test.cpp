@@ -76,6 +76,28 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
     }
 }
 
+// With a second monitor the stored place is kept where it lies on one of the
+// screens; the right edge counts of the screen it lies on.
+TEST_F(MainLayoutTest, StoredPlaceOnAnyScreen) {
+    ScreenMetrics twoScreens{1920, 1040, {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)}};
+    const struct {
+        int left, top, wantLeft, wantTop;
+    } cases[] = {
+        {2000, -100, 2000, -100},  // on the second screen, above the primary's top
+        {2500, 300, 1960, 300},    // past the second screen's right edge
+        {3300, 300, 100, 8},       // right of both screens
+        {500, 1100, 100, 8},       // below the primary screen
+        {99, -12, 100, 8},         // title bar above the screen
+    };
+    for (const auto& c : cases) {
+        WindowSettings s;
+        s.left = c.left;
+        s.top = c.top;
+        const MainWindowGeometry g = StartMainState(s, twoScreens);
+        EXPECT_EQ(QPoint(g.left, g.top), QPoint(c.wantLeft, c.wantTop)) << c.left << "," << c.top;
+    }
+}
+
 TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     StartMainState(WindowSettings{}, {1920, 1040});
     const MainState& m = Main();

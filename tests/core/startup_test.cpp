@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -6,16 +7,19 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/forms/startup.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "platform/registry.h"
@@ -94,6 +98,23 @@ TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
     EXPECT_EQ(MainForm->width(), 852);
     EXPECT_EQ(RowsPerPage, 8);
     EXPECT_TRUE(messages.Shown().empty());  // not the program's own box: it does not exist yet
+}
+
+// Qt's own dialogs and buttons speak German after the start-up step.
+TEST(QtTexts, StandardButtonsAreGerman) {
+    ASSERT_TRUE(LoadGermanQtTexts());
+    ASSERT_TRUE(LoadGermanQtTexts());  // once is enough
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::No);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), QStringLiteral("&Nein"));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    EXPECT_EQ(translators.size(), 1);
+    for (QTranslator* t : translators) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }
 
 class StyleTest : public VelorinTest {

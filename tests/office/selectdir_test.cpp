@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QTemporaryDir>
+
+#include "core/forms/modal.h"
+#include "office/forms/folderpickerdialog.h"
 
 #include "support/qtprinters.h"
 
@@ -70,4 +75,42 @@ TEST_F(SelectDirTest, CancelOrNoFolderOfTheFileSystemIsNoChoice) {
         EXPECT_FALSE(d.Execute());
         EXPECT_EQ(d.SelectedFolder, QString());
     }
+}
+
+// The program's picker opens in the start folder, else on the desktop, else in
+// the home folder; never in the program's working folder.
+TEST_F(SelectDirTest, TheProgramsPickerOpensOnTheDesktop) {
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + "/config").toUtf8());
+    const QString desktop = folder.path() + "/Desktop", data = folder.path() + "/daten";
+    QDir().mkpath(desktop);
+    QDir().mkpath(data);
+    InstallFolderPickerDialog();
+    QString openedIn;
+    ScopedModalHook hook([&openedIn](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        d.reject();
+    });
+    const struct {
+        QString start;
+        bool desktopExists;
+        QString want;
+    } cases[] = {{data, true, data}, {"", true, desktop}, {folder.path() + "/fehlt", true, desktop},
+                 {"", false, folder.path()}};
+    for (const auto& c : cases) {
+        if (!c.desktopExists) QDir(desktop).removeRecursively();
+        TSelectDir d;
+        d.SetRootDir("Desktop");
+        d.SetStartDir(c.start);
+        EXPECT_FALSE(d.Execute());
+        EXPECT_EQ(openedIn, c.want) << c.start.toStdString();
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }

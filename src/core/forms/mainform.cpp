@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -75,7 +76,10 @@ ScreenMetrics CurrentScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         s.width = screen->geometry().width();
         s.workAreaHeight = screen->availableGeometry().height();
+        s.screens << screen->geometry();
     }
+    for (const QScreen* other : QGuiApplication::screens())
+        if (other != QGuiApplication::primaryScreen()) s.screens << other->geometry();
     return s;
 }
 }  // namespace
@@ -274,7 +278,14 @@ void TMainForm::LimitWindowSize() {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Shows asked for by the program, not the window system's own (restoring).
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    // The position is the frame's. A resize before the window manager has
+    // framed the window (the ticker frame at the first show) would make it
+    // the client area's, and every start would creep up by the title bar.
+    const QPoint framePosition = pos();
+    FormShow();
+    if (windowHandle() && !Main().Parked && !ProgramEndRequested())
+        windowHandle()->setFramePosition(framePosition);
 }
 
 void TMainForm::ShowDataFolderDialog() {
@@ -300,7 +311,12 @@ void TMainForm::FormShow() {
             }
             if (usable) {
                 Main().Caption = ApplicationTitle() + u' ' + directory;
-                OpenDataFolder();
+                // A folder that could not be read is not open: the planner
+                // must not run on default settings against it.
+                if (!OpenDataFolder() && !ProgramEndRequested()) {
+                    EmployeeFilePath.clear();
+                    usable = false;
+                }
             }
         }
         if (!usable) ShowDataFolderDialog();
@@ -315,8 +331,10 @@ void TMainForm::FormShow() {
     Main().BuildText += employeeFileName.mid(4, 1);
     const QScreen* screen = QGuiApplication::primaryScreen();
     FillExtraWidthChoice(screen ? screen->geometry().width() : 1920);
-    ShowMainStatus();
+    // Whichever way the folder was opened, the first paint's poll counts the
+    // employees; the status then shows what it found.
     FormPaint();
+    ShowMainStatus();
 }
 
 void TMainForm::FormPaint() {

@@ -1,7 +1,10 @@
 #include "core/forms/startup.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -50,6 +53,19 @@ void ShowPlainMessage(const QString& caption, const QString& text) {
     if (headless && !HasModalHook()) return;
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
     ShowModal(box);
+}
+
+bool LoadGermanQtTexts() {
+    const QString name = QStringLiteral("qtbase_de");
+    // The application owns the translator, so a second call finds it.
+    if (QCoreApplication::instance()->findChild<QTranslator*>(name)) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    translator->setObjectName(name);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 namespace {

@@ -7,6 +7,10 @@
 // screen can show it (offscreen, minimal) and no test answers it, only there.
 void ShowPlainMessage(const QString& caption, const QString& text);
 
+// Qt's own dialogs and standard buttons speak German, like the program: loads
+// Qt's German translations once. False when they are not installed.
+bool LoadGermanQtTexts();
+
 // Creates every window in its fixed order (the main window first) into its
 // global, and installs the message box and the notice window behind the
 // message functions. Windows built later are inserted at their place.

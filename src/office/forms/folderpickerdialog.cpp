@@ -1,7 +1,6 @@
 #include "office/forms/folderpickerdialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,11 +13,7 @@ void InstallFolderPickerDialog() {
             QFileDialog dialog(nullptr, title);
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly, true);
-            // A root that is no folder ("Desktop") gives the whole tree.
-            if (!start.isEmpty() && QFileInfo(start).isDir())
-                dialog.setDirectory(start);
-            else if (QFileInfo(root).isDir())
-                dialog.setDirectory(root);
+            dialog.setDirectory(PickerStartFolder(root, start));
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 dialog.move(screen->geometry().width() / 4, screen->geometry().height() / 6);
             if (ShowModal(dialog) != QDialog::Accepted) return std::nullopt;
