@@ -190,6 +190,20 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     EXPECT_EQ(LastChangedEntry, QString());
 }
 
+TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {
+    ZRaum().CacheModus = true;
+    ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
+    WdhTermin().RecurringList = StringList(kFile);
+    Edit(QStringLiteral("AB"), {}, {});
+    GelTermin().PendingChangeLines.Add(QStringLiteral("x#"));
+    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
+    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"x#"});
+}
+
 TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
