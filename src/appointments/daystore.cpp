@@ -255,18 +255,21 @@ bool AnyHintFlag() {
 }
 
 // Cloud mode: the day, its change records and its hints become change files.
-int WriteDayChangeFiles(const DayChange& change) {
+// The day and hint files stay plain whatever the enciphering: the
+// synchronisation at the main site reads them as text. Only the change
+// records go through the appointment-file writer.
+int WriteDayChangeFiles(const DayChange& change, bool dayChanged) {
     TermNeuState& t = TermNeu();
     t.MonthChangeLines = DayChangeLines(DayEntryKey, change.before, change.after, change.removedDescriptions,
-                                        change.addedDescriptions);
-    if (!WriteChangeFile(DayChangeFile(DayEntryKey), t.MonthChangeLines, true)) return 0;
+                                        change.addedDescriptions, dayChanged);
+    if (!WriteChangeFile(DayChangeFile(DayEntryKey), t.MonthChangeLines)) return 0;
     if (!GelTermin().PendingChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
         WriteChangeFile(DayRecordsChangeFile(DayEntryKey), GelTermin().PendingChangeLines, true);
     }
     if (AnyHintFlag() && !t.HintChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
-        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines, true))
+        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines))
             t.HintChangeLines.Clear();
     }
     return 1;
@@ -326,7 +329,7 @@ int StoreDay(int itemCount) {
     if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change) && !cloud &&
         !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
         return undo(), 0;
-    if (cloud && !WriteDayChangeFiles(change)) return undo(), 0;
+    if (cloud && !WriteDayChangeFiles(change, dayChanged)) return undo(), 0;
     if (dayChanged) LastChangedEntry = DayEntryKey;
     if (withDescriptions) {
         ErwBes().ErwBesAddREdit.Clear();

@@ -105,11 +105,13 @@ ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey) {
 }
 
 StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
-                          const QStringList& removedDescriptions, const QStringList& addedDescriptions) {
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions,
+                          bool dayLineChanged) {
     StringList lines;
     lines.Add(QStringLiteral("vorher%1=%2")
                   .arg(dayEntryKey, oldEntries.isEmpty() ? QStringLiteral("keinTermin") : oldEntries));
-    lines.Add(dayEntryKey + u'=' + (newEntries.isEmpty() ? QStringLiteral("delete") : newEntries));
+    if (dayLineChanged)
+        lines.Add(dayEntryKey + u'=' + (newEntries.isEmpty() ? QStringLiteral("delete") : newEntries));
     for (const QString& line : removedDescriptions) lines.Add(QStringLiteral("vorher") + line);
     for (const QString& line : addedDescriptions) lines.Add(line);
     return lines;

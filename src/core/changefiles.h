@@ -64,10 +64,12 @@ ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);          
 // ---- Lines ---------------------------------------------------------------------
 // Kind 1, one employee-day: line 0 the day before ("vorher" and the old day
 // line, "vorher<day key>=keinTermin" when oldEntries is empty), line 1 the day
-// after ("<day key>=delete" when newEntries is empty), then "vorher" and each
+// after ("<day key>=delete" when newEntries is empty; left out when the save
+// did not change the month list, dayLineChanged false), then "vorher" and each
 // removed description line, then each added description line.
 StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
-                          const QStringList& removedDescriptions, const QStringList& addedDescriptions);
+                          const QStringList& removedDescriptions, const QStringList& addedDescriptions,
+                          bool dayLineChanged = true);
 // Kind 6, all recurring lines of one employee: "vorher_bis_Zeile=<n>", the old
 // lines, then from index n the new lines ("<key>=delete" when none are left).
 StringList RecurringChangeLines(const QString& employeeKey, const QStringList& oldLines,

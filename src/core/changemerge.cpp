@@ -111,12 +111,19 @@ void ApplyBooking(StringList& bookings, const StringList& file) {
 void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month) {
     const QString yearMonth = QString::asprintf("%4.4i%2.2i", year, month);
     ForEachOwnFile(u'1', yearMonth, 2, [&](const StringList& file) {
-        const QString& day = file[1];
-        if (!HasName(day)) return;
-        DeleteNamed(entries, NameOf(day));
-        if (ValueOf(day) != kDelete) entries.Add(day);
+        // A save that left the day line alone writes no new day line: the
+        // descriptions then follow the "vorher" line directly.
+        const QString& before = file[0];
+        const bool dayLine =
+            !before.startsWith(kBefore) || NameOf(file[1]) == NameOf(before).mid(kBefore.size());
+        if (dayLine) {
+            const QString& day = file[1];
+            if (!HasName(day)) return;
+            DeleteNamed(entries, NameOf(day));
+            if (ValueOf(day) != kDelete) entries.Add(day);
+        }
         if (!descriptions) return;
-        for (int i = 2; i < file.Count(); ++i) {
+        for (int i = dayLine ? 2 : 1; i < file.Count(); ++i) {
             const QString& line = file[i];
             if (!HasName(line)) continue;
             // The old line of a description the save removed.

@@ -95,6 +95,17 @@ void FillLabels(const QString& line) {
     t.TerminUmLabel = QStringLiteral("Termin um %1:%2 Uhr").arg(hour, line.mid(4, 2));
 }
 
+// A start raised before, closed without dismissing and not yet begun: of
+// several, the one shown longest ago. Its first line in list order; -1 for none.
+int RepeatedLine(TimerState& t, int nowMinute) {
+    t.RaisedStarts.removeIf([&](int start) { return start <= nowMinute || start == t.ReminderDismissedStart; });
+    for (const int start : t.RaisedStarts) {
+        for (int i = 0; i < t.TimerListBox.Count(); ++i)
+            if (StartOfLine(t.TimerListBox[i]) == start) return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TimerState& Reminders() {
@@ -128,6 +139,7 @@ int CheckReminders() {
             t.CheckedUpToMinute - static_cast<int>(t.CheckedUpToDate.daysTo(today)) * kMinutesPerDay;
         after = t.CheckedUpToDate < today ? std::min(checked, after) : checked;
     }
+    if (t.CheckedUpToDate != today) t.RaisedStarts.clear();
 
     int found = -1;
     for (int i = 0; i < t.TimerListBox.Count(); ++i) {
@@ -138,25 +150,35 @@ int CheckReminders() {
         if (found < 0 || start < StartOfLine(t.TimerListBox[found])) found = i;
     }
     t.CheckedUpToDate = today;
-    if (found < 0) {
+    int shown = found;
+    if (found >= 0) {
+        // Later reminder times of this check come at the next ones.
+        t.CheckedUpToMinute = StartOfLine(t.TimerListBox[found]) - lead;
+    } else {
         t.CheckedUpToMinute = nowMinute;
-        return 0;
+        shown = RepeatedLine(t, nowMinute);
+        if (shown < 0) return 0;
     }
-    // Later reminder times of this check come at the next ones.
-    const QString& line = t.TimerListBox[found];
+    const QString& line = t.TimerListBox[shown];
     t.ReminderCandidateStart = StartOfLine(line);
-    t.CheckedUpToMinute = t.ReminderCandidateStart - lead;
+    // The start shown longest ago comes back first.
+    t.RaisedStarts.removeAll(t.ReminderCandidateStart);
+    t.RaisedStarts.append(t.ReminderCandidateStart);
     FillLabels(line);
     return 1;
 }
 
 void RestartReminderChecks() {
-    Reminders().CheckedUpToDate = QDate();
+    TimerState& t = Reminders();
+    t.CheckedUpToDate = QDate();
+    t.RaisedStarts.clear();
 }
 
 void DismissReminder() {
     TimerState& t = Reminders();
     t.ReminderDismissedStart = t.ReminderCandidateStart;
+    // A later dismissal replaces this one; the start stays silent all the same.
+    t.RaisedStarts.removeAll(t.ReminderCandidateStart);
 }
 
 void ForgetDismissedReminder() {

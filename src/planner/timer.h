@@ -5,8 +5,11 @@
 // An appointment is due when its start minus the lead time falls after the
 // previous check and not after this one, so a start is found once however the
 // checks are spaced. When several fall into one check, the earliest start is
-// raised and the others follow at the next checks.
+// raised and the others follow at the next checks. A start that was raised
+// and not dismissed comes back at every later check until it begins, once no
+// newly due start is waiting.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,8 @@ struct TimerState {
     // an invalid date means no check since the checks were restarted.
     QDate CheckedUpToDate;
     int CheckedUpToMinute = 0;
+    // Starts raised on that day and not dismissed: they come back until they begin.
+    QList<int> RaisedStarts;
 
     // What the reminder window shows.
     QString MaNameLabel = QStringLiteral("Mitarbeiter");

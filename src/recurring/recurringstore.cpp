@@ -6,6 +6,7 @@
 #include "appointments/eventlog.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -131,6 +132,28 @@ QStringList NewLinesOfSave(const WdhTerminState& w) {
     return lines;
 }
 
+bool IsEmployeeListLine(const QString& line, const QString& key) {
+    const int eq = line.indexOf(u'=');
+    return IsEmployeeLine(eq < 0 ? line : line.left(eq), key);
+}
+
+// The employee's lines of the list, in list order.
+QStringList EmployeeLinesOf(const StringList& list, const QString& key) {
+    QStringList lines;
+    for (const QString& line : list.Lines())
+        if (IsEmployeeListLine(line, key)) lines << line;
+    return lines;
+}
+
+// The list with the employee's lines replaced by newLines at its end.
+StringList WithEmployeeLines(const StringList& list, const QString& key, const QStringList& newLines) {
+    StringList updated;
+    for (const QString& line : list.Lines())
+        if (!IsEmployeeListLine(line, key)) updated.Add(line);
+    for (const QString& line : newLines) updated.Add(line);
+    return updated;
+}
+
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
 // a kind-6 change file (and kind A for its change records), and the list in
 // memory takes it at once.
@@ -141,22 +164,20 @@ int SaveRecurringAsChangeFile() {
         return 0;
     }
     const QString key = w.WStaticText1;
-    QStringList oldLines;
-    StringList kept;
-    for (const QString& line : w.RecurringList.Lines()) {
-        const int eq = line.indexOf(u'=');
-        if (IsEmployeeLine(eq < 0 ? line : line.left(eq), key))
-            oldLines << line;
-        else
-            kept.Add(line);
-    }
+    const QString& path = Cat().RecurringFilePath;
+    // The "before" lines describe the file the main site holds, so they come
+    // from a fresh read of it, not from the list this workstation merged.
+    StringList shared;
+    if (QFile::exists(path) && !LoadDataFile(path, shared)) return 0;
     const QStringList newLines = NewLinesOfSave(w);
-    w.DeltaLines = RecurringChangeLines(key, oldLines, newLines);
+    w.DeltaLines = RecurringChangeLines(key, EmployeeLinesOf(shared, key), newLines);
     if (!TakeChangeFileNumber() || !WriteChangeFile(RecurringChangeFile(qMax(0, w.NewEntryCount), key),
                          w.DeltaLines))
         return 0;
-    for (const QString& line : newLines) kept.Add(line);
-    w.RecurringList = kept;
+    // What others changed in the file shows, and so do this user's changes
+    // the synchronisation has not folded in yet.
+    MergeRecurringChangeFiles(shared);
+    w.RecurringList = WithEmployeeLines(shared, key, newLines);
     LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     if (!GelTermin().PendingChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
@@ -195,13 +216,7 @@ int SaveRecurringAppointments() {
         w.RecurringList = current;
     }
 
-    StringList updated;
-    for (const QString& line : w.RecurringList.Lines()) {
-        const int eq = line.indexOf(u'=');
-        if (!IsEmployeeLine(eq < 0 ? line : line.left(eq), key)) updated.Add(line);
-    }
-    for (const QString& line : NewLinesOfSave(w)) updated.Add(line);
-
+    const StringList updated = WithEmployeeLines(w.RecurringList, key, NewLinesOfSave(w));
     StringList toWrite = updated;  // the store may encipher what it is given
     if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
     w.RecurringList = updated;

@@ -278,13 +278,19 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
-TEST_F(DaySave, CloudChangeFilesAreEncipheredAndReadBackByTheOwnMerge) {
+TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreEnciphered) {
     SynchronisedCloud();
     ZRaum().CryptModus = true;
+    GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#eins#")};
+    AddAppointmentHint(0, QStringLiteral("AB=Geheim neu"));
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
-    const QByteArray raw = ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld"));
-    EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
-    EXPECT_FALSE(raw.contains("Geheim"));
+    EXPECT_EQ(ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")),
+              QByteArray("\xEF\xBB\xBFvorher20240315AB=keinTermin\r\n20240315AB=E08000900Geheim#\r\n"));
+    EXPECT_EQ(ReadRaw(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")),
+              QByteArray("\xEF\xBB\xBF" "AB=Geheim neu\r\n"));
+    const QByteArray records = ReadRaw(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld"));
+    EXPECT_TRUE(records.endsWith("-CR37P-\r\n"));
+    EXPECT_FALSE(records.contains("eins"));
     // The new month's empty shared file is the synchronisation's to fill: no alarm.
     EXPECT_TRUE(messages.Shown().empty());
 
@@ -293,4 +299,46 @@ TEST_F(DaySave, CloudChangeFilesAreEncipheredAndReadBackByTheOwnMerge) {
     MonthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+}
+
+TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
+    SynchronisedCloud();
+    ZRaum().CryptModus = true;
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
+    StringList old{QStringLiteral("vorher20240314AB=keinTermin"), QStringLiteral("20240314AB=E10001100Alt#")};
+    ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
+    ASSERT_TRUE(ReadRaw(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")).endsWith("P-\r\n"));
+
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Neu#")), 1);
+    EXPECT_EQ(Main().MonthEntries.Lines(),
+              (QStringList{"20240301CD=U01150130#", "20240314AB=E10001100Alt#",
+                           kDay + QStringLiteral("=E08000900Neu#")}));
+}
+
+// The new day line is written exactly when the save changed the month list.
+TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
+    SynchronisedCloud();
+    const QString description = kDay + QStringLiteral("08000900---E=Raum$§");
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
+    WriteDataFile(QStringLiteral("de202403.vld"), {description});
+
+    // The day has no line and stays without one; only its description goes.
+    ErwBes().ErwBesDelREdit.Add(kDay + QStringLiteral("08000900---E"));
+    ASSERT_EQ(Save(kDay, QString()), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              (QStringList{"vorher20240315AB=keinTermin", QStringLiteral("vorher") + description}));
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
+
+    // Read again, the own file changes the descriptions and leaves the days alone.
+    MonthFileSeenTime.clear();
+    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
+
+    // Nothing changed at all: the "vorher" line alone.
+    ASSERT_EQ(Save(kDay, QString()), 1);
+    EXPECT_EQ(Lines(QStringLiteral("dx_0002_1202403_tester_PC-TES_15__AB.vld")).Lines(),
+              QStringList{"vorher20240315AB=keinTermin"});
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }

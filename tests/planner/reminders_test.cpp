@@ -47,17 +47,28 @@ class Reminders_ : public VelorinTest {
         if (!exceptions.isEmpty()) list.Add(QStringLiteral("_AB=") + exceptions);
     }
 
+    // How the user answers each reminder window.
+    enum class Answer { Dismiss, Close };
+
     // Checks from..to (inclusive) every step seconds; the clock reading of each
     // check that raised a reminder, with the start it showed.
-    static QStringList Raised(const QTime& from, const QTime& to, int stepSeconds) {
+    static QStringList Raised(const QTime& from, const QTime& to, int stepSeconds,
+                              Answer answer = Answer::Dismiss) {
         QStringList out;
         for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
             Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
-            if (CheckReminders() == 1)
+            if (CheckReminders() == 1) {
                 out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + Reminders().TerminUmLabel;
+                if (answer == Answer::Dismiss) DismissReminder();
+            }
             if (t.addSecs(stepSeconds) < t) break;
         }
         return out;
+    }
+    // One check at h:m; the start it raised, or an empty text.
+    static QString CheckAt(int h, int m) {
+        Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(h, m)));
+        return CheckReminders() == 1 ? Reminders().TerminUmLabel : QString();
     }
 };
 
@@ -104,6 +115,7 @@ TEST_F(Reminders_, FirstCheckRemindsOfAppointmentsWithinTheirLeadThatHaveNotBegu
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
     ASSERT_EQ(CheckReminders(), 1);
     EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:00 Uhr"));
+    DismissReminder();
     EXPECT_EQ(Raised(QTime(8, 52, 0), QTime(10, 30, 0), 120), QStringList{"09:46:00 Termin um 10:00 Uhr"});
 }
 
@@ -118,6 +130,29 @@ TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
     EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:02 Uhr"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 12, 30)));
     EXPECT_EQ(CheckReminders(), 0);
+}
+
+TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
+    Month(QStringLiteral("E09000930Besprechung#E09050930Zweite#"));
+    // A newly due start goes first; of two closed ones, the one shown longer ago.
+    EXPECT_EQ(Raised(QTime(8, 41, 0), QTime(9, 30, 0), 120, Answer::Close),
+              (QStringList{"08:45:00 Termin um  9:00 Uhr", "08:47:00 Termin um  9:00 Uhr",
+                           "08:49:00 Termin um  9:00 Uhr", "08:51:00 Termin um  9:05 Uhr",
+                           "08:53:00 Termin um  9:00 Uhr", "08:55:00 Termin um  9:05 Uhr",
+                           "08:57:00 Termin um  9:00 Uhr", "08:59:00 Termin um  9:05 Uhr",
+                           "09:01:00 Termin um  9:05 Uhr", "09:03:00 Termin um  9:05 Uhr"}));
+    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
+}
+
+TEST_F(Reminders_, ADismissedStartNeverComesBackNotEvenAfterALaterDismissal) {
+    Month(QStringLiteral("E09000930Besprechung#E09050930Zweite#"));
+    EXPECT_EQ(CheckAt(8, 45), QStringLiteral("Termin um  9:00 Uhr"));  // closed only
+    EXPECT_EQ(CheckAt(8, 51), QStringLiteral("Termin um  9:05 Uhr"));
+    DismissReminder();
+    EXPECT_EQ(CheckAt(8, 53), QStringLiteral("Termin um  9:00 Uhr"));
+    DismissReminder();  // replaces the dismissal of 9:05
+    for (int m = 55; m <= 59; m += 2) EXPECT_EQ(CheckAt(8, m), QString()) << m;
+    for (int m = 1; m <= 9; m += 2) EXPECT_EQ(CheckAt(9, m), QString()) << m;
 }
 
 TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {

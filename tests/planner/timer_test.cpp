@@ -133,7 +133,8 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     EXPECT_TRUE(TermNeu().AppointmentHints.IsEmpty());
     // Backups and reminders go on beneath the dialog.
     EXPECT_EQ(backupChecks.size(), 1u);
-    EXPECT_EQ(reminderWindows, 1);
+    // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
+    EXPECT_EQ(reminderWindows, 3);
 
     Main().NoModalDialogOpen = 1;
     Tick();

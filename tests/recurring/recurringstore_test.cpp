@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "platform/clock.h"
@@ -58,6 +59,14 @@ class RecurringStore : public VelorinTest {
         w.NewExceptionLine = u'_' + key + u'=';
         for (const QString& f : exceptionFields) w.NewExceptionLine += f + u'#';
         w.ExtDescriptionLines = StringList(extLines);
+    }
+
+    // dxnum.vld as the running synchronisation keeps it: touched a minute ago.
+    void SynchronisingCounterFile(const QStringList& lines) {
+        WriteDataFile(QStringLiteral("dxnum.vld"), lines);
+        QFile counter(DataPath(QStringLiteral("dxnum.vld")));
+        ASSERT_TRUE(counter.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
     }
 
     StringList FileLines() {
@@ -181,6 +190,20 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     EXPECT_EQ(LastChangedEntry, QString());
 }
 
+TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {
+    ZRaum().CacheModus = true;
+    ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
+    WdhTermin().RecurringList = StringList(kFile);
+    Edit(QStringLiteral("AB"), {}, {});
+    GelTermin().PendingChangeLines.Add(QStringLiteral("x#"));
+    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
+    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"x#"});
+}
+
 TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
@@ -220,11 +243,7 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
 TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFile) {
     ZRaum().CacheModus = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    WriteDataFile(QStringLiteral("dxnum.vld"), {QStringLiteral("0120")});
-    QFile counter(DataPath(QStringLiteral("dxnum.vld")));
-    ASSERT_TRUE(counter.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
-    counter.close();
+    ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     ASSERT_EQ(ReloadRecurringList(), 1);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
@@ -246,6 +265,40 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     EXPECT_EQ(WdhTermin().RecurringList.Lines(),
               (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
                            "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
+}
+
+// The "before" lines of a kind-6 file are the employee's lines of the shared
+// file as it is now, whatever this workstation merged over it meanwhile.
+TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
+    ResetChangeFileState();
+    ZRaum().CacheModus = true;
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
+    ASSERT_EQ(ReloadRecurringList(), 1);
+    const QString first = QStringLiteral("AB=T010101202431122024P07000730Früh#");
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    const QString ownOther = QStringLiteral("A_erwB=J001503202431122030O00000100Neu#");
+    Edit(QStringLiteral("A_erwB"), {QStringLiteral("J001503202431122030O00000100Neu")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_TRUE(WdhTermin().RecurringList.Lines().contains(first));
+
+    // Meanwhile another workstation's change of ABC reached the shared file;
+    // the main site has not folded in this user's files yet.
+    QStringList file = kFile;
+    file[3] = QStringLiteral("ABC=M550101202431122024R15001600Verlegt#");
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), file);
+
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    StringList delta;
+    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
+    EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
+                                          "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
+    // In memory: the shared file as it is now, the user's other change, this save.
+    EXPECT_EQ(WdhTermin().RecurringList.Lines(),
+              (QStringList{file[3], kFile[4], kFile[5], ownOther, "_A_erwB=#",
+                           "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
 }
 
 TEST_F(RecurringStore, OneEditorPerEmployee) {
