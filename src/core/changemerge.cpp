@@ -60,7 +60,8 @@ int WholeLineKeys(const QString& line, QString* keys) {
 // back when the merge is done; a merge without files leaves it as it is.
 class FiledLines {
   public:
-    FiledLines(QStringList& lines, KeyedLines::KeysOf keysOf) : lines_(lines), keysOf_(keysOf) {}
+    FiledLines(QStringList& lines, KeyedLines::KeysOf keysOf, int keysPerLine = 1)
+        : lines_(lines), keysOf_(keysOf), keysPerLine_(keysPerLine) {}
     ~FiledLines() {
         if (filed_) lines_ = filed_->Lines();
     }
@@ -68,15 +69,16 @@ class FiledLines {
     FiledLines& operator=(const FiledLines&) = delete;
 
     KeyedLines* operator->() {
-        if (!filed_) filed_.emplace(lines_, keysOf_);
+        if (!filed_) filed_.emplace(lines_, keysOf_, keysPerLine_);
         return &*filed_;
     }
     // The list starts anew with these lines.
-    void Restart(const QStringList& lines) { filed_.emplace(lines, keysOf_); }
+    void Restart(const QStringList& lines) { filed_.emplace(lines, keysOf_, keysPerLine_); }
 
   private:
     QStringList& lines_;
     KeyedLines::KeysOf keysOf_;
+    int keysPerLine_;
     std::optional<KeyedLines> filed_;
 };
 
@@ -211,7 +213,7 @@ void MergeMonthChangeFiles(int target, int year, int month) {
 }
 
 void MergeRecurringChangeFiles(StringList& recurringList) {
-    FiledLines lines(recurringList.Lines(), RecurringOwnerKeys);
+    FiledLines lines(recurringList.Lines(), RecurringOwnerKeys, KeyedLines::kMaxKeys);
     ForEachOwnFile(u'6', QString(), 2, [&](const StringList& file) {
         if (!HasName(file[1])) return;
         lines->RemoveAll(FoldedCase(NameOf(file[1])));

@@ -21,11 +21,11 @@ bool NameKeyOf(const QString& line, QString& key);
 class KeyedLines {
   public:
     static constexpr int kMaxKeys = 3;
-    // Writes the keys of a line (at most kMaxKeys, all different) and returns
-    // how many it wrote; a line may have none.
+    // Writes the keys of a line (at most keysPerLine, all different) and
+    // returns how many it wrote; a line may have none.
     using KeysOf = int (*)(const QString& line, QString* keys);
 
-    KeyedLines(const QStringList& lines, KeysOf keysOf);
+    KeyedLines(const QStringList& lines, KeysOf keysOf, int keysPerLine = 1);
 
     // Index of the first line left that has the key; -1 when none.
     int First(const QString& key);
@@ -46,8 +46,9 @@ class KeyedLines {
         int head = -1, tail = -1;
     };
     KeysOf keysOf_;
+    int keysPerLine_;
     std::vector<QString> lines_;
     std::vector<bool> alive_;
-    std::vector<int> next_;  // per line kMaxKeys links; a link's number / kMaxKeys is its line
+    std::vector<int> next_;  // per line keysPerLine_ links; a link's number / keysPerLine_ is its line
     QHash<QString, Chain> chains_;
 };
