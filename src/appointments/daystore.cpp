@@ -110,8 +110,13 @@ class MonthLock {
     MonthLock& operator=(const MonthLock&) = delete;
 
     // 1 taken; 0 held elsewhere or not creatable (the user was told).
+    // A save holds the lock for milliseconds: several workstations saving at
+    // once find it held often, and only one held for seconds is a stale lock
+    // worth the advice to clear every lock (which, while another workstation
+    // still writes, loses its update).
     int Take() {
-        const MarkerFile m = TakeMarkerFile(month_.lockPath, 2, 1000, true);
+        constexpr int kRetryMs = 50, kPatienceMs = 5000;
+        const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
         if (m == MarkerFile::Created) return held_ = true, 1;
         ShowMessageDialog(
             m == MarkerFile::Held

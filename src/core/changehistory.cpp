@@ -18,12 +18,6 @@ void ResetGelTerminState() {
     GelTermin() = GelTerminState{};
 }
 
-MarkerFile CreateMarkerFile(const QString& path) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return MarkerFile::Created;
-    return QFile::exists(path) ? MarkerFile::Held : MarkerFile::Failed;
-}
-
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
     MarkerFile m = MarkerFile::Held;
     bool waited = false;

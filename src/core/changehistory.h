@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "core/lockfiles.h"
 #include "core/stringlist.h"
 
 struct GelTerminState {
@@ -27,9 +28,6 @@ struct GelTerminState {
 GelTerminState& GelTermin();
 void ResetGelTerminState();
 
-// Outcome of creating a marker (lock) file exclusively.
-enum class MarkerFile { Created, Held, Failed };
-MarkerFile CreateMarkerFile(const QString& path);
 // Tries up to `tests` times, waiting waitMs after each try that found the
 // marker held (after the last one too when waitAfterLast).
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast);

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "core/changefiles.h"
 #include "core/filestore.h"
+#include "core/keyedlines.h"
 #include "core/mainstate.h"
 #include "planner/neighbourmonths.h"
 #include "platform/registry.h"
@@ -43,34 +45,96 @@ bool HasName(const QString& line) {
     return line.indexOf(u'=') > 0;
 }
 
-void DeleteNamed(StringList& list, const QString& name) {
-    const int i = list.IndexOfName(name);
-    if (i >= 0) list.Delete(i);
+// A merge applies thousands of lines to lists of thousands: each list is
+// filed by name once per merge, so that a merge costs what its lines cost.
+int NameKeys(const QString& line, QString* keys) {
+    return NameKeyOf(line, keys[0]) ? 1 : 0;
 }
 
-// The line takes the place of the line of its name, at the end of the list.
-void ReplaceNamed(StringList& list, const QString& line) {
-    DeleteNamed(list, NameOf(line));
-    list.Add(line);
+int WholeLineKeys(const QString& line, QString* keys) {
+    keys[0] = line;
+    return 1;
 }
+
+// A list filed by its keys when a merge first applies a file to it, and put
+// back when the merge is done; a merge without files leaves it as it is.
+class FiledLines {
+  public:
+    FiledLines(QStringList& lines, KeyedLines::KeysOf keysOf, int keysPerLine = 1)
+        : lines_(lines), keysOf_(keysOf), keysPerLine_(keysPerLine) {}
+    ~FiledLines() {
+        if (filed_) lines_ = filed_->Lines();
+    }
+    FiledLines(const FiledLines&) = delete;
+    FiledLines& operator=(const FiledLines&) = delete;
+
+    KeyedLines* operator->() {
+        if (!filed_) filed_.emplace(lines_, keysOf_, keysPerLine_);
+        return &*filed_;
+    }
+    // The list starts anew with these lines.
+    void Restart(const QStringList& lines) { filed_.emplace(lines, keysOf_, keysPerLine_); }
+
+  private:
+    QStringList& lines_;
+    KeyedLines::KeysOf keysOf_;
+    int keysPerLine_;
+    std::optional<KeyedLines> filed_;
+};
+
+// The lookups of StringList on a list filed by name.
+class NamedLines : public FiledLines {
+  public:
+    explicit NamedLines(StringList& list) : FiledLines(list.Lines(), NameKeys) {}
+
+    int IndexOfName(const QString& name) { return (*this)->First(FoldedCase(name)); }
+    QString Value(const QString& name) {
+        const int i = IndexOfName(name);
+        return i < 0 ? QString() : ValueOf((*this)->At(i));
+    }
+    void DeleteNamed(const QString& name) {
+        if (const int i = IndexOfName(name); i >= 0) (*this)->Remove(i);
+    }
+    // The line takes the place of the line of its name, at the end of the list.
+    void ReplaceNamed(const QString& line) {
+        DeleteNamed(NameOf(line));
+        (*this)->Append(line);
+    }
+    // Replaces the value of the first line named name or appends "name=value".
+    void SetValue(const QString& name, const QString& value) {
+        const QString line = name + u'=' + value;
+        if (const int i = IndexOfName(name); i >= 0)
+            (*this)->Replace(i, line);
+        else
+            (*this)->Append(line);
+    }
+};
 
 // An employee's recurring lines: the entry line, the exception days "_<key>"
 // and the extended descriptions "<key>_erw" + twelve characters (times, rule,
 // kind). The fixed length keeps a key such as "AB_erwin" apart from "AB".
-bool IsRecurringLineOf(const QString& name, const QString& key) {
-    if (name.compare(key, Qt::CaseInsensitive) == 0) return true;
-    if (name.size() == key.size() + 1 && name.startsWith(u'_') &&
-        QStringView(name).mid(1).compare(key, Qt::CaseInsensitive) == 0)
-        return true;
-    static const QString ext = QStringLiteral("_erw");
-    return name.size() == key.size() + ext.size() + 12 && name.startsWith(key + ext, Qt::CaseInsensitive);
+// A line is filed under every key it can belong to: its name, the name
+// without a leading "_", and the name without "_erw" and the twelve behind.
+const QString kExtension = QStringLiteral("_erw");
+constexpr int kExtensionTail = 12;
+
+int RecurringOwnerKeys(const QString& line, QString* keys) {
+    if (!HasName(line)) return 0;
+    const QStringView name = QStringView(line).left(line.indexOf(u'='));
+    int count = 0;
+    keys[count++] = FoldedCase(name);
+    if (name.startsWith(u'_')) keys[count++] = FoldedCase(name.mid(1));
+    const qsizetype keyLength = name.size() - kExtension.size() - kExtensionTail;
+    if (keyLength >= 0 && name.mid(keyLength, kExtension.size()).compare(kExtension, Qt::CaseInsensitive) == 0)
+        keys[count++] = FoldedCase(name.left(keyLength));
+    return count;
 }
 
 int Minutes(int hhmm) {
     return hhmm / 100 * 60 + hhmm % 100;
 }
 
-void ApplyBooking(StringList& bookings, const StringList& file) {
+void ApplyBooking(NamedLines& bookings, const StringList& file) {
     const QString employee = file[0];
     const QString date = file[1];
     const int kind = CAtoi(file[2]);
@@ -80,7 +144,7 @@ void ApplyBooking(StringList& bookings, const StringList& file) {
     const int count = CAtoi(bookings.Value(counterName));
     auto bookingName = [&](int number) { return date + QString::asprintf("%.2i", number) + employee; };
     auto addBooking = [&](int number, int come, int go) {
-        bookings.Add(bookingName(number) + QString::asprintf("=01%.4i02%.4i030000", come, go));
+        bookings->Append(bookingName(number) + QString::asprintf("=01%.4i02%.4i030000", come, go));
         bookings.SetValue(counterName, QString::number(number));
     };
 
@@ -97,19 +161,22 @@ void ApplyBooking(StringList& bookings, const StringList& file) {
         if (count < kMaxBookingNumber) addBooking(count + 1, kNoTime, time);
         return;
     }
-    const QString value = bookings.ValueFromIndex(open);
+    const QString value = ValueOf(bookings->At(open));
     const int come = CAtoi(value.mid(2, 4));
     int go = CAtoi(value.mid(8, 4));
     if (go == kNoTime) go = time;
     // Without a come time there is no duration; nor is there a negative one.
     const int duration = (come == kNoTime || go == kNoTime) ? 0 : std::max(0, Minutes(go) - Minutes(come));
-    bookings[open] = bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration);
+    bookings->Replace(open, bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration));
 }
 
 }  // namespace
 
 void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month) {
     const QString yearMonth = QString::asprintf("%4.4i%2.2i", year, month);
+    StringList noDescriptions;
+    NamedLines days(entries);
+    NamedLines texts(descriptions ? *descriptions : noDescriptions);
     ForEachOwnFile(u'1', yearMonth, 2, [&](const StringList& file) {
         // A save that left the day line alone writes no new day line: the
         // descriptions then follow the "vorher" line directly.
@@ -119,8 +186,8 @@ void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, in
         if (dayLine) {
             const QString& day = file[1];
             if (!HasName(day)) return;
-            DeleteNamed(entries, NameOf(day));
-            if (ValueOf(day) != kDelete) entries.Add(day);
+            days.DeleteNamed(NameOf(day));
+            if (ValueOf(day) != kDelete) days->Append(day);
         }
         if (!descriptions) return;
         for (int i = dayLine ? 2 : 1; i < file.Count(); ++i) {
@@ -128,9 +195,9 @@ void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, in
             if (!HasName(line)) continue;
             // The old line of a description the save removed.
             if (line.startsWith(kBefore))
-                DeleteNamed(*descriptions, NameOf(line).mid(kBefore.size()));
+                texts.DeleteNamed(NameOf(line).mid(kBefore.size()));
             else
-                ReplaceNamed(*descriptions, line);
+                texts.ReplaceNamed(line);
         }
     });
 }
@@ -153,39 +220,40 @@ void MergeMonthChangeFiles(int target, int year, int month) {
 }
 
 void MergeRecurringChangeFiles(StringList& recurringList) {
+    FiledLines lines(recurringList.Lines(), RecurringOwnerKeys, KeyedLines::kMaxKeys);
     ForEachOwnFile(u'6', QString(), 2, [&](const StringList& file) {
-        const QString key = NameOf(file[1]);
         if (!HasName(file[1])) return;
-        QStringList& lines = recurringList.Lines();
-        lines.removeIf(
-            [&](const QString& line) { return HasName(line) && IsRecurringLineOf(NameOf(line), key); });
+        lines->RemoveAll(FoldedCase(NameOf(file[1])));
         const int first = CAtoi(ValueOf(file[0]));
         if (first < 1 || first >= file.Count() || ValueOf(file[first]) == kDelete) return;
-        for (int i = first; i < file.Count(); ++i) recurringList.Add(file[i]);
+        for (int i = first; i < file.Count(); ++i) lines->Append(file[i]);
     });
 }
 
 void MergeHintChangeFiles(StringList& appointmentHints) {
-    QStringList& hints = appointmentHints.Lines();
+    // Hints are told apart by the whole line, letter case included.
+    FiledLines hints(appointmentHints.Lines(), WholeLineKeys);
     ForEachOwnFile(u'3', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines())
-            if (!line.isEmpty() && !hints.contains(line)) hints.append(line);
+            if (!line.isEmpty() && hints->First(line) < 0) hints->Append(line);
     });
     ForEachOwnFile(u'5', QString(), 1, [&](const StringList& file) {
-        for (const QString& line : file.Lines()) hints.removeOne(line);
+        for (const QString& line : file.Lines())
+            if (const int i = hints->First(line); i >= 0) hints->Remove(i);
     });
 }
 
 void MergePresenceChangeFiles(StringList& presenceList) {
+    NamedLines presence(presenceList);
     ForEachOwnFile(u'7', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines()) {
             if (!HasName(line)) continue;
-            const int i = presenceList.IndexOfName(NameOf(line));
+            const int i = presence.IndexOfName(NameOf(line));
             const QString value = ValueOf(line);
             if (i < 0 && value == QLatin1String("in"))
-                presenceList.Add(line);
+                presence->Append(line);
             else if (i >= 0 && value == kDelete)
-                presenceList.Delete(i);
+                presence->Remove(i);
         }
     });
 }
@@ -195,22 +263,23 @@ void MergePresenceChangeFiles() {
 }
 
 void MergeTimeChangeFiles(StringList& bookingList) {
-    ForEachOwnFile(u'8', QString(), 4, [&](const StringList& file) { ApplyBooking(bookingList, file); });
+    NamedLines bookings(bookingList);
+    ForEachOwnFile(u'8', QString(), 4, [&](const StringList& file) { ApplyBooking(bookings, file); });
 }
 
 void MergePasswordChangeFiles(StringList& passwordLines) {
-    StringList merged = passwordLines;
+    // A file of several lines starts the list anew; later one-line files change it.
+    FiledLines merged(passwordLines.Lines(), NameKeys);
     ForEachOwnFile(u'9', QString(), 1, [&](const StringList& file) {
         if (file.Count() > 1) {
-            merged = file;
+            merged.Restart(file.Lines());
             return;
         }
         const QString& line = file[0];
         if (!HasName(line)) return;
-        const int i = merged.IndexOfName(NameOf(line));
-        if (i >= 0 && merged.ValueFromIndex(i) != ValueOf(line)) merged[i] = line;
+        const int i = merged->First(FoldedCase(NameOf(line)));
+        if (i >= 0 && ValueOf(merged->At(i)) != ValueOf(line)) merged->Replace(i, line);
     });
-    passwordLines = merged;
 }
 
 void MergeLogChangeFiles(StringList& eventLogLines) {

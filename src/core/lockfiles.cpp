@@ -1,5 +1,9 @@
 #include "core/lockfiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,23 +44,28 @@ bool EmptyLockList(const QString& path) {
 
 }  // namespace
 
+MarkerFile CreateMarkerFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Test and creation in one step: of two workstations only one can succeed.
+    // The reason of a refusal is taken from the creation itself: a test of
+    // existence afterwards would call a lock given back meanwhile a failure.
+    for (;;) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return MarkerFile::Created;
+        }
+        if (errno == EINTR) continue;
+        return errno == EEXIST ? MarkerFile::Held : MarkerFile::Failed;
+    }
+}
+
 int AcquireLockFile(const QString& lockName) {
     const QString path = DataFolderPath + lockName;
     const bool backup = lockName == kBackupLockName;
-    if (backup && QFileInfo::exists(path)) {
-        ClearStaleBackupLock(path);
-        return 0;
-    }
-    // Test and creation in one step: of two workstations only one can succeed.
-    // A lock that vanished between the failed creation and the test was given
-    // back meanwhile: one more creation tells a free lock from a real failure.
-    bool held = false;
-    for (int attempt = 0; attempt < 2 && !held; ++attempt) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return 1;
-        held = QFileInfo::exists(path);
-    }
-    if (held) {
+    const MarkerFile taken = CreateMarkerFile(path);
+    if (taken == MarkerFile::Created) return 1;
+    if (taken == MarkerFile::Held) {
         if (backup)
             ClearStaleBackupLock(path);
         else

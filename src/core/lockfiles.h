@@ -3,6 +3,14 @@
 // being written. Created exclusively, so two workstations never both hold one.
 #include <QString>
 
+// Outcome of creating a lock (marker) file exclusively. Held means the name
+// existed at the moment of the attempt, even when it is gone a moment later.
+enum class MarkerFile { Created, Held, Failed };
+// Creates path empty in one step unless it exists; the one classification of
+// every lock taker, so that a lock given back during a failed attempt is
+// never taken for a failure.
+MarkerFile CreateMarkerFile(const QString& path);
+
 // 1 when the lock was taken; 0 when it is held (after the held-lock message,
 // none for "~dvbackup.vld") or could not be created.
 int AcquireLockFile(const QString& lockName);

@@ -66,9 +66,12 @@ void CountPlannedVacation() {
         const QString from = line.mid(entry + 2, 4), to = line.mid(entry + 6, 4);
         const double days = IsWholeAbsenceDay(from, to) ? 1.0 : 0.5;
 
+        // The table's line i is the shown employee i, so the line found is the
+        // row. Its written position is not read back: an employee line holding
+        // "=" of its own ("A=B", written by another program) would spoil it.
         const int row = u.RowPositions.IndexOfName(key);
-        if (row < 0) continue;  // not shown
-        Slot& slot = tallies[u.RowPositions.ValueFromIndex(row).toInt() - 1];
+        if (row < 0 || row >= tallies.size()) continue;  // not shown
+        Slot& slot = tallies[row];
         slot.sum += days;
         if (slot.codes.size() < kMaxDayCodeLength)
             slot.codes += (days == 1.0 ? u'2' : u'1') + line.mid(6, 2) + line.mid(4, 2);

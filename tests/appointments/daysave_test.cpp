@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <vector>
 
 #include "appointments/daystore.h"
 #include "appointmentstest.h"
@@ -108,12 +109,34 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
     GelTermin().PendingChangeLines.Add(QStringLiteral("200000#x#"));
     const QDateTime start = Clock::Now();
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-    EXPECT_EQ(start.secsTo(Clock::Now()), 2);
+    EXPECT_EQ(start.secsTo(Clock::Now()), 5);  // looked for five seconds before the advice
     EXPECT_EQ(DaySaveLockFailed, 1);
     EXPECT_EQ(messages.Texts(), QStringList{kMonthLockHeld});
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+}
+
+// Eight workstations saving days of one month at the same moment, with real
+// waits: each save waits its turn for the month lock, none is refused with
+// the advice to clear a stale lock, and every day is stored.
+TEST_F(DaySave, EightWorkstationsSavingAtOnceAreAllStored) {
+    Clock::SetInstantWaits(false);
+    constexpr int kStations = 8, kSaves = 25;
+    auto saveAll = [this](int station) {
+        for (int day = 1; day <= kSaves; ++day)
+            if (Save(QString::asprintf("202403%.2iMA%i", day, station), QStringLiteral("E08000900x#")) != 1)
+                return 1;
+        return messages.Shown().empty() ? 0 : 2;
+    };
+    std::vector<pid_t> others;
+    for (int station = 1; station < kStations; ++station)
+        others.push_back(RunInChild([&saveAll, station] { return saveAll(station); }));
+    EXPECT_EQ(saveAll(0), 0);
+    for (pid_t pid : others) EXPECT_EQ(ExitCodeOf(pid), 0);
+    EXPECT_EQ(messages.Texts(), QStringList());
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), kStations * kSaves);
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
 }
 
 TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <ctime>
+#include <cstdlib>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -48,6 +51,44 @@ int ContendForLock(int rounds, const QString& markerPath) {
         ReleaseLockFile(QStringLiteral("~dvconfig.vld"));
     }
     return overlaps;
+}
+
+qint64 MonotonicMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Outcomes of one process's attempts on a contended lock.
+struct TakeCounts {
+    int created = 0, held = 0, failed = 0;
+};
+
+// Takes the lock again and again for a bounded time; holds each one taken
+// for a random moment. With rawCreate the creation is a plain exclusive open,
+// which knows no classification.
+TakeCounts TakeAtRandom(const QString& path, unsigned seed, bool rawCreate, qint64 untilMs) {
+    constexpr int kMaxAttempts = 60000;
+    const QByteArray name = QFile::encodeName(path);
+    TakeCounts counts;
+    for (int i = 0; i < kMaxAttempts && MonotonicMs() < untilMs; ++i) {
+        MarkerFile m = MarkerFile::Held;
+        if (rawCreate) {
+            const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+            if (fd >= 0) ::close(fd), m = MarkerFile::Created;
+        } else {
+            m = CreateMarkerFile(path);
+        }
+        if (m == MarkerFile::Created) {
+            ++counts.created;
+            ::usleep(::rand_r(&seed) % 150);
+            ::unlink(name.constData());
+        } else {
+            ++(m == MarkerFile::Held ? counts.held : counts.failed);
+        }
+        ::usleep(::rand_r(&seed) % 30);
+    }
+    return counts;
 }
 
 }  // namespace
@@ -123,6 +164,53 @@ TEST_F(LockFileTest, TwoProcessesNeverBothHoldTheSameLock) {
         EXPECT_EQ(text, "Datei ist momentan gesperrt ! ( ~dvconfig.vld )");
     EXPECT_EQ(childOverlaps, 0);
     EXPECT_FALSE(Exists("~dvconfig.vld"));
+}
+
+// Two holders that give the lock back at random moments while two takers try
+// for it: a lock that was there when a creation failed is held, never a
+// failure, however soon it is given back.
+TEST_F(LockFileTest, ALockGivenBackDuringAnAttemptCountsAsHeld) {
+    const QString path = DataPath("~dv202403.vld");
+    const qint64 until = MonotonicMs() + 1500;
+    std::vector<pid_t> holders;
+    for (unsigned seed : {11u, 12u}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TakeAtRandom(path, seed, true, until);
+            ::_exit(0);
+        }
+        holders.push_back(pid);
+    }
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t taker = ::fork();
+    ASSERT_GE(taker, 0);
+    if (taker == 0) {
+        const TakeCounts c = TakeAtRandom(path, 21u, false, until);
+        ::_exit(::write(result[1], &c, sizeof c) == sizeof c ? 0 : 3);
+    }
+    const TakeCounts own = TakeAtRandom(path, 22u, false, until);
+    TakeCounts other;
+    EXPECT_EQ(::read(result[0], &other, sizeof other), ssize_t(sizeof other));
+    for (pid_t pid : holders) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(taker, &status, 0), taker);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(result[0]);
+    ::close(result[1]);
+
+    for (const TakeCounts& c : {own, other}) {
+        EXPECT_EQ(c.failed, 0) << c.created << " taken, " << c.held << " held";
+        EXPECT_GT(c.created, 0);
+        EXPECT_GT(c.held, 0);
+    }
+    EXPECT_FALSE(Exists("~dv202403.vld"));
+    // A real failure stays one.
+    EXPECT_EQ(CreateMarkerFile(dataFolder + QStringLiteral("fehlt/~dv202403.vld")), MarkerFile::Failed);
 }
 
 TEST_F(LockFileTest, StaleBackupLockIsClearedSilently) {

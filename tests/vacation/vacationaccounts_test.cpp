@@ -131,6 +131,23 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     EXPECT_EQ(planned.Value("_E301"), "10102");
 }
 
+// An employee list written by another program may hold lines with "=" of
+// their own; their entries count in their own rows and nothing is written
+// outside the table.
+TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
+    WriteDataFile("dvma3.vld", {"MAYER", "A=B", "=X", "KOCH", "Y=7"});
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), Main().ShownEmployees), 1);
+    WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", "U08001700#"), Day(3, 15, "A=B", "U08001200#"),
+                                   Day(3, 16, "=X", "U01150130#"), Day(3, 17, "Y=7", "U08001700#")});
+    CountPlannedVacation();
+    EXPECT_EQ(Planned(), (QStringList{"MAYER=1.0", "_MAYER=21503", "A=B=0.5", "_A=B=11503", "=X=1.0",
+                                      "_=X=21603", "KOCH=0.0", "Y=7=1.0", "_Y=7=21703"}));
+
+    ShowVacationAccount(QStringLiteral("A=B"), 0);
+    ShowVacationAccount(QStringLiteral("MAYER"), 0);
+    EXPECT_DOUBLE_EQ(RestUrl().VacationFigures.Planned, 1.0);
+}
+
 // Mode 1 on a workstation without the year's account file: the empty file
 // is created and the notice shows zeros in the account look.
 TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {

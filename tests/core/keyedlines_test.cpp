@@ -1,0 +1,107 @@
+#include "core/keyedlines.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include "core/changemerge.h"
+#include "pollfixture.h"
+
+namespace {
+
+int NameKeys(const QString& line, QString* keys) {
+    return NameKeyOf(line, keys[0]) ? 1 : 0;
+}
+
+}  // namespace
+
+// Folded keys are equal exactly when the case-blind compare of StringList
+// calls the texts equal: every UTF-16 unit and every character beyond it
+// against its upper, lower, title and folded forms.
+TEST(KeyedLines, FoldedKeysAgreeWithTheCaseBlindCompare) {
+    int differences = 0;
+    auto check = [&](const QString& a, const QString& b) {
+        if ((FoldedCase(a) == FoldedCase(b)) != (a.compare(b, Qt::CaseInsensitive) == 0) && ++differences < 5)
+            ADD_FAILURE() << a.toStdString() << " / " << b.toStdString();
+    };
+    for (char32_t c = 0; c <= 0x1FFFF; ++c) {
+        if (c >= 0xD800 && c < 0xE000) {
+            check(QString(QChar(char16_t(c))), QString(QChar(char16_t(c))));
+            continue;
+        }
+        const QString text = QString::fromUcs4(&c, 1);
+        for (char32_t other : {QChar::toUpper(c), QChar::toLower(c), QChar::toTitleCase(c), QChar::toCaseFolded(c),
+                               char32_t(c + 1), char32_t(c + 32)})
+            check(text + u'x', QString::fromUcs4(&other, 1) + u'X');
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Random lookups, removals, replacements and appends give the same list as
+// StringList's lookups by name: the first line of a name in any letter case,
+// lines without "=" never found, order kept.
+TEST(KeyedLines, SameListAsStringListLookups) {
+    const QStringList names{"AB", "ab", "Ab", "äB", "ÄB", "MASSE", "maße", "", "x_1", "X_1", "ǅ", "ǆ"};
+    QRandomGenerator random(4711);
+    auto someLine = [&] {
+        const QString name = names[random.bounded(names.size())];
+        const int form = random.bounded(10);
+        return form == 0 ? name : name + u'=' + QString::number(random.bounded(100));
+    };
+    for (int round = 0; round < 200; ++round) {
+        QStringList start;
+        for (int i = random.bounded(30); i > 0; --i) start << someLine();
+        StringList expected(start);
+        KeyedLines lines(start, NameKeys);
+        for (int step = 0; step < 60; ++step) {
+            const QString line = someLine();
+            const QString name = line.left(line.indexOf(u'='));
+            const int i = expected.IndexOfName(name);
+            const int found = lines.First(FoldedCase(name));
+            if (line.contains(u'=')) {
+                // Indexes differ once lines are removed; the line found must not.
+                ASSERT_EQ(found < 0, i < 0) << line.toStdString();
+                if (i >= 0) ASSERT_EQ(lines.At(found), expected[i]);
+            }
+            if (!line.contains(u'=') || i < 0 || random.bounded(3) == 0) {
+                expected.Add(line);
+                lines.Append(line);
+            } else if (random.bounded(2) == 0) {
+                expected.Delete(i);
+                lines.Remove(found);
+            } else {
+                const QString replaced = expected.Name(i) + u'=' + QString::number(step);
+                expected[i] = replaced;
+                lines.Replace(found, replaced);
+            }
+        }
+        ASSERT_EQ(lines.Lines(), expected.Lines()) << round;
+    }
+}
+
+class LargeChangeFiles : public PollTest {};
+
+// A change file of tens of thousands of lines merges in a moment: every line
+// is found through the name index, not by a search of the whole list.
+TEST_F(LargeChangeFiles, MergeInLinearTime) {
+    constexpr int kLines = 40000;
+    QStringList descriptions, dayFile{"vorher20240305AB=keinTermin", "20240305AB=E0800#"}, hints, hintFile;
+    for (int i = 0; i < kLines; ++i) {
+        const QString key = QString::asprintf("20240305MA%05i0800-E", i);
+        descriptions << key + QStringLiteral("=alt");
+        dayFile << key.toLower() + QStringLiteral("=neu");
+        hints << QString::asprintf("MA%05i=Termin alt", i);
+        hintFile << QString::asprintf("MA%05i=Termin neu", i);
+    }
+    Write(QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), dayFile);
+    Write(QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), hintFile);
+    Write(QStringLiteral("dx_0003_5202403_tester_PC-TES_dlhwAB.vld"), hints);
+
+    StringList entries, texts(descriptions), hintList(hints);
+    QElapsedTimer timer;
+    timer.start();
+    MergeMonthChangeFilesInto(entries, &texts, 2024, 3);
+    MergeHintChangeFiles(hintList);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(texts.Lines(), dayFile.mid(2));
+    EXPECT_EQ(hintList.Lines(), hintFile);
+}
