@@ -1,8 +1,13 @@
 #include "core/catalogue.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "core/mainstate.h"
 
 namespace {
+
+constexpr char kRecurringFileName[] = "dvwtermin.vld";
 
 QString LockOf(const QString& bareName) {
     return u'~' + bareName;
@@ -15,6 +20,19 @@ QString FileNamePart(const QString& text) {
     for (QChar& c : out)
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
     return out;
+}
+
+DataFileKind DataFileKindOf(const QString& path) {
+    static const QRegularExpression month(QStringLiteral("^d[ve][0-9]{6}(_.*)?\\.vld$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression appointment(QStringLiteral("^(gv[0-9]{6}|dx_[0-9]{4}_[13A].*)\\.vld$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString name = QFileInfo(path).fileName();
+    if (month.match(name).hasMatch()) return DataFileKind::Month;
+    if (appointment.match(name).hasMatch() ||
+        name.compare(QLatin1String(kRecurringFileName), Qt::CaseInsensitive) == 0)
+        return DataFileKind::Appointment;
+    return DataFileKind::Plain;
 }
 
 DataFolderCatalogue& Cat() {
@@ -107,7 +125,7 @@ void BuildCatalogue() {
     file(c.AdminPasswordFilePath, &c.AdminPasswordLockName, "dvadpass.vld");
     fileWithLockPath(c.DayLocksFilePath, c.DayLocksLockPath, "lockterm.vld");
     fileWithLockPath(c.RecurringEditLocksPath, c.RecurringEditLocksLockPath, "wlockterm.vld");
-    fileWithLockPath(c.RecurringFilePath, c.RecurringLockFilePath, "dvwtermin.vld");
+    fileWithLockPath(c.RecurringFilePath, c.RecurringLockFilePath, kRecurringFileName);
     file(c.ConfigFilePath, &c.ConfigLockName, "dvconfig.vld");
     file(c.WeekPlanFilePath, &c.WeekPlanLockName, "dvmawoch.vld");
     file(c.ContactFilePath, &c.ContactLockName, "dvmatelef.vld");

@@ -68,6 +68,19 @@ QString TargetFilePathOf(int year);                // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
 QString OutlookListFilePathOf(const QString& employeeKey);   // "lt<key>.vld"
+// What the file store may find in a data file, told by the file's name in
+// any folder (backups and safeguard copies keep the names). Only the files
+// the system enciphers can hold a container: the month's appointments and
+// descriptions (dvYYYYMM, deYYYYMM, and the dated copies dvYYYYMM_...), the
+// change history gvYYYYMM, the recurring appointments and the cloud-mode
+// change files of days, hints and change records (kinds 1, 3, A).
+enum class DataFileKind {
+    Plain,        // never enciphered
+    Appointment,  // plain or one enciphered line
+    Month,        // like Appointment, and a plain one begins with a day key
+};
+DataFileKind DataFileKindOf(const QString& path);
+
 // A key or name as part of a file name: separators and control characters
 // replaced, so that the name cannot lead out of the data folder.
 QString FileNamePart(const QString& text);

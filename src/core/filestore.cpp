@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/clock.h"
@@ -27,9 +28,22 @@ QString ShortName(const QString& path) {
     return QFileInfo(path).fileName().left(30);
 }
 
-QByteArrayView WithoutBom(const QByteArray& bytes) {
-    QByteArrayView v(bytes);
-    return v.startsWith(QByteArrayView(kBom, 3)) ? v.sliced(3) : v;
+enum class Encoding { Utf8, Utf16LE, Utf16BE };
+
+// The one decoding rule of every reader: the byte-order mark names the
+// encoding (UTF-8, UTF-16 LE or BE); a text without one is UTF-8. body is
+// the text after the mark.
+Encoding EncodingOf(QByteArrayView bytes, QByteArrayView& body) {
+    const auto marked = [&](QByteArrayView mark) {
+        if (!bytes.startsWith(mark)) return false;
+        body = bytes.sliced(mark.size());
+        return true;
+    };
+    if (marked(QByteArrayView(kBom, 3))) return Encoding::Utf8;
+    if (marked("\xFF\xFE")) return Encoding::Utf16LE;
+    if (marked("\xFE\xFF")) return Encoding::Utf16BE;
+    body = bytes;
+    return Encoding::Utf8;
 }
 
 // A missing file reads as an empty one.
@@ -54,15 +68,6 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
     return f.commit();
 }
 
-int ReadWithRetries(const QString& path, QByteArray& bytes) {
-    for (int i = 0; i < kTries; ++i) {
-        if (ReadWhole(path, bytes)) return 1;
-        Clock::WaitOneSecond();
-    }
-    ShowReadFailure(path);
-    return 0;
-}
-
 int WriteWithRetries(const QString& path, const QByteArray& bytes, const QString& code) {
     for (int i = 0; i < kTries; ++i) {
         if (WriteWhole(path, bytes)) return 1;
@@ -77,7 +82,9 @@ QByteArray PlainBytes(const StringList& lines) {
 }
 
 // Container bytes: UTF-8 for every unit, a lone surrogate as its own 3-byte
-// sequence (the generalised form), so every 16-bit unit survives.
+// sequence (the generalised form), so every 16-bit unit survives. A container
+// is one line: the units CR and LF (the cipher of U+FFF2 and U+FFF5) are
+// written as the two-byte forms C0 8D and C0 8A, which no text holds.
 void AppendUnitsLeniently(QByteArray& out, QStringView text) {
     const qsizetype n = text.size();
     const qsizetype old = out.size();
@@ -86,7 +93,10 @@ void AppendUnitsLeniently(QByteArray& out, QStringView text) {
     const auto* in = reinterpret_cast<const char16_t*>(text.data());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = in[i];
-        if (u < 0x80) {
+        if (u == u'\r' || u == u'\n') {
+            *o++ = 0xC0;
+            *o++ = 0x80 | u;
+        } else if (u < 0x80) {
             *o++ = u;
         } else if (u < 0x800) {
             *o++ = 0xC0 | (u >> 6);
@@ -106,13 +116,15 @@ void AppendUnitsLeniently(QByteArray& out, QStringView text) {
     out.truncate(o - reinterpret_cast<unsigned char*>(out.data()));
 }
 
-// The inverse of AppendUnitsLeniently; a byte that starts no valid sequence gives U+FFFD.
-QString DecodeLeniently(QByteArrayView bytes) {
+// The inverse of AppendUnitsLeniently into out; false when a byte starts no
+// sequence that writer makes (it is read as U+FFFD).
+bool DecodeUnits(QByteArrayView bytes, QString& out) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    QString out(n, Qt::Uninitialized);
+    out.resize(n);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype k = 0;
+    bool valid = true;
     auto cont = [&](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = b[i];
@@ -125,23 +137,24 @@ QString DecodeLeniently(QByteArrayView bytes) {
         } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1) && cont(i + 2) && (c != 0xE0 || b[i + 1] >= 0xA0)) {
             o[k++] = char16_t(((c & 0x0F) << 12) | ((b[i + 1] & 0x3F) << 6) | (b[i + 2] & 0x3F));
             i += 3;
-        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3) &&
+                   (c != 0xF0 || b[i + 1] >= 0x90) && (c != 0xF4 || b[i + 1] < 0x90)) {
             const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(b[i + 1] & 0x3F) << 12) |
                                 (char32_t(b[i + 2] & 0x3F) << 6) | char32_t(b[i + 3] & 0x3F);
-            if (cp >= 0x10000 && cp <= 0x10FFFF) {
-                o[k++] = QChar::highSurrogate(cp);
-                o[k++] = QChar::lowSurrogate(cp);
-            } else {
-                o[k++] = 0xFFFD;
-            }
+            o[k++] = QChar::highSurrogate(cp);
+            o[k++] = QChar::lowSurrogate(cp);
             i += 4;
+        } else if (c == 0xC0 && i + 1 < n && (b[i + 1] == 0x8D || b[i + 1] == 0x8A)) {
+            o[k++] = char16_t(b[i + 1] & 0x3F);
+            i += 2;
         } else {
             o[k++] = 0xFFFD;
+            valid = false;
             i += 1;
         }
     }
     out.truncate(k);
-    return out;
+    return valid;
 }
 
 // Like StringList::SetText (any line end, no empty line after a final break),
@@ -169,12 +182,47 @@ void SplitLines(View text, StringList& list, ToString toString) {
     }
 }
 
-void SetLinesFromUtf8(StringList& list, QByteArrayView bytes) {
-    SplitLines(bytes, list, [](QByteArrayView line) { return QString::fromUtf8(line); });
-}
-
 void SetLines(StringList& list, QStringView text) {
     SplitLines(text, list, [](QStringView line) { return line.toString(); });
+}
+
+bool HasLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate()) return true;
+        if (text[i].isHighSurrogate() && !(i + 1 < text.size() && text[++i].isLowSurrogate())) return true;
+    }
+    return false;
+}
+
+// The lines of a plain text, strictly decoded; false (list untouched) when the
+// text is not valid in its encoding: such a text is never taken, so nothing of
+// it can be written back replaced.
+bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
+    using Flag = QStringConverter::Flag;
+    StringList lines;
+    if (encoding == Encoding::Utf8) {
+        // Split first, sparing a copy of the whole file: month files are large.
+        // Every invalid sequence decodes to U+FFFD, so a line holding more of
+        // them than it wrote as EF BF BD was not valid.
+        bool valid = true;
+        SplitLines(body, lines, [&valid](QByteArrayView line) {
+            QString text = QString::fromUtf8(line);
+            if (text.contains(QChar::ReplacementCharacter) &&
+                text.count(QChar::ReplacementCharacter) > line.count("\xEF\xBF\xBD"))
+                valid = false;
+            return text;
+        });
+        if (!valid) return false;
+    } else {
+        QStringDecoder decode(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE,
+                              Flag::Stateless | Flag::ConvertInitialBom);
+        const QString text = decode(body);
+        if (decode.hasError() || body.size() % 2 != 0 || HasLoneSurrogate(text)) return false;
+        SetLines(lines, text);
+    }
+    list = std::move(lines);
+    return true;
 }
 
 // The number fits the alphabet and the trailer's two digits.
@@ -244,59 +292,112 @@ QString DecipherText(const QString& cipher, int codeNumber) {
     return text;
 }
 
-int LoadDataFile(const QString& path, StringList& list) {
-    QByteArray bytes;
-    if (!ReadWithRetries(path, bytes)) return 0;
-    const QByteArrayView body = WithoutBom(bytes);
+namespace {
 
-    // A text beginning with digits is a plain month file whatever its end.
-    if (IsDigitString(QString::fromLatin1(body.first(std::min<qsizetype>(4, body.size())))) == 1) {
-        SetLinesFromUtf8(list, body);
-        return 1;
-    }
-    // A container ends with its trailer and one line break.
+enum class Taken {
+    Lines,    // the list holds the file's lines
+    Damaged,  // neither a valid plain text nor a whole container: nothing taken
+    Refused,  // a container this workstation cannot decipher (told)
+    NoContainer,  // ends like a trailer but deciphers to no lines: plain
+};
+
+bool BeginsWithDigits(QByteArrayView body) {
+    return IsDigitString(QString::fromLatin1(body.first(std::min<qsizetype>(4, body.size())))) == 1;
+}
+
+// The code number of a container, -1 for any other text. A container is one
+// line: the enciphered units, the trailer "-CR<nn>P-" and one line break.
+int ContainerNumber(QByteArrayView body, QByteArrayView& cipher) {
     qsizetype end = body.size();
     if (body.endsWith("\r\n"))
         end -= 2;
     else if (body.endsWith('\n') || body.endsWith('\r'))
         end -= 1;
-    const QByteArrayView t =
-        end >= kTrailerLength ? body.sliced(end - kTrailerLength, kTrailerLength) : QByteArrayView();
-    const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return uchar(c) < 0x80; });
-    if (t.isEmpty() || !ascii || t[0] != '-' || t[1] != 'C' || t[2] != 'R' || t[5] != 'P' || t[6] != '-') {
-        SetLinesFromUtf8(list, body);
-        return 1;
-    }
+    if (end < kTrailerLength) return -1;
+    const QByteArrayView t = body.sliced(end - kTrailerLength, kTrailerLength);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!t.startsWith("-CR") || !digit(t[3]) || !digit(t[4]) || !t.endsWith("P-")) return -1;
+    cipher = body.first(end - kTrailerLength);
+    if (cipher.contains('\r') || cipher.contains('\n')) return -1;
+    return (t[3] - '0') * 10 + (t[4] - '0');
+}
 
-    const QByteArrayView cipher = body.first(end - kTrailerLength);
+Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, StringList& list) {
     if (!CodeNumberUsable(CipherCodeNumber)) {
-        list.SetText(DecodeLeniently(body));
+        QString text;
+        DecodeUnits(body, text);
+        list.SetText(text);
         ShowNotice(QStringLiteral("Codierungszahl ist zu groß"));
-        return 0;
+        return Taken::Refused;
     }
-    const QString number = QString::fromLatin1(t.sliced(3, 2));
-    int code;
-    if (number == TwoDigits(CipherCodeNumber)) {
-        code = CipherCodeNumber;
-    } else if (number == TwoDigits(OlderCipherCodeNumber)) {
-        // Later saves use the older number, so older workstations can still read them.
-        if (CipherCodeNumber != OlderCipherCodeNumber) codeNumberBeforeSwitch = CipherCodeNumber;
-        code = CipherCodeNumber = OlderCipherCodeNumber;
-    } else if (CipherCodeNumber == OlderCipherCodeNumber && codeNumberBeforeSwitch >= 0 &&
-               number == TwoDigits(codeNumberBeforeSwitch)) {
+    int code = -1;
+    if (number == CipherCodeNumber || number == OlderCipherCodeNumber)
+        code = number;
+    else if (CipherCodeNumber == OlderCipherCodeNumber && number == codeNumberBeforeSwitch)
         code = codeNumberBeforeSwitch;
-    } else {
+    if (code < 0) {
         list.Clear();
         ShowNotice(
             QStringLiteral("Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion nicht "
                            "eingelesen werden!"));
-        return 0;
+        return Taken::Refused;
     }
     // Deciphered before splitting: a complemented unit may be a CR or LF.
-    QString text = DecodeLeniently(cipher);
+    QString text;
+    if (!DecodeUnits(cipher, text)) return Taken::Damaged;
     TransformInPlace(text, code, false);
+    // Every enciphered list ended its lines with CR LF: a plain line that only
+    // ends like a trailer deciphers to none.
+    if (!text.isEmpty() && !text.endsWith(u"\r\n")) return Taken::NoContainer;
+    if (code != CipherCodeNumber && code == OlderCipherCodeNumber) {
+        // Later saves use the older number, so older workstations can still read them.
+        codeNumberBeforeSwitch = CipherCodeNumber;
+        CipherCodeNumber = OlderCipherCodeNumber;
+    }
     SetLines(list, text);
-    return 1;
+    return Taken::Lines;
+}
+
+// The file's bytes as lines, by what its kind may hold.
+Taken TakeText(const QByteArray& bytes, DataFileKind kind, StringList& list) {
+    QByteArrayView body;
+    const Encoding encoding = EncodingOf(bytes, body);
+    // A text beginning with digits is a plain month file whatever its end.
+    const bool digitsFirst = BeginsWithDigits(body);
+    if (kind != DataFileKind::Plain && encoding == Encoding::Utf8 && !digitsFirst) {
+        QByteArrayView cipher;
+        if (const int number = ContainerNumber(body, cipher); number >= 0) {
+            const Taken t = TakeContainer(body, cipher, number, list);
+            if (t != Taken::NoContainer) return t;
+        }
+    }
+    StringList lines;
+    if (!DecodeLines(body, encoding, lines)) return Taken::Damaged;
+    // A plain month file begins with a day key; anything else there is a
+    // broken container or a cut copy, which a save would make permanent.
+    if (kind == DataFileKind::Month && !lines.IsEmpty() &&
+        !(lines[0].size() >= 4 && IsDigitString(lines[0].left(4)) == 1))
+        return Taken::Damaged;
+    list = std::move(lines);
+    return Taken::Lines;
+}
+
+}  // namespace
+
+int LoadDataFile(const QString& path, StringList& list) {
+    const DataFileKind kind = DataFileKindOf(path);
+    QByteArray bytes;
+    bool read = false;
+    for (int i = 0; i < kTries; ++i) {
+        // A damaged text may be a copy still being written: it is read again too.
+        read = ReadWhole(path, bytes);
+        const Taken taken = read ? TakeText(bytes, kind, list) : Taken::Damaged;
+        if (taken == Taken::Lines) return 1;
+        if (taken == Taken::Refused) return 0;
+        Clock::WaitOneSecond();
+    }
+    read ? ShowDamagedFile(path) : ShowReadFailure(path);
+    return 0;
 }
 
 int SaveListToFile(const QString& path, const StringList& lines) {
@@ -325,14 +426,20 @@ int SaveDataFile(const QString& path, StringList& list) {
 int LoadTextFileOnce(const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return 0;
-    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
-    QStringDecoder decode(encoding);  // skips the byte-order mark
-    list.SetText(decode(bytes));
-    return 1;
+    QByteArrayView body;
+    const Encoding encoding = EncodingOf(bytes, body);
+    return DecodeLines(body, encoding, list) ? 1 : 0;
 }
 
 void ShowReadFailure(const QString& path) {
     ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
+                          .arg(ShortName(path)));
+}
+
+void ShowDamagedFile(const QString& path) {
+    ShowMessageDialog(QStringLiteral("Datei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
+                                     "Informieren Sie Ihren System-Administrator.\n\n"
+                                     "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                           .arg(ShortName(path)));
 }
 

@@ -7,7 +7,13 @@
 
 #include "core/stringlist.h"
 
-// Reads path into list; a missing file gives an empty list (and 1).
+// Reads path into list; a missing file gives an empty list (and 1). The
+// byte-order mark names the encoding (UTF-8, UTF-16 LE/BE; none: UTF-8).
+// Only files whose kind the system enciphers (DataFileKindOf) are taken for
+// a container, and only when they are one line ending with the trailer. A
+// text not valid in its encoding, or a month file that is neither plain nor
+// a whole container, is not taken: 0 after the damaged-file notice, the list
+// as it was, so no writer can store it back.
 int LoadDataFile(const QString& path, StringList& list);
 // Writes lines as the whole file; never enciphers.
 int SaveListToFile(const QString& path, const StringList& lines);
@@ -21,15 +27,18 @@ int IsDigitString(const QString& text);
 QString EncipherText(const QString& plain, int codeNumber);
 QString DecipherText(const QString& cipher, int codeNumber);
 
-// One plain read for the files the opening reads directly (settings, side
-// lists): no retries, no deciphering, the encoding taken from the byte-order
-// mark (UTF-8 without one). A missing file gives an empty list and 1; a failed
-// read keeps the list and gives 0 without a notice: the caller reports it.
+// One plain read for the files that are polled or merged: no retries, no
+// deciphering, decoded by the rule of LoadDataFile. A missing file gives an
+// empty list and 1; a failed read or a text not valid in its encoding keeps
+// the list and gives 0 without a notice: the caller reports it.
 int LoadTextFileOnce(const QString& path, StringList& list);
 
 // The file store's read-failure notice ("... [Err15a]") for path, for callers
 // whose own single-try read failed.
 void ShowReadFailure(const QString& path);
+// The file store's notice for a file it cannot take as text ("Datei ... ist
+// beschädigt ..."), naming the file without its folder.
+void ShowDamagedFile(const QString& path);
 // The file store's write-failure notice ("... [code]") for path.
 void ShowWriteFailure(const QString& path, const QString& code);
 // Creates path with lines (UTF-8 with BOM, CR LF) only when no file of that

@@ -36,15 +36,11 @@ std::function<void()>& endHandler() {
     return h;
 }
 
-// Files the opening reads directly, in one try; a missing one gives an empty list.
+// Files the opening reads itself, through the store like every later reader
+// of them, so the settings are decoded by one rule; a missing file gives an
+// empty list, a failed read stops the opening (the store told the user).
 bool LoadSideList(const QString& path, StringList& list) {
-    if (!QFileInfo::exists(path)) {
-        list.Clear();
-        return true;
-    }
-    if (LoadTextFileOnce(path, list)) return true;
-    ShowReadFailure(path);
-    return false;
+    return LoadDataFile(path, list) == 1;
 }
 
 void RefuseFolder() {

@@ -233,7 +233,9 @@ void CheckShownMonth() {
             p.MonthLockFileName = MonthLockName(ShownYear, ShownMonth);
             p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
-            if (QFileInfo::exists(path)) LoadDataFile(path, m.MonthEntries);
+            // A month that cannot be read shows no days, never those of the month before.
+            if (QFileInfo::exists(path) && !LoadDataFile(path, m.MonthEntries) && otherMonth)
+                m.MonthEntries.Clear();
             m.MonthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
                 LoadDataFile(p.MonthDescriptionFilePath, m.MonthDescriptions);

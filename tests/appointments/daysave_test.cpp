@@ -166,6 +166,47 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
 
+// A month file that is neither plain nor a whole container (a container cut
+// by a failed copy, a broken byte) is told with its name and never written.
+TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
+    ZRaum().CryptModus = true;
+    StringList whole{kDay + QStringLiteral("=E08000900alt#"), QStringLiteral("20240316AB=U01150130#")};
+    ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dv202403.vld")), whole), 1);
+    const QByteArray container = ReadRaw(QStringLiteral("dv202403.vld"));
+    QByteArray broken = container;
+    broken[4] = '\xFF';  // a byte no container holds
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"dv202403.vld", container.left(container.size() / 2)},
+        {"dv202403.vld", container.left(container.size() - 3)},
+        {"dv202403.vld", broken},
+        {"de202403.vld", container.left(container.size() / 2)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        // The empty description file the save makes beside a month file is no change.
+        WriteDataFile(QStringLiteral("de202403.vld"), {});
+        QFile f(DataPath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        if (QLatin1String(name) == QLatin1String("de202403.vld")) {
+            QFile m(DataPath(QStringLiteral("dv202403.vld")));
+            ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            m.write(container);
+        }
+        const auto before = FolderFiles(dataFolder);
+        messages.Clear();
+        MonthFileSeenTime.clear();
+        GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#x#")};
+
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(DaySaveLockFailed, 1);
+        EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QLatin1String(name))});
+        EXPECT_EQ(FolderFiles(dataFolder), before);
+        EXPECT_EQ(ReloadMonthFileIfChanged(0), 0);
+    }
+}
+
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     ZRaum().CryptModus = true;
     GelTermin().PendingChangeLines.Add(

@@ -156,6 +156,9 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
     const QByteArray raw = ReadRaw("dv202403.vld");
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n"));
+    // One line, though U+FFF2 and U+FFF5 encipher to CR and LF.
+    EXPECT_EQ(raw.count('\r'), 1);
+    EXPECT_EQ(raw.count('\n'), 1);
 
     StringList back;
     EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), back), 1);
@@ -260,5 +263,109 @@ TEST_F(FileStoreTest, OnceReadTakesEncodingFromByteOrderMark) {
     list.Add(QStringLiteral("alt"));
     EXPECT_EQ(LoadTextFileOnce(DataPath("dvferien.vld"), list), 0);
     EXPECT_EQ(list.Lines(), QStringList{"alt"});
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A value that only ends like a trailer never makes a file a container, in
+// any file kind: the file reads, saves and reads back unchanged.
+TEST_F(FileStoreTest, TrailerLikeValuesStayPlainInEveryFileKind) {
+    const char* names[] = {"dvconfig.vld", "dvma3.vld",    "dvwtermin.vld", "gv202403.vld",
+                           "de202403.vld", "dv202403.vld", "dx_0001_A202403_tester_PC-TES_15AB.vld"};
+    for (const char* trailer : {"-CR37P-", "-CR23P-", "-CR99P-"}) {
+        for (const char* name : names) {
+            const bool monthFile = QByteArray(name).startsWith("d") && QByteArray(name).contains("2024") &&
+                                   !QByteArray(name).startsWith("dx");
+            const QString first = monthFile ? QStringLiteral("20240301AB=E08000900x#") : QStringLiteral("ANNA=1");
+            QList<QStringList> cases{{first, QStringLiteral("firma=Bau") + QLatin1String(trailer)}};
+            // One line alone: it is no container of a known number, as it deciphers to no lines.
+            if (QByteArray(trailer) != "-CR99P-" && !monthFile)
+                cases << QStringList{QStringLiteral("ANNA=Bau") + QLatin1String(trailer)};
+            for (const QStringList& lines : cases) {
+                SCOPED_TRACE(std::string(name) + " " + lines.join('|').toStdString());
+                WriteDataFile(name, lines);
+                const QByteArray before = ReadRaw(name);
+                StringList list;
+                ASSERT_EQ(LoadDataFile(DataPath(name), list), 1);
+                EXPECT_EQ(list.Lines(), lines);
+                ASSERT_EQ(SaveDataFile(DataPath(name), list), 1);
+                EXPECT_EQ(ReadRaw(name), before);
+            }
+        }
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+}
+
+// Every reader decodes by the byte-order mark; a text not valid in its
+// encoding is never taken, so no save can store it back replaced.
+TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
+    const QStringList lines{"dbversion=13081", "firma=Müller 𝄞"};
+    const QByteArray utf8 = Utf8FileBytes(lines);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {"UTF-16 LE", Utf16FileBytes(lines, true), true},
+        {"UTF-16 BE", Utf16FileBytes(lines, false), true},
+        {"UTF-8 with mark", utf8, true},
+        {"UTF-8 without mark", utf8.sliced(3), true},
+        {"Latin-1", "dbversion=13081\r\nfirma=M\xFCller\r\n", false},
+        {"UTF-8 of a surrogate", "firma=\xED\xA0\x80\r\n", false},
+        {"UTF-8 overlong", "firma=\xC0\xAF\r\n", false},
+        {"UTF-16 with an odd byte", Utf16FileBytes(lines, true) + "x", false},
+        {"UTF-16 with a lone surrogate", Utf16FileBytes({QStringLiteral("firma=") + QChar(0xD834)}, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw("dvconfig.vld", c.bytes);
+        messages.Clear();
+        StringList once{QStringLiteral("alt")}, store{QStringLiteral("alt")};
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), once), c.valid ? 1 : 0);
+        EXPECT_TRUE(messages.Shown().empty());
+        const QDateTime start = Clock::Now();
+        EXPECT_EQ(LoadDataFile(DataPath("dvconfig.vld"), store), c.valid ? 1 : 0);
+        EXPECT_EQ(once.Lines(), c.valid ? lines : QStringList{"alt"});
+        EXPECT_EQ(store.Lines(), once.Lines());
+        if (c.valid) continue;
+        EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dvconfig.vld")});
+        EXPECT_EQ(start.secsTo(Clock::Now()), 3);  // a copy being written gets its tries
+    }
+}
+
+// A month file that is neither plain nor a whole container is reported and
+// not taken; in the other appointment files such a text stays plain lines.
+TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
+    ZRaum().CryptModus = true;
+    StringList month{QStringLiteral("20240312ANNA=E08001200Besprechung#"), QStringLiteral("20240313BERT=U#")};
+    ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), month), 1);
+    const QByteArray container = ReadRaw("dv202403.vld");
+    QByteArray broken = container;
+    broken[5] = '\xFF';  // a byte no container holds
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut by a failed copy", container.left(container.size() / 2)},
+        {"cut before its line break", container.left(container.size() - 4)},
+        {"with a broken byte", broken},
+        {"zeros", QByteArray(64, '\0')},
+        {"an empty line first", "\xEF\xBB\xBF\r\n20240312ANNA=x#\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        for (const char* name : {"dv202404.vld", "de202404.vld"}) {
+            SCOPED_TRACE(std::string(what) + " " + name);
+            WriteRaw(name, bytes);
+            messages.Clear();
+            StringList list{QStringLiteral("alt")};
+            EXPECT_EQ(LoadDataFile(DataPath(name), list), 0);
+            EXPECT_EQ(list.Lines(), QStringList{"alt"});
+            EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(name)});
+            EXPECT_EQ(ReadRaw(name), bytes);
+        }
+    }
+    // The recurring file has no day keys: a container cut between two units
+    // is valid text and read as it is there.
+    WriteRaw("dvwtermin.vld", container.left(3 + 3 * 10));
+    messages.Clear();
+    StringList list;
+    EXPECT_EQ(LoadDataFile(DataPath("dvwtermin.vld"), list), 1);
     EXPECT_TRUE(messages.Shown().empty());
 }

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -197,4 +198,60 @@ TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
               "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
     EXPECT_FALSE(ProgramEndRequested());
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
+}
+
+// Settings that only look like a container, or come in another encoding, or
+// are not valid text: two starts (each recording the version) leave them as
+// they were, the recorded version aside; an invalid text is refused unchanged.
+TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
+    const QStringList old{"dbversion=13081", "firma=Müller Bau", "version_akt=01.01.20"};
+    const QStringList recorded{"dbversion=13081", "firma=Müller Bau", "version_akt=12.03.24"};
+    auto ending = [&](const char* trailer) {
+        QStringList lines = old;
+        lines.move(1, 2);
+        lines[2] += QLatin1String(trailer);
+        return lines;
+    };
+    auto recordedEnding = [&](const char* trailer) {
+        QStringList lines = ending(trailer);
+        lines[1] = "version_akt=12.03.24";
+        return lines;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList after;  // empty: refused, nothing written
+    } cases[] = {
+        {"trailer of the own number", Utf8FileBytes(ending("-CR37P-")), recordedEnding("-CR37P-")},
+        {"trailer of the older number", Utf8FileBytes(ending("-CR23P-")), recordedEnding("-CR23P-")},
+        {"trailer of an unknown number", Utf8FileBytes(ending("-CR99P-")), recordedEnding("-CR99P-")},
+        {"UTF-16 LE", Utf16FileBytes(old, true), recorded},
+        {"UTF-16 BE", Utf16FileBytes(old, false), recorded},
+        {"Latin-1", "dbversion=13081\r\nfirma=M\xFCller Bau\r\nversion_akt=01.01.20\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetOpeningState();
+        messages.Clear();
+        MakeFolder();
+        QFile f(DataPath("dvconfig.vld"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        auto before = FolderFiles(dataFolder);
+        for (int start = 0; start < 2; ++start, FirstShowDone = 1)
+            EXPECT_EQ(OpenDataFolder(), c.after.isEmpty() ? 0 : 1) << start;
+        auto after = FolderFiles(dataFolder);
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(messages.Texts(), QStringList(2, DamagedFileNotice("dvconfig.vld")));
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_TRUE(messages.Shown().empty());
+        EXPECT_EQ(after["dvconfig.vld"], Utf8FileBytes(c.after));
+        EXPECT_EQ(ZRaum().ZRaumREdit.Lines(), c.after);
+        for (auto* files : {&before, &after})
+            for (const char* made : {"dvconfig.vld", "dvbackup.vld", "dvanwe.vld"}) files->erase(made);
+        EXPECT_EQ(after, before);
+    }
 }

@@ -175,6 +175,25 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     EXPECT_EQ(MonthFileSeenTime, "0");
 }
 
+// A damaged month file is told once, not at every poll, and none of it shows.
+TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
+    Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
+    ShownMonth = 2;
+    RefreshChangedFiles();
+    ASSERT_EQ(L(Main().MonthEntries), QStringList{"20240201AB=E08000900alt#"});
+    QFile f(DataPath("dv202403.vld"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF\xEF\xBF\xBDkaputt\r\n");
+    f.close();
+    SetWritten("dv202403.vld", -60);
+
+    Step(1);
+    ShownMonth = 3;
+    for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles();
+    EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
+    EXPECT_TRUE(Main().MonthEntries.IsEmpty());
+}
+
 // A second change written within the second of the last look is still seen.
 TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
     const auto writeAt = [this](const QString& line, int ms) {

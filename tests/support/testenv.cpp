@@ -88,6 +88,23 @@ QByteArray Utf8FileBytes(const QStringList& lines) {
     return bytes;
 }
 
+QByteArray Utf16FileBytes(const QStringList& lines, bool littleEndian) {
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+QString DamagedFileNotice(const QString& name) {
+    return QStringLiteral(
+               "Datei %1 ist beschädigt und kann nicht gelesen werden.\n\nInformieren Sie Ihren "
+               "System-Administrator.\n\nDie Datei kann aus einer Datensicherung wiederhergestellt werden.")
+        .arg(name);
+}
+
 std::map<QString, QByteArray> FolderFiles(const QString& folder) {
     std::map<QString, QByteArray> files;
     const QDir dir(folder);

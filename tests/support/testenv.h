@@ -34,6 +34,11 @@ private:
 // The bytes the file store writes for lines: UTF-8 with BOM, CR LF after every line.
 QByteArray Utf8FileBytes(const QStringList& lines);
 
+// The same lines as UTF-16 with its byte-order mark, little or big endian.
+QByteArray Utf16FileBytes(const QStringList& lines, bool littleEndian);
+// The file store's notice for a file it cannot take as text.
+QString DamagedFileNotice(const QString& name);
+
 // Every file of a folder (hidden ones too, no subfolders) by name, with its bytes.
 std::map<QString, QByteArray> FolderFiles(const QString& folder);
 
