@@ -168,7 +168,13 @@ int TakeDataFolder(const QString& typedPath) {
     DataFolderPath = folder;
     Main().Caption = ApplicationTitle() + u' ' + DataFolderPath;
 
-    OpenDataFolder();
+    // A folder that could not be read is not open: the dialog stays, and the
+    // planner never runs on default settings against it. A refused folder
+    // ends the program on its own.
+    if (!OpenDataFolder() && !ProgramEndRequested()) {
+        EmployeeFilePath.clear();
+        return 0;
+    }
     DropPreviousFolderState();
     return 1;
 }

@@ -167,6 +167,20 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_EQ(FirstShowDone, 0);  // the next show and opening run their once-per-run part
 }
 
+TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_TRUE(QFile::remove(newFolder + "dvconfig.vld"));
+    ASSERT_TRUE(QDir().mkdir(newFolder + "dvconfig.vld"));
+    const auto before = FolderFiles(newFolder);
+
+    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+
+    EXPECT_EQ(FolderFiles(newFolder), before);
+    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(EmployeeFilePath, QString());
+    EXPECT_FALSE(ProgramEndRequested());
+}
+
 TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     const QString question =
         "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
