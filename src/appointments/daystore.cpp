@@ -12,6 +12,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "planner/neighbourmonths.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"

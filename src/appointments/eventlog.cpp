@@ -14,7 +14,7 @@
 #include "platform/identity.h"
 #include "platform/version.h"
 #include "core/changehistory.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 
 QString WindowsVersionText;

@@ -9,7 +9,6 @@
 #include "core/filestore.h"
 #include "core/keyedlines.h"
 #include "core/mainstate.h"
-#include "planner/neighbourmonths.h"
 #include "platform/registry.h"
 
 namespace {
@@ -200,23 +199,6 @@ void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, in
                 texts.ReplaceNamed(line);
         }
     });
-}
-
-void MergeMonthChangeFiles(int target, int year, int month) {
-    MainState& m = Main();
-    switch (target) {
-        case 0:
-            MergeMonthChangeFilesInto(MonPlus().PreviousMonthList, nullptr, year, month);
-            break;
-        case 1:
-            MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month);
-            break;
-        case 2:
-            MergeMonthChangeFilesInto(MonPlus().NextMonthList, nullptr, year, month);
-            break;
-        default:
-            break;
-    }
 }
 
 void MergeRecurringChangeFiles(StringList& recurringList) {

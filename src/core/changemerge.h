@@ -9,10 +9,8 @@
 // caller passes it right after loading it from its shared file.
 #include "core/stringlist.h"
 
-// Kind 1, the month year/month: target 0 the previous-month list, 1 the shown
-// month (MonthEntries and MonthDescriptions), 2 the next-month list.
-void MergeMonthChangeFiles(int target, int year, int month);
-// The rule itself: every file's second line replaces the day line of its name
+// Kind 1, the month year/month (the planner's MergeMonthChangeFiles picks the
+// list). Every file's second line replaces the day line of its name
 // ("delete" removes it); from the third line on, descriptions replace theirs
 // when descriptions is given ("vorher" lines remove the description they name).
 void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month);

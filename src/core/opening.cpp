@@ -19,9 +19,9 @@
 #include "core/workstation.h"
 #include "core/extrafreedays.h"
 #include "platform/registry.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
-#include "timerec/targethours.h"
+#include "core/targethours.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "platform/clock.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 

@@ -10,8 +10,7 @@
 #include "core/mainstate.h"
 #include "core/extrafreedays.h"
 #include "core/foldersettings.h"
-#include "timerec/targethours.h"
-#include "vacation/vacationaccounts.h"
+#include "core/targethours.h"
 
 QString HolidayFlags = DefaultHolidayFlags();
 MovableFeasts MovableFeastDates;
@@ -70,14 +69,6 @@ DayMonth Shifted(const QDate& date, int days) {
     return {d.day(), d.month()};
 }
 
-// One plain read of a per-year file whenever its path changed; a missing or
-// unreadable file leaves the list empty (the views call this while painting).
-void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list) {
-    if (path == seenPath) return;
-    seenPath = path;
-    list.Clear();
-    LoadTextFileOnce(path, list);  // a failed read leaves it empty
-}
 
 void ReloadExtraFreeDaysIfYearChanged() {
     ReloadIfPathChanged(Cat().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(ShownYear),
@@ -91,7 +82,19 @@ Hook<void(const QString& caption)>& NameWriter() {
     return writer;
 }
 
+Hook<void()>& VacationAccountsOfYear() {
+    static Hook<void()> reload{"InstallYearVacationAccounts"};
+    return reload;
+}
+
 }  // namespace
+
+void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list) {
+    if (path == seenPath) return;
+    seenPath = path;
+    list.Clear();
+    LoadTextFileOnce(path, list);  // a failed read leaves it empty
+}
 
 QString DefaultHolidayFlags() { return QStringLiteral("000000"); }
 
@@ -121,6 +124,8 @@ MovableFeasts MovableFeastsOf(int year) {
 
 void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::move(writer); }
 
+void InstallYearVacationAccounts(std::function<void()> reload) { VacationAccountsOfYear() = std::move(reload); }
+
 void LoadYearCalendar() {
     MovableFeastDates = MovableFeastsOf(ShownYear);
     HolidayTable.fill(DayMonth{});
@@ -129,7 +134,7 @@ void LoadYearCalendar() {
 
     DataFolderCatalogue& cat = Cat();
     ReloadExtraFreeDaysIfYearChanged();
-    ReloadIfPathChanged(cat.VacationFilePath, VacationFilePathOf(ShownYear), RestUrl().AccountList);
+    if (const auto& vacation = VacationAccountsOfYear()) vacation();
     const QString targetPath = TargetFilePathOf(ShownYear);
     if (targetPath != cat.TargetFilePath) {
         ReloadIfPathChanged(cat.TargetFilePath, targetPath, ZeitSoll().TargetList);

@@ -44,6 +44,12 @@ extern int YearCalendarPaintDone;
 // text) or, for an empty caption, blanks that place.
 using HolidayNameWriter = std::function<void(const QString& caption)>;
 void InstallHolidayNameWriter(HolidayNameWriter writer);
+// The vacation accounts of the shown year, reloaded by their owner when the
+// year calendar is laid out (after the extra free days, before the target hours).
+void InstallYearVacationAccounts(std::function<void()> reload);
+// One plain read of a per-year file whenever its path changed; a missing or
+// unreadable file leaves the list empty (the views call this while painting).
+void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list);
 
 // Computes the holidays of ShownYear; on a change of year also reloads the
 // per-year lists (extra free days, vacation accounts, time targets).

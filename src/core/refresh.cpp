@@ -12,12 +12,8 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "planner/neighbourmonths.h"
 #include "platform/clock.h"
-#include "staff/weekplans.h"
-#include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
-#include "vacation/vacationaccounts.h"
 
 PollState& Poll() {
     static PollState state;
@@ -27,6 +23,42 @@ PollState& Poll() {
 PollHooks& PollOwners() {
     static PollHooks hooks;
     return hooks;
+}
+
+namespace {
+// The lists of the units above core that the poll reloads; their owners
+// install the steps at start-up.
+struct PolledLists {
+    Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
+    Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
+    Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
+    Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
+    Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
+    Hook<void()> LoadNextMonth{"InstallPolledNeighbourMonths: next"};
+};
+
+PolledLists& Lists() {
+    static PolledLists lists;
+    return lists;
+}
+}  // namespace
+
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges) {
+    Lists().ReloadRecurring = std::move(reload);
+    Lists().MergeRecurringChanges = std::move(mergeOwnChanges);
+}
+
+void InstallPolledWeekPlans(std::function<void()> reload) {
+    Lists().ReloadWeekPlans = std::move(reload);
+}
+
+void InstallPolledVacationAccounts(std::function<void()> reload) {
+    Lists().ReloadVacationAccounts = std::move(reload);
+}
+
+void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<void()> next) {
+    Lists().LoadPreviousMonth = std::move(previous);
+    Lists().LoadNextMonth = std::move(next);
 }
 
 void ResetPollState() {
@@ -151,30 +183,16 @@ void RefreshEmployeeRows(bool checkDue) {
     }
 }
 
-// The five-day form of the week plans is stored in the seven-day form once
-// its lock is granted; the file is re-read under the lock.
-void ReloadWeekPlans() {
-    const DataFolderCatalogue& c = Cat();
-    StringList& plans = MaWochPlan().WeekPlanList;
-    PlainReadIfExists(c.WeekPlanFilePath, plans);
-    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
-    LockFileGuard lock(c.WeekPlanLockName);
-    if (!lock.Held()) return;
-    StringList current;
-    if (!LoadTextFileOnce(c.WeekPlanFilePath, current)) return;
-    if (ConvertFiveDayWeekPlans(current)) SaveListToFile(c.WeekPlanFilePath, current);
-}
-
 void ReloadChangeMarkerGroup() {
     const DataFolderCatalogue& c = Cat();
     const PollHooks& hooks = PollOwners();
-    ReloadWeekPlans();
+    Run(Lists().ReloadWeekPlans);
     Run(hooks.ReloadContacts);
     Run(hooks.ReloadDepartments);
     Run(hooks.ReloadNamedFilters);
     PlainReadIfExists(c.LongNameFilePath, Main().LongNames);
     Run(hooks.ReloadPasswords);
-    PlainReadIfExists(c.VacationFilePath, RestUrl().AccountList);
+    Run(Lists().ReloadVacationAccounts);
 }
 
 // Presence, recurring appointments and the change marker. false: a file could
@@ -193,9 +211,9 @@ bool CheckEmployeeGroup() {
 
     if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
                         QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
-                        [](const QString&) { return ReloadRecurringList(); }))
+                        [](const QString&) { return Lists().ReloadRecurring ? Lists().ReloadRecurring() : 0; }))
         return false;
-    if (CloudMode()) MergeRecurringChangeFiles(WdhTermin().RecurringList);
+    if (CloudMode()) Run(Lists().MergeRecurringChanges);
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
     if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {
@@ -248,8 +266,8 @@ void CheckShownMonth() {
         MonthFileSeenTime = QStringLiteral("0");
     }
 
-    if (ShowPreviousMonthDays == 1 || WeekShowsPreviousMonth == 1) LoadPreviousMonthFile();
-    if (ShowNextMonthDays == 1 || WeekShowsNextMonth == 1) LoadNextMonthFile();
+    if (ShowPreviousMonthDays == 1 || WeekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
+    if (ShowNextMonthDays == 1 || WeekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
 }
 
 void RestoreRememberedSelection() {
@@ -264,58 +282,7 @@ void RestoreRememberedSelection() {
     }
 }
 
-void LoadFreeDayNamesOf(int year) {
-    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
-}
-
-// The month before (step -1) or after (step +1) the shown month: its list
-// reloaded when its file's time changed. The calendar ends with 1980 and 2030.
-void LoadNeighbourMonthFile(int step) {
-    PollState& p = Poll();
-    const bool previous = step < 0;
-    int year = ShownYear, month = ShownMonth + step;
-    bool exists = true;
-    if (month < 1 || month > 12) {
-        exists = previous ? ShownYear > 1980 : ShownYear < 2030;
-        year += step;
-        month = previous ? 12 : 1;
-        if (exists) LoadFreeDayNamesOf(year);
-    }
-    QString& polledPath = previous ? Cat().PreviousMonthFilePath : Cat().NextMonthFilePath;
-    QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
-    QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
-    StringList& list = previous ? MonPlus().PreviousMonthList : MonPlus().NextMonthList;
-
-    const QString path = exists ? MonthFilePath(year, month) : QString();
-    if (path != polledPath) {
-        polledPath = path;
-        seenTimeText = QStringLiteral("0");
-    }
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        list.Clear();
-        seenTimeText = QStringLiteral("0");
-    } else {
-        fileTimeText = FileTimeText(path);
-        if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
-            seenTimeText = fileTimeText;
-            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
-            list.Clear();
-            LoadDataFile(path, list);
-            if (CloudMode()) MergeMonthChangeFiles(previous ? 0 : 2, year, month);
-        }
-    }
-    Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
-}
-
 }  // namespace
-
-void LoadPreviousMonthFile() {
-    LoadNeighbourMonthFile(-1);
-}
-
-void LoadNextMonthFile() {
-    LoadNeighbourMonthFile(1);
-}
 
 void RefreshChangedFiles() {
     PollState& p = Poll();
@@ -332,6 +299,6 @@ void RefreshChangedFiles() {
     if (employeeCheckDue && !CheckEmployeeGroup()) return;
 
     CheckShownMonth();
-    if (CloudMode()) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+    if (CloudMode()) MergeMonthChangeFilesInto(Main().MonthEntries, &Main().MonthDescriptions, ShownYear, ShownMonth);
     RestoreRememberedSelection();
 }

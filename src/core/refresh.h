@@ -11,11 +11,12 @@
 // Lists of units that come later are reached through the hooks of PollOwners():
 // each owner installs its step once at start-up, which checks that none is
 // left without an owner. The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
-// PresenceList, LongNames, MonthEntries, MonthDescriptions, the recurring
-// appointments (WdhTermin()), the week plans (MaWochPlan()), the vacation
-// accounts (RestUrl()) and the neighbour months (MonPlus()).
+// PresenceList, LongNames, MonthEntries, MonthDescriptions. The lists of the
+// units above core (recurring appointments, week plans, vacation accounts,
+// neighbour months) are reloaded by their owners' installed steps.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/hooks.h"
 #include "core/stringlist.h"
@@ -89,10 +90,17 @@ PollHooks& PollOwners();
 
 // TMainForm::RefreshChangedFiles: the poll, first step of every repaint.
 void RefreshChangedFiles();
-// The appointment files of the month before / after the shown month, for the
-// views that show their days (and the week overview, the day marks).
-void LoadPreviousMonthFile();
-void LoadNextMonthFile();
+
+// Lists kept by the units above core, reloaded by the poll at their places in
+// its order; each owner installs its steps once at start-up.
+// The recurring appointments: reload (1 when read) and, in cloud mode, lay the
+// own change files over them.
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges);
+// Change-marker group: the week plans first, the vacation accounts last.
+void InstallPolledWeekPlans(std::function<void()> reload);
+void InstallPolledVacationAccounts(std::function<void()> reload);
+// The months before / after the shown month, while a view shows their days.
+void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<void()> next);
 
 // Week plans of five days (Monday to Friday) get Saturday and Sunday as free
 // days ("44") when the first plan has five digits; 1 when the list changed.

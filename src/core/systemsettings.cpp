@@ -6,7 +6,7 @@
 #include "core/mainstate.h"
 #include "office/mailconnection.h"
 #include "office/uploadconnection.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"

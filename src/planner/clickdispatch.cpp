@@ -26,7 +26,7 @@
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"

@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
+#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "planner/daybar.h"
@@ -130,6 +131,10 @@ void ResetTickerLine() {
     t.ZeigTag2SText.clear();
     t.StaticText1.clear();
     PaintDayBar(99, ViewMode == 0 ? 1 : 0);
+}
+
+void ClearTickerStrip() {
+    ResetTickerLine();
 }
 
 void JahrM_SBtnClick() {

@@ -1,5 +1,12 @@
 #include "planner/neighbourmonths.h"
 
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/changemerge.h"
+#include "core/extrafreedays.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 
@@ -48,4 +55,87 @@ void InstallNeighbourMonthPollSteps() {
     PollHooks& h = PollOwners();
     h.BuildPrevMonthGrid = BuildPrevMonthGrid;
     h.BuildNextMonthGrid = BuildNextMonthGrid;
+}
+
+namespace {
+bool CloudMode() {
+    return ZRaum().CacheModus;
+}
+
+void Run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+void LoadFreeDayNamesOf(int year) {
+    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
+}
+
+// The month before (step -1) or after (step +1) the shown month: its list
+// reloaded when its file's time changed. The calendar ends with 1980 and 2030.
+void LoadNeighbourMonthFile(int step) {
+    PollState& p = Poll();
+    const bool previous = step < 0;
+    int year = ShownYear, month = ShownMonth + step;
+    bool exists = true;
+    if (month < 1 || month > 12) {
+        exists = previous ? ShownYear > 1980 : ShownYear < 2030;
+        year += step;
+        month = previous ? 12 : 1;
+        if (exists) LoadFreeDayNamesOf(year);
+    }
+    QString& polledPath = previous ? Cat().PreviousMonthFilePath : Cat().NextMonthFilePath;
+    QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
+    QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
+    StringList& list = previous ? MonPlus().PreviousMonthList : MonPlus().NextMonthList;
+
+    const QString path = exists ? MonthFilePath(year, month) : QString();
+    if (path != polledPath) {
+        polledPath = path;
+        seenTimeText = QStringLiteral("0");
+    }
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        list.Clear();
+        seenTimeText = QStringLiteral("0");
+    } else {
+        fileTimeText = FileTimeText(path);
+        if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
+            seenTimeText = fileTimeText;
+            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
+            list.Clear();
+            LoadDataFile(path, list);
+            if (CloudMode()) MergeMonthChangeFilesInto(list, nullptr, year, month);
+        }
+    }
+    Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
+}
+
+}  // namespace
+
+void LoadPreviousMonthFile() {
+    LoadNeighbourMonthFile(-1);
+}
+
+void LoadNextMonthFile() {
+    LoadNeighbourMonthFile(1);
+}
+
+void MergeMonthChangeFiles(int target, int year, int month) {
+    MainState& m = Main();
+    switch (target) {
+        case 0:
+            MergeMonthChangeFilesInto(MonPlus().PreviousMonthList, nullptr, year, month);
+            break;
+        case 1:
+            MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month);
+            break;
+        case 2:
+            MergeMonthChangeFilesInto(MonPlus().NextMonthList, nullptr, year, month);
+            break;
+        default:
+            break;
+    }
+}
+
+void InstallNeighbourMonthOwner() {
+    InstallPolledNeighbourMonths(LoadPreviousMonthFile, LoadNextMonthFile);
 }

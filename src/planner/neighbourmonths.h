@@ -32,3 +32,14 @@ void BuildNextMonthGrid();
 
 // Installs the change poll's steps of the neighbour months.
 void InstallNeighbourMonthPollSteps();
+
+// The appointment files of the month before / after the shown month, for the
+// views that show their days (and the week overview, the day marks).
+void LoadPreviousMonthFile();
+void LoadNextMonthFile();
+// Kind 1 change files of year/month over a month list: target 0 the
+// previous-month list, 1 the shown month (MonthEntries and MonthDescriptions),
+// 2 the next-month list.
+void MergeMonthChangeFiles(int target, int year, int month);
+// Installs the poll's loads of the two neighbour months.
+void InstallNeighbourMonthOwner();

@@ -11,6 +11,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
+#include "core/refresh.h"
 #include "core/changehistory.h"
 #include "recurring/recurrencematch.h"
 #include "core/foldersettings.h"
@@ -268,4 +269,8 @@ void ReleaseRecurringLock() {
     const DataFolderCatalogue& cat = Cat();
     RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
                        RecurringLockTexts(true));
+}
+
+void InstallRecurringListOwner() {
+    InstallPolledRecurringList(ReloadRecurringList, [] { MergeRecurringChangeFiles(WdhTermin().RecurringList); });
 }

@@ -64,3 +64,6 @@ void ReleaseRecurringLock();
 
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
+
+// Installs the poll's reload of the recurring appointments and their change-file merge.
+void InstallRecurringListOwner();

@@ -1,5 +1,12 @@
 #include "staff/weekplans.h"
 
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/refresh.h"
+
 MaWochPlanState& MaWochPlan() {
     static MaWochPlanState state;
     return state;
@@ -7,4 +14,24 @@ MaWochPlanState& MaWochPlan() {
 
 void ResetMaWochPlanState() {
     MaWochPlan() = MaWochPlanState{};
+}
+
+namespace {
+// The five-day form of the week plans is stored in the seven-day form once
+// its lock is granted; the file is re-read under the lock.
+void ReloadWeekPlans() {
+    const DataFolderCatalogue& c = Cat();
+    StringList& plans = MaWochPlan().WeekPlanList;
+    PlainReadIfExists(c.WeekPlanFilePath, plans);
+    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
+    LockFileGuard lock(c.WeekPlanLockName);
+    if (!lock.Held()) return;
+    StringList current;
+    if (!LoadTextFileOnce(c.WeekPlanFilePath, current)) return;
+    if (ConvertFiveDayWeekPlans(current)) SaveListToFile(c.WeekPlanFilePath, current);
+}
+}  // namespace
+
+void InstallWeekPlanOwner() {
+    InstallPolledWeekPlans(ReloadWeekPlans);
 }

@@ -9,6 +9,8 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
+#include "core/publicholidays.h"
+#include "core/refresh.h"
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "vacation/absenceyear.h"
@@ -137,4 +139,11 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
         // Judged on the shown figure: sums of one-decimal figures are not exact.
         l.RvALabelRed = std::round(f.Remaining * 10.0) <= 0.0;
     }
+}
+
+void InstallVacationAccountOwner() {
+    InstallPolledVacationAccounts([] { PlainReadIfExists(Cat().VacationFilePath, RestUrl().AccountList); });
+    InstallYearVacationAccounts([] {
+        ReloadIfPathChanged(Cat().VacationFilePath, VacationFilePathOf(ShownYear), RestUrl().AccountList);
+    });
 }

@@ -62,3 +62,7 @@ void ShowVacationAccount(const QString& employeeKey, int mode);
 
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
+
+// Installs the reloads of the vacation accounts: the poll's (change-marker
+// group) and the year calendar's.
+void InstallVacationAccountOwner();

@@ -14,7 +14,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/changehistory.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

@@ -7,7 +7,7 @@
 #include "core/publicholidays.h"
 #include "core/extrafreedays.h"
 #include "support/testenv.h"
-#include "timerec/targethours.h"
+#include "core/targethours.h"
 #include "vacation/vacationaccounts.h"
 
 class CalendarDataTest : public VelorinTest {

@@ -12,12 +12,12 @@
 #include "core/systemsettings.h"
 #include "core/extrafreedays.h"
 #include "platform/registry.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "timerec/targethours.h"
+#include "core/targethours.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "vacation/vacationaccounts.h"
 
 namespace {

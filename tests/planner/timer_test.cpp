@@ -16,7 +16,7 @@
 #include "planner/maintimer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"

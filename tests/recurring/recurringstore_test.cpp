@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "core/changehistory.h"
 #include "recurring/recurringslots.h"
-#include "appointments/eventlogswitches.h"
+#include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

@@ -25,6 +25,9 @@
 #include "core/hooks.h"
 #include "core/extrafreedays.h"
 #include "planner/neighbourmonths.h"
+#include "recurring/recurringstore.h"
+#include "staff/weekplans.h"
+#include "vacation/vacationaccounts.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -87,7 +90,15 @@ void Create(Form*& global) {
 
 // One line per window of the program, in its fixed creation order; a window
 // not built yet stays a comment at its place.
+void InstallStepOwners() {
+    InstallRecurringListOwner();
+    InstallWeekPlanOwner();
+    InstallVacationAccountOwner();
+    InstallNeighbourMonthOwner();
+}
+
 void CreateForms() {
+    InstallStepOwners();
     InstallStaffPollSteps();
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();

@@ -11,6 +11,10 @@ void ShowPlainMessage(const QString& caption, const QString& text);
 // Qt's German translations once. False when they are not installed.
 bool LoadGermanQtTexts();
 
+// Installs the steps that the units above core own in core's folder opening,
+// settings and poll. Start-up calls it before the windows; so does the test
+// support, once per test program.
+void InstallStepOwners();
 // Creates every window in its fixed order (the main window first) into its
 // global, and installs the message box and the notice window behind the
 // message functions. Windows built later are inserted at their place.

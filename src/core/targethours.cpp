@@ -1,4 +1,4 @@
-#include "timerec/targethours.h"
+#include "core/targethours.h"
 
 ZeitSollState& ZeitSoll() {
     static ZeitSollState state;
