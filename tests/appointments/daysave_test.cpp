@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <functional>
 #include <vector>
 
 #include "appointments/daystore.h"
@@ -402,4 +403,47 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     EXPECT_EQ(Lines(QStringLiteral("dx_0002_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               QStringList{"vorher20240315AB=keinTermin"});
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+}
+
+// Every way a save is refused reaches its caller by name, and the user has
+// been told in the save's own words; nothing of the day is written.
+TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString dayKey;
+        DaySaveResult result;
+        QString message;
+    };
+    const QString missingFolder = dataFolder + QStringLiteral("fehlt/");
+    const QVector<Case> cases = {
+        {"a day of another month", [] {}, QStringLiteral("20240415AB"), DaySaveResult::OtherMonth,
+         QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
+        {"the data folder is gone", [&] { DataFolderPath = missingFolder; }, kDay, DaySaveResult::FolderMissing,
+         QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
+        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); }, kDay,
+         DaySaveResult::MonthLockHeld, kMonthLockHeld},
+        {"cloud mode while no synchronisation runs", [] { ZRaum().CacheModus = true; }, kDay,
+         DaySaveResult::SynchronisationRunning, QString()},
+    };
+    const QString folder = DataFolderPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
+        const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+        messages.Clear();
+        c.spoil();
+        EXPECT_EQ(Save(c.dayKey, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(lastSave, c.result);
+        ASSERT_EQ(messages.Texts().size(), 1);
+        if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
+        DataFolderPath = folder;
+        ZRaum().CacheModus = false;
+        QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
+        EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+    }
+    // The same call stores the day once nothing stands in its way.
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+    EXPECT_EQ(lastSave, DaySaveResult::Stored);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{kDay + QStringLiteral("=E08000900neu#")});
 }
