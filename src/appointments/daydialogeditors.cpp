@@ -69,9 +69,8 @@ void NeuTermBtnClick() {
         editor.colour = KindRowColour(editor.kindIndex);
     }
     RememberLoadedDescriptions();
-    DayLockCaller = 2;
     PasswordPromptMode = 0;
-    AcquireDayLock();
+    AcquireDayLock(DayWriter::Editor);
 }
 
 void WdhTerminBtnClick() {

@@ -102,7 +102,7 @@ int CheckAppointmentEditRight(int code) {
     return 1;
 }
 
-int AcquireDayLock() {
+int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     if (!ZRaum().CacheModus) {
         const DataFolderCatalogue& cat = Cat();
@@ -119,7 +119,7 @@ int AcquireDayLock() {
                 return 0;
         }
     }
-    if (DayLockCaller == 2) ShowOneTimeEditor();
+    if (writer == DayWriter::Editor) ShowOneTimeEditor();
     return 1;
 }
 

@@ -4,14 +4,15 @@
 // that keep two workstations off the same employee-day or recurring list.
 //
 // Order for every change: set PasswordPromptMode, AcquireDayLock (it checks
-// the right), change, ReleaseDayLock. With DayLockCaller 2 the lock opens the
-// one-time editor, whose closing releases it.
+// the right), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
+// opens the one-time editor, whose closing releases it.
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 
+#include "appointments/daystore.h"
 #include "core/stringlist.h"
 
 // One one-time item of the shown day as the editor takes it over.
@@ -88,9 +89,9 @@ MaTerminWindows& MaTerminEditors();
 int CheckAppointmentEditRight(int code);
 
 // Checks the right, then enters DayEntryKey into lockterm.vld (none in cloud
-// mode); with DayLockCaller 2 shows the one-time editor. 1 when the day may be
-// changed, 0 when not (the user was told).
-int AcquireDayLock();
+// mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
+// be changed, 0 when not (the user was told).
+int AcquireDayLock(DayWriter writer);
 
 // Checks the right, enters StaticText1 into wlockterm.vld and shows the
 // recurring editor. 1 after the editor was shown, 0 when refused.

@@ -22,8 +22,6 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 
-int NewDayItemCount = 0;
-
 namespace {
 
 constexpr int kChooserTag = 4;
@@ -176,9 +174,9 @@ QDate DateOfDayKey(const QString& dayKey) {
     return QDate(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
 }
 
-void AddRecord(const QString& code, const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
-               const QString& description) {
-    AddDayChangeRecord(code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
+QString EditorRecord(const QString& dayKey, const QString& code, const QString& kindName,
+                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+    return DayChangeRecord(dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
 }
 
 // The items put in order by exchanging, as the day has always been sorted:
@@ -191,11 +189,12 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 
 }  // namespace
 
-void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
-                        const QString& fromHHMM, const QString& toHHMM, const QString& description) {
-    SetChangeRecordFields(DayKeyEmployee(DayEntryKey).left(10), DateOfDayKey(DayEntryKey), kindName, fromHHMM,
-                          toHHMM, description);
-    AddChangeRecord(code, sourceCode);
+QString DayChangeRecord(const QString& dayKey, const QString& code, const QString& sourceCode,
+                        const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                        const QString& description) {
+    SetChangeRecordFields(DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
+                          description);
+    return FormatChangeRecord(code, sourceCode);
 }
 
 bool IsStorableDescription(const QString& description) {
@@ -237,9 +236,6 @@ int TermNeuSaveBtnClick() {
     s.FocusField = EditorField::None;
     const auto& rows = s.Rows;
 
-    t.RowHintFlags.fill(0);
-    for (int row = 0; row < kEditorRowCount; ++row)
-        if (rows[row].hint) t.RowHintFlags[row] = 1;
     const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
     if (hints) {
         ReadHintList();
@@ -256,19 +252,20 @@ int TermNeuSaveBtnClick() {
     std::array<SavedRow, kEditorRowCount> saved;
     for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
 
+    DayChange change;
+    change.key = DayEntryKey;
+    change.writer = DayWriter::Editor;
+
     // The old keys go, the new ones come; the keys are kept only once the day is stored.
     ErwBesState& e = ErwBes();
-    e.ErwBesDelREdit.Clear();
-    e.ErwBesAddREdit.Clear();
     std::array<QString, kEditorRowCount> newKeys = e.RowExtDescriptionKeys;
     for (int row = 0; row < kEditorRowCount; ++row) {
-        if (!e.RowExtDescriptionKeys[row].isEmpty()) e.ErwBesDelREdit.Add(e.RowExtDescriptionKeys[row]);
+        if (!e.RowExtDescriptionKeys[row].isEmpty()) change.removedDescriptionKeys << e.RowExtDescriptionKeys[row];
         if (!saved[row].item || e.RowExtDescriptions[row].isEmpty()) continue;
-        newKeys[row] = DescriptionKey(DayEntryKey, saved[row].stored);
-        e.ErwBesAddREdit.Add(newKeys[row] + u'=' + e.RowExtDescriptions[row]);
+        newKeys[row] = DescriptionKey(change.key, saved[row].stored);
+        change.addedDescriptions << newKeys[row] + u'=' + e.RowExtDescriptions[row];
     }
 
-    GelTermin().PendingChangeLines.Clear();
     const MaTerminState& d = MaTermin();
     for (int row = 0; row < kEditorRowCount; ++row) {
         const OneTimeRow& loaded = d.OneTimeRows[row];
@@ -278,41 +275,41 @@ int TermNeuSaveBtnClick() {
         const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
-            AddRecord(code, KindName(r.kindIndex), saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
-                      saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
+            change.changeRecords << EditorRecord(change.key, code, KindName(r.kindIndex),
+                                                 saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
+                                                 saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
         } else {
             const bool allDay = loaded.allDay == 1;
-            AddRecord(code, KindName(loaded.kindIndex),
-                      allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
-                      allDay ? kAllDayTo : loaded.toHour + loaded.toMinute, loaded.description);
+            change.changeRecords << EditorRecord(change.key, code, KindName(loaded.kindIndex),
+                                                 allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
+                                                 allDay ? kAllDayTo : loaded.toHour + loaded.toMinute,
+                                                 loaded.description);
         }
     }
 
-    NewDayItemCount = 0;
-    t.HintChangeLines.Clear();
-    const QDate date = DateOfDayKey(DayEntryKey);
+    const QDate date = DateOfDayKey(change.key);
     const QString dateText = QString::asprintf("%2.2i.%2.2i.%4.4i", date.day(), date.month(), date.year());
     for (int row = 0; row < kEditorRowCount; ++row) {
         if (!saved[row].item) continue;
-        ++NewDayItemCount;
-        if (t.RowHintFlags[row] != 1) continue;
+        ++change.itemCount;
         const EditorRow& r = rows[row];
+        if (!r.hint) continue;
         const SavedRow& sr = saved[row];
-        AddAppointmentHint(row, FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2),
-                                               sr.fromHHMM.mid(2), sr.toHHMM.left(2), sr.toHHMM.mid(2),
-                                               KindName(r.kindIndex), r.description, t.StaticText2));
+        const QString hint = FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
+                                            sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(r.kindIndex),
+                                            r.description, t.StaticText2);
+        t.AppointmentHints.Add(hint);
+        change.hintLines << hint;
     }
 
     SortByStart(saved);
     QString value;
     for (const SavedRow& sr : saved)
         if (sr.item) value += FormatDayItem(sr.stored);
-    NewDayLine = DayEntryKey + u'=' + value;
+    change.newLine = change.key + u'=' + value;
 
-    SaveDayAppointments(NewDayItemCount);
-    if (DaySaveLockFailed != 0) return 0;
+    if (SaveDay(change) != DaySaveResult::Stored) return 0;
     e.RowExtDescriptionKeys = newKeys;
-    NewDayItemCount = 0;
     RepaintByViewMode();
     return 1;
 }

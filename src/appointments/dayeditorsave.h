@@ -10,9 +10,6 @@
 
 struct OneTimeRow;
 
-// Items of the save in progress; 0 after every completed save.
-extern int NewDayItemCount;
-
 // The first failure of the field and row checks: its text for the error
 // line, the row and the field that gets the focus (None: the focus stays).
 struct EditorCheckFailure {
@@ -29,11 +26,12 @@ EditorCheckFailure CheckEditorRows(const std::array<EditorRow, kEditorRowCount>&
 // its "X" and filled again is a change.
 QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool extendedChanged);
 
-// Adds a change record of the employee-day DayEntryKey to the pending records:
-// code, source (FE, SE, KT, TA, ...), the kind's name, the stored times
-// ("0115"/"0130" give "ganztags") and the description.
-void AddDayChangeRecord(const QString& code, const QString& sourceCode, const QString& kindName,
-                        const QString& fromHHMM, const QString& toHHMM, const QString& description);
+// A change record of the employee-day dayKey for its day save: code, source
+// (FE, SE, KT, TA, ...), the kind's name, the stored times ("0115"/"0130"
+// give "ganztags") and the description.
+QString DayChangeRecord(const QString& dayKey, const QString& code, const QString& sourceCode,
+                        const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                        const QString& description);
 // Whether a description may go into a day line as typed ones do: no "#", no
 // control character, at most MaxDescriptionLength characters.
 bool IsStorableDescription(const QString& description);

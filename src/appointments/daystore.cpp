@@ -26,9 +26,6 @@
 #include "core/foldersettings.h"
 
 QString DayEntryKey;
-QString NewDayLine;
-int DayLockCaller = 0;
-int DaySaveLockFailed = 0;
 int QuickActionReloadState = 0;
 
 TermNeuState& TermNeu() {
@@ -39,9 +36,6 @@ TermNeuState& TermNeu() {
 void ResetTermNeuState() {
     TermNeu() = TermNeuState{};
     DayEntryKey.clear();
-    NewDayLine.clear();
-    DayLockCaller = 0;
-    DaySaveLockFailed = 0;
     QuickActionReloadState = 0;
 }
 
@@ -110,15 +104,15 @@ class MonthLock {
     MonthLock(const MonthLock&) = delete;
     MonthLock& operator=(const MonthLock&) = delete;
 
-    // 1 taken; 0 held elsewhere or not creatable (the user was told).
+    // Created when taken; Held or Failed otherwise (the user was told).
     // A save holds the lock for milliseconds: several workstations saving at
     // once find it held often, and only one held for seconds is a stale lock
     // worth the advice to clear every lock (which, while another workstation
     // still writes, loses its update).
-    int Take() {
+    MarkerFile Take() {
         constexpr int kRetryMs = 50, kPatienceMs = 5000;
         const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
-        if (m == MarkerFile::Created) return held_ = true, 1;
+        if (m == MarkerFile::Created) return held_ = true, m;
         ShowMessageDialog(
             m == MarkerFile::Held
                 ? QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
@@ -126,7 +120,7 @@ class MonthLock {
                                  "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
                                  "werden.")
                 : QStringLiteral("~Termindatei kann nicht angelegt werden"));
-        return 0;
+        return m;
     }
 
   private:
@@ -171,41 +165,41 @@ bool HasDayValue(const QString& line) {
 }
 
 // What one save changed in the month's lists, for the cloud-mode change file.
-struct DayChange {
+struct AppliedChange {
     QString before, after;  // the day's value before and after; empty: no line
     QStringList removedDescriptions, addedDescriptions;
 };
 
-// Replaces the day's line as DayLockCaller says; true when the list changed.
+// Replaces the day's line as its writer says; true when the list changed.
 // No line with an empty day value is ever added.
-bool ApplyDayLine(StringList& entries, int itemCount, DayChange& change) {
-    change.before = entries.Value(DayEntryKey);
+bool ApplyDayLine(StringList& entries, const DayChange& change, AppliedChange& applied) {
+    applied.before = entries.Value(change.key);
     bool removed = false;
-    for (int i; (i = entries.IndexOfName(DayEntryKey)) >= 0;) {
+    for (int i; (i = entries.IndexOfName(change.key)) >= 0;) {
         entries.Delete(i);
         removed = true;
     }
-    const bool append =
-        HasDayValue(NewDayLine) && (DayLockCaller == 3 || (DayLockCaller == 1 && !removed) || itemCount > 0);
+    const bool append = HasDayValue(change.newLine) &&
+                        (change.writer == DayWriter::Paste ||
+                         (change.writer == DayWriter::QuickFullDay && !removed) || change.itemCount > 0);
     if (append) {
-        entries.Add(NewDayLine);
-        change.after = NewDayLine.mid(NewDayLine.indexOf(u'=') + 1);
+        entries.Add(change.newLine);
+        applied.after = change.newLine.mid(change.newLine.indexOf(u'=') + 1);
     }
     return removed || append;
 }
 
 // Removes and adds this save's extended descriptions; true when either list held lines.
-bool ApplyDescriptions(StringList& descriptions, DayChange& change) {
-    const ErwBesState& e = ErwBes();
-    for (const QString& key : e.ErwBesDelREdit.Lines()) {
+bool ApplyDescriptions(StringList& descriptions, const DayChange& change, AppliedChange& applied) {
+    for (const QString& key : change.removedDescriptionKeys) {
         for (int i; (i = descriptions.IndexOfName(key)) >= 0;) {
-            change.removedDescriptions << descriptions[i];
+            applied.removedDescriptions << descriptions[i];
             descriptions.Delete(i);
         }
     }
-    change.addedDescriptions = e.ErwBesAddREdit.Lines();
+    applied.addedDescriptions = change.addedDescriptions;
     descriptions.Lines().append(change.addedDescriptions);
-    return !e.ErwBesDelREdit.IsEmpty() || !e.ErwBesAddREdit.IsEmpty();
+    return !change.removedDescriptionKeys.isEmpty() || !change.addedDescriptions.isEmpty();
 }
 
 int SaveAppointmentList(const QString& path, const StringList& lines) {
@@ -215,17 +209,15 @@ int SaveAppointmentList(const QString& path, const StringList& lines) {
 
 // Re-read under the hint lock, so that hints others added meanwhile stay;
 // this save's lines are added to what the file holds now.
-void WriteHints() {
-    TermNeuState& t = TermNeu();
+void WriteHints(const QStringList& hintLines) {
     const DataFolderCatalogue& cat = Cat();
     const LockFileGuard lock(cat.HintLockName);
     if (!lock.Held()) return;
     StringList current;
     if (!LoadDataFile(cat.HintFilePath, current)) return;
-    current.Lines().append(t.HintChangeLines.Lines());
+    current.Lines().append(hintLines);
     if (!SaveListToFile(cat.HintFilePath, current)) return;
-    t.AppointmentHints = current;
-    t.HintChangeLines.Clear();
+    TermNeu().AppointmentHints = current;
 }
 
 }  // namespace
@@ -255,98 +247,92 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
 
 namespace {
 
-bool AnyHintFlag() {
-    const auto& flags = TermNeu().RowHintFlags;
-    return std::any_of(flags.begin(), flags.end(), [](int f) { return f != 0; });
-}
-
 // Cloud mode: the day, its change records and its hints become change files.
 // The day and hint files stay plain whatever the enciphering: the
 // synchronisation at the main site reads them as text. Only the change
 // records go through the appointment-file writer.
-int WriteDayChangeFiles(const DayChange& change, bool dayChanged) {
-    TermNeuState& t = TermNeu();
-    t.MonthChangeLines = DayChangeLines(DayEntryKey, change.before, change.after, change.removedDescriptions,
-                                        change.addedDescriptions, dayChanged);
-    if (!WriteChangeFile(DayChangeFile(DayEntryKey), t.MonthChangeLines)) return 0;
-    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+int WriteDayChangeFiles(const DayChange& change, const AppliedChange& applied, bool dayChanged) {
+    const StringList dayLines = DayChangeLines(change.key, applied.before, applied.after,
+                                               applied.removedDescriptions, applied.addedDescriptions, dayChanged);
+    if (!WriteChangeFile(DayChangeFile(change.key), dayLines)) return 0;
+    if (!change.changeRecords.isEmpty()) {
         AdvanceChangeFileNumber();
-        WriteChangeFile(DayRecordsChangeFile(DayEntryKey), GelTermin().PendingChangeLines, true);
+        WriteChangeFile(DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
     }
-    if (AnyHintFlag() && !t.HintChangeLines.IsEmpty()) {
+    if (!change.hintLines.isEmpty()) {
         AdvanceChangeFileNumber();
-        if (WriteChangeFile(NewHintsChangeFile(DayEntryKey), t.HintChangeLines))
-            t.HintChangeLines.Clear();
+        WriteChangeFile(NewHintsChangeFile(change.key), StringList(change.hintLines));
     }
     return 1;
 }
 
-int StoreDay(int itemCount) {
+}  // namespace
+
+DaySaveResult SaveDay(const DayChange& change) {
     const MonthNames month;
     MainState& m = Main();
 
     // A line of another month never goes into the shown month's file.
-    const QString key = NewDayLine.isEmpty() ? DayEntryKey : NewDayLine;
+    const QString key = change.newLine.isEmpty() ? change.key : change.newLine;
     const QString fileMonth = month.fileName.mid(2, 6);
     const qsizetype n = std::min<qsizetype>({6, key.size(), fileMonth.size()});
     if (QStringView(key).left(n) != QStringView(fileMonth).left(n)) {
         ShowNotice(
             QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht "
                            "kompatibel"));
-        return 0;
+        return DaySaveResult::OtherMonth;
     }
     const bool cloud = ZRaum().CacheModus;
     if (cloud && SyncroImageShown()) {
         ShowNotice(NoSyncNotice().text);
-        return 0;
+        return DaySaveResult::SynchronisationRunning;
     }
-    DaySaveLockFailed = 0;
 
     if (!QDir(DataFolderPath).exists()) {
         ShowMessageDialog(
             QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(DataFolderPath));
-        return 0;
+        return DaySaveResult::FolderMissing;
     }
-    if (!EnsureMonthFile(month)) return 0;
+    if (!EnsureMonthFile(month)) return DaySaveResult::MonthFileUnavailable;
 
     MonthLock lock(month);
-    if (!cloud && !lock.Take()) return 0;
+    if (!cloud) {
+        const MarkerFile taken = lock.Take();
+        if (taken == MarkerFile::Held) return DaySaveResult::MonthLockHeld;
+        if (taken == MarkerFile::Failed) return DaySaveResult::MonthLockFailed;
+    }
 
     if (QFile::exists(month.filePath))
         EnsureFileExists(month.descriptionPath,
                          QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
-    if (cloud && !TakeChangeFileNumber()) return 0;
+    if (cloud && !TakeChangeFileNumber()) return DaySaveResult::ChangeNumberUnavailable;
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month is never written over.
-    if (!ReloadMonth(month, false, true)) return 0;
+    if (!ReloadMonth(month, false, true)) return DaySaveResult::ReloadFailed;
 
     const StringList entriesBefore = m.MonthEntries, descriptionsBefore = m.MonthDescriptions;
     auto undo = [&] {
         m.MonthEntries = entriesBefore;
         m.MonthDescriptions = descriptionsBefore;
+        return DaySaveResult::WriteFailed;
     };
-    DayChange change;
-    const bool dayChanged = ApplyDayLine(m.MonthEntries, itemCount, change);
+    AppliedChange applied;
+    const bool dayChanged = ApplyDayLine(m.MonthEntries, change, applied);
     const int savedLineCount = m.MonthEntries.Count();
-    if (!cloud && !SaveAppointmentList(month.filePath, m.MonthEntries)) return undo(), 0;
+    if (!cloud && !SaveAppointmentList(month.filePath, m.MonthEntries)) return undo();
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
-    if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change) && !cloud &&
+    if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change, applied) && !cloud &&
         !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
-        return undo(), 0;
-    if (cloud && !WriteDayChangeFiles(change, dayChanged)) return undo(), 0;
-    if (dayChanged) LastChangedEntry = DayEntryKey;
-    if (withDescriptions) {
-        ErwBes().ErwBesAddREdit.Clear();
-        ErwBes().ErwBesDelREdit.Clear();
-    }
+        return undo();
+    if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
+    if (dayChanged) LastChangedEntry = change.key;
 
     if (!cloud) {
-        if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
-        if (AnyHintFlag()) WriteHints();
+        if (!change.changeRecords.isEmpty()) AppendChangeRecords(change.changeRecords);
+        if (!change.hintLines.isEmpty()) WriteHints(change.hintLines);
     }
-    TermNeu().RowHintFlags.fill(0);
 
     // In cloud mode the shared file is the synchronisation's, not this save's.
     if (!cloud) GuardAgainstTruncatedMonthFile(savedLineCount);
@@ -356,13 +342,11 @@ int StoreDay(int itemCount) {
         LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else
         MonthFileSeenTime = timeText;
-    LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + DayEntryKey.left(8) +
-             QString::asprintf(" %-2.2i ", itemCount) + DayKeyEmployee(DayEntryKey).left(10));
+    LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
+             QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
     Steuer().CBoxNurUrlaub = false;
-    return 1;
+    return DaySaveResult::Stored;
 }
-
-}  // namespace
 
 int ReloadMonthFileIfChanged(int waitForLock) {
     return ReloadMonth(MonthNames(), waitForLock == 1, false);
@@ -370,12 +354,6 @@ int ReloadMonthFileIfChanged(int waitForLock) {
 
 int ReloadMonthFile(int waitForLock) {
     return ReloadMonth(MonthNames(), waitForLock == 1, true);
-}
-
-int SaveDayAppointments(int itemCount) {
-    const int stored = StoreDay(itemCount);
-    DaySaveLockFailed = stored ? 0 : 1;
-    return stored;
 }
 
 void ReleaseDayLock() {
@@ -386,13 +364,6 @@ void ReleaseDayLock() {
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);
     if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(DayEntryKey.left(16)));
-}
-
-void AddAppointmentHint(int row, const QString& line) {
-    TermNeuState& t = TermNeu();
-    t.AppointmentHints.Add(line);
-    t.HintChangeLines.Add(line);
-    if (row >= 0 && row < int(t.RowHintFlags.size())) t.RowHintFlags[row] = 1;
 }
 
 QString FormatHintLine(const QString& employeeKey, const QString& date, const QString& fromHour,

@@ -3,34 +3,58 @@
 // change records, hints and event, the reload of a month file that another
 // workstation changed, the hint lines and the release of the day lock.
 //
-// A caller prepares DayEntryKey, NewDayLine, DayLockCaller, the extended-
-// description changes (ErwBes()), the change records (GelTermin()) and the
-// hint flags, holds the day lock and calls SaveDayAppointments.
+// A caller holds the day lock, describes its change in a DayChange and hands
+// it to SaveDay, which says what became of it.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "core/stringlist.h"
 
-// Day key of the employee-day being edited.
+// Day key of the employee-day open in the day dialog: the day dialog, the
+// editor, the quick entries and the lock release all act on it.
 extern QString DayEntryKey;
-// The complete new month-file line, or empty when the day becomes empty.
-extern QString NewDayLine;
-// How the day line is replaced: 1 quick full-day entry, 2 the editor (and an
-// emptied day), 3 paste, sick-day toggle, imports; 5 (no day save) orphaned
-// extended descriptions.
-extern int DayLockCaller;
-// 1 when the last save did not store the day and the editor must stay open
-// (month lock held elsewhere, month file unreadable or not written).
-extern int DaySaveLockFailed;
 // 2 when a reload read the month file again.
 extern int QuickActionReloadState;
 
+// Who writes an employee-day, deciding how its line is replaced and whether
+// taking the day lock opens the one-time editor.
+enum class DayWriter {
+    QuickFullDay = 1,          // right click: the line replaces the day only when the day had none
+    Editor = 2,                // the one-time editor (and an emptied day): its lock opens the editor
+    Paste = 3,                 // paste, cut, sick-day toggle, imports: the line replaces the day
+    OrphanedDescriptions = 5,  // extended descriptions left without their day: no day save
+};
+
+// One employee-day's change as a writer hands it to SaveDay.
+struct DayChange {
+    QString key;      // day key "YYYYMMDD<employee>"
+    QString newLine;  // the complete new month-file line; empty when the day becomes empty
+    int itemCount = 0;
+    DayWriter writer = DayWriter::Editor;
+    QStringList removedDescriptionKeys;  // extended descriptions to remove, by key
+    QStringList addedDescriptions;       // "<description key>=<place>$§<detail>" lines to add
+    QStringList changeRecords;           // lines for the change history
+    QStringList hintLines;               // lines for dvthinw.vld
+};
+
+// What became of a day save. Every refusal and failure was told to the user.
+enum class DaySaveResult {
+    Stored,
+    OtherMonth,               // the day is not of the shown month
+    SynchronisationRunning,   // cloud mode while the synchronisation runs
+    FolderMissing,            // the data folder is gone
+    MonthFileUnavailable,     // the month file vanished or could not be created
+    MonthLockHeld,            // another workstation holds the month lock
+    MonthLockFailed,          // the month lock could not be created
+    ChangeNumberUnavailable,  // cloud mode: no change-file number
+    ReloadFailed,             // the month could not be read again (unreadable or damaged)
+    WriteFailed,              // the month, description or change file was not written
+};
+
 struct TermNeuState {
-    StringList AppointmentHints;         // lines of dvthinw.vld
-    StringList HintChangeLines;          // this save's new hint lines (AddAppointmentHint)
-    StringList MonthChangeLines;         // cloud mode: the day's change file being built
-    std::array<int, 10> RowHintFlags{};  // per editor row: its hint box was ticked
-    StringList EventLogLines;            // dvtproto.vld as last read by the writer
+    StringList AppointmentHints;  // lines of dvthinw.vld
+    StringList EventLogLines;     // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
     QString StaticText2;          // display name of who enters the appointments
     QString StaticText3;          // key of the employee in the editor
@@ -41,10 +65,10 @@ struct TermNeuState {
 TermNeuState& TermNeu();
 void ResetTermNeuState();
 
-// Stores NewDayLine with itemCount items into the shown month. 1 when the day
-// was stored; 0 when nothing was (the user was told; DaySaveLockFailed says
-// whether the editor stays open).
-int SaveDayAppointments(int itemCount);
+// Stores the change into the shown month under the month lock, with its
+// extended descriptions, change records and hints. Nothing of a change that
+// was not stored is kept for a later save.
+[[nodiscard]] DaySaveResult SaveDay(const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
 // MonthFileSeenTime; waitForLock waits up to two seconds for another
@@ -65,10 +89,6 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount);
 
 // Removes DayEntryKey from lockterm.vld.
 void ReleaseDayLock();
-
-// Adds a hint line of editor row index row (0..9) for the next day save,
-// which adds it to dvthinw.vld as the file stands under its lock.
-void AddAppointmentHint(int row, const QString& line);
 
 // A hint for an appointment entered by someone else:
 // "<key>=DD.MM.YYYY HH:MM-HH:MM <kind, 16> <description, 39> <who> <today> <now>".

@@ -13,8 +13,6 @@
 constexpr int kExtDescriptionBuffer = 270;
 
 struct ErwBesState {
-    StringList ErwBesAddREdit;  // "<description key>=<place>$§<detail>" lines to add
-    StringList ErwBesDelREdit;  // description keys to remove
 
     // Per editor row (index 0..9): the text, the key and the text it was
     // stored under when the editor opened, and whether the text now differs

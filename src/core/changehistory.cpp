@@ -98,6 +98,10 @@ void AddChangeRecord(const QString& code, const QString& sourceCode) {
 }
 
 int AppendPendingChangeLines() {
+    return AppendChangeRecords(GelTermin().PendingChangeLines.Lines());
+}
+
+int AppendChangeRecords(const QStringList& records) {
     GelTerminState& g = GelTermin();
     g.ChangeLogLockName = HistoryLockName(TodayYear, TodayMonth);
     g.ChangeLogPath = HistoryFilePath(TodayYear, TodayMonth);
@@ -112,6 +116,6 @@ int AppendPendingChangeLines() {
     }
     const MarkerFileGuard guard(DataFolderPath + g.ChangeLogLockName);
     if (!LoadDataFile(g.ChangeLogPath, g.WorkList)) return 0;
-    g.WorkList.Lines().append(g.PendingChangeLines.Lines());
+    g.WorkList.Lines().append(records);
     return SaveDataFile(g.ChangeLogPath, g.WorkList);
 }

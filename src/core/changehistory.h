@@ -81,3 +81,5 @@ void AddChangeRecord(const QString& code, const QString& sourceCode);
 // when the lock stayed held or the history could not be read or written (the
 // user was told).
 int AppendPendingChangeLines();
+// The same for the given records (a day save's own).
+int AppendChangeRecords(const QStringList& records);

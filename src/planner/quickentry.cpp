@@ -99,10 +99,9 @@ class QuickDayLock {
     QuickDayLock(const QuickDayLock&) = delete;
     QuickDayLock& operator=(const QuickDayLock&) = delete;
 
-    // caller 1 or 3: with 2 the lock would open the one-time editor.
-    bool Take(int caller) {
-        DayLockCaller = caller;
-        held_ = AcquireDayLock() == 1;
+    // Never DayWriter::Editor: that lock would open the one-time editor.
+    bool Take(DayWriter writer) {
+        held_ = AcquireDayLock(writer) == 1;
         return held_;
     }
     void Release() {
@@ -165,32 +164,24 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
     return false;
 }
 
-// Only this action's change goes into the save: nothing left over by an
-// editor save that did not get through.
-void StartOwnChange() {
-    GelTermin().PendingChangeLines.Clear();
-    ErwBes().ErwBesDelREdit.Clear();
-    ErwBes().ErwBesAddREdit.Clear();
-    TermNeu().RowHintFlags.fill(0);
-    TermNeu().HintChangeLines.Clear();
+// The change of one action on the day dialog's day, with its change record.
+DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
+                    const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+    DayChange change;
+    change.key = DayEntryKey;
+    change.writer = writer;
+    change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
+    return change;
 }
 
 // Saves the day's new entries (none: the line goes) and releases the lock.
-int SaveEntries(const QStringList& entries, QuickDayLock& lock) {
-    if (entries.isEmpty()) {
-        NewDayLine.clear();
-        DayLockCaller = 2;
-    } else {
-        NewDayLine = DayEntryKey + u'=' + entries.join(QString());
-    }
-    const int stored = SaveDayAppointments(int(entries.size()));
-    // A failed save keeps nothing of this change for a later one.
-    if (!stored) {
-        ErwBes().ErwBesDelREdit.Clear();
-        ErwBes().ErwBesAddREdit.Clear();
-    }
+bool SaveEntries(const QStringList& entries, DayChange& change, QuickDayLock& lock) {
+    // An emptied day goes as the editor empties it.
+    if (entries.isEmpty()) change.writer = DayWriter::Editor;
+    change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
+    change.itemCount = int(entries.size());
+    const bool stored = SaveDay(change) == DaySaveResult::Stored;
     lock.Release();
-    DayLockCaller = 3;
     return stored;
 }
 
@@ -227,17 +218,17 @@ void QuickFullDayEntry() {
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
     PasswordPromptMode = PromptModeForKind(kind);
     QuickDayLock lock;
-    if (!lock.Take(1)) return FinishQuickAction(false);
+    if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
 
-    StartOwnChange();
-    AddDayChangeRecord(removal ? kRecordDeleted : kRecordNew, QStringLiteral("SE"), KindTextOf(kind), kAllDayFrom,
-                       kAllDayTo, QString());
+    DayChange change = OwnChange(DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
+                                 QStringLiteral("SE"), KindTextOf(kind), kAllDayFrom, kAllDayTo, QString());
     // A removal appends nothing, whatever the quick kind.
-    NewDayLine = removal ? QString() : DayEntryKey + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
-    const int stored = SaveDayAppointments(removal ? 0 : 1);
+    change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
+    change.itemCount = removal ? 0 : 1;
+    const bool stored = SaveDay(change) == DaySaveResult::Stored;
     lock.Release();
-    FinishQuickAction(stored == 1);
+    FinishQuickAction(stored);
 }
 
 void ToggleSickDay() {
@@ -250,7 +241,7 @@ void ToggleSickDay() {
     }
     PasswordPromptMode = 1;
     QuickDayLock lock;
-    const bool taken = lock.Take(3);
+    const bool taken = lock.Take(DayWriter::Paste);
     PasswordPromptMode = 0;
     if (!taken) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
@@ -261,10 +252,9 @@ void ToggleSickDay() {
         entries.removeAt(same);
     else
         entries = WithEntry(entries, kSickEntry);
-    StartOwnChange();
-    AddDayChangeRecord(entries.size() < count ? kRecordDeleted : kRecordNew, QStringLiteral("KT"),
-                       KindTextOf(u'K'), kAllDayFrom, kAllDayTo, QString());
-    FinishQuickAction(SaveEntries(entries, lock) == 1);
+    DayChange change = OwnChange(DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+                                 QStringLiteral("KT"), KindTextOf(u'K'), kAllDayFrom, kAllDayTo, QString());
+    FinishQuickAction(SaveEntries(entries, change, lock));
 }
 
 void PasteClipboardAppointment(PasteMode mode) {
@@ -293,7 +283,7 @@ void PasteClipboardAppointment(PasteMode mode) {
     }
     PasswordPromptMode = PromptModeForKind(item.kind);
     QuickDayLock lock;
-    if (!lock.Take(3)) return FinishQuickAction(false);
+    if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
@@ -315,18 +305,18 @@ void PasteClipboardAppointment(PasteMode mode) {
     else
         entries = WithEntry(entries, stored);
 
-    StartOwnChange();
+    GelTerminState& g = GelTermin();
+    if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
+    DayChange change =
+        OwnChange(DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+                  g.ChangeFunctionCode.left(2), KindTextOf(item.kind), item.from, item.to, item.description);
     if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
-        const QString key = DescriptionKey(DayEntryKey, item);
-        ErwBes().ErwBesDelREdit.Add(key);
+        const QString key = DescriptionKey(change.key, item);
+        change.removedDescriptionKeys << key;
         // A text of neither place nor detail is no extended description.
         const ExtendedDescription ext = SplitExtendedDescription(clip.AppointmentClipboardExtDescription);
         if (!removing && !JoinExtendedDescription(ext.place, ext.detail).isEmpty())
-            ErwBes().ErwBesAddREdit.Add(key + u'=' + clip.AppointmentClipboardExtDescription);
+            change.addedDescriptions << key + u'=' + clip.AppointmentClipboardExtDescription;
     }
-    GelTerminState& g = GelTermin();
-    if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
-    AddDayChangeRecord(entries.size() < count ? kRecordDeleted : kRecordNew, g.ChangeFunctionCode.left(2),
-                       KindTextOf(item.kind), item.from, item.to, item.description);
-    FinishQuickAction(SaveEntries(entries, lock) == 1);
+    FinishQuickAction(SaveEntries(entries, change, lock));
 }

@@ -7,8 +7,7 @@
 // checked and the day lock taken (the password prompt may show), then the
 // month file is read again and the day compared with the remembered one; only
 // an unchanged day is changed, saved and released. A quick action never
-// takes the lock in the editor's way (DayLockCaller 2), so it never opens
-// the editor.
+// takes the lock as DayWriter::Editor, so it never opens the editor.
 #include <functional>
 
 // Right click: an all-day entry of the legend's quick kind on an empty day,

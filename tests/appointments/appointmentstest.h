@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <functional>
+#include <utility>
 
 #include "appointments/extendeddescriptions.h"
 #include "appointments/daystore.h"
@@ -59,13 +60,20 @@ class AppointmentStore : public VelorinTest {
         VelorinTest::TearDown();
     }
 
-    // Saves one employee-day as the editor does (DayLockCaller 2).
-    int Save(const QString& dayKey, const QString& value, int caller = 2) {
-        DayEntryKey = dayKey;
-        NewDayLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
-        DayLockCaller = caller;
-        return SaveDayAppointments(static_cast<int>(value.count(u'#')));
+    // Saves one employee-day as the editor does, with the descriptions,
+    // records and hints gathered in pending; lastSave says what became of it.
+    int Save(const QString& dayKey, const QString& value, DayWriter writer = DayWriter::Editor) {
+        // Each save carries its own change: what was pending goes with this one.
+        DayChange change = std::exchange(pending, DayChange{});
+        change.key = dayKey;
+        change.newLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
+        change.itemCount = static_cast<int>(value.count(u'#'));
+        change.writer = writer;
+        lastSave = SaveDay(change);
+        return lastSave == DaySaveResult::Stored ? 1 : 0;
     }
+    DayChange pending;
+    DaySaveResult lastSave = DaySaveResult::Stored;
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {

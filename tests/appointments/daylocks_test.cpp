@@ -32,11 +32,10 @@ class DayLocks : public AppointmentStore {
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
     }
 
-    int Acquire(const QString& key, int caller = 3) {
+    int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         CurrentEmployeeKey = key;
         DayEntryKey = QStringLiteral("20240315") + key;
-        DayLockCaller = caller;
-        return AcquireDayLock();
+        return AcquireDayLock(writer);
     }
     void Release(const QString& key) {
         DayEntryKey = QStringLiteral("20240315") + key;
@@ -66,14 +65,17 @@ int SaveRounds(const QString& key, int rounds) {
         if (month.Value(dayKey) != lastValue) ++faults;
         CurrentEmployeeKey = key;
         DayEntryKey = dayKey;
-        DayLockCaller = 3;
         int tries = 0;
-        while (AcquireDayLock() != 1 && ++tries < kTries) {
+        while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
-        NewDayLine = dayKey + u'=' + value;
+        DayChange change;
+        change.key = dayKey;
+        change.newLine = dayKey + u'=' + value;
+        change.itemCount = 1;
+        change.writer = DayWriter::Paste;
         tries = 0;
-        while (SaveDayAppointments(1) != 1 && ++tries < kTries) {
+        while (SaveDay(change) != DaySaveResult::Stored && ++tries < kTries) {
         }
         tries = 0;
         do ReleaseDayLock();
@@ -137,7 +139,7 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
         ReleaseDayLock();
     };
     QFile::remove(Cat().DayLocksFilePath);  // a missing list is created
-    EXPECT_EQ(Acquire(QStringLiteral("MA2"), 2), 1);
+    EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
     EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
     EXPECT_EQ(LockLines(), QStringList());
 }
@@ -180,7 +182,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     int opened = 0;
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
     MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
-    EXPECT_EQ(Acquire(QStringLiteral("MA1"), 2), 1);
+    EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
     MaTermin().StaticText1 = QStringLiteral("MA1");
     EXPECT_EQ(AcquireRecurringLock(), 1);
     EXPECT_EQ(opened, 2);

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <functional>
 #include <vector>
 
 #include "appointments/daystore.h"
@@ -38,7 +39,7 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
     EXPECT_EQ(LastChangedEntry, kDay);
-    EXPECT_EQ(DaySaveLockFailed, 0);
+    EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
               (QStringList{"Datei dv202403.vld neu erstellt", "matermin einlesen dv202403.vld",
@@ -54,7 +55,8 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
     struct Case {
         const char* name;
         bool dayHasLine;
-        int caller, itemCount;
+        DayWriter writer;
+        int itemCount;
         QString newValue;
         QStringList expected;
     };
@@ -62,21 +64,23 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
     const QString old = kDay + QStringLiteral("=E08000900alt#");
     const QString fresh = kDay + QStringLiteral("=I09001000neu#");
     const QVector<Case> cases = {
-        {"editor empties the day: no empty line stays", true, 2, 0, QString(), {other}},
-        {"editor replaces the day", true, 2, 1, QStringLiteral("I09001000neu#"), {other, fresh}},
-        {"editor with nothing to store", false, 2, 0, QString(), {other}},
-        {"paste replaces whatever the count", true, 3, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
-        {"quick entry removes a day with a count of 0", true, 1, 0, QStringLiteral("I09001000neu#"), {other}},
-        {"quick entry adds to an empty day", false, 1, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"editor empties the day: no empty line stays", true, DayWriter::Editor, 0, QString(), {other}},
+        {"editor replaces the day", true, DayWriter::Editor, 1, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"editor with nothing to store", false, DayWriter::Editor, 0, QString(), {other}},
+        {"paste replaces whatever the count", true, DayWriter::Paste, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"quick entry removes a day with a count of 0", true, DayWriter::QuickFullDay, 0, QStringLiteral("I09001000neu#"), {other}},
+        {"quick entry adds to an empty day", false, DayWriter::QuickFullDay, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteDataFile(QStringLiteral("dv202403.vld"),
                       c.dayHasLine ? QStringList{old, other} : QStringList{other});
-        DayEntryKey = kDay;
-        NewDayLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
-        DayLockCaller = c.caller;
-        ASSERT_EQ(SaveDayAppointments(c.itemCount), 1);
+        DayChange change;
+        change.key = kDay;
+        change.newLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
+        change.writer = c.writer;
+        change.itemCount = c.itemCount;
+        ASSERT_EQ(SaveDay(change), DaySaveResult::Stored);
         EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), c.expected);
     }
 }
@@ -106,11 +110,11 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
-    GelTermin().PendingChangeLines.Add(QStringLiteral("200000#x#"));
+    pending.changeRecords << QStringLiteral("200000#x#");
     const QDateTime start = Clock::Now();
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 5);  // looked for five seconds before the advice
-    EXPECT_EQ(DaySaveLockFailed, 1);
+    EXPECT_EQ(lastSave, DaySaveResult::MonthLockHeld);
     EXPECT_EQ(messages.Texts(), QStringList{kMonthLockHeld});
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
@@ -147,20 +151,19 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     f.close();
     const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
     Main().MonthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
-    GelTermin().PendingChangeLines.Add(QStringLiteral("200000#x#"));
-    AddAppointmentHint(0, QStringLiteral("AB=Hinweis"));
-    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08000900---E=Ort$§"));
+    pending.changeRecords << QStringLiteral("200000#x#");
+    pending.hintLines << QStringLiteral("AB=Hinweis");
+    pending.addedDescriptions << kDay + QStringLiteral("08000900---E=Ort$§");
     TermProto().CBoxTermProto = true;
 
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-    EXPECT_EQ(DaySaveLockFailed, 1);
+    EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
     EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(ErwBes().ErwBesAddREdit.Count(), 1);  // kept for the next try
     EXPECT_EQ(LastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
@@ -197,10 +200,10 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
         const auto before = FolderFiles(dataFolder);
         messages.Clear();
         MonthFileSeenTime.clear();
-        GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#x#")};
+        pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-        EXPECT_EQ(DaySaveLockFailed, 1);
+        EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
         EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QLatin1String(name))});
         EXPECT_EQ(FolderFiles(dataFolder), before);
         EXPECT_EQ(ReloadMonthFileIfChanged(0), 0);
@@ -209,8 +212,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     ZRaum().CryptModus = true;
-    GelTermin().PendingChangeLines.Add(
-        QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#"));
+    pending.changeRecords << QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheimtermin#")), 1);
     for (const QString& name : {QStringLiteral("dv202403.vld"), QStringLiteral("gv202403.vld")}) {
         SCOPED_TRACE(name.toStdString());
@@ -239,23 +241,20 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     // The hint list as the editor read it; another workstation adds a hint afterwards.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
     TermNeu().AppointmentHints = StringList{QStringLiteral("CD=alt")};
-    AddAppointmentHint(1, QStringLiteral("AB=neu"));
+    pending.hintLines << QStringLiteral("AB=neu");
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt"), QStringLiteral("EF=dazwischen")});
-    ErwBes().ErwBesDelREdit.Add(oldKey);
-    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08001000---E=Raum 2$§Zeile"));
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
+    pending.removedDescriptionKeys << oldKey;
+    pending.addedDescriptions << kDay + QStringLiteral("08001000---E=Raum 2$§Zeile");
+    pending.changeRecords = QStringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08001000neu#")), 1);
     EXPECT_EQ(
         Lines(QStringLiteral("de202403.vld")).Lines(),
         (QStringList{"20240301CD08000900---E=Halle$§", kDay + QStringLiteral("08001000---E=Raum 2$§Zeile")}));
-    EXPECT_TRUE(ErwBes().ErwBesAddREdit.IsEmpty());
-    EXPECT_TRUE(ErwBes().ErwBesDelREdit.IsEmpty());
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
     const QStringList hints{"CD=alt", "EF=dazwischen", "AB=neu"};
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), hints);
     EXPECT_EQ(TermNeu().AppointmentHints.Lines(), hints);
-    EXPECT_EQ(TermNeu().RowHintFlags[1], 0);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -263,13 +262,12 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
 TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     WriteDataFile(QStringLiteral("~dvthinw.vld"), {});
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
-    AddAppointmentHint(0, QStringLiteral("AB=neu"));
+    pending.changeRecords = QStringList{QStringLiteral("eins#")};
+    pending.hintLines << QStringLiteral("AB=neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
     EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
                                              "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
-    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"eins#"});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
@@ -307,7 +305,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
     ZRaum().CacheModus = true;
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
-    EXPECT_EQ(DaySaveLockFailed, 1);
+    EXPECT_EQ(lastSave, DaySaveResult::SynchronisationRunning);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Im Moment erfolgt keine Synchronisierung")));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
@@ -318,9 +316,9 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
     WriteDataFile(QStringLiteral("de202403.vld"), {});
     const QByteArray monthBefore = ReadRaw(QStringLiteral("dv202403.vld"));
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#eins#")};
-    AddAppointmentHint(0, QStringLiteral("AB=neu"));
-    ErwBes().ErwBesAddREdit.Add(kDay + QStringLiteral("08000900---E=Raum$§"));
+    pending.changeRecords = QStringList{QStringLiteral("200000#eins#")};
+    pending.hintLines << QStringLiteral("AB=neu");
+    pending.addedDescriptions << kDay + QStringLiteral("08000900---E=Raum$§");
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), monthBefore);  // the shared file stays as it is
@@ -345,8 +343,8 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
 TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreEnciphered) {
     SynchronisedCloud();
     ZRaum().CryptModus = true;
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("200000#eins#")};
-    AddAppointmentHint(0, QStringLiteral("AB=Geheim neu"));
+    pending.changeRecords = QStringList{QStringLiteral("200000#eins#")};
+    pending.hintLines << QStringLiteral("AB=Geheim neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")),
               QByteArray("\xEF\xBB\xBFvorher20240315AB=keinTermin\r\n20240315AB=E08000900Geheim#\r\n"));
@@ -387,7 +385,7 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     WriteDataFile(QStringLiteral("de202403.vld"), {description});
 
     // The day has no line and stays without one; only its description goes.
-    ErwBes().ErwBesDelREdit.Add(kDay + QStringLiteral("08000900---E"));
+    pending.removedDescriptionKeys << kDay + QStringLiteral("08000900---E");
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=keinTermin", QStringLiteral("vorher") + description}));
@@ -405,4 +403,47 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     EXPECT_EQ(Lines(QStringLiteral("dx_0002_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               QStringList{"vorher20240315AB=keinTermin"});
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+}
+
+// Every way a save is refused reaches its caller by name, and the user has
+// been told in the save's own words; nothing of the day is written.
+TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString dayKey;
+        DaySaveResult result;
+        QString message;
+    };
+    const QString missingFolder = dataFolder + QStringLiteral("fehlt/");
+    const QVector<Case> cases = {
+        {"a day of another month", [] {}, QStringLiteral("20240415AB"), DaySaveResult::OtherMonth,
+         QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
+        {"the data folder is gone", [&] { DataFolderPath = missingFolder; }, kDay, DaySaveResult::FolderMissing,
+         QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
+        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); }, kDay,
+         DaySaveResult::MonthLockHeld, kMonthLockHeld},
+        {"cloud mode while no synchronisation runs", [] { ZRaum().CacheModus = true; }, kDay,
+         DaySaveResult::SynchronisationRunning, QString()},
+    };
+    const QString folder = DataFolderPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
+        const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+        messages.Clear();
+        c.spoil();
+        EXPECT_EQ(Save(c.dayKey, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(lastSave, c.result);
+        ASSERT_EQ(messages.Texts().size(), 1);
+        if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
+        DataFolderPath = folder;
+        ZRaum().CacheModus = false;
+        QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
+        EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+    }
+    // The same call stores the day once nothing stands in its way.
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+    EXPECT_EQ(lastSave, DaySaveResult::Stored);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{kDay + QStringLiteral("=E08000900neu#")});
 }

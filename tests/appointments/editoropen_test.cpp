@@ -34,7 +34,6 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     NeuTermBtnClick();
 
     EXPECT_EQ(oneTimeShown, 1);
-    EXPECT_EQ(DayLockCaller, 2);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
     EXPECT_EQ(TermNeu().StaticText3, QStringLiteral("AB"));
     EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));

@@ -158,7 +158,6 @@ TEST_F(EditorSave, RowsAreStoredSortedWithTheWholeDayAndNewRecords) {
     EXPECT_EQ(
         Lines(QStringLiteral("gv202403.vld"))[0],
         QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Externer Termin#14:00-15:00#Kunde#"));
-    EXPECT_EQ(NewDayItemCount, 0);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -209,7 +208,8 @@ TEST_F(EditorSave, AHeldMonthLockKeepsTheRowsAndARetryMovesTheRightDescription) 
     Row(0).toHour = "11";
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     EXPECT_EQ(TermNeuSaveBtnClick(), 0);
-    EXPECT_EQ(DaySaveLockFailed, 1);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Fehler bei Termindatei sperren")));
     EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
     QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
     messages.Clear();

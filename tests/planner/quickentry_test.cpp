@@ -216,7 +216,6 @@ TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(DayLockCaller, 3);
     EXPECT_EQ(PasswordPromptMode, 0);
 }
 
@@ -319,9 +318,6 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{line});
         EXPECT_EQ(History(), QStringList());
         EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
-        // Nothing of this paste waits for the next save.
-        EXPECT_TRUE(ErwBes().ErwBesAddREdit.IsEmpty());
-        EXPECT_TRUE(ErwBes().ErwBesDelREdit.IsEmpty());
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts(), QStringList{c.message});
         EXPECT_FALSE(messages.Texts().isEmpty());
         EXPECT_TRUE(std::find(repaints.begin(), repaints.end(), QuickRepaint::Cell) == repaints.end());
