@@ -184,27 +184,6 @@ void SetDayMonthNames() {
                                                            : QStringLiteral("Monat???");
 }
 
-// ---- The search grid ------------------------------------------------------------
-int SearchYear, SearchMonth;
-double SearchLeapFlag, SearchJanuaryWeekday, SearchMonthShift, SearchMonthDayCount, SearchMonthFirstWeekday;
-double SearchCalendarScratch;
-WeekLabels SearchMonthWeekNumbers;
-RowTable SearchMonthRowTable{};
-CellCodes SearchMonthCellCodes;
-
-void BuildMonthGrid() {
-    const MonthGrid g = LayOutMonth(SearchYear, SearchMonth, ShownDay, ShortFebruaryRow::KeepEmpty);
-    SearchLeapFlag = g.LeapFlag;
-    SearchJanuaryWeekday = g.JanuaryWeekday;
-    SearchMonthShift = g.MonthShift;
-    SearchMonthDayCount = g.DayCount;
-    SearchMonthFirstWeekday = g.FirstWeekday;
-    SearchCalendarScratch = g.DayWeekday;
-    SearchMonthWeekNumbers = g.WeekNumbers;
-    SearchMonthRowTable = g.Rows;
-    SearchMonthCellCodes = g.Codes;
-}
-
 void ResetCalendarState() {
     ShownYearLeapFlag = YearWeekdayTerm = ShownMonthWeekdayTerm = ShownMonthDays = ShownDayWeekday = 0;
     MonthStartWeekday = ChristmasWeekday = 0;
@@ -214,10 +193,4 @@ void ResetCalendarState() {
     MonthCellCodes = {};
     ShownWeekdayName.clear();
     ShownMonthName.clear();
-    SearchYear = SearchMonth = 0;
-    SearchLeapFlag = SearchJanuaryWeekday = SearchMonthShift = SearchMonthDayCount = 0;
-    SearchMonthFirstWeekday = SearchCalendarScratch = 0;
-    SearchMonthWeekNumbers = {};
-    SearchMonthRowTable = {};
-    SearchMonthCellCodes = {};
 }

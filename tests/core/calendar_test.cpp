@@ -91,12 +91,10 @@ TEST(Calendar, February2021RowsOfBothCallers) {
     EXPECT_EQ(MonthRowTable[4], kUnused);
     EXPECT_EQ(MonthRowTable[5], kUnused);
 
-    SearchYear = 2021;
-    SearchMonth = 2;
-    BuildMonthGrid();
-    EXPECT_EQ(SearchMonthRowTable[3], (Row{1, 22, 7, 28}));
-    EXPECT_EQ(SearchMonthRowTable[4], (Row{1, 29, 0, 28}));
-    EXPECT_EQ(SearchMonthRowTable[5], kUnused);
+    const MonthGrid other = LayOutMonth(2021, 2, ShownDay, ShortFebruaryRow::KeepEmpty);
+    EXPECT_EQ(other.Rows[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(other.Rows[4], (Row{1, 29, 0, 28}));
+    EXPECT_EQ(other.Rows[5], kUnused);
 }
 
 TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
@@ -115,10 +113,8 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
         ShowDate(c.y, c.m, 1);
         ComputeMonthLayout(1);
         EXPECT_EQ(MonthWeekNumbers, c.want) << c.y << "-" << c.m;
-        SearchYear = c.y;
-        SearchMonth = c.m;
-        BuildMonthGrid();
-        EXPECT_EQ(SearchMonthWeekNumbers, c.want) << c.y << "-" << c.m;
+        EXPECT_EQ(LayOutMonth(c.y, c.m, ShownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
+            << c.y << "-" << c.m;
     }
 }
 
@@ -134,13 +130,11 @@ TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
     EXPECT_EQ(ShownWeekdayName, QStringLiteral("Sonntag"));
     EXPECT_EQ(ShownMonthName, QStringLiteral("März"));
 
-    SearchYear = 2024;
-    SearchMonth = 3;
-    BuildMonthGrid();
-    EXPECT_EQ(SearchMonthCellCodes, MonthCellCodes);
-    EXPECT_EQ(SearchMonthFirstWeekday, 5.0);
-    EXPECT_EQ(SearchMonthShift, 4.0);
-    EXPECT_EQ(SearchCalendarScratch, 7.0);  // ShownDay 31 is a Sunday
+    const MonthGrid other = LayOutMonth(2024, 3, ShownDay, ShortFebruaryRow::KeepEmpty);
+    EXPECT_EQ(other.Codes, MonthCellCodes);
+    EXPECT_EQ(other.FirstWeekday, 5);
+    EXPECT_EQ(other.MonthShift, 4);
+    EXPECT_EQ(other.DayWeekday, 7);  // ShownDay 31 is a Sunday
 }
 
 TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
