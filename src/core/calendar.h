@@ -4,8 +4,8 @@
 // weekday and its occurrence in the month. Weekdays run 1 Monday .. 7 Sunday.
 //
 // One routine (LayOutMonth) does the arithmetic and returns the layout; the shown
-// month of the main window (ComputeMonthLayout) keeps its layout in the values
-// declared below, every other month is laid out where it is needed.
+// month of the main window (ComputeMonthLayout) keeps its layout in the main
+// state (Main().shownMonth), every other month is laid out where it is needed.
 #include <QString>
 #include <array>
 #include <functional>
@@ -45,25 +45,12 @@ int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // ---- The shown month of the main window ----------------------------------------
-// Overwritten by every ComputeMonthLayout; "number" values are doubles holding
-// whole values, as the views compute with them.
-extern double ShownYearLeapFlag;
-extern double YearWeekdayTerm;
-extern double ShownMonthWeekdayTerm;
-extern double ShownMonthDays;
-extern double ShownDayWeekday;
-extern double MonthStartWeekday;
-extern int MonthStartWeekdayIndex;
-extern double ChristmasWeekday;
-extern WeekLabels MonthWeekNumbers;
-extern RowTable MonthRowTable;
-extern CellCodes MonthCellCodes;
-extern QString ShownWeekdayName;
-extern QString ShownMonthName;
-
-// Lays out ShownYear/ShownMonth/ShownDay, sets the day and month names and,
-// when keepCaptions is 0, lets the main window rewrite its date captions.
-void ComputeMonthLayout(int keepCaptions);
+// Lays out ShownYear/ShownMonth/ShownDay into Main().shownMonth, sets the day
+// and month names and, when keepCaptions is 0, lets the main window rewrite its
+// date captions. Returns the layout it keeps.
+const MonthGrid& ComputeMonthLayout(int keepCaptions);
+// Names Main().shownMonth.DayWeekday and ShownMonth in Main().shownWeekdayName
+// and Main().shownMonthName.
 void SetDayMonthNames();
 // The main window installs the rewriting of its date captions here.
 void InstallDateCaptionsUpdater(std::function<void()> updater);
