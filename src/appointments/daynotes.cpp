@@ -12,7 +12,7 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     SetHolidayName(ShownDay, ShownMonth);
     n.holidayName = NameFeiertagL;
     if (!n.holidayName.isEmpty()) ClearHolidayName();
-    const int weekday = static_cast<int>(ShownDayWeekday);  // 1 Monday .. 7 Sunday
+    const int weekday = Main().shownMonth.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
     // The flags of the day being drawn, shared with the planner's painters.
     PlannerState& planner = Planner();

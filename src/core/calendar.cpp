@@ -136,16 +136,6 @@ MonthGrid LayOutMonth(int year, int month, int day, ShortFebruaryRow shortFebrua
 }
 
 // ---- The shown month ------------------------------------------------------------
-double ShownYearLeapFlag, YearWeekdayTerm, ShownMonthWeekdayTerm, ShownMonthDays, ShownDayWeekday;
-double MonthStartWeekday;
-int MonthStartWeekdayIndex;
-double ChristmasWeekday;
-WeekLabels MonthWeekNumbers;
-RowTable MonthRowTable{};
-CellCodes MonthCellCodes;
-QString ShownWeekdayName;
-QString ShownMonthName;
-
 int WeekNumberOfDay(const MonthGrid& grid, int day) {
     int week = 99;
     for (int row = 0; row < 6; ++row)
@@ -155,21 +145,11 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
 
 void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
 
-void ComputeMonthLayout(int keepCaptions) {
-    const MonthGrid g = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
-    ShownYearLeapFlag = g.LeapFlag;
-    YearWeekdayTerm = g.JanuaryWeekday;
-    ShownMonthWeekdayTerm = g.MonthShift;
-    ShownMonthDays = g.DayCount;
-    ShownDayWeekday = g.DayWeekday;
-    MonthStartWeekday = g.FirstWeekday;
-    MonthStartWeekdayIndex = g.FirstWeekday;
-    ChristmasWeekday = g.ChristmasWeekday;
-    MonthWeekNumbers = g.WeekNumbers;
-    MonthRowTable = g.Rows;
-    MonthCellCodes = g.Codes;
+const MonthGrid& ComputeMonthLayout(int keepCaptions) {
+    Main().shownMonth = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames();
     if (keepCaptions == 0 && DateCaptionsUpdater()) DateCaptionsUpdater()();
+    return Main().shownMonth;
 }
 
 void SetDayMonthNames() {
@@ -178,46 +158,17 @@ void SetDayMonthNames() {
     static const char16_t* const months[] = {u"Januar",    u"Februar", u"März",     u"April",
                                              u"Mai",       u"Juni",    u"Juli",     u"August",
                                              u"September", u"Oktober", u"November", u"Dezember"};
-    const int wd = static_cast<int>(ShownDayWeekday);
-    ShownWeekdayName = (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
-    ShownMonthName = (ShownMonth >= 1 && ShownMonth <= 12) ? QString::fromUtf16(months[ShownMonth - 1])
-                                                           : QStringLiteral("Monat???");
-}
-
-// ---- The search grid ------------------------------------------------------------
-int SearchYear, SearchMonth;
-double SearchLeapFlag, SearchJanuaryWeekday, SearchMonthShift, SearchMonthDayCount, SearchMonthFirstWeekday;
-double SearchCalendarScratch;
-WeekLabels SearchMonthWeekNumbers;
-RowTable SearchMonthRowTable{};
-CellCodes SearchMonthCellCodes;
-
-void BuildMonthGrid() {
-    const MonthGrid g = LayOutMonth(SearchYear, SearchMonth, ShownDay, ShortFebruaryRow::KeepEmpty);
-    SearchLeapFlag = g.LeapFlag;
-    SearchJanuaryWeekday = g.JanuaryWeekday;
-    SearchMonthShift = g.MonthShift;
-    SearchMonthDayCount = g.DayCount;
-    SearchMonthFirstWeekday = g.FirstWeekday;
-    SearchCalendarScratch = g.DayWeekday;
-    SearchMonthWeekNumbers = g.WeekNumbers;
-    SearchMonthRowTable = g.Rows;
-    SearchMonthCellCodes = g.Codes;
+    MainState& m = Main();
+    const int wd = m.shownMonth.DayWeekday;
+    m.shownWeekdayName =
+        (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
+    m.shownMonthName = (ShownMonth >= 1 && ShownMonth <= 12) ? QString::fromUtf16(months[ShownMonth - 1])
+                                                             : QStringLiteral("Monat???");
 }
 
 void ResetCalendarState() {
-    ShownYearLeapFlag = YearWeekdayTerm = ShownMonthWeekdayTerm = ShownMonthDays = ShownDayWeekday = 0;
-    MonthStartWeekday = ChristmasWeekday = 0;
-    MonthStartWeekdayIndex = 0;
-    MonthWeekNumbers = {};
-    MonthRowTable = {};
-    MonthCellCodes = {};
-    ShownWeekdayName.clear();
-    ShownMonthName.clear();
-    SearchYear = SearchMonth = 0;
-    SearchLeapFlag = SearchJanuaryWeekday = SearchMonthShift = SearchMonthDayCount = 0;
-    SearchMonthFirstWeekday = SearchCalendarScratch = 0;
-    SearchMonthWeekNumbers = {};
-    SearchMonthRowTable = {};
-    SearchMonthCellCodes = {};
+    MainState& m = Main();
+    m.shownMonth = MonthGrid{};
+    m.shownWeekdayName.clear();
+    m.shownMonthName.clear();
 }

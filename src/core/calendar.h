@@ -3,9 +3,9 @@
 // to Sunday (at most six), each with its ISO 8601 week, and for every day its
 // weekday and its occurrence in the month. Weekdays run 1 Monday .. 7 Sunday.
 //
-// One routine (LayOutMonth) does the arithmetic; the shown month of the main
-// window (ComputeMonthLayout) and the search grid (BuildMonthGrid) are its two
-// callers and keep their results in the shared values declared below.
+// One routine (LayOutMonth) does the arithmetic and returns the layout; the shown
+// month of the main window (ComputeMonthLayout) keeps its layout in the main
+// state (Main().shownMonth), every other month is laid out where it is needed.
 #include <QString>
 #include <array>
 #include <functional>
@@ -19,7 +19,7 @@ using CellCodes = std::array<QString, 32>;
 constexpr int kUnusedRow = 99;  // all four values of a row the month does not need
 
 // How a February of 28 days that starts on a Monday ends its row table: the main
-// window marks row 4 as not used; the search grid keeps it as an empty row
+// window marks row 4 as not used; other months keep it as an empty row
 // (first day 29, last column 0, last day 28), which its callers read as no days.
 enum class ShortFebruaryRow { MarkUnused, KeepEmpty };
 
@@ -45,44 +45,15 @@ int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // ---- The shown month of the main window ----------------------------------------
-// Overwritten by every ComputeMonthLayout; "number" values are doubles holding
-// whole values, as the views compute with them.
-extern double ShownYearLeapFlag;
-extern double YearWeekdayTerm;
-extern double ShownMonthWeekdayTerm;
-extern double ShownMonthDays;
-extern double ShownDayWeekday;
-extern double MonthStartWeekday;
-extern int MonthStartWeekdayIndex;
-extern double ChristmasWeekday;
-extern WeekLabels MonthWeekNumbers;
-extern RowTable MonthRowTable;
-extern CellCodes MonthCellCodes;
-extern QString ShownWeekdayName;
-extern QString ShownMonthName;
-
-// Lays out ShownYear/ShownMonth/ShownDay, sets the day and month names and,
-// when keepCaptions is 0, lets the main window rewrite its date captions.
-void ComputeMonthLayout(int keepCaptions);
+// Lays out ShownYear/ShownMonth/ShownDay into Main().shownMonth, sets the day
+// and month names and, when keepCaptions is 0, lets the main window rewrite its
+// date captions. Returns the layout it keeps.
+const MonthGrid& ComputeMonthLayout(int keepCaptions);
+// Names Main().shownMonth.DayWeekday and ShownMonth in Main().shownWeekdayName
+// and Main().shownMonthName.
 void SetDayMonthNames();
 // The main window installs the rewriting of its date captions here.
 void InstallDateCaptionsUpdater(std::function<void()> updater);
-
-// ---- The search grid: any month, on the caller's request -------------------------
-extern int SearchYear;
-extern int SearchMonth;
-extern double SearchLeapFlag;
-extern double SearchJanuaryWeekday;
-extern double SearchMonthShift;
-extern double SearchMonthDayCount;
-extern double SearchMonthFirstWeekday;
-extern double SearchCalendarScratch;  // weekday of ShownDay in the laid-out month
-extern WeekLabels SearchMonthWeekNumbers;
-extern RowTable SearchMonthRowTable;
-extern CellCodes SearchMonthCellCodes;
-
-// Lays out SearchYear/SearchMonth (years 1979..2031, months 1..12).
-void BuildMonthGrid();
 
 // Back to the start values of a run (used by tests).
 void ResetCalendarState();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "core/calendar.h"
 #include "core/stringlist.h"
 
 struct MainState {
@@ -41,6 +42,13 @@ struct MainState {
     double BaseWidth = 852.0; // window width without extra width
     int RowsThatFit = 0;
     QDateTime StartTime;
+
+    // Layout of the shown month (ShownYear/ShownMonth, weekday of ShownDay), set
+    // by ComputeMonthLayout; the views lay out their days by it. DayWeekday
+    // follows the day as clicks and hovering step it.
+    MonthGrid shownMonth;
+    QString shownWeekdayName;  // German name of shownMonth.DayWeekday
+    QString shownMonthName;    // German name of ShownMonth
 
     // Further controls of the main window that the opening of a data folder
     // sets; the window shows them too (ShowMainStatus).

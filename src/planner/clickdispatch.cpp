@@ -91,7 +91,8 @@ int BevelTop() {
 
 void ShowDay(int day) {
     ShownDay = day;
-    ShownDayWeekday = WeekdayFromTerms(static_cast<int>(YearWeekdayTerm), static_cast<int>(ShownMonthWeekdayTerm), day);
+    MonthGrid& month = Main().shownMonth;
+    month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
 int PreviousMonthDayCount() {
     return ShownMonth == 1 ? DaysInMonth(ShownYear - 1, 12) : DaysInMonth(ShownYear, ShownMonth - 1);
@@ -136,8 +137,9 @@ void OpenDayDialog(const DayCell& cell) {
     MaTermin().ZeigTag1SText =
         cell.caption == DialogCaption::DayView
             ? Planner().ZeigTagSText
-            : QString::asprintf(cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                                qUtf8Printable(ShownWeekdayName), ShownDay, ShownMonth, ShownYear);
+            : QString::asprintf(
+                  cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
+                  qUtf8Printable(Main().shownWeekdayName), ShownDay, ShownMonth, ShownYear);
     Modal(ClickWindows().ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList();
 }
@@ -456,10 +458,10 @@ bool RowTail(const Click& c, int r) {
 bool MiniCalendarWeekNumbers(const Click& c) {
     const int L0 = MiniCalendarLeft, T0 = MiniCalendarTop, CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int rows = ShownMonthDays + MonthStartWeekday - 1 > 35 ? 6 : 5;
+    const int rows = Main().shownMonth.DayCount + Main().shownMonth.FirstWeekday - 1 > 35 ? 6 : 5;
     for (int a = 0; a < rows; ++a) {
         if (!Inside(a * CH + T0, c.y, (a + 1) * CH + T0)) continue;
-        const int first = MonthRowTable[a][1];
+        const int first = Main().shownMonth.Rows[a][1];
         if (first == kUnusedRow) break;  // a February of four weeks
         ShownDay = first;
         Planner().MiniCalendarDaysOnly = 1;
@@ -473,11 +475,11 @@ bool MiniCalendarWeekNumbers(const Click& c) {
 bool MiniCalendarDays(const Click& c) {
     const int L0 = MiniCalendarLeft, T0 = MiniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int start = static_cast<int>(std::trunc(MonthStartWeekday));
+    const int start = Main().shownMonth.FirstWeekday;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int n = 7 * q + i + 1;
-            if (!(start <= n && n < MonthStartWeekday + ShownMonthDays)) continue;
+            if (!(start <= n && n < Main().shownMonth.FirstWeekday + Main().shownMonth.DayCount)) continue;
             if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) && Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
             ViewMode = 0;
@@ -552,7 +554,7 @@ DayCell MonthCell(int r, int left, int width) {
 bool MonthView(const Click& c) {
     if (c.y < BevelTop() || ViewMode != 1) return false;
     const PlannerGeometry g = Geometry();
-    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = static_cast<int>(ShownMonthDays);
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
     if (cw <= 0) return false;
     auto columnLeft = [&](int j) { return x0() + (j - 1) * cw; };  // j 1-based
     auto inColumn = [&](int j) { return columnLeft(j) <= c.x && c.x < columnLeft(j) + cw; };
@@ -613,8 +615,8 @@ bool MonthView(const Click& c) {
     if (Within(g.MonthFrameBottom, c.y, g.MonthFrameBottom + 15) && c.x > x0()) {
         for (int k = 0; k < g.MonthWeekLabelCount && k < 6; ++k) {
             const int left = x0() + 7 * k * cw;
-            if (!Inside(left, c.x, left + 16) || MonthRowTable[k][1] == kUnusedRow) continue;
-            ShownDay = MonthRowTable[k][1];
+            if (!Inside(left, c.x, left + 16) || Main().shownMonth.Rows[k][1] == kUnusedRow) continue;
+            ShownDay = Main().shownMonth.Rows[k][1];
             PaintMiniCalendar();
             ShowWeekViewMode();
         }
@@ -637,8 +639,8 @@ bool MonthView(const Click& c) {
 bool WeekView(const Click& c) {
     if (c.y < BevelTop() || ViewMode != 2) return false;
     const PlannerGeometry g = Geometry();
-    const int wcw = g.WeekDayColumnWidth, days = static_cast<int>(ShownMonthDays);
-    const int A = MonthRowTable[g.WeekRow][0], B = MonthRowTable[g.WeekRow][1];
+    const int wcw = g.WeekDayColumnWidth, days = Main().shownMonth.DayCount;
+    const int A = Main().shownMonth.Rows[g.WeekRow][0], B = Main().shownMonth.Rows[g.WeekRow][1];
     // Day of the shown month in column j (0-based), 0 for none.
     auto dayOfColumn = [&](int j) {
         const int d = B + j + 1 - A;

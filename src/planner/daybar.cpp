@@ -84,7 +84,7 @@ BarGeometry ComputeBarGeometry() {
 
 
 QChar PlanCharOfTickerDay() {
-    const int wd = std::clamp(static_cast<int>(ShownDayWeekday), 1, 7);
+    const int wd = std::clamp(Main().shownMonth.DayWeekday, 1, 7);
     return WeekPlanOf(CurrentEmployeeKey).at(wd - 1);
 }
 
@@ -152,7 +152,7 @@ void PaintScale(int mode) {
             for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
-    s.DayIsFree = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
     if (mode != 99 && R + U > 0 && s.DayIsFree == 1) {
         c.PenColor = clSilver;
         c.SetBrush(kLightGrey);
@@ -190,7 +190,7 @@ void PaintListLines(int mode) {
     }
     if (mode == 99) return;
     const QChar plan = PlanCharOfTickerDay();
-    s.DayIsFree = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
     const QRect day = LayoutRectOf("ZeigTag2SText");
     QString remark;
     if (plan == u'2') remark = QStringLiteral("nachmittags frei");

@@ -63,7 +63,7 @@ void PaintHourCaptions(const DayGeometry& d) {
 
 void PaintNextWeekdayCaption() {
     static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
-    const int wd = static_cast<int>(ShownDayWeekday);
+    const int wd = Main().shownMonth.DayWeekday;
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
     Canvas& c = ViewCanvas();
     c.BrushClear = true;
@@ -89,7 +89,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     RecordStep('e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
 
     const FreeSpan span =
-        FreeSpanOf(WeekPlanOf(key).at(std::clamp(static_cast<int>(ShownDayWeekday), 1, 7) - 1), d.w5);
+        FreeSpanOf(WeekPlanOf(key).at(std::clamp(Main().shownMonth.DayWeekday, 1, 7) - 1), d.w5);
     const int a = span.from, b = span.to;
     const bool wholeDay = span.wholeDay;
 
@@ -119,7 +119,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     c.Polyline({{x + w, y - 4}, {x + w, y + 16}});
     RecordStep('h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(static_cast<int>(ShownDayWeekday) - 1, s.DayIsHoliday);
+    const int pa = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
     s.DayIsFree = pa;
     if (a + b > 0 && pa == 1) {
         // The repaints after a quick entry place the block and its label a
@@ -171,11 +171,11 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
     PlannerState& s = Planner();
     TickerState& t = Ticker();
     const int nx = Geometry().NextDayColumnLeft;
-    const bool lastOfMonth = ShownDay >= static_cast<int>(ShownMonthDays);
+    const bool lastOfMonth = ShownDay >= Main().shownMonth.DayCount;
     t.TickerDay = lastOfMonth ? 1 : ShownDay + 1;
     t.TickerMonth = lastOfMonth ? (ShownMonth == 12 ? 1 : ShownMonth + 1) : ShownMonth;
     t.TickerYear = lastOfMonth && ShownMonth == 12 ? ShownYear + 1 : ShownYear;
-    const int nextWeekday = static_cast<int>(ShownDayWeekday) % 7 + 1;
+    const int nextWeekday = Main().shownMonth.DayWeekday % 7 + 1;
 
     c.PenColor = clGray;
     c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
@@ -328,7 +328,8 @@ void PaintDayViewOnCanvas() {
 
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
-    const bool blue = IsInSchoolHolidays(ShownDay) == 1 && ShownDayWeekday >= 1 && ShownDayWeekday <= 5;
+    const int weekday = Main().shownMonth.DayWeekday;
+    const bool blue = IsInSchoolHolidays(ShownDay) == 1 && weekday >= 1 && weekday <= 5;
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     if (blue)

@@ -55,10 +55,11 @@ void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl,
     SetHolidayName(day, month);
     if (TickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(r);
-        ShownDayWeekday = weekday;
+        Main().shownMonth.DayWeekday = weekday;
         SetDayMonthNames();
         CurrentEmployeeKey = key;
-        t.ZeigTag2SText = QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(ShownWeekdayName), day, month, year);
+        t.ZeigTag2SText =
+            QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName), day, month, year);
         if (ViewMode == 0) t.NameSText = key;
         t.StaticText1 = key;
         PaintDayBar(mode, ViewMode == 0 ? 1 : 0);
@@ -83,7 +84,8 @@ void Clear() {
 }
 
 int WeekdayOfShownMonthDay(int day) {
-    return (static_cast<int>(YearWeekdayTerm + ShownMonthWeekdayTerm) + day + 5) % 7 + 1;
+    const MonthGrid& month = Main().shownMonth;
+    return (month.JanuaryWeekday + month.MonthShift + day + 5) % 7 + 1;
 }
 int Reduce7(int v) {
     while (v > 7) v -= 7;
@@ -109,12 +111,12 @@ int DaysBefore() {
     return DaysInMonth(year, month);
 }
 int NextMonthStartWeekday() {
-    return Reduce7(WeekdayOfShownMonthDay(static_cast<int>(ShownMonthDays)) + 1);
+    return Reduce7(WeekdayOfShownMonthDay(Main().shownMonth.DayCount) + 1);
 }
 
 void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
-    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = static_cast<int>(ShownMonthDays);
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
     for (int r = 0; r < RowsPerPage; ++r) {
         if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
@@ -153,7 +155,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
 void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int wcw = g.WeekDayColumnWidth;
-    const int first = MonthRowTable[g.WeekRow][1];
+    const int first = Main().shownMonth.Rows[g.WeekRow][1];
     auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
     for (int r = 0; r < RowsPerPage; ++r) {
@@ -219,7 +221,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     if (column) {
         for (int r = 0; r < RowsPerPage; ++r) {
             if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(r) || r == t.LastHoveredRow) continue;
-            const bool last = ShownDay >= static_cast<int>(ShownMonthDays);
+            const bool last = ShownDay >= Main().shownMonth.DayCount;
             if (!last) {
                 t.TickerDay = ShownDay + 1;
                 t.TickerMonth = ShownMonth;
@@ -241,15 +243,17 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
             if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) NameFeiertagL = QStringLiteral("dummy");
             if (TickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
-                ShownDayWeekday = static_cast<int>(ShownDayWeekday) % 7 + 1;
+                Main().shownMonth.DayWeekday = Main().shownMonth.DayWeekday % 7 + 1;
                 SetDayMonthNames();
                 CurrentEmployeeKey = key;
-                t.ZeigTag2SText = QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(ShownWeekdayName),
-                                                    t.TickerDay, t.TickerMonth, t.TickerYear);
+                t.ZeigTag2SText =
+                    QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName),
+                                      t.TickerDay, t.TickerMonth, t.TickerYear);
                 t.StaticText1 = key;
                 const bool later = t.TickerMonth > ShownMonth || t.TickerYear > ShownYear;
                 PaintDayBar(later ? 2 : 1, 0);
-                ShownDayWeekday = ShownDayWeekday <= 1 ? 7 : ShownDayWeekday - 1;
+                int& weekday = Main().shownMonth.DayWeekday;
+                weekday = weekday <= 1 ? 7 : weekday - 1;
                 SetDayMonthNames();
             }
             t.LastHoveredRow = r;

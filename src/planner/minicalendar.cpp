@@ -44,8 +44,8 @@ void PaintFrame() {
     for (int i = 0; i < 7; ++i) c.TextOut(L + 25 * i + 6, T - 21, QString::fromLatin1(kDays[i]));
 
     for (int q = 0; q < 6; ++q) {
-        c.Font = NormalFont(MonthRowTable[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
-        c.TextOut(L - 26, T + 20 * q, MonthWeekNumbers[q]);
+        c.Font = NormalFont(Main().shownMonth.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
+        c.TextOut(L - 26, T + 20 * q, Main().shownMonth.WeekNumbers[q]);
     }
 }
 
@@ -98,7 +98,7 @@ void PaintMiniCalendar() {
         // the old selection.
         PaintDayBackground();
     }
-    const int start = static_cast<int>(MonthStartWeekday), days = static_cast<int>(ShownMonthDays);
+    const int start = Main().shownMonth.FirstWeekday, days = Main().shownMonth.DayCount;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int d = 7 * q + i + 1 - start + 1;
@@ -112,10 +112,10 @@ void PaintMiniCalendar() {
 QString DateCaptionText() {
     switch (ViewMode) {
         case 0:
-            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(ShownWeekdayName), " ",
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(Main().shownWeekdayName), " ",
                                      ShownDay, ShownMonth, ShownYear);
         case 1:
-            return QString::asprintf(" %s %4.4i", qUtf8Printable(ShownMonthName), ShownYear);
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(Main().shownMonthName), ShownYear);
         case 2:
             return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), ShownYear);
         default:
@@ -135,7 +135,7 @@ void UpdateDateCaptions() {
     c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
     c.SetBrush(clSilver);
     s.TagPlusMinusSText = QString::asprintf("  %2i.", ShownDay);
-    s.ZeigMonatSText = ShownMonthName;
+    s.ZeigMonatSText = Main().shownMonthName;
     s.ZeigJahrSText = QString::asprintf("%4i", ShownYear);
     SurfaceChanged();
 }

@@ -211,9 +211,9 @@ void PaintPreviousMonthPart(int shownStart) {
     const PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
     const ShownMonthScope previous(-1);
-    const int previousDays = static_cast<int>(ShownMonthDays);
-    Planner().B1LabelHint = ShownMonthName;
-    WriteNeighbourName(x0() - 8, ShownMonthName);
+    const int previousDays = Main().shownMonth.DayCount;
+    Planner().B1LabelHint = Main().shownMonthName;
+    WriteNeighbourName(x0() - 8, Main().shownMonthName);
 
     c.PenColor = clGray;
     c.Polyline({{g.MonthFirstDayLeft - 1, g.MonthFrameTop - 18},
@@ -234,8 +234,8 @@ void PaintFollowingMonthPart() {
     PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
     const ShownMonthScope next(1);
-    Planner().B2LabelHint = ShownMonthName;
-    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), ShownMonthName);
+    Planner().B2LabelHint = Main().shownMonthName;
+    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), Main().shownMonthName);
 
     g.MonthColumnsRight = x0() + g.MonthColumnCount * CellWidth();
     c.PenColor = clGray;
@@ -327,10 +327,10 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
                        number);
     };
     for (int k = 0; k < 6; ++k)
-        write(7 * k, MonthWeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
+        write(7 * k, Main().shownMonth.WeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
     if (ShowNextMonthDays == 1) {
-        const int row5 = MonthWeekNumbers[5].toInt();
+        const int row5 = Main().shownMonth.WeekNumbers[5].toInt();
         for (int column = 42; column < g.MonthColumnCount; column += 7)
             write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
     }
@@ -407,7 +407,7 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
 int FollowingMonthLength() {
     switch (ShownMonth) {
         case 1:
-            return 28 + static_cast<int>(ShownYearLeapFlag);
+            return 28 + Main().shownMonth.LeapFlag;
         case 2:
         case 4:
         case 6:
@@ -506,7 +506,7 @@ void PaintMonthRow(int o, int b, int d) {
 }
 
 void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(MonPlus().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset,
+    PaintDaysOfList(MonPlus().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset,
                     2 - firstDay);
 }
 
@@ -530,8 +530,8 @@ void PaintMonthViewOnCanvas() {
 
     UpdatePageState();
 
-    const int start = static_cast<int>(MonthStartWeekday);
-    const int monthDays = static_cast<int>(ShownMonthDays);
+    const int start = Main().shownMonth.FirstWeekday;
+    const int monthDays = Main().shownMonth.DayCount;
     g.MonthFreeWidth = g.GridRight - GridLeft - NameColumnWidth;
     int cw = 14;
     int columns = g.MonthFreeWidth / 14 - 1;

@@ -74,7 +74,7 @@ void AfterDayStep() {
 }
 
 int FirstDayOfRow(int r) {
-    return MonthRowTable[r][1];
+    return Main().shownMonth.Rows[r][1];
 }
 
 // The view of ViewMode with the paging buttons set afterwards.
@@ -119,7 +119,7 @@ void StepShownMonthBy(int direction) {
 
 int WeekRowOfDay(int day) {
     for (int r = 0; r < 6; ++r)
-        if (MonthRowTable[r][1] <= day && day <= MonthRowTable[r][3]) return r;
+        if (Main().shownMonth.Rows[r][1] <= day && day <= Main().shownMonth.Rows[r][3]) return r;
     return 0;
 }
 
@@ -166,14 +166,14 @@ void TagM_SBtnClick() {
         const bool stays = ShownYear == kFirstYear && ShownMonth == 1;
         ToPreviousMonth();
         ComputeMonthLayout(0);
-        ShownDay = stays ? 1 : static_cast<int>(ShownMonthDays);
+        ShownDay = stays ? 1 : Main().shownMonth.DayCount;
         MonthFileSeenTime = QStringLiteral("0");
     }
     AfterDayStep();
 }
 
 void TagP_SBtnClick() {
-    if (ShownDay < static_cast<int>(ShownMonthDays)) {
+    if (ShownDay < Main().shownMonth.DayCount) {
         ++ShownDay;
     } else if (!(ShownMonth == 12 && ShownYear >= kLastYear)) {
         ToNextMonth();
@@ -189,7 +189,7 @@ void WocM_SBtnClick() {
         ToPreviousMonth();
         ComputeMonthLayout(0);
         r = 0;
-        while (r < 5 && MonthRowTable[r + 1][1] != kUnusedRow) ++r;
+        while (r < 5 && Main().shownMonth.Rows[r + 1][1] != kUnusedRow) ++r;
         MonthFileSeenTime = QStringLiteral("0");
     } else {
         --r;

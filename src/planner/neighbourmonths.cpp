@@ -10,6 +10,8 @@
 #include "core/mainstate.h"
 #include "core/refresh.h"
 
+#include <optional>
+
 MonPlusState& MonPlus() {
     static MonPlusState state;
     return state;
@@ -20,35 +22,36 @@ void ResetMonPlusState() {
 }
 
 namespace {
-// Lays out the month before (step -1) or after (+1) the shown one in the search
-// grid; false past the calendar's ends, where nothing is laid out.
-bool LayOutNeighbourMonth(int step) {
+// Lays out the month before (step -1) or after (+1) the shown one; nothing past
+// the calendar's ends.
+std::optional<MonthGrid> LayOutNeighbourMonth(int step) {
     const bool crossesYear = step < 0 ? ShownMonth == 1 : ShownMonth == 12;
-    if (crossesYear && (step < 0 ? ShownYear <= 1980 : ShownYear >= 2030)) return false;
-    SearchYear = crossesYear ? ShownYear + step : ShownYear;
-    SearchMonth = crossesYear ? (step < 0 ? 12 : 1) : ShownMonth + step;
-    BuildMonthGrid();
-    return true;
+    if (crossesYear && (step < 0 ? ShownYear <= 1980 : ShownYear >= 2030)) return std::nullopt;
+    const int year = crossesYear ? ShownYear + step : ShownYear;
+    const int month = crossesYear ? (step < 0 ? 12 : 1) : ShownMonth + step;
+    return LayOutMonth(year, month, ShownDay, ShortFebruaryRow::KeepEmpty);
 }
 }  // namespace
 
 void BuildPrevMonthGrid() {
-    if (!LayOutNeighbourMonth(-1)) return;
+    const std::optional<MonthGrid> g = LayOutNeighbourMonth(-1);
+    if (!g) return;
     MonPlusState& s = MonPlus();
-    s.PrevMonthDayCount = static_cast<int>(SearchMonthDayCount);
-    s.PrevMonthCellCodes = SearchMonthCellCodes;
-    s.PrevMonthRowTable = SearchMonthRowTable;
-    s.PrevMonthWeekNumbers = SearchMonthWeekNumbers;
+    s.PrevMonthDayCount = g->DayCount;
+    s.PrevMonthCellCodes = g->Codes;
+    s.PrevMonthRowTable = g->Rows;
+    s.PrevMonthWeekNumbers = g->WeekNumbers;
 }
 
 void BuildNextMonthGrid() {
-    if (!LayOutNeighbourMonth(1)) return;
+    const std::optional<MonthGrid> g = LayOutNeighbourMonth(1);
+    if (!g) return;
     MonPlusState& s = MonPlus();
-    s.NextMonthDayCount = static_cast<int>(SearchMonthDayCount);
-    s.NextMonthCellCodes = SearchMonthCellCodes;
-    s.NextMonthRowTable = SearchMonthRowTable;
-    s.NextMonthWeekNumbers = SearchMonthWeekNumbers;
-    s.NextMonthFirstWeekday = static_cast<int>(SearchMonthFirstWeekday);
+    s.NextMonthDayCount = g->DayCount;
+    s.NextMonthCellCodes = g->Codes;
+    s.NextMonthRowTable = g->Rows;
+    s.NextMonthWeekNumbers = g->WeekNumbers;
+    s.NextMonthFirstWeekday = g->FirstWeekday;
 }
 
 void InstallNeighbourMonthPollSteps() {

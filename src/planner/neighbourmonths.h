@@ -8,7 +8,7 @@ struct MonPlusState {
     StringList PreviousMonthList;  // lines of the previous month's dvYYYYMM.vld
     StringList NextMonthList;      // lines of the next month's dvYYYYMM.vld
 
-    // Copies of the search grid for the month before the shown one ...
+    // The layout of the month before the shown one ...
     int PrevMonthDayCount = 0;
     CellCodes PrevMonthCellCodes;
     RowTable PrevMonthRowTable{};
@@ -24,8 +24,8 @@ struct MonPlusState {
 MonPlusState& MonPlus();
 void ResetMonPlusState();
 
-// Lay out the month before / after ShownYear-ShownMonth in the search grid and
-// keep the copies above. The calendar ends with 1980 and 2030: past an end the
+// Lay out the month before / after ShownYear-ShownMonth and keep the parts of
+// its layout above. The calendar ends with 1980 and 2030: past an end the
 // copies stay as they were.
 void BuildPrevMonthGrid();
 void BuildNextMonthGrid();

@@ -86,8 +86,8 @@ int MiniCalendarDayAt(int x, int y) {
     if (dx < 0 || dy < 0) return -1;
     const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
     if (i > 6 || q > 5) return -1;
-    const int d = 7 * q + i + 1 - static_cast<int>(MonthStartWeekday) + 1;
-    return d >= 1 && d <= static_cast<int>(ShownMonthDays) ? d : -1;
+    const int d = 7 * q + i + 1 - Main().shownMonth.FirstWeekday + 1;
+    return d >= 1 && d <= Main().shownMonth.DayCount ? d : -1;
 }
 
 void SortedItemList::Add(const QString& item) {

@@ -50,7 +50,7 @@ void TakeEdgeWeekRow(int context) {
     if (context == 2) g.WeekRow = 0;
     if (context != 1) return;
     for (int row = 5; row >= 0; --row) {
-        if (MonthRowTable[row][1] != 99) {
+        if (Main().shownMonth.Rows[row][1] != 99) {
             g.WeekRow = row;
             return;
         }
@@ -59,9 +59,9 @@ void TakeEdgeWeekRow(int context) {
 
 // The Monday that begins the last calendar week of the shown month.
 int LastMondayOfShownMonth() {
-    int weekday = static_cast<int>(std::lround(MonthStartWeekday));
+    int weekday = Main().shownMonth.FirstWeekday;
     int monday = 1;
-    for (int d = 1; d <= static_cast<int>(ShownMonthDays); ++d) {
+    for (int d = 1; d <= Main().shownMonth.DayCount; ++d) {
         if (weekday == 1) monday = d;
         weekday = weekday == 7 ? 1 : weekday + 1;
     }
@@ -129,14 +129,14 @@ void PaintMonthCell() {
     const QString key = CurrentEmployeeKey;
     const int y = GridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
 
-    int w = static_cast<int>(ShownDay + MonthStartWeekday - 1);
+    int w = ShownDay + Main().shownMonth.FirstWeekday - 1;
     while (w > 7) w -= 7;
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
     const bool holiday = IsHoliday(ShownDay, ShownMonth) == 1;
     const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
-    const int positionBase = context == 1   ? static_cast<int>(g.MonthFirstDayPosition - ShownMonthDays)
+    const int positionBase = context == 1   ? g.MonthFirstDayPosition - Main().shownMonth.DayCount
                              : context == 2 ? g.MonthNextDayPosition
                                             : g.MonthFirstDayPosition;
     const int column = ShownDay + positionBase - 2;
@@ -170,7 +170,8 @@ void PaintWeekCell() {
     const int y = GridRowsTop + s.ClickedRowOffset;
 
     TakeEdgeWeekRow(context);
-    const int k = ShownDay - MonthRowTable[g.WeekRow][1] + std::max(1, MonthRowTable[g.WeekRow][0]) - 1;
+    const int k = ShownDay - Main().shownMonth.Rows[g.WeekRow][1] +
+                  std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
     if (k < 0 || k > 6) return;
     WeekCellStyle style;
     style.afterQuickEntry = true;
@@ -215,7 +216,7 @@ void RefreshMonthViewRows() {
 
     // Positions first..last hold the days from firstDay on.
     int first = g.MonthFirstDayPosition, last = std::min(g.MonthNextDayPosition - 1, g.MonthColumnCount);
-    int firstDay = 1, lastDay = static_cast<int>(ShownMonthDays);
+    int firstDay = 1, lastDay = Main().shownMonth.DayCount;
     if (context == 1) {
         first = 1;
         last = g.MonthFirstDayPosition - 1;
@@ -226,7 +227,7 @@ void RefreshMonthViewRows() {
         lastDay = g.MonthColumnCount - g.MonthNextDayPosition + 1;
     }
     // Never a day the month does not have, nor one without a column of the segment.
-    lastDay = std::min({lastDay, static_cast<int>(ShownMonthDays), firstDay + last - first});
+    lastDay = std::min({lastDay, Main().shownMonth.DayCount, firstDay + last - first});
     const TColor holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
 
     const int rows = RowsOnPage();
@@ -239,7 +240,7 @@ void RefreshMonthViewRows() {
         for (int p = first; p <= last; ++p) {
             const int d = firstDay + p - first;
             if (d > lastDay) break;
-            int w = context == 1 ? p : static_cast<int>(std::lround(p - first + MonthStartWeekday));
+            int w = context == 1 ? p : p - first + Main().shownMonth.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
             const bool holiday = IsHoliday(d, ShownMonth) == 1;
@@ -269,8 +270,8 @@ void RefreshWeekViewRows() {
                         : context == 2 ? 7 - g.WeekEndColumn
                                        : g.WeekEndColumn - g.WeekFirstColumn + 1;
     TakeEdgeWeekRow(context);
-    const int firstColumn = std::max(1, MonthRowTable[g.WeekRow][0]) - 1;
-    const int firstDay = MonthRowTable[g.WeekRow][1];
+    const int firstColumn = std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
+    const int firstDay = Main().shownMonth.Rows[g.WeekRow][1];
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
@@ -281,7 +282,7 @@ void RefreshWeekViewRows() {
         const QString plan = WeekPlanOf(key);
         for (int o = 0; o < columns; ++o) {
             const int k = firstColumn + o, d = firstDay + o;
-            if (k > 6 || d > static_cast<int>(ShownMonthDays)) break;
+            if (k > 6 || d > Main().shownMonth.DayCount) break;
             WeekCellStyle style;
             style.afterQuickEntry = true;
             style.neighbour = context != 0;

@@ -50,7 +50,7 @@ int BarWidth() {
     return Geometry().WeekBarWidth;
 }
 int FirstDayOfWeekRow() {
-    return MonthRowTable[Geometry().WeekRow][1];
+    return Main().shownMonth.Rows[Geometry().WeekRow][1];
 }
 // Day of column k of the shown week (below 1 or past the month's end outside it).
 int DayOfColumn(int k) {
@@ -89,15 +89,15 @@ void PaintWeekHeader() {
         RecordStep('a', x0() + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
     g.WeekRow = WeekRowOfDay(ShownDay);
-    Planner().ShownWeekNumber = MonthWeekNumbers[g.WeekRow];
-    g.WeekFirstColumn = std::max(1, MonthRowTable[g.WeekRow][0]);
+    Planner().ShownWeekNumber = Main().shownMonth.WeekNumbers[g.WeekRow];
+    g.WeekFirstColumn = std::max(1, Main().shownMonth.Rows[g.WeekRow][0]);
     const bool todaysMonth = ShownMonth == TodayMonth && ShownYear == TodayYear;
     for (int k = 0; k < 7; ++k) {
         const bool today = todaysMonth && DayOfColumn(k) == TodayDay;
         c.Draw(x0() + k * cw, T, today ? Tiles().WeekTodayHeaderBitmap : Tiles().WeekDayHeaderBitmap);
     }
     int j = g.WeekFirstColumn - 1;
-    for (; j <= 6 && DayOfColumn(j) <= static_cast<int>(ShownMonthDays); ++j) {
+    for (; j <= 6 && DayOfColumn(j) <= Main().shownMonth.DayCount; ++j) {
         const int d = DayOfColumn(j);
         const bool today = todaysMonth && d == TodayDay;
         RecordStep('b', x0() + j * cw, T, x0() + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
@@ -168,7 +168,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
     }
     if (!(wholeDay && pa == 1)) {
         const bool weekday = k < 5;
-        const bool before = d < 1, after = d > static_cast<int>(ShownMonthDays);
+        const bool before = d<1, after = d> Main().shownMonth.DayCount;
         if (quick && style.neighbour) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
@@ -185,7 +185,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
     if (!quick && ((d < 1 && WeekShowsPreviousMonth == 0) ||
-                   (d > static_cast<int>(ShownMonthDays) && WeekShowsNextMonth == 0))) {
+                   (d > Main().shownMonth.DayCount && WeekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
         RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
@@ -228,7 +228,7 @@ void PaintPreviousMonthPart() {
     c.PenColor = clGray;
     c.Polyline({{left - 4, top}, {x0() - 4, top}, {x0() - 4, bottom + 1}, {left - 4, bottom + 1}});
     RecordStep('o', x0() - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
-    const int d0 = static_cast<int>(ShownMonthDays) - firstColumn + 2;
+    const int d0 = Main().shownMonth.DayCount - firstColumn + 2;
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
     Geometry().WeekRow = WeekRowOfDay(d0);
     for (int r = 0; r < RowsOnPage(); ++r)
@@ -259,7 +259,8 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     const PlannerGeometry& g = Geometry();
     const int y = GridRowsTop + rowOffset;
     const int cb = BarWidth();
-    const int column = day - MonthRowTable[g.WeekRow][1] + std::max(1, MonthRowTable[g.WeekRow][0]) - 1;
+    const int column =
+        day - Main().shownMonth.Rows[g.WeekRow][1] + std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
     const int cx = x0() + column * ColumnWidth();
     const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
     auto xOf = [&](int t) { return cx + (t - ViewHoursFrom) * cb / range; };
@@ -322,13 +323,13 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
 }
 
 void PaintWeekRowDays(const QString& key, int rowOffset) {
-    const int lastDay = MonthRowTable[Geometry().WeekRow][3];
+    const int lastDay = Main().shownMonth.Rows[Geometry().WeekRow][3];
     PaintDaysFromList(Main().MonthEntries, key, FirstDayOfWeekRow(),
-                      std::min(lastDay, static_cast<int>(ShownMonthDays)), rowOffset);
+                      std::min(lastDay, Main().shownMonth.DayCount), rowOffset);
 }
 
 void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysFromList(MonPlus().PreviousMonthList, key, firstDay, static_cast<int>(ShownMonthDays), rowOffset);
+    PaintDaysFromList(MonPlus().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset);
 }
 
 void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset) {

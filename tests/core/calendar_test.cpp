@@ -68,35 +68,32 @@ TEST(Calendar, LeapYearsAndFebruaryLengths) {
 TEST(Calendar, ShownMonthFebruary2024) {
     ShowDate(2024, 2, 12);
     ComputeMonthLayout(1);
-    EXPECT_EQ(ShownMonthDays, 29.0);
-    EXPECT_EQ(ShownYearLeapFlag, 1.0);
-    EXPECT_EQ(MonthStartWeekday, 4.0);
-    EXPECT_EQ(MonthStartWeekdayIndex, 4);
-    EXPECT_EQ(ShownDayWeekday, 1.0);
-    EXPECT_EQ(YearWeekdayTerm, 1.0);
-    EXPECT_EQ(MonthWeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
-    EXPECT_EQ(MonthRowTable[0], (Row{4, 1, 7, 4}));
-    EXPECT_EQ(MonthRowTable[4], (Row{1, 26, 4, 29}));
-    EXPECT_EQ(MonthRowTable[5], kUnused);
-    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Montag"));
-    EXPECT_EQ(ShownMonthName, QStringLiteral("Februar"));
+    EXPECT_EQ(Main().shownMonth.DayCount, 29);
+    EXPECT_EQ(Main().shownMonth.LeapFlag, 1);
+    EXPECT_EQ(Main().shownMonth.FirstWeekday, 4);
+    EXPECT_EQ(Main().shownMonth.DayWeekday, 1);
+    EXPECT_EQ(Main().shownMonth.JanuaryWeekday, 1);
+    EXPECT_EQ(Main().shownMonth.WeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(Main().shownMonth.Rows[0], (Row{4, 1, 7, 4}));
+    EXPECT_EQ(Main().shownMonth.Rows[4], (Row{1, 26, 4, 29}));
+    EXPECT_EQ(Main().shownMonth.Rows[5], kUnused);
+    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Montag"));
+    EXPECT_EQ(Main().shownMonthName, QStringLiteral("Februar"));
 }
 
 // The one place the two callers differ: a February of 28 days starting Monday.
 TEST(Calendar, February2021RowsOfBothCallers) {
     ShowDate(2021, 2, 1);
     ComputeMonthLayout(1);
-    EXPECT_EQ(MonthRowTable[0], (Row{1, 1, 7, 7}));
-    EXPECT_EQ(MonthRowTable[3], (Row{1, 22, 7, 28}));
-    EXPECT_EQ(MonthRowTable[4], kUnused);
-    EXPECT_EQ(MonthRowTable[5], kUnused);
+    EXPECT_EQ(Main().shownMonth.Rows[0], (Row{1, 1, 7, 7}));
+    EXPECT_EQ(Main().shownMonth.Rows[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(Main().shownMonth.Rows[4], kUnused);
+    EXPECT_EQ(Main().shownMonth.Rows[5], kUnused);
 
-    SearchYear = 2021;
-    SearchMonth = 2;
-    BuildMonthGrid();
-    EXPECT_EQ(SearchMonthRowTable[3], (Row{1, 22, 7, 28}));
-    EXPECT_EQ(SearchMonthRowTable[4], (Row{1, 29, 0, 28}));
-    EXPECT_EQ(SearchMonthRowTable[5], kUnused);
+    const MonthGrid other = LayOutMonth(2021, 2, ShownDay, ShortFebruaryRow::KeepEmpty);
+    EXPECT_EQ(other.Rows[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(other.Rows[4], (Row{1, 29, 0, 28}));
+    EXPECT_EQ(other.Rows[5], kUnused);
 }
 
 TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
@@ -114,33 +111,29 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
     for (const auto& c : cases) {
         ShowDate(c.y, c.m, 1);
         ComputeMonthLayout(1);
-        EXPECT_EQ(MonthWeekNumbers, c.want) << c.y << "-" << c.m;
-        SearchYear = c.y;
-        SearchMonth = c.m;
-        BuildMonthGrid();
-        EXPECT_EQ(SearchMonthWeekNumbers, c.want) << c.y << "-" << c.m;
+        EXPECT_EQ(Main().shownMonth.WeekNumbers, c.want) << c.y << "-" << c.m;
+        EXPECT_EQ(LayOutMonth(c.y, c.m, ShownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
+            << c.y << "-" << c.m;
     }
 }
 
 TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
     ShowDate(2024, 3, 31);
     ComputeMonthLayout(1);
-    EXPECT_EQ(MonthCellCodes[1], QStringLiteral("51"));
-    EXPECT_EQ(MonthCellCodes[7], QStringLiteral("41"));
-    EXPECT_EQ(MonthCellCodes[8], QStringLiteral("52"));
-    EXPECT_EQ(MonthCellCodes[29], QStringLiteral("55"));
-    EXPECT_EQ(MonthCellCodes[31], QStringLiteral("75"));
-    EXPECT_EQ(ChristmasWeekday, 3.0);
-    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Sonntag"));
-    EXPECT_EQ(ShownMonthName, QStringLiteral("März"));
+    EXPECT_EQ(Main().shownMonth.Codes[1], QStringLiteral("51"));
+    EXPECT_EQ(Main().shownMonth.Codes[7], QStringLiteral("41"));
+    EXPECT_EQ(Main().shownMonth.Codes[8], QStringLiteral("52"));
+    EXPECT_EQ(Main().shownMonth.Codes[29], QStringLiteral("55"));
+    EXPECT_EQ(Main().shownMonth.Codes[31], QStringLiteral("75"));
+    EXPECT_EQ(Main().shownMonth.ChristmasWeekday, 3);
+    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Sonntag"));
+    EXPECT_EQ(Main().shownMonthName, QStringLiteral("März"));
 
-    SearchYear = 2024;
-    SearchMonth = 3;
-    BuildMonthGrid();
-    EXPECT_EQ(SearchMonthCellCodes, MonthCellCodes);
-    EXPECT_EQ(SearchMonthFirstWeekday, 5.0);
-    EXPECT_EQ(SearchMonthShift, 4.0);
-    EXPECT_EQ(SearchCalendarScratch, 7.0);  // ShownDay 31 is a Sunday
+    const MonthGrid other = LayOutMonth(2024, 3, ShownDay, ShortFebruaryRow::KeepEmpty);
+    EXPECT_EQ(other.Codes, Main().shownMonth.Codes);
+    EXPECT_EQ(other.FirstWeekday, 5);
+    EXPECT_EQ(other.MonthShift, 4);
+    EXPECT_EQ(other.DayWeekday, 7);  // ShownDay 31 is a Sunday
 }
 
 TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
@@ -151,12 +144,12 @@ TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     EXPECT_EQ(updates, 0);
     ComputeMonthLayout(0);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Dienstag"));
+    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Dienstag"));
     InstallDateCaptionsUpdater(nullptr);
 
-    ShownDayWeekday = 8;
+    Main().shownMonth.DayWeekday = 8;
     ShownMonth = 13;
     SetDayMonthNames();
-    EXPECT_EQ(ShownWeekdayName, QStringLiteral("Tag???"));
-    EXPECT_EQ(ShownMonthName, QStringLiteral("Monat???"));
+    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Tag???"));
+    EXPECT_EQ(Main().shownMonthName, QStringLiteral("Monat???"));
 }

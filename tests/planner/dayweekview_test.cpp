@@ -159,7 +159,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
         EXPECT_EQ(ShownYear, k.year);
         EXPECT_EQ(ShownMonth, k.month);
         EXPECT_EQ(ShownDay, k.day);
-        EXPECT_EQ(static_cast<int>(ShownMonthDays), DaysInMonth(k.year, k.month));
+        EXPECT_EQ(Main().shownMonth.DayCount, DaysInMonth(k.year, k.month));
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(DayWeekView, ShownMonthScopeRestoresAndKeepsTheYearRange) {
         ShownMonthScope scope(1);
         EXPECT_EQ(ShownYear, 2025);
         EXPECT_EQ(ShownMonth, 1);
-        EXPECT_EQ(static_cast<int>(ShownMonthDays), 31);
+        EXPECT_EQ(Main().shownMonth.DayCount, 31);
     }
     EXPECT_EQ(ShownYear, 2024);
     EXPECT_EQ(ShownMonth, 12);

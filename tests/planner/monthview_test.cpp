@@ -260,7 +260,7 @@ TEST_F(MonthView, NeighbourMonths) {
     EXPECT_EQ(ShownYear, 2023);
     EXPECT_EQ(ShownMonth, 1);
     EXPECT_EQ(ShownDay, 15);
-    EXPECT_EQ(static_cast<int>(MonthStartWeekday), 7);
+    EXPECT_EQ(Main().shownMonth.FirstWeekday, 7);
     int holidayCells = 0;
     for (const QString& l : lines) {
         DisplayRecord rec;

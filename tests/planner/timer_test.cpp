@@ -202,7 +202,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(NameFeiertagL.isEmpty());
-    EXPECT_EQ(ShownMonthName, QStringLiteral("April"));
+    EXPECT_EQ(Main().shownMonthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
     ASSERT_FALSE(captionMonths.empty());
     EXPECT_EQ(captionMonths.back(), 4);
