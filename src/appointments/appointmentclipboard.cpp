@@ -17,6 +17,7 @@
 #include "platform/registry.h"
 #include "staff/passwords.h"
 #include "core/foldersettings.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ void SchnellFormShow() {
     s.SaveBtnEnabled = false;
     s.Label3 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = TimeButtonsEnabled == 1;
-    s.ZeitVorbelCBox = TermNeu().ZeitVorbelCBox;
+    s.ZeitVorbelCBox = Steuer().presetTimeFromWorkingHours;
 }
 
 void SchnellFieldChanged() {

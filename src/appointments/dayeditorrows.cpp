@@ -17,6 +17,7 @@
 #include "staff/passwords.h"
 #include "staff/employees.h"
 #include "core/foldersettings.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TimeClick UzvEditClick(int row) {
     TermNeuEditorState& s = TermNeuEditor();
     EditorRow& r = s.Rows[row];
     if (s.ManEingabeCBox) return TimeClick::None;
-    if (TermNeu().ZeitVorbelCBox && r.fromHour.isEmpty()) {
+    if (Steuer().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
@@ -165,12 +166,12 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 
 void ManEingabeCBoxClick(bool ticked) {
     TermNeuEditor().ManEingabeCBox = ticked;
-    if (ticked) TermNeu().ZeitVorbelCBox = false;
+    if (ticked) Steuer().presetTimeFromWorkingHours = false;
     TimeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {
-    TermNeu().ZeitVorbelCBox = ticked;
+    Steuer().presetTimeFromWorkingHours = ticked;
     if (ticked && TermNeuEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
 }
 

@@ -59,7 +59,6 @@ struct TermNeuState {
     QString StaticText2;          // display name of who enters the appointments
     QString StaticText3;          // key of the employee in the editor
     QString ZeigTag2SText;        // the editor's date caption
-    bool ZeitVorbelCBox = false;  // "Uhrzeit mit Arbeitszeit vorbelegen"
 };
 
 TermNeuState& TermNeu();

@@ -5,6 +5,7 @@
 #include "appointments/dayeditorrows.h"
 #include "core/messages.h"
 #include "core/foldersettings.h"
+#include "core/workstationstate.h"
 
 unsigned TimePickerTarget = 0;
 int TimePickerHourFrom = -1, TimePickerMinuteFrom = -1, TimePickerHourTo = -1, TimePickerMinuteTo = -1;
@@ -46,7 +47,7 @@ int HourAt(PickerSide side, int x, int y) {
 
 // Index of the shown minute tile under (x, y), which reacts 2 pixels around its cell; -1 for none.
 int MinuteIndexAt(PickerSide side, int x, int y) {
-    const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+    const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
     for (int i = 0; i < int(tiles.size()); ++i)
         if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 2, 2)) return i;
     return -1;
@@ -109,7 +110,7 @@ QRect HourTileRect(PickerSide side, int hour) {
 }
 
 QRect MinuteTileRect(PickerSide side, int index) {
-    const MinuteTile& t = MinuteArrangement(AuswZeit().AnordnungCBox)[index];
+    const MinuteTile& t = MinuteArrangement(Steuer().minuteClockFace)[index];
     return QRect(PanelLeft(side) + 128 + kPitch * t.column, kPanelTop + 4 + kPitch * t.row, kTile, kTile);
 }
 
@@ -138,7 +139,7 @@ bool TimePickerClick(int x, int y) {
         if (const int hour = HourAt(side, x, y); hour >= 0) {
             HourOf(side) = hour;
         } else if (const int index = MinuteIndexAt(side, x, y); index >= 0) {
-            MinuteOf(side) = MinuteArrangement(AuswZeit().AnordnungCBox)[index].minute;
+            MinuteOf(side) = MinuteArrangement(Steuer().minuteClockFace)[index].minute;
         } else {
             continue;
         }
@@ -153,7 +154,7 @@ bool TimePickerHandCursor(int x, int y) {
         const int left = PanelLeft(side);
         const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
         if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
-        const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+        const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 1, 2)) return true;
     }

@@ -24,7 +24,6 @@ extern int TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo, TimePicke
 
 // What the program holds of the picker besides the four values.
 struct AuswZeitState {
-    bool AnordnungCBox = false;  // "Anordnung Minuten ändern": the clock-face arrangement
     QString DauerLabel;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
     QString ZeitraumLabel;       // "HH:MM - HH:MM" or empty
     bool DauerRed = false;       // the duration label shows a range that is not positive

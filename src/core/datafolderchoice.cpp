@@ -17,7 +17,7 @@
 #include "platform/registry.h"
 #include "platform/version.h"
 #include "recurring/recurringstore.h"
-#include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 
 int NewDataFolderMode = 0;
 

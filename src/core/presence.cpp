@@ -13,7 +13,7 @@
 #include "core/refresh.h"
 #include "platform/clock.h"
 #include "core/eventlogswitches.h"
-#include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 #include "core/foldersettings.h"
 
 namespace {

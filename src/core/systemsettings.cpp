@@ -7,7 +7,7 @@
 #include "office/mailconnection.h"
 #include "office/uploadconnection.h"
 #include "core/eventlogswitches.h"
-#include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"

@@ -1,13 +1,11 @@
 #include "core/waysout.h"
 
-#include "appointments/timerangepicker.h"
-#include "appointments/daystore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "platform/registry.h"
 #include "staff/employeeselection.h"
-#include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -30,9 +28,9 @@ bool WriteWindowValues(int top, int left) {
     }
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
-           write("anord_min", AuswZeit().AnordnungCBox ? QStringLiteral("1") : QStringLiteral("2")) &&
+           write("anord_min", Steuer().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
            write("uzeittaste", onOff(TimeButtonsEnabled == 1)) &&
-           write("uzeitvorbel", onOff(TermNeu().ZeitVorbelCBox));
+           write("uzeitvorbel", onOff(Steuer().presetTimeFromWorkingHours));
 }
 
 void WriteStyle(const QString& activeStyle) {

@@ -6,15 +6,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "appointments/timerangepicker.h"
-#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/registry.h"
-#include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -131,14 +129,14 @@ int ReadWorkstationSettings() {
     s.CBox5Raster = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
     s.CBoxALampe = r.AnSwitch("alampe", false) && !s.MaNameSText.isEmpty();
-    AuswZeit().AnordnungCBox = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
+    Steuer().minuteClockFace = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
     s.WocTrennCBox = r.AnSwitch("woctrenn", false);
     s.FarbeWTrennColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.MonTagRasterCBox = r.AnSwitch("monatraster", false);
     s.CBoxOlDirect = false;  // the direct Outlook exchange is not offered
     m.OlDirectSBtnEnabled = false;
     TimeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
-    TermNeu().ZeitVorbelCBox = r.AnSwitch("uzeitvorbel", false);
+    Steuer().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.CBoxErwBesMonatDruck = r.AnSwitch("erwbesmonatue", false);
     s.AutostartInRegCBox = AutostartEntryExists();
     s.SysTrayCBox = r.AnSwitch("app_in_systray", false);
@@ -204,6 +202,4 @@ void FillExtraWidthChoice(int screenWidth) {
 
 void ResetWorkstationState() {
     ResetSteuerState();
-    ResetTermNeuState();
-    ResetAuswZeitState();
 }

@@ -18,6 +18,7 @@
 #include "appointments/daydialogeditors.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
+#include "core/workstationstate.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
 
@@ -179,7 +180,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     NeuTermBtnClick();
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
-    EXPECT_TRUE(TermNeu().ZeitVorbelCBox);
+    EXPECT_TRUE(Steuer().presetTimeFromWorkingHours);
     EXPECT_EQ(TimeButtonsEnabled, 0);
 }
 

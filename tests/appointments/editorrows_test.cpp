@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/colours.h"
+#include "core/workstationstate.h"
 #include "editorfixture.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     EXPECT_EQ(UzvEditClick(0), TimeClick::OpenPicker);  // a row with a start opens the picker
 
     ManEingabeCBoxClick(true);
-    EXPECT_FALSE(TermNeu().ZeitVorbelCBox);
+    EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
     EXPECT_EQ(TimeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editorfixture.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class TimePicker : public EditorTest {
         return TimePickerClick(c.x(), c.y());
     }
     bool ClickMinute(PickerSide side, int minute) {
-        const auto& tiles = MinuteArrangement(AuswZeit().AnordnungCBox);
+        const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (tiles[i].minute == minute) {
                 const QPoint c = MinuteTileRect(side, i).center();
@@ -75,7 +76,7 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_EQ(TimePickerHourFrom, 9);
 
     // The clock face holds the same minutes in other places.
-    AuswZeit().AnordnungCBox = true;
+    Steuer().minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
     EXPECT_EQ(TimePickerMinuteFrom, 45);
     EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));

@@ -54,9 +54,9 @@ protected:
 
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
-    AuswZeit().AnordnungCBox = true;
+    Steuer().minuteClockFace = true;
     TimeButtonsEnabled = 1;
-    TermNeu().ZeitVorbelCBox = false;
+    Steuer().presetTimeFromWorkingHours = false;
     SaveSettingsOnClose(120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("main_left"), "340");
@@ -69,7 +69,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
 
     // A second way out finds everything done.
     WriteDataFile("dvanwe.vld", {"Anna=in"});
-    AuswZeit().AnordnungCBox = false;
+    Steuer().minuteClockFace = false;
     SaveSettingsOnClose(1, 2, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("anord_min"), "1");

@@ -60,8 +60,8 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_EQ(s.FarbeWTrennColour, Colour::Gray);
     EXPECT_FALSE(Main().OlDirectSBtnEnabled);
     EXPECT_EQ(TimeButtonsEnabled, 0);
-    EXPECT_FALSE(TermNeu().ZeitVorbelCBox);
-    EXPECT_FALSE(AuswZeit().AnordnungCBox);
+    EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
+    EXPECT_FALSE(Steuer().minuteClockFace);
     EXPECT_FALSE(s.CBoxErwBesMonatDruck || s.AutostartInRegCBox || s.SysTrayCBox || s.SicherAbfrageCBox);
     EXPECT_FALSE(s.PdfOrdnerCBox || s.PdfPasswortCBox);
     EXPECT_EQ(s.PdfActionChoice, PdfAction::NoAction2);
@@ -91,13 +91,13 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"lin_arbzeit", "an", [&] { return s.CBoxArbzeit; }},
         {"raster5", "An", [&] { return !s.CBox5Raster; }},
         {"alampe", "an", [&] { return !s.CBoxALampe; }},  // no employee at this computer
-        {"anord_min", "2", [&] { return !AuswZeit().AnordnungCBox; }},
-        {"anord_min", "1", [&] { return AuswZeit().AnordnungCBox; }},
-        {"anord_min", "x", [&] { return AuswZeit().AnordnungCBox; }},
+        {"anord_min", "2", [&] { return !Steuer().minuteClockFace; }},
+        {"anord_min", "1", [&] { return Steuer().minuteClockFace; }},
+        {"anord_min", "x", [&] { return Steuer().minuteClockFace; }},
         {"sicher_abfrage", "aus", [&] { return s.SicherAbfrageCBox; }},
         {"sicher_abfrage", "an", [&] { return !s.SicherAbfrageCBox; }},
         {"uzeittaste", "an", [&] { return TimeButtonsEnabled == 1; }},
-        {"uzeitvorbel", "an", [&] { return TermNeu().ZeitVorbelCBox; }},
+        {"uzeitvorbel", "an", [&] { return Steuer().presetTimeFromWorkingHours; }},
         {"woctrennfarbe", "clRed", [&] { return s.FarbeWTrennColour == Colour::Red; }},
         {"woctrennfarbe", "12345", [&] { return s.FarbeWTrennColour == 12345; }},
         {"alarmbox", "1010", [&] { return s.ReminderTypeFlags == "1010"; }},

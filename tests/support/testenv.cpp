@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "appointments/timerangepicker.h"
 #include "core/forms/startup.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -54,6 +56,8 @@ void VelorinTest::SetUp() {
     ResetZRaumState();
     ResetStaffState();
     ResetClipboardState();
+    ResetTermNeuState();
+    ResetAuswZeitState();
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
     TodayYear = ShownYear = fixedNow.date().year();

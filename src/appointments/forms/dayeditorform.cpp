@@ -27,6 +27,7 @@
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
 #include "core/foldersettings.h"
+#include "core/workstationstate.h"
 
 TTermNeuForm* TermNeuForm = nullptr;
 
@@ -290,7 +291,7 @@ void TTermNeuForm::ShowRows() {
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.ManEingabeCBox);
-    ZeitVorbelCBox->setChecked(TermNeu().ZeitVorbelCBox);
+    ZeitVorbelCBox->setChecked(Steuer().presetTimeFromWorkingHours);
     ErrLabel->setText(s.ErrLabel);
 }
 

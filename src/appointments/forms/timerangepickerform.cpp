@@ -10,6 +10,7 @@
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
+#include "core/workstationstate.h"
 #include "planner/tiles.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -69,7 +70,7 @@ TAuswZeitForm::TAuswZeitForm(QWidget* parent)
 
 void TAuswZeitForm::showEvent(QShowEvent* event) {
     AuswZeitFormShow();
-    AnordnungCBox->setChecked(AuswZeit().AnordnungCBox);
+    AnordnungCBox->setChecked(Steuer().minuteClockFace);
     UpdateRangeLabels();
     ShowLabels();
     QDialog::showEvent(event);
@@ -91,7 +92,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
     p.setPen(ToQColor(Colour::Silver));
     p.drawRect(2, 2, width() - 5, height() - 5);
 
-    const bool clockFace = AuswZeit().AnordnungCBox;
+    const bool clockFace = Steuer().minuteClockFace;
     const auto& tiles = MinuteArrangement(clockFace);
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int x = PanelLeft(side), y = kPanelTop;
@@ -150,6 +151,6 @@ void TAuswZeitForm::SaveBtnClick() {
 }
 
 void TAuswZeitForm::AnordnungCBoxClick() {
-    AuswZeit().AnordnungCBox = AnordnungCBox->isChecked();
+    Steuer().minuteClockFace = AnordnungCBox->isChecked();
     update();
 }
