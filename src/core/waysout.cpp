@@ -1,13 +1,18 @@
 #include "core/waysout.h"
 
+#include "core/hooks.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "platform/registry.h"
-#include "staff/employeeselection.h"
 #include "core/workstationstate.h"
 
 namespace {
+
+Hook<ChosenSelection()>& Chosen() {
+    static Hook<ChosenSelection()> chosen{"InstallChosenSelection"};
+    return chosen;
+}
 
 // The window position, the remembered department or filter and the editor
 // options; false at the first value that could not be written.
@@ -20,11 +25,10 @@ bool WriteWindowValues(int top, int left) {
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
     if (Steuer().CBoxAbtFilter) {
-        const MaFilterState& f = MaFilter();
-        if (f.AbtCBoxIndex < 0 && f.FilterCBoxIndex >= 0 &&
-            !write("tfilter_filternr", QString::number(f.FilterCBoxIndex)))
+        const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
+        if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
-        if (f.AbtCBoxIndex >= 0 && !write("tfilter_abtnr", QString::number(f.AbtCBoxIndex))) return false;
+        if (f.department >= 0 && !write("tfilter_abtnr", QString::number(f.department))) return false;
     }
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
@@ -41,6 +45,10 @@ void WriteStyle(const QString& activeStyle) {
 }
 
 }  // namespace
+
+void InstallChosenSelection(std::function<ChosenSelection()> chosen) {
+    Chosen() = std::move(chosen);
+}
 
 void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
     MainState& m = Main();

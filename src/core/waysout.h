@@ -3,6 +3,16 @@
 // position and editor options into its settings, the style when it was
 // switched, and this PC's employee out of the presence list.
 #include <QString>
+#include <functional>
+
+// The department and the named filter chosen in the employee selection
+// (-1: none), remembered for the next start when the workstation asks for it.
+struct ChosenSelection {
+    int department = -1;
+    int filter = -1;
+};
+// The employee selection's owner installs this once at start-up.
+void InstallChosenSelection(std::function<ChosenSelection()> chosen);
 
 // Runs once per run; a later way out finds it done and writes nothing.
 // top and left: the main window's position; activeStyle: the style in use.

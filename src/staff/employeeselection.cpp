@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
+#include "core/waysout.h"
 #include "staff/employees.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
@@ -194,3 +195,7 @@ void RestoreChoice(int& index, int position, void (*change)()) {
 
 void RestoreDepartment(int index) { RestoreChoice(MaFilter().AbtCBoxIndex, index, AbtCBoxChange); }
 void RestoreFilter(int index) { RestoreChoice(MaFilter().FilterCBoxIndex, index, FilterCBoxChange); }
+
+void InstallChosenSelectionOwner() {
+    InstallChosenSelection([] { return ChosenSelection{MaFilter().AbtCBoxIndex, MaFilter().FilterCBoxIndex}; });
+}

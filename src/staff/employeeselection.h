@@ -43,5 +43,7 @@ void ShowAllEmployees();
 // position remembered from the last run applied once (with the poll's count
 // and department captions, without a repaint).
 QStringList EmployeeSelectionKeys();
+// Installs the chosen department and filter as what the main window's close remembers.
+void InstallChosenSelectionOwner();
 void RestoreDepartment(int index);
 void RestoreFilter(int index);

@@ -27,6 +27,7 @@
 #include "planner/neighbourmonths.h"
 #include "recurring/recurringstore.h"
 #include "staff/weekplans.h"
+#include "staff/employeeselection.h"
 #include "vacation/vacationaccounts.h"
 #include "core/refresh.h"
 #include "core/messages.h"
@@ -95,6 +96,7 @@ void InstallStepOwners() {
     InstallWeekPlanOwner();
     InstallVacationAccountOwner();
     InstallNeighbourMonthOwner();
+    InstallChosenSelectionOwner();
 }
 
 void CreateForms() {
