@@ -16,7 +16,6 @@
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "platform/version.h"
-#include "recurring/recurringstore.h"
 #include "core/workstationstate.h"
 
 int NewDataFolderMode = 0;
@@ -80,7 +79,7 @@ void DropPreviousFolderState() {
     CurrentPage = 1;
     Main().LongNames.Clear();
     Main().PresenceList.Clear();
-    WdhTermin().RecurringList.Clear();
+    DropPolledRecurringList();
 
     SteuerState& s = Steuer();
     s.MaNameSText.clear();

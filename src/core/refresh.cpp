@@ -31,6 +31,7 @@ namespace {
 struct PolledLists {
     Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
     Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
+    Hook<void()> DropRecurring{"InstallPolledRecurringList: drop"};
     Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
     Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
     Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
@@ -43,9 +44,15 @@ PolledLists& Lists() {
 }
 }  // namespace
 
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges) {
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges,
+                                std::function<void()> drop) {
     Lists().ReloadRecurring = std::move(reload);
     Lists().MergeRecurringChanges = std::move(mergeOwnChanges);
+    Lists().DropRecurring = std::move(drop);
+}
+
+void DropPolledRecurringList() {
+    if (Lists().DropRecurring) Lists().DropRecurring();
 }
 
 void InstallPolledWeekPlans(std::function<void()> reload) {

@@ -95,7 +95,11 @@ void RefreshChangedFiles();
 // its order; each owner installs its steps once at start-up.
 // The recurring appointments: reload (1 when read) and, in cloud mode, lay the
 // own change files over them.
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges);
+// drop empties the list when another data folder is taken.
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges,
+                                std::function<void()> drop);
+// Another data folder was taken: the recurring appointments of the previous one go.
+void DropPolledRecurringList();
 // Change-marker group: the week plans first, the vacation accounts last.
 void InstallPolledWeekPlans(std::function<void()> reload);
 void InstallPolledVacationAccounts(std::function<void()> reload);

@@ -272,5 +272,7 @@ void ReleaseRecurringLock() {
 }
 
 void InstallRecurringListOwner() {
-    InstallPolledRecurringList(ReloadRecurringList, [] { MergeRecurringChangeFiles(WdhTermin().RecurringList); });
+    InstallPolledRecurringList(
+        ReloadRecurringList, [] { MergeRecurringChangeFiles(WdhTermin().RecurringList); },
+        [] { WdhTermin().RecurringList.Clear(); });
 }

@@ -65,5 +65,6 @@ void ReleaseRecurringLock();
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
 
-// Installs the poll's reload of the recurring appointments and their change-file merge.
+// Installs the poll's reload of the recurring appointments, their change-file
+// merge and their drop when another data folder is taken.
 void InstallRecurringListOwner();
