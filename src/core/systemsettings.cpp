@@ -2,15 +2,12 @@
 
 #include "core/backup.h"
 #include "core/colours.h"
+#include "core/hooks.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
-#include "office/mailconnection.h"
-#include "office/uploadconnection.h"
 #include "core/eventlogswitches.h"
 #include "core/workstationstate.h"
 #include "core/foldersettings.h"
-#include "timerec/contactcaptions.h"
-#include "webpublish/websettings.h"
 
 namespace {
 // Defaults of the fixed-width values: no external kinds, three inactive break
@@ -102,38 +99,29 @@ void ShowBackupFolderHint() {
         s.BkpHinweisLabel = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
-void ApplyMail(const SettingsReader& r) {
-    EmailVerbState& m = EmailVerb();
-    m.PostAusgServerEdit = r.Text(QStringLiteral("postausg_server"));
-    m.SSLCBox = r.Switch(QStringLiteral("postausg_usetls"), false);
-    m.PortEdit =
-        r.Text(QStringLiteral("postausg_port"), m.SSLCBox ? QStringLiteral("587") : QStringLiteral("25"));
-    m.MailAdresseEdit = r.Text(QStringLiteral("postausg_adresse"));
-    m.MailKennwortStored = r.Text(QStringLiteral("postausg_kennw"));
-    m.AktivierePdfEmailCBox = r.Switch(QStringLiteral("pdf_email_aktiviert"), false);
-    m.AktiviereEteminEmailCBox = r.Switch(QStringLiteral("etermin_email_aktiviert"), false);
+// The settings that the units above core keep, applied and reset by the
+// steps their owners install, at their places in the fixed order.
+struct AppliedSettings {
+    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions: apply"};
+    Hook<void()> ResetContactCaptions{"InstallAppliedContactCaptions: reset"};
+    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection: apply"};
+    Hook<void()> ResetMail{"InstallAppliedMailConnection: reset"};
+    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload: apply"};
+    Hook<void()> ResetPdfUpload{"InstallAppliedPdfUpload: reset"};
+    Hook<void()> ResetWeb{"InstallResetWebSettings"};
+};
+
+AppliedSettings& Applied() {
+    static AppliedSettings steps;
+    return steps;
 }
 
-void ApplyPdfUpload(const SettingsReader& r) {
-    FtpVerbState& f = FtpVerb();
-    f.RemoteArt2CBox = r.Integer(QStringLiteral("ftptransproto2"), 0);
-    f.FtpServer2Edit = r.Text(QStringLiteral("ftpserver2"));
-    f.FtpBenutzer2Edit = r.Text(QStringLiteral("ftpbenutzer2"));
-    f.FtpPasswort2Stored = r.Text(QStringLiteral("ftppasswort2"));
-    f.FtpStartordner2Edit = r.Text(QStringLiteral("ftpstartordner2"));
-    f.FtpInternetAdresse2Edit = r.Text(QStringLiteral("ftpinetadress2"));
-    f.AktivierePdfUpload2CBox = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
-
-    SteuerState& s = Steuer();
-    s.PdfEmailRBtnEnabled = EmailVerb().AktivierePdfEmailCBox;
-    s.PdfUpload2RBtnEnabled = f.AktivierePdfUpload2CBox;
-    s.PdfUplNachricht2RBtnEnabled = EmailVerb().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
+void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r) {
+    if (step) step(r);
 }
 
-// The opening does not load the web settings; it only resets their controls.
-void ResetWebSettings() {
-    WebAnsicht() = WebAnsichtState{};
-    Main().WEBLabelVisible = false;
+void Run(const Hook<void()>& step) {
+    if (step) step();
 }
 
 }  // namespace
@@ -155,16 +143,34 @@ void ApplySystemSettings() {
     ApplyBackup(r);
     ShowBackupFolderHint();
 
-    MaAnzTelState& t = MaAnzTel();
-    t.BezTelefonLabel = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
-    t.BezMobilLabel = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
-    t.BezMailLabel = QStringLiteral("E-Mail");
+    Run(Applied().ApplyContactCaptions, r);
     TermProto().CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
     TermProto().CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
 
-    ApplyMail(r);
-    ApplyPdfUpload(r);
-    ResetWebSettings();
+    Run(Applied().ApplyMail, r);
+    Run(Applied().ApplyPdfUpload, r);
+    // The opening does not load the web settings; it only resets their controls.
+    Run(Applied().ResetWeb);
+    Main().WEBLabelVisible = false;
+}
+
+void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+    Applied().ApplyContactCaptions = std::move(apply);
+    Applied().ResetContactCaptions = std::move(reset);
+}
+
+void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+    Applied().ApplyMail = std::move(apply);
+    Applied().ResetMail = std::move(reset);
+}
+
+void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+    Applied().ApplyPdfUpload = std::move(apply);
+    Applied().ResetPdfUpload = std::move(reset);
+}
+
+void InstallResetWebSettings(std::function<void()> reset) {
+    Applied().ResetWeb = std::move(reset);
 }
 
 void ResetSystemSettingsState() {
@@ -180,9 +186,9 @@ void ResetSystemSettingsState() {
     WeekPlanFlags = QString::fromLatin1(kWeekPlanWorkdays);
     BackupBaseFolder.clear();
     ResetBackupState();
-    ResetEmailVerbState();
-    ResetFtpVerbState();
+    Run(Applied().ResetMail);
+    Run(Applied().ResetPdfUpload);
     ResetTermProtoState();
-    ResetMaAnzTelState();
-    ResetWebAnsichtState();
+    Run(Applied().ResetContactCaptions);
+    Run(Applied().ResetWeb);
 }

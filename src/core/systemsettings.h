@@ -2,6 +2,9 @@
 // The system-wide settings applied at every opening of a data folder: each key
 // of dvconfig.vld put where the program uses it, with its default when missing.
 #include <QString>
+#include <functional>
+
+class SettingsReader;
 
 // Globals set at every opening from dvconfig.vld.
 extern int ViewHoursFrom, ViewHoursTo;  // display period, hour × 100
@@ -17,3 +20,13 @@ void ApplySystemSettings();
 
 // Back to the values of a freshly started program (used by tests).
 void ResetSystemSettingsState();
+
+// Settings kept by the units above core: each owner installs, once at
+// start-up, the step that applies its keys at its place in the fixed order
+// (contact captions, mail connection, PDF upload with the workstation's PDF
+// choices, then the web settings' reset) and the reset to a fresh program.
+void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
+void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
+void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
+// The opening resets the web settings' controls (it does not load them).
+void InstallResetWebSettings(std::function<void()> reset);

@@ -22,3 +22,6 @@ inline EmailVerbState& EmailVerb() {
 inline void ResetEmailVerbState() {
     EmailVerb() = EmailVerbState{};
 }
+
+// Installs the mail connection's step of the settings applied at every opening.
+void InstallMailConnectionOwner();

@@ -21,3 +21,8 @@ inline FtpVerbState& FtpVerb() {
 inline void ResetFtpVerbState() {
     FtpVerb() = FtpVerbState{};
 }
+
+// Installs the upload connection's step of the settings applied at every
+// opening; it also offers the workstation's PDF choices that the mail and
+// upload settings allow.
+void InstallUploadConnectionOwner();

@@ -16,3 +16,6 @@ inline MaAnzTelState& MaAnzTel() {
 inline void ResetMaAnzTelState() {
     MaAnzTel() = MaAnzTelState{};
 }
+
+// Installs the captions' step of the settings applied at every opening.
+void InstallContactCaptionsOwner();

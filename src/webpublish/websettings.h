@@ -21,3 +21,6 @@ inline WebAnsichtState& WebAnsicht() {
 inline void ResetWebAnsichtState() {
     WebAnsicht() = WebAnsichtState{};
 }
+
+// Installs the reset of these controls that every opening runs.
+void InstallWebSettingsOwner();

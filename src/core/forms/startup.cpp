@@ -28,6 +28,10 @@
 #include "recurring/recurringstore.h"
 #include "staff/weekplans.h"
 #include "staff/employeeselection.h"
+#include "office/mailconnection.h"
+#include "office/uploadconnection.h"
+#include "timerec/contactcaptions.h"
+#include "webpublish/websettings.h"
 #include "vacation/vacationaccounts.h"
 #include "core/refresh.h"
 #include "core/messages.h"
@@ -97,6 +101,10 @@ void InstallStepOwners() {
     InstallVacationAccountOwner();
     InstallNeighbourMonthOwner();
     InstallChosenSelectionOwner();
+    InstallContactCaptionsOwner();
+    InstallMailConnectionOwner();
+    InstallUploadConnectionOwner();
+    InstallWebSettingsOwner();
 }
 
 void CreateForms() {

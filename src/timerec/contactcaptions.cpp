@@ -1,0 +1,15 @@
+#include "timerec/contactcaptions.h"
+
+#include "core/foldersettings.h"
+#include "core/systemsettings.h"
+
+void InstallContactCaptionsOwner() {
+    InstallAppliedContactCaptions(
+        [](const SettingsReader& r) {
+            MaAnzTelState& t = MaAnzTel();
+            t.BezTelefonLabel = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
+            t.BezMobilLabel = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
+            t.BezMailLabel = QStringLiteral("E-Mail");
+        },
+        ResetMaAnzTelState);
+}

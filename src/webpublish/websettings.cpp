@@ -1,0 +1,7 @@
+#include "webpublish/websettings.h"
+
+#include "core/systemsettings.h"
+
+void InstallWebSettingsOwner() {
+    InstallResetWebSettings(ResetWebAnsichtState);
+}
