@@ -32,8 +32,6 @@ MaTerminWindows& MaTerminEditors() {
 
 namespace {
 
-constexpr int kProbeTag = 10;
-
 QString EmployeeOfCode(int code) {
     switch (code) {
         case 0:
@@ -93,7 +91,7 @@ void ShowOneTimeEditor() {
 
 int CheckAppointmentEditRight(int code) {
     const QString employee = EmployeeOfCode(code);
-    if (ZRaum().ErwRechteCBox && AktPass().Tag != kProbeTag && code != 555 && ReadOnlyWorkstation()) return 0;
+    if (ZRaum().ErwRechteCBox && AktPass().purpose != PasswordPromptPurpose::Probe && code != 555 && ReadOnlyWorkstation()) return 0;
     const int mode = PasswordPromptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();

@@ -169,14 +169,14 @@ bool PromptCheck(const QString& typed) {
         return false;
     }
     EnteredPassword = typed.left(kPasswordLength);
-    if (s.Tag == 1) {
+    if (s.purpose == PasswordPromptPurpose::RoleCheck) {
         if (!PromptModeAccepts(PasswordPromptMode, EnteredPassword)) {
             EditRightGranted = 0;
             s.ErrLabel = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
         EditRightGranted = 1;
-    } else if (s.Tag == 0) {
+    } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
         EditRightGranted = 0;
         if (!AcceptedByAnyLine()) {
             s.ErrLabel = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
@@ -221,7 +221,7 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
         EditRightGranted = 1;
         return 1;
     }
-    if ((mode == 0 || mode == 2) && s.Tag == 10) return 0;
+    if ((mode == 0 || mode == 2) && s.purpose == PasswordPromptPurpose::Probe) return 0;
 
     const bool adminOnly = mode == 1 || mode == 2;
     if (adminOnly) {
@@ -232,7 +232,7 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
         if (mode == 3) s.StaticText1 = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
     }
     s.ErrLabel.clear();
-    s.Tag = 1;
+    s.purpose = PasswordPromptPurpose::RoleCheck;
     if (promptShower()) promptShower()();
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");

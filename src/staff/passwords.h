@@ -41,10 +41,17 @@ int WriteStoredPassword(StringList& lines, const QString& name, const QString& p
 // Puts the marker under name.
 void ClearStoredPassword(StringList& lines, const QString& name);
 
+// What the password prompt was opened for.
+enum class PasswordPromptPurpose {
+    FreeEntry = 0,  // the user opened it: any valid password shows hidden descriptions
+    RoleCheck = 1,  // an edit-right check asks for one employee's or administrator's password
+    Probe = 10,     // a silent check: refuse wherever a prompt would be needed, show nothing
+};
+
 // The password lines as last loaded, and the prompt's texts that its callers set.
 struct AktPassState {
     StringList AktPassREdit;
-    int Tag = 0;  // 0 free entry, 1 role check, 10 probe
+    PasswordPromptPurpose purpose = PasswordPromptPurpose::FreeEntry;
     QString AktPassLabel = QStringLiteral("Passwort eingeben");
     QString StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
     bool StaticText1Visible = true;

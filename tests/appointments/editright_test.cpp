@@ -117,7 +117,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         typed.assign(c.typing.begin(), c.typing.end());
         PasswordPromptMode = c.mode;
         EnteredPassword = c.lastEntered;
-        AktPass().Tag = 0;
+        AktPass().purpose = PasswordPromptPurpose::FreeEntry;
         GelTermin().PasswordKindUsed = 7;
         CurrentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
         LaTeChg().LaMaNameSText = c.code == 1 ? c.employee : QString();
@@ -146,7 +146,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 }
 
 TEST_F(EditRight, AProbeNeverPrompts) {
-    AktPass().Tag = 10;
+    AktPass().purpose = PasswordPromptPurpose::Probe;
     PasswordPromptMode = 0;
     CurrentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
@@ -174,10 +174,10 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
               QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
                              "Bernd Cordes hat nur Leserechte im Programm."));
     EXPECT_EQ(CheckAppointmentEditRight(555), 1);
-    AktPass().Tag = 10;
+    AktPass().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test
 
-    AktPass().Tag = 0;
+    AktPass().purpose = PasswordPromptPurpose::FreeEntry;
     ZRaum().ErwRechteCBox = false;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);
 }

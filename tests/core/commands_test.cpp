@@ -197,13 +197,13 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     AktPassForm = &prompt;
     MaFilterForm = &filter;
     AktPass().AktPassREdit = StringList{"Hans=mivo"};
-    AktPass().Tag = 1;
+    AktPass().purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
-                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(AktPass().Tag);
+                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(AktPass().purpose));
     });
     Control<QToolButton>("PWortSBtn")->click();
     MainForm->CommandAction("MenuFilter")->trigger();

@@ -101,7 +101,7 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
         FillPasswordBuffers("Hans");
         PasswordPromptMode = c.mode;
-        AktPass().Tag = 1;
+        AktPass().purpose = PasswordPromptPurpose::RoleCheck;
         EXPECT_EQ(PromptCheck(c.typed), c.granted);
         EXPECT_EQ(EditRightGranted, c.granted ? 1 : 0);
         EXPECT_TRUE(SamePassword(EnteredPassword, c.typed));
@@ -114,7 +114,7 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
 
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
     AktPassState& s = AktPass();
-    s.Tag = 0;
+    s.purpose = PasswordPromptPurpose::FreeEntry;
     ViewMode = 0;
     EXPECT_TRUE(PromptCheck("hans1"));
     EXPECT_TRUE(SamePassword(EnteredPassword, "hans1"));
@@ -185,7 +185,7 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     shown.clear();
     PasswordPromptMode = 0;
     EnteredPassword = "mivo";
-    AktPass().Tag = 10;
+    AktPass().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(AskForRolePassword("Hans"), 0);
     AktPass().AktPassREdit.Clear();
     EXPECT_EQ(AskForRolePassword("Lea"), 0);

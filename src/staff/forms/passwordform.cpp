@@ -81,7 +81,7 @@ void TAktPassForm::ShowFreeEntry() {
     s.AktPassLabel = QStringLiteral("Passwort eingeben");
     s.ErrLabel.clear();
     s.InfoImageVisible = true;
-    s.Tag = 0;
+    s.purpose = PasswordPromptPurpose::FreeEntry;
     ShowModal(*this);
     s.StaticText1Visible = true;
     s.InfoImageVisible = false;
