@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kChooserTag = 4;
 
 // A time field's number; fields are checked before.
 int Number(const QString& text) {
@@ -147,12 +146,12 @@ bool NameEnteringPerson() {
     } else if (TermNeuDialogs().ShowEmployeeChooser) {
         MaWahlState& w = MaWahl();
         const QString caption = w.Caption;
-        w.Tag = kChooserTag;
+        w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
-        SetEmployeeChoiceReceiver(kChooserTag,
+        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson,
                                   [](const QString&, const QString& name) { TermNeu().StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
-        SetEmployeeChoiceReceiver(kChooserTag, nullptr);
+        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
     if (!t.StaticText2.isEmpty()) return true;

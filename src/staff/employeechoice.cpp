@@ -1,6 +1,6 @@
 #include "staff/employeechoice.h"
 
-#include <QHash>
+#include <map>
 
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -10,8 +10,8 @@
 #include "core/foldersettings.h"
 
 namespace {
-QHash<int, EmployeeChoiceReceiver>& receivers() {
-    static QHash<int, EmployeeChoiceReceiver> r;
+std::map<EmployeeChoiceFor, EmployeeChoiceReceiver>& receivers() {
+    static std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> r;
     return r;
 }
 }  // namespace
@@ -26,11 +26,11 @@ void ResetMaWahlState() {
     receivers().clear();
 }
 
-void SetEmployeeChoiceReceiver(int tag, EmployeeChoiceReceiver receiver) {
+void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
     if (receiver)
-        receivers().insert(tag, std::move(receiver));
+        receivers()[purpose] = std::move(receiver);
     else
-        receivers().remove(tag);
+        receivers().erase(purpose);
 }
 
 void MaWahlFormShow() {
@@ -56,15 +56,16 @@ bool MaWahlTake(int row) {
     }
     const QString key = s.MaLBox[row];
     const QString name = s.ViewMaLBox[row];
-    if (s.Tag == 0) {
+    if (s.purpose == EmployeeChoiceFor::WorkstationEmployee) {
         ChooseWorkstationEmployee(key, name);
         return true;
     }
-    // Tag 3 shows the name after two blanks; Tag 4 takes no key.
-    if (const EmployeeChoiceReceiver receive = receivers().value(s.Tag)) {
-        if (s.Tag == 3)
+    // The search shows the name after two blanks; the entering person takes no key.
+    if (const auto found = receivers().find(s.purpose); found != receivers().end() && found->second) {
+        const EmployeeChoiceReceiver& receive = found->second;
+        if (s.purpose == EmployeeChoiceFor::EmployeeSearch)
             receive(key, QStringLiteral("  ") + name);
-        else if (s.Tag == 4)
+        else if (s.purpose == EmployeeChoiceFor::EnteringPerson)
             receive(QString(), name);
         else
             receive(key, name);

@@ -1,14 +1,29 @@
 #pragma once
-// The choose-an-employee dialog: the caller sets Tag; the choice goes to the
-// caller's key and display-name labels by that Tag.
+// The choose-an-employee dialog: the caller says what the choice is for; the
+// choice goes to that caller's key and display-name labels.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "core/stringlist.h"
 
+// Who opened the chooser, and so whose labels take the choice. The values are
+// the numbers the dialogs have always used.
+enum class EmployeeChoiceFor {
+    WorkstationEmployee = 0,       // the employee working at this PC (settings)
+    OwnPasswordChange = 1,         // the own-password dialog
+    EmployeeSearch = 3,            // the search dialog: the name after two blanks
+    EnteringPerson = 4,            // who enters the appointments (day editor): the name only
+    ChangeHints = 5,               // the latest-changes hints
+    AppointmentExport = 6,         // the appointment export
+    CalendarTransfer = 7,          // the direct calendar transfer
+    WebView = 8,                   // the web view settings
+    CalendarFileImport = 9,        // the calendar file import
+    AppointmentDataDeletion = 10,  // deleting appointment data
+};
+
 struct MaWahlState {
-    int Tag = 0;
+    EmployeeChoiceFor purpose = EmployeeChoiceFor::WorkstationEmployee;
     QString Caption = QStringLiteral("  Mitarbeiter auswählen");
     StringList MaLBox;       // the keys of the employee list
     QStringList ViewMaLBox;  // their display names, same rows
@@ -19,11 +34,11 @@ void ResetMaWahlState();
 
 // Where the dialogs of other units take a choice: key and display name.
 using EmployeeChoiceReceiver = std::function<void(const QString& key, const QString& displayName)>;
-void SetEmployeeChoiceReceiver(int tag, EmployeeChoiceReceiver receiver);
+void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
 
 void MaWahlFormShow();
 // "&Übernehmen" for the row; false (the dialog stays open) without one.
 bool MaWahlTake(int row);
-// Tag 0: the employee working at this PC, checked by its password while
+// WorkstationEmployee: the employee working at this PC, checked by its password while
 // extended rights are on.
 void ChooseWorkstationEmployee(const QString& key, const QString& displayName);

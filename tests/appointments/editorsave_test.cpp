@@ -233,7 +233,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
 
     // The chooser names the person.
     TermNeuDialogs().ShowEmployeeChooser = [] {
-        EXPECT_EQ(MaWahl().Tag, 4);
+        EXPECT_EQ(MaWahl().purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(MaWahl().Caption, QStringLiteral(" Termin eingetragen von "));
         MaWahlTake(1);
     };

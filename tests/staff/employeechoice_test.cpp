@@ -25,13 +25,15 @@ TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
     EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }
 
-TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByTag) {
+TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
+    using enum EmployeeChoiceFor;
     QStringList received;
-    for (int tag : {1, 3, 4}) SetEmployeeChoiceReceiver(tag, [&, tag](const QString& key, const QString& name) {
-        received << QStringLiteral("%1:%2:%3").arg(tag).arg(key, name);
-    });
-    for (int tag : {1, 3, 4, 7}) {
-        MaWahl().Tag = tag;
+    for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson})
+        SetEmployeeChoiceReceiver(purpose, [&, purpose](const QString& key, const QString& name) {
+            received << QStringLiteral("%1:%2:%3").arg(static_cast<int>(purpose)).arg(key, name);
+        });
+    for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson, CalendarTransfer}) {
+        MaWahl().purpose = purpose;
         EXPECT_TRUE(MaWahlTake(1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
@@ -39,7 +41,7 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByTag) {
 }
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
-    MaWahl().Tag = 0;
+    MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
     EXPECT_TRUE(MaWahlTake(1));
     EXPECT_EQ(Steuer().MaNameSText, "Bert");
     EXPECT_EQ(Steuer().ViewMaNameSText, "Bert Brandt");

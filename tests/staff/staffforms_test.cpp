@@ -89,8 +89,8 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
     Main().AllEmployees = StringList{"Anna", "Bert"};
     TMaWahlForm chooser;
     QString chosen;
-    SetEmployeeChoiceReceiver(5, [&](const QString& key, const QString&) { chosen = key; });
-    MaWahl().Tag = 5;
+    SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, [&](const QString& key, const QString&) { chosen = key; });
+    MaWahl().purpose = EmployeeChoiceFor::ChangeHints;
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = chooser.ViewMaLBox->item(1);
         chooser.ViewMaLBox->setCurrentItem(item);

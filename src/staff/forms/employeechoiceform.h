@@ -4,8 +4,8 @@
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiter auswählen": the caller sets MaWahl().Tag and shows it; the
-// choice goes to the caller's labels by that Tag.
+// "Mitarbeiter auswählen": the caller sets MaWahl().purpose and shows it; the
+// choice goes to that caller's labels.
 class TMaWahlForm : public QDialog {
     Q_OBJECT
 public:

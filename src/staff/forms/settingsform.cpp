@@ -691,7 +691,7 @@ void TSteuerForm::PruefenBtnClick(int page) {
 void TSteuerForm::MaWahlBtnClick() {
     if (!MaWahlForm) return;
     const QString previous = Steuer().MaNameSText;
-    MaWahl().Tag = 0;
+    MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*MaWahlForm);
     WorkstationEmployeeChosen(previous);
     ShowState();
