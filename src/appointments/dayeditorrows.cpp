@@ -181,7 +181,7 @@ bool TextBtnClick(int row) {
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
-    ErwBes().Tag = row;
+    ErwBes().openRow = row;
     return true;
 }
 

@@ -11,7 +11,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString& OpenRowText() {
     ErwBesState& e = ErwBes();
-    return e.RowExtDescriptions[std::clamp(e.Tag, 0, 9)];
+    return e.RowExtDescriptions[std::clamp(e.openRow, 0, 9)];
 }
 
 // Within the first 270 characters of text, every "from" becomes "to".
@@ -98,7 +98,7 @@ void ErwBesDelete() {
 
 void ErwBesFormClose() {
     ErwBesState& e = ErwBes();
-    const int row = std::clamp(e.Tag, 0, 9);
+    const int row = std::clamp(e.openRow, 0, 9);
     QString& text = OpenRowText();
     if (!text.isEmpty()) ReplaceInBuffer(text, kCrLf, kSeparator);
     text = Normalised(text);

@@ -22,7 +22,7 @@ struct ErwBesState {
     std::array<QString, 10> RowExtDescriptionsLoaded;
     std::array<int, 10> RowExtDescriptionChanged{};
 
-    int Tag = 0;       // row index of the open dialog
+    int openRow = 0;   // editor row (0..9) whose text the dialog edits
     QString ErrLabel;  // the dialog's error line
 };
 
@@ -39,7 +39,7 @@ struct ErwBesFields {
     QString detail;  // line breaks as "\n"
 };
 
-// Showing for the row in Tag: its place and detail. While the dialog is open
+// Showing for the row in openRow: its place and detail. While the dialog is open
 // the row's text holds the detail's line breaks as CR LF.
 ErwBesFields ErwBesFormShow();
 // Characters of a detail as the dialog counts them (a line break counts two).

@@ -14,9 +14,9 @@ UeJahrState& UeJahr() {
 void ResetUeJahrState() { UeJahr() = UeJahrState{}; }
 
 namespace {
-QChar LetterOfTag(int tag) {
-    if (tag == kUeJahrVacation) return u'U';
-    if (tag == kUeJahrSick) return u'K';
+QChar LetterOfKind(AbsenceYearKind kind) {
+    if (kind == AbsenceYearKind::Vacation) return u'U';
+    if (kind == AbsenceYearKind::Sick) return u'K';
     return u'-';
 }
 }  // namespace
@@ -27,7 +27,7 @@ bool IsWholeAbsenceDay(const QString& from, const QString& to) {
 
 void CollectAbsenceEntries() {
     UeJahrState& u = UeJahr();
-    u.EntryLetter = LetterOfTag(u.Tag);
+    u.EntryLetter = LetterOfKind(u.kind);
     QStringList collected;
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {

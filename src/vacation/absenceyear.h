@@ -6,11 +6,15 @@
 
 #include "core/stringlist.h"
 
-constexpr int kUeJahrVacation = 4;  // Tag: vacation entries ("U")
-constexpr int kUeJahrSick = 5;      // Tag: sick entries ("K")
+// Which entries the overview collects; the values are the dialog's former numbers.
+enum class AbsenceYearKind {
+    None = 0,
+    Vacation = 4,  // vacation entries ("U")
+    Sick = 5,      // sick entries ("K")
+};
 
 struct UeJahrState {
-    int Tag = 0;
+    AbsenceYearKind kind = AbsenceYearKind::None;
     QChar EntryLetter = u'-';
     // Day lines holding an entry of the kind, once per such entry, in
     // ascending text order (date, then employee key).
@@ -22,7 +26,7 @@ UeJahrState& UeJahr();
 void ResetUeJahrState();
 
 // Fills UeListBox from the twelve month files of ShownYear with the lines
-// that hold an entry of the kind Tag selects.
+// that hold an entry of the kind that kind selects.
 void CollectAbsenceEntries();
 
 // An absence entry from..to (HHMM texts) is a whole day when it starts at

@@ -50,7 +50,7 @@ void CountPlannedVacation() {
     r.ProgressBar1.Start(12);
 
     UeJahrState& u = UeJahr();
-    u.Tag = kUeJahrVacation;
+    u.kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries();
     u.RowPositions.Clear();
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));

@@ -128,5 +128,5 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
               QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
     Row(2).description = QStringLiteral("Besuch");
     EXPECT_TRUE(TextBtnClick(2));
-    EXPECT_EQ(ErwBes().Tag, 2);
+    EXPECT_EQ(ErwBes().openRow, 2);
 }

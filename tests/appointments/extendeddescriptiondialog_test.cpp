@@ -8,7 +8,7 @@ class ErwBesDialog : public EditorTest {
   protected:
     // One showing of the dialog for row: shown, accepted with the given boxes (or closed), closed.
     ErwBesAnswer Edit(int row, const QString& place, const QString& detail) {
-        ErwBes().Tag = row;
+        ErwBes().openRow = row;
         ErwBesFormShow();
         const ErwBesAnswer answer = ErwBesAccept(place, detail);
         ErwBesFormClose();
@@ -28,7 +28,7 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
 
     // The editor opened with that text: showing and accepting it unchanged is no change.
     ErwBes().RowExtDescriptionsLoaded[2] = Text(2);
-    ErwBes().Tag = 2;
+    ErwBes().openRow = 2;
     const ErwBesFields f = ErwBesFormShow();
     EXPECT_EQ(f.place, QStringLiteral("Raum 4"));
     EXPECT_EQ(f.detail, QStringLiteral("Zeile eins\nZeile zwei"));
@@ -43,7 +43,7 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
 
     const QString place60(60, u'p');
     ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
-    ErwBes().Tag = 3;
+    ErwBes().openRow = 3;
     EXPECT_EQ(ErwBesFormShow().place, place60);
     ErwBesFormClose();
 }
@@ -74,7 +74,7 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     // A row that had a text when the editor opened.
     ErwBes().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
     // "X" then the close box: the text is gone at once, and that is a change.
-    ErwBes().Tag = 1;
+    ErwBes().openRow = 1;
     ErwBesFormShow();
     ErwBesDelete();
     ErwBesFormClose();
@@ -88,7 +88,7 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 1);
 
     // "X" then "&Schließen": a change.
-    ErwBes().Tag = 1;
+    ErwBes().openRow = 1;
     ErwBesFormShow();
     ErwBesDelete();
     ASSERT_EQ(ErwBesAccept(QString(), QString()), ErwBesAnswer::Taken);

@@ -78,7 +78,7 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
         CountPlannedVacation();
         EXPECT_EQ(Planned(), c.planned + QStringList{"KOCH=0.0"}) << c.items;
     }
-    EXPECT_EQ(UeJahr().Tag, kUeJahrVacation);
+    EXPECT_EQ(UeJahr().kind, AbsenceYearKind::Vacation);
     EXPECT_EQ(UeJahr().RowPositions.Lines(), (QStringList{"MAYER=1", "KOCH=2"}));
     EXPECT_FALSE(RestUrl().ProgressBar1.Visible);
     EXPECT_TRUE(messages.Texts().isEmpty());
@@ -101,11 +101,11 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     ASSERT_EQ(SaveDataFile(DataPath("dv202401.vld"), january), 1);
     ZRaum().CryptModus = false;
 
-    UeJahr().Tag = kUeJahrSick;
+    UeJahr().kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries();
     EXPECT_EQ(UeJahr().UeListBox.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
     EXPECT_EQ(RestUrl().ProgressBar1.Position, 12);
-    UeJahr().Tag = kUeJahrVacation;
+    UeJahr().kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries();
     EXPECT_EQ(UeJahr().UeListBox.Lines(), QStringList{mayer});
 }

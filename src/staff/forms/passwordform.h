@@ -5,9 +5,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The one password prompt: a role check (Tag 1) for the edit-right check, or
-// a free entry (Tag 0) from the main window's "Passwort" button. Its texts
-// and answer live in AktPass() and the password globals.
+// The one password prompt: a role check (PasswordPromptPurpose::RoleCheck)
+// for the edit-right check, or a free entry (FreeEntry) from the main window's
+// "Passwort" button. Its texts and answer live in AktPass() and the password
+// globals.
 class TAktPassForm : public QDialog {
     Q_OBJECT
 public:
