@@ -242,7 +242,7 @@ TEST_F(FirstShowTest, IdleHandlerActsOnceAfterTheFirstShow) {
     QEventLoop loop;
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(MainForm->TrayIcon1Tag, 1);
+    EXPECT_TRUE(MainForm->idleHandlerDone);
 }
 
 TEST_F(FirstShowTest, FolderButtonFillsThePath) {

@@ -369,8 +369,8 @@ void TMainForm::ResetTickerLine() {
 }
 
 void TMainForm::ApplicationIdle() {
-    if (TrayIcon1Tag != 99 || FirstShowDone != 1) return;
-    TrayIcon1Tag = 1;
+    if (idleHandlerDone || FirstShowDone != 1) return;
+    idleHandlerDone = true;
     disconnect(idleConnection_);
     if (Steuer().SysTrayCBox) {
         Clock::Wait(500);

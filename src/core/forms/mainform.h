@@ -60,7 +60,7 @@ public:
     void Timer1Timer();
     void ZeitSTextClick();
     void ShowTimerCaptions();
-    int TrayIcon1Tag = 99;  // 1 once the idle handler has acted
+    bool idleHandlerDone = false;  // the first idle moment after showing has been handled
     // The change poll (core/refresh.h), then its time, employee count and
     // restored selection in the status captions. First step of every repaint.
     void RefreshChangedFiles();
