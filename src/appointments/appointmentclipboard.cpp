@@ -23,7 +23,6 @@ namespace {
 
 const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kEmptiedTag = 45;
 
 ClipboardCaptionState EmptyCaption() {
     ClipboardCaptionState c;
@@ -161,7 +160,7 @@ void ClearClipboardStrings() {
 void EmptyClipboard() {
     ClearClipboardStrings();
     ClipboardCaption() = EmptyCaption();
-    Main().ZwAblSTextTag = 1;
+    Main().clipboardOverwriteAllowed = true;
     ShowClipboardCaption();
 }
 
@@ -391,7 +390,7 @@ void SchnellDelT1SBtnClick() {
     SchnellDetailChanged();
     s.FarbeShape1 = clSilver;
     EmptyClipboard();
-    s.Tag = kEmptiedTag;
+    s.emptiedByX = true;
     s.SaveBtnEnabled = true;
 }
 
@@ -421,8 +420,8 @@ SchnellCheckFailure CheckSchnellFields(const SchnellState& s, bool fiveMinuteGri
 
 bool SchnellSaveBtnClick() {
     SchnellState& s = Schnell();
-    if (s.Tag == kEmptiedTag) {
-        s.Tag = 0;
+    if (s.emptiedByX) {
+        s.emptiedByX = false;
         return true;
     }
     const SchnellCheckFailure failure = CheckSchnellFields(s, ZRaum().Min5CBox);
@@ -450,12 +449,12 @@ bool SchnellSaveBtnClick() {
     ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
     ClipboardCaption().Hint = ClipboardTimesText();
     ShowClipboardCaption();
-    s.Tag = 0;
+    s.emptiedByX = false;
     return true;
 }
 
 void SchnellFormClose() {
-    Schnell().Tag = 0;
+    Schnell().emptiedByX = false;
 }
 
 void SchnellInhaltWdkZwAblageClick() {

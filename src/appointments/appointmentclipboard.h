@@ -21,8 +21,8 @@ struct AppointmentClipboardState {
 };
 AppointmentClipboardState& AppointmentClipboard();
 
-// The caption TMainForm::ZwAblSText as the clipboard wants it shown; its Tag
-// is Main().ZwAblSTextTag.
+// The caption TMainForm::ZwAblSText as the clipboard wants it shown; whether
+// the clipboard may be overwritten is Main().clipboardOverwriteAllowed.
 struct ClipboardCaptionState {
     TColor Colour = kLightGrey;
     TColor FontColour = clGray;
@@ -31,7 +31,7 @@ struct ClipboardCaptionState {
 };
 ClipboardCaptionState& ClipboardCaption();
 
-// Empties all eight strings and gives the caption its empty look (Tag 1).
+// Empties all eight strings and gives the caption its empty look (overwriting allowed).
 void EmptyClipboard();
 // Back to the state of a freshly started program.
 void ResetClipboardState();
@@ -52,7 +52,7 @@ void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt);
 // Empties the eight strings only; the caption keeps what it shows.
 void ClearClipboardStrings();
 // The caption coloured by a kind letter (silver on black outside the twelve
-// kinds in use) with one blank and the description; hint and Tag unchanged.
+// kinds in use) with one blank and the description; hint and overwrite flag unchanged.
 void ColourCaptionByKind(const QString& kindLetter, const QString& description);
 // " %s:%s - %s:%s " of the four time strings.
 QString ClipboardTimesText();
@@ -83,7 +83,7 @@ struct SchnellState {
     bool SaveBtnEnabled = false;
     QString ErrLabel;
     SchnellField Focus = SchnellField::None;  // where the last refused save put the focus
-    int Tag = 0;                              // 45 after "X" until the dialog closes
+    bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
     StringList ScratchList;                   // the lines shown for the recurring clipboard
 };
 SchnellState& Schnell();

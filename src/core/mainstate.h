@@ -82,9 +82,10 @@ struct MainState {
     std::array<int, 4> DrawingOffsets{-372, 0, 124, 0};
     // The build caption (module code, build date and time).
     QString BuildText;
-    // Tag of the clipboard caption ZwAblSText: 1 when nothing unpasted is held
-    // (or the user confirmed overwriting it), 0 after a copy or cut.
-    int ZwAblSTextTag = 1;
+    // Whether a copy or cut may replace the clipboard: true when nothing
+    // unpasted is held (or the user confirmed overwriting it), false after a
+    // copy or cut.
+    bool clipboardOverwriteAllowed = true;
 
     // The list title, the paging buttons and the synchronisation image of the
     // main window: the logic writes them, the window shows them

@@ -32,8 +32,8 @@ CannedNotice NoSyncReasons() {
             260, CannedNotice::Picture::Hidden};
 }
 
-void ConfirmNotice(int noticeTag) {
-    if (noticeTag == kNoticeMarksClipboard) Main().ZwAblSTextTag = 1;
+void ConfirmNotice(NoticePurpose purpose) {
+    if (purpose == NoticePurpose::OverwriteQuestion) Main().clipboardOverwriteAllowed = true;
 }
 
 NoticeLook& NextNoticeLook() {

@@ -17,11 +17,14 @@ CannedNotice NoSyncNotice();          // cloud-mode changes cannot be saved now
 CannedNotice ChooseEmployeeNotice();  // this PC needs an employee first
 CannedNotice NoSyncReasons();         // why synchronisation may not run
 
-// The notice window's Tag that asks for the clipboard caption to be marked.
-constexpr int kNoticeMarksClipboard = 10;
-// OK in the notice window: with the window's Tag 10 the clipboard caption's
-// Tag becomes 1 (the user confirmed).
-void ConfirmNotice(int noticeTag);
+// What the notice window was opened for; the values are its former numbers.
+enum class NoticePurpose {
+    Plain = 0,
+    OverwriteQuestion = 10,  // "overwrite the unpasted clipboard?": OK confirms
+};
+// OK in the notice window: for the overwrite question the clipboard may be
+// overwritten (the user confirmed).
+void ConfirmNotice(NoticePurpose purpose);
 
 // The look the notice window takes for its next text; the window returns to
 // its start look when it closes, and the caller resets this afterwards.

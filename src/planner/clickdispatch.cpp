@@ -209,19 +209,19 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
 
     MainState& m = Main();
-    const int tagBefore = m.ZwAblSTextTag;
-    if (m.ZwAblSTextTag == 0) {
+    const bool allowedBefore = m.clipboardOverwriteAllowed;
+    if (!m.clipboardOverwriteAllowed) {
         if (Steuer().SicherAbfrageCBox) {
-            m.ZwAblSTextTag = 1;
+            m.clipboardOverwriteAllowed = true;
         } else {
             if (ClickWindows().PrepareOverwriteQuestion) ClickWindows().PrepareOverwriteQuestion();
-            ShowNotice(kOverwriteClipboardQuestion);  // its OK sets the Tag to 1
+            ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
         }
     }
-    if (m.ZwAblSTextTag != 1) return;
+    if (!m.clipboardOverwriteAllowed) return;
     if (ClickActions().CutSelectedAppointment() != 1) {
         // A refused copy leaves the clipboard as it was.
-        m.ZwAblSTextTag = AppointmentClipboard().AppointmentClipboardEntry.isEmpty() ? 1 : tagBefore;
+        m.clipboardOverwriteAllowed = AppointmentClipboard().AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {
@@ -229,7 +229,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         ClickActions().PasteClipboardAppointment(PasteMode::Remove);
         RefreshTicker(cell);
     }
-    m.ZwAblSTextTag = 0;
+    m.clipboardOverwriteAllowed = false;
 }
 
 // The five tests of a cell, made one after the other: several button flags
@@ -254,7 +254,7 @@ void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
         case Gesture::SickDay: QuickEntry(cell, ClickActions().ToggleSickDay); break;
         case Gesture::Paste:
             QuickEntry(cell, [] { ClickActions().PasteClipboardAppointment(PasteMode::Insert); });
-            Main().ZwAblSTextTag = 1;
+            Main().clipboardOverwriteAllowed = true;
             break;
         case Gesture::CopyCut: CopyOrCut(cell, c, c.flags.left && !c.flags.ctrl); break;
     }

@@ -140,7 +140,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     SchnellFieldChanged();
     EXPECT_TRUE(s.SaveBtnEnabled);
 
-    Main().ZwAblSTextTag = 0;
+    Main().clipboardOverwriteAllowed = false;
     ASSERT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
@@ -150,7 +150,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
     EXPECT_EQ(caption.Colour, ZRaum().KindColour[1]);
     EXPECT_EQ(caption.FontColour, ZRaum().KindTextColour[1]);
-    EXPECT_EQ(Main().ZwAblSTextTag, 0);
+    EXPECT_FALSE(Main().clipboardOverwriteAllowed);
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
@@ -197,28 +197,28 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
 TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
-    Main().ZwAblSTextTag = 0;
+    Main().clipboardOverwriteAllowed = false;
     SchnellFormShow();
     SchnellDelT1SBtnClick();
-    EXPECT_EQ(Schnell().Tag, 45);
+    EXPECT_TRUE(Schnell().emptiedByX);
     EXPECT_TRUE(Schnell().SaveBtnEnabled);
     EXPECT_EQ(Schnell().ArtCBox1, -1);
     SchnellFormClose();  // "&Abbrechen"
-    EXPECT_EQ(Schnell().Tag, 0);
+    EXPECT_FALSE(Schnell().emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral("  Zwischenablage ist leer"));
     EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
     EXPECT_EQ(ClipboardCaption().Colour, 14211288);
     EXPECT_EQ(ClipboardCaption().FontColour, Colour::Gray);
-    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
     SchnellFormShow();
     SchnellDelT1SBtnClick();
     EXPECT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
-    EXPECT_EQ(Schnell().Tag, 0);
+    EXPECT_FALSE(Schnell().emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {

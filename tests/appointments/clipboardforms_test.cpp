@@ -111,11 +111,11 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
               Look(" Besprechung", " 09:30 - 10:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
 
     emptying = true;
-    Main().ZwAblSTextTag = 0;
+    Main().clipboardOverwriteAllowed = false;
     MainForm->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
     EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
-    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 }
 
 TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {

@@ -162,18 +162,22 @@ TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
     EXPECT_EQ(AskUser(QStringLiteral("Wirklich ?"), 20), 1);
 }
 
-TEST_F(MessageWindowsTest, NoticeOkMarksClipboardOnlyForTag10) {
+TEST_F(MessageWindowsTest, NoticeOkAllowsOverwritingOnlyForTheOverwriteQuestion) {
+    using enum NoticePurpose;
     struct Case {
-        int tag;
+        NoticePurpose purpose;
         const char* close;  // "ok", "nein" or "frame"
-        int clipboardTag;
+        bool overwriteAllowed;
     };
-    const Case cases[] = {{10, "ok", 1}, {10, "nein", 0}, {10, "frame", 0}, {0, "ok", 0}};
+    const Case cases[] = {{OverwriteQuestion, "ok", true},
+                          {OverwriteQuestion, "nein", false},
+                          {OverwriteQuestion, "frame", false},
+                          {Plain, "ok", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.tag) + " " + c.close);
-        Main().ZwAblSTextTag = 0;
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.purpose)) + " " + c.close);
+        Main().clipboardOverwriteAllowed = false;
         TZeigeBotschaftForm& notice = *ZeigeBotschaftForm;
-        notice.Tag = c.tag;
+        notice.purpose = c.purpose;
         notice.OKBtn->setText(QStringLiteral("&Ja"));
         notice.AbbruchBtn->show();
         ScopedModalHook hook([&](QDialog&) {
@@ -185,9 +189,9 @@ TEST_F(MessageWindowsTest, NoticeOkMarksClipboardOnlyForTag10) {
                 notice.close();
         });
         ShowNotice(QStringLiteral("Termin in Zwischenablage wurde noch nicht eingefügt !"));
-        EXPECT_EQ(Main().ZwAblSTextTag, c.clipboardTag);
+        EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
         // Back to the start state after every close.
-        EXPECT_EQ(notice.Tag, 0);
+        EXPECT_EQ(notice.purpose, Plain);
         EXPECT_EQ(notice.OKBtn->text(), QStringLiteral("&OK"));
         EXPECT_EQ(notice.AbbruchBtn->text(), QStringLiteral("&Nein"));
         EXPECT_TRUE(notice.AbbruchBtn->isHidden());

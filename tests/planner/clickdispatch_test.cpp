@@ -150,18 +150,18 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
     struct Gesture {
         const char* flags;
         QStringList expected;  // "dialog" stands for the view's dialog line
-        int clipboardTag;
+        bool overwriteAllowed;
     };
     const QString full = QStringLiteral("voll 20240305MAYER 25 0");
     const Gesture gestures[] = {
-        {"L", {"dialog"}, 1},
-        {"R", {full}, 1},
-        {"M", {"krank 20240305MAYER 25 0"}, 1},
-        {"CL", {"einf 20240305MAYER 25 0"}, 1},
-        {"SL", {kCut, "entf 20240305MAYER 25 0"}, 0},
-        {"SR", {kCut}, 0},
-        {"SCL", {kCut}, 0},
-        {"LR", {"dialog", full}, 1},
+        {"L", {"dialog"}, true},
+        {"R", {full}, true},
+        {"M", {"krank 20240305MAYER 25 0"}, true},
+        {"CL", {"einf 20240305MAYER 25 0"}, true},
+        {"SL", {kCut, "entf 20240305MAYER 25 0"}, false},
+        {"SR", {kCut}, false},
+        {"SCL", {kCut}, false},
+        {"LR", {"dialog", full}, true},
     };
     for (int view : {0, 1, 2}) {
         Show(view, 5);
@@ -180,12 +180,12 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
         for (const Gesture& g : gestures) {
             SCOPED_TRACE(std::to_string(view) + " " + g.flags);
             log.clear();
-            Main().ZwAblSTextTag = 1;
+            Main().clipboardOverwriteAllowed = true;
             HoverAndPress(at, QString::fromLatin1(g.flags));
             QStringList expected = g.expected;
             expected.replaceInStrings(QRegularExpression("^dialog$"), dialog);
             EXPECT_EQ(log, expected);
-            EXPECT_EQ(Main().ZwAblSTextTag, g.clipboardTag);
+            EXPECT_EQ(Main().clipboardOverwriteAllowed, g.overwriteAllowed);
             EXPECT_EQ(ShownDay, 5);
             EXPECT_EQ(ViewMode, view);
         }
@@ -201,7 +201,7 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     TickerHits().HalfDayItems[2] = {0, 1};
     for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
-        Main().ZwAblSTextTag = 1;
+        Main().clipboardOverwriteAllowed = true;
         Press(QPoint(left + dx, Yr(0) - 4 + 9), "SR");
         EXPECT_EQ(log, QStringList{QStringLiteral("kopie %1 20240305MAYER").arg(QLatin1String(item))});
     }
@@ -253,16 +253,16 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         const char* answer;
         int cutResult;
         QStringList expected;
-        int tag;
+        bool overwriteAllowed;
     };
-    const Case cases[] = {{"nein", 1, {}, 0},
-                          {"ja", 1, {kCut, "entf 20240305MAYER 25 0"}, 0},
-                          {"ja", 0, {kCut}, 0}};
+    const Case cases[] = {{"nein", 1, {}, false},
+                          {"ja", 1, {kCut, "entf 20240305MAYER 25 0"}, false},
+                          {"ja", 0, {kCut}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         log.clear();
         cutResult = c.cutResult;
-        Main().ZwAblSTextTag = 0;
+        Main().clipboardOverwriteAllowed = false;
         QString asked;
         ScopedModalHook hook([&](QDialog&) {
             asked = ZeigeBotschaftForm->BotschaftLabel->text();
@@ -272,18 +272,18 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         Press(at, "SL");
         EXPECT_EQ(asked, kOverwriteClipboardQuestion);
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(Main().ZwAblSTextTag, c.tag);
+        EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
     }
     // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
     Steuer().SicherAbfrageCBox = true;
-    Main().ZwAblSTextTag = 0;
+    Main().clipboardOverwriteAllowed = false;
     log.clear();
     Press(at, "SR");
     EXPECT_EQ(log, QStringList{kCut});
     cutResult = 0;
-    Main().ZwAblSTextTag = 1;
+    Main().clipboardOverwriteAllowed = true;
     Press(at, "SR");
-    EXPECT_EQ(Main().ZwAblSTextTag, 1);
+    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
     delete ZeigeBotschaftForm;
     ZeigeBotschaftForm = nullptr;
 }

@@ -54,7 +54,7 @@ TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
     AbbruchBtn->setObjectName(QStringLiteral("AbbruchBtn"));
     AbbruchBtn->setGeometry(215, 120, 50, 22);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
-        ConfirmNotice(Tag);
+        ConfirmNotice(purpose);
         accept();
     });
     connect(AbbruchBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -129,7 +129,7 @@ void TZeigeBotschaftForm::done(int result) {
 }
 
 void TZeigeBotschaftForm::ResetToStart() {
-    Tag = 0;
+    purpose = NoticePurpose::Plain;
     SetLabelHeight(kStartLabelHeight);
     BotschaftLabel->setAlignment(Qt::AlignCenter);
     BotschaftLabel->setFont(StartFont());

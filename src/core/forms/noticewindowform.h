@@ -1,12 +1,14 @@
 #pragma once
 #include <QDialog>
 
+#include "core/noticewindow.h"
+
 class QLabel;
 class QPushButton;
 
 // The borderless notice window. The caller sets BotschaftLabel's text (or
-// prepares a canned notice) and, when OK is to mark the clipboard caption,
-// Tag 10, then shows it modally. It returns to its start state on closing.
+// prepares a canned notice) and, when OK is to confirm overwriting the
+// clipboard, the purpose OverwriteQuestion, then shows it modally. It returns to its start state on closing.
 class TZeigeBotschaftForm : public QDialog {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
     // Shows text modally (the notice handler behind ShowNotice).
     void ShowText(const QString& text);
 
-    int Tag = 0;
+    NoticePurpose purpose = NoticePurpose::Plain;
     QLabel* Label1 = nullptr;  // title strip
     QLabel* BotschaftLabel = nullptr;
     QLabel* SynchroImage = nullptr;

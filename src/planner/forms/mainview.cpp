@@ -96,7 +96,7 @@ void InstallClickWindows() {
     h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };
     h.PrepareOverwriteQuestion = [] {
         if (!ZeigeBotschaftForm) return;
-        ZeigeBotschaftForm->Tag = kNoticeMarksClipboard;
+        ZeigeBotschaftForm->purpose = NoticePurpose::OverwriteQuestion;
         ZeigeBotschaftForm->OKBtn->setText(QStringLiteral("&Ja"));
         ZeigeBotschaftForm->AbbruchBtn->show();
     };
