@@ -25,8 +25,8 @@ struct ClickWindowHooks {
     std::function<void()> ShowWeekOverview;      // TMaWocheForm, given WeekOverview()
     std::function<QPoint()> CursorPosition;      // screen position of the pointer
     std::function<void(QPoint)> SetCursorPosition;
-    // Readies the notice window for the overwrite question: Tag 10, "&Ja"
-    // and a visible "&Nein", so that its OK marks the clipboard caption.
+    // Readies the notice window for the overwrite question: its purpose,
+    // "&Ja" and a visible "&Nein", so that its OK allows the overwrite.
     std::function<void()> PrepareOverwriteQuestion;
 };
 ClickWindowHooks& ClickWindows();
