@@ -22,10 +22,11 @@ CanvasFont BarFont(TColor colour) {
 }
 
 QFont QtFontOf(const CanvasFont& font) {
-    // The faces of the layout are narrow: the condensed DejaVu keeps texts inside their cells.
+    // The faces of the layout are narrow: the condensed DejaVu keeps texts inside their cells
+    // (the bold caption face too, or a long weekday runs past its caption picture).
     QFont f(QStringLiteral("DejaVu Sans"));
     const bool rounded = font.Name.compare(kRoundedBoldFace, Qt::CaseInsensitive) == 0;
-    if (!rounded) f.setStretch(QFont::Condensed);
+    f.setStretch(QFont::Condensed);
     f.setBold(font.Bold || rounded);
     // "Small Fonts" is a face for tiny sizes: a point less keeps its captions as small.
     const int points = font.Name.compare(kSmallFace, Qt::CaseInsensitive) == 0 ? font.Size - 1 : font.Size;
