@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
     TrySetStyle(kStyleWindows);
     ApplyStoredStyle();
 
-    CreateForms();
+    std::unique_ptr<TMainForm> mainWindow = CreateForms();
     // An end asked for while the first show runs takes effect once the loop runs.
     InstallProgramEndHandler(
         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
-    MainForm->show();
+    mainWindow->show();
     if (!ProgramEndRequested()) app.exec();
-    DestroyForms();
+    DestroyForms(std::move(mainWindow));
 
     guard.Release();
     return 0;

@@ -24,32 +24,21 @@ namespace {
 
 class ClipboardForms : public EditorTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         EditorTest::SetUp();
         WorkHoursFrom = 800;
         WorkHoursTo = 1630;
-        MainForm = new TMainForm;
-        AuswZeitForm = new TAuswZeitForm;
-        TermNeuForm = new TTermNeuForm;
-        MaTerminForm = new TMaTerminForm;
-        SchnellForm = new TSchnellForm;
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
     }
     void TearDown() override {
-        delete SchnellForm;
-        delete MaTerminForm;
-        delete TermNeuForm;
-        delete AuswZeitForm;
-        delete MainForm;
-        SchnellForm = nullptr;
-        MaTerminForm = nullptr;
-        TermNeuForm = nullptr;
-        AuswZeitForm = nullptr;
-        MainForm = nullptr;
+        mainWindow.reset();
         EditorTest::TearDown();
     }
-    static QLabel* Caption() { return MainForm->ZwAblSText; }
-    static QString CaptionLook() {
+    QLabel* Caption() { return mainWindow->ZwAblSText; }
+    QString CaptionLook() {
         const QPalette p = Caption()->palette();
         return Caption()->text() + u'|' + Caption()->toolTip() + u'|' +
                QString::number(FromQColor(p.color(QPalette::Window))) + u'|' +
@@ -68,43 +57,46 @@ class ClipboardForms : public EditorTest {
 }  // namespace
 
 TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndItsCaption) {
-    ASSERT_TRUE(MainForm->findChild<QWidget*>(QStringLiteral("ZwiAblageSBtn"))->isEnabled());
-    MainForm->move(40, 30);
+    ASSERT_TRUE(mainWindow->findChild<QWidget*>(QStringLiteral("ZwiAblageSBtn"))->isEnabled());
+    mainWindow->move(40, 30);
     QPoint shownAt;
     bool emptying = false;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d == AuswZeitForm) {
-            Click(AuswZeitForm, HourTileRect(PickerSide::From, 9).center());
-            Click(AuswZeitForm, MinuteTileRect(PickerSide::From, 6).center());  // 30
-            Click(AuswZeitForm, HourTileRect(PickerSide::To, 10).center());
-            Click(AuswZeitForm, MinuteTileRect(PickerSide::To, 0).center());
-            QTest::mouseClick(AuswZeitForm->SaveBtn, Qt::LeftButton);
+        if (&d == mainWindow->auswZeitForm()) {
+            Click(mainWindow->auswZeitForm(), HourTileRect(PickerSide::From, 9).center());
+            Click(mainWindow->auswZeitForm(), MinuteTileRect(PickerSide::From, 6).center());  // 30
+            Click(mainWindow->auswZeitForm(), HourTileRect(PickerSide::To, 10).center());
+            Click(mainWindow->auswZeitForm(), MinuteTileRect(PickerSide::To, 0).center());
+            QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
             return;
         }
-        if (&d != SchnellForm) return;
-        shownAt = SchnellForm->pos();
+        if (&d != mainWindow->schnellForm()) return;
+        shownAt = mainWindow->schnellForm()->pos();
         if (emptying) {
-            EXPECT_EQ(SchnellForm->UzvEdit1->text() + SchnellForm->UmvEdit1->text(), QStringLiteral("0930"));
-            EXPECT_EQ(SchnellForm->ArtCBox1->currentText(), QStringLiteral("Externer Termin"));
-            QTest::mouseClick(SchnellForm->DelT1SBtn, Qt::LeftButton);
-            EXPECT_EQ(SchnellForm->BesEdit1->text(), QString());
-            QTest::mouseClick(SchnellForm->CancelBtn, Qt::LeftButton);
+            EXPECT_EQ(
+                mainWindow->schnellForm()->UzvEdit1->text() + mainWindow->schnellForm()->UmvEdit1->text(),
+                QStringLiteral("0930"));
+            EXPECT_EQ(mainWindow->schnellForm()->ArtCBox1->currentText(), QStringLiteral("Externer Termin"));
+            QTest::mouseClick(mainWindow->schnellForm()->DelT1SBtn, Qt::LeftButton);
+            EXPECT_EQ(mainWindow->schnellForm()->BesEdit1->text(), QString());
+            QTest::mouseClick(mainWindow->schnellForm()->CancelBtn, Qt::LeftButton);
             return;
         }
-        EXPECT_FALSE(SchnellForm->SaveBtn->isEnabled());
-        QTest::keyClick(SchnellForm->ArtCBox1, Qt::Key_Down);
-        QTest::mouseClick(SchnellForm->UzvEdit1, Qt::LeftButton);  // the picker
-        EXPECT_EQ(SchnellForm->UzbEdit1->text() + SchnellForm->UmbEdit1->text(), QStringLiteral("1000"));
-        EXPECT_FALSE(SchnellForm->SaveBtn->isEnabled());
-        QTest::keyClicks(SchnellForm->BesEdit1, "Besprechung");
-        QTest::keyClicks(SchnellForm->SchnellErwBesDetailREdit, "Zeile");
-        EXPECT_EQ(SchnellForm->Label7->text(), QStringLiteral("5"));
-        ASSERT_TRUE(SchnellForm->SaveBtn->isEnabled());
-        QTest::mouseClick(SchnellForm->SaveBtn, Qt::LeftButton);
+        EXPECT_FALSE(mainWindow->schnellForm()->SaveBtn->isEnabled());
+        QTest::keyClick(mainWindow->schnellForm()->ArtCBox1, Qt::Key_Down);
+        QTest::mouseClick(mainWindow->schnellForm()->UzvEdit1, Qt::LeftButton);  // the picker
+        EXPECT_EQ(mainWindow->schnellForm()->UzbEdit1->text() + mainWindow->schnellForm()->UmbEdit1->text(),
+                  QStringLiteral("1000"));
+        EXPECT_FALSE(mainWindow->schnellForm()->SaveBtn->isEnabled());
+        QTest::keyClicks(mainWindow->schnellForm()->BesEdit1, "Besprechung");
+        QTest::keyClicks(mainWindow->schnellForm()->SchnellErwBesDetailREdit, "Zeile");
+        EXPECT_EQ(mainWindow->schnellForm()->Label7->text(), QStringLiteral("5"));
+        ASSERT_TRUE(mainWindow->schnellForm()->SaveBtn->isEnabled());
+        QTest::mouseClick(mainWindow->schnellForm()->SaveBtn, Qt::LeftButton);
     });
-    MainForm->RunCommand(QStringLiteral("ZwiAblageSBtn"));
-    EXPECT_FALSE(SchnellForm->isVisible());
-    EXPECT_EQ(shownAt, MainForm->pos() + QPoint(172, 152));
+    mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
+    EXPECT_FALSE(mainWindow->schnellForm()->isVisible());
+    EXPECT_EQ(shownAt, mainWindow->pos() + QPoint(172, 152));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
     EXPECT_EQ(CaptionLook(),
@@ -112,7 +104,7 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
 
     emptying = true;
     Main().clipboardOverwriteAllowed = false;
-    MainForm->RunCommand(QStringLiteral("ZwiAblageSBtn"));
+    mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
     EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
@@ -126,35 +118,37 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
     LoadDay(value.replace(QStringLiteral("E10001030T10"), QStringLiteral("E10001100Kunde")));
     using namespace DayListLayout;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d != MaTerminForm) return;
-        MaTerminForm->grab();
-        QTest::mouseMove(MaTerminForm, InRow(5, kRight - 86));
-        EXPECT_EQ(MaTerminForm->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseMove(MaTerminForm, InRow(4, kRight - 86));  // no text: no box
-        EXPECT_EQ(MaTerminForm->cursor().shape(), Qt::ArrowCursor);
+        if (&d != mainWindow->maTerminForm()) return;
+        mainWindow->maTerminForm()->grab();
+        QTest::mouseMove(mainWindow->maTerminForm(), InRow(5, kRight - 86));
+        EXPECT_EQ(mainWindow->maTerminForm()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(mainWindow->maTerminForm(), InRow(4, kRight - 86));  // no text: no box
+        EXPECT_EQ(mainWindow->maTerminForm()->cursor().shape(), Qt::ArrowCursor);
 
-        Click(MaTerminForm, InRow(5, kLeft + 28), Qt::RightButton);  // the kind chip, any button
+        Click(mainWindow->maTerminForm(), InRow(5, kLeft + 28),
+              Qt::RightButton);  // the kind chip, any button
         EXPECT_EQ(CaptionLook(),
                   Look(" Kunde", " 10:00 - 11:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
-        Click(MaTerminForm, InRow(5, kLeft + 16));  // the chip's outline
+        Click(mainWindow->maTerminForm(), InRow(5, kLeft + 16));  // the chip's outline
         EXPECT_EQ(messages.Shown().size(), 1u);
 
-        Click(MaTerminForm, InRow(5, kRight - 86));  // "+T"
-        EXPECT_EQ(MaTerminForm->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
+        Click(mainWindow->maTerminForm(), InRow(5, kRight - 86));  // "+T"
+        EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
         EXPECT_EQ(MaTermin().DayListSelectedIndex, 5);
-        Click(MaTerminForm, InRow(5, kRight - 56));  // "iCal"
-        Click(MaTerminForm, InRow(5, kRight - 26));  // " @ "
+        Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
+        Click(mainWindow->maTerminForm(), InRow(5, kRight - 26));  // " @ "
         EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Diese Funktion ist noch nicht verfügbar.",
                                                         "Diese Funktion ist noch nicht verfügbar."}));
 
-        Click(MaTerminForm, QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
+        Click(mainWindow->maTerminForm(),
+              QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
         EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
         EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
-        EXPECT_EQ(MaTerminForm->ErwBesMemo->toPlainText(), QString());
-        QTest::keyClick(MaTerminForm, Qt::Key_Escape);
+        EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QString());
+        QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
-    ShowModal(*MaTerminForm);
-    EXPECT_FALSE(MaTerminForm->isVisible());
+    ShowModal(*mainWindow->maTerminForm());
+    EXPECT_FALSE(mainWindow->maTerminForm()->isVisible());
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 }
 
@@ -170,10 +164,12 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     bool accept = false;
     int pickerShown = 0;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d != AuswZeitForm) return;
+        if (&d != mainWindow->auswZeitForm()) return;
         ++pickerShown;
-        Click(AuswZeitForm, HourTileRect(PickerSide::To, 12).center());
-        QTest::mouseClick(accept ? AuswZeitForm->SaveBtn : AuswZeitForm->CancelBtn, Qt::LeftButton);
+        Click(mainWindow->auswZeitForm(), HourTileRect(PickerSide::To, 12).center());
+        QTest::mouseClick(
+            accept ? mainWindow->auswZeitForm()->SaveBtn : mainWindow->auswZeitForm()->CancelBtn,
+            Qt::LeftButton);
     });
     QTest::mousePress(Caption(), Qt::RightButton, {}, QPoint(3, 3));
     EXPECT_EQ(pickerShown, 1);
@@ -200,14 +196,14 @@ TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
     const QRgb grey = ToQColor(kCaptionColour).rgb();
     QImage shot;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d != MaTerminForm) return;
-        shot = MaTerminForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (&d != mainWindow->maTerminForm()) return;
+        shot = mainWindow->maTerminForm()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         d.reject();
     });
-    ShowModal(*MaTerminForm);
+    ShowModal(*mainWindow->maTerminForm());
     ASSERT_FALSE(shot.isNull());
 
-    const QLabel* legend = MaTerminForm->findChild<QLabel*>(QStringLiteral("LegendeImage1"));
+    const QLabel* legend = mainWindow->maTerminForm()->findChild<QLabel*>(QStringLiteral("LegendeImage1"));
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->geometry(), QRect(657, 12, 156, 52));
     // Where a chip's letters cover it: the pixels that differ from its fill.
@@ -230,7 +226,8 @@ TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
     EXPECT_EQ(letters(QPoint(kLeft + 16, TextLine(1))), letters(legend->pos() + LegendChipPlace(1)));
     EXPECT_NE(letters(legend->pos() + LegendChipPlace(0)), letters(legend->pos() + LegendChipPlace(1)));
 
-    const QLabel* copy = MaTerminForm->findChild<QLabel*>(QStringLiteral("TerminKopierenImage"));
+    const QLabel* copy =
+        mainWindow->maTerminForm()->findChild<QLabel*>(QStringLiteral("TerminKopierenImage"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->geometry(), QRect(46, 45, 84, 18));
     for (int y = copy->y() + 2; y < copy->y() + 14; ++y)

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/forms/mainform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
@@ -26,27 +27,19 @@ namespace {
 
 class EditorForms : public EditorTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         EditorTest::SetUp();
-        AuswZeitForm = new TAuswZeitForm;
-        ErwBesForm = new TErwBesForm;
-        TermNeuForm = new TTermNeuForm;
-        MaTerminForm = new TMaTerminForm;
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->CreateOwnedForms();
+        ShowDay(15);  // the main window starts on today
         MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     void TearDown() override {
-        delete MaTerminForm;
-        delete TermNeuForm;
-        delete ErwBesForm;
-        delete AuswZeitForm;
-        MaTerminForm = nullptr;
-        TermNeuForm = nullptr;
-        ErwBesForm = nullptr;
-        AuswZeitForm = nullptr;
         EditorTest::TearDown();
     }
     static void Click(QWidget* w, const QPoint& at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
-    static void ClickTile(const QRect& tile) { Click(AuswZeitForm, tile.center()); }
+    void ClickTile(const QRect& tile) { Click(mainWindow->auswZeitForm(), tile.center()); }
     static void ClickBox(QCheckBox* box) {
         QStyleOptionButton o;
         o.initFrom(box);
@@ -87,16 +80,16 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
 
     QString shownBefore, shownAfter;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d == MaTerminForm) {
-            MaTerminForm->grab();
-            shownBefore = MaTerminForm->StaticText2->text();
-            QTest::mouseClick(MaTerminForm->NeuTermBtn, Qt::LeftButton);
-            MaTerminForm->grab();
+        if (&d == mainWindow->maTerminForm()) {
+            mainWindow->maTerminForm()->grab();
+            shownBefore = mainWindow->maTerminForm()->StaticText2->text();
+            QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
+            mainWindow->maTerminForm()->grab();
             shownAfter = MaTermin().MaTerminListBox.join(u'|');
-            QTest::mouseClick(MaTerminForm->CloseBtn, Qt::LeftButton);
-        } else if (&d == TermNeuForm) {
-            TTermNeuRow* row = TermNeuForm->Rows[0];
-            EXPECT_EQ(TermNeuForm->StaticText6->text(), QStringLiteral("Anna Berg"));
+            QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
+        } else if (&d == mainWindow->termNeuForm()) {
+            TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];
+            EXPECT_EQ(mainWindow->termNeuForm()->StaticText6->text(), QStringLiteral("Anna Berg"));
             QTest::keyClick(row->ArtCBox, Qt::Key_Down);
             EXPECT_EQ(row->ArtCBox->currentText(), QStringLiteral("Externer Termin"));
             QTest::mouseClick(row->UzvEdit, Qt::LeftButton);  // opens the picker
@@ -106,25 +99,25 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             QTest::keyClicks(row->BesEdit, "Besprechung");
             QTest::mouseClick(row->TextBtn, Qt::LeftButton);  // the extended description
             EXPECT_EQ(row->TextBtn->text(), QStringLiteral("+Text"));
-            QTest::mouseClick(TermNeuForm->SaveBtn, Qt::LeftButton);
-        } else if (&d == AuswZeitForm) {
+            QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
+        } else if (&d == mainWindow->auswZeitForm()) {
             ClickTile(HourTileRect(PickerSide::From, 9));
             ClickTile(MinuteTileRect(PickerSide::From, 6));  // 30
             ClickTile(HourTileRect(PickerSide::To, 10));
             ClickTile(MinuteTileRect(PickerSide::To, 0));
-            EXPECT_EQ(AuswZeitForm->ZeitraumLabel->text(), QStringLiteral("09:30 - 10:00"));
-            EXPECT_EQ(AuswZeitForm->DauerLabel->text(), QStringLiteral("Dauer  0:30"));
-            QTest::mouseClick(AuswZeitForm->SaveBtn, Qt::LeftButton);
-        } else if (&d == ErwBesForm) {
-            QTest::keyClicks(ErwBesForm->ErwBesOrtEdit, "Raum 1");
-            QTest::keyClicks(ErwBesForm->ErwBesDetailREdit, "Zeile eins");
-            QTest::keyClick(ErwBesForm->ErwBesDetailREdit, Qt::Key_Return);
-            QTest::keyClicks(ErwBesForm->ErwBesDetailREdit, "Zeile zwei");
-            EXPECT_EQ(ErwBesForm->Label7->text(), QStringLiteral("22"));
-            QTest::mouseClick(ErwBesForm->CloseBtn, Qt::LeftButton);
+            EXPECT_EQ(mainWindow->auswZeitForm()->ZeitraumLabel->text(), QStringLiteral("09:30 - 10:00"));
+            EXPECT_EQ(mainWindow->auswZeitForm()->DauerLabel->text(), QStringLiteral("Dauer  0:30"));
+            QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
+        } else if (&d == mainWindow->erwBesForm()) {
+            QTest::keyClicks(mainWindow->erwBesForm()->ErwBesOrtEdit, "Raum 1");
+            QTest::keyClicks(mainWindow->erwBesForm()->ErwBesDetailREdit, "Zeile eins");
+            QTest::keyClick(mainWindow->erwBesForm()->ErwBesDetailREdit, Qt::Key_Return);
+            QTest::keyClicks(mainWindow->erwBesForm()->ErwBesDetailREdit, "Zeile zwei");
+            EXPECT_EQ(mainWindow->erwBesForm()->Label7->text(), QStringLiteral("22"));
+            QTest::mouseClick(mainWindow->erwBesForm()->CloseBtn, Qt::LeftButton);
         }
     });
-    ShowModal(*MaTerminForm);
+    ShowModal(*mainWindow->maTerminForm());
 
     EXPECT_EQ(shownBefore, QStringLiteral("Anna Berg"));
     EXPECT_EQ(shownAfter, QStringLiteral("09301000---E---------------------Besprechung"));
@@ -147,34 +140,34 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
 TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     ZRaum().Min5CBox = false;
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d == AuswZeitForm) {
+        if (&d == mainWindow->auswZeitForm()) {
             ADD_FAILURE() << "keyboard mode opens no picker";
             return;
         }
-        if (&d != TermNeuForm) return;
-        EXPECT_EQ(TermNeuForm->Label32->text(), QStringLiteral("Termine 15min genau"));
-        ClickBox(TermNeuForm->ManEingabeCBox);
+        if (&d != mainWindow->termNeuForm()) return;
+        EXPECT_EQ(mainWindow->termNeuForm()->Label32->text(), QStringLiteral("Termine 15min genau"));
+        ClickBox(mainWindow->termNeuForm()->ManEingabeCBox);
         EXPECT_EQ(TimeButtonsEnabled, 1);
-        TTermNeuRow* row = TermNeuForm->Rows[9];
+        TTermNeuRow* row = mainWindow->termNeuForm()->Rows[9];
         EXPECT_FALSE(row->UzvEdit->isReadOnly());
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
         QTest::mouseClick(row->UzvEdit, Qt::LeftButton);
         QTest::keyClicks(row->UzvEdit, "10");
         QTest::keyClick(row->UzvEdit, Qt::Key_Return);  // on to the next field
-        EXPECT_TRUE(row->UmvEdit->hasFocus() || !TermNeuForm->isActiveWindow());
+        EXPECT_TRUE(row->UmvEdit->hasFocus() || !mainWindow->termNeuForm()->isActiveWindow());
         QTest::keyClicks(row->UmvEdit, "05");
         QTest::keyClicks(row->UzbEdit, "11");
         QTest::keyClicks(row->UmbEdit, "00");
-        QTest::mouseClick(TermNeuForm->SaveBtn, Qt::LeftButton);
-        EXPECT_EQ(TermNeuForm->ErrLabel->text(),
+        QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(mainWindow->termNeuForm()->ErrLabel->text(),
                   QStringLiteral("10. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"));
-        EXPECT_TRUE(TermNeuForm->isVisible());
+        EXPECT_TRUE(mainWindow->termNeuForm()->isVisible());
         // "X" empties the row; cancelling keeps the day as stored.
         QTest::mouseClick(row->DelTSBtn, Qt::LeftButton);
         EXPECT_EQ(row->UzvEdit->text(), QString());
-        ClickBox(TermNeuForm->ZeitVorbelCBox);
-        EXPECT_FALSE(TermNeuForm->ManEingabeCBox->isChecked());
-        QTest::mouseClick(TermNeuForm->CancelBtn, Qt::LeftButton);
+        ClickBox(mainWindow->termNeuForm()->ZeitVorbelCBox);
+        EXPECT_FALSE(mainWindow->termNeuForm()->ManEingabeCBox->isChecked());
+        QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
     LoadDay(QStringLiteral("E08000900bleibt#"));
     NeuTermBtnClick();
@@ -190,17 +183,18 @@ TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
     const ScopedModalHook hook([&](QDialog& d) {
-        if (&d != MaTerminForm) return;
-        MaTerminForm->grab();
+        if (&d != mainWindow->maTerminForm()) return;
+        mainWindow->maTerminForm()->grab();
         EXPECT_EQ(DayListPageCaption(11, MaTermin().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
-        EXPECT_EQ(MaTerminForm->TermUeberSText->text(), QStringLiteral("1 Terminüberschneidung !"));
+        EXPECT_EQ(mainWindow->maTerminForm()->TermUeberSText->text(),
+                  QStringLiteral("1 Terminüberschneidung !"));
         const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
-        Click(MaTerminForm, QPoint(DayListLayout::kLeft + 520, pageTop + 34));
-        MaTerminForm->grab();
+        Click(mainWindow->maTerminForm(), QPoint(DayListLayout::kLeft + 520, pageTop + 34));
+        mainWindow->maTerminForm()->grab();
         EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
         EXPECT_EQ(DayListPageRows().size(), 1);
-        QTest::keyClick(MaTerminForm, Qt::Key_Escape);
+        QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
-    ShowModal(*MaTerminForm);
-    EXPECT_FALSE(MaTerminForm->isVisible());
+    ShowModal(*mainWindow->maTerminForm());
+    EXPECT_FALSE(mainWindow->maTerminForm()->isVisible());
 }

@@ -137,7 +137,7 @@ TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
 
 TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=010001")});
-    TFeiertagForm form;
+    TFeiertagForm form(nullptr);
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(LockExists("~dvconfig.vld"));
     EXPECT_EQ(form.TickedFlags(), QStringLiteral("010001"));
@@ -158,7 +158,7 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
 }
 
 TEST_F(CalendarForms, ExtraFreeDaysOpenFromTheHolidayDialogUnderTheirOwnLock) {
-    TFeiertagForm form;
+    TFeiertagForm form(nullptr);
     ASSERT_TRUE(form.Open());
     int shown = 0;
     ScopedModalHook hook([&](QDialog& dialog) {

@@ -23,22 +23,22 @@ namespace {
 
 class CommandsTest : public VelorinTest {
 protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        MainForm = new TMainForm;
+        mainWindow = std::make_unique<TMainForm>();
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         VelorinTest::TearDown();
     }
     template <class T>
-    static T* Control(const char* name) {
-        return MainForm->findChild<T*>(QString::fromLatin1(name));
+    T* Control(const char* name) {
+        return mainWindow->findChild<T*>(QString::fromLatin1(name));
     }
     // Records the command names run instead of their windows.
     void RecordCommands(const QStringList& names) {
-        for (const QString& n : names) MainForm->SetCommandHandler(n, [this, n] { ran << n; });
+        for (const QString& n : names) mainWindow->SetCommandHandler(n, [this, n] { ran << n; });
     }
     static void Press(QWidget* w, Qt::MouseButton button) { QTest::mousePress(w, button, {}, QPoint(3, 3)); }
     QStringList ran;
@@ -93,7 +93,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
             EXPECT_EQ(w->isEnabled(), c.enabled);
         }
         if (c.menuName) {
-            QAction* a = MainForm->CommandAction(QString::fromLatin1(c.menuName));
+            QAction* a = mainWindow->CommandAction(QString::fromLatin1(c.menuName));
             ASSERT_NE(a, nullptr);
             EXPECT_EQ(a->text(), QString::fromUtf8(c.menu));
             EXPECT_EQ(a->isEnabled(), c.enabled);
@@ -103,7 +103,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
 
 TEST_F(CommandsTest, ADisabledCommandKeepsItsHintAndIsEnabledByItsHandler) {
     auto* button = Control<QToolButton>("JahrKalSBtn");
-    QAction* menu = MainForm->CommandAction("JahrKalSBtn");
+    QAction* menu = mainWindow->CommandAction("JahrKalSBtn");
     button->click();
     menu->trigger();
     EXPECT_TRUE(ran.isEmpty());
@@ -116,7 +116,7 @@ TEST_F(CommandsTest, ADisabledCommandKeepsItsHintAndIsEnabledByItsHandler) {
     menu->trigger();
     EXPECT_EQ(ran, QStringList({"JahrKalSBtn", "JahrKalSBtn"}));
 
-    MainForm->SetCommandHandler("JahrKalSBtn", nullptr);
+    mainWindow->SetCommandHandler("JahrKalSBtn", nullptr);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(menu->isEnabled());
 }
@@ -165,18 +165,18 @@ TEST_F(CommandsTest, ImageToolbarsByPositionIncludingTheGaps) {
     }
     // Leaving the image keeps the last button until the next move over it.
     ran.clear();
-    MainForm->SchalterleisteG12_1ImageMouseMove(50);
-    MainForm->SchalterleisteG12_1ImageClick();
+    mainWindow->SchalterleisteG12_1ImageMouseMove(50);
+    mainWindow->SchalterleisteG12_1ImageClick();
     EXPECT_EQ(ran, QStringList{"MenuWoche"});
 }
 
 TEST_F(CommandsTest, ClipboardCaptionByButtonAndContent) {
     RecordCommands({"ZwiAblageSBtn", "PickClipboardTime"});
-    MainForm->ZwAblSText->setText(kEmptyClipboardCaption);
-    EXPECT_EQ(MainForm->ZwAblSText->cursor().shape(), Qt::PointingHandCursor);
-    Press(MainForm->ZwAblSText, Qt::LeftButton);
-    Press(MainForm->ZwAblSText, Qt::RightButton);
-    Press(MainForm->ZwAblSText, Qt::MiddleButton);
+    mainWindow->ZwAblSText->setText(kEmptyClipboardCaption);
+    EXPECT_EQ(mainWindow->ZwAblSText->cursor().shape(), Qt::PointingHandCursor);
+    Press(mainWindow->ZwAblSText, Qt::LeftButton);
+    Press(mainWindow->ZwAblSText, Qt::RightButton);
+    Press(mainWindow->ZwAblSText, Qt::MiddleButton);
     EXPECT_EQ(ran, QStringList{"ZwiAblageSBtn"});
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].text, "Kein Termin in der Zwischenablage !");
@@ -184,18 +184,17 @@ TEST_F(CommandsTest, ClipboardCaptionByButtonAndContent) {
 
     messages.Clear();
     ran.clear();
-    MainForm->ZwAblSText->setText("12.03.2024 Anna 08:00-09:00 Termin");
-    Press(MainForm->ZwAblSText, Qt::RightButton);
-    Press(MainForm->ZwAblSText, Qt::LeftButton);
+    mainWindow->ZwAblSText->setText("12.03.2024 Anna 08:00-09:00 Termin");
+    Press(mainWindow->ZwAblSText, Qt::RightButton);
+    Press(mainWindow->ZwAblSText, Qt::LeftButton);
     EXPECT_EQ(ran, QStringList({"PickClipboardTime", "ZwiAblageSBtn"}));
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
-    TAktPassForm prompt;
-    TMaFilterForm filter;
-    AktPassForm = &prompt;
-    MaFilterForm = &filter;
+    mainWindow->CreateOwnedForms();
+    TAktPassForm& prompt = *mainWindow->aktPassForm();
+    TMaFilterForm& filter = *mainWindow->maFilterForm();
     AktPass().AktPassREdit = StringList{"Hans=mivo"};
     AktPass().purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
@@ -206,14 +205,12 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
                   << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(AktPass().purpose));
     });
     Control<QToolButton>("PWortSBtn")->click();
-    MainForm->CommandAction("MenuFilter")->trigger();
+    mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
     EXPECT_TRUE(AktPass().StaticText1Visible);
     EXPECT_FALSE(AktPass().InfoImageVisible);
-    AktPassForm = nullptr;
-    MaFilterForm = nullptr;
 }
 
 TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {
@@ -232,20 +229,19 @@ TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {
 }
 
 TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
-    TAboutForm about;
-    AboutForm = &about;
+    mainWindow->CreateOwnedForms();
+    TAboutForm& about = *mainWindow->aboutForm();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen) << about.Label1->text()
               << about.VersionLabel->text();
     });
-    MainForm->CommandAction("MenuInfo")->trigger();
+    mainWindow->CommandAction("MenuInfo")->trigger();
     const QString version = QStringLiteral(VELORIN_VERSION).left(10);
     EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + Main().BuildText,
                                   version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
     EXPECT_TRUE(Main().BuildText.startsWith("VMF "));
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
-    AboutForm = nullptr;
 }
 
 TEST(HelpTopic, ByViewMode) {

@@ -29,27 +29,25 @@ namespace {
 // The main window's first show with the data-folder dialog answered by a hook.
 class FirstShowTest : public VelorinTest {
 protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
         DataFolderPath.clear();
-        MainForm = new TMainForm;
-        MaOpenForm = new TMaOpenForm;
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->CreateOwnedForms();
     }
     void TearDown() override {
-        delete MaOpenForm;
-        MaOpenForm = nullptr;
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         VelorinTest::TearDown();
     }
     // Shows the main window; answer fills in the data-folder dialog each time it shows.
     void ShowMain(std::function<void(TMaOpenForm&)> answer) {
         ScopedModalHook hook([this, answer](QDialog& d) {
             ++dialogShows;
-            ASSERT_EQ(&d, MaOpenForm);
-            if (answer) answer(*MaOpenForm);
+            ASSERT_EQ(&d, mainWindow->maOpenForm());
+            if (answer) answer(*mainWindow->maOpenForm());
         });
-        MainForm->show();
+        mainWindow->show();
     }
     void MakeDataFolder(const QStringList& config = {"dbversion=13081"}) {
         ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
@@ -57,7 +55,7 @@ protected:
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
     }
     QWidget* Control(const char* name) const {
-        return MainForm->findChild<QWidget*>(QString::fromLatin1(name));
+        return mainWindow->findChild<QWidget*>(QString::fromLatin1(name));
     }
     int dialogShows = 0;
 };
@@ -82,18 +80,18 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("directory"), folder);
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvma3.vld"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvbackup.vld"));
-    EXPECT_EQ(MainForm->windowTitle(), "VELORIN " + folder + "/");
+    EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + folder + "/");
     EXPECT_EQ(FirstShowDone, 1);
     EXPECT_TRUE(Main().BuildText.endsWith(" 3"));
     EXPECT_EQ(TodayWeekNumber, 11);  // 12 March 2024
-    EXPECT_TRUE(MainForm->Timer1->isActive());
+    EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
 
 TEST_F(FirstShowTest, CancelWithoutAFolderEndsTheProgram) {
     ShowMain([](TMaOpenForm& d) { d.CancelBtn->click(); });
     EXPECT_EQ(messages.Texts(), QStringList{"Programm wird beendet"});
     EXPECT_TRUE(ProgramEndRequested());
-    EXPECT_EQ(MainForm->y(), 2000);
+    EXPECT_EQ(mainWindow->y(), 2000);
     EXPECT_EQ(TodayWeekNumber, 99);  // nothing painted
 }
 
@@ -105,7 +103,7 @@ TEST_F(FirstShowTest, DirectoryWithoutAUsableFolderShowsTheDialog) {
         dialogShows = 0;
         ShowMain([](TMaOpenForm& d) { d.CancelBtn->click(); });
         EXPECT_EQ(dialogShows, 1) << directory.toStdString();
-        MainForm->hide();
+        mainWindow->hide();
     }
 }
 
@@ -115,7 +113,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
 
     EXPECT_EQ(dialogShows, 0);
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(MainForm->windowTitle(), "VELORIN " + dataFolder.chopped(1));
+    EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + dataFolder.chopped(1));
     EXPECT_EQ(EmployeeFilePath, dataFolder + "dvma3.vld");
     EXPECT_EQ(qobject_cast<QLabel*>(Control("FirmaSText"))->text(), " Muster GmbH");
     EXPECT_TRUE(Control("SchluesselImage")->isVisible());
@@ -123,7 +121,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
     // The ticker is on for a fresh workstation: its frame shows and the window grows.
     EXPECT_TRUE(Control("TickerBevel")->isVisible());
-    EXPECT_EQ(MainForm->height(), 586 + 76);
+    EXPECT_EQ(mainWindow->height(), 586 + 76);
     EXPECT_EQ(qobject_cast<QToolButton*>(Control("TickerSBtn"))->text(), "Terminticker aus");
     EXPECT_EQ(Steuer().AnzMapsCBox, RowsPerPageIndex);
     EXPECT_FALSE(Steuer().BreiteMainItems.isEmpty());
@@ -138,8 +136,9 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         FirstShowDone = 0;
         EmployeeFilePath.clear();
         Poll().AnzMaSTextCaption.clear();
-        delete MainForm;
-        MainForm = new TMainForm;
+        mainWindow.reset();
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->CreateOwnedForms();
         if (fromSettings) {
             MakeDataFolder();
         } else {
@@ -160,7 +159,7 @@ TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {
     const QString build = Main().BuildText;
     QFile::remove(dataFolder + "dvbackup.vld");
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Neu"});
-    MainForm->hide();
+    mainWindow->hide();
     ShowMain(nullptr);
 
     EXPECT_EQ(Main().BuildText, build);
@@ -193,7 +192,7 @@ TEST_F(FirstShowTest, UnreadableFolderIsLeftAloneAndTheDialogComes) {
     EXPECT_EQ(messages.Texts().last(), "Programm wird beendet");
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(FolderFiles(dataFolder), before);
-    EXPECT_FALSE(MainForm->Timer1->isActive());
+    EXPECT_FALSE(mainWindow->Timer1->isActive());
 }
 
 // Every start puts the window where the last close left it; a position on no
@@ -205,33 +204,34 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
         return QPoint(registry.ReadString("main_left").toInt(), registry.ReadString("main_top").toInt());
     };
     auto restart = [this] {
-        delete MainForm;
+        mainWindow.reset();
         ResetOpeningState();
         Main().SettingsSavedOnClose = 0;
-        MainForm = new TMainForm;
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->CreateOwnedForms();
         ShowMain(nullptr);
     };
     restart();
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
     // Left 100 where the window fits beside it, else 40.
-    const QPoint defaultPlace = MainForm->pos();
+    const QPoint defaultPlace = mainWindow->pos();
     EXPECT_EQ(defaultPlace.y(), primary.y() + 8);
     const QPoint moved(primary.x() + 40, primary.y() + 200);
     for (const QPoint moveTo : {QPoint(), QPoint(), QPoint(), moved, QPoint()}) {
-        if (!moveTo.isNull()) MainForm->move(moveTo);
-        const QPoint shown = MainForm->pos();
-        MainForm->close();
+        if (!moveTo.isNull()) mainWindow->move(moveTo);
+        const QPoint shown = mainWindow->pos();
+        mainWindow->close();
         EXPECT_EQ(stored(), shown);
         restart();
-        EXPECT_EQ(MainForm->pos(), shown);
+        EXPECT_EQ(mainWindow->pos(), shown);
     }
-    EXPECT_EQ(MainForm->pos(), moved);
+    EXPECT_EQ(mainWindow->pos(), moved);
 
     for (const QPoint offScreen : {QPoint(primary.right() + 500, 200), QPoint(99, -12), QPoint(-900, 300)}) {
         Registry(Registry::Key::Velorin).WriteString("main_left", QString::number(offScreen.x()));
         Registry(Registry::Key::Velorin).WriteString("main_top", QString::number(offScreen.y()));
         restart();
-        EXPECT_EQ(MainForm->pos(), defaultPlace) << offScreen.x() << "," << offScreen.y();
+        EXPECT_EQ(mainWindow->pos(), defaultPlace) << offScreen.x() << "," << offScreen.y();
     }
     EXPECT_EQ(dialogShows, 0);
 }
@@ -242,7 +242,7 @@ TEST_F(FirstShowTest, IdleHandlerActsOnceAfterTheFirstShow) {
     QEventLoop loop;
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_TRUE(MainForm->idleHandlerDone);
+    EXPECT_TRUE(mainWindow->idleHandlerDone);
 }
 
 TEST_F(FirstShowTest, FolderButtonFillsThePath) {
@@ -251,14 +251,14 @@ TEST_F(FirstShowTest, FolderButtonFillsThePath) {
         EXPECT_EQ(root, "Desktop");
         return std::optional<QString>(dataFolder);
     });
-    MaOpenForm->FormShow();
-    MaOpenForm->OrdnerBtn->click();
-    EXPECT_EQ(MaOpenForm->Edit1->text(), dataFolder);
+    mainWindow->maOpenForm()->FormShow();
+    mainWindow->maOpenForm()->OrdnerBtn->click();
+    EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), dataFolder);
 
     InstallFolderPicker(
         [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
-    MaOpenForm->Edit1->setText("bleibt");
-    MaOpenForm->OrdnerBtn->click();
-    EXPECT_EQ(MaOpenForm->Edit1->text(), "bleibt");
+    mainWindow->maOpenForm()->Edit1->setText("bleibt");
+    mainWindow->maOpenForm()->OrdnerBtn->click();
+    EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), "bleibt");
     InstallFolderPicker(nullptr);
 }

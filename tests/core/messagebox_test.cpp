@@ -135,7 +135,7 @@ TEST_F(MessageWindowsTest, BoxShowsCutTextWithItsCaptionAndSize) {
         box.NeinBtn->click();
     });
     EXPECT_EQ(ShowMessageDialog(text), 0);
-    EXPECT_EQ(ZeigeNachrichtForm->MessageText, text);
+    EXPECT_EQ(mainWindow->zeigeNachrichtForm()->MessageText, text);
 }
 
 TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
@@ -149,7 +149,7 @@ TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
     EXPECT_EQ(AskUser(QStringLiteral("erste Frage"), 10), 1);
     EXPECT_EQ(inner, 99);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(ZeigeNachrichtForm->MessageText, QStringLiteral("erste Frage"));
+    EXPECT_EQ(mainWindow->zeigeNachrichtForm()->MessageText, QStringLiteral("erste Frage"));
 }
 
 TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
@@ -176,7 +176,7 @@ TEST_F(MessageWindowsTest, NoticeOkAllowsOverwritingOnlyForTheOverwriteQuestion)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.purpose)) + " " + c.close);
         Main().clipboardOverwriteAllowed = false;
-        TZeigeBotschaftForm& notice = *ZeigeBotschaftForm;
+        TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
         notice.purpose = c.purpose;
         notice.OKBtn->setText(QStringLiteral("&Ja"));
         notice.AbbruchBtn->show();
@@ -209,7 +209,7 @@ TEST_F(MessageWindowsTest, CannedNoticesSetTextHeightAndPicture) {
     const Case cases[] = {{&TZeigeBotschaftForm::ShowNoSyncNotice, NoSyncNotice(), true},
                           {&TZeigeBotschaftForm::ShowChooseEmployeeNotice, ChooseEmployeeNotice(), false},
                           {&TZeigeBotschaftForm::ShowNoSyncReasons, NoSyncReasons(), false}};
-    TZeigeBotschaftForm& notice = *ZeigeBotschaftForm;
+    TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
     for (const Case& c : cases) {
         (notice.*c.prepare)();
         bool checked = false;
@@ -234,7 +234,7 @@ TEST_F(MessageWindowsTest, CannedNoticesSetTextHeightAndPicture) {
 
 // The account look: fixed pitch, taller text and the colour chip, all undone on closing.
 TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
-    TZeigeBotschaftForm& notice = *ZeigeBotschaftForm;
+    TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
     const QFont startFont = notice.BotschaftLabel->font();
     NoticeLook& look = NextNoticeLook();
     look.AccountLook = true;
@@ -281,7 +281,7 @@ TEST(CannedNotices, ExactTexts) {
 }
 
 TEST_F(MessageWindowsTest, TimeRecordingWindowIsReadOnlyCourier) {
-    TLBoxMessageForm& f = *LBoxMessageForm;
+    TLBoxMessageForm& f = *mainWindow->lBoxMessageForm();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("  Zeiterfassung"));
     EXPECT_TRUE(f.MessageREdit->isReadOnly());
     EXPECT_EQ(f.MessageREdit->font().styleHint(), QFont::TypeWriter);
@@ -294,7 +294,7 @@ TEST_F(MessageWindowsTest, TimeRecordingWindowIsReadOnlyCourier) {
 TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     int innerFlagAfter = -1;
     ScopedModalHook hook([&](QDialog& d) {
-        if (&d == LBoxMessageForm) {
+        if (&d == mainWindow->lBoxMessageForm()) {
             ShowMessageDialog(QStringLiteral("innen"));
             innerFlagAfter = Main().NoModalDialogOpen;
             d.close();
@@ -302,7 +302,7 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
             d.close();
         }
     });
-    ShowModal(*LBoxMessageForm);
+    ShowModal(*mainWindow->lBoxMessageForm());
     EXPECT_EQ(innerFlagAfter, 0);
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
 }

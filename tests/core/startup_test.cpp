@@ -27,16 +27,16 @@
 
 class MainWindowTest : public VelorinTest {
 protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         VelorinTest::TearDown();
     }
 };
 
 TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
-    MainForm = new TMainForm;
-    TMainForm& f = *MainForm;
+    mainWindow = std::make_unique<TMainForm>();
+    TMainForm& f = *mainWindow;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("VELORIN"));
     EXPECT_EQ(f.minimumWidth(), 852);
     EXPECT_EQ(f.maximumWidth(), 852);
@@ -76,12 +76,14 @@ TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
 
 TEST_F(MainWindowTest, StoredVerticalLayout) {
     Registry(Registry::Key::Velorin).WriteString(QStringLiteral("anordnung"), QStringLiteral("1"));
-    MainForm = new TMainForm;
-    EXPECT_EQ(MainForm->width(), 1100);
-    EXPECT_EQ(MainForm->minimumHeight(), 840);
+    mainWindow = std::make_unique<TMainForm>();
+    EXPECT_EQ(mainWindow->width(), 1100);
+    EXPECT_EQ(mainWindow->minimumHeight(), 840);
     EXPECT_EQ(RowsPerPage, 25);
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("B6Label"))->text(), QStringLiteral("Abt./Filter"));
-    EXPECT_EQ(MainForm->findChild<QWidget*>(QStringLiteral("Panel7"))->geometry(), QRect(16, 666, 236, 114));
+    EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("B6Label"))->text(),
+              QStringLiteral("Abt./Filter"));
+    EXPECT_EQ(mainWindow->findChild<QWidget*>(QStringLiteral("Panel7"))->geometry(),
+              QRect(16, 666, 236, 114));
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
@@ -93,9 +95,9 @@ TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
         shown << box->windowTitle() + QStringLiteral("|") + box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    MainForm = new TMainForm;
+    mainWindow = std::make_unique<TMainForm>();
     EXPECT_EQ(shown, QStringList{QStringLiteral("VELORIN|Registrierung kann nicht gelesen werden [975]")});
-    EXPECT_EQ(MainForm->width(), 852);
+    EXPECT_EQ(mainWindow->width(), 852);
     EXPECT_EQ(RowsPerPage, 8);
     EXPECT_TRUE(messages.Shown().empty());  // not the program's own box: it does not exist yet
 }

@@ -139,6 +139,7 @@ TEST_F(WaysOutTest, UnwritableSettingsAreToldAndTheWayOutGoesOn) {
 
 class MainWaysOutTest : public WaysOutTest {
 protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         WaysOutTest::SetUp();
         SetCommandRunner([this](const QString& program, const QStringList& arguments) {
@@ -146,17 +147,16 @@ protected:
             settingsAtCommand = Stored("main_top");
             return 0;
         });
-        MainForm = new TMainForm;
+        mainWindow = std::make_unique<TMainForm>();
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         SetCommandRunner(nullptr);
         TrySetStyle(kStyleWindows);
         WaysOutTest::TearDown();
     }
-    static QAction* TrayItem(const QString& text) {
-        for (QAction* a : MainForm->TrayMenu->actions())
+    QAction* TrayItem(const QString& text) {
+        for (QAction* a : mainWindow->TrayMenu->actions())
             if (a->text() == text) return a;
         return nullptr;
     }
@@ -165,9 +165,9 @@ protected:
 };
 
 TEST_F(MainWaysOutTest, EveryWayOutWritesOnceAndEndsTheProgram) {
-    const QString top = QString::number(MainForm->y());
-    MainForm->MenuClose->trigger();  // "Programm &schließen"
-    EXPECT_EQ(MainForm->MenuClose->text(), "Programm &schließen");
+    const QString top = QString::number(mainWindow->y());
+    mainWindow->MenuClose->trigger();  // "Programm &schließen"
+    EXPECT_EQ(mainWindow->MenuClose->text(), "Programm &schließen");
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(Stored("main_top"), top);
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
@@ -175,7 +175,7 @@ TEST_F(MainWaysOutTest, EveryWayOutWritesOnceAndEndsTheProgram) {
     // Closing the window afterwards writes nothing again.
     Registry(Registry::Key::Velorin).DeleteValue("main_top");
     WriteDataFile("dvanwe.vld", {"Anna=in"});
-    MainForm->close();
+    mainWindow->close();
     TrayItem("Beenden")->trigger();
     EXPECT_EQ(Stored("main_top"), "<none>");
     EXPECT_EQ(Presence(), QStringList{"Anna=in"});
@@ -186,13 +186,13 @@ TEST_F(MainWaysOutTest, AHeldPresenceLockDoesNotKeepTheProgramRunning) {
     QFile lock(DataPath("~dvanwe.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    MainForm->ExitProgram();
+    mainWindow->ExitProgram();
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
 }
 
 TEST_F(MainWaysOutTest, TheWindowsCloseBox) {
-    MainForm->close();
+    mainWindow->close();
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
     EXPECT_NE(Stored("main_left"), "<none>");
@@ -200,74 +200,72 @@ TEST_F(MainWaysOutTest, TheWindowsCloseBox) {
 
 TEST_F(MainWaysOutTest, TheTrayMenu) {
     QStringList items;
-    for (QAction* a : MainForm->TrayMenu->actions()) items << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : mainWindow->TrayMenu->actions()) items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, QStringList({"VELORIN öffnen", "-", "Beenden", "Beenden + PC herunterfahren"}));
-    EXPECT_EQ(MainForm->TrayIcon1->toolTip(), "VELORIN mit Linksklick öffnen  |  Menü mit Rechtsklick öffnen");
+    EXPECT_EQ(mainWindow->TrayIcon1->toolTip(),
+              "VELORIN mit Linksklick öffnen  |  Menü mit Rechtsklick öffnen");
     TrayItem("Beenden")->trigger();
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 }
 
 TEST_F(MainWaysOutTest, PowerOffRunsTheCommandFirstThenCloses) {
-    MainForm->show();
+    mainWindow->show();
     TrayItem("Beenden + PC herunterfahren")->trigger();
     EXPECT_EQ(commands, QStringList{"systemctl poweroff"});
     EXPECT_EQ(settingsAtCommand, "<none>");  // the settings follow the command
     EXPECT_NE(Stored("main_top"), "<none>");
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
     EXPECT_TRUE(ProgramEndRequested());
-    EXPECT_FALSE(MainForm->isVisible());
+    EXPECT_FALSE(mainWindow->isVisible());
 }
 
 TEST_F(MainWaysOutTest, IntoTheNotificationAreaAndBack) {
-    MainForm->show();
-    MainForm->InTrayLegenSBtnClick();
+    mainWindow->show();
+    mainWindow->InTrayLegenSBtnClick();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        EXPECT_FALSE(MainForm->isVisible());
-        EXPECT_TRUE(MainForm->TrayIcon1->isVisible());
+        EXPECT_FALSE(mainWindow->isVisible());
+        EXPECT_TRUE(mainWindow->TrayIcon1->isVisible());
     } else {
-        EXPECT_TRUE(MainForm->isMinimized());  // nowhere to go: only down to the task bar
+        EXPECT_TRUE(mainWindow->isMinimized());  // nowhere to go: only down to the task bar
     }
-    MainForm->TrayIcon1Click();
-    EXPECT_TRUE(MainForm->isVisible());
-    EXPECT_FALSE(MainForm->isMinimized());
-    EXPECT_FALSE(MainForm->TrayIcon1->isVisible());
+    mainWindow->TrayIcon1Click();
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_FALSE(mainWindow->isMinimized());
+    EXPECT_FALSE(mainWindow->TrayIcon1->isVisible());
 }
 
 TEST_F(MainWaysOutTest, StyleSwitchIsRememberedAtTheEnd) {
-    EXPECT_TRUE(MainForm->SubMenuStilWindows->isChecked());
-    MainForm->SubMenuStilWindows->trigger();  // the style in use: nothing happens
+    EXPECT_TRUE(mainWindow->SubMenuStilWindows->isChecked());
+    mainWindow->SubMenuStilWindows->trigger();  // the style in use: nothing happens
     EXPECT_EQ(Main().StyleChanged, 0);
-    MainForm->SubMenuStilGrau->trigger();
+    mainWindow->SubMenuStilGrau->trigger();
     EXPECT_EQ(ActiveStyleName(), kStyleGrey);
-    EXPECT_TRUE(MainForm->SubMenuStilGrau->isChecked());
-    EXPECT_FALSE(MainForm->SubMenuStilWindows->isChecked());
-    MainForm->SubMenuStilWindows->trigger();
-    MainForm->SubMenuStilGrau->trigger();
+    EXPECT_TRUE(mainWindow->SubMenuStilGrau->isChecked());
+    EXPECT_FALSE(mainWindow->SubMenuStilWindows->isChecked());
+    mainWindow->SubMenuStilWindows->trigger();
+    mainWindow->SubMenuStilGrau->trigger();
     EXPECT_EQ(Main().StyleChanged, 1);
-    MainForm->ExitProgram();
+    mainWindow->ExitProgram();
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
 
 TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
-    TSteuerForm settings;
-    SteuerForm = &settings;
-    TMaOpenForm folders;
-    MaOpenForm = &folders;
+    mainWindow->CreateOwnedForms();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(NewDataFolderMode) + u':' +
                      QString::number(Main().NoModalDialogOpen);
     });
     NewDataFolderMode = 1;
-    MainForm->MenuOpen->trigger();
-    MainForm->MenuEinstell->trigger();
+    mainWindow->MenuOpen->trigger();
+    mainWindow->MenuEinstell->trigger();
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
-    EXPECT_EQ(MainForm->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
-    EXPECT_EQ(MainForm->MenuEinstell->text(), "&Einstellungen");
+    EXPECT_EQ(mainWindow->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
+    EXPECT_EQ(mainWindow->MenuEinstell->text(), "&Einstellungen");
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
 
-    auto* bar = MainForm->findChild<QLabel*>("SchalterleisteG12_2Image");
+    auto* bar = mainWindow->findChild<QLabel*>("SchalterleisteG12_2Image");
     const auto clickAt = [bar](int x) {
         QTest::mouseMove(bar, QPoint(x, 15));
         QMouseEvent move(QEvent::MouseMove, QPointF(x, 15), bar->mapToGlobal(QPointF(x, 15)), Qt::NoButton,
@@ -289,8 +287,6 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 
-    SteuerForm = nullptr;
-    MaOpenForm = nullptr;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ namespace {
 // calls are replaced by entries in a log.
 class ClickDispatch : public PlannerTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         PlannerTest::SetUp();
         ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
@@ -42,9 +43,9 @@ class ClickDispatch : public PlannerTest {
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
         Steuer() = SteuerState{};
         Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = Steuer().CBoxWocMinus = Steuer().CBoxWocPlus = false;
-        MainForm = new TMainForm;
-        MainForm->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+        mainWindow = std::make_unique<TMainForm>();
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         TickerHeight = 76;
         ResetTickerState();
         ResetHoverState();
@@ -72,8 +73,7 @@ class ClickDispatch : public PlannerTest {
         InstallContactCardShower([this](const ContactCard& card) { log << "karte " + card.MaSText; });
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         ResetClickActions();
         ClickWindows() = ClickWindowHooks{};
         InstallContactCardShower(nullptr);
@@ -110,7 +110,7 @@ class ClickDispatch : public PlannerTest {
         Qt::KeyboardModifiers modifiers;
         if (flags.contains(u'S')) modifiers |= Qt::ShiftModifier;
         if (flags.contains(u'C')) modifiers |= Qt::ControlModifier;
-        QWidget* area = MainForm->centralWidget();
+        QWidget* area = mainWindow->centralWidget();
         if (buttons == Qt::LeftButton || buttons == Qt::RightButton || buttons == Qt::MiddleButton) {
             QTest::mouseClick(area, Qt::MouseButton(int(buttons)), modifiers, p);
         } else {  // the right button pressed while the left one is held
@@ -242,8 +242,8 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
 
 // The overwrite question in the notice window; a refused copy keeps the clipboard's state.
 TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
-    ZeigeBotschaftForm = new TZeigeBotschaftForm;
-    InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+    mainWindow->CreateOwnedForms();
+    InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
     FormMouseMove(x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
@@ -265,9 +265,11 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         Main().clipboardOverwriteAllowed = false;
         QString asked;
         ScopedModalHook hook([&](QDialog&) {
-            asked = ZeigeBotschaftForm->BotschaftLabel->text();
-            EXPECT_EQ(ZeigeBotschaftForm->OKBtn->text(), QStringLiteral("&Ja"));
-            (std::string(c.answer) == "ja" ? ZeigeBotschaftForm->OKBtn : ZeigeBotschaftForm->AbbruchBtn)->click();
+            asked = mainWindow->zeigeBotschaftForm()->BotschaftLabel->text();
+            EXPECT_EQ(mainWindow->zeigeBotschaftForm()->OKBtn->text(), QStringLiteral("&Ja"));
+            (std::string(c.answer) == "ja" ? mainWindow->zeigeBotschaftForm()->OKBtn
+                                           : mainWindow->zeigeBotschaftForm()->AbbruchBtn)
+                ->click();
         });
         Press(at, "SL");
         EXPECT_EQ(asked, kOverwriteClipboardQuestion);
@@ -284,8 +286,6 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     Main().clipboardOverwriteAllowed = true;
     Press(at, "SR");
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
-    delete ZeigeBotschaftForm;
-    ZeigeBotschaftForm = nullptr;
 }
 
 // Mini calendar, legend and the name field's parts.
@@ -324,7 +324,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
         ASSERT_EQ(ellipses.size(), 1);
         EXPECT_EQ(QRect(ellipses[0].x1, ellipses[0].y1, 4, 4), QRect(q.x() + 28, q.y() + offset, 4, 4));
     }
-    MainForm->PlannerSurface->BindViewCanvas();
+    mainWindow->PlannerSurface->BindViewCanvas();
 
     struct Part {
         int dx;
@@ -371,7 +371,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
     const QPoint koch(GridLeft - 6, Yr(2) + 4);
     Press(koch, "L");
     EXPECT_EQ(Lines("dvanwe.vld"), (QStringList{"MAYER=in", "KOCH=in"}));
-    EXPECT_EQ(MainForm->PlannerSurface->Image().pixel(GridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(GridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
     Press(koch, "R");
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
     EXPECT_FALSE(QFile::exists(DataPath("~dvanwe.vld")));

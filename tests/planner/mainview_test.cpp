@@ -18,9 +18,9 @@ namespace {
 
 class PlannerScreenshot : public PlannerTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         PlannerTest::TearDown();
     }
     // The fixture as a data folder, opened by a shown main window of that layout.
@@ -35,13 +35,13 @@ class PlannerScreenshot : public PlannerTest {
     Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
     Steuer() = SteuerState{};
 
-    MainForm = new TMainForm;
-    MainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    mainWindow = std::make_unique<TMainForm>();
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
 
-    static QAction* MenuEntry(const QString& caption) {
-        for (QAction* menu : MainForm->menuBar()->actions())
+    QAction* MenuEntry(const QString& caption) {
+        for (QAction* menu : mainWindow->menuBar()->actions())
             if (menu->menu())
                 for (QAction* a : menu->menu()->actions())
                     if (a->text() == caption) return a;
@@ -50,9 +50,9 @@ class PlannerScreenshot : public PlannerTest {
 
     // What the view painted where the legend writes "Schnelleingabe" shows in the
     // window, and nothing it painted lies under the build caption.
-    static void ExpectLegendCaptionUncovered() {
-        const QImage painted = MainForm->PlannerSurface->Image();
-        const QImage shown = MainForm->centralWidget()->grab().toImage();
+    void ExpectLegendCaptionUncovered() {
+        const QImage painted = mainWindow->PlannerSurface->Image();
+        const QImage shown = mainWindow->centralWidget()->grab().toImage();
         const QPoint quick = LegendGroupOrigin(4);
         int inked = 0, hidden = 0;
         for (int y = quick.y() - 15; y < quick.y() - 1; ++y)
@@ -63,7 +63,7 @@ class PlannerScreenshot : public PlannerTest {
             }
         EXPECT_GT(inked, 30);
         EXPECT_EQ(hidden, 0);
-        const QRect build = MainForm->BuildSText->geometry();
+        const QRect build = mainWindow->BuildSText->geometry();
         int under = 0;
         for (int y = build.top(); y <= build.bottom(); ++y)
             for (int x = build.left(); x <= build.right(); ++x)
@@ -81,17 +81,17 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
     OpenFixtureWindow();
     if (HasFatalFailure()) return;
 
-    const QImage shot = MainForm->grab().toImage();
+    const QImage shot = mainWindow->grab().toImage();
     QDir().mkpath(QStringLiteral("artefacts"));
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("artefacts/planner_month_view.png"));
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
     std::printf("screenshot: %s\n", qPrintable(path));
 
     // The first show painted through the view: the header tile, a vacation bar, the page caption.
-    const QImage& backing = MainForm->PlannerSurface->Image();
+    const QImage& backing = mainWindow->PlannerSurface->Image();
     EXPECT_NE(backing.pixel(GridLeft, GridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
+    EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
 }
 
@@ -100,11 +100,11 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     OpenFixtureWindow();
     if (HasFatalFailure()) return;
     QDir().mkpath(QStringLiteral("artefacts"));
-    auto save = [](const char* name) {
-        MainForm->update();
+    auto save = [this](const char* name) {
+        mainWindow->update();
         QCoreApplication::processEvents();
         const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(name));
-        EXPECT_TRUE(MainForm->grab().toImage().save(path)) << path.toStdString();
+        EXPECT_TRUE(mainWindow->grab().toImage().save(path)) << path.toStdString();
         std::printf("screenshot: %s\n", qPrintable(path));
     };
 
@@ -113,7 +113,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     EXPECT_EQ(ViewMode, 0);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
-    const QImage& backing = MainForm->PlannerSurface->Image();
+    const QImage& backing = mainWindow->PlannerSurface->Image();
     const int x = DayAreaLeft() + (SlotOf(900) - SlotOf(ViewHoursFrom)) * Geometry().DaySlotWidth + 4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
 
@@ -157,7 +157,9 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
     };
     const QStringList months = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    auto label = [](const char* name) { return MainForm->findChild<QLabel*>(QString::fromLatin1(name)); };
+    auto label = [this](const char* name) {
+        return mainWindow->findChild<QLabel*>(QString::fromLatin1(name));
+    };
     for (const Case& k : cases) {
         for (const bool byMenu : {false, true}) {
             if (byMenu && !k.menu) continue;
@@ -166,15 +168,15 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
             ShownMonth = k.month;
             ShownDay = k.day;
             ViewMode = k.mode;
-            MainForm->PaintCurrentView();
-            MainForm->UpdateDateCaptions();
+            mainWindow->PaintCurrentView();
+            mainWindow->UpdateDateCaptions();
             if (byMenu) {
                 QAction* entry = MenuEntry(QString::fromUtf8(k.menu));
                 ASSERT_NE(entry, nullptr);
                 ASSERT_TRUE(entry->isEnabled());
                 entry->trigger();
             } else {
-                auto* button = MainForm->findChild<QToolButton*>(QString::fromLatin1(k.button));
+                auto* button = mainWindow->findChild<QToolButton*>(QString::fromLatin1(k.button));
                 ASSERT_NE(button, nullptr);
                 ASSERT_TRUE(button->isVisible());
                 ASSERT_TRUE(button->isEnabled());
@@ -187,7 +189,8 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
             EXPECT_EQ(label("ZeigMonatSText")->text(), months[shown.month() - 1]);
             EXPECT_EQ(label("ZeigJahrSText")->text(), QString::number(shown.year()));
             for (const char* week : {"WocM_SBtn", "WocP_SBtn"})
-                EXPECT_EQ(MainForm->findChild<QWidget*>(QString::fromLatin1(week))->isVisible(), k.shownMode == 2)
+                EXPECT_EQ(mainWindow->findChild<QWidget*>(QString::fromLatin1(week))->isVisible(),
+                          k.shownMode == 2)
                     << week;
         }
     }
@@ -208,13 +211,13 @@ TEST_F(PlannerScreenshot, PageCaptionAndNotificationAreaButton) {
     OpenFixtureWindow();
     if (HasFatalFailure()) return;
     messages.Clear();
-    QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("SeiteSText")), Qt::LeftButton);
+    QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("SeiteSText")), Qt::LeftButton);
     EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
     messages.Clear();
 
-    auto* tray = MainForm->findChild<QToolButton*>(QStringLiteral("InTrayLegenSBtn"));
+    auto* tray = mainWindow->findChild<QToolButton*>(QStringLiteral("InTrayLegenSBtn"));
     ASSERT_NE(tray, nullptr);
     EXPECT_EQ(tray->toolTip(), QStringLiteral("Verkleinern in SysTray (Taskleiste rechter Bereich)"));
     QTest::mouseClick(tray, Qt::LeftButton);
-    EXPECT_TRUE(MainForm->isMinimized() || MainForm->isHidden());
+    EXPECT_TRUE(mainWindow->isMinimized() || mainWindow->isHidden());
 }

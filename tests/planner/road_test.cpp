@@ -34,6 +34,7 @@ namespace {
 
 class Road : public VelorinTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
         // The safeguard copy of a save goes to the Documents folder: never the real one.
@@ -42,12 +43,12 @@ class Road : public VelorinTest {
         DataFolderPath.clear();
         folder = tempRoot.path() + QStringLiteral("/planer");
         QDir().mkpath(folder);
-        CreateForms();
+        mainWindow = CreateForms();
         hook = std::make_unique<ScopedModalHook>([this](QDialog& d) { OnDialog(d); });
     }
     void TearDown() override {
         hook.reset();
-        DestroyForms();
+        DestroyForms(std::move(mainWindow));
         qputenv("HOME", savedHome);
         VelorinTest::TearDown();
     }
@@ -56,9 +57,10 @@ class Road : public VelorinTest {
     // answered "Ja"/"OK" and recorded, the others run the step's script.
     void OnDialog(QDialog& d) {
         ++shows[d.metaObject()->className()];
-        if (&d == ZeigeNachrichtForm) {
-            asked << ZeigeNachrichtForm->Label1->text();
-            (ZeigeNachrichtForm->ButtonKind == 0 ? ZeigeNachrichtForm->NeinBtn : ZeigeNachrichtForm->JaBtn)
+        if (&d == mainWindow->zeigeNachrichtForm()) {
+            asked << mainWindow->zeigeNachrichtForm()->Label1->text();
+            (mainWindow->zeigeNachrichtForm()->ButtonKind == 0 ? mainWindow->zeigeNachrichtForm()->NeinBtn
+                                                               : mainWindow->zeigeNachrichtForm()->JaBtn)
                 ->click();
             return;
         }
@@ -76,7 +78,7 @@ class Road : public VelorinTest {
         QTest::keyClick(edit, Qt::Key_Return);
     }
     QAction* MenuAction(const QString& caption) const {
-        for (QAction* menu : MainForm->menuBar()->actions())
+        for (QAction* menu : mainWindow->menuBar()->actions())
             if (menu->menu())
                 for (QAction* a : menu->menu()->actions())
                     if (a->text() == caption) return a;
@@ -84,8 +86,8 @@ class Road : public VelorinTest {
         return nullptr;
     }
     // The records of one letter that a repaint of the current view draws in a row, by their texts.
-    static QStringList Painted(char letter, int row) {
-        RecordDisplayList([] { MainForm->PaintCurrentView(); });
+    QStringList Painted(char letter, int row) {
+        RecordDisplayList([this] { mainWindow->PaintCurrentView(); });
         QStringList texts;
         for (const QString& line : UeKooREdit().Lines()) {
             DisplayRecord r;
@@ -95,7 +97,7 @@ class Road : public VelorinTest {
         }
         return texts;
     }
-    QWidget* ClientArea() const { return MainForm->centralWidget(); }
+    QWidget* ClientArea() const { return mainWindow->centralWidget(); }
     // A point in the morning half of a day's month cell in the given row.
     QPoint MonthCell(int row, int day) const {
         return QPoint(
@@ -108,7 +110,7 @@ class Road : public VelorinTest {
     void ALittleLater() const {
         AgeFolder();
         Clock::Advance(60000);
-        QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
+        QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
     }
     void AgeFolder() const {
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
@@ -136,37 +138,37 @@ class Road : public VelorinTest {
 
 TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     // 1. The first show finds no folder: the user names an empty one and lets it be set up.
-    scripts[MaOpenForm] = [&] {
-        QTest::keyClicks(MaOpenForm->Edit1, folder);
-        MaOpenForm->UebernehmenBtn->click();
+    scripts[mainWindow->maOpenForm()] = [&] {
+        QTest::keyClicks(mainWindow->maOpenForm()->Edit1, folder);
+        mainWindow->maOpenForm()->UebernehmenBtn->click();
     };
-    MainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     EXPECT_EQ(shows["TMaOpenForm"], 1);
     EXPECT_EQ(asked,
               QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
                           "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?"});
-    EXPECT_EQ(MainForm->windowTitle(), "VELORIN " + folder + "/");
+    EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + folder + "/");
     EXPECT_EQ(Lines("dvma3.vld"), QStringList{"1.MA"});
     asked.clear();
     ALittleLater();
 
     // 2. Settings, system page, the fresh folder's administrator unlock, the employee list.
-    scripts[SteuerForm] = [&] {
-        QTreeWidget* pages = SteuerForm->AuswahlListView;
+    scripts[mainWindow->steuerForm()] = [&] {
+        QTreeWidget* pages = mainWindow->steuerForm()->AuswahlListView;
         QTest::mouseClick(
             pages->viewport(), Qt::LeftButton, {},
             pages->visualItemRect(pages->topLevelItem(4)).center());  // "System - Einstellungen"
-        Enter(SteuerForm->AdminPassMEdit1, "mivo");
-        ASSERT_TRUE(SteuerForm->Button(AdminButton::ChgMListeBtn)->isEnabled());
-        SteuerForm->Button(AdminButton::ChgMListeBtn)->click();
-        SteuerForm->close();
+        Enter(mainWindow->steuerForm()->AdminPassMEdit1, "mivo");
+        ASSERT_TRUE(mainWindow->steuerForm()->Button(AdminButton::ChgMListeBtn)->isEnabled());
+        mainWindow->steuerForm()->Button(AdminButton::ChgMListeBtn)->click();
+        mainWindow->steuerForm()->close();
     };
-    scripts[MListeForm] = [&] {
-        Enter(MListeForm->MaNeuEdit, "Anna");
-        Enter(MListeForm->MaNeuEdit, "Bert");
-        QTest::keyClicks(MListeForm->FirmaEdit, "Muster");
-        MListeForm->SaveBtn->click();
+    scripts[mainWindow->mListeForm()] = [&] {
+        Enter(mainWindow->mListeForm()->MaNeuEdit, "Anna");
+        Enter(mainWindow->mListeForm()->MaNeuEdit, "Bert");
+        QTest::keyClicks(mainWindow->mListeForm()->FirmaEdit, "Muster");
+        mainWindow->mListeForm()->SaveBtn->click();
     };
     MenuAction("&Einstellungen")->trigger();
     EXPECT_EQ(shows["TMListeForm"], 1);
@@ -186,13 +188,13 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         Main().ComputerName = QStringLiteral("PC-ANDERS");
         for (int tick = 0; tick <= AutoRefreshTickInterval; ++tick) {
             Clock::Advance(30000);
-            MainForm->Timer1Timer();
+            mainWindow->Timer1Timer();
         }
         const StringList& month = Main().MonthEntries;
         if (month.Value("20240315Anna") != "E09301000Besprechung#" ||
             month.Value("20240318Bert") != "U01150130#")
             return 3;
-        const QImage& shown = MainForm->PlannerSurface->Image();
+        const QImage& shown = mainWindow->PlannerSurface->Image();
         return shown.pixel(MonthCell(1, 15)) == qRgb(0, 0, 0) &&
                        shown.pixel(MonthCell(2, 18)) == qRgb(0xFF, 0, 0)
                    ? 0
@@ -203,33 +205,35 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     // one-time editor takes an appointment picked with the time picker.
     QString dialogEmployee, dialogCaption, listAfterSave;
     QStringList dayLocks;
-    scripts[MaTerminForm] = [&] {
-        dialogEmployee = MaTerminForm->StaticText2->text();
-        dialogCaption = MaTerminForm->ZeigTag1SText->text();
-        QTest::mouseClick(MaTerminForm->NeuTermBtn, Qt::LeftButton);
-        MaTerminForm->grab();
+    scripts[mainWindow->maTerminForm()] = [&] {
+        dialogEmployee = mainWindow->maTerminForm()->StaticText2->text();
+        dialogCaption = mainWindow->maTerminForm()->ZeigTag1SText->text();
+        QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
+        mainWindow->maTerminForm()->grab();
         listAfterSave = MaTermin().MaTerminListBox.join(u'|');
-        QTest::mouseClick(MaTerminForm->CloseBtn, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
     };
-    scripts[TermNeuForm] = [&] {
+    scripts[mainWindow->termNeuForm()] = [&] {
         dayLocks = Lines("lockterm.vld");
-        TTermNeuRow* row = TermNeuForm->Rows[0];
+        TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
         EXPECT_EQ(row->ArtCBox->currentText(), "Externer Termin");
         QTest::mouseClick(row->UzvEdit, Qt::LeftButton);  // opens the picker
         QTest::keyClicks(row->BesEdit, "Besprechung");
-        QTest::mouseClick(TermNeuForm->SaveBtn, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
     };
-    scripts[AuswZeitForm] = [&] {
-        auto tile = [](const QRect& r) { QTest::mouseClick(AuswZeitForm, Qt::LeftButton, {}, r.center()); };
+    scripts[mainWindow->auswZeitForm()] = [&] {
+        auto tile = [this](const QRect& r) {
+            QTest::mouseClick(mainWindow->auswZeitForm(), Qt::LeftButton, {}, r.center());
+        };
         tile(HourTileRect(PickerSide::From, 9));
         tile(MinuteTileRect(PickerSide::From, 6));  // 30
         tile(HourTileRect(PickerSide::To, 10));
         tile(MinuteTileRect(PickerSide::To, 0));
-        QTest::mouseClick(AuswZeitForm->SaveBtn, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
     };
     const QPoint annasDay = MonthCell(1, 15), bertsDay = MonthCell(2, 18);
-    const QRgb untouched = MainForm->PlannerSurface->Image().pixel(annasDay);
+    const QRgb untouched = mainWindow->PlannerSurface->Image().pixel(annasDay);
     QTest::mouseClick(ClientArea(), Qt::LeftButton, {}, annasDay);
     EXPECT_EQ(shows["TMaTerminForm"], 1);
     EXPECT_EQ(dialogEmployee, "Anna");
@@ -245,8 +249,8 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
               QStringList{
                   "200000#12.03. 10:31#tester#9#FE#Anna#15.03.24#Externer Termin#09:30-10:00#Besprechung#"});
     EXPECT_EQ(Lines("lockterm.vld"), QStringList());
-    EXPECT_NE(MainForm->PlannerSurface->Image().pixel(annasDay), untouched);
-    EXPECT_EQ(MainForm->PlannerSurface->Image().pixel(annasDay), qRgb(0, 0, 0));  // the kind's colour
+    EXPECT_NE(mainWindow->PlannerSurface->Image().pixel(annasDay), untouched);
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(annasDay), qRgb(0, 0, 0));  // the kind's colour
     EXPECT_EQ(Painted('i', 1).size(), 1);
     MenuAction("&Wochenübersicht")->trigger();
     EXPECT_EQ(ViewMode, 2);
@@ -258,15 +262,15 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     // 5. Back in the month view, a right click on Bert's 18 March enters a vacation day.
     MenuAction("Monatsü&bersicht")->trigger();
     EXPECT_EQ(ViewMode, 1);
-    const QRgb bertBefore = MainForm->PlannerSurface->Image().pixel(bertsDay);
+    const QRgb bertBefore = mainWindow->PlannerSurface->Image().pixel(bertsDay);
     QTest::mouseClick(ClientArea(), Qt::RightButton, {}, bertsDay);
     EXPECT_EQ(Lines("dv202403.vld"),
               (QStringList{"20240315Anna=E09301000Besprechung#", "20240318Bert=U01150130#"}));
     EXPECT_EQ(Lines("gv202403.vld").value(1),
               "200000#12.03. 10:31#tester#9#SE#Bert#18.03.24#Urlaub#ganztags##");
     EXPECT_EQ(asked, QStringList());
-    EXPECT_NE(MainForm->PlannerSurface->Image().pixel(bertsDay), bertBefore);
-    EXPECT_EQ(MainForm->PlannerSurface->Image().pixel(bertsDay), qRgb(0xFF, 0, 0));
+    EXPECT_NE(mainWindow->PlannerSurface->Image().pixel(bertsDay), bertBefore);
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(bertsDay), qRgb(0xFF, 0, 0));
 
     // 6. The other workstation's timer repaints, and the view shows both.
     ASSERT_EQ(write(toChild[1], "G", 1), 1);

@@ -100,48 +100,48 @@ TEST_F(TimerForm_, EverySoundIsAWaveResource) {
 // The main window's half: its QTimer and clock caption over the tick logic.
 class MainWindowTimer_ : public VelorinTest {
   protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
         ResetMainTimerState();
         ResetTimerState();
-        MainForm = new TMainForm;
+        mainWindow = std::make_unique<TMainForm>();
         Views().PaintMonthView = [this] { ++monthPaints; };
     }
     void TearDown() override {
-        delete MainForm;
-        MainForm = nullptr;
+        mainWindow.reset();
         TimerHooks() = MainTimerHooks{};
         VelorinTest::TearDown();
     }
     QToolButton* Button(const char* name) const {
-        return MainForm->findChild<QToolButton*>(QString::fromLatin1(name));
+        return mainWindow->findChild<QToolButton*>(QString::fromLatin1(name));
     }
     int monthPaints = 0;
 };
 
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
-    EXPECT_FALSE(MainForm->Timer1->isActive());
-    EXPECT_EQ(MainForm->Timer1->interval(), 10000);
+    EXPECT_FALSE(mainWindow->Timer1->isActive());
+    EXPECT_EQ(mainWindow->Timer1->interval(), 10000);
     Main().Timer1Enabled = true;  // as the first opening of a run does
     ShowMainStatus();
-    EXPECT_TRUE(MainForm->Timer1->isActive());
+    EXPECT_TRUE(mainWindow->Timer1->isActive());
 
     Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 10)));
-    MainForm->Timer1Timer();
-    EXPECT_EQ(MainForm->Timer1->interval(), 30000);
+    mainWindow->Timer1Timer();
+    EXPECT_EQ(mainWindow->Timer1->interval(), 30000);
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
-    EXPECT_EQ(MainForm->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
+    EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
               Main().SaferStatusLabel);
 
     WorkstationEmployeeChanged();
-    EXPECT_EQ(MainForm->Timer1->interval(), 5000);
-    EXPECT_TRUE(MainForm->Timer1->isActive());
+    EXPECT_EQ(mainWindow->Timer1->interval(), 5000);
+    EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
 
 TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
     MainTimer().RefreshTickCount = 3;
-    QTest::mouseClick(MainForm->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
+    QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(MainTimer().RefreshTickCount, 0);
 }

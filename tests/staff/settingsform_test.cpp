@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/forms/mainform.h"
 #include "core/changefiles.h"
 #include "core/forms/modal.h"
 #include "core/workstation.h"
@@ -24,6 +25,7 @@ namespace {
 
 class SteuerFormTest : public StaffTest {
 protected:
+    std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
         ResetSystemPagesState();
@@ -31,17 +33,17 @@ protected:
         ZRaum().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
     }
     // Shows the window as the main window does and runs act while it is open.
-    void WhileShown(const std::function<void()>& act) {
+    void WhileShown(const std::function<void()>& act, TSteuerForm* shown = nullptr) {
         ScopedModalHook hook([&](QDialog&) { act(); });
         GrantVacationAccountsButton();
-        ShowModal(form);
+        ShowModal(shown ? *shown : form);
     }
     static void Enter(QLineEdit* edit, const char* text) {
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromLatin1(text));
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    TSteuerForm form;
+    TSteuerForm form{nullptr};  // alone, without the main window
 };
 
 TEST_F(SteuerFormTest, PagesFollowTheListByClickAndArrowKeys) {
@@ -100,13 +102,16 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
 
 TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHeld) {
     WriteDataFile("dvma3.vld", {"Anna"});
-    TMListeForm editor;
-    MListeForm = &editor;
+    mainWindow = std::make_unique<TMainForm>();
+    mainWindow->CreateOwnedForms();
+    TSteuerForm& settings = *mainWindow->steuerForm();
     Hold("~dvmapass.vld");
-    WhileShown([&] {
-        Enter(form.AdminPassMEdit1, "chef");
-        form.Button(AdminButton::ChgMListeBtn)->click();
-    });
+    WhileShown(
+        [&] {
+            Enter(settings.AdminPassMEdit1, "chef");
+            settings.Button(AdminButton::ChgMListeBtn)->click();
+        },
+        &settings);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmapass.vld )"});
     EXPECT_FALSE(Exists("~dvma3.vld"));
     EXPECT_TRUE(Exists("~dvmapass.vld"));
@@ -115,13 +120,14 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
     messages.Clear();
     ZRaum().CacheModus = true;
     SyncroImageCenter = 1;
-    WhileShown([&] {
-        Enter(form.AdminPassMEdit1, "chef");
-        form.Button(AdminButton::ChgMListeBtn)->click();
-    });
+    WhileShown(
+        [&] {
+            Enter(settings.AdminPassMEdit1, "chef");
+            settings.Button(AdminButton::ChgMListeBtn)->click();
+        },
+        &settings);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
-    MListeForm = nullptr;
 }
 
 TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {

@@ -26,7 +26,10 @@ void Type(QLineEdit* edit, const char* text) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-class StaffFormsTest : public StaffTest {};
+class StaffFormsTest : public StaffTest {
+  protected:
+    std::unique_ptr<TMainForm> mainWindow;
+};
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt;
@@ -115,31 +118,28 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
-    MainForm = new TMainForm;
-    ZeigeBotschaftForm = new TZeigeBotschaftForm;
+    mainWindow = std::make_unique<TMainForm>();
+    mainWindow->CreateOwnedForms();
     int shown = 0;
     {
         ScopedModalHook hook([&](QDialog& d) {
             ++shown;
-            EXPECT_EQ(&d, ZeigeBotschaftForm);
+            EXPECT_EQ(&d, mainWindow->zeigeBotschaftForm());
             EXPECT_EQ(Main().NoModalDialogOpen, 0);
         });
         ZRaum().CacheModus = true;
-        MainForm->RefreshChangedFiles();
-        ASSERT_FALSE(MainForm->SyncroImage->isHidden());
-        QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
+        mainWindow->RefreshChangedFiles();
+        ASSERT_FALSE(mainWindow->SyncroImage->isHidden());
+        QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
         WriteDataFile("dxnum.vld", {});
         SetWritten("dxnum.vld", fixedNow.addSecs(-60));
-        MainForm->RefreshChangedFiles();
-        EXPECT_TRUE(MainForm->SyncroImage->isHidden());
-        QTest::mouseClick(MainForm->SyncroImage, Qt::LeftButton);
+        mainWindow->RefreshChangedFiles();
+        EXPECT_TRUE(mainWindow->SyncroImage->isHidden());
+        QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
-    delete ZeigeBotschaftForm;
-    ZeigeBotschaftForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    mainWindow.reset();
 }
 
 }  // namespace

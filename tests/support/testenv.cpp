@@ -6,6 +6,7 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
+#include "core/forms/mainform.h"
 #include "core/forms/startup.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -121,10 +122,10 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder) {
 
 void ProgramWindowsTest::SetUp() {
     VelorinTest::SetUp();
-    CreateForms();
+    mainWindow = CreateForms();
 }
 
 void ProgramWindowsTest::TearDown() {
-    DestroyForms();
+    DestroyForms(std::move(mainWindow));
     VelorinTest::TearDown();
 }

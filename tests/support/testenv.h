@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
+#include <memory>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@ struct RecordedMessage {
     QString text;
     int kind;  // 0, 10, 20 for the message box; -1 for the notice window
 };
+
+class TMainForm;
 
 class MessageRecorder {
 public:
@@ -65,4 +68,5 @@ class ProgramWindowsTest : public VelorinTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    std::unique_ptr<TMainForm> mainWindow;  // with every window it owns
 };

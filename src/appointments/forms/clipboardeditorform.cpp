@@ -27,8 +27,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "core/foldersettings.h"
 
-TSchnellForm* SchnellForm = nullptr;
-
 namespace {
 
 constexpr int kWidth = 648, kHeight = 362;
@@ -55,33 +53,40 @@ void SetText(QLineEdit* edit, const QString& text) {
 
 // The main window's clipboard commands: the editor at its fixed place, and
 // the picker beside the caption for the caption's right click.
-void ShowClipboardEditor() {
-    if (!SchnellForm) return;
-    if (MainForm) SchnellForm->move(MainForm->x() + 172, MainForm->y() + 152);
-    ShowModal(*SchnellForm);
+void ShowClipboardEditor(TMainForm& mainWindow) {
+    TSchnellForm* editor = mainWindow.schnellForm();
+    if (!editor) return;
+    editor->move(mainWindow.x() + 172, mainWindow.y() + 152);
+    ShowModal(*editor);
 }
 
-bool ShowCaptionTimePicker() {
-    if (!AuswZeitForm || !MainForm) return false;
-    const QLabel* label = MainForm->ZwAblSText;
-    const QRect caption(label->mapTo(MainForm, QPoint(0, 0)), label->size());
-    AuswZeitForm->move(
-        CaptionPickerPosition(Main().Layout, MainForm->pos(), caption, AuswZeitForm->frameGeometry().width()));
-    return ShowModal(*AuswZeitForm) == QDialog::Accepted;
+bool ShowCaptionTimePicker(TMainForm* mainWindow) {
+    if (!mainWindow || !mainWindow->auswZeitForm()) return false;
+    TAuswZeitForm* picker = mainWindow->auswZeitForm();
+    const QLabel* label = mainWindow->ZwAblSText;
+    const QRect caption(label->mapTo(mainWindow, QPoint(0, 0)), label->size());
+    picker->move(
+        CaptionPickerPosition(Main().Layout, mainWindow->pos(), caption, picker->frameGeometry().width()));
+    return ShowModal(*picker) == QDialog::Accepted;
 }
 
-void InstallMainWindowCommands(bool install) {
-    ClipboardDialogs().ShowCaptionTimePicker = install ? ShowCaptionTimePicker : std::function<bool()>();
+void InstallMainWindowCommands(TMainForm* mainWindow, bool install) {
+    ClipboardDialogs().ShowCaptionTimePicker =
+        install ? std::function<bool()>([mainWindow] { return ShowCaptionTimePicker(mainWindow); })
+                : std::function<bool()>();
     Views().EmptyAppointmentClipboard = install ? EmptyClipboard : std::function<void()>();
-    if (!MainForm) return;
-    MainForm->SetCommandHandler(QStringLiteral("ZwiAblageSBtn"), install ? ShowClipboardEditor : nullptr);
-    MainForm->SetCommandHandler(QStringLiteral("PickClipboardTime"), install ? PickClipboardTime : nullptr);
+    if (!mainWindow) return;
+    mainWindow->SetCommandHandler(
+        QStringLiteral("ZwiAblageSBtn"),
+        install ? std::function<void()>([mainWindow] { ShowClipboardEditor(*mainWindow); }) : nullptr);
+    mainWindow->SetCommandHandler(QStringLiteral("PickClipboardTime"), install ? PickClipboardTime : nullptr);
 }
 
 }  // namespace
 
-TSchnellForm::TSchnellForm(QWidget* parent)
+TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
+      mainWindow_(mainWindow),
       ArtCBox1(new QComboBox(this)),
       FarbeShape1(new QFrame(this)),
       UzvEdit1(Edit(QStringLiteral("UzvEdit1"), QRect(200, kTimeTop, 22, 22), 2, this)),
@@ -197,11 +202,11 @@ TSchnellForm::TSchnellForm(QWidget* parent)
         SchnellTimesPicked(texts);
         ShowFields();
     });
-    InstallMainWindowCommands(true);
+    InstallMainWindowCommands(mainWindow_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
-    InstallMainWindowCommands(false);
+    InstallMainWindowCommands(mainWindow_, false);
     InstallTimePickerWriter(21, 21, nullptr);
 }
 
@@ -287,11 +292,12 @@ void TSchnellForm::UzvEdit1Click() {
         case SchnellTimeClick::OpenPicker:
             break;
     }
-    if (!AuswZeitForm) return;
+    TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
+    if (!picker) return;
     SetTimesGrey(true);
     const int frame = frameGeometry().height() - height();
-    AuswZeitForm->move(x() + 32, y() + frame + UzvEdit1->y() + 24);
-    ShowModal(*AuswZeitForm);
+    picker->move(x() + 32, y() + frame + UzvEdit1->y() + 24);
+    ShowModal(*picker);
     SetTimesGrey(false);
     ShowFields();
 }

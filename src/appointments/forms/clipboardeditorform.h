@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -15,8 +16,10 @@ class QToolButton;
 // it. It also gives the main window its clipboard commands.
 class TSchnellForm : public QDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
-    explicit TSchnellForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TSchnellForm(TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TSchnellForm() override;
 
     QComboBox* ArtCBox1;
@@ -55,5 +58,3 @@ class TSchnellForm : public QDialog {
     void DetailEdited();
     void SetTimesGrey(bool grey);
 };
-
-extern TSchnellForm* SchnellForm;

@@ -16,8 +16,6 @@
 #include "planner/tiles.h"
 #include "staff/forms/staffwidgets.h"
 
-TMaTerminForm* MaTerminForm = nullptr;
-
 using namespace DayListLayout;
 
 namespace {

@@ -43,8 +43,6 @@ class TMaTerminForm : public QDialog {
     void PaintDayList(class QPainter& p);
 };
 
-extern TMaTerminForm* MaTerminForm;
-
 // Top left of the k-th chip (0..5) in LegendeImage1, as the list places a
 // chip by its text line: the chip reaches from one pixel above to 15 below.
 QPoint LegendChipPlace(int k);

@@ -22,14 +22,13 @@
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
 #include "core/colours.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
-
-TTermNeuForm* TermNeuForm = nullptr;
 
 using namespace EditorLayout;
 
@@ -192,8 +191,9 @@ void TTermNeuRow::FocusField(int field) {
 
 // ---- The window ---------------------------------------------------------------------
 
-TTermNeuForm::TTermNeuForm(QWidget* parent)
+TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
+      mainWindow_(mainWindow),
       ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
       ErrLabel(new QLabel(this)),
@@ -272,8 +272,8 @@ TTermNeuForm::TTermNeuForm(QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     MaTerminEditors().ShowOneTimeEditor = [this] { ShowModal(*this); };
-    TermNeuDialogs().ShowEmployeeChooser = [] {
-        if (MaWahlForm) ShowModal(*MaWahlForm);
+    TermNeuDialogs().ShowEmployeeChooser = [this] {
+        if (mainWindow_ && mainWindow_->maWahlForm()) ShowModal(*mainWindow_->maWahlForm());
     };
 }
 
@@ -341,20 +341,21 @@ void TTermNeuForm::TimeClicked(int row) {
         case TimeClick::OpenPicker:
             break;
     }
-    if (!AuswZeitForm) return;
+    TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
+    if (!picker) return;
     Rows[row]->SetTimesGrey(true);
-    AuswZeitForm->move(PickerPosition(row, mapToGlobal(QPoint(0, 0)), AuswZeitForm->height()));
-    ShowModal(*AuswZeitForm);
+    picker->move(PickerPosition(row, mapToGlobal(QPoint(0, 0)), picker->height()));
+    ShowModal(*picker);
     Rows[row]->SetTimesGrey(false);
     ShowRow(row);
 }
 
 void TTermNeuForm::TextClicked(int row) {
-    if (!TextBtnClick(row) || !ErwBesForm) return;
+    TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
+    if (!TextBtnClick(row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
-    ErwBesForm->move(ErwBesForm->x(),
-                     TextDialogTop(row, frameGeometry().top(), ErwBesForm->frameGeometry().height()));
-    ShowModal(*ErwBesForm);
+    texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));
+    ShowModal(*texts);
     Rows[row]->SetDescriptionGrey(false);
     ShowRow(row);
 }

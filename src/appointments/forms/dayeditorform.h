@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <array>
 
+class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -56,8 +57,10 @@ class TTermNeuRow : public QWidget {
 // closing releases the lock and empties the rows.
 class TTermNeuForm : public QDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
-    explicit TTermNeuForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TTermNeuForm(TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TTermNeuForm() override;
 
     std::array<TTermNeuRow*, 10> Rows;
@@ -87,5 +90,3 @@ class TTermNeuForm : public QDialog {
     void ShowRow(int row);
     void ShowErrorAndFocus();
 };
-
-extern TTermNeuForm* TermNeuForm;

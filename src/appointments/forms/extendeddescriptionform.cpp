@@ -12,18 +12,18 @@
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/monthfile.h"
 #include "core/colours.h"
+#include "core/forms/mainform.h"
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
-
-TErwBesForm* ErwBesForm = nullptr;
 
 namespace {
 constexpr int kDetailInputLimit = 176;
 const QColor kDarkRed = ToQColor(185);
 }  // namespace
 
-TErwBesForm::TErwBesForm(QWidget* parent)
+TErwBesForm::TErwBesForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
+      mainWindow_(mainWindow),
       ErwBesOrtEdit(new QLineEdit(this)),
       ErwBesDetailREdit(new QPlainTextEdit(this)),
       Label7(new QLabel(this)),
@@ -70,7 +70,8 @@ TErwBesForm::TErwBesForm(QWidget* parent)
 
 void TErwBesForm::showEvent(QShowEvent* event) {
     // Beside the one-time editor, whichever editor opened it; the top is the caller's.
-    if (TermNeuForm) move(TermNeuForm->frameGeometry().left() + 274, y());
+    if (mainWindow_ && mainWindow_->termNeuForm())
+        move(mainWindow_->termNeuForm()->frameGeometry().left() + 274, y());
     const ErwBesFields f = ErwBesFormShow();
     ErwBesOrtEdit->setText(f.place);
     shownDetail_ = f.detail;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class TMainForm;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,8 +13,10 @@ class QToolButton;
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
-    explicit TErwBesForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TErwBesForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLineEdit* ErwBesOrtEdit;
     QPlainTextEdit* ErwBesDetailREdit;
@@ -35,5 +38,3 @@ class TErwBesForm : public QDialog {
 
     QString shownDetail_;  // the detail as it stood before the last input
 };
-
-extern TErwBesForm* ErwBesForm;

@@ -14,8 +14,6 @@
 #include "planner/tiles.h"
 #include "staff/forms/staffwidgets.h"
 
-TAuswZeitForm* AuswZeitForm = nullptr;
-
 using namespace TimePickerLayout;
 
 namespace {

@@ -30,5 +30,3 @@ class TAuswZeitForm : public QDialog {
     void AnordnungCBoxClick();
     void ShowLabels();
 };
-
-extern TAuswZeitForm* AuswZeitForm;

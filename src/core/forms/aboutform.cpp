@@ -6,8 +6,6 @@
 
 #include "core/forms/style.h"
 
-TAboutForm* AboutForm = nullptr;
-
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("  Programm-Info"));

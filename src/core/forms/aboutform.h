@@ -15,5 +15,3 @@ public:
     QLabel* VersionLabel;
     QPushButton* CloseBtn;
 };
-
-extern TAboutForm* AboutForm;

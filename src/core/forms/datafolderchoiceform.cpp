@@ -14,13 +14,12 @@
 #include "core/messages.h"
 #include "core/openinghooks.h"
 
-TMaOpenForm* MaOpenForm = nullptr;
-
 namespace {
 constexpr int kHelpTopic = 80;
 }  // namespace
 
-TMaOpenForm::TMaOpenForm(QWidget* parent) : QDialog(parent) {
+TMaOpenForm::TMaOpenForm(TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MaOpenForm"));
     setWindowTitle(QStringLiteral("  VELORIN - Ordner öffnen "));
 
@@ -104,7 +103,7 @@ void TMaOpenForm::OrdnerBtnClick() {
 void TMaOpenForm::UebernehmenBtnClick() {
     if (!TakeDataFolder(Edit1->text())) return;
     accept();
-    if (MainForm) MainForm->FormPaint();
+    if (mainWindow_) mainWindow_->FormPaint();
 }
 
 void TMaOpenForm::CancelBtnClick() {

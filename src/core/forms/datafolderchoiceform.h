@@ -3,6 +3,7 @@
 
 #include "office/folderpicker.h"
 
+class TMainForm;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,8 +13,10 @@ class QToolButton;
 // (NewDataFolderMode), and opens it.
 class TMaOpenForm : public QDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
-    explicit TMaOpenForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TMaOpenForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
     void FormShow();
     void OrdnerBtnClick();
@@ -36,5 +39,3 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern TMaOpenForm* MaOpenForm;

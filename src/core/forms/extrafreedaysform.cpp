@@ -13,8 +13,6 @@
 #include "core/mainstate.h"
 #include "core/foldersettings.h"
 
-TZFeiertageForm* ZFeiertageForm = nullptr;
-
 TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
       StaticText3(new QLabel(this)),

@@ -41,5 +41,3 @@ protected:
     bool CopyChanged() const override { return Editor->ExtraFreeDaysChanged == 1; }
     int SaveCopy() override { return Editor->Save(); }
 };
-
-extern TZFeiertageForm* ZFeiertageForm;

@@ -6,8 +6,6 @@
 
 #include "core/forms/style.h"
 
-TLBoxMessageForm* LBoxMessageForm = nullptr;
-
 TLBoxMessageForm::TLBoxMessageForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LBoxMessageForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));

@@ -14,5 +14,3 @@ public:
     QPlainTextEdit* MessageREdit = nullptr;
     QPushButton* CloseBtn = nullptr;
 };
-
-extern TLBoxMessageForm* LBoxMessageForm;

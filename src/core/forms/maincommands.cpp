@@ -154,8 +154,8 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("MenuOpen"), [this] { ShowDataFolderDialog(); });
     SetCommandHandler(QStringLiteral("MenuClose"), [this] { ExitProgram(); });
     SetCommandHandler(QStringLiteral("MenuEinstell"), [this] { ShowSettingsWindow(); });
-    SetCommandHandler(QStringLiteral("MenuFilter"), [] {
-        if (MaFilterForm) ShowModal(*MaFilterForm);
+    SetCommandHandler(QStringLiteral("MenuFilter"), [this] {
+        if (maFilterForm()) ShowModal(*maFilterForm());
     });
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
@@ -201,15 +201,15 @@ void TMainForm::SchalterleisteG12_1ImageClick() { RunCommand(ToolbarCommand(1, T
 void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, Toolbar2HotButton)); }
 
 void TMainForm::PWortSBtnClick() {
-    if (AktPassForm) AktPassForm->ShowFreeEntry();
+    if (aktPassForm()) aktPassForm()->ShowFreeEntry();
 }
 
 void TMainForm::MenuInfoClick() {
-    if (!AboutForm) return;
-    AboutForm->Label1->setText(AboutProgramLine(Main().BuildText));
+    if (!aboutForm()) return;
+    aboutForm()->Label1->setText(AboutProgramLine(Main().BuildText));
     ReadFileVersion();
-    AboutForm->VersionLabel->setText(AboutVersionLine());
-    ShowModal(*AboutForm);
+    aboutForm()->VersionLabel->setText(AboutVersionLine());
+    ShowModal(*aboutForm());
 }
 
 void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(ViewMode)); }

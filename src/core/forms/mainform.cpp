@@ -37,8 +37,6 @@
 #include "platform/registry.h"
 #include "staff/workstationsettings.h"
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 // Fixed start of the build caption, so that builds of this module can be told apart.
 const char* const kModuleCode = "VMF ";
@@ -135,6 +133,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    DestroyOwnedForms();
     TearDownPlannerView();
     disconnect(idleConnection_);
     Views().ShowMainStatus = nullptr;
@@ -142,9 +141,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SyncroImageClick() {
-    if (SyncroImageCenter != 1 || !ZeigeBotschaftForm || ZeigeBotschaftForm->isVisible()) return;
-    ZeigeBotschaftForm->ShowNoSyncReasons();
-    ShowModal(*ZeigeBotschaftForm);
+    if (SyncroImageCenter != 1 || !zeigeBotschaftForm() || zeigeBotschaftForm()->isVisible()) return;
+    zeigeBotschaftForm()->ShowNoSyncReasons();
+    ShowModal(*zeigeBotschaftForm());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -289,9 +288,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::ShowDataFolderDialog() {
-    if (!MaOpenForm) return;
+    if (!maOpenForm()) return;
     NewDataFolderMode = 0;
-    ShowModal(*MaOpenForm);
+    ShowModal(*maOpenForm());
 }
 
 void TMainForm::FormShow() {

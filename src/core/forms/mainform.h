@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <vector>
 
 #include "core/filestore.h"
 #include "core/mainlayout.h"
@@ -15,6 +16,27 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TPlannerSurface;
+class TAboutForm;
+class TAktPassForm;
+class TAuswZeitForm;
+class TErwBesForm;
+class TFeiertagForm;
+class TFerienForm;
+class TLBoxMessageForm;
+class TMListeForm;
+class TMaFilterForm;
+class TMaLBezForm;
+class TMaOpenForm;
+class TMaTelefForm;
+class TMaTerminForm;
+class TMaWahlForm;
+class TSchnellForm;
+class TSteuerForm;
+class TTermNeuForm;
+class TTimerForm;
+class TZFeiertageForm;
+class TZeigeBotschaftForm;
+class TZeigeNachrichtForm;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -24,6 +46,33 @@ class TMainForm : public QMainWindow {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // ---- The windows it owns for the whole run ----
+    // Created once in their fixed order (core/forms/startup.cpp), deleted last
+    // created first before the main window itself goes.
+    void CreateOwnedForms();
+    void DestroyOwnedForms();
+    TTermNeuForm* termNeuForm() const { return termNeuForm_; }
+    TMaTerminForm* maTerminForm() const { return maTerminForm_; }
+    TAktPassForm* aktPassForm() const { return aktPassForm_; }
+    TSteuerForm* steuerForm() const { return steuerForm_; }
+    TMaOpenForm* maOpenForm() const { return maOpenForm_; }
+    TMaFilterForm* maFilterForm() const { return maFilterForm_; }
+    TMListeForm* mListeForm() const { return mListeForm_; }
+    TAboutForm* aboutForm() const { return aboutForm_; }
+    TMaTelefForm* maTelefForm() const { return maTelefForm_; }
+    TFerienForm* ferienForm() const { return ferienForm_; }
+    TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
+    TMaLBezForm* maLBezForm() const { return maLBezForm_; }
+    TMaWahlForm* maWahlForm() const { return maWahlForm_; }
+    TTimerForm* timerForm() const { return timerForm_; }
+    TFeiertagForm* feiertagForm() const { return feiertagForm_; }
+    TSchnellForm* schnellForm() const { return schnellForm_; }
+    TAuswZeitForm* auswZeitForm() const { return auswZeitForm_; }
+    TErwBesForm* erwBesForm() const { return erwBesForm_; }
+    TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
+    TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
+    TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -172,6 +221,28 @@ private:
     QHash<QString, QAction*> commandActions_;
     bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
     QMetaObject::Connection idleConnection_;
+    template <typename Form>
+    void CreateOwned(Form*& slot);
+    std::vector<std::function<void()>> ownedFormDeleters_;  // in creation order
+    TTermNeuForm* termNeuForm_ = nullptr;
+    TMaTerminForm* maTerminForm_ = nullptr;
+    TAktPassForm* aktPassForm_ = nullptr;
+    TSteuerForm* steuerForm_ = nullptr;
+    TMaOpenForm* maOpenForm_ = nullptr;
+    TMaFilterForm* maFilterForm_ = nullptr;
+    TMListeForm* mListeForm_ = nullptr;
+    TAboutForm* aboutForm_ = nullptr;
+    TMaTelefForm* maTelefForm_ = nullptr;
+    TFerienForm* ferienForm_ = nullptr;
+    TZFeiertageForm* zFeiertageForm_ = nullptr;
+    TMaLBezForm* maLBezForm_ = nullptr;
+    TMaWahlForm* maWahlForm_ = nullptr;
+    TTimerForm* timerForm_ = nullptr;
+    TFeiertagForm* feiertagForm_ = nullptr;
+    TSchnellForm* schnellForm_ = nullptr;
+    TAuswZeitForm* auswZeitForm_ = nullptr;
+    TErwBesForm* erwBesForm_ = nullptr;
+    TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
+    TLBoxMessageForm* lBoxMessageForm_ = nullptr;
+    TZeigeNachrichtForm* zeigeNachrichtForm_ = nullptr;
 };
-
-extern TMainForm* MainForm;

@@ -95,7 +95,7 @@ void TMainForm::SubMenuStilWindowsClick() { SwitchStyle(kStyleWindows, SubMenuSt
 void TMainForm::SubMenuStilGrauClick() { SwitchStyle(kStyleGrey, SubMenuStilGrau, SubMenuStilWindows); }
 
 void TMainForm::ShowSettingsWindow() {
-    if (!SteuerForm) return;
+    if (!steuerForm()) return;
     GrantVacationAccountsButton();
-    ShowModal(*SteuerForm);
+    ShowModal(*steuerForm());
 }

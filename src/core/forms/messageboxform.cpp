@@ -12,8 +12,6 @@
 #include "core/mainstate.h"
 #include "core/messagebox.h"
 
-TZeigeNachrichtForm* ZeigeNachrichtForm = nullptr;
-
 TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeigeNachrichtForm"));
     setWindowTitle(QStringLiteral("  ") + QCoreApplication::applicationName());

@@ -24,5 +24,3 @@ public:
 private:
     void SizeToText();
 };
-
-extern TZeigeNachrichtForm* ZeigeNachrichtForm;

@@ -12,8 +12,6 @@
 #include "core/forms/style.h"
 #include "core/noticewindow.h"
 
-TZeigeBotschaftForm* ZeigeBotschaftForm = nullptr;
-
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
 constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;

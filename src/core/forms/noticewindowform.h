@@ -39,5 +39,3 @@ private:
     void PrepareCanned(const struct CannedNotice& notice);
     void ApplyLook(const struct NoticeLook& look);
 };
-
-extern TZeigeBotschaftForm* ZeigeBotschaftForm;

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "core/catalogue.h"
+#include "core/forms/mainform.h"
 #include "core/publicholidays.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/listedit.h"
 
-TFeiertagForm* FeiertagForm = nullptr;
-
-TFeiertagForm::TFeiertagForm(QWidget* parent) : LockedDialog(parent) {
+TFeiertagForm::TFeiertagForm(TMainForm* mainWindow, QWidget* parent)
+    : LockedDialog(parent), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Feiertage und freie Tage"));
     static const char16_t* const rows[][2] = {
         {u"Heilige Drei Könige", u"in  BaWü, Bay, SachsAnh"},
@@ -80,7 +80,7 @@ void TFeiertagForm::SaveClicked() {
 }
 
 void TFeiertagForm::WFeiertageClicked() {
-    TZFeiertageForm* form = ZFeiertageForm;
+    TZFeiertageForm* form = mainWindow_ ? mainWindow_->zFeiertageForm() : nullptr;
     std::unique_ptr<TZFeiertageForm> own;
     if (!form) {
         own = std::make_unique<TZFeiertageForm>(this);

@@ -6,13 +6,16 @@
 #include "core/forms/lockeddialog.h"
 #include "core/stringlist.h"
 
+class TMainForm;
 class QCheckBox;
 class QPushButton;
 
 class TFeiertagForm : public LockedDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
-    explicit TFeiertagForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TFeiertagForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
     StringList ConfigLines;  // dvconfig.vld as read when the dialog opened
 
@@ -33,5 +36,3 @@ private:
     void SaveClicked();
     void WFeiertageClicked();
 };
-
-extern TFeiertagForm* FeiertagForm;

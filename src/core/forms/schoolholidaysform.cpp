@@ -10,8 +10,6 @@
 #include "core/catalogue.h"
 #include "core/forms/datefield.h"
 
-TFerienForm* FerienForm = nullptr;
-
 namespace {
 QLabel* InfoLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

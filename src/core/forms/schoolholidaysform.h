@@ -35,5 +35,3 @@ protected:
     bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
     int SaveCopy() override { return Editor.Save(); }
 };
-
-extern TFerienForm* FerienForm;

@@ -52,6 +52,8 @@
 #include "staff/workstationsettings.h"
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 void ShowPlainMessage(const QString& caption, const QString& text) {
@@ -76,25 +78,19 @@ bool LoadGermanQtTexts() {
     return QCoreApplication::installTranslator(translator);
 }
 
-namespace {
-// Every created window, in creation order, so the end deletes them last first.
-std::vector<std::function<void()>>& Deleters() {
-    static std::vector<std::function<void()>> d;
-    return d;
-}
-
+// A window that reaches the other windows gets the main window at construction.
 template <typename Form>
-void Create(Form*& global) {
-    global = new Form;
-    Deleters().push_back([&global] {
-        delete global;
-        global = nullptr;
+void TMainForm::CreateOwned(Form*& slot) {
+    if constexpr (std::is_constructible_v<Form, TMainForm*, QWidget*>)
+        slot = new Form(this, nullptr);
+    else
+        slot = new Form;
+    ownedFormDeleters_.push_back([&slot] {
+        delete slot;
+        slot = nullptr;
     });
 }
-}  // namespace
 
-// One line per window of the program, in its fixed creation order; a window
-// not built yet stays a comment at its place.
 void InstallStepOwners() {
     InstallRecurringListOwner();
     InstallWeekPlanOwner();
@@ -107,34 +103,31 @@ void InstallStepOwners() {
     InstallWebSettingsOwner();
 }
 
-void CreateForms() {
-    InstallStepOwners();
-    InstallStaffPollSteps();
-    InstallExtraFreeDayPollSteps();
-    InstallNeighbourMonthPollSteps();
-    Create(MainForm);
-    Create(TermNeuForm);
-    Create(MaTerminForm);
+// One line per window of the program, in its fixed creation order after the
+// main window; a window not built yet stays a comment at its place.
+void TMainForm::CreateOwnedForms() {
+    CreateOwned(termNeuForm_);
+    CreateOwned(maTerminForm_);
     // MaPassForm
-    Create(AktPassForm);
-    Create(SteuerForm);
+    CreateOwned(aktPassForm_);
+    CreateOwned(steuerForm_);
     // AdminPassForm
-    Create(MaOpenForm);
+    CreateOwned(maOpenForm_);
     // MaSuchForm
-    Create(MaFilterForm);
+    CreateOwned(maFilterForm_);
     // MaSeiteForm
     // ZRaumForm
-    Create(MListeForm);
+    CreateOwned(mListeForm_);
     // MaWochPlanForm
-    Create(AboutForm);
-    Create(MaTelefForm);
+    CreateOwned(aboutForm_);
+    CreateOwned(maTelefForm_);
     // MaAnzTelForm
     // VorgabeForm
     // MonatDruckForm
     // MaPwResetForm
     // TermAusForm
     // MaWocheForm
-    Create(FerienForm);
+    CreateOwned(ferienForm_);
     // JahrKalForm
     // WdhTerminForm
     // ExtWdhTerminForm
@@ -142,23 +135,23 @@ void CreateForms() {
     // UeJahrForm
     // JahrTermForm
     // AuswTagForm
-    Create(ZFeiertageForm);
+    CreateOwned(zFeiertageForm_);
     // FilterWahlForm
     // MasuTermForm
-    Create(MaLBezForm);
+    CreateOwned(maLBezForm_);
     // UeDruckForm
-    Create(MaWahlForm);
-    Create(TimerForm);
+    CreateOwned(maWahlForm_);
+    CreateOwned(timerForm_);
     // MonPlusForm
     // M_AutoTagForm
     // AbtFarbenForm
     // RestUrlForm
-    Create(FeiertagForm);
-    Create(SchnellForm);
-    Create(AuswZeitForm);
+    CreateOwned(feiertagForm_);
+    CreateOwned(schnellForm_);
+    CreateOwned(auswZeitForm_);
     // AuswStdForm
     // ExcelRemoteControlForm
-    Create(ErwBesForm);
+    CreateOwned(erwBesForm_);
     // AllErwBesForm
     // UrlTabelleForm
     // UrlUebertragForm
@@ -170,12 +163,12 @@ void CreateForms() {
     // MonatFO2Form
     // WocheFO1Form
     // OlDirectForm
-    Create(ZeigeBotschaftForm);
+    CreateOwned(zeigeBotschaftForm_);
     // ZeitExternForm
     // ZeitMonatForm
     // ZeitSollVorbelForm
     // ZeitUeberForm
-    Create(LBoxMessageForm);
+    CreateOwned(lBoxMessageForm_);
     // ZeitKorrForm
     // ZeitPauseForm
     // ZeitSollForm
@@ -188,7 +181,7 @@ void CreateForms() {
     // WebMailProtoForm
     // IcalTerminForm
     // OlAuswKalForm
-    Create(ZeigeNachrichtForm);
+    CreateOwned(zeigeNachrichtForm_);
     // SshSftpForm
     // EmailVerbForm
     // PdfEmailForm
@@ -203,9 +196,24 @@ void CreateForms() {
     // TermDatDelForm
     // ZeigeWebProtoForm
     // WebHtAccessForm
+}
 
-    InstallMessageHandler([](const QString& text, int kind) { return ZeigeNachrichtForm->Ask(text, kind); });
-    InstallNoticeHandler([](const QString& text) { ZeigeBotschaftForm->ShowText(text); });
+void TMainForm::DestroyOwnedForms() {
+    for (auto it = ownedFormDeleters_.rbegin(); it != ownedFormDeleters_.rend(); ++it) (*it)();
+    ownedFormDeleters_.clear();
+}
+
+std::unique_ptr<TMainForm> CreateForms() {
+    InstallStepOwners();
+    InstallStaffPollSteps();
+    InstallExtraFreeDayPollSteps();
+    InstallNeighbourMonthPollSteps();
+    auto mainWindow = std::make_unique<TMainForm>();
+    mainWindow->CreateOwnedForms();
+    TMainForm* w = mainWindow.get();
+    InstallMessageHandler(
+        [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
+    InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });
     InstallFolderPickerDialog();
     InstallBusyCursorHandler([](bool busy) {
         if (busy)
@@ -217,16 +225,15 @@ void CreateForms() {
     SteuerOwners().WorkstationEmployeeChanged = WorkstationEmployeeChanged;
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners();
+    return mainWindow;
 }
 
-void DestroyForms() {
+void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     SteuerOwners().WorkstationEmployeeChanged = nullptr;
     PollOwners().WriteEventLog = nullptr;
     InstallFolderPicker(nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);
-    auto& deleters = Deleters();
-    for (auto it = deleters.rbegin(); it != deleters.rend(); ++it) (*it)();
-    deleters.clear();
+    mainWindow.reset();
 }

@@ -2,6 +2,9 @@
 // Start-up pieces of the program entry: the plain message used before the
 // program's own message box exists, and the creation of every window.
 #include <QString>
+#include <memory>
+
+class TMainForm;
 
 // A plain toolkit message with one OK button. Also written to stderr; where no
 // screen can show it (offscreen, minimal) and no test answers it, only there.
@@ -15,9 +18,10 @@ bool LoadGermanQtTexts();
 // settings and poll. Start-up calls it before the windows; so does the test
 // support, once per test program.
 void InstallStepOwners();
-// Creates every window in its fixed order (the main window first) into its
-// global, and installs the message box and the notice window behind the
-// message functions. Windows built later are inserted at their place.
-void CreateForms();
-// Removes the message handlers and deletes the windows, last created first.
-void DestroyForms();
+// Creates the main window and every window it owns in their fixed order, and
+// installs the message box and the notice window behind the message
+// functions. The caller owns the main window for the run.
+std::unique_ptr<TMainForm> CreateForms();
+// Removes the message handlers and deletes the main window with its windows,
+// last created first.
+void DestroyForms(std::unique_ptr<TMainForm> mainWindow);

@@ -34,14 +34,10 @@ void TMainForm::SetUpTimer1() {
         clock->setToolTip(QStringLiteral("* Wenn Zeit nicht identisch mit PC-Zeit per Klick aktualisieren "));
         clock->installEventFilter(new ClickFilter(clock, [this] { ZeitSTextClick(); }));
     }
-    // Through the global: the hooks outlive no window.
+    // The window's destructor takes them back (TearDownPlannerView).
     MainTimerHooks& hooks = TimerHooks();
-    hooks.Timer1Changed = [] {
-        if (MainForm) MainForm->ApplyTimer1();
-    };
-    hooks.ResetTickerLine = [] {
-        if (MainForm) MainForm->ResetTickerLine();
-    };
+    hooks.Timer1Changed = [this] { ApplyTimer1(); };
+    hooks.ResetTickerLine = [this] { ResetTickerLine(); };
     InstallInterimTimerSteps();
 }
 

@@ -22,6 +22,7 @@
 #include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/legend.h"
+#include "planner/maintimer.h"
 #include "planner/minicalendar.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"
@@ -84,21 +85,22 @@ class PlannerInputFilter : public QObject {
 };
 
 // The windows the click dispatch opens, where they exist already.
-void InstallClickWindows() {
+void InstallClickWindows(TMainForm* w) {
     ClickWindowHooks& h = ClickWindows();
-    h.ShowDayDialog = [] {
-        if (!MaTerminForm) return;
+    h.ShowDayDialog = [w] {
+        if (!w->maTerminForm()) return;
         Main().NoModalDialogOpen = 0;
-        ShowModal(*MaTerminForm);
+        ShowModal(*w->maTerminForm());
         Main().NoModalDialogOpen = 1;
     };
     h.CursorPosition = [] { return QCursor::pos(); };
     h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };
-    h.PrepareOverwriteQuestion = [] {
-        if (!ZeigeBotschaftForm) return;
-        ZeigeBotschaftForm->purpose = NoticePurpose::OverwriteQuestion;
-        ZeigeBotschaftForm->OKBtn->setText(QStringLiteral("&Ja"));
-        ZeigeBotschaftForm->AbbruchBtn->show();
+    h.PrepareOverwriteQuestion = [w] {
+        TZeigeBotschaftForm* notice = w->zeigeBotschaftForm();
+        if (!notice) return;
+        notice->purpose = NoticePurpose::OverwriteQuestion;
+        notice->OKBtn->setText(QStringLiteral("&Ja"));
+        notice->AbbruchBtn->show();
     };
 }
 
@@ -134,7 +136,7 @@ void TMainForm::SetUpPlannerView() {
     SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
-    InstallClickWindows();
+    InstallClickWindows(this);
     auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface, [this] {
         SurfaceChanged();
         ShowPlannerState();
@@ -176,6 +178,8 @@ void TMainForm::TearDownPlannerView() {
     Views().PaintWeekView = nullptr;
     Views().ShowDayView = nullptr;
     ClickWindows() = ClickWindowHooks{};
+    TimerHooks().Timer1Changed = nullptr;
+    TimerHooks().ResetTickerLine = nullptr;
 }
 
 // The date steps are commands (button and menu entry, core/commands.h); the

@@ -19,8 +19,6 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 
-TTimerForm* TimerForm = nullptr;
-
 namespace {
 constexpr int kFirstTickMs = 1000;
 constexpr int kLaterTicksMs = 20000;

@@ -43,5 +43,3 @@ class TTimerForm : public QWidget {
     void MoveToRandomPlace();
     void PlaySound();
 };
-
-extern TTimerForm* TimerForm;

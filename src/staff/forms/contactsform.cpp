@@ -14,8 +14,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/contacts.h"
 
-TMaTelefForm* MaTelefForm = nullptr;
-
 namespace {
 QLineEdit* Edit(int maxLength, QWidget* parent) {
     auto* e = new QLineEdit(parent);

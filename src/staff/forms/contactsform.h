@@ -52,5 +52,3 @@ private:
     void SetContactEditsEnabled(bool enabled);
     void SetCaptionsEditable(bool editable);
 };
-
-extern TMaTelefForm* MaTelefForm;

@@ -9,8 +9,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeechoice.h"
 
-TMaWahlForm* MaWahlForm = nullptr;
-
 TMaWahlForm::TMaWahlForm(QWidget* parent)
     : QDialog(parent),
       ViewMaLBox(new QListWidget(this)),

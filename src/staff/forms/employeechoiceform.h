@@ -21,5 +21,3 @@ protected:
 private:
     void SpeichernBtnClick();
 };
-
-extern TMaWahlForm* MaWahlForm;

@@ -15,8 +15,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeelist.h"
 
-TMListeForm* MListeForm = nullptr;
-
 TMListeForm::TMListeForm(QWidget* parent)
     : QDialog(parent),
       MaNeuEdit(new QLineEdit(this)),

@@ -38,5 +38,3 @@ private:
     void ShowState();
     void SaveBtnClick();
 };
-
-extern TMListeForm* MListeForm;

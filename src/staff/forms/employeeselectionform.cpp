@@ -13,8 +13,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeeselection.h"
 
-TMaFilterForm* MaFilterForm = nullptr;
-
 TMaFilterForm::TMaFilterForm(QWidget* parent)
     : QDialog(parent),
       ViewAlleMaLBox(new QListWidget(this)),

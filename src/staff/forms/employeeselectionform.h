@@ -34,5 +34,3 @@ protected:
 private:
     void ShowState();
 };
-
-extern TMaFilterForm* MaFilterForm;

@@ -12,8 +12,6 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/longnames.h"
 
-TMaLBezForm* MaLBezForm = nullptr;
-
 TMaLBezForm::TMaLBezForm(QWidget* parent)
     : QDialog(parent),
       MaLBezLBox(new QListWidget(this)),

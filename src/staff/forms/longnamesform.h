@@ -24,5 +24,3 @@ protected:
 private:
     void ShowState();
 };
-
-extern TMaLBezForm* MaLBezForm;

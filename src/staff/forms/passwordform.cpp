@@ -16,8 +16,6 @@
 #include "staff/passwords.h"
 #include "staff/forms/staffwidgets.h"
 
-TAktPassForm* AktPassForm = nullptr;
-
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
 constexpr int kWidth = 437, kHeight = 186;

@@ -37,5 +37,3 @@ private:
     void ShowState();
     void PruefenBtnClick();
 };
-
-extern TAktPassForm* AktPassForm;

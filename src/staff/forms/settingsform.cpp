@@ -44,8 +44,6 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 
-TSteuerForm* SteuerForm = nullptr;
-
 namespace {
 
 const QColor kDarkRed(185, 0, 0);
@@ -88,8 +86,9 @@ const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an di
 
 }  // namespace
 
-TSteuerForm::TSteuerForm(QWidget* parent)
+TSteuerForm::TSteuerForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
+      mainWindow_(mainWindow),
       AuswahlListView(new QTreeWidget(this)),
       PageControl1(new QStackedWidget(this)),
       ErrLabel(new QLabel(this)),
@@ -549,28 +548,30 @@ void TSteuerForm::ConnectControls() {
 
 // The dialogs that exist; the others' buttons wait for their windows.
 void TSteuerForm::InstallOpeners() {
-    SetButtonOpener(AdminButton::ChgMListeBtn, [] {
-        if (RefusedWithoutSync() || !MListeForm) return;
-        MListeForm->ShowLocked();
+    // Without a main window (a test's lone form) the buttons open nothing.
+    TMainForm* w = mainWindow_;
+    SetButtonOpener(AdminButton::ChgMListeBtn, [w] {
+        if (RefusedWithoutSync() || !w || !w->mListeForm()) return;
+        w->mListeForm()->ShowLocked();
     });
-    SetButtonOpener(AdminButton::ChgLBezBtn, [] {
-        if (MaLBezForm) ShowModal(*MaLBezForm);
+    SetButtonOpener(AdminButton::ChgLBezBtn, [w] {
+        if (w && w->maLBezForm()) ShowModal(*w->maLBezForm());
     });
-    SetButtonOpener(AdminButton::ChgMaTelefBtn, [] {
-        if (!MaTelefForm) return;
-        if (MaTelefForm->ShowLocked() == 1) MaTelef().MaTelefSText.clear();
+    SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
+        if (!w || !w->maTelefForm()) return;
+        if (w->maTelefForm()->ShowLocked() == 1) MaTelef().MaTelefSText.clear();
     });
-    SetButtonOpener(AdminButton::ChgNeueListeBtn, [] {
-        if (!MaOpenForm) return;
+    SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
+        if (!w || !w->maOpenForm()) return;
         NewDataFolderMode = 1;
-        ShowModal(*MaOpenForm);
+        ShowModal(*w->maOpenForm());
     });
-    SetButtonOpener(AdminButton::ChgFerienBtn, [] {
-        if (FerienForm) FerienForm->ShowModalLocked();
+    SetButtonOpener(AdminButton::ChgFerienBtn, [w] {
+        if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
-    SetButtonOpener(AdminButton::ChgFeiertageBtn, [] {
-        if (FeiertagForm) FeiertagForm->ShowModalLocked();
+    SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
+        if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
 }
 
@@ -689,10 +690,11 @@ void TSteuerForm::PruefenBtnClick(int page) {
 }
 
 void TSteuerForm::MaWahlBtnClick() {
-    if (!MaWahlForm) return;
+    TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    if (!choice) return;
     const QString previous = Steuer().MaNameSText;
     MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
-    ShowModal(*MaWahlForm);
+    ShowModal(*choice);
     WorkstationEmployeeChosen(previous);
     ShowState();
 }
@@ -722,8 +724,8 @@ void TSteuerForm::done(int result) {
 void TSteuerForm::FormClose() {
     WriteWorkstationSettings();
     // The ticker line reset and the current view repainted.
-    if (MainForm)
-        MainForm->PaintCurrentView();
+    if (mainWindow_)
+        mainWindow_->PaintCurrentView();
     else
         RepaintByViewMode();
 }

@@ -7,6 +7,7 @@
 #include "staff/workstationsettings.h"
 #include "staff/adminpages.h"
 
+class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,8 +24,10 @@ class QTreeWidget;
 // window writes the workstation's values.
 class TSteuerForm : public QDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
-    explicit TSteuerForm(QWidget* parent = nullptr);
+    // The main window reaches the other windows (none where a test builds the form alone).
+    explicit TSteuerForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
     static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(lockName); }
     static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(lockName); }
@@ -150,5 +153,3 @@ private:
     std::array<std::function<void()>, kAdminButtonCount> openers_;
     bool shown_ = false;
 };
-
-extern TSteuerForm* SteuerForm;
