@@ -16,6 +16,7 @@
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/daydialogeditors.h"
+#include "core/catalogue.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "core/workstationstate.h"
@@ -58,7 +59,7 @@ class EditorForms : public EditorTest {
 
 TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWorkstation) {
     WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD")});
-    EmployeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
+    DataFolder().employeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315CD=E08000900Andere#")});
     for (const QString& name : {QStringLiteral("dvma3.vld"), QStringLiteral("dv202403.vld")}) {
         QFile f(DataPath(name));
@@ -154,7 +155,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         if (&d != TermNeuForm) return;
         EXPECT_EQ(TermNeuForm->Label32->text(), QStringLiteral("Termine 15min genau"));
         ClickBox(TermNeuForm->ManEingabeCBox);
-        EXPECT_EQ(TimeButtonsEnabled, 1);
+        EXPECT_EQ(Main().timeButtonsEnabled, 1);
         TTermNeuRow* row = TermNeuForm->Rows[9];
         EXPECT_FALSE(row->UzvEdit->isReadOnly());
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
@@ -181,7 +182,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(Steuer().presetTimeFromWorkingHours);
-    EXPECT_EQ(TimeButtonsEnabled, 0);
+    EXPECT_EQ(Main().timeButtonsEnabled, 0);
 }
 
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
