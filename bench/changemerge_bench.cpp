@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
@@ -20,7 +21,7 @@ struct Folder {
     StringList descriptions, hints, presence;
 
     explicit Folder(int lines) {
-        DataFolderPath = dir.path() + u'/';
+        DataFolder().path = dir.path() + u'/';
         Main().UserName = QStringLiteral("tester");
         ZRaum().CryptModus = false;
         StringList day{QStringLiteral("vorher20240305AB=keinTermin"), QStringLiteral("20240305AB=E0800#")};
@@ -34,9 +35,9 @@ struct Folder {
             presence.Add(QString::asprintf("MA%06i=in", i));
             presenceFile.Add(QString::asprintf("ma%06i=%s", i, i % 2 ? "delete" : "in"));
         }
-        SaveListToFile(DataFolderPath + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), day);
-        SaveListToFile(DataFolderPath + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), newHints);
-        SaveListToFile(DataFolderPath + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"), presenceFile);
+        SaveListToFile(DataFolder().path + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), day);
+        SaveListToFile(DataFolder().path + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), newHints);
+        SaveListToFile(DataFolder().path + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"), presenceFile);
     }
 };
 
@@ -44,7 +45,7 @@ Folder& FolderOf(int lines) {
     static std::map<int, std::unique_ptr<Folder>> folders;
     auto& f = folders[lines];
     if (!f) f = std::make_unique<Folder>(lines);
-    DataFolderPath = f->dir.path() + u'/';
+    DataFolder().path = f->dir.path() + u'/';
     return *f;
 }
 

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/calendar.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
@@ -24,10 +25,10 @@ struct Setup {
     QImage image{kClientSize, QImage::Format_RGB32};
     PainterBackend backend{&image};
     Setup() {
-        RowsPerPage = 30;
-        ShownYear = TodayYear = 2024;
-        ShownMonth = TodayMonth = 3;
-        ShownDay = TodayDay = 12;
+        View().rowsPerPage = 30;
+        View().shownYear = View().todayYear = 2024;
+        View().shownMonth = View().todayMonth = 3;
+        View().shownDay = View().todayDay = 12;
         ComputeMonthLayout(1);
         LoadYearCalendar();
         ResetPlannerState();

@@ -13,6 +13,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/registry.h"
 #include "staff/passwords.h"
@@ -196,7 +197,7 @@ QString ClipboardEntryFromParts() {
 }
 
 bool DescriptionHiddenForCurrentEmployee(const QString& description) {
-    return description.startsWith(u'~') && EmployeeHasNoPassword(CurrentEmployeeKey) == 0;
+    return description.startsWith(u'~') && EmployeeHasNoPassword(View().currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay() {
@@ -309,7 +310,7 @@ void SchnellFormShow() {
     s.Focus = SchnellField::None;
     s.SaveBtnEnabled = false;
     s.Label3 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
-    s.ManEingabeCBox = TimeButtonsEnabled == 1;
+    s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     s.ZeitVorbelCBox = Steuer().presetTimeFromWorkingHours;
 }
 
@@ -368,7 +369,7 @@ void SchnellManEingabeCBoxClick(bool ticked) {
     SchnellState& s = Schnell();
     s.ManEingabeCBox = ticked;
     if (ticked) s.ZeitVorbelCBox = false;
-    TimeButtonsEnabled = ticked ? 1 : 0;
+    Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void SchnellZeitVorbelCBoxClick(bool ticked) {

@@ -58,7 +58,7 @@ void ColourCaptionByKind(const QString& kindLetter, const QString& description);
 QString ClipboardTimesText();
 // The entry built from the kind letter, the four time strings and the description.
 QString ClipboardEntryFromParts();
-// A private description of CurrentEmployeeKey while the employee has a password.
+// A private description of View().currentEmployeeKey while the employee has a password.
 bool DescriptionHiddenForCurrentEmployee(const QString& description);
 // The four time strings become the working day ("%2.2i" each).
 void SetClipboardTimesToWorkingDay();

@@ -7,6 +7,7 @@
 #include "appointments/daystore.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
@@ -74,7 +75,7 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
         d.DayRecurringRules[i] = s.RuleText;
     }
     d.RecurringRowCount = int(entries.size());
-    const RecurrenceDay day = DescribeRecurrenceDay(QDate(ShownYear, ShownMonth, ShownDay));
+    const RecurrenceDay day = DescribeRecurrenceDay(QDate(View().shownYear, View().shownMonth, View().shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
         if (!SlotFallsOn(s, i, key, day)) continue;
@@ -196,8 +197,8 @@ void BuildDayList() {
     d.RecurringRowCount = 0;
     QVector<QPair<int, int>> spans;
 
-    const QString key = CurrentEmployeeKey;
-    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, key);
+    const QString key = View().currentEmployeeKey;
+    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(key);
 
@@ -263,7 +264,7 @@ QVector<DayListRowView> DayListPageRows() {
         v.toText = ShownTime(v.item.mid(4, 4));
         v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
         const QString description = v.item.mid(33, MaxDescriptionLength);
-        v.description = ShownDescription(CurrentEmployeeKey, description);
+        v.description = ShownDescription(View().currentEmployeeKey, description);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;
         } else if (HasExtendedDescription(v.item)) {

@@ -54,7 +54,7 @@ QString DayListPageCaption(int count, int firstIndex);
 // returns the items as stored.
 QVector<DayItem> ReadDayLineIntoRows();
 
-// Builds the day of CurrentEmployeeKey on the shown date into MaTermin():
+// Builds the day of View().currentEmployeeKey on the shown date into MaTermin():
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
 void BuildDayList();

@@ -10,6 +10,7 @@
 #include "core/noticewindow.h"
 #include "core/changehistory.h"
 #include "appointments/hints.h"
+#include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 #include "staff/employees.h"
@@ -35,7 +36,7 @@ namespace {
 QString EmployeeOfCode(int code) {
     switch (code) {
         case 0:
-            return CurrentEmployeeKey;
+            return View().currentEmployeeKey;
         case 1:
             return LaTeChg().LaMaNameSText;
         default:
@@ -81,7 +82,7 @@ const LockListTexts kDayLockTexts{
 
 void ShowOneTimeEditor() {
     TermNeuState& t = TermNeu();
-    t.StaticText3 = CurrentEmployeeKey;
+    t.StaticText3 = View().currentEmployeeKey;
     t.ZeigTag2SText = MaTermin().ZeigTag1SText;
     TermNeuEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
     if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
@@ -109,7 +110,7 @@ int AcquireDayLock(DayWriter writer) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                MaTermin().StaticText2 = DisplayNameOf(CurrentEmployeeKey);
+                MaTermin().StaticText2 = DisplayNameOf(View().currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
                                       .arg(MaTermin().StaticText2));
                 return 0;

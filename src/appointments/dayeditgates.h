@@ -82,7 +82,7 @@ struct MaTerminWindows {
 MaTerminWindows& MaTerminEditors();
 
 // Whether this workstation may change the appointments of the employee named
-// by code: 0 CurrentEmployeeKey, 1 the hints form's employee, 2 the employee
+// by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee
 // at this PC, 555 the same without the read-only test. Asks for a password
 // by PasswordPromptMode when the one entered last does not fit; on 1 records
 // which password allowed it (GelTermin().PasswordKindUsed).

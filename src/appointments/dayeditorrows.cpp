@@ -105,7 +105,7 @@ int TermNeuFormShow() {
     s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
     s.Label32 =
         ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
-    s.ManEingabeCBox = TimeButtonsEnabled == 1;
+    s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Cat().HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
@@ -167,7 +167,7 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 void ManEingabeCBoxClick(bool ticked) {
     TermNeuEditor().ManEingabeCBox = ticked;
     if (ticked) Steuer().presetTimeFromWorkingHours = false;
-    TimeButtonsEnabled = ticked ? 1 : 0;
+    Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {

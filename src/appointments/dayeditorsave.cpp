@@ -12,9 +12,9 @@
 #include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/registry.h"
 #include "core/changehistory.h"
@@ -294,7 +294,7 @@ int TermNeuSaveBtnClick() {
         const EditorRow& r = rows[row];
         if (!r.hint) continue;
         const SavedRow& sr = saved[row];
-        const QString hint = FormatHintLine(CurrentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
+        const QString hint = FormatHintLine(View().currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
                                             sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(r.kindIndex),
                                             r.description, t.StaticText2);
         t.AppointmentHints.Add(hint);

@@ -4,12 +4,13 @@
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 
 ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     ShownDayNotes n;
-    SetHolidayName(ShownDay, ShownMonth);
+    SetHolidayName(View().shownDay, View().shownMonth);
     n.holidayName = NameFeiertagL;
     if (!n.holidayName.isEmpty()) ClearHolidayName();
     const int weekday = Main().shownMonth.DayWeekday;  // 1 Monday .. 7 Sunday
@@ -21,7 +22,7 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     n.weekPlanApplies = planner.DayIsFree == 1;
     const QString plan = WeekPlanOf(employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
-    n.schoolHolidayBar = IsInSchoolHolidays(ShownDay) == 1 && weekday >= 1 && weekday <= 5;
+    n.schoolHolidayBar = IsInSchoolHolidays(View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;
 }
 

@@ -12,7 +12,7 @@ struct ShownDayNotes {
     bool schoolHolidayBar;  // a working day in the school holidays
 };
 
-// For ShownYear/ShownMonth/ShownDay and the employee's week plan. Lets the
+// For View().shownYear/View().shownMonth/View().shownDay and the employee's week plan. Lets the
 // main window's holiday label name the day and empties it again.
 ShownDayNotes NotesOfShownDay(const QString& employeeKey);
 

@@ -12,6 +12,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/viewdate.h"
 #include "planner/neighbourmonths.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
@@ -45,11 +46,11 @@ constexpr int kTruncatedMonthFileBytes = 20;
 
 // The shown month's file names.
 struct MonthNames {
-    QString fileName = MonthFileName(ShownYear, ShownMonth);
-    QString filePath = MonthFilePath(ShownYear, ShownMonth);
-    QString descriptionPath = DescriptionFilePath(ShownYear, ShownMonth);
-    QString lockName = MonthLockName(ShownYear, ShownMonth);
-    QString lockPath = DataFolderPath + lockName;
+    QString fileName = MonthFileName(View().shownYear, View().shownMonth);
+    QString filePath = MonthFilePath(View().shownYear, View().shownMonth);
+    QString descriptionPath = DescriptionFilePath(View().shownYear, View().shownMonth);
+    QString lockName = MonthLockName(View().shownYear, View().shownMonth);
+    QString lockPath = DataFolder().path + lockName;
 };
 
 // Reads the month file and its descriptions into the shown month's lists,
@@ -59,14 +60,14 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
     if (!LoadDataFile(month.filePath, entries)) return 0;
     if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
-    if (ZRaum().CacheModus) MergeMonthChangeFilesInto(entries, &descriptions, ShownYear, ShownMonth);
+    if (ZRaum().CacheModus) MergeMonthChangeFilesInto(entries, &descriptions, View().shownYear, View().shownMonth);
     MainState& m = Main();
     const bool changed = !(entries == m.MonthEntries) || !(descriptions == m.MonthDescriptions) ||
-                         timeText != MonthFileSeenTime;
+                         timeText != Poll().monthFileSeenTime;
     m.MonthEntries = entries;
     m.MonthDescriptions = descriptions;
     if (!changed) return 1;
-    MonthFileSeenTime = timeText;
+    Poll().monthFileSeenTime = timeText;
     QuickActionReloadState = 2;
     LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
     return 1;
@@ -76,7 +77,7 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
 // second leave the same time text, so a writer under the lock reads anyway.
 int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
-        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
         return 1;
     }
     const QString timeText = FileTimeText(month.filePath);
@@ -84,8 +85,8 @@ int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
         ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
         return 0;
     }
-    if (timeText == MonthFileSeenTime && !always) {
-        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, ShownYear, ShownMonth);
+    if (timeText == Poll().monthFileSeenTime && !always) {
+        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
         return 1;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
@@ -231,8 +232,8 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QTime now = Clock::Now().time();
     const QString copyPath =
-        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", ShownYear, ShownMonth,
-                                   TodayYear, TodayMonth, TodayDay, now.hour(), now.minute());
+        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", View().shownYear, View().shownMonth,
+                                   View().todayYear, View().todayMonth, View().todayDay, now.hour(), now.minute());
     SaveAppointmentList(copyPath, m.MonthEntries);
     const QString text =
         QStringLiteral(
@@ -288,9 +289,9 @@ DaySaveResult SaveDay(const DayChange& change) {
         return DaySaveResult::SynchronisationRunning;
     }
 
-    if (!QDir(DataFolderPath).exists()) {
+    if (!QDir(DataFolder().path).exists()) {
         ShowMessageDialog(
-            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(DataFolderPath));
+            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(DataFolder().path));
         return DaySaveResult::FolderMissing;
     }
     if (!EnsureMonthFile(month)) return DaySaveResult::MonthFileUnavailable;
@@ -327,7 +328,7 @@ DaySaveResult SaveDay(const DayChange& change) {
         !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
         return undo();
     if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
-    if (dayChanged) LastChangedEntry = change.key;
+    if (dayChanged) Main().lastChangedEntry = change.key;
 
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(change.changeRecords);
@@ -341,7 +342,7 @@ DaySaveResult SaveDay(const DayChange& change) {
     if (timeText.isEmpty())
         LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else
-        MonthFileSeenTime = timeText;
+        Poll().monthFileSeenTime = timeText;
     LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
              QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
     Steuer().CBoxNurUrlaub = false;
@@ -376,6 +377,6 @@ QString FormatHintLine(const QString& employeeKey, const QString& date, const QS
     return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
            u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
            shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
-           QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear) + u' ' +
+           QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear) + u' ' +
            QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
 }

@@ -70,7 +70,7 @@ void ResetTermNeuState();
 [[nodiscard]] DaySaveResult SaveDay(const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
-// MonthFileSeenTime; waitForLock waits up to two seconds for another
+// Poll().monthFileSeenTime; waitForLock waits up to two seconds for another
 // workstation's month lock first. 1 when the lists hold the file's state, 0
 // when the file could not be read (the lists are kept, the user was told).
 int ReloadMonthFileIfChanged(int waitForLock);

@@ -10,6 +10,7 @@
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/version.h"
@@ -30,14 +31,14 @@ QString Fit(const QString& text, int width) {
 }
 
 QString DateAndTime(const QTime& now) {
-    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", TodayYear, TodayMonth, TodayDay,
+    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", View().todayYear, View().todayMonth, View().todayDay,
                              now.hour(), now.minute(), now.second());
 }
 
 QString SharedLogLine(const QString& event, const QTime& now) {
     const MainState& m = Main();
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(WindowsVersionText, 17) + QStringLiteral(" - ") + Fit(ProgramVersionText, 8) + u' ' +
+           Fit(WindowsVersionText, 17) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) + u' ' +
            QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) + u' ' +
            QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
@@ -45,7 +46,7 @@ QString SharedLogLine(const QString& event, const QTime& now) {
 QString CloudLogLine(const QString& event, const QTime& now) {
     const MainState& m = Main();
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(WindowsVersionText, 20) + QStringLiteral(" - ") + Fit(ProgramVersionText, 8) +
+           Fit(WindowsVersionText, 20) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
            QStringLiteral(" - ") + Fit(m.UserName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
@@ -61,11 +62,11 @@ void TrimWithBackup(StringList& lines, const QTime& now) {
     backup.Add(EventListHeader());
     backup.Add(EventListDashLine());
     backup.Lines().append(lines.Lines());
-    const QString folder = DataFolderPath + QStringLiteral("protokoll");
+    const QString folder = DataFolder().path + QStringLiteral("protokoll");
     const bool haveFolder = QDir(folder).exists() || QDir().mkpath(folder);
-    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt", TodayYear,
-                                           TodayMonth, TodayDay, now.hour(), now.minute(), now.second());
-    const QString path = haveFolder ? folder + u'/' + name : DataFolderPath + name;
+    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt", View().todayYear,
+                                           View().todayMonth, View().todayDay, now.hour(), now.minute(), now.second());
+    const QString path = haveFolder ? folder + u'/' + name : DataFolder().path + name;
     if (!SaveListToFile(path, backup)) return;
     lines.Lines().remove(0, kTrimCount);
 }

@@ -2,6 +2,7 @@
 
 #include "core/hooks.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
 void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
 
 const MonthGrid& ComputeMonthLayout(int keepCaptions) {
-    Main().shownMonth = LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused);
+    Main().shownMonth = LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames();
     if (keepCaptions == 0 && DateCaptionsUpdater()) DateCaptionsUpdater()();
     return Main().shownMonth;
@@ -162,7 +163,7 @@ void SetDayMonthNames() {
     const int wd = m.shownMonth.DayWeekday;
     m.shownWeekdayName =
         (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
-    m.shownMonthName = (ShownMonth >= 1 && ShownMonth <= 12) ? QString::fromUtf16(months[ShownMonth - 1])
+    m.shownMonthName = (View().shownMonth >= 1 && View().shownMonth <= 12) ? QString::fromUtf16(months[View().shownMonth - 1])
                                                              : QStringLiteral("Monat???");
 }
 

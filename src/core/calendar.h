@@ -45,11 +45,11 @@ int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // ---- The shown month of the main window ----------------------------------------
-// Lays out ShownYear/ShownMonth/ShownDay into Main().shownMonth, sets the day
+// Lays out View().shownYear/View().shownMonth/View().shownDay into Main().shownMonth, sets the day
 // and month names and, when keepCaptions is 0, lets the main window rewrite its
 // date captions. Returns the layout it keeps.
 const MonthGrid& ComputeMonthLayout(int keepCaptions);
-// Names Main().shownMonth.DayWeekday and ShownMonth in Main().shownWeekdayName
+// Names Main().shownMonth.DayWeekday and View().shownMonth in Main().shownWeekdayName
 // and Main().shownMonthName.
 void SetDayMonthNames();
 // The main window installs the rewriting of its date captions here.

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ QString EmployeeFileBareName() {
 }
 
 QString DataFilePath(const QString& bareName) {
-    return DataFolderPath + bareName;
+    return DataFolder().path + bareName;
 }
 
 QString MonthFileName(int year, int month) {
@@ -93,14 +93,19 @@ QString OutlookListFilePathOf(const QString& employeeKey) {
 
 void RebuildYearNames() {
     DataFolderCatalogue& c = Cat();
-    c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(ShownYear);
-    c.VacationFilePath = VacationFilePathOf(ShownYear);
-    c.TargetFilePath = TargetFilePathOf(ShownYear);
-    c.TargetLockName = QString::asprintf("~msz%.4i.vld", ShownYear);
-    c.TimeBookingFileName = QString::asprintf("zz%.4i%.2i.vld", TodayYear, TodayMonth);
+    c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(View().shownYear);
+    c.VacationFilePath = VacationFilePathOf(View().shownYear);
+    c.TargetFilePath = TargetFilePathOf(View().shownYear);
+    c.TargetLockName = QString::asprintf("~msz%.4i.vld", View().shownYear);
+    c.TimeBookingFileName = QString::asprintf("zz%.4i%.2i.vld", View().todayYear, View().todayMonth);
     c.TimeBookingFilePath = DataFilePath(c.TimeBookingFileName);
     c.TimeBookingLockName = LockOf(c.TimeBookingFileName);
     c.TimeBookingLockPath = DataFilePath(c.TimeBookingLockName);
+}
+
+DataFolderPaths& DataFolder() {
+    static DataFolderPaths paths;
+    return paths;
 }
 
 void BuildCatalogue() {

@@ -44,7 +44,14 @@ struct DataFolderCatalogue {
 
 DataFolderCatalogue& Cat();
 
-// Builds every name from DataFolderPath, ShownYear, TodayYear and TodayMonth.
+// The open data folder itself; the catalogue's names are built from it.
+struct DataFolderPaths {
+    QString path;              // ends with "/"
+    QString employeeFilePath;  // the employee list of the folder
+};
+DataFolderPaths& DataFolder();
+
+// Builds every name from DataFolder().path, View().shownYear, View().todayYear and View().todayMonth.
 void BuildCatalogue();
 // Rebuilds the per-year names (and today's time-booking names) after the shown year changed.
 void RebuildYearNames();
@@ -53,7 +60,7 @@ void RebuildYearNames();
 QString EmployeeFileBareName();
 
 // Names built by their owners when needed.
-QString DataFilePath(const QString& bareName);     // DataFolderPath + name
+QString DataFilePath(const QString& bareName);     // DataFolder().path + name
 QString MonthFileName(int year, int month);        // "dvYYYYMM.vld"
 QString MonthFilePath(int year, int month);
 QString MonthLockName(int year, int month);        // "~dvYYYYMM.vld"

@@ -10,6 +10,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "core/foldersettings.h"
@@ -32,7 +33,7 @@ constexpr int kSyncFreshSeconds = 10 * 60;
 constexpr int kWrapDistance = 5000;
 
 QString TodayMonthText() {
-    return QString::asprintf("%4.4i%2.2i", TodayYear, TodayMonth);
+    return QString::asprintf("%4.4i%2.2i", View().todayYear, View().todayMonth);
 }
 
 QString UserPart() {
@@ -71,13 +72,13 @@ void AdvanceChangeFileNumber() {
 }
 
 QString ChangeFilePathFor(const ChangeFileName& name, int number) {
-    return DataFolderPath + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
+    return DataFolder().path + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
                                 .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(),
                                      FileNamePart(Main().ComputerName.left(6)), FileNamePart(name.suffix));
 }
 
 ChangeFileName EventLogChangeFile() {
-    return {u'0', TodayMonthText(), QString::asprintf("%2.2i", TodayDay) + QStringLiteral("ProtoEreignis")};
+    return {u'0', TodayMonthText(), QString::asprintf("%2.2i", View().todayDay) + QStringLiteral("ProtoEreignis")};
 }
 ChangeFileName DayChangeFile(const QString& dayEntryKey) {
     return {u'1', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("__") + EmployeeOf(dayEntryKey)};
@@ -199,9 +200,9 @@ void AssignRounds(std::vector<FoundFile>& files) {
 }  // namespace
 
 QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
-    if (DataFolderPath.isEmpty()) return {};
+    if (DataFolder().path.isEmpty()) return {};
     const QString user = UserPart();
-    const QDir folder(DataFolderPath);
+    const QDir folder(DataFolder().path);
     std::vector<FoundFile> files;
     const QFileInfoList entries = folder.entryInfoList(
         {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);

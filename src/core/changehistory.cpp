@@ -7,6 +7,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 
 GelTerminState& GelTermin() {
@@ -57,11 +58,11 @@ bool EnsureFileExists(const QString& path, const QString& failedText) {
 }
 
 int CreateMutexFile(const QString& name) {
-    return CreateMarkerFile(DataFolderPath + name) == MarkerFile::Created ? 1 : 0;
+    return CreateMarkerFile(DataFolder().path + name) == MarkerFile::Created ? 1 : 0;
 }
 
 void DeleteMutexFile(const QString& name) {
-    DeleteMarkerFile(DataFolderPath + name);
+    DeleteMarkerFile(DataFolder().path + name);
 }
 
 QString ChangedRecordCode(bool kind, bool times, bool description, bool extended, bool mark) {
@@ -87,7 +88,7 @@ QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
     const GelTerminState& g = GelTermin();
     const QTime now = Clock::Now().time();
     return code.left(6) + u'#' +
-           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", TodayDay, TodayMonth, now.hour(), now.minute()) + u'#' +
+           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", View().todayDay, View().todayMonth, now.hour(), now.minute()) + u'#' +
            Main().UserName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
            u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
            g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
@@ -103,9 +104,9 @@ int AppendPendingChangeLines() {
 
 int AppendChangeRecords(const QStringList& records) {
     GelTerminState& g = GelTermin();
-    g.ChangeLogLockName = HistoryLockName(TodayYear, TodayMonth);
-    g.ChangeLogPath = HistoryFilePath(TodayYear, TodayMonth);
-    const MarkerFile lock = TakeMarkerFile(DataFolderPath + g.ChangeLogLockName, 5, 750, false);
+    g.ChangeLogLockName = HistoryLockName(View().todayYear, View().todayMonth);
+    g.ChangeLogPath = HistoryFilePath(View().todayYear, View().todayMonth);
+    const MarkerFile lock = TakeMarkerFile(DataFolder().path + g.ChangeLogLockName, 5, 750, false);
     if (lock != MarkerFile::Created) {
         // The lock is another writer's: the records are not appended unguarded.
         ShowMessageDialog(
@@ -114,7 +115,7 @@ int AppendChangeRecords(const QStringList& records) {
                 : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
         return 0;
     }
-    const MarkerFileGuard guard(DataFolderPath + g.ChangeLogLockName);
+    const MarkerFileGuard guard(DataFolder().path + g.ChangeLogLockName);
     if (!LoadDataFile(g.ChangeLogPath, g.WorkList)) return 0;
     g.WorkList.Lines().append(records);
     return SaveDataFile(g.ChangeLogPath, g.WorkList);

@@ -52,10 +52,10 @@ bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const 
 // Creates path empty when it is missing; false after telling the user that it could not be.
 bool EnsureFileExists(const QString& path, const QString& failedText);
 
-// 1 when the marker DataFolderPath + name was created here, 0 when it exists
+// 1 when the marker DataFolder().path + name was created here, 0 when it exists
 // or could not be created.
 int CreateMutexFile(const QString& name);
-// Deletes DataFolderPath + name if it exists; silent.
+// Deletes DataFolder().path + name if it exists; silent.
 void DeleteMutexFile(const QString& name);
 
 // Change record codes.

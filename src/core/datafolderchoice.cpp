@@ -12,6 +12,7 @@
 #include "core/opening.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
@@ -71,12 +72,12 @@ bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
 // At the first start no folder is open yet and the dialog only chooses: an
 // empty folder may be set up at once, so that a new installation can begin.
 bool NewFolderMayBeOffered(const QString& folder) {
-    return NewDataFolderMode != 1 && !QFileInfo::exists(EmployeeFilePath) && QDir(folder).isEmpty();
+    return NewDataFolderMode != 1 && !QFileInfo::exists(DataFolder().employeeFilePath) && QDir(folder).isEmpty();
 }
 
 // What belonged to the folder open before: the next poll reloads everything.
 void DropPreviousFolderState() {
-    CurrentPage = 1;
+    View().currentPage = 1;
     Main().LongNames.Clear();
     Main().PresenceList.Clear();
     DropPolledRecurringList();
@@ -88,16 +89,16 @@ void DropPreviousFolderState() {
     s.CBoxALampe = false;
     s.CBoxOlDirect = false;
     Main().AlarmImageVisible = false;
-    Backup().BkpDialogEdit = DataFolderPath;
+    Backup().BkpDialogEdit = DataFolder().path;
 
     ResetPollState();  // the next poll reloads every file
-    LastChangedEntry.clear();
-    RestoreDepartmentIndex = RestoreFilterIndex = kNothingToRestore;
-    AutoRefreshTickInterval = 0;
-    PaintSuppressed = 0;
+    Main().lastChangedEntry.clear();
+    Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
+    Main().autoRefreshTickInterval = 0;
+    Main().paintSuppressed = 0;
     DropFolderStateOfLaterUnits();
     // After the opening: the next show and the next opening run their once-per-run part again.
-    FirstShowDone = 0;
+    Main().firstShowDone = 0;
     ShowMainStatus();
 }
 
@@ -109,7 +110,7 @@ QString DataFolderPrompt() {
 }
 
 QString InitialFolderText() {
-    return DataFolderPath == QLatin1String("/") ? QString() : DataFolderPath;
+    return DataFolder().path == QLatin1String("/") ? QString() : DataFolder().path;
 }
 
 QString BuildNoticeText() {
@@ -161,17 +162,17 @@ int TakeDataFolder(const QString& typedPath) {
         if (answer != 1 || !CreateDefaultFiles(folder)) return 0;
     }
 
-    EmployeeFilePath = folder + EmployeeFileBareName();
+    DataFolder().employeeFilePath = folder + EmployeeFileBareName();
     if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
-    DataFolderPath = folder;
-    Main().Caption = ApplicationTitle() + u' ' + DataFolderPath;
+    DataFolder().path = folder;
+    Main().Caption = ApplicationTitle() + u' ' + DataFolder().path;
 
     // A folder that could not be read is not open: the dialog stays, and the
     // planner never runs on default settings against it. A refused folder
     // ends the program on its own.
     if (!OpenDataFolder() && !ProgramEndRequested()) {
-        EmployeeFilePath.clear();
+        DataFolder().employeeFilePath.clear();
         return 0;
     }
     DropPreviousFolderState();
@@ -179,7 +180,7 @@ int TakeDataFolder(const QString& typedPath) {
 }
 
 bool CancelDataFolderDialog() {
-    if (QFileInfo::exists(EmployeeFilePath)) return false;
+    if (QFileInfo::exists(DataFolder().employeeFilePath)) return false;
     Main().Parked = true;
     ShowMainStatus();
     RequestProgramEnd();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 
 ZFeiertageState& ZFeiertage() {
     static ZFeiertageState state;
@@ -70,6 +70,6 @@ ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item)
 int ExtraFreeDayEditor::Save() {
     if (SaveListAndMarkChange(ExtraFreeDaysFilePathOf(year_), Lines) == 0) return 0;
     ExtraFreeDaysChanged = 0;
-    if (year_ == ShownYear) ZFeiertage().ExtraFreeDays = Lines;
+    if (year_ == View().shownYear) ZFeiertage().ExtraFreeDays = Lines;
     return 1;
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "core/foldersettings.h"
 
 namespace {
@@ -227,7 +227,7 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
 
 // The number fits the alphabet and the trailer's two digits.
 bool CodeNumberUsable(int code) {
-    return code >= 0 && code <= 99 && code < CipherAlphabet.size() - 11;
+    return code >= 0 && code <= 99 && code < Cipher().alphabet.size() - 11;
 }
 
 QString TwoDigits(int code) {
@@ -262,7 +262,7 @@ const std::vector<char16_t>& SubstitutionFor(const QString& alphabet, int shift,
 // unit; deciphering complements first and rotates back. Works in place: the
 // texts are as large as a month file.
 void TransformInPlace(QString& text, int shift, bool encipher) {
-    const char16_t* sub = SubstitutionFor(CipherAlphabet, shift, encipher).data();
+    const char16_t* sub = SubstitutionFor(Cipher().alphabet, shift, encipher).data();
     char16_t* t = reinterpret_cast<char16_t*>(text.data());
     const qsizetype n = text.size();
     if (encipher)
@@ -272,6 +272,27 @@ void TransformInPlace(QString& text, int shift, bool encipher) {
 }
 
 }  // namespace
+
+QString DefaultCipherAlphabet() {
+    return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
+}
+
+CipherSettings& Cipher() {
+    static CipherSettings settings;
+    return settings;
+}
+
+void ReadCipherSettings() {
+    const Registry reg(Registry::Key::Velorin);
+    const QString alphabet = reg.ReadString(QStringLiteral("crypt_alphabet"));
+    Cipher().alphabet = alphabet.isEmpty() ? DefaultCipherAlphabet() : alphabet;
+    const auto number = [&reg](const char* name, int fallback) {
+        const QString text = reg.ReadString(QString::fromLatin1(name)).trimmed();
+        return text.isEmpty() ? fallback : CAtoi(text);
+    };
+    Cipher().codeNumber = number("crypt_code", kDefaultCipherCodeNumber);
+    Cipher().olderCodeNumber = number("crypt_code_old", kDefaultOlderCipherCodeNumber);
+}
 
 int IsDigitString(const QString& text) {
     if (text.startsWith(u'-')) return -1;
@@ -323,7 +344,7 @@ int ContainerNumber(QByteArrayView body, QByteArrayView& cipher) {
 }
 
 Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, StringList& list) {
-    if (!CodeNumberUsable(CipherCodeNumber)) {
+    if (!CodeNumberUsable(Cipher().codeNumber)) {
         QString text;
         DecodeUnits(body, text);
         list.SetText(text);
@@ -331,9 +352,9 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
         return Taken::Refused;
     }
     int code = -1;
-    if (number == CipherCodeNumber || number == OlderCipherCodeNumber)
+    if (number == Cipher().codeNumber || number == Cipher().olderCodeNumber)
         code = number;
-    else if (CipherCodeNumber == OlderCipherCodeNumber && number == codeNumberBeforeSwitch)
+    else if (Cipher().codeNumber == Cipher().olderCodeNumber && number == codeNumberBeforeSwitch)
         code = codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();
@@ -349,10 +370,10 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     // Every enciphered list ended its lines with CR LF: a plain line that only
     // ends like a trailer deciphers to none.
     if (!text.isEmpty() && !text.endsWith(u"\r\n")) return Taken::NoContainer;
-    if (code != CipherCodeNumber && code == OlderCipherCodeNumber) {
+    if (code != Cipher().codeNumber && code == Cipher().olderCodeNumber) {
         // Later saves use the older number, so older workstations can still read them.
-        codeNumberBeforeSwitch = CipherCodeNumber;
-        CipherCodeNumber = OlderCipherCodeNumber;
+        codeNumberBeforeSwitch = Cipher().codeNumber;
+        Cipher().codeNumber = Cipher().olderCodeNumber;
     }
     SetLines(list, text);
     return Taken::Lines;
@@ -407,14 +428,14 @@ int SaveListToFile(const QString& path, const StringList& lines) {
 int SaveDataFile(const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
     if (!ZRaum().CryptModus) return WriteWithRetries(path, PlainBytes(list), code);
-    if (!CodeNumberUsable(CipherCodeNumber)) {
+    if (!CodeNumberUsable(Cipher().codeNumber)) {
         ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
         return 0;
     }
     // The container stays one line in the list: its units may include CR or LF.
     QString container = list.Text();
-    TransformInPlace(container, CipherCodeNumber, true);
-    container += QStringLiteral("-CR%1P-").arg(TwoDigits(CipherCodeNumber));
+    TransformInPlace(container, Cipher().codeNumber, true);
+    container += QStringLiteral("-CR%1P-").arg(TwoDigits(Cipher().codeNumber));
     list.Clear();
     list.Add(container);
     QByteArray bytes(kBom, 3);

@@ -22,6 +22,23 @@ int SaveDataFile(const QString& path, StringList& list);
 // -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
 int IsDigitString(const QString& text);
 
+// Enciphering of appointment files. The values are workstation settings
+// (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data
+// folder must hold the same.
+QString DefaultCipherAlphabet();
+constexpr int kDefaultCipherCodeNumber = 37;
+constexpr int kDefaultOlderCipherCodeNumber = 23;
+struct CipherSettings {
+    QString alphabet = DefaultCipherAlphabet();
+    int codeNumber = kDefaultCipherCodeNumber;
+    int olderCodeNumber = kDefaultOlderCipherCodeNumber;
+};
+// The one instance of this workstation's cipher keys.
+CipherSettings& Cipher();
+// Takes the three values from this workstation's settings; a missing or empty
+// value keeps its default.
+void ReadCipherSettings();
+
 // The cipher on a whole text (every unit, lone surrogates included), without I/O
 // and without the trailer.
 QString EncipherText(const QString& plain, int codeNumber);

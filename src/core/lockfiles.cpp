@@ -10,7 +10,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "platform/clock.h"
 
@@ -61,7 +60,7 @@ MarkerFile CreateMarkerFile(const QString& path) {
 }
 
 int AcquireLockFile(const QString& lockName) {
-    const QString path = DataFolderPath + lockName;
+    const QString path = DataFolder().path + lockName;
     const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
     if (taken == MarkerFile::Created) return 1;
@@ -77,7 +76,7 @@ int AcquireLockFile(const QString& lockName) {
 }
 
 void ReleaseLockFile(const QString& lockName) {
-    const QString path = DataFolderPath + lockName;
+    const QString path = DataFolder().path + lockName;
     if (QFileInfo::exists(path)) RemoveOrReport(path);
 }
 
@@ -96,12 +95,12 @@ int ResetAllLocks() {
 
     int count = 0;
     for (const char* name : kLockNames) {
-        const QString path = DataFolderPath + QString::fromLatin1(name);
+        const QString path = DataFolder().path + QString::fromLatin1(name);
         if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
     }
     if (EmptyLockList(Cat().DayLocksFilePath)) count += 100;
     if (EmptyLockList(Cat().RecurringEditLocksPath)) count += 100;
-    const QDir folder(DataFolderPath);
+    const QDir folder(DataFolder().path);
     for (const char* pattern : kLockPatterns) {
         const QStringList found =
             folder.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System);

@@ -6,9 +6,15 @@
 #include <cstring>
 
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
+
+WindowLayoutState& WindowLayout() {
+    static WindowLayoutState state;
+    return state;
+}
 
 namespace {
 // Rows per page run from 5 to 30: index 0..25.
@@ -18,8 +24,8 @@ constexpr int kRequestedWidth[2] = {846, 1096};
 constexpr double kGridTop[2] = {386.0, 166.0};
 constexpr double kBaseWidth[2] = {852.0, 1100.0};
 
-int RowsBottom() { return GridRowsTop + RowsPerPage * RowHeight; }
-int WindowWidth() { return ExtraWidth + static_cast<int>(Main().BaseWidth); }
+int RowsBottom() { return WindowLayout().gridRowsTop + View().rowsPerPage * WindowLayout().rowHeight; }
+int WindowWidth() { return WindowLayout().extraWidth + static_cast<int>(Main().BaseWidth); }
 
 // Sizes not fixed by the layout tables, shared by both layouts.
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
@@ -126,13 +132,13 @@ void PlaceLayout0(Placer& p) {
     p.Add("Panel1", "", 474, 6, 332, 64);
     AddPanel1(p, {4, 68, 122, 172, 260, 288}, {42, 42, 42, 42, 42, 42}, 8, 183);
     p.Add("Panel6", "", 474 + 332 + 1, 6, kPanel6Width, kPanel6Height);
-    p.Add("Panel4", "", GridLeft + 260 - 24, GridRowsTop - 58 - 4, 308, 28);
+    p.Add("Panel4", "", WindowLayout().gridLeft + 260 - 24, WindowLayout().gridRowsTop - 58 - 4, 308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", GridLeft + 260, GridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", WindowLayout().gridLeft + 260, WindowLayout().gridRowsTop - 58, 260, 20);
     p.Add("BkpHinweisLabel", "", 278, 72, 210, 32);
     // Ends left of where the legend writes "Schnelleingabe" above its quick kinds.
-    p.Add("BuildSText", "", LegendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
-    AddClipboardCaption(p, LegendLeft - 123, LegendTop + 56, 245);
+    p.Add("BuildSText", "", WindowLayout().legendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
+    AddClipboardCaption(p, WindowLayout().legendLeft - 123, WindowLayout().legendTop + 56, 245);
     AddHintImages(p, 28, rows + 58);
 
     p.Add("Panel7", "", 184, rows + 50, 640, 36);
@@ -180,13 +186,13 @@ void PlaceLayout1(Placer& p) {
     const int panel3Top = 32 + 140 + 16;
     p.Add("Panel3", "", 16, panel3Top, kPanel3Width, kPanel3Height);
     AddDateSteps(p);
-    p.Add("Panel4", "", GridLeft + 280 - 24, GridRowsTop - 58 - 5, 308, 28);
+    p.Add("Panel4", "", WindowLayout().gridLeft + 280 - 24, WindowLayout().gridRowsTop - 58 - 5, 308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", GridLeft + 280, GridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", WindowLayout().gridLeft + 280, WindowLayout().gridRowsTop - 58, 260, 20);
     p.Add("Panel6", "", 16 + 192 + 1, 32, kPanel6Width, kPanel6Height);
     p.Add("BkpHinweisLabel", "", width - 8 - 210, 6, 210, 32);
 
-    const int panel2Top = MiniCalendarTop + 148;
+    const int panel2Top = WindowLayout().miniCalendarTop + 148;
     p.Add("Panel2", "", 16 + 126, panel2Top, 110, 234);
     p.Add("SaferStatusLabel", "Panel2", 12, 6, 34, 15);
     p.Add("AlarmImage", "Panel2", 55, 6, 16, 16);
@@ -274,66 +280,66 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     m.WebBusy = 0;
     m.AppointmentKindCount = 12;
     m.StatisticsKindFlags = QStringLiteral("00000000000000000000");
-    HolidayCountry = u'D';
-    ProgramVersionText = QStringLiteral("12.03.24");
+    Main().holidayCountry = u'D';
+    Main().programVersion = QStringLiteral("12.03.24");
 
     m.StartTime = Clock::Now();
     const QDate today = m.StartTime.date();
-    TodayYear = ShownYear = today.year();
-    TodayMonth = ShownMonth = today.month();
-    TodayDay = ShownDay = today.day();
-    HolidaysComputedYear = 1000;
+    View().todayYear = View().shownYear = today.year();
+    View().todayMonth = View().shownMonth = today.month();
+    View().todayDay = View().shownDay = today.day();
+    Main().holidaysComputedYear = 1000;
 
     // The rows table has 26 entries; a stored index outside it keeps the default.
-    RowsPerPageIndex = 3;
+    View().rowsPerPageIndex = 3;
     if (settings.rowsPerPageIndex == -1)
-        RowsPerPageIndex = 5;
+        View().rowsPerPageIndex = 5;
     else if (settings.rowsPerPageIndex >= 0 && settings.rowsPerPageIndex <= kMaxRowsIndex)
-        RowsPerPageIndex = settings.rowsPerPageIndex;
-    RowsPerPage = RowsPerPageIndex + 5;
+        View().rowsPerPageIndex = settings.rowsPerPageIndex;
+    View().rowsPerPage = View().rowsPerPageIndex + 5;
 
     // Any value other than 0 is the vertical layout, for the controls and the
     // size limits alike.
     const int layout = settings.layout != 0 ? 1 : 0;
     m.Layout = layout;
 
-    MaxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
+    WindowLayout().maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
                                 : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
-    DeltaPixel = std::clamp(settings.deltaPixel, 0, MaxDeltaPixel);
+    WindowLayout().deltaPixel = std::clamp(settings.deltaPixel, 0, WindowLayout().maxDeltaPixel);
     MainWindowGeometry g;
     g.top = settings.top;
     g.left = settings.left;
     const QRect on = ScreenOfPosition(screen, g);
-    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + DeltaPixel * 100) g.left = on.x() + 40;
+    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + WindowLayout().deltaPixel * 100) g.left = on.x() + 40;
 
     m.GridTop = kGridTop[layout];
     m.BaseWidth = kBaseWidth[layout];
-    ExtraWidth = DeltaPixel * 100;
-    if (layout == 1 && RowsPerPage < 25) {
-        RowsPerPage = 25;
-        RowsPerPageIndex = 20;
+    WindowLayout().extraWidth = WindowLayout().deltaPixel * 100;
+    if (layout == 1 && View().rowsPerPage < 25) {
+        View().rowsPerPage = 25;
+        View().rowsPerPageIndex = 20;
     }
     m.RowsThatFit = static_cast<int>(
-        (screen.workAreaHeight - m.GridTop - WindowHeightReserve - TickerHeight) / RowHeight - 3);
+        (screen.workAreaHeight - m.GridTop - WindowLayout().windowHeightReserve - WindowLayout().tickerHeight) / WindowLayout().rowHeight - 3);
 
     if (layout == 1) {
-        GridLeft = 278;
-        GridRowsTop = 56 + 8;
-        MiniCalendarLeft = 16 + 31;
-        MiniCalendarTop = 32 + 140 + 16 + kPanel3Height + 36;
+        WindowLayout().gridLeft = 278;
+        WindowLayout().gridRowsTop = 56 + 8;
+        WindowLayout().miniCalendarLeft = 16 + 31;
+        WindowLayout().miniCalendarTop = 32 + 140 + 16 + kPanel3Height + 36;
         m.DrawingOffsets = {-690, 320, 0, 60};
-        m.HolidayNameLeft = MiniCalendarLeft + 68;
+        m.HolidayNameLeft = WindowLayout().miniCalendarLeft + 68;
     } else {
-        GridLeft = 28;
-        GridRowsTop = 186 + 28;
-        MiniCalendarLeft = 56;
-        MiniCalendarTop = 28;
+        WindowLayout().gridLeft = 28;
+        WindowLayout().gridRowsTop = 186 + 28;
+        WindowLayout().miniCalendarLeft = 56;
+        WindowLayout().miniCalendarTop = 28;
         m.DrawingOffsets = {-372, 0, 124, 0};
-        m.HolidayNameLeft = MiniCalendarLeft + 8;
+        m.HolidayNameLeft = WindowLayout().miniCalendarLeft + 8;
     }
-    m.HolidayNameTop = MiniCalendarTop + 126;
-    LegendLeft = 704;
-    LegendTop = 94;
+    m.HolidayNameTop = WindowLayout().miniCalendarTop + 126;
+    WindowLayout().legendLeft = 704;
+    WindowLayout().legendTop = 94;
 
     m.UserName = Identity::UserName();
     m.ComputerName = Identity::ComputerName();
@@ -343,7 +349,7 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     g.limits = LimitWindowSize();
     g.width = g.limits.maxWidth;
     const int height =
-        static_cast<int>(m.GridTop + WindowHeightReserve + TickerHeight + RowsPerPage * RowHeight);
+        static_cast<int>(m.GridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
     g.height = std::clamp(height, g.limits.minHeight, g.limits.maxHeight);
     return g;
 }
@@ -354,8 +360,8 @@ SizeLimits LimitWindowSize() {
     m.GridTop = kGridTop[layout];
     m.BaseWidth = kBaseWidth[layout];
     SizeLimits l;
-    l.minWidth = l.maxWidth = ExtraWidth + static_cast<int>(m.BaseWidth);
-    l.maxHeight = static_cast<int>(m.GridTop + WindowHeightReserve + TickerHeight + RowsPerPage * RowHeight);
+    l.minWidth = l.maxWidth = WindowLayout().extraWidth + static_cast<int>(m.BaseWidth);
+    l.maxHeight = static_cast<int>(m.GridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
     if (layout == 1) {
         Placer p;
         PlaceLayout1(p);

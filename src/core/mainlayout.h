@@ -6,6 +6,22 @@
 #include <QRect>
 #include <QString>
 
+// Where the planner's parts sit in the main window, in pixels: set when the
+// window starts and when its rows, ticker or width change; the views and the
+// click dispatch place and find their parts by it.
+struct WindowLayoutState {
+    int rowHeight = 25;
+    double tickerHeight = 0.0;
+    double windowHeightReserve = 0.0;
+    int deltaPixel = 0, maxDeltaPixel = 0, extraWidth = 0;
+    int gridLeft = 28, gridRowsTop = 214;
+    int miniCalendarLeft = 56, miniCalendarTop = 28;
+    int legendLeft = 704, legendTop = 94;
+};
+
+// The one instance of the main window's layout.
+WindowLayoutState& WindowLayout();
+
 // The application title: the main window's caption and the message box's.
 QString ApplicationTitle();
 

@@ -1,7 +1,8 @@
 #pragma once
 // State the whole program shares, kept out of the windows so that the rules
 // can be driven without them. The main window's own fields live in MainState
-// (reached through Main()); the main unit's globals are declared below.
+// (reached through Main()); the shown date is in core/viewdate.h, the window's
+// layout in core/mainlayout.h.
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -43,12 +44,12 @@ struct MainState {
     int RowsThatFit = 0;
     QDateTime StartTime;
 
-    // Layout of the shown month (ShownYear/ShownMonth, weekday of ShownDay), set
+    // Layout of the shown month (View().shownYear/View().shownMonth, weekday of View().shownDay), set
     // by ComputeMonthLayout; the views lay out their days by it. DayWeekday
     // follows the day as clicks and hovering step it.
     MonthGrid shownMonth;
     QString shownWeekdayName;  // German name of shownMonth.DayWeekday
-    QString shownMonthName;    // German name of ShownMonth
+    QString shownMonthName;    // German name of View().shownMonth
 
     // Further controls of the main window that the opening of a data folder
     // sets; the window shows them too (ShowMainStatus).
@@ -94,63 +95,22 @@ struct MainState {
     bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
     bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
     bool SyncroImageVisible = false;
+
+    // The holiday country of the calendar and the year its holidays were last
+    // worked out for (1000: none yet).
+    QChar holidayCountry = u'D';
+    int holidaysComputedYear = 1000;
+    int paintSuppressed = 0;  // 1 while a repaint must not draw
+    int firstShowDone = 0;    // 1 once the window's first showing has run
+    // Set from the workstation's settings at the first opening of a run.
+    int autoRefreshTickInterval = 0;  // 30-second ticks between the timer's refreshes; 0: every tick
+    int timeButtonsEnabled = 0;       // 0/1: times are typed instead of picked
+    QString programVersion = QStringLiteral("12.03.24");
+    // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
+    QString lastChangedEntry;
 };
 
 // The one instance of the main window's state.
 MainState& Main();
 // Back to the state of a freshly started program (used by tests).
 void ResetMainState();
-
-// ---- Globals of the main unit -------------------------------------------------
-extern int TodayYear, TodayMonth, TodayDay;
-extern int ShownYear, ShownMonth, ShownDay;
-extern int ViewMode;          // 0 day, 1 month, 2 week
-extern int RowsPerPageIndex;  // 0..25
-extern int RowsPerPage;       // 5..30
-extern int CurrentPage;       // 1-based
-extern int RowHeight;
-extern double TickerHeight;
-extern double WindowHeightReserve;
-extern int DeltaPixel, MaxDeltaPixel, ExtraWidth;
-extern int GridLeft, GridRowsTop;
-extern int MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop;
-extern QChar HolidayCountry;
-extern int HolidaysComputedYear;
-extern int TodayWeekNumber;
-extern int PaintSuppressed;
-extern int FirstShowDone;
-// Set from the workstation's settings at the first opening of a run.
-extern int AutoRefreshTickInterval;  // 30-second ticks between the timer's refreshes; 0: every tick
-extern int TimeButtonsEnabled;       // 0/1: times are typed instead of picked
-extern QString DataFolderPath;    // ends with "/"
-extern QString EmployeeFilePath;
-extern QString ProgramVersionText;
-// Key of this run's last appointment change: a day key, or "W..." for recurring ones.
-extern QString LastChangedEntry;
-// The employee whose day was clicked or is being worked on.
-extern QString CurrentEmployeeKey;
-
-// Change polling. Setting a check second to 0 forces the next poll to look at
-// once; MonthFileSeenTime "0" makes it reload the shown month's files.
-extern int LastEmployeeCheckSecond;  // employee list and the files checked with it
-extern int LastMonthCheckSecond;     // the shown month's files
-extern QString MonthFileSeenTime;    // "YYYY-MM-DD hh:mm:ss.zzz" of the month file last loaded
-// Days of the neighbouring months shown by the month and the week view (0/1).
-extern int ShowPreviousMonthDays, ShowNextMonthDays;
-extern int WeekShowsPreviousMonth, WeekShowsNextMonth;
-// Department or named-filter position remembered from the last run; the first
-// poll applies it once. -5: nothing to apply.
-extern int RestoreDepartmentIndex, RestoreFilterIndex;
-
-// Enciphering of appointment files. The values are workstation settings
-// (crypt_alphabet, crypt_code, crypt_code_old); every workstation of a data
-// folder must hold the same.
-extern QString CipherAlphabet;
-extern int CipherCodeNumber;
-extern int OlderCipherCodeNumber;
-QString DefaultCipherAlphabet();
-constexpr int kDefaultCipherCodeNumber = 37;
-constexpr int kDefaultOlderCipherCodeNumber = 23;
-// Takes the three values from this workstation's settings; a missing or empty
-// value keeps its default.
-void ReadCipherSettings();

@@ -82,34 +82,34 @@ QString NormalisedVersion(const QString& version) {
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion() {
     if (!QFileInfo::exists(Cat().ConfigFilePath)) {
-        SetSettingLine(ZRaum().ZRaumREdit, kVersionKey, ProgramVersionText);
+        SetSettingLine(ZRaum().ZRaumREdit, kVersionKey, Main().programVersion);
         return true;
     }
     LockFileGuard lock(Cat().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return false;
     const SettingsReader r(ZRaum().ZRaumREdit);
-    if (r.Has(kVersionKey) && CompareVersionTexts(ProgramVersionText, r.Text(kVersionKey)) <= 0) return false;
-    return StoreSettingChanges({{kVersionKey, ProgramVersionText}}, false) == 1;
+    if (r.Has(kVersionKey) && CompareVersionTexts(Main().programVersion, r.Text(kVersionKey)) <= 0) return false;
+    return StoreSettingChanges({{kVersionKey, Main().programVersion}}, false) == 1;
 }
 
 void ControlProgramVersion() {
-    if (!TermProto().CBoxVersControl || ProgramVersionText.isEmpty()) return;
+    if (!TermProto().CBoxVersControl || Main().programVersion.isEmpty()) return;
     const SettingsReader r(ZRaum().ZRaumREdit);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion();
         return;
     }
     const QString stored = r.Text(kVersionKey);
-    const int order = CompareVersionTexts(ProgramVersionText, stored);
+    const int order = CompareVersionTexts(Main().programVersion, stored);
     const bool logging = TermProto().CBoxTermProto;
     if (order < 0) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
             WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
-                              .arg(NormalisedVersion(ProgramVersionText), NormalisedVersion(stored)));
+                              .arg(NormalisedVersion(Main().programVersion), NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion() && logging) {
-        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(ProgramVersionText));
+        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(Main().programVersion));
     }
 }
 
@@ -167,7 +167,7 @@ int OpenDataFolder() {
         return 0;
     ShowStatusLetters();
     if (!LoadSideList(Cat().TargetFilePath, ZeitSoll().TargetList)) return 0;
-    if (FirstShowDone == 0) FirstOpeningOfRun();
+    if (Main().firstShowDone == 0) FirstOpeningOfRun();
     ControlProgramVersion();
     return 1;
 }
@@ -188,7 +188,7 @@ QString ConversionDownloadAddress() {
 }
 
 QString IncompatibleFolderText() {
-    return QStringLiteral("VELORIN-Ordner :  ") + DataFolderPath +
+    return QStringLiteral("VELORIN-Ordner :  ") + DataFolder().path +
            QStringLiteral("\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n") +
            QStringLiteral("Eine Konvertierung der Termindaten ist erforderlich.\n\n") +
            QStringLiteral("Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n") +

@@ -7,10 +7,10 @@
 #include "core/filestore.h"
 #include "core/hooks.h"
 #include "core/listedit.h"
-#include "core/mainstate.h"
 #include "core/extrafreedays.h"
 #include "core/foldersettings.h"
 #include "core/targethours.h"
+#include "core/viewdate.h"
 
 QString HolidayFlags = DefaultHolidayFlags();
 MovableFeasts MovableFeastDates;
@@ -71,7 +71,7 @@ DayMonth Shifted(const QDate& date, int days) {
 
 
 void ReloadExtraFreeDaysIfYearChanged() {
-    ReloadIfPathChanged(Cat().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(ShownYear),
+    ReloadIfPathChanged(Cat().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(View().shownYear),
                         ZFeiertage().ExtraFreeDays);
 }
 
@@ -127,7 +127,7 @@ void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::mo
 void InstallYearVacationAccounts(std::function<void()> reload) { VacationAccountsOfYear() = std::move(reload); }
 
 void LoadYearCalendar() {
-    MovableFeastDates = MovableFeastsOf(ShownYear);
+    MovableFeastDates = MovableFeastsOf(View().shownYear);
     HolidayTable.fill(DayMonth{});
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
         if (FlagOn(kHolidays[i].flag)) HolidayTable[i] = DateOf(kHolidays[i]);
@@ -135,7 +135,7 @@ void LoadYearCalendar() {
     DataFolderCatalogue& cat = Cat();
     ReloadExtraFreeDaysIfYearChanged();
     if (const auto& vacation = VacationAccountsOfYear()) vacation();
-    const QString targetPath = TargetFilePathOf(ShownYear);
+    const QString targetPath = TargetFilePathOf(View().shownYear);
     if (targetPath != cat.TargetFilePath) {
         ReloadIfPathChanged(cat.TargetFilePath, targetPath, ZeitSoll().TargetList);
         RebuildYearNames();

@@ -51,7 +51,7 @@ void InstallYearVacationAccounts(std::function<void()> reload);
 // unreadable file leaves the list empty (the views call this while painting).
 void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list);
 
-// Computes the holidays of ShownYear; on a change of year also reloads the
+// Computes the holidays of View().shownYear; on a change of year also reloads the
 // per-year lists (extra free days, vacation accounts, time targets).
 void LoadYearCalendar();
 // 1 when day.month of the shown year is a public holiday or an extra free day.

@@ -12,6 +12,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "core/foldersettings.h"
 
@@ -69,10 +70,14 @@ void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<
 }
 
 void ResetPollState() {
-    Poll() = PollState{};
-    LastEmployeeCheckSecond = 0;
-    LastMonthCheckSecond = 0;
-    MonthFileSeenTime = QStringLiteral("0");
+    // The remembered department and filter come from the workstation's
+    // settings, not from files seen: they stay.
+    PollState& poll = Poll();
+    const int department = poll.restoreDepartmentIndex, filter = poll.restoreFilterIndex;
+    poll = PollState{};
+    poll.restoreDepartmentIndex = department;
+    poll.restoreFilterIndex = filter;
+    poll.monthFileSeenTime = QStringLiteral("0");
     DataFolderCatalogue& c = Cat();
     c.ShownMonthFilePath.clear();
     c.PreviousMonthFilePath.clear();
@@ -165,7 +170,7 @@ void RefreshEmployeeRows(bool checkDue) {
     }
     if (checkDue) {
         const QString path =
-            EmployeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : EmployeeFilePath;
+            DataFolder().employeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : DataFolder().employeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
@@ -208,7 +213,7 @@ bool CheckEmployeeGroup() {
     PollState& p = Poll();
     const DataFolderCatalogue& c = Cat();
     const PollHooks& hooks = PollOwners();
-    LastEmployeeCheckSecond = p.PollSecondOfDay;
+    Poll().lastEmployeeCheckSecond = p.PollSecondOfDay;
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
                         QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
@@ -237,25 +242,25 @@ void CheckShownMonth() {
     PollState& p = Poll();
     MainState& m = Main();
     DataFolderCatalogue& c = Cat();
-    p.MonthFileName = MonthFileName(ShownYear, ShownMonth);
-    const QString path = MonthFilePath(ShownYear, ShownMonth);
+    p.MonthFileName = MonthFileName(View().shownYear, View().shownMonth);
+    const QString path = MonthFilePath(View().shownYear, View().shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
-    if (!otherMonth && !CheckDue(p.PollSecondOfDay, LastMonthCheckSecond, kMonthInterval)) return;
+    if (!otherMonth && !CheckDue(p.PollSecondOfDay, Poll().lastMonthCheckSecond, kMonthInterval)) return;
 
     if (otherMonth) {
         c.ShownMonthFilePath = path;
-        MonthFileSeenTime = QStringLiteral("0");
+        Poll().monthFileSeenTime = QStringLiteral("0");
     }
-    LastMonthCheckSecond = p.PollSecondOfDay;
+    Poll().lastMonthCheckSecond = p.PollSecondOfDay;
     p.MonthFilePath = path;
-    p.MonthDescriptionFilePath = DescriptionFilePath(ShownYear, ShownMonth);
+    p.MonthDescriptionFilePath = DescriptionFilePath(View().shownYear, View().shownMonth);
     p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
     if (QFileInfo::exists(path)) {
         p.MonthFileTimeText = FileTimeText(path);
-        if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != MonthFileSeenTime) {
-            MonthFileSeenTime = p.MonthFileTimeText;
-            p.MonthLockFileName = MonthLockName(ShownYear, ShownMonth);
+        if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != Poll().monthFileSeenTime) {
+            Poll().monthFileSeenTime = p.MonthFileTimeText;
+            p.MonthLockFileName = MonthLockName(View().shownYear, View().shownMonth);
             p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
@@ -270,22 +275,22 @@ void CheckShownMonth() {
     } else {
         m.MonthEntries.Clear();
         m.MonthDescriptions.Clear();
-        MonthFileSeenTime = QStringLiteral("0");
+        Poll().monthFileSeenTime = QStringLiteral("0");
     }
 
-    if (ShowPreviousMonthDays == 1 || WeekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
-    if (ShowNextMonthDays == 1 || WeekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
+    if (View().showPreviousMonthDays == 1 || View().weekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
+    if (View().showNextMonthDays == 1 || View().weekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
 }
 
 void RestoreRememberedSelection() {
     const PollHooks& hooks = PollOwners();
-    if (RestoreDepartmentIndex != -5) {
-        if (hooks.RestoreDepartment) hooks.RestoreDepartment(RestoreDepartmentIndex);
-        RestoreDepartmentIndex = RestoreFilterIndex = -5;
+    if (Poll().restoreDepartmentIndex != -5) {
+        if (hooks.RestoreDepartment) hooks.RestoreDepartment(Poll().restoreDepartmentIndex);
+        Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = -5;
     }
-    if (RestoreFilterIndex != -5) {
-        if (hooks.RestoreFilter) hooks.RestoreFilter(RestoreFilterIndex);
-        RestoreFilterIndex = -5;
+    if (Poll().restoreFilterIndex != -5) {
+        if (hooks.RestoreFilter) hooks.RestoreFilter(Poll().restoreFilterIndex);
+        Poll().restoreFilterIndex = -5;
     }
 }
 
@@ -299,13 +304,13 @@ void RefreshChangedFiles() {
     p.ZeitSTextCaption =
         CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation();
-    if (DataFolderPath.isEmpty()) return;  // no folder opened yet
+    if (DataFolder().path.isEmpty()) return;  // no folder opened yet
 
-    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, LastEmployeeCheckSecond, kEmployeeInterval);
+    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, Poll().lastEmployeeCheckSecond, kEmployeeInterval);
     RefreshEmployeeRows(employeeCheckDue);
     if (employeeCheckDue && !CheckEmployeeGroup()) return;
 
     CheckShownMonth();
-    if (CloudMode()) MergeMonthChangeFilesInto(Main().MonthEntries, &Main().MonthDescriptions, ShownYear, ShownMonth);
+    if (CloudMode()) MergeMonthChangeFilesInto(Main().MonthEntries, &Main().MonthDescriptions, View().shownYear, View().shownMonth);
     RestoreRememberedSelection();
 }

@@ -21,10 +21,16 @@
 #include "core/hooks.h"
 #include "core/stringlist.h"
 
-// The poll's own values; window thread only. The globals that other units set
-// to force a check (LastEmployeeCheckSecond, LastMonthCheckSecond,
-// MonthFileSeenTime) are in core/mainstate.h.
+// The poll's own values; window thread only.
 struct PollState {
+    // Other units set a check second to 0 to force the next poll to look at
+    // once; monthFileSeenTime "0" makes it reload the shown month's files.
+    int lastEmployeeCheckSecond = 0;  // employee list and the files checked with it
+    int lastMonthCheckSecond = 0;     // the shown month's files
+    QString monthFileSeenTime;        // "YYYY-MM-DD hh:mm:ss.zzz" of the month file last loaded
+    // Department or named-filter position remembered from the last run; the
+    // first poll applies it once. -5: nothing to apply.
+    int restoreDepartmentIndex = -5, restoreFilterIndex = -5;
     int PollSecondOfDay = 0;
     // Modification times as "YYYY-MM-DD hh:mm:ss" (local): as just read / as last
     // acted upon. A seen text "0" never equals a real time and forces a reload.
@@ -32,7 +38,7 @@ struct PollState {
     QString PresenceFileTimeText, PresenceSeenTimeText;
     QString RecurringFileTimeText, RecurringSeenTimeText;
     QString ChangeMarkerFileTimeText, ChangeMarkerSeenTimeText;
-    QString MonthFileTimeText;  // seen text: MonthFileSeenTime
+    QString MonthFileTimeText;  // seen text: monthFileSeenTime
     QString PrevMonthFileTimeText, PrevMonthSeenTimeText;
     QString NextMonthFileTimeText, NextMonthSeenTimeText;
     int FilterWasActive = 0;          // 1 while the rows come from an employee selection

@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) 
     return 0;
 }
 
-int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(Main().SchoolHolidays, ShownYear, ShownMonth, day); }
+int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(Main().SchoolHolidays, View().shownYear, View().shownMonth, day); }
 
 ListLoad SchoolHolidayEditor::Load() {
     SchoolHolidaysChanged = 0;

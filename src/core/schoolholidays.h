@@ -8,7 +8,7 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
-// 1 when that day of ShownYear/ShownMonth lies in a period of Main().SchoolHolidays.
+// 1 when that day of View().shownYear/View().shownMonth lies in a period of Main().SchoolHolidays.
 int IsInSchoolHolidays(int day);
 // The same against any list of period lines.
 int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);

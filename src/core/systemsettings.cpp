@@ -1,6 +1,7 @@
 #include "core/systemsettings.h"
 
 #include "core/backup.h"
+#include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/hooks.h"
 #include "core/publicholidays.h"
@@ -80,7 +81,7 @@ void ApplyBackup(const SettingsReader& r) {
         b.BkpDialogEdit = r.Text(QStringLiteral("autobkp_ordner"));
         BackupBaseFolder = b.BkpDialogEdit + u'/';
     } else {
-        BackupBaseFolder = DataFolderPath;
+        BackupBaseFolder = DataFolder().path;
     }
     b.BkpIntervallCBox = r.Integer(QStringLiteral("autobackupvall"), 0);
     b.AnzBkpOrdnerCBox = r.Integer(QStringLiteral("autobackupordn"), 3);
@@ -90,7 +91,7 @@ void ApplyBackup(const SettingsReader& r) {
 
 // A backup folder of this program is named "terminbkp" and one character.
 void ShowBackupFolderHint() {
-    QString folder = DataFolderPath;
+    QString folder = DataFolder().path;
     while (folder.endsWith(u'/')) folder.chop(1);
     const QString last = folder.mid(folder.lastIndexOf(u'/') + 1);
     MainState& s = Main();

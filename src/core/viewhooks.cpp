@@ -1,6 +1,6 @@
 #include "core/viewhooks.h"
 
-#include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 void Call(const std::function<void()>& f) {
@@ -23,9 +23,9 @@ void EmptyAppointmentClipboard() { Call(Views().EmptyAppointmentClipboard); }
 void ShowMainStatus() { Call(Views().ShowMainStatus); }
 
 void RepaintByViewMode() {
-    if (ViewMode == 0)
+    if (View().viewMode == 0)
         PaintDayView();
-    else if (ViewMode == 2)
+    else if (View().viewMode == 2)
         PaintWeekView();
     else
         PaintMonthView();

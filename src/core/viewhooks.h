@@ -25,5 +25,5 @@ void PaintMonthView();
 void ShowDayView();
 void EmptyAppointmentClipboard();
 void ShowMainStatus();
-// Repaints the view of ViewMode: 0 the day view, 2 the week view, else the month view.
+// Repaints the view of View().viewMode: 0 the day view, 2 the week view, else the month view.
 void RepaintByViewMode();

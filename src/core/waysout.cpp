@@ -33,7 +33,7 @@ bool WriteWindowValues(int top, int left) {
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
            write("anord_min", Steuer().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
-           write("uzeittaste", onOff(TimeButtonsEnabled == 1)) &&
+           write("uzeittaste", onOff(Main().timeButtonsEnabled == 1)) &&
            write("uzeitvorbel", onOff(Steuer().presetTimeFromWorkingHours));
 }
 

@@ -9,8 +9,11 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "platform/registry.h"
 #include "core/workstationstate.h"
 
@@ -81,7 +84,7 @@ int ReadWorkstationSettings() {
     s.CBoxTicker = r.AusSwitch("tticker", true);
     if (s.CBoxTicker) {
         // The ticker button's switch from off to on.
-        TickerHeight = 76.0;
+        WindowLayout().tickerHeight = 76.0;
         m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
     }
     s.CBoxAbtFarben = r.AusSwitch("abtfarben", false);
@@ -92,25 +95,25 @@ int ReadWorkstationSettings() {
     s.CBoxTBes = r.AusSwitch("tbes", true);
     s.CBoxWBes = r.AusSwitch("wtbes", true);
     s.CBoxMonMinus = r.AusSwitch("vormonat", true);
-    ShowPreviousMonthDays = s.CBoxMonMinus ? 1 : 0;
+    View().showPreviousMonthDays = s.CBoxMonMinus ? 1 : 0;
     s.CBoxMonPlus = r.AusSwitch("folgemonat", true);
-    ShowNextMonthDays = s.CBoxMonPlus ? 1 : 0;
+    View().showNextMonthDays = s.CBoxMonPlus ? 1 : 0;
     s.CBoxWocMinus = r.AusSwitch("vorwoche", true);
-    WeekShowsPreviousMonth = s.CBoxWocMinus ? 1 : 0;
+    View().weekShowsPreviousMonth = s.CBoxWocMinus ? 1 : 0;
     s.CBoxWocPlus = r.AusSwitch("folgewoche", true);
-    WeekShowsNextMonth = s.CBoxWocPlus ? 1 : 0;
+    View().weekShowsNextMonth = s.CBoxWocPlus ? 1 : 0;
 
-    ViewMode = r.Integer("uebersicht", 1);
-    s.RBtnMon = ViewMode == 1;
-    s.RBtnWoc = ViewMode == 2;
+    View().viewMode = r.Integer("uebersicht", 1);
+    s.RBtnMon = View().viewMode == 1;
+    s.RBtnWoc = View().viewMode == 2;
     s.RBtnTag = !s.RBtnMon && !s.RBtnWoc;
 
     s.CBoxAbtFilter = r.AusSwitch("tfilter", false);
     if (s.CBoxAbtFilter) {
         if (r.Has("tfilter_abtnr"))
-            RestoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
+            Poll().restoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
         else if (r.Has("tfilter_filternr"))
-            RestoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
+            Poll().restoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
     }
 
     TakeEmployeeOfThisComputer(r);
@@ -124,7 +127,7 @@ int ReadWorkstationSettings() {
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.TeSoundCBox = r.Integer("tesound", 0);
     s.AutoAktuCBox = r.Integer("autoaktu", 0);
-    AutoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
+    Main().autoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
     s.CBoxArbzeit = r.AnSwitch("lin_arbzeit", true);
     s.CBox5Raster = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
@@ -135,7 +138,7 @@ int ReadWorkstationSettings() {
     s.MonTagRasterCBox = r.AnSwitch("monatraster", false);
     s.CBoxOlDirect = false;  // the direct Outlook exchange is not offered
     m.OlDirectSBtnEnabled = false;
-    TimeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
+    Main().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
     Steuer().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.CBoxErwBesMonatDruck = r.AnSwitch("erwbesmonatue", false);
     s.AutostartInRegCBox = AutostartEntryExists();
@@ -193,11 +196,11 @@ void FillExtraWidthChoice(int screenWidth) {
     if (screenWidth <= 1000) {
         s.BreiteMainEnabled = false;
     } else {
-        MaxDeltaPixel = (screenWidth - 846) / 100;
-        for (int step = 1; step < MaxDeltaPixel; ++step)
+        WindowLayout().maxDeltaPixel = (screenWidth - 846) / 100;
+        for (int step = 1; step < WindowLayout().maxDeltaPixel; ++step)
             s.BreiteMainItems << QString::asprintf("%i Pixel", step * 100);
     }
-    s.BreiteMainCBox = DeltaPixel;
+    s.BreiteMainCBox = WindowLayout().deltaPixel;
 }
 
 void ResetWorkstationState() {

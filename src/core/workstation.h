@@ -4,8 +4,8 @@
 // globals, and the autostart entry of the desktop session.
 #include <QString>
 
-// The globals it sets (ShowPreviousMonthDays, RestoreDepartmentIndex,
-// AutoRefreshTickInterval, TimeButtonsEnabled, ...) are in core/mainstate.h.
+// Besides the controls it sets values of their units' state (View().showPreviousMonthDays,
+// Poll().restoreDepartmentIndex, Main().autoRefreshTickInterval, Main().timeButtonsEnabled, ...).
 constexpr int kNothingToRestore = -5;
 
 // Reads every value in its fixed order. A settings file that cannot be read

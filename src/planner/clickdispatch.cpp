@@ -12,11 +12,14 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/noticewindow.h"
 #include "planner/daybar.h"
@@ -90,12 +93,12 @@ int BevelTop() {
 }
 
 void ShowDay(int day) {
-    ShownDay = day;
+    View().shownDay = day;
     MonthGrid& month = Main().shownMonth;
     month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
 int PreviousMonthDayCount() {
-    return ShownMonth == 1 ? DaysInMonth(ShownYear - 1, 12) : DaysInMonth(ShownYear, ShownMonth - 1);
+    return View().shownMonth == 1 ? DaysInMonth(View().shownYear - 1, 12) : DaysInMonth(View().shownYear, View().shownMonth - 1);
 }
 
 void Modal(const std::function<void()>& show) {
@@ -139,7 +142,7 @@ void OpenDayDialog(const DayCell& cell) {
             ? Planner().ZeigTagSText
             : QString::asprintf(
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                  qUtf8Printable(Main().shownWeekdayName), ShownDay, ShownMonth, ShownYear);
+                  qUtf8Printable(Main().shownWeekdayName), View().shownDay, View().shownMonth, View().shownYear);
     Modal(ClickWindows().ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList();
 }
@@ -150,9 +153,9 @@ void RefreshTicker(const DayCell& cell) {
 
 // A quick entry on the clicked employee-day.
 void QuickEntry(const DayCell& cell, const std::function<void()>& entry) {
-    Planner().ClickedRowOffset = (cell.row + 1) * RowHeight;
+    Planner().ClickedRowOffset = (cell.row + 1) * WindowLayout().rowHeight;
     if (entry) entry();
-    if (cell.caption == DialogCaption::DayView) Ticker().TickerDay = ShownDay;
+    if (cell.caption == DialogCaption::DayView) Ticker().TickerDay = View().shownDay;
     RefreshTicker(cell);
 }
 
@@ -192,8 +195,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     // The hit tables are the ticker's record of one employee-day; with the strip
     // hidden they may belong to another one, and then they name nothing here.
     const TickerHitTables& hits = TickerHits();
-    const bool recordFits = hits.Key == CurrentEmployeeKey && hits.Year == ShownYear && hits.Month == ShownMonth &&
-                            hits.Day == ShownDay;
+    const bool recordFits = hits.Key == View().currentEmployeeKey && hits.Year == View().shownYear && hits.Month == View().shownMonth &&
+                            hits.Day == View().shownDay;
     if (item < 0 || !recordFits) {
         ShowNotice(kNoAppointmentHere);
         return;
@@ -206,7 +209,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     }
     MaTermin().DayDescriptionKeys = StringList{TickerItems()[item]};
-    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
+    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -225,7 +228,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     }
     if (cut) {
-        Planner().ClickedRowOffset = (cell.row + 1) * RowHeight;
+        Planner().ClickedRowOffset = (cell.row + 1) * WindowLayout().rowHeight;
         ClickActions().PasteClipboardAppointment(PasteMode::Remove);
         RefreshTicker(cell);
     }
@@ -281,9 +284,9 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     PlannerState& s = Planner();
     s.EdgeDayContext = e.context;
     const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
-    const int day = ShownDay, weekRow = Geometry().WeekRow;
+    const int day = View().shownDay, weekRow = Geometry().WeekRow;
     Ticker().TickerDay = e.tickerDay;
-    CurrentEmployeeKey = EmployeeKeyOfRow(e.cell.row);
+    View().currentEmployeeKey = EmployeeKeyOfRow(e.cell.row);
     const bool previous = e.context == 1;
     void (*show)() = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
                                 : (previous ? MonatM_SBtnClick : MonatP_SBtnClick);
@@ -297,8 +300,8 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
         if (!rule.matches(c.flags)) continue;
         if (rule.gesture == Gesture::DayDialog) {
             show();
-            ShownDay = e.tickerDay;
-            if (!e.weekView) ViewMode = 1;
+            View().shownDay = e.tickerDay;
+            if (!e.weekView) View().viewMode = 1;
             PaintMiniCalendar();
             DayCell cell = e.cell;
             cell.caption = e.weekView ? DialogCaption::Plain : DialogCaption::Leading;
@@ -312,7 +315,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
         }
     }
     s.EdgeDayContext = 0;
-    ShownDay = day;
+    View().shownDay = day;
     if (e.weekView) Geometry().WeekRow = weekRow;
     if (hooks.CursorPosition && hooks.SetCursorPosition) hooks.SetCursorPosition(pointer);
 }
@@ -330,8 +333,8 @@ struct EdgeColumns {
 void ShowNeighbourDay(int tickerDay, void (*step)()) {
     Ticker().TickerDay = tickerDay;
     step();
-    ShownDay = tickerDay;
-    ViewMode = 0;
+    View().shownDay = tickerDay;
+    View().viewMode = 0;
     PaintMiniCalendar();
     PaintDayView();
     ResetTickerLine();
@@ -339,10 +342,10 @@ void ShowNeighbourDay(int tickerDay, void (*step)()) {
 
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
 void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)()) {
-    if (!Inside(GridRowsTop - 21, c.y, GridRowsTop - 3)) return;
+    if (!Inside(WindowLayout().gridRowsTop - 21, c.y, WindowLayout().gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
         shown = shown == 1 ? 0 : 1;
-        if (shown == 1) LastMonthCheckSecond = 0;
+        if (shown == 1) Poll().lastMonthCheckSecond = 0;
         repaint();
     };
     if (!previousFixed && Inside(x0() - 28, c.x, x0() - 14)) flip(previous);
@@ -355,14 +358,14 @@ void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previo
 void PaintPresenceLamp(int r, TColor colour) {
     Canvas& cv = ViewCanvas();
     cv.SetColour(colour);
-    cv.Ellipse(GridLeft - 10, Yr(r) + 1, GridLeft - 2, Yr(r) + 9);
+    cv.Ellipse(WindowLayout().gridLeft - 10, Yr(r) + 1, WindowLayout().gridLeft - 2, Yr(r) + 9);
     SurfaceChanged();
 }
 
 // Switches the row's employee in or out of the presence list. true: the handler ends.
 bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
-    CurrentEmployeeKey = key;
+    View().currentEmployeeKey = key;
     PasswordPromptMode = 0;
     if (CheckAppointmentEditRight(0) != 1) return false;
     const DataFolderCatalogue& cat = Cat();
@@ -401,18 +404,18 @@ void OpenMonthOverview(int) {
 void OpenVacationAccount(int) {
     PasswordPromptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
-    ShowVacationAccount(CurrentEmployeeKey, 1);
+    ShowVacationAccount(View().currentEmployeeKey, 1);
 }
 
 void OpenWeekOverview(int) {
     WeekOverviewRequest& w = WeekOverview();
     w.WeekOverviewWeekIndex = 0;
-    w.EmployeeKey = CurrentEmployeeKey;
-    const int mode = ViewMode;
-    ViewMode = 1;
+    w.EmployeeKey = View().currentEmployeeKey;
+    const int mode = View().viewMode;
+    View().viewMode = 1;
     UpdateDateCaptions();
     w.MonthCaption = Planner().ZeigTagSText;
-    ViewMode = mode;
+    View().viewMode = mode;
     if (mode != 1) UpdateDateCaptions();  // the window's own caption again
     Modal(ClickWindows().ShowWeekOverview);
 }
@@ -434,21 +437,21 @@ void NameField(const Click& c, int r) {
         void (*action)(int row);
     };
     const Part parts[] = {
-        {GridLeft, GridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
-        {GridLeft, GridLeft + third, [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
-        {GridLeft + third, GridLeft + twoThirds, AnyButton, OpenWeekOverview},
-        {GridLeft + twoThirds, GridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
+        {WindowLayout().gridLeft, WindowLayout().gridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
+        {WindowLayout().gridLeft, WindowLayout().gridLeft + third, [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
+        {WindowLayout().gridLeft + third, WindowLayout().gridLeft + twoThirds, AnyButton, OpenWeekOverview},
+        {WindowLayout().gridLeft + twoThirds, WindowLayout().gridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
     };
     for (const Part& p : parts) {
         if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(r)) continue;
-        CurrentEmployeeKey = EmployeeKeyOfRow(r);
+        View().currentEmployeeKey = EmployeeKeyOfRow(r);
         p.action(r);
     }
 }
 
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
-    if (RowHasEmployee(r) && Inside(GridLeft - 11, c.x, GridLeft - 1) && TogglePresence(r)) return true;
+    if (RowHasEmployee(r) && Inside(WindowLayout().gridLeft - 11, c.x, WindowLayout().gridLeft - 1) && TogglePresence(r)) return true;
     NameField(c, r);
     return false;
 }
@@ -456,14 +459,14 @@ bool RowTail(const Click& c, int r) {
 // ---- The areas, in the order they are tested -----------------------------------
 
 bool MiniCalendarWeekNumbers(const Click& c) {
-    const int L0 = MiniCalendarLeft, T0 = MiniCalendarTop, CH = MiniCalendarCellHeight;
+    const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
     const int rows = Main().shownMonth.DayCount + Main().shownMonth.FirstWeekday - 1 > 35 ? 6 : 5;
     for (int a = 0; a < rows; ++a) {
         if (!Inside(a * CH + T0, c.y, (a + 1) * CH + T0)) continue;
         const int first = Main().shownMonth.Rows[a][1];
         if (first == kUnusedRow) break;  // a February of four weeks
-        ShownDay = first;
+        View().shownDay = first;
         Planner().MiniCalendarDaysOnly = 1;
         PaintMiniCalendar();
         ShowWeekViewMode();
@@ -473,7 +476,7 @@ bool MiniCalendarWeekNumbers(const Click& c) {
 }
 
 bool MiniCalendarDays(const Click& c) {
-    const int L0 = MiniCalendarLeft, T0 = MiniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
+    const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
     const int start = Main().shownMonth.FirstWeekday;
     for (int q = 0; q < 6; ++q) {
@@ -482,7 +485,7 @@ bool MiniCalendarDays(const Click& c) {
             if (!(start <= n && n < Main().shownMonth.FirstWeekday + Main().shownMonth.DayCount)) continue;
             if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) && Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
-            ViewMode = 0;
+            View().viewMode = 0;
             ShowDay(n - start + 1);
             SetDayMonthNames();
             if (!NameFeiertagL.isEmpty()) ClearHolidayName();
@@ -523,13 +526,13 @@ bool LegendQuickKinds(const Click& c) {
 }
 
 bool DayViewRows(const Click& c) {
-    if (c.y < BevelTop() || ViewMode != 0) return false;
+    if (c.y < BevelTop() || View().viewMode != 0) return false;
     const PlannerGeometry g = Geometry();
-    for (int r = 0; r < RowsPerPage; ++r) {
-        if (!RowHasEmployee(r) || !Inside(GridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
+    for (int r = 0; r < View().rowsPerPage; ++r) {
+        if (!RowHasEmployee(r) || !Inside(WindowLayout().gridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
             continue;
         if (c.x > x0()) {
-            CurrentEmployeeKey = EmployeeKeyOfRow(r);
+            View().currentEmployeeKey = EmployeeKeyOfRow(r);
             DayCell cell;
             cell.row = r;
             cell.dayViewFlag = 1;
@@ -552,7 +555,7 @@ DayCell MonthCell(int r, int left, int width) {
 }
 
 bool MonthView(const Click& c) {
-    if (c.y < BevelTop() || ViewMode != 1) return false;
+    if (c.y < BevelTop() || View().viewMode != 1) return false;
     const PlannerGeometry g = Geometry();
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
     if (cw <= 0) return false;
@@ -564,7 +567,7 @@ bool MonthView(const Click& c) {
         for (int j = 1; j <= g.MonthColumnCount; ++j) {
             const int d = j - p + 1;
             if (d < 1 || d > days || !inColumn(j)) continue;
-            ViewMode = 0;
+            View().viewMode = 0;
             ShowDay(d);
             SetDayMonthNames();
             PaintMiniCalendar();
@@ -574,24 +577,24 @@ bool MonthView(const Click& c) {
     }
 
     const bool edgeCellBand = Within(g.MonthFrameTop + 16, c.y, g.MonthFrameBottom + 1);
-    for (int r = 0; r < RowsPerPage; ++r) {
+    for (int r = 0; r < View().rowsPerPage; ++r) {
         if (!RowHasEmployee(r)) continue;
         const bool band = InRowBand(c, r);
-        if (band && Inside(GridLeft - 11, c.x, columnLeft(p + days))) {
+        if (band && Inside(WindowLayout().gridLeft - 11, c.x, columnLeft(p + days))) {
             if (c.x >= columnLeft(p) - 1) {
                 const int j = c.x >= x0() ? (c.x - x0()) / cw + 1 : 0;
-                if (Within(1, j - p + 1, days)) ShownDay = j - p + 1;  // the pixel left of the 1st keeps the day
+                if (Within(1, j - p + 1, days)) View().shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
                 Planner().MiniCalendarDaysOnly = 1;
                 PaintMiniCalendar();
                 SetDayMonthNames();
-                CurrentEmployeeKey = EmployeeKeyOfRow(r);
+                View().currentEmployeeKey = EmployeeKeyOfRow(r);
                 CellActions(MonthCell(r, columnLeft(j), cw), c);
             }
             if (RowTail(c, r)) return true;
         }
         const EdgeColumns edges[] = {
-            {ShowPreviousMonthDays == 1, x0(), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
-            {ShowNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
+            {View().showPreviousMonthDays == 1, x0(), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
+            {View().showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
              g.MonthColumnCount, 2, MonatP_SBtnClick}};
         for (const EdgeColumns& e : edges) {
             if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
@@ -616,28 +619,28 @@ bool MonthView(const Click& c) {
         for (int k = 0; k < g.MonthWeekLabelCount && k < 6; ++k) {
             const int left = x0() + 7 * k * cw;
             if (!Inside(left, c.x, left + 16) || Main().shownMonth.Rows[k][1] == kUnusedRow) continue;
-            ShownDay = Main().shownMonth.Rows[k][1];
+            View().shownDay = Main().shownMonth.Rows[k][1];
             PaintMiniCalendar();
             ShowWeekViewMode();
         }
-        if (ShowNextMonthDays == 1) {
+        if (View().showNextMonthDays == 1) {
             // Only columns that exist, so the day is one of the next month.
             for (int j = g.MonthNextDayPosition - 1; j < g.MonthColumnCount; ++j) {
                 if (j % 7 != 0 || !Within(x0() + j * cw, c.x, x0() + (j + 1) * cw)) continue;
                 StepMonthForwardToFirst();
-                ShownDay = j - g.MonthNextDayPosition + 2;
+                View().shownDay = j - g.MonthNextDayPosition + 2;
                 PaintMiniCalendar();
                 ShowWeekViewMode();
             }
         }
     }
-    EdgeToggles(c, Steuer().CBoxMonMinus, Steuer().CBoxMonPlus, ShowPreviousMonthDays, ShowNextMonthDays,
+    EdgeToggles(c, Steuer().CBoxMonMinus, Steuer().CBoxMonPlus, View().showPreviousMonthDays, View().showNextMonthDays,
                 PaintMonthView);
     return false;
 }
 
 bool WeekView(const Click& c) {
-    if (c.y < BevelTop() || ViewMode != 2) return false;
+    if (c.y < BevelTop() || View().viewMode != 2) return false;
     const PlannerGeometry g = Geometry();
     const int wcw = g.WeekDayColumnWidth, days = Main().shownMonth.DayCount;
     const int A = Main().shownMonth.Rows[g.WeekRow][0], B = Main().shownMonth.Rows[g.WeekRow][1];
@@ -648,8 +651,8 @@ bool WeekView(const Click& c) {
     };
     auto inColumn = [&](int j) { return Inside(x0() + j * wcw - 1, c.x, x0() + (j + 1) * wcw - 4); };
     const EdgeColumns edges[] = {
-        {WeekShowsPreviousMonth == 1, x0() + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
-        {WeekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
+        {View().weekShowsPreviousMonth == 1, x0() + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
+        {View().weekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
          WocP_SBtnClick}};
     // The neighbour day in column j of edge e.
     auto edgeDay = [&](const EdgeColumns& e, int j) {
@@ -660,7 +663,7 @@ bool WeekView(const Click& c) {
         if (c.x > g.MonthFirstDayLeft) {
             for (int j = 0; j < 7; ++j) {
                 if (!dayOfColumn(j) || !Inside(x0() + j * wcw, c.x, x0() + (j + 1) * wcw - 8)) continue;
-                ViewMode = 0;
+                View().viewMode = 0;
                 ShowDay(dayOfColumn(j));
                 SetDayMonthNames();
                 PaintMiniCalendar();
@@ -688,20 +691,20 @@ bool WeekView(const Click& c) {
         cell.countError = countError;
         return cell;
     };
-    for (int r = 0; r < RowsPerPage; ++r) {
+    for (int r = 0; r < View().rowsPerPage; ++r) {
         if (!RowHasEmployee(r) || !InRowBand(c, r)) continue;
         if (Inside(g.MonthFirstDayLeft, c.x, g.MonthLastDayRight)) {
             DayCell cell = weekCell(r, 0, 0, kWeekCountError);
             cell.hasBox = false;  // in the gap at a column's end the day stays and no cell is hit
             for (int j = 0; j < 7; ++j) {
                 if (!dayOfColumn(j) || !Inside(x0() + j * wcw, c.x, x0() + (j + 1) * wcw - 4)) continue;
-                ShownDay = dayOfColumn(j);
+                View().shownDay = dayOfColumn(j);
                 cell = weekCell(r, x0() + j * wcw - 1, x0() + (j + 1) * wcw - 8, kWeekCountError);
             }
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
             SetDayMonthNames();
-            CurrentEmployeeKey = EmployeeKeyOfRow(r);
+            View().currentEmployeeKey = EmployeeKeyOfRow(r);
             CellActions(cell, c);
         }
         if (RowTail(c, r)) return true;
@@ -718,13 +721,13 @@ bool WeekView(const Click& c) {
             }
         }
     }
-    EdgeToggles(c, Steuer().CBoxWocMinus, Steuer().CBoxWocPlus, WeekShowsPreviousMonth, WeekShowsNextMonth,
+    EdgeToggles(c, Steuer().CBoxWocMinus, Steuer().CBoxWocPlus, View().weekShowsPreviousMonth, View().weekShowsNextMonth,
                 PaintWeekView);
     return false;
 }
 
 // The hit test: each area in turn; one that ends the handler returns true.
-// A view's block runs while ViewMode has its value, also when an earlier
+// A view's block runs while View().viewMode has its value, also when an earlier
 // area just switched to it.
 using AreaTest = bool (*)(const Click&);
 const AreaTest kAreas[] = {MiniCalendarWeekNumbers, MiniCalendarDays, LegendQuickKinds,

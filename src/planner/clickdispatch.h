@@ -20,7 +20,7 @@ void FormMouseDown(int x, int y, MouseFlags flags);
 // What the dispatch opens; each returns when its window closed. The windows
 // install them; a missing one does nothing.
 struct ClickWindowHooks {
-    std::function<void()> ShowDayDialog;         // TMaTerminForm for CurrentEmployeeKey
+    std::function<void()> ShowDayDialog;         // TMaTerminForm for View().currentEmployeeKey
     std::function<void()> ShowMonthOverview;     // TMonatDruckForm
     std::function<void()> ShowWeekOverview;      // TMaWocheForm, given WeekOverview()
     std::function<QPoint()> CursorPosition;      // screen position of the pointer

@@ -5,9 +5,11 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/dayview.h"
 #include "planner/fonts.h"
@@ -85,7 +87,7 @@ BarGeometry ComputeBarGeometry() {
 
 QChar PlanCharOfTickerDay() {
     const int wd = std::clamp(Main().shownMonth.DayWeekday, 1, 7);
-    return WeekPlanOf(CurrentEmployeeKey).at(wd - 1);
+    return WeekPlanOf(View().currentEmployeeKey).at(wd - 1);
 }
 
 void PaintFrameAndCaptions() {
@@ -96,7 +98,7 @@ void PaintFrameAndCaptions() {
     t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(key);
     c.Draw(b.L + 2, b.T + 2, Tiles().TickerBackgroundBitmap);
     const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
-    if (TickerHeight > 0) {
+    if (WindowLayout().tickerHeight > 0) {
         c.Draw(day.left(), day.top() - 1, Tiles().TickerMarkBitmap);
         c.Draw(name.left(), name.top() + 1, Tiles().TickerMarkBitmap);
         c.BrushClear = true;
@@ -223,7 +225,7 @@ void PaintEntries(int dayViewFlag) {
         int s = item.left(4).toInt(), e = item.mid(4, 4).toInt();
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
-        const QString description = ShownDescription(CurrentEmployeeKey, item.mid(10, 70));
+        const QString description = ShownDescription(View().currentEmployeeKey, item.mid(10, 70));
         bool allDay = false;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             allDay = s == 115 && e == 130;
@@ -233,7 +235,7 @@ void PaintEntries(int dayViewFlag) {
         const KindColours colours = KindColoursOf(kind);
         const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
         if (dayViewFlag == 0) {
-            if (ViewMode == 1) {
+            if (View().viewMode == 1) {
                 if (s <= 1000 && e >= 1500) {
                     if (morning >= 0) {
                         afternoon = morning;
@@ -246,7 +248,7 @@ void PaintEntries(int dayViewFlag) {
                 } else if (morning >= 0) {
                     hits.HalfDayItems[morning--].first = n;
                 }
-            } else if (ViewMode == 2 && n < 20) {
+            } else if (View().viewMode == 2 && n < 20) {
                 const int cb = Geometry().WeekBarWidth;
                 hits.ItemSpans[n] = {(s - ViewHoursFrom) * cb / range + 1, (e - ViewHoursFrom) * cb / range + 2};
             }
@@ -272,7 +274,7 @@ void PaintEntries(int dayViewFlag) {
             p += 2;
             if (p >= 10) p = 1;
         } else {
-            if (ViewMode == 0 && n < 20) {
+            if (View().viewMode == 0 && n < 20) {
                 const PlannerGeometry& g = Geometry();
                 const int slotCount = std::max(1, SlotOf(ViewHoursTo) - base);
                 hits.ItemSpans[n] = {(SlotOf(s) - base) * g.DayAreaWidth / slotCount + b.O,
@@ -351,8 +353,8 @@ void PaintDayBar(int mode, int dayViewFlag) {
 
 void TickerSBtnClick() {
     MainState& m = Main();
-    if (TickerHeight != 0) {
-        TickerHeight = 0;
+    if (WindowLayout().tickerHeight != 0) {
+        WindowLayout().tickerHeight = 0;
         m.TickerSBtnCaption = QStringLiteral("Terminticker an");
         const QRect bevel = LayoutRectOf("TickerBevel");
         Canvas& c = ViewCanvas();
@@ -361,7 +363,7 @@ void TickerSBtnClick() {
                     bevel.top() + bevel.height() - 1);
         SurfaceChanged();
     } else {
-        TickerHeight = 76;
+        WindowLayout().tickerHeight = 76;
         m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
     }
     ShowMainStatus();

@@ -39,5 +39,5 @@ struct TickerHitTables {
 TickerHitTables& TickerHits();
 
 // The ticker button: switches the strip off (clearing its inside) or on; the
-// window follows TickerHeight when it shows the main status.
+// window follows WindowLayout().tickerHeight when it shows the main status.
 void TickerSBtnClick();

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
@@ -32,7 +34,7 @@ DayGeometry ComputeDayGeometry() {
     PlannerGeometry& g = Geometry();
     DayGeometry d;
     d.hours = std::max(1, (ViewHoursTo - ViewHoursFrom) / 100);
-    int width = g.GridRight - GridLeft - NameColumnWidth - (Steuer().CBoxNTTicker ? 18 : 8);
+    int width = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - (Steuer().CBoxNTTicker ? 18 : 8);
     d.w5 = std::max(0, width / (12 * d.hours));
     d.wQ = 3 * d.w5;
     d.wH = 12 * d.w5;
@@ -53,11 +55,11 @@ void PaintHourCaptions(const DayGeometry& d) {
         const QString text = QString::asprintf("%2i", ViewHoursFrom / 100 + h);
         c.BrushClear = true;
         c.Font = NormalFont(FrameColour());
-        c.TextOut(x - 6, GridRowsTop - 16, text);
-        RecordStep('b', x - 6, GridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        c.TextOut(x - 6, WindowLayout().gridRowsTop - 16, text);
+        RecordStep('b', x - 6, WindowLayout().gridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
         c.PenColor = FrameColour();
-        c.Polyline({{x, GridRowsTop + 2}, {x, GridRowsTop + 8}});
-        RecordStep('c', x, GridRowsTop + 2, x, GridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
+        c.Polyline({{x, WindowLayout().gridRowsTop + 2}, {x, WindowLayout().gridRowsTop + 8}});
+        RecordStep('c', x, WindowLayout().gridRowsTop + 2, x, WindowLayout().gridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
     }
 }
 
@@ -68,7 +70,7 @@ void PaintNextWeekdayCaption() {
     Canvas& c = ViewCanvas();
     c.BrushClear = true;
     c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour()};
-    c.TextOut(Geometry().NextDayColumnLeft, GridRowsTop - 4, text);
+    c.TextOut(Geometry().NextDayColumnLeft, WindowLayout().gridRowsTop - 4, text);
 }
 
 }  // namespace
@@ -171,15 +173,15 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
     PlannerState& s = Planner();
     TickerState& t = Ticker();
     const int nx = Geometry().NextDayColumnLeft;
-    const bool lastOfMonth = ShownDay >= Main().shownMonth.DayCount;
-    t.TickerDay = lastOfMonth ? 1 : ShownDay + 1;
-    t.TickerMonth = lastOfMonth ? (ShownMonth == 12 ? 1 : ShownMonth + 1) : ShownMonth;
-    t.TickerYear = lastOfMonth && ShownMonth == 12 ? ShownYear + 1 : ShownYear;
+    const bool lastOfMonth = View().shownDay >= Main().shownMonth.DayCount;
+    t.TickerDay = lastOfMonth ? 1 : View().shownDay + 1;
+    t.TickerMonth = lastOfMonth ? (View().shownMonth == 12 ? 1 : View().shownMonth + 1) : View().shownMonth;
+    t.TickerYear = lastOfMonth && View().shownMonth == 12 ? View().shownYear + 1 : View().shownYear;
     const int nextWeekday = Main().shownMonth.DayWeekday % 7 + 1;
 
     c.PenColor = clGray;
     c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
-    if ((ShownDay == 31 && ShownMonth == 12) || IsHoliday(t.TickerDay, t.TickerMonth) == 1) {
+    if ((View().shownDay == 31 && View().shownMonth == 12) || IsHoliday(t.TickerDay, t.TickerMonth) == 1) {
         c.PenColor = clYellow;
         c.Polyline({{nx - 2, y - 4}, {nx - 2, y + 18}, {nx + 4, y + 18}});
         s.DayIsHoliday = 1;
@@ -201,14 +203,14 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
                 c.Rectangle(from, y - 4, to, y + 16);
         }
     }
-    const bool later = t.TickerMonth != ShownMonth || t.TickerYear != ShownYear;
+    const bool later = t.TickerMonth != View().shownMonth || t.TickerYear != View().shownYear;
     PaintDayMarks(later ? 2 : 1, nx + 1, key, y - 4);
 }
 
 void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
-    CollectDayItems(s.TermineListBox, key, ShownYear, ShownMonth, ShownDay, &Main().MonthEntries);
+    CollectDayItems(s.TermineListBox, key, View().shownYear, View().shownMonth, View().shownDay, &Main().MonthEntries);
     PaintDayRow(rowOffset, w5, key);
 }
 
@@ -219,15 +221,15 @@ int TimeMarkerX() {
 }
 
 void PaintTimeMarker(int rows, DayRowPass pass) {
-    if (!(ShownYear == TodayYear && ShownMonth == TodayMonth && ShownDay == TodayDay)) return;
+    if (!(View().shownYear == View().todayYear && View().shownMonth == View().todayMonth && View().shownDay == View().todayDay)) return;
     const QTime now = Clock::Now().time();
     PlannerState& s = Planner();
     s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
     if (s.NowHundredths < ViewHoursFrom || s.NowHundredths > ViewHoursTo) return;
     const int xn = TimeMarkerX();
-    const int yb = GridRowsTop + RowHeight * rows;
+    const int yb = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows;
     // The row repaint starts below the header and erases 4 pixels further down.
-    const int top = GridRowsTop + (pass == DayRowPass::View ? 16 : 20);
+    const int top = WindowLayout().gridRowsTop + (pass == DayRowPass::View ? 16 : 20);
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
     c.FillRect(xn - 2, top, xn + 2, yb + (pass == DayRowPass::View ? 20 : 24));
@@ -259,7 +261,7 @@ int SlotOf(int hhmm) {
 void PaintDayRow(int rowOffset, int w5, const QString& key) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
-    const int y = GridRowsTop + rowOffset;
+    const int y = WindowLayout().gridRowsTop + rowOffset;
     const int base = SlotOf(ViewHoursFrom);
     auto xOf = [&](int t) { return x0() + (SlotOf(t) - base) * w5; };
     const bool descriptions = Steuer().CBoxTBes;
@@ -329,7 +331,7 @@ void PaintDayViewOnCanvas() {
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
     const int weekday = Main().shownMonth.DayWeekday;
-    const bool blue = IsInSchoolHolidays(ShownDay) == 1 && weekday >= 1 && weekday <= 5;
+    const bool blue = IsInSchoolHolidays(View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     if (blue)
@@ -339,10 +341,10 @@ void PaintDayViewOnCanvas() {
 
     const DayGeometry d = ComputeDayGeometry();
     PaintViewFrame(Tiles().DayViewHeaderBitmap);
-    if (!Steuer().CBoxMonMinus) ShowPreviousMonthDays = 0;
-    if (!Steuer().CBoxMonPlus) ShowNextMonthDays = 0;
-    if (!Steuer().CBoxWocMinus) WeekShowsPreviousMonth = 0;
-    if (!Steuer().CBoxWocPlus) WeekShowsNextMonth = 0;
+    if (!Steuer().CBoxMonMinus) View().showPreviousMonthDays = 0;
+    if (!Steuer().CBoxMonPlus) View().showNextMonthDays = 0;
+    if (!Steuer().CBoxWocMinus) View().weekShowsPreviousMonth = 0;
+    if (!Steuer().CBoxWocPlus) View().weekShowsNextMonth = 0;
     EraseNeighbourNames(12);
     PaintViewTitle(QStringLiteral("Tagesübersicht"));
     UpdatePageState();
@@ -353,8 +355,8 @@ void PaintDayViewOnCanvas() {
     PlannerGeometry& g = Geometry();
     g.MonthFirstDayLeft = x0();
     g.MonthLastDayRight = x0() + g.DayAreaWidth;
-    g.MonthFrameTop = GridRowsTop + 19;
-    g.MonthFrameBottom = GridRowsTop + RowHeight * rows + 16;
+    g.MonthFrameTop = WindowLayout().gridRowsTop + 19;
+    g.MonthFrameBottom = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 16;
     PaintPageRange(rows);
 
     for (int r = 0; r < rows; ++r) {
@@ -364,7 +366,7 @@ void PaintDayViewOnCanvas() {
         PaintDayRowAxis(RowBaseLine(r), r == 0, key, rowColour, d, DayRowPass::View);
         RecordRowEnd(r, name);
         if (Steuer().CBoxNTTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
-        PaintDayRowItems(key, RowHeight * (r + 1), d.w5);
+        PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::View);
     SurfaceChanged();

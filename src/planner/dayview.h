@@ -9,7 +9,7 @@
 // The whole view, on the view canvas.
 void PaintDayViewOnCanvas();
 // The bars of the day-layout items in the planner's TermineListBox in the row
-// whose base line is GridRowsTop + rowOffset; w5 is the five-minute slot width.
+// whose base line is WindowLayout().gridRowsTop + rowOffset; w5 is the five-minute slot width.
 void PaintDayRow(int rowOffset, int w5, const QString& key);
 // The free part of a day by its week plan character ('2' afternoon, '3'
 // morning, '4' the whole working time), in pixels from the start of an hour

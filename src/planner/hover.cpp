@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
@@ -53,16 +55,16 @@ void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl,
     t.TickerMonth = month;
     t.TickerYear = year;
     SetHolidayName(day, month);
-    if (TickerHeight > 0) {
+    if (WindowLayout().tickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(r);
         Main().shownMonth.DayWeekday = weekday;
         SetDayMonthNames();
-        CurrentEmployeeKey = key;
+        View().currentEmployeeKey = key;
         t.ZeigTag2SText =
             QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName), day, month, year);
-        if (ViewMode == 0) t.NameSText = key;
+        if (View().viewMode == 0) t.NameSText = key;
         t.StaticText1 = key;
-        PaintDayBar(mode, ViewMode == 0 ? 1 : 0);
+        PaintDayBar(mode, View().viewMode == 0 ? 1 : 0);
     }
     t.LastHoveredDay = day;
     t.LastHoveredRow = r;
@@ -72,7 +74,7 @@ void Clear() {
     TickerState& t = Ticker();
     if (t.TickerDay != 0) {
         t.TickerDay = 0;
-        if (TickerHeight > 0) {
+        if (WindowLayout().tickerHeight > 0) {
             t.ZeigTag2SText.clear();
             t.StaticText1.clear();
             PaintDayBar(99, 0);
@@ -93,15 +95,15 @@ int Reduce7(int v) {
 }
 // Month and year before / after the shown one for the ticker; at the range ends the shown month.
 void Neighbour(int direction, int& month, int& year) {
-    month = ShownMonth;
-    year = ShownYear;
-    if (direction < 0 && ShownYear >= 1981) {
-        month = ShownMonth == 1 ? 12 : ShownMonth - 1;
-        year = ShownMonth == 1 ? ShownYear - 1 : ShownYear;
+    month = View().shownMonth;
+    year = View().shownYear;
+    if (direction < 0 && View().shownYear >= 1981) {
+        month = View().shownMonth == 1 ? 12 : View().shownMonth - 1;
+        year = View().shownMonth == 1 ? View().shownYear - 1 : View().shownYear;
     }
-    if (direction > 0 && ShownYear <= 2029) {
-        month = ShownMonth == 12 ? 1 : ShownMonth + 1;
-        year = ShownMonth == 12 ? ShownYear + 1 : ShownYear;
+    if (direction > 0 && View().shownYear <= 2029) {
+        month = View().shownMonth == 12 ? 1 : View().shownMonth + 1;
+        year = View().shownMonth == 12 ? View().shownYear + 1 : View().shownYear;
     }
 }
 
@@ -117,16 +119,16 @@ int NextMonthStartWeekday() {
 void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
-    for (int r = 0; r < RowsPerPage; ++r) {
+    for (int r = 0; r < View().rowsPerPage; ++r) {
         if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
-            x < g.MonthLastDayRight && GridLeft < x && x < x0() + (p + days - 1) * cw && x >= x0() + (p - 1) * cw - 1) {
+            x < g.MonthLastDayRight && WindowLayout().gridLeft < x && x < x0() + (p + days - 1) * cw && x >= x0() + (p - 1) * cw - 1) {
             int day = Ticker().TickerDay;
             for (int d = 1; d <= days; ++d)
                 if (x0() + (p + d - 2) * cw <= x && x < x0() + (p + d - 1) * cw) day = d;
-            Fill(r, day, ShownMonth, ShownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+            Fill(r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
         }
-        if (ShowPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 && x0() < x &&
+        if (View().showPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 && x0() < x &&
             x < g.MonthFirstDayLeft) {
             for (int j = 1; j <= p; ++j) {
                 if (!(x0() + (j - 1) * cw <= x && x < x0() + j * cw)) continue;
@@ -136,7 +138,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
                 Fill(r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore() - 1)), 0, ctrl, pixel);
             }
         }
-        if (ShowNextMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 &&
+        if (View().showNextMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 &&
             g.MonthLastDayRight + 1 < x && x < g.MonthColumnsRight - 1) {
             for (int j = g.MonthNextDayPosition; j <= g.MonthColumnCount; ++j) {
                 if (!(x0() + (j - 1) * cw <= x && x < x0() + j * cw)) continue;
@@ -147,8 +149,8 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
             }
         }
     }
-    const int leftBound = ShowPreviousMonthDays == 1 ? x0() : g.MonthFirstDayLeft;
-    const int rightBound = ShowNextMonthDays == 1 ? g.MonthColumnsRight - 1 : g.MonthLastDayRight;
+    const int leftBound = View().showPreviousMonthDays == 1 ? x0() : g.MonthFirstDayLeft;
+    const int rightBound = View().showNextMonthDays == 1 ? g.MonthColumnsRight - 1 : g.MonthLastDayRight;
     if (y < g.MonthFrameTop + 16 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear();
 }
 
@@ -158,16 +160,16 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
     const int first = Main().shownMonth.Rows[g.WeekRow][1];
     auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
-    for (int r = 0; r < RowsPerPage; ++r) {
+    for (int r = 0; r < View().rowsPerPage; ++r) {
         if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFirstDayLeft + 1 < x && x < g.MonthLastDayRight + 3) {
             for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = j + first - g.WeekFirstColumn + 1;
-                Fill(r, day, ShownMonth, ShownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+                Fill(r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
             }
         }
-        if (WeekShowsPreviousMonth == 1 && x0() + 1 < x && x < g.MonthFirstDayLeft + 1) {
+        if (View().weekShowsPreviousMonth == 1 && x0() + 1 < x && x < g.MonthFirstDayLeft + 1) {
             for (int j = 0; j < g.WeekFirstColumn - 1; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = DaysBefore() - g.WeekFirstColumn + j + 2;
@@ -177,7 +179,7 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
                      pixel);
             }
         }
-        if (WeekShowsNextMonth == 1 && g.MonthLastDayRight + 4 < x && x < g.MonthColumnsRight - 2) {
+        if (View().weekShowsNextMonth == 1 && g.MonthLastDayRight + 4 < x && x < g.MonthColumnsRight - 2) {
             for (int j = g.WeekEndColumn; j <= 6; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = j - g.WeekEndColumn + 1;
@@ -187,8 +189,8 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
             }
         }
     }
-    const bool previousShown = g.WeekFirstColumn > 1 && WeekShowsPreviousMonth == 1;
-    const bool nextShown = g.WeekEndColumn < 7 && WeekShowsNextMonth == 1;
+    const bool previousShown = g.WeekFirstColumn > 1 && View().weekShowsPreviousMonth == 1;
+    const bool nextShown = g.WeekEndColumn < 7 && View().weekShowsNextMonth == 1;
     const int leftBound = previousShown ? x0() - 1 : g.MonthFirstDayLeft + 1;
     const int rightBound = nextShown ? g.MonthColumnsRight - 1 : g.MonthLastDayRight + 3;
     if (y < g.MonthFrameTop + 33 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear();
@@ -199,7 +201,7 @@ void ClearDayStrip(bool resetDay) {
     t.ZeigTag2SText.clear();
     t.NameSText.clear();
     t.StaticText1.clear();
-    if (TickerHeight > 0 || resetDay) PaintDayBar(99, 1);
+    if (WindowLayout().tickerHeight > 0 || resetDay) PaintDayBar(99, 1);
     if (resetDay) t.LastHoveredDay = 0;
     t.LastHoveredRow = 99;
 }
@@ -208,9 +210,9 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const bool inside = x0() < x && x < x0() + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
-        for (int r = 0; r < RowsPerPage; ++r)
+        for (int r = 0; r < View().rowsPerPage; ++r)
             if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowHasEmployee(r))
-                Fill(r, ShownDay, ShownMonth, ShownYear, WeekdayOfShownMonthDay(ShownDay), 1, ctrl, pixel);
+                Fill(r, View().shownDay, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(View().shownDay), 1, ctrl, pixel);
     } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
         ClearDayStrip(true);
     }
@@ -219,38 +221,38 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     const bool column = g.MonthFrameTop <= y && y <= g.MonthFrameBottom && nx + 1 <= x && x <= nx + 14;
     TickerState& t = Ticker();
     if (column) {
-        for (int r = 0; r < RowsPerPage; ++r) {
+        for (int r = 0; r < View().rowsPerPage; ++r) {
             if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(r) || r == t.LastHoveredRow) continue;
-            const bool last = ShownDay >= Main().shownMonth.DayCount;
+            const bool last = View().shownDay >= Main().shownMonth.DayCount;
             if (!last) {
-                t.TickerDay = ShownDay + 1;
-                t.TickerMonth = ShownMonth;
-                t.TickerYear = ShownYear;
-            } else if (ShownMonth < 12) {
+                t.TickerDay = View().shownDay + 1;
+                t.TickerMonth = View().shownMonth;
+                t.TickerYear = View().shownYear;
+            } else if (View().shownMonth < 12) {
                 t.TickerDay = 1;
-                t.TickerMonth = ShownMonth + 1;
-                t.TickerYear = ShownYear;
-            } else if (ShownYear < 2030) {
+                t.TickerMonth = View().shownMonth + 1;
+                t.TickerYear = View().shownYear;
+            } else if (View().shownYear < 2030) {
                 t.TickerDay = 1;
                 t.TickerMonth = 1;
-                t.TickerYear = ShownYear + 1;
+                t.TickerYear = View().shownYear + 1;
             } else {
-                t.TickerDay = ShownDay;
-                t.TickerMonth = ShownMonth;
-                t.TickerYear = ShownYear;
+                t.TickerDay = View().shownDay;
+                t.TickerMonth = View().shownMonth;
+                t.TickerYear = View().shownYear;
             }
             ClearHolidayName();
             if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) NameFeiertagL = QStringLiteral("dummy");
-            if (TickerHeight > 0) {
+            if (WindowLayout().tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
                 Main().shownMonth.DayWeekday = Main().shownMonth.DayWeekday % 7 + 1;
                 SetDayMonthNames();
-                CurrentEmployeeKey = key;
+                View().currentEmployeeKey = key;
                 t.ZeigTag2SText =
                     QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName),
                                       t.TickerDay, t.TickerMonth, t.TickerYear);
                 t.StaticText1 = key;
-                const bool later = t.TickerMonth > ShownMonth || t.TickerYear > ShownYear;
+                const bool later = t.TickerMonth > View().shownMonth || t.TickerYear > View().shownYear;
                 PaintDayBar(later ? 2 : 1, 0);
                 int& weekday = Main().shownMonth.DayWeekday;
                 weekday = weekday <= 1 ? 7 : weekday - 1;
@@ -259,7 +261,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
             t.LastHoveredRow = r;
         }
     } else if (x >= nx + 1 && !t.ZeigTag2SText.isEmpty()) {
-        if (TickerHeight > 0) {
+        if (WindowLayout().tickerHeight > 0) {
             t.ZeigTag2SText.clear();
             t.StaticText1.clear();
             PaintDayBar(99, 1);
@@ -271,9 +273,9 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
 // The hand cursor over the name column and the day area of the grid.
 bool OverGridTarget(int x, int y) {
     const PlannerGeometry& g = Geometry();
-    const int nameTop = ViewMode == 0 ? g.MonthFrameTop : ViewMode == 2 ? g.MonthFrameTop + 34 : g.MonthFrameTop + 17;
-    if (GridLeft - 11 < x && x < GridLeft + NameColumnWidth - 16 && y < g.MonthFrameBottom && y > nameTop) return true;
-    const int areaTop = ViewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
+    const int nameTop = View().viewMode == 0 ? g.MonthFrameTop : View().viewMode == 2 ? g.MonthFrameTop + 34 : g.MonthFrameTop + 17;
+    if (WindowLayout().gridLeft - 11 < x && x < WindowLayout().gridLeft + NameColumnWidth - 16 && y < g.MonthFrameBottom && y > nameTop) return true;
+    const int areaTop = View().viewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
     return g.MonthFirstDayLeft <= x && x <= g.MonthLastDayRight && y < g.MonthFrameBottom && y > areaTop;
 }
 
@@ -287,9 +289,9 @@ void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel) {
         return;
     }
     h.HandCursor = OverGridTarget(x, y);
-    if (ViewMode == 1) HoverMonth(x, y, ctrl, pixel);
-    if (ViewMode == 2) HoverWeek(x, y, ctrl, pixel);
-    if (ViewMode == 0) HoverDay(x, y, ctrl, pixel);
+    if (View().viewMode == 1) HoverMonth(x, y, ctrl, pixel);
+    if (View().viewMode == 2) HoverWeek(x, y, ctrl, pixel);
+    if (View().viewMode == 0) HoverDay(x, y, ctrl, pixel);
 }
 
 void FormKeyDown(int key) {
@@ -322,7 +324,7 @@ void InstallContactCardShower(ContactCardShower shower) {
 
 void ShowEmployeeContact(int row) {
     (void)row;
-    const ContactCard card = ContactCardOf(CurrentEmployeeKey);
+    const ContactCard card = ContactCardOf(View().currentEmployeeKey);
     MainState& m = Main();
     m.NoModalDialogOpen = 0;
     if (Shower())

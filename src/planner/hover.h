@@ -24,7 +24,7 @@ constexpr int kShiftKey = 16, kCtrlKey = 17;
 void FormKeyDown(int key);
 void FormKeyUp(int key);
 
-// The employee info card's captions for CurrentEmployeeKey.
+// The employee info card's captions for View().currentEmployeeKey.
 struct ContactCard {
     QString MaSText, MaTelLabel, MaMobilLabel, MaMailLabel, MaAbtLabel;
 };

@@ -76,7 +76,7 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 }  // namespace
 
 void StepDepartment(bool forward) {
-    PaintSuppressed = 1;
+    Main().paintSuppressed = 1;
     MaFilterFormShow();
     MaFilterState& f = MaFilter();
     const int n = static_cast<int>(f.AbtCBox.size());
@@ -86,18 +86,18 @@ void StepDepartment(bool forward) {
     f.AbtCBoxIndex = i;
     AbtCBoxChange();
     ApplyEmployeeFilter();
-    PaintSuppressed = 0;
+    Main().paintSuppressed = 0;
 }
 
 void StepFilter(bool forward) {
-    PaintSuppressed = 1;
+    Main().paintSuppressed = 1;
     MaFilterFormShow();
     MaFilterState& f = MaFilter();
     f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, ZusFilter().FilterREdit.Count(), forward,
                                   QStringLiteral("Es sind keine Filter eingerichtet !"));
     FilterCBoxChange();
     ApplyEmployeeFilter();
-    PaintSuppressed = 0;
+    Main().paintSuppressed = 0;
 }
 
 int OfferDepartmentColours() {

@@ -8,12 +8,14 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
@@ -39,14 +41,14 @@ QString ClockText(const QTime& t) {
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView() {
     RepaintByViewMode();
-    if (ViewMode == 0) SetDayMonthNames();
+    if (View().viewMode == 0) SetDayMonthNames();
 }
 
 void MoveToNewDay(const QDateTime& now) {
     const QDate today = now.date();
-    TodayYear = today.year();
-    TodayMonth = today.month();
-    TodayDay = today.day();
+    View().todayYear = today.year();
+    View().todayMonth = today.month();
+    View().todayDay = today.day();
 
     PollState& poll = Poll();
     const QTime t = now.time();
@@ -56,17 +58,17 @@ void MoveToNewDay(const QDateTime& now) {
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
-    ShownDay = TodayDay;
-    if (TodayMonth != ShownMonth || TodayYear != ShownYear) MonthFileSeenTime = QStringLiteral("0");
-    ShownMonth = TodayMonth;
-    ShownYear = TodayYear;
+    View().shownDay = View().todayDay;
+    if (View().todayMonth != View().shownMonth || View().todayYear != View().shownYear) Poll().monthFileSeenTime = QStringLiteral("0");
+    View().shownMonth = View().todayMonth;
+    View().shownYear = View().todayYear;
 
     if (!NameFeiertagL.isEmpty()) ClearHolidayName();
     PaintMiniCalendar();
     RepaintByViewMode();
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(0);
-    if (TickerHeight > 0) Call(TimerHooks().ResetTickerLine);
+    if (WindowLayout().tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
 }
 
 void LoadOutlookList() {
@@ -144,11 +146,11 @@ void Timer1Timer() {
 
     SetStatusLetters();
 
-    const QDate today(TodayYear, TodayMonth, TodayDay);
+    const QDate today(View().todayYear, View().todayMonth, View().todayDay);
     if (now.date() != today) MoveToNewDay(now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= AutoRefreshTickInterval && Main().NoModalDialogOpen == 1) PeriodicRefresh();
+    if (t.RefreshTickCount >= Main().autoRefreshTickInterval && Main().NoModalDialogOpen == 1) PeriodicRefresh();
 
     CountBackupTick();
     CountReminderTick();
@@ -175,7 +177,7 @@ void ResetTickCounters() {
     t.ReminderTickCount = 0;
     t.RefreshTickCount = 0;
     t.BackupTickCount = 0;
-    AutoRefreshTickInterval = 0;
+    Main().autoRefreshTickInterval = 0;
 }
 
 void ReloadAppointmentHints() {

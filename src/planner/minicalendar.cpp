@@ -1,10 +1,12 @@
 #include "planner/minicalendar.h"
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/openinghooks.h"
+#include "core/viewdate.h"
 #include "planner/fonts.h"
 #include "planner/legend.h"
 #include "planner/plannerstate.h"
@@ -18,14 +20,14 @@ constexpr int kUnusedRowDay = 99;
 
 void PaintDayBackground() {
     Canvas& c = ViewCanvas();
-    const int L = MiniCalendarLeft, T = MiniCalendarTop;
+    const int L = WindowLayout().miniCalendarLeft, T = WindowLayout().miniCalendarTop;
     c.SetColour(kLightGrey);
     c.Rectangle(L - 4, T - 4, L + 179, T + 121);
 }
 
 void PaintFrame() {
     Canvas& c = ViewCanvas();
-    const int L = MiniCalendarLeft, T = MiniCalendarTop;
+    const int L = WindowLayout().miniCalendarLeft, T = WindowLayout().miniCalendarTop;
     c.SetColour(kPanelBandColour);
     c.Rectangle(L - 32, T - 23, L - 6, T - 4);
     c.SetColour(kLightGrey);
@@ -53,19 +55,19 @@ void PaintDay(int q, int i, int d) {
     Canvas& c = ViewCanvas();
     const QPoint o = MiniCalendarCellOrigin(q, i);
     const int x = o.x(), y = o.y();
-    const bool holiday = IsHoliday(d, ShownMonth) == 1;
+    const bool holiday = IsHoliday(d, View().shownMonth) == 1;
     if (holiday) {
         c.PenColor = clYellow;
         c.BrushClear = true;
         c.RoundRect(x + 3, y, x + 21, y + 16, 3);
     }
-    if (d == ShownDay) {
+    if (d == View().shownDay) {
         c.SetColour(holiday ? clYellow : clWhite);
         c.RoundRect(x + 1, y, x + 23, y + 16, 3);
-        if (holiday && ViewMode == 0) SetHolidayName(d, ShownMonth);
+        if (holiday && View().viewMode == 0) SetHolidayName(d, View().shownMonth);
         Geometry().MiniCalendarSelectedLeft = x;
     }
-    if (d == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear) {
+    if (d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear) {
         c.PenColor = clGray;
         c.BrushClear = true;
         c.RoundRect(x, y - 1, x + 24, y + 17, 3);
@@ -85,9 +87,9 @@ void PaintDay(int q, int i, int d) {
 void PaintMiniCalendar() {
     PlannerState& s = Planner();
     ComputeMonthLayout(0);
-    if (HolidaysComputedYear != ShownYear) {
+    if (Main().holidaysComputedYear != View().shownYear) {
         LoadYearCalendar();
-        HolidaysComputedYear = ShownYear;
+        Main().holidaysComputedYear = View().shownYear;
     }
     if (s.MiniCalendarDaysOnly == 0) {
         PaintFrame();
@@ -110,14 +112,14 @@ void PaintMiniCalendar() {
 }
 
 QString DateCaptionText() {
-    switch (ViewMode) {
+    switch (View().viewMode) {
         case 0:
             return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(Main().shownWeekdayName), " ",
-                                     ShownDay, ShownMonth, ShownYear);
+                                     View().shownDay, View().shownMonth, View().shownYear);
         case 1:
-            return QString::asprintf(" %s %4.4i", qUtf8Printable(Main().shownMonthName), ShownYear);
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(Main().shownMonthName), View().shownYear);
         case 2:
-            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), ShownYear);
+            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), View().shownYear);
         default:
             return QStringLiteral("???");
     }
@@ -134,9 +136,9 @@ void UpdateDateCaptions() {
     c.TextOut(holder.left() + 4, holder.top() + 2, s.ZeigTagSText);
     c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
     c.SetBrush(clSilver);
-    s.TagPlusMinusSText = QString::asprintf("  %2i.", ShownDay);
+    s.TagPlusMinusSText = QString::asprintf("  %2i.", View().shownDay);
     s.ZeigMonatSText = Main().shownMonthName;
-    s.ZeigJahrSText = QString::asprintf("%4i", ShownYear);
+    s.ZeigJahrSText = QString::asprintf("%4i", View().shownYear);
     SurfaceChanged();
 }
 
@@ -144,7 +146,7 @@ void WriteHolidayName(const QString& caption) {
     Canvas& c = ViewCanvas();
     const int x = Main().HolidayNameLeft, y = Main().HolidayNameTop;
     c.SetColour(clSilver);
-    c.FillRect(x, y, MiniCalendarLeft + 179, y + 16);
+    c.FillRect(x, y, WindowLayout().miniCalendarLeft + 179, y + 16);
     if (!caption.isEmpty()) {
         c.SetBrush(clYellow);
         c.Font = NormalFont(clBlack);

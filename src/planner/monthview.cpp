@@ -7,10 +7,12 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/neighbourmonths.h"
@@ -57,7 +59,7 @@ void FillDay(const QString& key, int day, const QStringList& oneTime) {
     SortedItemList& list = Planner().TermineListBox;
     list.Clear();
     QStringList items;
-    const QDate date(ShownYear, ShownMonth, day);
+    const QDate date(View().shownYear, View().shownMonth, day);
     if (date.isValid()) MatchRecurringOnDay(key, date, items);
     for (const QString& item : items) list.Add(item);
     for (const QString& item : oneTime) list.Add(item);
@@ -127,15 +129,15 @@ void PaintWeekSeparatorAfter(int column, int yr) {
 
 std::pair<int, int> MonthFrameSides() {
     const PlannerGeometry& g = Geometry();
-    const int a = ShowPreviousMonthDays == 1 ? 2 : 0;
-    const int b = ShowNextMonthDays == 1 ? 2 : 0;
+    const int a = View().showPreviousMonthDays == 1 ? 2 : 0;
+    const int b = View().showNextMonthDays == 1 ? 2 : 0;
     return {g.MonthFirstDayLeft - 2 + a, g.MonthLastDayRight - b + 2};
 }
 
 void PaintTodayFrame(int yr, int rightLineEnd) {
     const PlannerGeometry& g = Geometry();
-    if (ShownMonth != TodayMonth || ShownYear != TodayYear) return;
-    const int col = TodayDay + g.MonthFirstDayPosition - 2;
+    if (View().shownMonth != View().todayMonth || View().shownYear != View().todayYear) return;
+    const int col = View().todayDay + g.MonthFirstDayPosition - 2;
     if (col >= g.MonthColumnCount) return;
     Canvas& c = ViewCanvas();
     const int x = MonthColumnLeft(col), cw = CellWidth();
@@ -166,7 +168,7 @@ void FrameNeighbourToday(int column, bool rounded) {
     const int x = MonthColumnLeft(column), cw = CellWidth();
     c.PenColor = clGray;
     c.BrushClear = true;
-    c.Rectangle(x - 1, GridRowsTop, x + cw, GridRowsTop + 17);
+    c.Rectangle(x - 1, WindowLayout().gridRowsTop, x + cw, WindowLayout().gridRowsTop + 17);
     for (int r = 0; r < RowsOnPage(); ++r) {
         const int yr = RowBaseLine(r);
         c.PenColor = clGray;
@@ -187,24 +189,24 @@ void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bo
     const int x = MonthColumnLeft(column), cw = CellWidth();
     if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
-        c.FillRect(x - 1, GridRowsTop - 2, x + cw, GridRowsTop);
-        RecordStep('d', x - 1, GridRowsTop - 2, x + cw, GridRowsTop, kUnusedField, kUnusedField, kNoText);
+        c.FillRect(x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop);
+        RecordStep('d', x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop, kUnusedField, kUnusedField, kNoText);
     }
-    const bool today = n == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear;
+    const bool today = n == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
     if (today) FrameNeighbourToday(column, roundedToday);
     c.BrushClear = true;
     c.Font = SmallFont(today ? clBlack : clGray);
-    c.TextOut(x + numberShift, GridRowsTop + 2, QString::number(n));
-    RecordStep('c', x + numberShift, GridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
+    c.TextOut(x + numberShift, WindowLayout().gridRowsTop + 2, QString::number(n));
+    RecordStep('c', x + numberShift, WindowLayout().gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
-    if (IsHoliday(n, ShownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
+    if (IsHoliday(n, View().shownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
 }
 
 void WriteNeighbourName(int x, const QString& name) {
     Canvas& c = ViewCanvas();
     c.SetBrush(clSilver);
     c.Font = NormalFont(kCaptionColour);
-    c.TextOut(x, GridRowsTop - 44, name);
+    c.TextOut(x, WindowLayout().gridRowsTop - 44, name);
 }
 
 void PaintPreviousMonthPart(int shownStart) {
@@ -227,7 +229,7 @@ void PaintPreviousMonthPart(int shownStart) {
     for (int col = 0; col <= shownStart - 2; ++col)
         PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthDays(EmployeeKeyOfRow(r), firstShown, RowHeight * (r + 1));
+        PaintPreviousMonthDays(EmployeeKeyOfRow(r), firstShown, WindowLayout().rowHeight * (r + 1));
 }
 
 void PaintFollowingMonthPart() {
@@ -252,7 +254,7 @@ void PaintFollowingMonthPart() {
         PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
     }
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthDays(EmployeeKeyOfRow(r), n + 1, RowHeight * (r + 1));
+        PaintNextMonthDays(EmployeeKeyOfRow(r), n + 1, WindowLayout().rowHeight * (r + 1));
 }
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
@@ -266,8 +268,8 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
     c.Font = SmallFont(kCaptionColour);
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const QString letter = kWeekdayLetters.mid(col % 7, 1);
-        c.TextOut(x0() + col * cw + 2, GridRowsTop - 15, letter);
-        RecordStep('b', x0() + col * cw + 2, GridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
+        c.TextOut(x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, letter);
+        RecordStep('b', x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
                    kUnusedField, letter);
     }
 
@@ -277,36 +279,36 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
         const int t = (p - 1) % 7;
         const int left = x0() + (p - 1) * cw;
         if (p <= g.MonthColumnCount) {
-            const bool today = d == TodayDay && ShownMonth == TodayMonth && ShownYear == TodayYear;
+            const bool today = d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
             if (today) {
                 c.SetColour(FrameColour());
-                c.FillRect(left - 1, GridRowsTop, x0() + p * cw, GridRowsTop + 17);
+                c.FillRect(left - 1, WindowLayout().gridRowsTop, x0() + p * cw, WindowLayout().gridRowsTop + 17);
             }
             const int x = left + (d < 10 ? 3 : 0);
             c.BrushClear = true;
             c.Font = SmallFont(today ? clWhite : FrameColour());
-            c.TextOut(x, GridRowsTop + 2, QString::number(d));
-            RecordStep('c', x, GridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            c.TextOut(x, WindowLayout().gridRowsTop + 2, QString::number(d));
+            RecordStep('c', x, WindowLayout().gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
             if (t < 5 && IsInSchoolHolidays(d) == 1) {
                 c.SetColour(clBlue);
-                c.FillRect(left, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop);
-                RecordStep('d', left, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop, kUnusedField,
+                c.FillRect(left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
+                RecordStep('d', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
                            kUnusedField, kNoText);
                 if (SchoolHolidayTestedDay == SchoolHolidayTestedEnd || t == 4) {
                     c.SetColour(clSilver);
-                    c.FillRect(x0() + p * cw - 1, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop);
-                    RecordStep('l', x0() + p * cw - 1, GridRowsTop - 2, x0() + p * cw + 1, GridRowsTop,
+                    c.FillRect(x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
+                    RecordStep('l', x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop,
                                kUnusedField, kUnusedField, kNoText);
                 }
             }
         }
         if (d == 1) {
             g.MonthFirstDayLeft = x0() + (start - 1) * cw - 1;
-            g.MonthFrameTop = GridRowsTop + 1;
-            g.MonthFrameBottom = GridRowsTop + RowHeight * rows + 18;
+            g.MonthFrameTop = WindowLayout().gridRowsTop + 1;
+            g.MonthFrameBottom = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 18;
         }
         if (d == monthDays) g.MonthLastDayRight = x0() + p * cw - 1;
-        if (IsHoliday(d, ShownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+        if (IsHoliday(d, View().shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
             holidays.push_back(d);
     }
     return holidays;
@@ -316,7 +318,7 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
     Canvas& c = ViewCanvas();
     PlannerGeometry& g = Geometry();
     const int cw = CellWidth();
-    const int y = GridRowsTop + RowHeight * rows + 20;
+    const int y = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20;
     const bool sixthRow = monthDays + start - 1 > 35;
     c.BrushClear = true;
     auto write = [&](int column, const QString& number, bool visible) {
@@ -327,9 +329,9 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
                        number);
     };
     for (int k = 0; k < 6; ++k)
-        write(7 * k, Main().shownMonth.WeekNumbers[k], k < 5 || sixthRow || ShowNextMonthDays == 1);
+        write(7 * k, Main().shownMonth.WeekNumbers[k], k < 5 || sixthRow || View().showNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
-    if (ShowNextMonthDays == 1) {
+    if (View().showNextMonthDays == 1) {
         const int row5 = Main().shownMonth.WeekNumbers[5].toInt();
         for (int column = 42; column < g.MonthColumnCount; column += 7)
             write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
@@ -356,7 +358,7 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
         if (IsPlanFreeWorkday(w, look, holiday)) PaintPlanFreeMark(col, yr);
         if (w == 6 && Steuer().WocTrennCBox) {
             const int xs = x0() + (col + 1) * cw - 1;
-            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || ShowNextMonthDays == 1)) {
+            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || View().showNextMonthDays == 1)) {
                 PaintWeekSeparatorAfter(col, yr);
                 RecordStep('r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
@@ -405,7 +407,7 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
 }
 
 int FollowingMonthLength() {
-    switch (ShownMonth) {
+    switch (View().shownMonth) {
         case 1:
             return 28 + Main().shownMonth.LeapFlag;
         case 2:
@@ -441,7 +443,7 @@ void PaintMonthRow(int o, int b, int d) {
     Canvas& c = ViewCanvas();
     const int cw = CellWidth();
     const int x = x0() + (d + b - 2) * cw;
-    const int y = GridRowsTop + o;
+    const int y = WindowLayout().gridRowsTop + o;
     int morning = 0, afternoon = 0;
     int morningOffset = -4, afternoonOffset = -4;
     const SortedItemList& items = Planner().TermineListBox;
@@ -532,7 +534,7 @@ void PaintMonthViewOnCanvas() {
 
     const int start = Main().shownMonth.FirstWeekday;
     const int monthDays = Main().shownMonth.DayCount;
-    g.MonthFreeWidth = g.GridRight - GridLeft - NameColumnWidth;
+    g.MonthFreeWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth;
     int cw = 14;
     int columns = g.MonthFreeWidth / 14 - 1;
     const int wholeNextMonth = start + monthDays + FollowingMonthLength() - 1;
@@ -549,23 +551,23 @@ void PaintMonthViewOnCanvas() {
 
     PaintViewFrame(Tiles().GridHeaderBitmap);
     BuildHeaderBitmap(columns * cw);
-    c.Draw(x0(), GridRowsTop, Tiles().MonthDayHeaderBitmap);
+    c.Draw(x0(), WindowLayout().gridRowsTop, Tiles().MonthDayHeaderBitmap);
 
-    if (!Steuer().CBoxWocMinus) WeekShowsPreviousMonth = 0;
-    if (!Steuer().CBoxWocPlus) WeekShowsNextMonth = 0;
+    if (!Steuer().CBoxWocMinus) View().weekShowsPreviousMonth = 0;
+    if (!Steuer().CBoxWocPlus) View().weekShowsNextMonth = 0;
     c.SetColour(clSilver);
-    c.Rectangle(x0() - 14, GridRowsTop - 42, x0() + 72, GridRowsTop - 28);
-    c.Rectangle(x0() + 28 * cw, GridRowsTop - 44, x0() + 44 * cw, GridRowsTop - 28);
+    c.Rectangle(x0() - 14, WindowLayout().gridRowsTop - 42, x0() + 72, WindowLayout().gridRowsTop - 28);
+    c.Rectangle(x0() + 28 * cw, WindowLayout().gridRowsTop - 44, x0() + 44 * cw, WindowLayout().gridRowsTop - 28);
 
     c.BrushClear = true;
     c.Font = SmallFont(kCaptionColour);
-    c.TextOut(GridLeft + 2, GridRowsTop - 14, QStringLiteral("Monatsübersicht"));
+    c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
     if (Steuer().CBoxNurUrlaub) {
         const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
-        c.TextOut(GridLeft + 2, GridRowsTop + 3, text);
+        c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, text);
         // The caption's place is the frame top of the paint before.
         RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                    text);
@@ -575,7 +577,7 @@ void PaintMonthViewOnCanvas() {
     const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
 
     PaintPageRange(rows);
-    RecordStep('m', 162, GridRowsTop + RowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
+    RecordStep('m', 162, WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
                kUnusedField, QStringLiteral("KW"));
     PaintWeekNumbers(start, monthDays, rows);
 
@@ -584,14 +586,14 @@ void PaintMonthViewOnCanvas() {
         const TColor rowColour = RowColourOf(key);
         const QString name = PaintNameField(r, key, rowColour, 'f');
         PaintRowCells(r, key, rowColour, holidays);
-        PaintDaysOfList(m.MonthEntries, key, 1, monthDays, RowHeight * (r + 1), start);
+        PaintDaysOfList(m.MonthEntries, key, 1, monthDays, WindowLayout().rowHeight * (r + 1), start);
         PaintRowClosing(r);
         RecordRowEnd(r, name);
     }
 
-    if (!Steuer().CBoxMonMinus) PaintNeighbourToggle(x0() - 24, ShowPreviousMonthDays == 1);
-    if (ShowPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
-    if (!Steuer().CBoxMonPlus) PaintNeighbourToggle(g.GridRight - 4, ShowNextMonthDays == 1);
-    if (ShowNextMonthDays == 1) PaintFollowingMonthPart();
+    if (!Steuer().CBoxMonMinus) PaintNeighbourToggle(x0() - 24, View().showPreviousMonthDays == 1);
+    if (View().showPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
+    if (!Steuer().CBoxMonPlus) PaintNeighbourToggle(g.GridRight - 4, View().showNextMonthDays == 1);
+    if (View().showNextMonthDays == 1) PaintFollowingMonthPart();
     SurfaceChanged();
 }

@@ -14,7 +14,7 @@
 // The whole view, on the view canvas (planner/viewcanvas.h).
 void PaintMonthViewOnCanvas();
 // The bars of the items in the planner's TermineListBox (month layout) in the
-// cell of day d of the row whose base line is GridRowsTop + o; the cell is
+// cell of day d of the row whose base line is WindowLayout().gridRowsTop + o; the cell is
 // column d + b - 2.
 void PaintMonthRow(int o, int b, int d);
 // The bars of one row's days of the month before (from day firstDay to its

@@ -3,10 +3,12 @@
 #include <QRect>
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/daybar.h"
 #include "planner/minicalendar.h"
@@ -55,17 +57,17 @@ void CaptionRefresh() {
 
 // The year steps paint the month view before the captions, the month steps after them.
 void ToFirstOfMonthView(bool captionsFirst) {
-    ShownDay = 1;
+    View().shownDay = 1;
     PaintMiniCalendar();
-    MonthFileSeenTime = QStringLiteral("0");
-    ViewMode = 1;
+    Poll().monthFileSeenTime = QStringLiteral("0");
+    View().viewMode = 1;
     if (captionsFirst) CaptionRefresh();
     PaintMonthView();
     if (!captionsFirst) CaptionRefresh();
 }
 
 void AfterDayStep() {
-    ViewMode = 0;
+    View().viewMode = 0;
     ClearHolidayLabel();
     PaintMiniCalendar();
     PaintDayView();
@@ -77,25 +79,25 @@ int FirstDayOfRow(int r) {
     return Main().shownMonth.Rows[r][1];
 }
 
-// The view of ViewMode with the paging buttons set afterwards.
+// The view of View().viewMode with the paging buttons set afterwards.
 void RepaintPage() {
     MainState& m = Main();
     MainPaintSuppressed = 1;
     RepaintByViewMode();
-    if (CurrentPage == 1) m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
-    if (m.ShownEmployees.Count() < CurrentPage * RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    if (View().currentPage == 1) m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
+    if (m.ShownEmployees.Count() < View().currentPage * View().rowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
     MainPaintSuppressed = 0;
     ShowMainStatus();
 }
 
 void StepMonthForClicks(bool back) {
-    const int month = ShownMonth;
+    const int month = View().shownMonth;
     if (back)
         ToPreviousMonth();
     else
         ToNextMonth();
     ComputeMonthLayout(1);
-    if (month != ShownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
+    if (month != View().shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
     RefreshChangedFiles();
 }
 
@@ -103,17 +105,17 @@ void StepMonthForClicks(bool back) {
 
 void StepShownMonthBy(int direction) {
     if (direction < 0) {
-        if (ShownMonth > 1) {
-            --ShownMonth;
-        } else if (ShownYear > kFirstYear) {
-            ShownMonth = 12;
-            --ShownYear;
+        if (View().shownMonth > 1) {
+            --View().shownMonth;
+        } else if (View().shownYear > kFirstYear) {
+            View().shownMonth = 12;
+            --View().shownYear;
         }
-    } else if (ShownMonth < 12) {
-        ++ShownMonth;
-    } else if (ShownYear < kLastYear) {
-        ShownMonth = 1;
-        ++ShownYear;
+    } else if (View().shownMonth < 12) {
+        ++View().shownMonth;
+    } else if (View().shownYear < kLastYear) {
+        View().shownMonth = 1;
+        ++View().shownYear;
     }
 }
 
@@ -124,13 +126,13 @@ int WeekRowOfDay(int day) {
 }
 
 void ResetTickerLine() {
-    if (TickerHeight <= 0) return;
+    if (WindowLayout().tickerHeight <= 0) return;
     TickerState& t = Ticker();
     t.LastHoveredRow = 99;
     t.LastHoveredDay = 0;
     t.ZeigTag2SText.clear();
     t.StaticText1.clear();
-    PaintDayBar(99, ViewMode == 0 ? 1 : 0);
+    PaintDayBar(99, View().viewMode == 0 ? 1 : 0);
 }
 
 void ClearTickerStrip() {
@@ -138,14 +140,14 @@ void ClearTickerStrip() {
 }
 
 void JahrM_SBtnClick() {
-    if (ShownYear < kFirstYear + 1) return;
-    --ShownYear;
+    if (View().shownYear < kFirstYear + 1) return;
+    --View().shownYear;
     ToFirstOfMonthView(false);
 }
 
 void JahrP_SBtnClick() {
-    if (ShownYear > kLastYear - 1) return;
-    ++ShownYear;
+    if (View().shownYear > kLastYear - 1) return;
+    ++View().shownYear;
     ToFirstOfMonthView(false);
 }
 
@@ -160,63 +162,63 @@ void MonatP_SBtnClick() {
 }
 
 void TagM_SBtnClick() {
-    if (ShownDay > 1) {
-        --ShownDay;
+    if (View().shownDay > 1) {
+        --View().shownDay;
     } else {
-        const bool stays = ShownYear == kFirstYear && ShownMonth == 1;
+        const bool stays = View().shownYear == kFirstYear && View().shownMonth == 1;
         ToPreviousMonth();
         ComputeMonthLayout(0);
-        ShownDay = stays ? 1 : Main().shownMonth.DayCount;
-        MonthFileSeenTime = QStringLiteral("0");
+        View().shownDay = stays ? 1 : Main().shownMonth.DayCount;
+        Poll().monthFileSeenTime = QStringLiteral("0");
     }
     AfterDayStep();
 }
 
 void TagP_SBtnClick() {
-    if (ShownDay < Main().shownMonth.DayCount) {
-        ++ShownDay;
-    } else if (!(ShownMonth == 12 && ShownYear >= kLastYear)) {
+    if (View().shownDay < Main().shownMonth.DayCount) {
+        ++View().shownDay;
+    } else if (!(View().shownMonth == 12 && View().shownYear >= kLastYear)) {
         ToNextMonth();
-        ShownDay = 1;
-        MonthFileSeenTime = QStringLiteral("0");
+        View().shownDay = 1;
+        Poll().monthFileSeenTime = QStringLiteral("0");
     }
     AfterDayStep();
 }
 
 void WocM_SBtnClick() {
-    int r = WeekRowOfDay(ShownDay);
+    int r = WeekRowOfDay(View().shownDay);
     if (r == 0) {
         ToPreviousMonth();
         ComputeMonthLayout(0);
         r = 0;
         while (r < 5 && Main().shownMonth.Rows[r + 1][1] != kUnusedRow) ++r;
-        MonthFileSeenTime = QStringLiteral("0");
+        Poll().monthFileSeenTime = QStringLiteral("0");
     } else {
         --r;
     }
-    ShownDay = FirstDayOfRow(r);
+    View().shownDay = FirstDayOfRow(r);
     PaintMiniCalendar();
     ShowWeekViewMode();
 }
 
 void WocP_SBtnClick() {
-    const int r = WeekRowOfDay(ShownDay);
+    const int r = WeekRowOfDay(View().shownDay);
     if (r < 5 && FirstDayOfRow(r + 1) != kUnusedRow) {
-        ShownDay = FirstDayOfRow(r + 1);
+        View().shownDay = FirstDayOfRow(r + 1);
     } else {
         ToNextMonth();
-        ShownDay = 1;
-        MonthFileSeenTime = QStringLiteral("0");
+        View().shownDay = 1;
+        Poll().monthFileSeenTime = QStringLiteral("0");
     }
     PaintMiniCalendar();
     ShowWeekViewMode();
 }
 
 void HeuteSBtnClick() {
-    ShownYear = TodayYear;
-    ShownMonth = TodayMonth;
-    ShownDay = TodayDay;
-    ViewMode = 0;
+    View().shownYear = View().todayYear;
+    View().shownMonth = View().todayMonth;
+    View().shownDay = View().todayDay;
+    View().viewMode = 0;
     PaintMiniCalendar();
     PaintDayView();
     SetDayMonthNames();
@@ -224,7 +226,7 @@ void HeuteSBtnClick() {
 }
 
 void ShowMonthViewMode() {
-    ViewMode = 1;
+    View().viewMode = 1;
     ClearHolidayLabel();
     PaintMonthView();
     UpdateDateCaptions();
@@ -233,7 +235,7 @@ void ShowMonthViewMode() {
 }
 
 void ShowWeekViewMode() {
-    ViewMode = 2;
+    View().viewMode = 2;
     ClearHolidayLabel();
     PaintWeekView();
     UpdateDateCaptions();
@@ -247,25 +249,25 @@ void ShowDayViewMode() {
 }
 
 void AnfangSBtnClick() {
-    CurrentPage = 1;
+    View().currentPage = 1;
     RepaintPage();
 }
 
 void LastSBtnClick() {
-    if (CurrentPage > 1) --CurrentPage;
+    if (View().currentPage > 1) --View().currentPage;
     RepaintPage();
 }
 
 void NextSBtnClick() {
     MainState& m = Main();
-    if (CurrentPage * RowsPerPage < m.ShownEmployees.Count()) ++CurrentPage;
+    if (View().currentPage * View().rowsPerPage < m.ShownEmployees.Count()) ++View().currentPage;
     m.AnfangSBtnEnabled = m.LastSBtnEnabled = true;
     RepaintPage();
 }
 
 void EndeSBtnClick() {
     MainState& m = Main();
-    CurrentPage = Planner().PageCount;
+    View().currentPage = Planner().PageCount;
     m.AnfangSBtnEnabled = m.LastSBtnEnabled = true;
     RepaintPage();
 }
@@ -277,24 +279,24 @@ int GotoPage(const QString& input) {
     const int page = input.toInt();
     if (page < 1 || page > Planner().PageCount) return 0;
     MainState& m = Main();
-    CurrentPage = page;
+    View().currentPage = page;
     RepaintByViewMode();
-    m.NextSBtnEnabled = m.EndeSBtnEnabled = CurrentPage < Planner().PageCount;
-    m.AnfangSBtnEnabled = m.LastSBtnEnabled = CurrentPage != 1;
+    m.NextSBtnEnabled = m.EndeSBtnEnabled = View().currentPage < Planner().PageCount;
+    m.AnfangSBtnEnabled = m.LastSBtnEnabled = View().currentPage != 1;
     ShowMainStatus();
     return 1;
 }
 
 void StepMonthBackToFirst() {
     StepMonthForClicks(true);
-    ShownDay = 1;
-    ViewMode = 1;
+    View().shownDay = 1;
+    View().viewMode = 1;
 }
 
 void StepMonthForwardToFirst() {
     StepMonthForClicks(false);
-    ShownDay = 1;
-    ViewMode = 1;
+    View().shownDay = 1;
+    View().viewMode = 1;
 }
 
 void StepMonthBack() {

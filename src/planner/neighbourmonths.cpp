@@ -9,6 +9,7 @@
 #include "core/foldersettings.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 
 #include <optional>
 
@@ -25,11 +26,11 @@ namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past
 // the calendar's ends.
 std::optional<MonthGrid> LayOutNeighbourMonth(int step) {
-    const bool crossesYear = step < 0 ? ShownMonth == 1 : ShownMonth == 12;
-    if (crossesYear && (step < 0 ? ShownYear <= 1980 : ShownYear >= 2030)) return std::nullopt;
-    const int year = crossesYear ? ShownYear + step : ShownYear;
-    const int month = crossesYear ? (step < 0 ? 12 : 1) : ShownMonth + step;
-    return LayOutMonth(year, month, ShownDay, ShortFebruaryRow::KeepEmpty);
+    const bool crossesYear = step < 0 ? View().shownMonth == 1 : View().shownMonth == 12;
+    if (crossesYear && (step < 0 ? View().shownYear <= 1980 : View().shownYear >= 2030)) return std::nullopt;
+    const int year = crossesYear ? View().shownYear + step : View().shownYear;
+    const int month = crossesYear ? (step < 0 ? 12 : 1) : View().shownMonth + step;
+    return LayOutMonth(year, month, View().shownDay, ShortFebruaryRow::KeepEmpty);
 }
 }  // namespace
 
@@ -78,10 +79,10 @@ void LoadFreeDayNamesOf(int year) {
 void LoadNeighbourMonthFile(int step) {
     PollState& p = Poll();
     const bool previous = step < 0;
-    int year = ShownYear, month = ShownMonth + step;
+    int year = View().shownYear, month = View().shownMonth + step;
     bool exists = true;
     if (month < 1 || month > 12) {
-        exists = previous ? ShownYear > 1980 : ShownYear < 2030;
+        exists = previous ? View().shownYear > 1980 : View().shownYear < 2030;
         year += step;
         month = previous ? 12 : 1;
         if (exists) LoadFreeDayNamesOf(year);

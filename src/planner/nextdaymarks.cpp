@@ -5,6 +5,7 @@
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/neighbourmonths.h"
 #include "planner/navigation.h"
@@ -48,7 +49,7 @@ void ReloadFollowingMonthOnce() {
 
 void PaintDayMarks(int mode, int x, const QString& key, int y) {
     const TickerState& t = Ticker();
-    if (ViewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce();
+    if (View().viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce();
     const StringList* list = mode == 1 ? &Main().MonthEntries : mode == 2 ? &MonPlus().NextMonthList : nullptr;
     SortedItemList& items = MarkItems();
     CollectDayItems(items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
@@ -102,15 +103,15 @@ void PaintDayMarks(int mode, int x, const QString& key, int y) {
 
 void FillDayList(int layout, int day) {
     SortedItemList& list = Planner().TermineListBox;
-    CollectDayItems(list, CurrentEmployeeKey, ShownYear, ShownMonth, day, &Main().MonthEntries);
+    CollectDayItems(list, View().currentEmployeeKey, View().shownYear, View().shownMonth, day, &Main().MonthEntries);
     if (layout == 0) return;
     // The month and week layout: the one-time marker "---" and the rule of a recurring item.
     QStringList items;
     QStringList recurring;
-    const QDate date(ShownYear, ShownMonth, day);
+    const QDate date(View().shownYear, View().shownMonth, day);
     if (date.isValid()) {
-        LoadRecurringSlots(CurrentEmployeeKey);
-        MatchRecurringOnDay(CurrentEmployeeKey, date, recurring);
+        LoadRecurringSlots(View().currentEmployeeKey);
+        MatchRecurringOnDay(View().currentEmployeeKey, date, recurring);
     }
     for (const QString& item : list.Items())
         if (item.size() > 8 && item[8] == u'T') items << item.left(8) + QStringLiteral("---") + item.mid(9);

@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 PlannerGeometry& Geometry() {
     static PlannerGeometry g;
@@ -27,8 +28,8 @@ void TakeGridFromLayout() {
     const QRect bevel = LayoutRectOf("Bevel1");
     g.GridRight = bevel.left() + bevel.width();
     g.GridBevelTop = bevel.top();
-    g.NameTextLeft = GridLeft + 4;
-    g.NameTextRight = GridLeft + NameColumnWidth - 20;
+    g.NameTextLeft = WindowLayout().gridLeft + 4;
+    g.NameTextRight = WindowLayout().gridLeft + NameColumnWidth - 20;
 }
 
 void ResetPlannerState() {
@@ -38,11 +39,11 @@ void ResetPlannerState() {
 }
 
 int DayAreaLeft() {
-    return GridLeft + NameColumnWidth;
+    return WindowLayout().gridLeft + NameColumnWidth;
 }
 
 int RowBaseLine(int r) {
-    return GridRowsTop + RowHeight * (r + 1);
+    return WindowLayout().gridRowsTop + WindowLayout().rowHeight * (r + 1);
 }
 
 Box NameTextRectOf(int r) {
@@ -55,14 +56,14 @@ int MonthColumnLeft(int c) {
 }
 
 QPoint MiniCalendarCellOrigin(int q, int i) {
-    return QPoint(MiniCalendarLeft + MiniCalendarCellWidth * i, MiniCalendarTop + MiniCalendarCellHeight * q);
+    return QPoint(WindowLayout().miniCalendarLeft + MiniCalendarCellWidth * i, WindowLayout().miniCalendarTop + MiniCalendarCellHeight * q);
 }
 
 QPoint LegendGroupOrigin(int g) {
     // Group g stands in column g - 1 and row 4 - g; the steps put the columns
     // side by side (layout 0) or the rows one below the other (layout 1).
     const auto& o = Main().DrawingOffsets;  // offset x, offset y, column step, row step
-    return QPoint(LegendLeft + o[0] + (g - 1) * o[2], LegendTop + o[1] + (4 - g) * o[3]);
+    return QPoint(WindowLayout().legendLeft + o[0] + (g - 1) * o[2], WindowLayout().legendTop + o[1] + (4 - g) * o[3]);
 }
 
 int PageRowAt(int y) {
@@ -82,7 +83,7 @@ int MonthColumnAt(int x) {
 }
 
 int MiniCalendarDayAt(int x, int y) {
-    const int dx = x - MiniCalendarLeft, dy = y - MiniCalendarTop;
+    const int dx = x - WindowLayout().miniCalendarLeft, dy = y - WindowLayout().miniCalendarTop;
     if (dx < 0 || dy < 0) return -1;
     const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
     if (i > 6 || q > 5) return -1;
@@ -99,12 +100,12 @@ void SortedItemList::Add(const QString& item) {
 
 int RowsOnPage() {
     const int count = Main().ShownEmployees.Count();
-    return std::clamp(count - (CurrentPage - 1) * RowsPerPage, 0, RowsPerPage);
+    return std::clamp(count - (View().currentPage - 1) * View().rowsPerPage, 0, View().rowsPerPage);
 }
 
 int EmployeeIndexOfRow(int r) {
-    const int i = (CurrentPage - 1) * RowsPerPage + r;
-    return r >= 0 && r < RowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
+    const int i = (View().currentPage - 1) * View().rowsPerPage + r;
+    return r >= 0 && r < View().rowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
 }
 
 QString EmployeeKeyOfRow(int r) {
@@ -118,12 +119,12 @@ bool RowHasEmployee(int r) {
 
 QString PageCaption() {
     const int count = Main().ShownEmployees.Count();
-    Planner().PageCount = RowsPerPage > 0 ? (count + RowsPerPage - 1) / RowsPerPage : 1;
-    return QString::asprintf(" %i von %i ", CurrentPage, Planner().PageCount);
+    Planner().PageCount = View().rowsPerPage > 0 ? (count + View().rowsPerPage - 1) / View().rowsPerPage : 1;
+    return QString::asprintf(" %i von %i ", View().currentPage, Planner().PageCount);
 }
 
 QString PageRangeText() {
     const int count = Main().ShownEmployees.Count();
-    return QString::asprintf("%i-%i", (CurrentPage - 1) * RowsPerPage + 1,
-                             std::min(CurrentPage * RowsPerPage, count));
+    return QString::asprintf("%i-%i", (View().currentPage - 1) * View().rowsPerPage + 1,
+                             std::min(View().currentPage * View().rowsPerPage, count));
 }

@@ -3,8 +3,8 @@
 // paints with and every mouse handler resolves clicks against, the view
 // switches of the settings window, the captions the view writes, and the
 // sorted list through which one employee-day's appointments reach a row
-// painter. The date and view mode themselves are the main unit's globals
-// (core/mainstate.h); the month's calendar values are core/calendar.h's.
+// painter. The date and view mode themselves are View()'s (core/viewdate.h);
+// the month's calendar values are core/calendar.h's.
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -105,7 +105,7 @@ struct PlannerState {
 
     int MiniCalendarDaysOnly = 0;
     // Set by the click dispatch before a quick entry: (row on the page + 1)
-    // x RowHeight of the changed row, and 1/2 while the day is one of the
+    // x WindowLayout().rowHeight of the changed row, and 1/2 while the day is one of the
     // previous/next month shown at the edge of the month or week view.
     int ClickedRowOffset = 0;
     int EdgeDayContext = 0;

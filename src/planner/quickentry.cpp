@@ -10,8 +10,10 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/dayeditorsave.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "planner/quickrefresh.h"
 #include "planner/tiles.h"
@@ -118,18 +120,18 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction() {
-    MaTermin().StaticText1 = CurrentEmployeeKey;
-    if (Steuer().CBoxNurUrlaub && ViewMode == 1) {
+    MaTermin().StaticText1 = View().currentEmployeeKey;
+    if (Steuer().CBoxNurUrlaub && View().viewMode == 1) {
         Steuer().CBoxNurUrlaub = false;
         Canvas& c = ViewCanvas();
         c.SetColour(clSilver);
-        c.Rectangle(GridLeft + 2, GridRowsTop + 3, GridLeft + NameColumnWidth - 16, GridRowsTop + 16);
-        c.Draw(GridLeft + 2, GridRowsTop + 3, Tiles().QuickEntryBandBitmap);
+        c.Rectangle(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, WindowLayout().gridLeft + NameColumnWidth - 16, WindowLayout().gridRowsTop + 16);
+        c.Draw(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, Tiles().QuickEntryBandBitmap);
         SurfaceChanged();
         RefreshMonthViewRows();
         Notify(QuickRepaint::VacationOnlyOff);
     }
-    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
+    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
     return DayLine();
 }
 

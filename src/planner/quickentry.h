@@ -1,6 +1,6 @@
 #pragma once
 // The quick entries of the planner: each changes one employee-day
-// (CurrentEmployeeKey on the shown date) directly under the day lock,
+// (View().currentEmployeeKey on the shown date) directly under the day lock,
 // compared first with the month file on disk, and repaints what changed.
 //
 // Order of every action: the in-memory day is remembered, the right is

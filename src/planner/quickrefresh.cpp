@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/dayview.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
@@ -99,20 +101,20 @@ void PaintMonthFrameSidesOfRow(int r, int rows) {
 
 void PaintDayCell() {
     const PlannerState& s = Planner();
-    const QString key = CurrentEmployeeKey;
-    const int y = GridRowsTop + s.ClickedRowOffset;
+    const QString key = View().currentEmployeeKey;
+    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
     const DayGeometry d = ComputeDayGeometry();
     const int w = Geometry().DayAreaWidth;
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
     c.Rectangle(x0() - 10, y - 8, x0() + w + 10, y + 17);
-    const bool firstRow = s.ClickedRowOffset == RowHeight;
+    const bool firstRow = s.ClickedRowOffset == WindowLayout().rowHeight;
     if (firstRow) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
     PaintDayRowAxis(y, firstRow, key, RowColourOf(key), d, DayRowPass::OneRow);
     PaintDayRow(s.ClickedRowOffset, d.w5, key);
     PaintCoreTimeLines(y - 9, y + 18, d);
 
-    const bool today = ShownYear == TodayYear && ShownMonth == TodayMonth && ShownDay == TodayDay;
+    const bool today = View().shownYear == View().todayYear && View().shownMonth == View().todayMonth && View().shownDay == View().todayDay;
     if (today && ViewHoursFrom <= s.NowHundredths && s.NowHundredths <= ViewHoursTo) {
         const int xn = TimeMarkerX();
         c.SetColour(clSilver);
@@ -126,20 +128,20 @@ void PaintMonthCell() {
     const PlannerState& s = Planner();
     const PlannerGeometry& g = Geometry();
     const int context = EdgeContext();
-    const QString key = CurrentEmployeeKey;
-    const int y = GridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
+    const QString key = View().currentEmployeeKey;
+    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
 
-    int w = ShownDay + Main().shownMonth.FirstWeekday - 1;
+    int w = View().shownDay + Main().shownMonth.FirstWeekday - 1;
     while (w > 7) w -= 7;
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
-    const bool holiday = IsHoliday(ShownDay, ShownMonth) == 1;
+    const bool holiday = IsHoliday(View().shownDay, View().shownMonth) == 1;
     const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - Main().shownMonth.DayCount
                              : context == 2 ? g.MonthNextDayPosition
                                             : g.MonthFirstDayPosition;
-    const int column = ShownDay + positionBase - 2;
+    const int column = View().shownDay + positionBase - 2;
     const int cx = MonthColumnLeft(column);
 
     DrawMonthCell(column, y, look, look.pen);
@@ -159,18 +161,18 @@ void PaintMonthCell() {
         c.SetPixel(x, y - 4, clSilver);
         c.SetPixel(x, y + 15, clSilver);
     }
-    PaintMonthRow(s.ClickedRowOffset, positionBase, ShownDay);
+    PaintMonthRow(s.ClickedRowOffset, positionBase, View().shownDay);
 }
 
 void PaintWeekCell() {
     const PlannerState& s = Planner();
     PlannerGeometry& g = Geometry();
     const int context = EdgeContext();
-    const QString key = CurrentEmployeeKey;
-    const int y = GridRowsTop + s.ClickedRowOffset;
+    const QString key = View().currentEmployeeKey;
+    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
 
     TakeEdgeWeekRow(context);
-    const int k = ShownDay - Main().shownMonth.Rows[g.WeekRow][1] +
+    const int k = View().shownDay - Main().shownMonth.Rows[g.WeekRow][1] +
                   std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
     if (k < 0 || k > 6) return;
     WeekCellStyle style;
@@ -179,8 +181,8 @@ void PaintWeekCell() {
     style.fill =
         context == 0 && RowsInDepartmentColours() ? DepartmentColourOf(key).value_or(clSilver) : clSilver;
     style.holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
-    PaintWeekCellBackground(k, ShownDay, y, WeekPlanOf(key).at(k), style);
-    PaintWeekRow(s.ClickedRowOffset, ShownDay, key);
+    PaintWeekCellBackground(k, View().shownDay, y, WeekPlanOf(key).at(k), style);
+    PaintWeekRow(s.ClickedRowOffset, View().shownDay, key);
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ void RefreshDayViewRows() {
         if (r == 0) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
         PaintDayRowAxis(y, r == 0, key, RowColourOf(key), d, DayRowPass::AllRows);
         if (Steuer().CBoxNTTicker) PaintNextDayColumn(y, key, false);
-        PaintDayRowItems(key, RowHeight * (r + 1), d.w5);
+        PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::AllRows);
     SurfaceChanged();
@@ -243,7 +245,7 @@ void RefreshMonthViewRows() {
             int w = context == 1 ? p : p - first + Main().shownMonth.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
-            const bool holiday = IsHoliday(d, ShownMonth) == 1;
+            const bool holiday = IsHoliday(d, View().shownMonth) == 1;
             const MonthCellLook look = LookOfMonthCell(base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(p - 1, y, look, look.pen);
             EraseFreeHalf(p - 1, y, look);
@@ -251,7 +253,7 @@ void RefreshMonthViewRows() {
             if (w == 7 && Steuer().WocTrennCBox) PaintWeekSeparatorAfter(p - 1, y);
         }
         PaintDaysOfMonthList(Main().MonthEntries, key, firstDay, lastDay,
-                             [&](int d) { PaintMonthRow(RowHeight * (r + 1), first, d - firstDay + 1); });
+                             [&](int d) { PaintMonthRow(WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });
         if (context == 0) PaintTodayFrame(y, y + 16);
         PaintMonthFrameSidesOfRow(r, rows);
     }
@@ -289,28 +291,28 @@ void RefreshWeekViewRows() {
             style.fill = context == 0 && RowsInDepartmentColours() ? rowColour : clSilver;
             PaintWeekCellBackground(k, d, y, plan.at(k), style);
         }
-        PaintWeekRowDays(key, RowHeight * (r + 1));
+        PaintWeekRowDays(key, WindowLayout().rowHeight * (r + 1));
     }
     SurfaceChanged();
 }
 
 void RefreshCurrentViewRows() {
-    if (ViewMode == 0)
+    if (View().viewMode == 0)
         RefreshDayViewRows();
-    else if (ViewMode == 1)
+    else if (View().viewMode == 1)
         RefreshMonthViewRows();
-    else if (ViewMode == 2)
+    else if (View().viewMode == 2)
         RefreshWeekViewRows();
 }
 
 void PaintAppointmentCells() {
     const NoRecording quiet;
-    FillDayList(ViewMode == 0 ? 0 : 1, ShownDay);
-    if (ViewMode == 0)
+    FillDayList(View().viewMode == 0 ? 0 : 1, View().shownDay);
+    if (View().viewMode == 0)
         PaintDayCell();
-    else if (ViewMode == 1)
+    else if (View().viewMode == 1)
         PaintMonthCell();
-    else if (ViewMode == 2)
+    else if (View().viewMode == 2)
         PaintWeekCell();
     SurfaceChanged();
 }

@@ -6,8 +6,8 @@
 void RefreshDayViewRows();
 void RefreshMonthViewRows();
 void RefreshWeekViewRows();
-// The refresh of the current ViewMode.
+// The refresh of the current View().viewMode.
 void RefreshCurrentViewRows();
-// The employee-day of CurrentEmployeeKey on the shown date in the row
+// The employee-day of View().currentEmployeeKey on the shown date in the row
 // ClickedRowOffset: the whole row in the day view, the one cell otherwise.
 void PaintAppointmentCells();

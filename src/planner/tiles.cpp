@@ -1,6 +1,6 @@
 #include "planner/tiles.h"
 
-#include "core/mainstate.h"
+#include "core/mainlayout.h"
 #include "core/openinghooks.h"
 #include "core/systemsettings.h"
 #include "planner/fonts.h"
@@ -64,7 +64,7 @@ QImage NameFieldImage(int width, int height, bool cornerPixels) {
 
 void SetWeekDayColumnWidth() {
     PlannerGeometry& g = Geometry();
-    g.WeekDayColumnWidth = (g.GridRight - GridLeft - NameColumnWidth) / 7;
+    g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void BuildGradientBitmaps() {
     PlannerTiles& t = Tiles();
     const PlannerGeometry& g = Geometry();
     const TColor top = TileTopColour();
-    const int gridWidth = g.GridRight - GridLeft + 20;
+    const int gridWidth = g.GridRight - WindowLayout().gridLeft + 20;
 
     t.GridHeaderBitmap = Make("GridHeaderBitmap", GradientImage(gridWidth, 32, top, clSilver));
     t.DayViewHeaderBitmap = Make("DayViewHeaderBitmap", GradientImage(gridWidth, 52, top, clSilver));
@@ -139,7 +139,7 @@ void BuildGradientBitmaps() {
 
     // Whole five-minute slots of the displayed period.
     const int slotCount = (ViewHoursTo - ViewHoursFrom) / 100 * 12;
-    int barWidth = g.GridRight - GridLeft - NameColumnWidth - 8;
+    int barWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - 8;
     if (slotCount > 0) barWidth -= barWidth % slotCount;
     t.DayBarBitmap =
         Make("DayBarBitmap",

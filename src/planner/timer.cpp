@@ -7,8 +7,8 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
 #include "staff/workstationsettings.h"
@@ -121,7 +121,7 @@ int CheckReminders() {
     TimerState& t = Reminders();
     t.TimerListBox.Clear();
     const QString employee = Steuer().MaNameSText;
-    const QDate today(TodayYear, TodayMonth, TodayDay);
+    const QDate today(View().todayYear, View().todayMonth, View().todayDay);
     AddRecurringLines(employee, today, t.TimerListBox);
     if (!AddOneTimeLines(employee, today, t.TimerListBox)) return 0;
     t.TimerListBox.Lines().sort();

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/neighbourmonths.h"
@@ -23,19 +25,19 @@
 #include "recurring/recurringslots.h"
 #include "staff/workstationsettings.h"
 
-ShownMonthScope::ShownMonthScope(int direction) : year_(ShownYear), month_(ShownMonth), day_(ShownDay) {
+ShownMonthScope::ShownMonthScope(int direction) : year_(View().shownYear), month_(View().shownMonth), day_(View().shownDay) {
     StepShownMonthBy(direction);
     ComputeMonthLayout(1);
     LoadYearCalendar();
 }
 
 ShownMonthScope::~ShownMonthScope() {
-    ShownYear = year_;
-    ShownMonth = month_;
-    ShownDay = day_;
+    View().shownYear = year_;
+    View().shownMonth = month_;
+    View().shownDay = day_;
     ComputeMonthLayout(1);
     LoadYearCalendar();
-    Geometry().WeekRow = WeekRowOfDay(ShownDay);
+    Geometry().WeekRow = WeekRowOfDay(View().shownDay);
 }
 
 namespace {
@@ -78,7 +80,7 @@ void PaintDaysFromList(const StringList& monthList, const QString& key, int firs
 void PaintWeekHeader() {
     Canvas& c = ViewCanvas();
     PlannerGeometry& g = Geometry();
-    const int cw = ColumnWidth(), T = GridRowsTop;
+    const int cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
     static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
                                          "Freitag", "Samstag", "Sonntag"};
     for (int k = 0; k < 7; ++k) {
@@ -88,20 +90,20 @@ void PaintWeekHeader() {
         c.TextOut(x0() + k * cw + 2, T - 15, name);
         RecordStep('a', x0() + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
-    g.WeekRow = WeekRowOfDay(ShownDay);
+    g.WeekRow = WeekRowOfDay(View().shownDay);
     Planner().ShownWeekNumber = Main().shownMonth.WeekNumbers[g.WeekRow];
     g.WeekFirstColumn = std::max(1, Main().shownMonth.Rows[g.WeekRow][0]);
-    const bool todaysMonth = ShownMonth == TodayMonth && ShownYear == TodayYear;
+    const bool todaysMonth = View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
     for (int k = 0; k < 7; ++k) {
-        const bool today = todaysMonth && DayOfColumn(k) == TodayDay;
+        const bool today = todaysMonth && DayOfColumn(k) == View().todayDay;
         c.Draw(x0() + k * cw, T, today ? Tiles().WeekTodayHeaderBitmap : Tiles().WeekDayHeaderBitmap);
     }
     int j = g.WeekFirstColumn - 1;
     for (; j <= 6 && DayOfColumn(j) <= Main().shownMonth.DayCount; ++j) {
         const int d = DayOfColumn(j);
-        const bool today = todaysMonth && d == TodayDay;
+        const bool today = todaysMonth && d == View().todayDay;
         RecordStep('b', x0() + j * cw, T, x0() + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
-        const QString text = QString::asprintf("%i.%2i.", d, ShownMonth);
+        const QString text = QString::asprintf("%i.%2i.", d, View().shownMonth);
         c.BrushClear = true;
         c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour()};
         c.TextOut(x0() + j * cw + 4, T + 2, text);
@@ -128,7 +130,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         c.SetColour(*style.fill);
         c.FillRect(cx - 1, y - 4, cx + cb, y + 16);
     }
-    if (IsHoliday(d, ShownMonth) == 1) {
+    if (IsHoliday(d, View().shownMonth) == 1) {
         c.PenColor = style.holidayColour;
         c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
         RecordStep('h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
@@ -173,7 +175,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
         } else if (!quick && weekday &&
-                   ((before && WeekShowsPreviousMonth == 1) || (after && WeekShowsNextMonth == 1))) {
+                   ((before && View().weekShowsPreviousMonth == 1) || (after && View().weekShowsNextMonth == 1))) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx + 1, y + 1}, {cx + nx + 1, y + 16}});
         } else {
@@ -184,8 +186,8 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         }
         RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
-    if (!quick && ((d < 1 && WeekShowsPreviousMonth == 0) ||
-                   (d > Main().shownMonth.DayCount && WeekShowsNextMonth == 0))) {
+    if (!quick && ((d < 1 && View().weekShowsPreviousMonth == 0) ||
+                   (d > Main().shownMonth.DayCount && View().weekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
         RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
@@ -197,18 +199,18 @@ namespace {
 // Captions, school-holiday bars and holiday corners of one neighbour-month day in column k.
 void PaintNeighbourDay(int k, int d) {
     Canvas& c = ViewCanvas();
-    const int cw = ColumnWidth(), T = GridRowsTop;
+    const int cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
     if (IsInSchoolHolidays(d) == 1 && k < 5) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1);
         RecordStep('d', x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
     }
-    const QString text = QString::asprintf("%i.%2i.", d, ShownMonth);
+    const QString text = QString::asprintf("%i.%2i.", d, View().shownMonth);
     c.BrushClear = true;
     c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
     c.TextOut(x0() + k * cw + 4, T + 2, text);
     RecordStep('c', x0() + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-    if (IsHoliday(d, ShownMonth) == 1) {
+    if (IsHoliday(d, View().shownMonth) == 1) {
         for (int r = 0; r < RowsOnPage(); ++r) {
             const int y = RowBaseLine(r);
             c.PenColor = kNeighbourHolidayColour;
@@ -232,7 +234,7 @@ void PaintPreviousMonthPart() {
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
     Geometry().WeekRow = WeekRowOfDay(d0);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, RowHeight * (r + 1));
+        PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, WindowLayout().rowHeight * (r + 1));
 }
 
 void PaintNextMonthPart() {
@@ -249,7 +251,7 @@ void PaintNextMonthPart() {
     const int last = 7 - endColumn;
     g.WeekRow = WeekRowOfDay(last);
     for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, RowHeight * (r + 1));
+        PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, WindowLayout().rowHeight * (r + 1));
 }
 
 }  // namespace
@@ -257,7 +259,7 @@ void PaintNextMonthPart() {
 void PaintWeekRow(int rowOffset, int day, const QString& key) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
-    const int y = GridRowsTop + rowOffset;
+    const int y = WindowLayout().gridRowsTop + rowOffset;
     const int cb = BarWidth();
     const int column =
         day - Main().shownMonth.Rows[g.WeekRow][1] + std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
@@ -350,20 +352,20 @@ void PaintWeekViewOnCanvas() {
     if (m.ShownEmployees.IsEmpty()) m.ShownEmployees.Add(QStringLiteral(" "));
     UpdatePageState();
 
-    g.WeekDayColumnWidth = (g.GridRight - GridLeft - NameColumnWidth) / 7;
+    g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;
     g.WeekBarWidth = g.WeekDayColumnWidth - 8;
     PaintViewFrame(Tiles().GridHeaderBitmap);
-    if (!Steuer().CBoxMonMinus) ShowPreviousMonthDays = 0;
-    if (!Steuer().CBoxMonPlus) ShowNextMonthDays = 0;
+    if (!Steuer().CBoxMonMinus) View().showPreviousMonthDays = 0;
+    if (!Steuer().CBoxMonPlus) View().showNextMonthDays = 0;
     EraseNeighbourNames(14);
     PaintViewTitle(QStringLiteral("Wochenübersicht"));
     PaintWeekHeader();
 
-    const int rows = RowsOnPage(), cw = ColumnWidth(), T = GridRowsTop;
+    const int rows = RowsOnPage(), cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
     g.MonthFirstDayLeft = x0() + (g.WeekFirstColumn - 1) * cw - 2;
     g.MonthLastDayRight = x0() + g.WeekEndColumn * cw - 6;
     g.MonthFrameTop = T - 17;
-    g.MonthFrameBottom = T + RowHeight * rows + 19;
+    g.MonthFrameBottom = T + WindowLayout().rowHeight * rows + 19;
     const int left = g.MonthFirstDayLeft, right = g.MonthLastDayRight, top = g.MonthFrameTop,
               bottom = g.MonthFrameBottom;
     c.PenColor = FrameColour();
@@ -388,15 +390,15 @@ void PaintWeekViewOnCanvas() {
             if (Inside(k) && RowsInDepartmentColours()) style.fill = rowColour;
             PaintWeekCellBackground(k, DayOfColumn(k), RowBaseLine(r), plan.at(k), style);
         }
-        PaintWeekRowDays(key, RowHeight * (r + 1));
+        PaintWeekRowDays(key, WindowLayout().rowHeight * (r + 1));
         RecordRowEnd(r, name);
     }
 
     if (!Steuer().CBoxWocMinus && g.WeekFirstColumn > 1)
-        PaintNeighbourToggle(x0() - 24, WeekShowsPreviousMonth == 1);
-    if (WeekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart();
+        PaintNeighbourToggle(x0() - 24, View().weekShowsPreviousMonth == 1);
+    if (View().weekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart();
     if (!Steuer().CBoxWocPlus && g.WeekEndColumn < 7)
-        PaintNeighbourToggle(g.GridRight - 4, WeekShowsNextMonth == 1);
-    if (WeekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart();
+        PaintNeighbourToggle(g.GridRight - 4, View().weekShowsNextMonth == 1);
+    if (View().weekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart();
     SurfaceChanged();
 }

@@ -9,7 +9,7 @@
 
 void PaintWeekViewOnCanvas();
 // The items of the planner's TermineListBox (month and week layout) in the
-// cell of day of the current calendar layout, row base line GridRowsTop + rowOffset.
+// cell of day of the current calendar layout, row base line WindowLayout().gridRowsTop + rowOffset.
 void PaintWeekRow(int rowOffset, int day, const QString& key);
 // Cells of one row for the days of the calendar row WeekRow from the month's list.
 void PaintWeekRowDays(const QString& key, int rowOffset);

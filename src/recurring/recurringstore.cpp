@@ -179,7 +179,7 @@ int SaveRecurringAsChangeFile() {
     // the synchronisation has not folded in yet.
     MergeRecurringChangeFiles(shared);
     w.RecurringList = WithEmployeeLines(shared, key, newLines);
-    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     if (!GelTermin().PendingChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
         if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
@@ -221,8 +221,8 @@ int SaveRecurringAppointments() {
     StringList toWrite = updated;  // the store may encipher what it is given
     if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
     w.RecurringList = updated;
-    LastEmployeeCheckSecond = 0;
-    LastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    Poll().lastEmployeeCheckSecond = 0;
+    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
     if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
     LogEvent(SaveEventText(w));

@@ -12,6 +12,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "staff/passwords.h"
 #include "staff/employees.h"
@@ -80,7 +81,7 @@ int SaveEmployeeList(MListeState& s) {
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
     s.MaListeREdit = keys;
     Main().AllEmployees = keys;
-    LastEmployeeCheckSecond = 0;
+    Poll().lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
     if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
               : !SaveListToFile(c.PasswordFilePath, passwords))

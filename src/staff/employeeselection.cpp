@@ -3,6 +3,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/waysout.h"
 #include "staff/employees.h"
@@ -154,10 +155,10 @@ void FilterCBoxChange() {
 void ApplyEmployeeFilter() {
     MaFilterState& s = MaFilter();
     MainState& m = Main();
-    CurrentPage = 1;
+    View().currentPage = 1;
     RepaintByViewMode();
     m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
-    if (m.ShownEmployees.Count() < RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    if (m.ShownEmployees.Count() < View().rowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
     const int selected = s.MaFilterLBox.Count();
     const int unselected = s.AlleMaLBox.Count();
     PollState& p = Poll();

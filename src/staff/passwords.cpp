@@ -6,6 +6,7 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staff/employees.h"
 #include "core/foldersettings.h"
@@ -48,9 +49,9 @@ QString UnscrambleStored(const QString& stored) {
 }
 
 void RepaintDayOrWeekView() {
-    if (ViewMode == 0)
+    if (View().viewMode == 0)
         PaintDayView();
-    else if (ViewMode == 2)
+    else if (View().viewMode == 2)
         PaintWeekView();
 }
 

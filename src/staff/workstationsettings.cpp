@@ -7,6 +7,8 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "core/noticewindow.h"
@@ -97,14 +99,14 @@ void SetNeighbourDays(NeighbourDays which, bool on) {
         int* flag;
     };
     // In the order of NeighbourDays.
-    const Target targets[] = {{&SteuerState::CBoxMonMinus, &ShowPreviousMonthDays},
-                              {&SteuerState::CBoxMonPlus, &ShowNextMonthDays},
-                              {&SteuerState::CBoxWocMinus, &WeekShowsPreviousMonth},
-                              {&SteuerState::CBoxWocPlus, &WeekShowsNextMonth}};
+    const Target targets[] = {{&SteuerState::CBoxMonMinus, &View().showPreviousMonthDays},
+                              {&SteuerState::CBoxMonPlus, &View().showNextMonthDays},
+                              {&SteuerState::CBoxWocMinus, &View().weekShowsPreviousMonth},
+                              {&SteuerState::CBoxWocPlus, &View().weekShowsNextMonth}};
     const Target& t = targets[static_cast<int>(which)];
     Steuer().*t.box = on;
     *t.flag = on ? 1 : 0;
-    if (on) LastMonthCheckSecond = 0;
+    if (on) Poll().lastMonthCheckSecond = 0;
 }
 
 void CBoxAbtFarbenClick() {
@@ -253,7 +255,7 @@ int WriteWorkstationSettings() {
                 written = false;
                 break;
             }
-            if (name == QLatin1String("autoaktu")) AutoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
+            if (name == QLatin1String("autoaktu")) Main().autoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
             if (name == QLatin1String("oldirect")) m.OlDirectSBtnEnabled = s.CBoxOlDirect;
         }
     }

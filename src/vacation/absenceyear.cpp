@@ -2,7 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "staff/employees.h"
 #include "vacation/vacationaccounts.h"
 
@@ -32,7 +32,7 @@ void CollectAbsenceEntries() {
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {
         RestUrl().ProgressBar1.Step();
-        LoadDataFile(MonthFilePath(ShownYear, month), monthLines);
+        LoadDataFile(MonthFilePath(View().shownYear, month), monthLines);
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;
             // One copy per entry of the kind: the counting reads each copy.

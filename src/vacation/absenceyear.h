@@ -25,7 +25,7 @@ struct UeJahrState {
 UeJahrState& UeJahr();
 void ResetUeJahrState();
 
-// Fills UeListBox from the twelve month files of ShownYear with the lines
+// Fills UeListBox from the twelve month files of View().shownYear with the lines
 // that hold an entry of the kind that kind selects.
 void CollectAbsenceEntries();
 

@@ -11,6 +11,7 @@
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "vacation/absenceyear.h"
@@ -101,7 +102,7 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
     r.RestUrlLBox = QStringList{employeeKey};
 
     r.AccountList.Clear();
-    const QString path = VacationFilePathOf(ShownYear);
+    const QString path = VacationFilePathOf(View().shownYear);
     if (QFileInfo::exists(path))
         LoadDataFile(path, r.AccountList);
     else
@@ -124,7 +125,7 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
         look.AccountLook = true;
         look.LabelHeight = 196;
         look.ChipColour = ZRaum().KindColour[4];
-        look.Title = QStringLiteral("    Urlaub ") + QString::number(ShownYear);
+        look.Title = QStringLiteral("    Urlaub ") + QString::number(View().shownYear);
         ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
         ResetNoticeLook();
     } else if (mode == 2) {
@@ -144,6 +145,6 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
 void InstallVacationAccountOwner() {
     InstallPolledVacationAccounts([] { PlainReadIfExists(Cat().VacationFilePath, RestUrl().AccountList); });
     InstallYearVacationAccounts([] {
-        ReloadIfPathChanged(Cat().VacationFilePath, VacationFilePathOf(ShownYear), RestUrl().AccountList);
+        ReloadIfPathChanged(Cat().VacationFilePath, VacationFilePathOf(View().shownYear), RestUrl().AccountList);
     });
 }

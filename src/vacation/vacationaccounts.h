@@ -53,7 +53,7 @@ void ResetRestUrlState();
 // 16, blanks dropped, read as a leading decimal number (0.0 when none).
 AccountFigures ReadAccountFigures(const QString& value);
 
-// Rebuilds PlannedDays for ShownYear and the shown employees.
+// Rebuilds PlannedDays for View().shownYear and the shown employees.
 void CountPlannedVacation();
 
 // Mode 1: the notice window shows the account; mode 2: the vacation

@@ -17,6 +17,7 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
+#include "core/refresh.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -48,7 +49,7 @@ class AppointmentStore : public VelorinTest {
         ResetGelTerminState();
         ResetTermProtoState();
         ResetChangeFileState();
-        MonthFileSeenTime.clear();
+        Poll().monthFileSeenTime.clear();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
         Main().UserPrivilege = 1;

@@ -233,11 +233,11 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     EXPECT_EQ(TimePickerHourTo * 100 + TimePickerMinuteTo, 1630);
     SchnellManEingabeCBoxClick(true);
     EXPECT_FALSE(s.ZeitVorbelCBox);
-    EXPECT_EQ(TimeButtonsEnabled, 1);
+    EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
     SchnellZeitVorbelCBoxClick(true);
     EXPECT_FALSE(s.ManEingabeCBox);
-    EXPECT_EQ(TimeButtonsEnabled, 0);
+    EXPECT_EQ(Main().timeButtonsEnabled, 0);
 }
 
 TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {

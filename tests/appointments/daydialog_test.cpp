@@ -2,6 +2,7 @@
 
 #include "appointments/daydialogeditors.h"
 #include "core/colours.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
 
@@ -176,12 +177,12 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     EXPECT_FALSE(d.DruckBtnEnabled);
 
     // A short plan is right-aligned: "44" are Saturday and Sunday.
-    CurrentEmployeeKey = QStringLiteral("CD");
+    View().currentEmployeeKey = QStringLiteral("CD");
     BuildDayList();
     EXPECT_EQ(d.WeekPlanText, QString());
 
     // Good Friday: a holiday; with holidays free of the plan no note.
-    CurrentEmployeeKey = QStringLiteral("AB");
+    View().currentEmployeeKey = QStringLiteral("AB");
     ShowDay(29);
     WeekPlanFlags = QStringLiteral("110");
     BuildDayList();

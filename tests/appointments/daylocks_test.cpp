@@ -7,6 +7,7 @@
 
 #include "appointments/dayeditgates.h"
 #include "appointmentstest.h"
+#include "core/viewdate.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
@@ -33,7 +34,7 @@ class DayLocks : public AppointmentStore {
     }
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
-        CurrentEmployeeKey = key;
+        View().currentEmployeeKey = key;
         DayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(writer);
     }
@@ -63,7 +64,7 @@ int SaveRounds(const QString& key, int rounds) {
         StringList month;
         LoadDataFile(MonthFilePath(2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
-        CurrentEmployeeKey = key;
+        View().currentEmployeeKey = key;
         DayEntryKey = dayKey;
         int tries = 0;
         while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
@@ -197,7 +198,7 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
         ReleaseRecurringLock();
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
-    CurrentEmployeeKey = QStringLiteral("MA1");
+    View().currentEmployeeKey = QStringLiteral("MA1");
     MaTermin().StaticText1 = QStringLiteral("MA1");
     MaTermin().StaticText2 = QStringLiteral("Anna Berg");
     EXPECT_EQ(AcquireRecurringLock(), 1);

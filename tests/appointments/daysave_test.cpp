@@ -8,6 +8,8 @@
 
 #include "appointments/daystore.h"
 #include "appointmentstest.h"
+#include "core/catalogue.h"
+#include "core/refresh.h"
 #include "platform/clock.h"
 #include "core/foldersettings.h"
 
@@ -38,7 +40,7 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
     EXPECT_EQ(Main().MonthEntries.Lines(), expected);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(LastChangedEntry, kDay);
+    EXPECT_EQ(Main().lastChangedEntry, kDay);
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
@@ -164,7 +166,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
     EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(LastChangedEntry, QString());
+    EXPECT_EQ(Main().lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
@@ -199,7 +201,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
         }
         const auto before = FolderFiles(dataFolder);
         messages.Clear();
-        MonthFileSeenTime.clear();
+        Poll().monthFileSeenTime.clear();
         pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
@@ -227,7 +229,7 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
 
     // Another workstation's view: the file read afresh gives the saved day.
     Main().MonthEntries.Clear();
-    MonthFileSeenTime.clear();
+    Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
     EXPECT_EQ(Main().MonthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
     EXPECT_EQ(QuickActionReloadState, 2);
@@ -358,7 +360,7 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
 
     // A fresh read of the month lays the own change file over the shared file.
     Main().MonthEntries.Clear();
-    MonthFileSeenTime.clear();
+    Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
@@ -393,7 +395,7 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
 
     // Read again, the own file changes the descriptions and leaves the days alone.
-    MonthFileSeenTime.clear();
+    Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
     EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
@@ -419,14 +421,14 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
     const QVector<Case> cases = {
         {"a day of another month", [] {}, QStringLiteral("20240415AB"), DaySaveResult::OtherMonth,
          QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
-        {"the data folder is gone", [&] { DataFolderPath = missingFolder; }, kDay, DaySaveResult::FolderMissing,
+        {"the data folder is gone", [&] { DataFolder().path = missingFolder; }, kDay, DaySaveResult::FolderMissing,
          QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
         {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); }, kDay,
          DaySaveResult::MonthLockHeld, kMonthLockHeld},
         {"cloud mode while no synchronisation runs", [] { ZRaum().CacheModus = true; }, kDay,
          DaySaveResult::SynchronisationRunning, QString()},
     };
-    const QString folder = DataFolderPath;
+    const QString folder = DataFolder().path;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
@@ -437,7 +439,7 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         EXPECT_EQ(lastSave, c.result);
         ASSERT_EQ(messages.Texts().size(), 1);
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
-        DataFolderPath = folder;
+        DataFolder().path = folder;
         ZRaum().CacheModus = false;
         QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);

@@ -11,7 +11,9 @@
 #include "appointmentstest.h"
 #include "core/calendar.h"
 #include "core/publicholidays.h"
+#include "core/refresh.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "staff/weekplans.h"
 #include "recurring/recurringstore.h"
 #include "recurring/recurringeditorrows.h"
@@ -34,7 +36,7 @@ class EditorTest : public AppointmentStore {
         InstallDayDialogRepaint(nullptr);
         LoadAppointmentKinds(StringList{});
         ShowDay(15);
-        CurrentEmployeeKey = QStringLiteral("AB");
+        View().currentEmployeeKey = QStringLiteral("AB");
         AktPass().AktPassREdit = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         Main().LongNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
@@ -42,9 +44,9 @@ class EditorTest : public AppointmentStore {
     }
 
     void ShowDay(int day) {
-        ShownYear = 2024;
-        ShownMonth = 3;
-        ShownDay = day;
+        View().shownYear = 2024;
+        View().shownMonth = 3;
+        View().shownDay = day;
         ComputeMonthLayout(1);
         LoadYearCalendar();
     }
@@ -63,7 +65,7 @@ class EditorTest : public AppointmentStore {
     // The month file holds the day; the day dialog has built it (the editor's loaded rows).
     void LoadDay(const QString& value) {
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
-        MonthFileSeenTime.clear();
+        Poll().monthFileSeenTime.clear();
         BuildDayList();
     }
 };

@@ -17,6 +17,7 @@
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/daydialogeditors.h"
+#include "core/catalogue.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "core/workstationstate.h"
@@ -51,7 +52,7 @@ class EditorForms : public EditorTest {
 
 TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWorkstation) {
     WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD")});
-    EmployeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
+    DataFolder().employeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315CD=E08000900Andere#")});
     for (const QString& name : {QStringLiteral("dvma3.vld"), QStringLiteral("dv202403.vld")}) {
         QFile f(DataPath(name));
@@ -147,7 +148,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         if (&d != mainWindow->termNeuForm()) return;
         EXPECT_EQ(mainWindow->termNeuForm()->Label32->text(), QStringLiteral("Termine 15min genau"));
         ClickBox(mainWindow->termNeuForm()->ManEingabeCBox);
-        EXPECT_EQ(TimeButtonsEnabled, 1);
+        EXPECT_EQ(Main().timeButtonsEnabled, 1);
         TTermNeuRow* row = mainWindow->termNeuForm()->Rows[9];
         EXPECT_FALSE(row->UzvEdit->isReadOnly());
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
@@ -174,7 +175,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(Steuer().presetTimeFromWorkingHours);
-    EXPECT_EQ(TimeButtonsEnabled, 0);
+    EXPECT_EQ(Main().timeButtonsEnabled, 0);
 }
 
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {

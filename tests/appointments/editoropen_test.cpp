@@ -4,6 +4,7 @@
 
 #include "appointments/daydialogeditors.h"
 #include "core/colours.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
@@ -132,7 +133,7 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     Views().PaintWeekView = [&week] { ++week; };
     Views().PaintMonthView = [&month] { ++month; };
     TermNeuEditor().Rows[0].description = QStringLiteral("x");
-    ViewMode = 2;
+    View().viewMode = 2;
     MaTerminFormClose();
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);

@@ -93,11 +93,11 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
     ManEingabeCBoxClick(true);
     EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
-    EXPECT_EQ(TimeButtonsEnabled, 1);
+    EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);
     EXPECT_FALSE(TermNeuEditor().ManEingabeCBox);
-    EXPECT_EQ(TimeButtonsEnabled, 0);
+    EXPECT_EQ(Main().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
     const QPoint origin(100, 200);
@@ -112,7 +112,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     TermNeu().StaticText3 = QStringLiteral("AB");
     ErwBes().RowExtDescriptionChanged[3] = 1;
     GelTermin().RowDeletedFlags[3] = 1;
-    TimeButtonsEnabled = 1;
+    Main().timeButtonsEnabled = 1;
     ZRaum().Min5CBox = false;
     ASSERT_EQ(TermNeuFormShow(), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));

@@ -5,6 +5,7 @@
 #include "appointments/dayeditgates.h"
 #include "appointmentstest.h"
 #include "appointments/hints.h"
+#include "core/viewdate.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
@@ -119,7 +120,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         EnteredPassword = c.lastEntered;
         AktPass().purpose = PasswordPromptPurpose::FreeEntry;
         GelTermin().PasswordKindUsed = 7;
-        CurrentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
+        View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
         LaTeChg().LaMaNameSText = c.code == 1 ? c.employee : QString();
         Steuer().MaNameSText = c.code == 2 ? c.employee : QString();
 
@@ -136,11 +137,11 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
     EnteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
     PasswordPromptMode = 0;
-    CurrentEmployeeKey = QStringLiteral("MA3");
+    View().currentEmployeeKey = QStringLiteral("MA3");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_EQ(EnteredPassword, QStringLiteral("falsch"));
     prompts.clear();
-    CurrentEmployeeKey = QStringLiteral("MA1");
+    View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);  // asks again; nothing typed is a cancel
     EXPECT_EQ(prompts.size(), 1u);
 }
@@ -148,16 +149,16 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 TEST_F(EditRight, AProbeNeverPrompts) {
     AktPass().purpose = PasswordPromptPurpose::Probe;
     PasswordPromptMode = 0;
-    CurrentEmployeeKey = QStringLiteral("MA1");
+    View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
-    CurrentEmployeeKey = QStringLiteral("MA2");
+    View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);
     EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     ZRaum().ErwRechteCBox = true;
-    CurrentEmployeeKey = QStringLiteral("MA2");
+    View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
@@ -184,7 +185,7 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
     AktPass().AktPassREdit.Clear();
-    CurrentEmployeeKey = QStringLiteral("MA2");
+    View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(messages.Shown().empty());

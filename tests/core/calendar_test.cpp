@@ -3,6 +3,7 @@
 
 #include "core/calendar.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ using Row = std::array<int, 4>;
 constexpr Row kUnused{99, 99, 99, 99};
 
 void ShowDate(int y, int m, int d) {
-    ShownYear = y;
-    ShownMonth = m;
-    ShownDay = d;
+    View().shownYear = y;
+    View().shownMonth = m;
+    View().shownDay = d;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ TEST(Calendar, February2021RowsOfBothCallers) {
     EXPECT_EQ(Main().shownMonth.Rows[4], kUnused);
     EXPECT_EQ(Main().shownMonth.Rows[5], kUnused);
 
-    const MonthGrid other = LayOutMonth(2021, 2, ShownDay, ShortFebruaryRow::KeepEmpty);
+    const MonthGrid other = LayOutMonth(2021, 2, View().shownDay, ShortFebruaryRow::KeepEmpty);
     EXPECT_EQ(other.Rows[3], (Row{1, 22, 7, 28}));
     EXPECT_EQ(other.Rows[4], (Row{1, 29, 0, 28}));
     EXPECT_EQ(other.Rows[5], kUnused);
@@ -112,7 +113,7 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
         ShowDate(c.y, c.m, 1);
         ComputeMonthLayout(1);
         EXPECT_EQ(Main().shownMonth.WeekNumbers, c.want) << c.y << "-" << c.m;
-        EXPECT_EQ(LayOutMonth(c.y, c.m, ShownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
+        EXPECT_EQ(LayOutMonth(c.y, c.m, View().shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
             << c.y << "-" << c.m;
     }
 }
@@ -129,11 +130,11 @@ TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
     EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Sonntag"));
     EXPECT_EQ(Main().shownMonthName, QStringLiteral("März"));
 
-    const MonthGrid other = LayOutMonth(2024, 3, ShownDay, ShortFebruaryRow::KeepEmpty);
+    const MonthGrid other = LayOutMonth(2024, 3, View().shownDay, ShortFebruaryRow::KeepEmpty);
     EXPECT_EQ(other.Codes, Main().shownMonth.Codes);
     EXPECT_EQ(other.FirstWeekday, 5);
     EXPECT_EQ(other.MonthShift, 4);
-    EXPECT_EQ(other.DayWeekday, 7);  // ShownDay 31 is a Sunday
+    EXPECT_EQ(other.DayWeekday, 7);  // View().shownDay 31 is a Sunday
 }
 
 TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
@@ -148,7 +149,7 @@ TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     InstallDateCaptionsUpdater(nullptr);
 
     Main().shownMonth.DayWeekday = 8;
-    ShownMonth = 13;
+    View().shownMonth = 13;
     SetDayMonthNames();
     EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Tag???"));
     EXPECT_EQ(Main().shownMonthName, QStringLiteral("Monat???"));

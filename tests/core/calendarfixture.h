@@ -3,9 +3,9 @@
 // per-year lists back at their start values.
 #include "core/calendar.h"
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "core/extrafreedays.h"
+#include "core/viewdate.h"
 #include "support/testenv.h"
 #include "core/targethours.h"
 #include "vacation/vacationaccounts.h"
@@ -24,7 +24,7 @@ protected:
 
     // Shows a year and computes its holidays as the views do.
     void ShowYear(int year) {
-        ShownYear = year;
+        View().shownYear = year;
         ComputeMonthLayout(1);
         LoadYearCalendar();
     }

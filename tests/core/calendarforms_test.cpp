@@ -15,6 +15,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(CalendarForms, DialogIsNotOpenedWhileAnotherHoldsTheLock) {
 }
 
 TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
-    ShownYear = 2024;
+    View().shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
     ZFeiertage().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     TZFeiertageForm form;

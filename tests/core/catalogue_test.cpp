@@ -1,6 +1,6 @@
 #include "core/catalogue.h"
 
-#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -45,7 +45,7 @@ class CatalogueTest : public VelorinTest {};
 }  // namespace
 
 TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
-    ShownYear = 2025;  // per-year names follow the shown year, time bookings today's month
+    View().shownYear = 2025;  // per-year names follow the shown year, time bookings today's month
     BuildCatalogue();
     const C& c = Cat();
     const std::pair<QString, QString> cases[] = {
@@ -78,19 +78,19 @@ TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 
-    ShownYear = 2026;
+    View().shownYear = 2026;
     RebuildYearNames();
     EXPECT_EQ(c.TargetFilePath, dataFolder + "msz2026.vld");
     EXPECT_EQ(c.ExtraFreeDaysFilePath, dataFolder + "dvzf2026.vld");
 }
 
 TEST_F(CatalogueTest, OpeningAnotherFolderRebuildsEveryName) {
-    DataFolderPath = QStringLiteral("/mnt/alt/");
+    DataFolder().path = QStringLiteral("/mnt/alt/");
     BuildCatalogue();
     Cat().ShownMonthFilePath = MonthFilePath(2024, 3);
     Cat().NextMonthFilePath = MonthFilePath(2024, 4);
 
-    DataFolderPath = dataFolder;
+    DataFolder().path = dataFolder;
     BuildCatalogue();
     const C& c = Cat();
     for (Field f : kFullPaths) {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "core/catalogue.h"
+#include "core/viewdate.h"
 #include "pollfixture.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
 }
 
 TEST_F(ChangeFileTest, NamesOfEveryKind) {
-    TodayDay = 5;
+    View().todayDay = 5;
     struct Case {
         ChangeFileName name;
         const char* expected;
@@ -105,7 +107,7 @@ TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
 }
 
 TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
-    DataFolderPath = dataFolder + "fehlt/";
+    DataFolder().path = dataFolder + "fehlt/";
     ChangeFileSequence = 1;
     EXPECT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 0);
     EXPECT_EQ(messages.Texts(),

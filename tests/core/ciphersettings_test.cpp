@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "platform/registry.h"
 #include "core/foldersettings.h"
 #include "support/testenv.h"
@@ -12,9 +11,9 @@ class CipherSettingsTest : public VelorinTest {};
 
 TEST_F(CipherSettingsTest, NothingStoredKeepsTheDefaults) {
     ReadCipherSettings();
-    EXPECT_EQ(CipherAlphabet, DefaultCipherAlphabet());
-    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
-    EXPECT_EQ(OlderCipherCodeNumber, kDefaultOlderCipherCodeNumber);
+    EXPECT_EQ(Cipher().alphabet, DefaultCipherAlphabet());
+    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(Cipher().olderCodeNumber, kDefaultOlderCipherCodeNumber);
 }
 
 TEST_F(CipherSettingsTest, StoredValuesAreTakenAndAContainerReadsBackUnderThem) {
@@ -24,9 +23,9 @@ TEST_F(CipherSettingsTest, StoredValuesAreTakenAndAContainerReadsBackUnderThem) 
     reg.WriteString(QStringLiteral("crypt_code"), QStringLiteral("12"));
     reg.WriteString(QStringLiteral("crypt_code_old"), QStringLiteral(" 7"));
     ReadCipherSettings();
-    EXPECT_EQ(CipherAlphabet, alphabet);
-    EXPECT_EQ(CipherCodeNumber, 12);
-    EXPECT_EQ(OlderCipherCodeNumber, 7);
+    EXPECT_EQ(Cipher().alphabet, alphabet);
+    EXPECT_EQ(Cipher().codeNumber, 12);
+    EXPECT_EQ(Cipher().olderCodeNumber, 7);
 
     ZRaum().CryptModus = true;
     StringList day{QStringLiteral("20240312Anna=E08001200Besprechung#")};

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 
 #include "core/backup.h"
+#include "core/catalogue.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "platform/registry.h"
 #include "recurring/recurringstore.h"
 #include "staff/workstationsettings.h"
@@ -19,7 +22,7 @@ class DataFolderDialogTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolderPath.clear();  // no folder open yet
+        DataFolder().path.clear();  // no folder open yet
         newFolder = tempRoot.path() + "/neu/";
         QDir().mkpath(newFolder);
     }
@@ -67,8 +70,8 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
-    EXPECT_EQ(DataFolderPath, newFolder);
-    EXPECT_EQ(EmployeeFilePath, newFolder + "dvma3.vld");
+    EXPECT_EQ(DataFolder().path, newFolder);
+    EXPECT_EQ(DataFolder().employeeFilePath, newFolder + "dvma3.vld");
     EXPECT_EQ(Main().Caption, "VELORIN " + newFolder);
     // Opened: the backup log is created and the version recorded.
     EXPECT_EQ(FolderFiles(newFolder).size(), 18u);
@@ -143,28 +146,28 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     c.close();
     QFile(newFolder + "dvbackup.vld").open(QIODevice::WriteOnly);
     const auto before = FolderFiles(newFolder);
-    FirstShowDone = 1;
-    CurrentPage = 3;
+    Main().firstShowDone = 1;
+    View().currentPage = 3;
     Steuer().MaNameSText = "ANNA";
     Steuer().CBoxWecker = Steuer().CBoxALampe = true;
     Main().AlarmImageVisible = true;
     Main().LongNames = StringList{"ANNA=Anna Alt"};
     WdhTermin().RecurringList = StringList{"ANNA=x"};
-    RestoreFilterIndex = 2;
-    LastChangedEntry = "20240312ANNA";
+    Poll().restoreFilterIndex = 2;
+    Main().lastChangedEntry = "20240312ANNA";
 
     ASSERT_EQ(TakeDataFolder(newFolder.chopped(1)), 1);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(View().currentPage, 1);
     EXPECT_EQ(Steuer().MaNameSText, QString());
     EXPECT_FALSE(Steuer().CBoxWecker || Steuer().CBoxALampe || Main().AlarmImageVisible);
     EXPECT_TRUE(Main().LongNames.IsEmpty());
     EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
-    EXPECT_EQ(RestoreFilterIndex, -5);
-    EXPECT_EQ(LastChangedEntry, QString());
+    EXPECT_EQ(Poll().restoreFilterIndex, -5);
+    EXPECT_EQ(Main().lastChangedEntry, QString());
     EXPECT_EQ(Backup().BkpDialogEdit, newFolder);
-    EXPECT_EQ(FirstShowDone, 0);  // the next show and opening run their once-per-run part
+    EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
 
 TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
@@ -177,7 +180,7 @@ TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_FALSE(messages.Shown().empty());
-    EXPECT_EQ(EmployeeFilePath, QString());
+    EXPECT_EQ(DataFolder().employeeFilePath, QString());
     EXPECT_FALSE(ProgramEndRequested());
 }
 
@@ -195,7 +198,7 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     ASSERT_EQ(TakeDataFolder(newFolder), 1);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
-    EXPECT_EQ(DataFolderPath, newFolder);
+    EXPECT_EQ(DataFolder().path, newFolder);
 
     // With a folder open, choosing an empty one is refused as before.
     const QString other = tempRoot.path() + "/leer/";
@@ -213,7 +216,7 @@ TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     ResetOpeningState();
     ResetMainState();
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
-    EmployeeFilePath = newFolder + "dvma3.vld";
+    DataFolder().employeeFilePath = newFolder + "dvma3.vld";
     EXPECT_FALSE(CancelDataFolderDialog());
     EXPECT_FALSE(ProgramEndRequested());
 }
@@ -223,9 +226,9 @@ TEST_F(DataFolderDialogTest, PromptAndStartPath) {
     NewDataFolderMode = 1;
     EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen leeren Ordner aus");
     EXPECT_EQ(InitialFolderText(), QString());
-    DataFolderPath = "/";
+    DataFolder().path = "/";
     EXPECT_EQ(InitialFolderText(), QString());
-    DataFolderPath = newFolder;
+    DataFolder().path = newFolder;
     EXPECT_EQ(InitialFolderText(), newFolder);
     Main().BuildText = "VMF  240312 10:30:00 3";
     EXPECT_TRUE(BuildNoticeText().startsWith("Build VMF  240312 10:30:00 3 "));

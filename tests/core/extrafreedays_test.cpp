@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "calendarfixture.h"
-#include "core/mainstate.h"
 #include "core/extrafreedays.h"
+#include "core/viewdate.h"
 
 namespace {
 class ExtraFreeDays : public CalendarDataTest {};
@@ -52,7 +52,7 @@ TEST_F(ExtraFreeDays, ListInCalendarOrderAndChangeFillsTheFields) {
 }
 
 TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
-    ShownYear = 2024;
+    View().shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
     ZFeiertage().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     {

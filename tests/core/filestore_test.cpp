@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/mainstate.h"
 #include "platform/clock.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
@@ -24,12 +23,12 @@ class FileStoreTest : public VelorinTest {
     }
     // Saves lines enciphered with the given code number, leaving the workstation's number as it was.
     void SaveEnciphered(const QString& name, const QStringList& lines, int code) {
-        const int own = CipherCodeNumber;
-        CipherCodeNumber = code;
+        const int own = Cipher().codeNumber;
+        Cipher().codeNumber = code;
         ZRaum().CryptModus = true;
         StringList l(lines);
         ASSERT_EQ(SaveDataFile(DataPath(name), l), 1);
-        CipherCodeNumber = own;
+        Cipher().codeNumber = own;
     }
 };
 
@@ -163,7 +162,7 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
     StringList back;
     EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), back), 1);
     EXPECT_EQ(back.Lines(), lines);
-    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
 
     // An empty list survives too.
     StringList empty;
@@ -177,17 +176,17 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
 TEST_F(FileStoreTest, OlderContainerIsReadAndLaterSavesUseItsNumber) {
     const QStringList own{"20240312ANNA=E08001200Besprechung#"};
     const QStringList older{"20240313BERT=U01150130Urlaub#"};
-    SaveEnciphered("dv202403.vld", own, CipherCodeNumber);
-    SaveEnciphered("dv202404.vld", older, OlderCipherCodeNumber);
+    SaveEnciphered("dv202403.vld", own, Cipher().codeNumber);
+    SaveEnciphered("dv202404.vld", older, Cipher().olderCodeNumber);
 
     StringList list;
     EXPECT_EQ(LoadDataFile(DataPath("dv202404.vld"), list), 1);
     EXPECT_EQ(list.Lines(), older);
-    EXPECT_EQ(CipherCodeNumber, kDefaultOlderCipherCodeNumber);
+    EXPECT_EQ(Cipher().codeNumber, kDefaultOlderCipherCodeNumber);
     // The workstation's own files stay readable after the switch.
     EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 1);
     EXPECT_EQ(list.Lines(), own);
-    EXPECT_EQ(CipherCodeNumber, kDefaultOlderCipherCodeNumber);
+    EXPECT_EQ(Cipher().codeNumber, kDefaultOlderCipherCodeNumber);
 
     StringList again(own);
     ASSERT_EQ(SaveDataFile(DataPath("dv202405.vld"), again), 1);
@@ -203,7 +202,7 @@ TEST_F(FileStoreTest, ContainerOfUnknownNumberIsRefused) {
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].text, kRefused);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
 }
 
 TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
@@ -226,7 +225,7 @@ TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
 TEST_F(FileStoreTest, CodeNumberTooLargeRefusesBothWays) {
     SaveEnciphered("dv202403.vld", {"20240312ANNA=E08001200Besprechung#"}, kDefaultCipherCodeNumber);
     const QByteArray before = ReadRaw("dv202403.vld");
-    CipherCodeNumber = int(CipherAlphabet.size()) - 11;
+    Cipher().codeNumber = int(Cipher().alphabet.size()) - 11;
 
     StringList list{QStringLiteral("20240312ANNA=neu#")};
     EXPECT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 0);
@@ -293,7 +292,7 @@ TEST_F(FileStoreTest, TrailerLikeValuesStayPlainInEveryFileKind) {
         }
     }
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(CipherCodeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
 }
 
 // Every reader decodes by the byte-order mark; a text not valid in its

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/catalogue.h"
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
@@ -18,6 +19,7 @@
 #include "core/datafolderchoice.h"
 #include "core/opening.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "platform/registry.h"
 #include "staff/staffstate.h"
 #include "staff/workstationsettings.h"
@@ -32,7 +34,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolderPath.clear();
+        DataFolder().path.clear();
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
     }
@@ -81,9 +83,9 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvma3.vld"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvbackup.vld"));
     EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + folder + "/");
-    EXPECT_EQ(FirstShowDone, 1);
+    EXPECT_EQ(Main().firstShowDone, 1);
     EXPECT_TRUE(Main().BuildText.endsWith(" 3"));
-    EXPECT_EQ(TodayWeekNumber, 11);  // 12 March 2024
+    EXPECT_EQ(View().todayWeekNumber, 11);  // 12 March 2024
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
 
@@ -92,7 +94,7 @@ TEST_F(FirstShowTest, CancelWithoutAFolderEndsTheProgram) {
     EXPECT_EQ(messages.Texts(), QStringList{"Programm wird beendet"});
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(mainWindow->y(), 2000);
-    EXPECT_EQ(TodayWeekNumber, 99);  // nothing painted
+    EXPECT_EQ(View().todayWeekNumber, 99);  // nothing painted
 }
 
 TEST_F(FirstShowTest, DirectoryWithoutAUsableFolderShowsTheDialog) {
@@ -114,7 +116,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_EQ(dialogShows, 0);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + dataFolder.chopped(1));
-    EXPECT_EQ(EmployeeFilePath, dataFolder + "dvma3.vld");
+    EXPECT_EQ(DataFolder().employeeFilePath, dataFolder + "dvma3.vld");
     EXPECT_EQ(qobject_cast<QLabel*>(Control("FirmaSText"))->text(), " Muster GmbH");
     EXPECT_TRUE(Control("SchluesselImage")->isVisible());
     EXPECT_EQ(Control("SaferStatusLabel")->toolTip(),
@@ -123,7 +125,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_TRUE(Control("TickerBevel")->isVisible());
     EXPECT_EQ(mainWindow->height(), 586 + 76);
     EXPECT_EQ(qobject_cast<QToolButton*>(Control("TickerSBtn"))->text(), "Terminticker aus");
-    EXPECT_EQ(Steuer().AnzMapsCBox, RowsPerPageIndex);
+    EXPECT_EQ(Steuer().AnzMapsCBox, View().rowsPerPageIndex);
     EXPECT_FALSE(Steuer().BreiteMainItems.isEmpty());
 }
 
@@ -133,8 +135,8 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
     for (const bool fromSettings : {true, false}) {
         SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
         ResetOpeningState();
-        FirstShowDone = 0;
-        EmployeeFilePath.clear();
+        Main().firstShowDone = 0;
+        DataFolder().employeeFilePath.clear();
         Poll().AnzMaSTextCaption.clear();
         mainWindow.reset();
         mainWindow = std::make_unique<TMainForm>();

@@ -13,7 +13,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -125,7 +124,7 @@ TEST_F(LockFileTest, FailuresAreReportedAndNotHeld) {
     EXPECT_EQ(messages.Texts(), QStringList{DataPath("~dvabt.vld") + "\n\nkonnte nicht gelöscht werden !"});
 
     messages.Clear();
-    DataFolderPath = dataFolder + QStringLiteral("fehlt/");
+    DataFolder().path = dataFolder + QStringLiteral("fehlt/");
     EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Sperrdatei kann nicht angelegt werden ! ( ~dvconfig.vld )"});
     messages.Clear();

@@ -4,6 +4,7 @@
 
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "platform/registry.h"
 #include "support/testenv.h"
 
@@ -60,11 +61,11 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
         SCOPED_TRACE(c.what);
         ResetMainState();
         const MainWindowGeometry g = StartMainState(c.stored, c.screen);
-        EXPECT_EQ(RowsPerPage, c.rows);
-        EXPECT_EQ(RowsPerPageIndex, c.rowsIndex);
+        EXPECT_EQ(View().rowsPerPage, c.rows);
+        EXPECT_EQ(View().rowsPerPageIndex, c.rowsIndex);
         EXPECT_EQ(Main().Layout, c.layout);
-        EXPECT_EQ(DeltaPixel, c.deltaPixel);
-        EXPECT_EQ(ExtraWidth, c.deltaPixel * 100);
+        EXPECT_EQ(WindowLayout().deltaPixel, c.deltaPixel);
+        EXPECT_EQ(WindowLayout().extraWidth, c.deltaPixel * 100);
         EXPECT_EQ(g.left, c.left);
         EXPECT_EQ(g.top, 8);
         EXPECT_EQ(g.width, c.width);
@@ -102,20 +103,20 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     StartMainState(WindowSettings{}, {1920, 1040});
     const MainState& m = Main();
     EXPECT_EQ(m.StartTime, fixedNow);
-    EXPECT_EQ(QDate(TodayYear, TodayMonth, TodayDay), QDate(2024, 3, 12));
-    EXPECT_EQ(QDate(ShownYear, ShownMonth, ShownDay), QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(View().todayYear, View().todayMonth, View().todayDay), QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(View().shownYear, View().shownMonth, View().shownDay), QDate(2024, 3, 12));
     EXPECT_EQ(m.UserName, QStringLiteral("tester"));
     EXPECT_EQ(m.ComputerName, QStringLiteral("PC-TEST"));
     EXPECT_EQ(m.NoModalDialogOpen, 1);
     EXPECT_EQ(m.GridTop, 386.0);
     EXPECT_EQ(m.BaseWidth, 852.0);
     EXPECT_EQ(m.RowsThatFit, 23);  // (1040 - 386) / 25 - 3
-    EXPECT_EQ(MaxDeltaPixel, 10);  // (1920 - 846) div 100
-    EXPECT_EQ(ProgramVersionText, QStringLiteral("12.03.24"));
-    EXPECT_EQ(HolidaysComputedYear, 1000);
+    EXPECT_EQ(WindowLayout().maxDeltaPixel, 10);  // (1920 - 846) div 100
+    EXPECT_EQ(Main().programVersion, QStringLiteral("12.03.24"));
+    EXPECT_EQ(Main().holidaysComputedYear, 1000);
     EXPECT_EQ(m.StatisticsKindFlags, QString(20, u'0'));
     EXPECT_EQ(m.ChangeNotes.Lines(), QStringList{QStringLiteral("change")});
-    EXPECT_EQ((std::array<int, 6>{GridLeft, GridRowsTop, MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop}),
+    EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
     EXPECT_EQ(m.HolidayNameLeft, 64);
     EXPECT_EQ(m.HolidayNameTop, 154);
@@ -123,7 +124,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
 
     ResetMainState();
     StartMainState(Stored(3, 1, 100, 0), {1920, 1040});
-    EXPECT_EQ((std::array<int, 6>{GridLeft, GridRowsTop, MiniCalendarLeft, MiniCalendarTop, LegendLeft, LegendTop}),
+    EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
     EXPECT_EQ(Main().HolidayNameLeft, 47 + 68);
     EXPECT_EQ(Main().HolidayNameTop, 252 + 126);
@@ -134,7 +135,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
 TEST_F(MainLayoutTest, TickerRaisesOnlyTheMaximumHeight) {
     StartMainState(WindowSettings{}, {1920, 1040});
     const SizeLimits off = LimitWindowSize();
-    TickerHeight = 76.0;
+    WindowLayout().tickerHeight = 76.0;
     const SizeLimits on = LimitWindowSize();
     EXPECT_EQ(on.maxHeight, off.maxHeight + 76);
     EXPECT_EQ(on.minHeight, off.minHeight);

@@ -105,7 +105,7 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
 TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     MakeFolder();
     ASSERT_EQ(OpenDataFolder(), 1);
-    FirstShowDone = 1;
+    Main().firstShowDone = 1;
     QFile::remove(DataPath("dvbackup.vld"));
     Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
     WriteDataFile("dvconfig.vld",
@@ -140,7 +140,7 @@ TEST_F(OpeningTest, VersionControl) {
         ResetOpeningState();
         messages.Clear();
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
-        FirstShowDone = 1;
+        Main().firstShowDone = 1;
         ASSERT_EQ(OpenDataFolder(), 1) << c.stored;
         EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
                                             "Sie sich an den Administrator."),
@@ -161,7 +161,7 @@ TEST_F(OpeningTest, VersionControl) {
 TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=01.01.20"});
     WriteDataFile("~dvconfig.vld", {});
-    FirstShowDone = 1;
+    Main().firstShowDone = 1;
     ASSERT_EQ(OpenDataFolder(), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
@@ -239,7 +239,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         f.write(c.bytes);
         f.close();
         auto before = FolderFiles(dataFolder);
-        for (int start = 0; start < 2; ++start, FirstShowDone = 1)
+        for (int start = 0; start < 2; ++start, Main().firstShowDone = 1)
             EXPECT_EQ(OpenDataFolder(), c.after.isEmpty() ? 0 : 1) << start;
         auto after = FolderFiles(dataFolder);
         if (c.after.isEmpty()) {

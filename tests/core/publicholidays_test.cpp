@@ -4,8 +4,8 @@
 
 #include "calendarfixture.h"
 #include "core/publicholidays.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -110,13 +110,13 @@ TEST_F(Holidays, ExtraFreeDaysOfTheShownYear) {
 
     // A holiday that is also an extra free day shows the holiday's name.
     WriteDataFile(QStringLiteral("dvzf2026.vld"), {QStringLiteral("0310=Brückentag")});
-    ShownYear = 2026;  // IsHoliday reloads by itself when the year moved on
+    View().shownYear = 2026;  // IsHoliday reloads by itself when the year moved on
     EXPECT_EQ(IsHoliday(3, 10), 1);
     EXPECT_EQ(ZFeiertage().ExtraFreeDays.Count(), 1);
     EXPECT_EQ(NameOf(3, 10), QStringLiteral(" Tag der deut.Einheit "));
     EXPECT_EQ(IsHoliday(2, 5), 0);
 
-    ShownYear = 2027;  // no file: the list is emptied
+    View().shownYear = 2027;  // no file: the list is emptied
     EXPECT_EQ(IsHoliday(3, 10), 1);
     EXPECT_TRUE(ZFeiertage().ExtraFreeDays.IsEmpty());
 }

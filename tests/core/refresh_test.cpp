@@ -3,9 +3,11 @@
 #include <QDir>
 
 #include "core/busycursor.h"
+#include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/lockfiles.h"
 #include "core/extrafreedays.h"
+#include "core/viewdate.h"
 #include "pollfixture.h"
 
 namespace {
@@ -14,7 +16,7 @@ class RefreshTest : public PollTest {
   protected:
     void SetUp() override {
         PollTest::SetUp();
-        EmployeeFilePath = DataPath("dvma3.vld");
+        DataFolder().employeeFilePath = DataPath("dvma3.vld");
         Write("dvma3.vld", {"AB", "CD"}, -600);
     }
     void Step(int seconds) { Clock::Advance(seconds * 1000LL); }
@@ -83,11 +85,11 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
 
 TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
     // Before a folder is opened the poll only sets its clock.
-    DataFolderPath.clear();
+    DataFolder().path.clear();
     RefreshChangedFiles();
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
     EXPECT_TRUE(messages.Texts().isEmpty());
-    DataFolderPath = dataFolder;
+    DataFolder().path = dataFolder;
 
     QFile::remove(DataPath("dvma3.vld"));
     for (int i = 0; i < 3; ++i) {
@@ -128,9 +130,9 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
-    DataFolderPath = dataFolder + "fehlt/";
+    DataFolder().path = dataFolder + "fehlt/";
     BuildCatalogue();
-    EmployeeFilePath = DataFolderPath + "dvma3.vld";
+    DataFolder().employeeFilePath = DataFolder().path + "dvma3.vld";
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
@@ -159,9 +161,9 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
 
     // Navigation: the next poll, one second later, loads the other month.
     Step(1);
-    ShownMonth = 4;
-    MonthFileSeenTime = "0";
-    LastMonthCheckSecond = 0;
+    View().shownMonth = 4;
+    Poll().monthFileSeenTime = "0";
+    Poll().lastMonthCheckSecond = 0;
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240401AB=U01150130#"});
     EXPECT_TRUE(Main().MonthDescriptions.IsEmpty());
@@ -172,13 +174,13 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     Step(5);
     RefreshChangedFiles();
     EXPECT_TRUE(Main().MonthEntries.IsEmpty());
-    EXPECT_EQ(MonthFileSeenTime, "0");
+    EXPECT_EQ(Poll().monthFileSeenTime, "0");
 }
 
 // A damaged month file is told once, not at every poll, and none of it shows.
 TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
-    ShownMonth = 2;
+    View().shownMonth = 2;
     RefreshChangedFiles();
     ASSERT_EQ(L(Main().MonthEntries), QStringList{"20240201AB=E08000900alt#"});
     QFile f(DataPath("dv202403.vld"));
@@ -188,7 +190,7 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     SetWritten("dv202403.vld", -60);
 
     Step(1);
-    ShownMonth = 3;
+    View().shownMonth = 3;
     for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles();
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
     EXPECT_TRUE(Main().MonthEntries.IsEmpty());
@@ -298,8 +300,8 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 }
 
 TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
-    ShowPreviousMonthDays = 1;
-    WeekShowsNextMonth = 1;
+    View().showPreviousMonthDays = 1;
+    View().weekShowsNextMonth = 1;
     QStringList calls;
     PollHooks& h = PollOwners();
     h.LoadFreeDayNames = [&](const QString& path) { calls << QFileInfo(path).fileName(); };
@@ -326,8 +328,8 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     };
     for (const Case& c : cases) {
         calls.clear();
-        ShownYear = c.year;
-        ShownMonth = c.month;
+        View().shownYear = c.year;
+        View().shownMonth = c.month;
         Step(1);
         RefreshChangedFiles();
         EXPECT_EQ(!MonPlus().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
@@ -343,12 +345,12 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();
     ResetZFeiertageState();
-    ShowPreviousMonthDays = 1;
-    ShowNextMonthDays = 1;
+    View().showPreviousMonthDays = 1;
+    View().showNextMonthDays = 1;
     Write("dvzf2026.vld", {"0201=Brückentag"}, -60);
     Write("dv202601.vld", {"20260102AB=E0800#"}, -60);
-    ShownYear = 2025;
-    ShownMonth = 12;
+    View().shownYear = 2025;
+    View().shownMonth = 12;
 
     RefreshChangedFiles();
     const MonPlusState& m = MonPlus();
@@ -363,8 +365,8 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     EXPECT_EQ(m.PrevMonthWeekNumbers[0], "44");
 
     // January 2026: December 2025 before it; 2025 has no extra free days.
-    ShownYear = 2026;
-    ShownMonth = 1;
+    View().shownYear = 2026;
+    View().shownMonth = 1;
     RefreshChangedFiles();
     EXPECT_TRUE(ZFeiertage().FreeDayNames.IsEmpty());
     EXPECT_EQ(m.PrevMonthDayCount, 31);
@@ -409,15 +411,15 @@ TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
     QStringList applied;
     PollOwners().RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
     PollOwners().RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
-    RestoreDepartmentIndex = 2;
-    RestoreFilterIndex = 1;
+    Poll().restoreDepartmentIndex = 2;
+    Poll().restoreFilterIndex = 1;
     RefreshChangedFiles();
-    RestoreFilterIndex = 3;
+    Poll().restoreFilterIndex = 3;
     RefreshChangedFiles();
     RefreshChangedFiles();
     EXPECT_EQ(applied, (QStringList{"Abteilung 2", "Filter 3"}));
-    EXPECT_EQ(RestoreDepartmentIndex, -5);
-    EXPECT_EQ(RestoreFilterIndex, -5);
+    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
+    EXPECT_EQ(Poll().restoreFilterIndex, -5);
 }
 
 namespace {
@@ -435,18 +437,18 @@ struct Workstation {
         Main().UserName = user;
         Main().ComputerName = computer;
         Poll() = poll;
-        LastEmployeeCheckSecond = lastEmployee;
-        LastMonthCheckSecond = lastMonth;
-        MonthFileSeenTime = monthSeen;
+        Poll().lastEmployeeCheckSecond = lastEmployee;
+        Poll().lastMonthCheckSecond = lastMonth;
+        Poll().monthFileSeenTime = monthSeen;
         ChangeFileSequence = sequence;
         Cat().ShownMonthFilePath = shownMonthPath;
     }
     void Leave() {
         main = Main();
         poll = Poll();
-        lastEmployee = LastEmployeeCheckSecond;
-        lastMonth = LastMonthCheckSecond;
-        monthSeen = MonthFileSeenTime;
+        lastEmployee = Poll().lastEmployeeCheckSecond;
+        lastMonth = Poll().lastMonthCheckSecond;
+        monthSeen = Poll().monthFileSeenTime;
         sequence = ChangeFileSequence;
         shownMonthPath = Cat().ShownMonthFilePath;
     }

@@ -5,6 +5,7 @@
 #include "calendarfixture.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(SchoolHolidayTest, FirstAndLastDayCount) {
 
 TEST_F(SchoolHolidays, ShownMonthIsTested) {
     Main().SchoolHolidays = StringList{kJuly};
-    ShownYear = 2024;
-    ShownMonth = 7;
+    View().shownYear = 2024;
+    View().shownMonth = 7;
     EXPECT_EQ(IsInSchoolHolidays(15), 1);
     EXPECT_EQ(IsInSchoolHolidays(16), 0);
 }

@@ -1,6 +1,7 @@
 #include "core/systemsettings.h"
 
 #include "core/backup.h"
+#include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
@@ -185,7 +186,7 @@ TEST_F(SystemSettingsTest, BackupFolderHint) {
         {"/daten/terminbkp1/", true}, {"/daten/terminbkpX/", true},   {"/daten/terminbkp12/", false},
         {"/daten/terminbkp/", false}, {"/daten/xterminbkp1/", false}, {"/terminbkp1/daten/", false}};
     for (const auto& [folder, shown] : cases) {
-        DataFolderPath = QString::fromLatin1(folder);
+        DataFolder().path = QString::fromLatin1(folder);
         Apply({"dbversion=13081"});
         EXPECT_EQ(Main().BkpHinweisLabelVisible, shown) << folder;
         if (shown)

@@ -55,7 +55,7 @@ protected:
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
     Steuer().minuteClockFace = true;
-    TimeButtonsEnabled = 1;
+    Main().timeButtonsEnabled = 1;
     Steuer().presetTimeFromWorkingHours = false;
     SaveSettingsOnClose(120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");

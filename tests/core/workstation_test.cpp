@@ -7,7 +7,10 @@
 #include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "platform/registry.h"
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
@@ -34,19 +37,19 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     ASSERT_EQ(ReadWorkstationSettings(), 1);
     const SteuerState& s = Steuer();
     EXPECT_TRUE(s.CBoxTicker);
-    EXPECT_EQ(TickerHeight, 76.0);  // the ticker is switched on
+    EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
     EXPECT_EQ(Main().TickerSBtnCaption, "Terminticker aus");
     EXPECT_FALSE(s.CBoxAbtFarben);
     EXPECT_FALSE(s.CBoxTBereichEnabled);
     EXPECT_FALSE(Main().AbtFarbenSBtnEnabled);
     EXPECT_TRUE(s.CBoxTBereich && s.CBoxNTTicker && s.CBoxTBes && s.CBoxWBes);
     EXPECT_TRUE(s.CBoxMonMinus && s.CBoxMonPlus && s.CBoxWocMinus && s.CBoxWocPlus);
-    EXPECT_EQ(ShowPreviousMonthDays + ShowNextMonthDays + WeekShowsPreviousMonth + WeekShowsNextMonth, 4);
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(View().showPreviousMonthDays + View().showNextMonthDays + View().weekShowsPreviousMonth + View().weekShowsNextMonth, 4);
+    EXPECT_EQ(View().viewMode, 1);
     EXPECT_TRUE(s.RBtnMon);
     EXPECT_FALSE(s.CBoxAbtFilter);
-    EXPECT_EQ(RestoreDepartmentIndex, -5);
-    EXPECT_EQ(RestoreFilterIndex, -5);
+    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
+    EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(s.MaNameSText, QString());
     EXPECT_EQ(s.ViewMaNameSText, QString());
     EXPECT_EQ(s.WarnzeitCBox, 0);
@@ -54,12 +57,12 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_FALSE(Main().AlarmImageVisible);
     EXPECT_EQ(s.ReminderTypeFlags, "11111111111111111111");
     EXPECT_EQ(s.TeSoundCBox, 0);
-    EXPECT_EQ(AutoRefreshTickInterval, 1);
+    EXPECT_EQ(Main().autoRefreshTickInterval, 1);
     EXPECT_TRUE(s.CBoxArbzeit && s.CBox5Raster);
     EXPECT_FALSE(s.CBoxALampe || s.WocTrennCBox || s.MonTagRasterCBox || s.CBoxOlDirect);
     EXPECT_EQ(s.FarbeWTrennColour, Colour::Gray);
     EXPECT_FALSE(Main().OlDirectSBtnEnabled);
-    EXPECT_EQ(TimeButtonsEnabled, 0);
+    EXPECT_EQ(Main().timeButtonsEnabled, 0);
     EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
     EXPECT_FALSE(Steuer().minuteClockFace);
     EXPECT_FALSE(s.CBoxErwBesMonatDruck || s.AutostartInRegCBox || s.SysTrayCBox || s.SicherAbfrageCBox);
@@ -76,17 +79,17 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
     };
     const SteuerState& s = Steuer();
     const Case cases[] = {
-        {"tticker", "aus", [&] { return !s.CBoxTicker && TickerHeight == 0.0; }},
+        {"tticker", "aus", [&] { return !s.CBoxTicker && WindowLayout().tickerHeight == 0.0; }},
         {"tticker", "an", [&] { return s.CBoxTicker; }},
         {"tticker", "ja", [&] { return s.CBoxTicker; }},
         {"abtfarben", "",
          [&] { return s.CBoxAbtFarben && s.CBoxTBereichEnabled && Main().AbtFarbenSBtnEnabled; }},
         {"farbetbereich", "aus", [&] { return !s.CBoxTBereich; }},
-        {"vormonat", "aus", [&] { return !s.CBoxMonMinus && ShowPreviousMonthDays == 0; }},
-        {"folgewoche", "nein", [&] { return s.CBoxWocPlus && WeekShowsNextMonth == 1; }},
-        {"uebersicht", "0", [&] { return ViewMode == 0 && s.RBtnTag && !s.RBtnMon; }},
-        {"uebersicht", "2", [&] { return ViewMode == 2 && s.RBtnWoc; }},
-        {"uebersicht", "7", [&] { return ViewMode == 7 && s.RBtnTag; }},
+        {"vormonat", "aus", [&] { return !s.CBoxMonMinus && View().showPreviousMonthDays == 0; }},
+        {"folgewoche", "nein", [&] { return s.CBoxWocPlus && View().weekShowsNextMonth == 1; }},
+        {"uebersicht", "0", [&] { return View().viewMode == 0 && s.RBtnTag && !s.RBtnMon; }},
+        {"uebersicht", "2", [&] { return View().viewMode == 2 && s.RBtnWoc; }},
+        {"uebersicht", "7", [&] { return View().viewMode == 7 && s.RBtnTag; }},
         {"lin_arbzeit", "ja", [&] { return !s.CBoxArbzeit; }},
         {"lin_arbzeit", "an", [&] { return s.CBoxArbzeit; }},
         {"raster5", "An", [&] { return !s.CBox5Raster; }},
@@ -96,7 +99,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"anord_min", "x", [&] { return Steuer().minuteClockFace; }},
         {"sicher_abfrage", "aus", [&] { return s.SicherAbfrageCBox; }},
         {"sicher_abfrage", "an", [&] { return !s.SicherAbfrageCBox; }},
-        {"uzeittaste", "an", [&] { return TimeButtonsEnabled == 1; }},
+        {"uzeittaste", "an", [&] { return Main().timeButtonsEnabled == 1; }},
         {"uzeitvorbel", "an", [&] { return Steuer().presetTimeFromWorkingHours; }},
         {"woctrennfarbe", "clRed", [&] { return s.FarbeWTrennColour == Colour::Red; }},
         {"woctrennfarbe", "12345", [&] { return s.FarbeWTrennColour == 12345; }},
@@ -121,7 +124,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
         ReadWorkstationSettings();
-        EXPECT_EQ(AutoRefreshTickInterval, ticks) << item;
+        EXPECT_EQ(Main().autoRefreshTickInterval, ticks) << item;
     }
 }
 
@@ -150,22 +153,22 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
            {"pdf_email", "an"},
            {"pdf_upload2", "an"}});
     ReadWorkstationSettings();
-    EXPECT_EQ(RestoreDepartmentIndex, 3);  // the department wins
-    EXPECT_EQ(RestoreFilterIndex, -5);
+    EXPECT_EQ(Poll().restoreDepartmentIndex, 3);  // the department wins
+    EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(Steuer().PdfActionChoice, PdfAction::Upload2);  // the last one chosen
 
     ResetMainState();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
     Store({{"pdf_uplnachricht2", "an"}});
     ReadWorkstationSettings();
-    EXPECT_EQ(RestoreDepartmentIndex, -5);
-    EXPECT_EQ(RestoreFilterIndex, 2);
+    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
+    EXPECT_EQ(Poll().restoreFilterIndex, 2);
     EXPECT_EQ(Steuer().PdfActionChoice, PdfAction::UplNachricht2);
 
     ResetMainState();
     Store({{"tfilter", "aus"}});
     ReadWorkstationSettings();
-    EXPECT_EQ(RestoreFilterIndex, -5);
+    EXPECT_EQ(Poll().restoreFilterIndex, -5);
 }
 
 TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
@@ -191,7 +194,7 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
 }
 
 TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
-    DeltaPixel = 2;
+    WindowLayout().deltaPixel = 2;
     FillExtraWidthChoice(1000);
     EXPECT_EQ(Steuer().BreiteMainItems, QStringList{"0 Pixel"});
     EXPECT_FALSE(Steuer().BreiteMainEnabled);
@@ -201,5 +204,5 @@ TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
     EXPECT_EQ(Steuer().BreiteMainItems, (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
     EXPECT_TRUE(Steuer().BreiteMainEnabled);
     EXPECT_EQ(Steuer().BreiteMainCBox, 2);
-    EXPECT_EQ(MaxDeltaPixel, 4);
+    EXPECT_EQ(WindowLayout().maxDeltaPixel, 4);
 }

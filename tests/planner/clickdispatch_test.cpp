@@ -13,8 +13,11 @@
 #include "core/forms/noticewindowform.h"
 #include "core/filestore.h"
 #include "core/datafolderchoice.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
+#include "core/viewdate.h"
 #include "planner/clickdispatch.h"
 #include "planner/daybar.h"
 #include "planner/forms/plannersurface.h"
@@ -46,7 +49,7 @@ class ClickDispatch : public PlannerTest {
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
-        TickerHeight = 76;
+        WindowLayout().tickerHeight = 76;
         ResetTickerState();
         ResetHoverState();
         Steuer().MaNameSText = QStringLiteral("BRAUN");
@@ -62,11 +65,11 @@ class ClickDispatch : public PlannerTest {
         ClickWindowHooks& w = ClickWindows();
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(MaTermin().ZeigTag1SText, CurrentEmployeeKey)
+                       .arg(MaTermin().ZeigTag1SText, View().currentEmployeeKey)
                        .arg(Main().NoModalDialogOpen)
                        .arg(Planner().EdgeDayContext);
         };
-        w.ShowMonthOverview = [this] { log << "monat " + CurrentEmployeeKey; };
+        w.ShowMonthOverview = [this] { log << "monat " + View().currentEmployeeKey; };
         w.ShowWeekOverview = [this] { log << "woche " + WeekOverview().EmployeeKey; };
         w.CursorPosition = [] { return QPoint(7, 9); };
         w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
@@ -81,14 +84,14 @@ class ClickDispatch : public PlannerTest {
         ResetTermProtoState();
         ResetClipboardState();
         ZRaum().CacheModus = false;
-        TickerHeight = 0;
+        WindowLayout().tickerHeight = 0;
         messages.Clear();
         PlannerTest::TearDown();
     }
 
     void Log(const char* what) {
         log << QStringLiteral("%1 %2 %3 %4")
-                   .arg(QLatin1String(what), DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey))
+                   .arg(QLatin1String(what), DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey))
                    .arg(Planner().ClickedRowOffset)
                    .arg(Planner().EdgeDayContext);
     }
@@ -186,8 +189,8 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             expected.replaceInStrings(QRegularExpression("^dialog$"), dialog);
             EXPECT_EQ(log, expected);
             EXPECT_EQ(Main().clipboardOverwriteAllowed, g.overwriteAllowed);
-            EXPECT_EQ(ShownDay, 5);
-            EXPECT_EQ(ViewMode, view);
+            EXPECT_EQ(View().shownDay, 5);
+            EXPECT_EQ(View().viewMode, view);
         }
     }
     EXPECT_EQ(messages.Texts(), QStringList());
@@ -229,7 +232,7 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
     const QPoint mayer(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
     FormMouseMove(mayer.x(), mayer.y(), false, false, 0xFFFFFF);
-    TickerHeight = 0;
+    WindowLayout().tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
     const QPoint koch(MonthColumnLeft(Geometry().MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
     HoverAndPress(koch, "SR");
@@ -299,18 +302,18 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
                           Week{2024, 3, 2, 11, 2}}) {
         SCOPED_TRACE(w.month);
         Show(1, 12);
-        ShownYear = w.year;
-        ShownMonth = w.month;
+        View().shownYear = w.year;
+        View().shownMonth = w.month;
         ComputeMonthLayout(1);
-        Press(QPoint(MiniCalendarLeft - 20, MiniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
-        EXPECT_EQ(ShownDay, w.day);
-        EXPECT_EQ(ViewMode, w.view);
+        Press(QPoint(WindowLayout().miniCalendarLeft - 20, WindowLayout().miniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
+        EXPECT_EQ(View().shownDay, w.day);
+        EXPECT_EQ(View().viewMode, w.view);
     }
     Show(1, 12);
-    Press(QPoint(MiniCalendarLeft + 3 * MiniCalendarCellWidth + 5, MiniCalendarTop + 2 * MiniCalendarCellHeight + 5),
+    Press(QPoint(WindowLayout().miniCalendarLeft + 3 * MiniCalendarCellWidth + 5, WindowLayout().miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
           "R");
-    EXPECT_EQ(ViewMode, 0);
-    EXPECT_EQ(ShownDay, 14);  // the 1st is a Friday
+    EXPECT_EQ(View().viewMode, 0);
+    EXPECT_EQ(View().shownDay, 14);  // the 1st is a Friday
 
     const QPoint q = LegendGroupOrigin(4);
     ViewCanvas().SetBackend(&recording);
@@ -348,12 +351,12 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             SCOPED_TRACE(std::to_string(view) + " " + p.flags + " " + std::to_string(p.dx));
             log.clear();
             messages.Clear();
-            Press(QPoint(GridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
+            Press(QPoint(WindowLayout().gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
             for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
                     log << "urlaub " + RestUrl().VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
-            EXPECT_EQ(ViewMode, view);
+            EXPECT_EQ(View().viewMode, view);
         }
     }
     EXPECT_EQ(WeekOverview().MonthCaption.trimmed(), QStringLiteral("März 2024"));
@@ -361,17 +364,17 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
     // Until the overview windows exist the user is told so.
     ClickWindows().ShowMonthOverview = nullptr;
     messages.Clear();
-    Press(QPoint(GridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
+    Press(QPoint(WindowLayout().gridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
     EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
 }
 
 // The presence lamp writes dvanwe.vld under its lock; cloud mode and a held lock refuse.
 TEST_F(ClickDispatch, PresenceLamp) {
     Show(1, 12);
-    const QPoint koch(GridLeft - 6, Yr(2) + 4);
+    const QPoint koch(WindowLayout().gridLeft - 6, Yr(2) + 4);
     Press(koch, "L");
     EXPECT_EQ(Lines("dvanwe.vld"), (QStringList{"MAYER=in", "KOCH=in"}));
-    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(GridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(WindowLayout().gridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
     Press(koch, "R");
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
     EXPECT_FALSE(QFile::exists(DataPath("~dvanwe.vld")));
@@ -391,7 +394,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
 // Days of the neighbour months: the header shows the day in the day view, a
 // cell acts on that day and comes back with the same month, day and pointer.
 TEST_F(ClickDispatch, NeighbourMonthDays) {
-    ShowPreviousMonthDays = 1;
+    View().showPreviousMonthDays = 1;
     Show(1, 5);
     const int p = Geometry().MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
     const QPoint cell(MonthColumnLeft(2) + 3, Yr(0) + 5);
@@ -404,35 +407,35 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         log.clear();
         Press(cell, QString::fromLatin1(c.flags));
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(ShownMonth, 3);
-        EXPECT_EQ(ShownDay, 5);
-        EXPECT_EQ(ViewMode, 1);
+        EXPECT_EQ(View().shownMonth, 3);
+        EXPECT_EQ(View().shownDay, 5);
+        EXPECT_EQ(View().viewMode, 1);
         EXPECT_EQ(Planner().EdgeDayContext, 0);
     }
     Press(QPoint(MonthColumnLeft(p - 1) + 3, Geometry().MonthFrameTop + 5), "L");
-    EXPECT_EQ(ViewMode, 0);
-    EXPECT_EQ(ShownMonth, 2);
-    EXPECT_EQ(ShownDay, 29);
+    EXPECT_EQ(View().viewMode, 0);
+    EXPECT_EQ(View().shownMonth, 2);
+    EXPECT_EQ(View().shownDay, 29);
 
     // The week numbers under the month: a week of the month, and one that starts in April.
-    ShowNextMonthDays = 1;
+    View().showNextMonthDays = 1;
     for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
         Show(1, 5);
         ASSERT_GT(Geometry().MonthColumnCount, column);
         Press(QPoint(x0() + column * Geometry().MonthCellWidth + 3, Geometry().MonthFrameBottom + 5), "L");
-        EXPECT_EQ(ViewMode, 2);
-        EXPECT_EQ(ShownMonth * 100 + ShownDay, month * 100 + day);
+        EXPECT_EQ(View().viewMode, 2);
+        EXPECT_EQ(View().shownMonth * 100 + View().shownDay, month * 100 + day);
     }
 
     // The week of 1 March shows Monday 26 February before it.
-    WeekShowsPreviousMonth = 1;
+    View().weekShowsPreviousMonth = 1;
     Show(2, 1);
     const int weekRow = Geometry().WeekRow;
     log.clear();
     Press(QPoint(x0() + 20, Yr(1) + 5), "L");
     EXPECT_EQ(log, (QStringList{"dialog Montag, 26.02.2024 BRAUN modal=0 ctx=1", "zeiger 7,9"}));
-    EXPECT_EQ(ShownMonth, 3);
-    EXPECT_EQ(ShownDay, 1);
+    EXPECT_EQ(View().shownMonth, 3);
+    EXPECT_EQ(View().shownDay, 1);
     EXPECT_EQ(Geometry().WeekRow, weekRow);
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(View().viewMode, 2);
 }

@@ -1,6 +1,9 @@
 #include <algorithm>
 
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"
 #include "planner/navigation.h"
@@ -88,7 +91,7 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     Steuer().CBoxTBes = false;
     SortedItemList& list = Planner().TermineListBox;
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
-    PaintDayRow(RowHeight, 5, QStringLiteral("KOCH"));
+    PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
     DisplayListRecording = 0;
     const QStringList lines = UeKooREdit().Lines();
     EXPECT_EQ(TextsOf(lines, u'j'), (QStringList{"<", ">", ">"}));
@@ -133,7 +136,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     WriteDataFile("dv202412.vld", {"20241230KOCH=S10001200Dezember#"});
     WriteDataFile("dv202501.vld", {"20250102KOCH=S10001200Januar#"});
     Steuer().CBoxWocPlus = Steuer().CBoxWocMinus = true;
-    WeekShowsPreviousMonth = WeekShowsNextMonth = 1;
+    View().weekShowsPreviousMonth = View().weekShowsNextMonth = 1;
 
     struct Case {
         int year, month, day;
@@ -149,16 +152,16 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     for (const Case& k : cases) {
         SCOPED_TRACE(QString::asprintf("%d-%d-%d", k.year, k.month, k.day).toStdString());
         ShowMonth(k.year, k.month, k.day);
-        MonthFileSeenTime = QStringLiteral("0");
-        LastMonthCheckSecond = 0;
+        Poll().monthFileSeenTime = QStringLiteral("0");
+        Poll().lastMonthCheckSecond = 0;
         const QStringList lines = Record(PaintWeekViewOnCanvas);
         EXPECT_EQ(Geometry().WeekFirstColumn, k.firstColumn);
         EXPECT_EQ(Geometry().WeekEndColumn, k.endColumn);
         QStringList shown = TextsOf(lines, u'q');
         for (const QString& d : k.descriptions) EXPECT_TRUE(shown.contains(d)) << d.toStdString();
-        EXPECT_EQ(ShownYear, k.year);
-        EXPECT_EQ(ShownMonth, k.month);
-        EXPECT_EQ(ShownDay, k.day);
+        EXPECT_EQ(View().shownYear, k.year);
+        EXPECT_EQ(View().shownMonth, k.month);
+        EXPECT_EQ(View().shownDay, k.day);
         EXPECT_EQ(Main().shownMonth.DayCount, DaysInMonth(k.year, k.month));
     }
 }
@@ -167,19 +170,19 @@ TEST_F(DayWeekView, ShownMonthScopeRestoresAndKeepsTheYearRange) {
     ShowMonth(1980, 1, 15);
     {
         ShownMonthScope scope(-1);
-        EXPECT_EQ(ShownMonth, 1);
-        EXPECT_EQ(ShownYear, 1980);
+        EXPECT_EQ(View().shownMonth, 1);
+        EXPECT_EQ(View().shownYear, 1980);
     }
     ShowMonth(2024, 12, 31);
     {
         ShownMonthScope scope(1);
-        EXPECT_EQ(ShownYear, 2025);
-        EXPECT_EQ(ShownMonth, 1);
+        EXPECT_EQ(View().shownYear, 2025);
+        EXPECT_EQ(View().shownMonth, 1);
         EXPECT_EQ(Main().shownMonth.DayCount, 31);
     }
-    EXPECT_EQ(ShownYear, 2024);
-    EXPECT_EQ(ShownMonth, 12);
-    EXPECT_EQ(ShownDay, 31);
+    EXPECT_EQ(View().shownYear, 2024);
+    EXPECT_EQ(View().shownMonth, 12);
+    EXPECT_EQ(View().shownDay, 31);
 }
 
 TEST_F(DayWeekView, DisplayListsEqualGolden) {
@@ -188,7 +191,7 @@ TEST_F(DayWeekView, DisplayListsEqualGolden) {
     ExpectGolden(Record(PaintDayViewOnCanvas), QStringLiteral("day_view_golden.txt"));
     ShowMonth(2024, 3, 28);
     Steuer().CBoxWocPlus = true;
-    WeekShowsNextMonth = 1;
+    View().weekShowsNextMonth = 1;
     ExpectGolden(Record(PaintWeekViewOnCanvas), QStringLiteral("week_view_golden.txt"));
 }
 
@@ -211,7 +214,7 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_EQ(ticks.first().x1, 701);
 
-    CurrentEmployeeKey = QStringLiteral("BRAUN");
+    View().currentEmployeeKey = QStringLiteral("BRAUN");
     FillDayList(0, 18);
     ASSERT_EQ(Planner().TermineListBox.Count(), 1);
     EXPECT_TRUE(Planner().TermineListBox[0].startsWith(QStringLiteral("01150130TU")));

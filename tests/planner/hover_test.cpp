@@ -1,4 +1,6 @@
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"
 #include "planner/hover.h"
@@ -15,10 +17,10 @@ class Hovering : public PlannerTest {
         PlannerTest::SetUp();
         ResetTickerState();
         ResetHoverState();
-        TickerHeight = 76;
+        WindowLayout().tickerHeight = 76;
     }
     void TearDown() override {
-        TickerHeight = 0;
+        WindowLayout().tickerHeight = 0;
         ResetMaTelefState();
         PlannerTest::TearDown();
     }
@@ -32,12 +34,12 @@ class Hovering : public PlannerTest {
 TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    ViewMode = 0;
+    View().viewMode = 0;
     PaintDayViewOnCanvas();
     Move(DayAreaLeft() + 100, RowBaseLine(0) + 5);
     EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
     EXPECT_EQ(Ticker().StaticText1, QStringLiteral("MAYER"));
-    EXPECT_EQ(CurrentEmployeeKey, QStringLiteral("MAYER"));
+    EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("MAYER"));
     EXPECT_EQ(Ticker().NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
     EXPECT_EQ(Ticker().PaintDayBarMode, 1);
     EXPECT_EQ(TickerItems().Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
@@ -51,7 +53,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     EXPECT_EQ(Ticker().PaintDayBarMode, 99);
     EXPECT_EQ(Ticker().LastHoveredRow, 99);
 
-    ViewMode = 2;
+    View().viewMode = 2;
     PaintWeekViewOnCanvas();
     const int column = DayAreaLeft() + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
     Move(column, RowBaseLine(2) + 5);
@@ -61,7 +63,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     Move(column, Geometry().MonthFrameBottom + 5);
     EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
 
-    ViewMode = 1;
+    View().viewMode = 1;
     PaintMonthViewOnCanvas();
     const PlannerGeometry& g = Geometry();
     Move(DayAreaLeft() + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(1) + 5);
@@ -73,15 +75,15 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
 TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    ViewMode = 0;
+    View().viewMode = 0;
     PaintDayViewOnCanvas();
-    TickerHeight = 0;
-    CurrentEmployeeKey = QStringLiteral("X");
+    WindowLayout().tickerHeight = 0;
+    View().currentEmployeeKey = QStringLiteral("X");
     Move(DayAreaLeft() + 100, RowBaseLine(1) + 5);
     EXPECT_EQ(Ticker().LastHoveredRow, 1);
     EXPECT_EQ(Ticker().LastHoveredDay, 5);
     EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
-    EXPECT_EQ(CurrentEmployeeKey, QStringLiteral("X"));
+    EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("X"));
 }
 
 TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
@@ -113,9 +115,9 @@ TEST_F(Hovering, ContactCardCaptions) {
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
     TickerSBtnClick();
-    EXPECT_EQ(TickerHeight, 0);
+    EXPECT_EQ(WindowLayout().tickerHeight, 0);
     EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker an"));
     TickerSBtnClick();
-    EXPECT_EQ(TickerHeight, 76);
+    EXPECT_EQ(WindowLayout().tickerHeight, 76);
     EXPECT_EQ(Main().TickerSBtnCaption, QStringLiteral("Terminticker aus"));
 }

@@ -7,7 +7,9 @@
 
 #include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
+#include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/viewdate.h"
 #include "planner/dayview.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/navigation.h"
@@ -89,7 +91,7 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
 
     // The first show painted through the view: the header tile, a vacation bar, the page caption.
     const QImage& backing = mainWindow->PlannerSurface->Image();
-    EXPECT_NE(backing.pixel(GridLeft, GridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_NE(backing.pixel(WindowLayout().gridLeft, WindowLayout().gridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
@@ -108,9 +110,9 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
         std::printf("screenshot: %s\n", qPrintable(path));
     };
 
-    ShownDay = 5;
+    View().shownDay = 5;
     ShowDayViewMode();
-    EXPECT_EQ(ViewMode, 0);
+    EXPECT_EQ(View().viewMode, 0);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
@@ -118,7 +120,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(View().viewMode, 2);
     save("artefacts/planner_week_view.png");
 }
 
@@ -164,10 +166,10 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
         for (const bool byMenu : {false, true}) {
             if (byMenu && !k.menu) continue;
             SCOPED_TRACE(std::string(k.name) + (byMenu ? " by the menu" : " by the button"));
-            ShownYear = k.year;
-            ShownMonth = k.month;
-            ShownDay = k.day;
-            ViewMode = k.mode;
+            View().shownYear = k.year;
+            View().shownMonth = k.month;
+            View().shownDay = k.day;
+            View().viewMode = k.mode;
             mainWindow->PaintCurrentView();
             mainWindow->UpdateDateCaptions();
             if (byMenu) {
@@ -182,8 +184,8 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
                 ASSERT_TRUE(button->isEnabled());
                 QTest::mouseClick(button, Qt::LeftButton);
             }
-            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", ShownDay, ShownMonth, ShownYear), k.date);
-            EXPECT_EQ(ViewMode, k.shownMode);
+            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", View().shownDay, View().shownMonth, View().shownYear), k.date);
+            EXPECT_EQ(View().viewMode, k.shownMode);
             const QDate shown = QDate::fromString(QString::fromLatin1(k.date), QStringLiteral("dd.MM.yyyy"));
             EXPECT_EQ(label("TagPlusMinusSText")->text(), QString::asprintf("  %2i.", shown.day()));
             EXPECT_EQ(label("ZeigMonatSText")->text(), months[shown.month() - 1]);

@@ -1,5 +1,8 @@
 #include "planner/minicalendar.h"
 
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/legend.h"
 #include "plannerfixture.h"
 #include "staff/employeeselection.h"
@@ -32,17 +35,17 @@ class MiniCalendar : public PlannerTest {
 TEST_F(MiniCalendar, CaptionTexts) {
     ShowMonth(2024, 3, 5);
     ComputeMonthLayout(1);
-    ViewMode = 0;
+    View().viewMode = 0;
     EXPECT_EQ(DateCaptionText(), QStringLiteral(" Dienstag  05.03.2024"));
-    ViewMode = 1;
+    View().viewMode = 1;
     EXPECT_EQ(DateCaptionText(), QStringLiteral(" März 2024"));
-    ViewMode = 2;
+    View().viewMode = 2;
     Planner().ShownWeekNumber = QStringLiteral("10");
     EXPECT_EQ(DateCaptionText(), QStringLiteral(" KW 10 / 2024"));
-    ViewMode = 7;
+    View().viewMode = 7;
     EXPECT_EQ(DateCaptionText(), QStringLiteral("???"));
 
-    ViewMode = 1;
+    View().viewMode = 1;
     UpdateDateCaptions();
     EXPECT_EQ(Planner().ZeigTagSText, QStringLiteral(" März 2024"));
     EXPECT_EQ(Planner().TagPlusMinusSText, QStringLiteral("   5."));
@@ -57,13 +60,13 @@ TEST_F(MiniCalendar, CaptionTexts) {
 
 TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
     ShowMonth(2024, 3, 29);  // Good Friday is the shown day; today is the 12th
-    TodayDay = 31;           // Easter Sunday as today
+    View().todayDay = 31;           // Easter Sunday as today
     PaintMiniCalendar();
 
     // Five calendar rows: the sixth week number is written in the background colour.
     QVector<DrawOp> weekNumbers;
     for (const DrawOp& op : OpsOf(DrawKind::Text))
-        if (op.x1 == MiniCalendarLeft - 26) weekNumbers.append(op);
+        if (op.x1 == WindowLayout().miniCalendarLeft - 26) weekNumbers.append(op);
     ASSERT_EQ(weekNumbers.size(), 6);
     EXPECT_EQ(weekNumbers[0].text, QStringLiteral("09"));
     EXPECT_EQ(weekNumbers[4].font.Color, kFrame);
@@ -95,11 +98,11 @@ TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
 
 TEST_F(MiniCalendar, NewYearComputesItsHolidaysFirst) {
     ShowMonth(2024, 3, 29);
-    ShownYear = 2025;
-    ShownMonth = 4;
-    ShownDay = 1;
+    View().shownYear = 2025;
+    View().shownMonth = 4;
+    View().shownDay = 1;
     PaintMiniCalendar();
-    EXPECT_EQ(HolidaysComputedYear, 2025);
+    EXPECT_EQ(Main().holidaysComputedYear, 2025);
     // Good Friday 2025 is 18 April (April 2025 starts on a Tuesday).
     const QPoint o = MiniCalendarCellOrigin((18 + 2 - 2) / 7, (18 + 2 - 2) % 7);
     bool outlined = false;
@@ -111,7 +114,7 @@ TEST_F(MiniCalendar, DaysOnlyPaintRedrawsOnlyTheDays) {
     ShowMonth(2024, 3, 12);
     PaintMiniCalendar();
     recording.ops.clear();
-    ShownDay = 14;
+    View().shownDay = 14;
     Planner().MiniCalendarDaysOnly = 1;
     PaintMiniCalendar();
     EXPECT_FALSE(Texts().contains(QStringLiteral("KW")));
@@ -134,7 +137,7 @@ TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
         image.fill(QColor(0xC0, 0xC0, 0xC0));
         return image;
     };
-    ViewMode = 1;  // no holiday name under the calendar
+    View().viewMode = 1;  // no holiday name under the calendar
     for (const int daysOnly : {0, 1}) {
         ShowMonth(2024, 3, 12);
         QImage once = blank();
@@ -143,7 +146,7 @@ TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
         render(repainted, [&] {
             PaintMiniCalendar();
             for (const int day : {3, 29, 25, 12, 12, 12}) {
-                ShownDay = day;
+                View().shownDay = day;
                 Planner().MiniCalendarDaysOnly = daysOnly;
                 PaintMiniCalendar();
             }
@@ -154,7 +157,7 @@ TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
 }
 
 TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {
-    ViewMode = 0;
+    View().viewMode = 0;
     ShowMonth(2024, 3, 29);
     PaintMiniCalendar();
     EXPECT_EQ(NameFeiertagL.trimmed(), QStringLiteral("Karfreitag"));
@@ -242,7 +245,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     }
     EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
     EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), (QStringList{"MAYER", "KOCH"}));
-    EXPECT_EQ(PaintSuppressed, 0);
+    EXPECT_EQ(Main().paintSuppressed, 0);
 
     StepDepartment(false);  // from A back to none
     EXPECT_EQ(Chosen(), QStringLiteral("-"));

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "plannerfixture.h"
 #include "viewsgolden.h"
 #include "recurring/recurringslots.h"
@@ -118,7 +120,7 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
 
 TEST_F(MonthView, DisplayListEqualsGolden) {
     LoadFixture();
-    ShowPreviousMonthDays = ShowNextMonthDays = 1;
+    View().showPreviousMonthDays = View().showNextMonthDays = 1;
     Steuer().WocTrennCBox = true;
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayListRecording, 0);
@@ -129,7 +131,7 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
 TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     LoadFixture();
     WriteEmployees({"A", "B", "C", "D", "E", "F", "G"});
-    RowsPerPage = 5;
+    View().rowsPerPage = 5;
     const QStringList lines = RecordMonthView();
     auto count = [&](QChar letter) {
         return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.at(0) == letter; });
@@ -244,22 +246,22 @@ TEST_F(MonthView, ColumnsFollowTheFreeWidth) {
 
 TEST_F(MonthView, NeighbourMonths) {
     LoadFixture();
-    ShowPreviousMonthDays = 1;
+    View().showPreviousMonthDays = 1;
     // April 2024 starts on a Monday: no previous-month columns, no bracket.
     ShowMonth(2024, 4, 1);
     QStringList lines = RecordMonthView();
     EXPECT_FALSE(
         std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
-    EXPECT_EQ(ShownMonth, 4);
+    EXPECT_EQ(View().shownMonth, 4);
 
     // January 2023 starts on a Sunday: its first column is 26 December 2022, a holiday in every row.
     ShowMonth(2023, 1, 15);
     lines = RecordMonthView();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
     EXPECT_EQ(Planner().B1LabelHint, QStringLiteral("Dezember"));
-    EXPECT_EQ(ShownYear, 2023);
-    EXPECT_EQ(ShownMonth, 1);
-    EXPECT_EQ(ShownDay, 15);
+    EXPECT_EQ(View().shownYear, 2023);
+    EXPECT_EQ(View().shownMonth, 1);
+    EXPECT_EQ(View().shownDay, 15);
     EXPECT_EQ(Main().shownMonth.FirstWeekday, 7);
     int holidayCells = 0;
     for (const QString& l : lines) {

@@ -1,4 +1,6 @@
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/navigation.h"
 #include "plannerfixture.h"
@@ -21,10 +23,10 @@ class Navigation : public PlannerTest {
     }
     void Show(int year, int month, int day, int mode) {
         ShowMonth(year, month, day);
-        ViewMode = mode;
+        View().viewMode = mode;
         painted.clear();
     }
-    QString Date() const { return QString::asprintf("%02d.%02d.%04d", ShownDay, ShownMonth, ShownYear); }
+    QString Date() const { return QString::asprintf("%02d.%02d.%04d", View().shownDay, View().shownMonth, View().shownYear); }
     QString painted;
 };
 
@@ -65,7 +67,7 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
         Show(k.year, k.month, k.day, 0);
         k.step();
         EXPECT_EQ(Date(), k.date);
-        EXPECT_EQ(ViewMode, k.mode);
+        EXPECT_EQ(View().viewMode, k.mode);
         EXPECT_EQ(painted, k.painted);
     }
 }
@@ -82,10 +84,10 @@ TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
     Show(2024, 1, 20, 2);
     StepMonthBack();
     EXPECT_EQ(Date(), QStringLiteral("20.12.2023"));
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(View().viewMode, 2);
     StepMonthForwardToFirst();
     EXPECT_EQ(Date(), QStringLiteral("01.01.2024"));
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(View().viewMode, 1);
     EXPECT_EQ(painted, QString());
 }
 
@@ -93,46 +95,46 @@ TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
 TEST_F(Navigation, PagingStopsAtTheLastPage) {
     Show(2024, 3, 12, 0);
     for (int i = 0; i < 16; ++i) Main().ShownEmployees.Add(QString::asprintf("E%02d", i));
-    RowsPerPage = 8;
-    CurrentPage = 1;
+    View().rowsPerPage = 8;
+    View().currentPage = 1;
     Planner().PageCount = 2;
     NextSBtnClick();
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(View().currentPage, 2);
     EXPECT_TRUE(Main().AnfangSBtnEnabled);
     NextSBtnClick();
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(View().currentPage, 2);
     EXPECT_FALSE(Main().NextSBtnEnabled);
     EXPECT_FALSE(Main().EndeSBtnEnabled);
     EXPECT_EQ(painted, QStringLiteral("DD"));
     LastSBtnClick();
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(View().currentPage, 1);
     EXPECT_FALSE(Main().AnfangSBtnEnabled);
     EXPECT_FALSE(Main().LastSBtnEnabled);
     EndeSBtnClick();
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(View().currentPage, 2);
     AnfangSBtnClick();
-    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_EQ(View().currentPage, 1);
     EXPECT_EQ(MainPaintSuppressed, 0);
 
     for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
     EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);
-    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_EQ(View().currentPage, 2);
     EXPECT_FALSE(Main().NextSBtnEnabled);
     EXPECT_TRUE(Main().LastSBtnEnabled);
 }
 
 TEST_F(Navigation, ViewSwitchesResetTheTicker) {
     Show(2024, 3, 12, 0);
-    TickerHeight = 76;
+    WindowLayout().tickerHeight = 76;
     Ticker().LastHoveredRow = 2;
     Ticker().LastHoveredDay = 5;
     Ticker().ZeigTag2SText = QStringLiteral("Dienstag, 05.03.2024");
     ShowWeekViewMode();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(View().viewMode, 2);
     EXPECT_EQ(Ticker().LastHoveredRow, 99);
     EXPECT_EQ(Ticker().LastHoveredDay, 0);
     EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
     EXPECT_EQ(Ticker().PaintDayBarMode, 99);
     EXPECT_EQ(painted, QStringLiteral("W"));
-    TickerHeight = 0;
+    WindowLayout().tickerHeight = 0;
 }

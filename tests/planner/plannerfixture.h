@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include "core/calendarfixture.h"
+#include "core/mainstate.h"
 #include "core/schoolholidays.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/minicalendar.h"
@@ -110,16 +112,16 @@ class PlannerTest : public CalendarDataTest {
 
     void WriteEmployees(const QStringList& keys) {
         WriteDataFile("dvma3.vld", keys);
-        LastEmployeeCheckSecond = 0;
+        Poll().lastEmployeeCheckSecond = 0;
     }
 
     void ShowMonth(int year, int month, int day = 12) {
-        ShownYear = year;
-        ShownMonth = month;
-        ShownDay = day;
+        View().shownYear = year;
+        View().shownMonth = month;
+        View().shownDay = day;
         ComputeMonthLayout(1);
         LoadYearCalendar();
-        HolidaysComputedYear = year;
+        Main().holidaysComputedYear = year;
     }
 
     // Ops of one kind, in drawing order.

@@ -1,3 +1,6 @@
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
 #include "plannerfixture.h"
@@ -37,8 +40,8 @@ TEST_F(PlannerState_, PageCaptionAndRange) {
     StringList keys;
     for (int i = 1; i <= 23; ++i) keys.Add(QString::number(i));
     Main().ShownEmployees = keys;
-    RowsPerPage = 8;
-    CurrentPage = 3;
+    View().rowsPerPage = 8;
+    View().currentPage = 3;
     EXPECT_EQ(PageCaption(), QStringLiteral(" 3 von 3 "));
     EXPECT_EQ(PageRangeText(), QStringLiteral("17-23"));
     EXPECT_EQ(RowsOnPage(), 7);
@@ -87,7 +90,7 @@ TEST_F(PlannerState_, GeometryReadsBackwards) {
 
     const QPoint cell = MiniCalendarCellOrigin(1, 2);  // second row, Wednesday: 6 March
     EXPECT_EQ(MiniCalendarDayAt(cell.x() + 3, cell.y() + 3), 6);
-    EXPECT_EQ(MiniCalendarDayAt(MiniCalendarLeft + 1, MiniCalendarTop + 1), -1);  // before the 1st
+    EXPECT_EQ(MiniCalendarDayAt(WindowLayout().miniCalendarLeft + 1, WindowLayout().miniCalendarTop + 1), -1);  // before the 1st
 }
 
 TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {

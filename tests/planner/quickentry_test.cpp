@@ -7,7 +7,10 @@
 
 #include "appointments/editorfixture.h"
 #include "appointments/appointmentclipboard.h"
+#include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "planner/viewcanvas.h"
@@ -58,7 +61,7 @@ class QuickEntry : public EditorTest {
         ResetPlannerState();
         ResetSteuerState();
         ResetClipboardState();
-        ViewMode = 1;
+        View().viewMode = 1;
         EnteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
         AktPass().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
@@ -85,7 +88,7 @@ class QuickEntry : public EditorTest {
     // The month as the planner read it at its last poll.
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
-        MonthFileSeenTime.clear();
+        Poll().monthFileSeenTime.clear();
         ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
         QuickActionReloadState = 0;
     }
@@ -354,11 +357,11 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
 TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
     RecordingBackend recording;
     ViewCanvas().SetBackend(&recording);
-    GridLeft = 10;
-    GridRowsTop = 100;
+    WindowLayout().gridLeft = 10;
+    WindowLayout().gridRowsTop = 100;
     for (int view : {0, 1, 2}) {
         SCOPED_TRACE(view);
-        ViewMode = view;
+        View().viewMode = view;
         Steuer().CBoxNurUrlaub = true;
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));

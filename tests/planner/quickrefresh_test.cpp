@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "planner/dayview.h"
 #include "planner/navigation.h"
 #include "planner/weekview.h"
@@ -24,9 +26,9 @@ class QuickRefresh : public PlannerTest {
     }
 
     static void PaintView() {
-        if (ViewMode == kDay) PaintDayViewOnCanvas();
-        if (ViewMode == kMonth) PaintMonthViewOnCanvas();
-        if (ViewMode == kWeek) PaintWeekViewOnCanvas();
+        if (View().viewMode == kDay) PaintDayViewOnCanvas();
+        if (View().viewMode == kMonth) PaintMonthViewOnCanvas();
+        if (View().viewMode == kWeek) PaintWeekViewOnCanvas();
     }
 
     // What paint leaves on a copy of start.
@@ -53,14 +55,14 @@ class QuickRefresh : public PlannerTest {
 
     // Full paint of view on day d of March 2024, then the quick-entry state for row r.
     void ShowView(int view, int d = 12) {
-        ViewMode = view;
+        View().viewMode = view;
         ShowMonth(2024, 3, d);
         PaintView();
     }
     static void ClickRow(int r, const QString& key, int context = 0) {
-        Planner().ClickedRowOffset = RowHeight * (r + 1);
+        Planner().ClickedRowOffset = WindowLayout().rowHeight * (r + 1);
         Planner().EdgeDayContext = context;
-        CurrentEmployeeKey = key;
+        View().currentEmployeeKey = key;
     }
 
     static bool SameIn(const QImage& a, const QImage& b, const QRect& area) {
@@ -96,13 +98,13 @@ class QuickRefresh : public PlannerTest {
 TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
     for (const int view : {kDay, kMonth, kWeek}) {
         SCOPED_TRACE(view);
-        ViewMode = view;
+        View().viewMode = view;
         ShowMonth(2024, 3, 12);
         const QImage full = Render(PaintView);
         const QImage refreshed = Render(RefreshCurrentViewRows, full);
 
-        const QRect header(0, 0, full.width(), GridRowsTop + 17);
-        const QRect names(0, 0, GridLeft + NameColumnWidth - 12, full.height());
+        const QRect header(0, 0, full.width(), WindowLayout().gridRowsTop + 17);
+        const QRect names(0, 0, WindowLayout().gridLeft + NameColumnWidth - 12, full.height());
         EXPECT_TRUE(SameIn(full, refreshed, header));
         EXPECT_TRUE(SameIn(full, refreshed, names));
         if (view == kDay) {
@@ -144,7 +146,7 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
     const QString entry = QStringLiteral("20240314BRAUN=E10001200Neu#");
     for (const int view : {kDay, kMonth, kWeek}) {
         SCOPED_TRACE(view);
-        ViewMode = view;
+        View().viewMode = view;
         ShowMonth(2024, 3, 14);
         Main().MonthEntries.Lines().removeAll(entry);
         const QImage before = Render(PaintView);
@@ -185,7 +187,7 @@ TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.day);
         const int x = MonthColumnLeft(k.day + Geometry().MonthFirstDayPosition - 2);
-        ShownDay = k.day;
+        View().shownDay = k.day;
         ClickRow(0, QStringLiteral("MAYER"));
         for (const auto& repaint :
              {std::function<void()>(RefreshMonthViewRows), std::function<void()>(PaintAppointmentCells)}) {
@@ -206,13 +208,13 @@ TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
 // to 31 March. A quick entry there repaints them light grey, the holiday in
 // its pale yellow, at the column the shown month's layout gives.
 TEST_F(QuickRefresh, PreviousMonthEdgeCellsInTheMonthView) {
-    ViewMode = kMonth;
+    View().viewMode = kMonth;
     ShowMonth(2016, 4, 1);
     PaintView();
     ShowMonth(2016, 3, 28);  // the click steps into the month before
     const int y = RowBaseLine(1);
     for (const int day : {28, 29}) {
-        ShownDay = day;
+        View().shownDay = day;
         ClickRow(1, QStringLiteral("BRAUN"), 1);
         const QVector<DrawOp> cell =
             Find(Record(PaintAppointmentCells), DrawKind::RoundRect, MonthColumnLeft(day - 28), y - 4);
@@ -234,7 +236,7 @@ TEST_F(QuickRefresh, PreviousMonthEdgeCellsInTheMonthView) {
 // April 2024 begins on a Monday: it shows no day of March, so a repaint for
 // March's edge days has no column to paint and paints nothing into April's.
 TEST_F(QuickRefresh, NoPreviousMonthColumnsNoRepaint) {
-    ViewMode = kMonth;
+    View().viewMode = kMonth;
     ShowMonth(2024, 4, 1);
     PaintView();
     ShowMonth(2024, 3, 25);
@@ -245,7 +247,7 @@ TEST_F(QuickRefresh, NoPreviousMonthColumnsNoRepaint) {
 // February 2024 ends on a Thursday: a quick entry on the 1st to 3rd March
 // shown at the right of the week repaints those three columns with light grey lines.
 TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
-    ViewMode = kWeek;
+    View().viewMode = kWeek;
     ShowMonth(2024, 2, 29);
     PaintView();
     ASSERT_EQ(Geometry().WeekEndColumn, 4);
@@ -343,7 +345,7 @@ TEST_F(QuickRefresh, DayViewBarAndTimeLine) {
     EXPECT_EQ(bars(ops)[0].x1, DayAreaLeft() - 10);
     EXPECT_EQ(bars(ops)[0].y1, RowBaseLine(0) - 7);
     ASSERT_EQ(timeLines(ops).size(), 1);
-    EXPECT_EQ(timeLines(ops)[0].y1, GridRowsTop + 20);
+    EXPECT_EQ(timeLines(ops)[0].y1, WindowLayout().gridRowsTop + 20);
     EXPECT_EQ(timeLines(ops)[0].y2, RowBaseLine(2) + 20);
 
     ShowView(kDay, 13);

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/viewdate.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
@@ -194,10 +194,10 @@ TEST_F(Reminders_, DismissedStartIsSilencedAndForgottenOnEmployeeChange) {
 TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     SetLead(0);
     Month(QStringLiteral("E00000030Mitternacht#"));
-    TodayDay = 11;  // the last check was yesterday
+    View().todayDay = 11;  // the last check was yesterday
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
     EXPECT_EQ(CheckReminders(), 0);
-    TodayDay = 12;
+    View().todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
     ASSERT_EQ(CheckReminders(), 1);
     EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  0:00 Uhr"));
@@ -206,10 +206,10 @@ TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     ResetTimerState();
     SetLead(60);
     Month(QStringLiteral("E00300100Frueh#"));
-    TodayDay = 11;
+    View().todayDay = 11;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
     EXPECT_EQ(CheckReminders(), 0);
-    TodayDay = 12;
+    View().todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
     EXPECT_EQ(CheckReminders(), 1);
 }

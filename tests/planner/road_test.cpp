@@ -17,11 +17,13 @@
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/dayeditgates.h"
+#include "core/catalogue.h"
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
 #include "core/forms/messageboxform.h"
+#include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/plannerstate.h"
@@ -40,7 +42,7 @@ class Road : public VelorinTest {
         // The safeguard copy of a save goes to the Documents folder: never the real one.
         savedHome = qgetenv("HOME");
         qputenv("HOME", tempRoot.path().toUtf8());
-        DataFolderPath.clear();
+        DataFolder().path.clear();
         folder = tempRoot.path() + QStringLiteral("/planer");
         QDir().mkpath(folder);
         mainWindow = CreateForms();
@@ -186,7 +188,7 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         char c = 0;
         if (read(toChild[0], &c, 1) != 1) return 2;
         Main().ComputerName = QStringLiteral("PC-ANDERS");
-        for (int tick = 0; tick <= AutoRefreshTickInterval; ++tick) {
+        for (int tick = 0; tick <= Main().autoRefreshTickInterval; ++tick) {
             Clock::Advance(30000);
             mainWindow->Timer1Timer();
         }
@@ -253,15 +255,15 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(annasDay), qRgb(0, 0, 0));  // the kind's colour
     EXPECT_EQ(Painted('i', 1).size(), 1);
     MenuAction("&Wochenübersicht")->trigger();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(View().viewMode, 2);
     EXPECT_EQ(Painted('q', 1), QStringList{"Besprechung"});
     MenuAction("Tagesüb&ersicht")->trigger();
-    EXPECT_EQ(ViewMode, 0);
+    EXPECT_EQ(View().viewMode, 0);
     EXPECT_EQ(Painted('l', 1), QStringList{"Besprechung"});
 
     // 5. Back in the month view, a right click on Bert's 18 March enters a vacation day.
     MenuAction("Monatsü&bersicht")->trigger();
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(View().viewMode, 1);
     const QRgb bertBefore = mainWindow->PlannerSurface->Image().pixel(bertsDay);
     QTest::mouseClick(ClientArea(), Qt::RightButton, {}, bertsDay);
     EXPECT_EQ(Lines("dv202403.vld"),

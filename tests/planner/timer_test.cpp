@@ -8,9 +8,11 @@
 #include "core/backup.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "planner/maintimer.h"
@@ -37,13 +39,13 @@ class MainTimer_ : public VelorinTest {
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
-        InstallDateCaptionsUpdater([this] { captionMonths.push_back(ShownMonth); });
+        InstallDateCaptionsUpdater([this] { captionMonths.push_back(View().shownMonth); });
         TimerHooks() = MainTimerHooks{};
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
         TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
         Steuer().MaNameSText = QStringLiteral("AB");
-        ViewMode = 1;
+        View().viewMode = 1;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(nullptr);
@@ -82,14 +84,14 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
     }
     // Before any folder's settings were applied: every tick.
-    AutoRefreshTickInterval = 0;
+    Main().autoRefreshTickInterval = 0;
     monthPaints = 0;
     Tick(10);
     EXPECT_EQ(monthPaints, 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
-    AutoRefreshTickInterval = 1;
+    Main().autoRefreshTickInterval = 1;
     Backup().BackupCBox = true;
     Main().AlarmImageVisible = true;
     std::vector<int> checkTicks;
@@ -120,7 +122,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 }
 
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
-    AutoRefreshTickInterval = 1;
+    Main().autoRefreshTickInterval = 1;
     Main().AlarmImageVisible = true;
     Backup().BackupCBox = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
@@ -145,12 +147,12 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
 }
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
-    AutoRefreshTickInterval = 1;
-    ViewMode = 0;
+    Main().autoRefreshTickInterval = 1;
+    View().viewMode = 0;
     Tick();
-    ViewMode = 2;
+    View().viewMode = 2;
     Tick();
-    ViewMode = 1;
+    View().viewMode = 1;
     Tick();
     EXPECT_EQ(dayPaints, 1);
     EXPECT_EQ(weekPaints, 1);
@@ -168,7 +170,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
 
     // The clock caption's click repaints at once and counts afresh.
-    AutoRefreshTickInterval = 4;
+    Main().autoRefreshTickInterval = 4;
     Tick(2);
     ZeitSTextClick();
     EXPECT_EQ(monthPaints, 2);
@@ -176,7 +178,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
 }
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
-    AutoRefreshTickInterval = 1;
+    Main().autoRefreshTickInterval = 1;
     TermNeu().AppointmentHints = StringList{QStringLiteral("AB=alt")};
     ASSERT_TRUE(QDir().mkpath(Cat().HintFilePath));  // a folder in its place cannot be read
     Tick();
@@ -187,18 +189,18 @@ TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
 }
 
 TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
-    AutoRefreshTickInterval = 120;
+    Main().autoRefreshTickInterval = 120;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50)));
-    TodayYear = 2024, TodayMonth = 3, TodayDay = 31;
-    ShownYear = 2024, ShownMonth = 2, ShownDay = 10;
-    TickerHeight = 76;
+    View().todayYear = 2024, View().todayMonth = 3, View().todayDay = 31;
+    View().shownYear = 2024, View().shownMonth = 2, View().shownDay = 10;
+    WindowLayout().tickerHeight = 76;
     NameFeiertagL = QStringLiteral(" Ostersonntag ");
-    MonthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
+    Poll().monthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
     Tick();
 
-    EXPECT_EQ(QDate(TodayYear, TodayMonth, TodayDay), QDate(2024, 4, 1));
-    EXPECT_EQ(QDate(ShownYear, ShownMonth, ShownDay), QDate(2024, 4, 1));
-    EXPECT_EQ(MonthFileSeenTime, QStringLiteral("0"));
+    EXPECT_EQ(QDate(View().todayYear, View().todayMonth, View().todayDay), QDate(2024, 4, 1));
+    EXPECT_EQ(QDate(View().shownYear, View().shownMonth, View().shownDay), QDate(2024, 4, 1));
+    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("0"));
     EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(NameFeiertagL.isEmpty());
@@ -210,12 +212,12 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
 
     // The next day within the same month keeps the month files.
     Clock::SetFixed(QDateTime(QDate(2024, 4, 1), QTime(23, 59, 50)));
-    MonthFileSeenTime = QStringLiteral("2024-04-01 08:00:00");
-    ShownDay = 20;
+    Poll().monthFileSeenTime = QStringLiteral("2024-04-01 08:00:00");
+    View().shownDay = 20;
     Tick();
-    EXPECT_EQ(TodayDay, 2);
-    EXPECT_EQ(ShownDay, 2);
-    EXPECT_EQ(MonthFileSeenTime, QStringLiteral("2024-04-01 08:00:00"));
+    EXPECT_EQ(View().todayDay, 2);
+    EXPECT_EQ(View().shownDay, 2);
+    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("2024-04-01 08:00:00"));
 }
 
 TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
@@ -268,17 +270,17 @@ TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
 }
 
 TEST_F(MainTimer_, NewFolderResetsTheCounters) {
-    AutoRefreshTickInterval = 10;
+    Main().autoRefreshTickInterval = 10;
     Tick(5);
     ResetTickCounters();
     EXPECT_EQ(MainTimer().RefreshTickCount, 0);
     EXPECT_EQ(MainTimer().BackupTickCount, 0);
     EXPECT_EQ(MainTimer().ReminderTickCount, 0);
-    EXPECT_EQ(AutoRefreshTickInterval, 0);
+    EXPECT_EQ(Main().autoRefreshTickInterval, 0);
 }
 
 TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
-    AutoRefreshTickInterval = 1;
+    Main().autoRefreshTickInterval = 1;
     ZRaum().CacheModus = true;
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };

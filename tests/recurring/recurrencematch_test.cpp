@@ -4,7 +4,7 @@
 
 #include <QRandomGenerator>
 
-#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "support/qtprinters.h"
@@ -279,8 +279,8 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
         WdhTermin().RecurringExceptionsEmployee.clear();
         for (int shown = 0; shown < 3; ++shown) {
             const QDate other = randomDate();
-            ShownYear = other.year();
-            ShownMonth = other.month();
+            View().shownYear = other.year();
+            View().shownMonth = other.month();
             LoadRecurringSlots(QStringLiteral("K"));
             QStringList items;
             MatchRecurringOnDay(QStringLiteral("K"), date, items);

@@ -99,7 +99,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(LastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
+    EXPECT_EQ(Main().lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
     // With event logging off no event line is written.
     EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
@@ -187,7 +187,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(LastChangedEntry, QString());
+    EXPECT_EQ(Main().lastChangedEntry, QString());
 }
 
 TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {
@@ -364,6 +364,6 @@ TEST_F(RecurringStore, MutexFiles) {
     DeleteMutexFile(name);
     EXPECT_FALSE(QFile::exists(DataPath(name)));
     DeleteMutexFile(name);  // missing: nothing happens
-    DataFolderPath = dataFolder + QStringLiteral("fehlt/");
+    DataFolder().path = dataFolder + QStringLiteral("fehlt/");
     EXPECT_EQ(CreateMutexFile(name), 0);  // cannot be created: not held
 }

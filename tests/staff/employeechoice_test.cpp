@@ -1,5 +1,6 @@
 #include "staff/employeechoice.h"
 
+#include "core/mainstate.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"

@@ -1,5 +1,7 @@
 #include "staff/employeelist.h"
 
+#include "core/mainstate.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "staff/passwords.h"
 #include "staff/employeeselection.h"

@@ -1,5 +1,8 @@
 #include "staff/employeeselection.h"
 
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
@@ -138,7 +141,7 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     MaTelef().DepartmentColours.Add("Sieben=x");
     MaTelef().EmployeeDepartments.Add("M1=Sieben");
     MaFilter().MaFilterLBox.Clear();
-    RowsPerPage = 8;
+    View().rowsPerPage = 8;
 
     const struct {
         QString department;  // empty: all employees
@@ -148,14 +151,14 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.department.toStdString());
         MainState& m = Main();
-        CurrentPage = 3;
+        View().currentPage = 3;
         m.AnfangSBtnEnabled = m.LastSBtnEnabled = m.NextSBtnEnabled = m.EndeSBtnEnabled = true;
         if (c.department.isEmpty())
             ShowAllEmployees();
         else
             ChooseDepartment(c.department);
         EXPECT_EQ(Main().ShownEmployees.Count(), c.rows);
-        EXPECT_EQ(CurrentPage, 1);
+        EXPECT_EQ(View().currentPage, 1);
         EXPECT_FALSE(m.AnfangSBtnEnabled);
         EXPECT_FALSE(m.LastSBtnEnabled);
         EXPECT_EQ(m.NextSBtnEnabled, c.nextStays);

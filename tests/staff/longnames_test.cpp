@@ -1,5 +1,6 @@
 #include "staff/longnames.h"
 
+#include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "staffenv.h"
 

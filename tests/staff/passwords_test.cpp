@@ -1,5 +1,7 @@
 #include "staff/passwords.h"
 
+#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staffenv.h"
 
@@ -115,13 +117,13 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
     AktPassState& s = AktPass();
     s.purpose = PasswordPromptPurpose::FreeEntry;
-    ViewMode = 0;
+    View().viewMode = 0;
     EXPECT_TRUE(PromptCheck("hans1"));
     EXPECT_TRUE(SamePassword(EnteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
 
-    ViewMode = 1;
+    View().viewMode = 1;
     EXPECT_TRUE(PromptCheck("urlaub"));
     EXPECT_TRUE(PromptCheck("mivo"));
     EXPECT_EQ(paints, QStringList{"day"});
@@ -138,7 +140,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
-    ViewMode = 2;
+    View().viewMode = 2;
     PromptReset();
     EXPECT_TRUE(paints.isEmpty());
     EnteredPassword = "hans1";

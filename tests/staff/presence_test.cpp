@@ -1,5 +1,7 @@
 #include "core/presence.h"
 
+#include "core/mainstate.h"
+#include "core/refresh.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "staffenv.h"

@@ -12,6 +12,8 @@
 #include "core/forms/mainform.h"
 #include "core/changefiles.h"
 #include "core/forms/modal.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "staff/passwords.h"
@@ -158,7 +160,7 @@ TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
     });
     const SteuerState& s = Steuer();
     EXPECT_EQ(s.ReminderTypeFlags, "11011111111100000000");
-    EXPECT_EQ(ShowPreviousMonthDays, 0);
+    EXPECT_EQ(View().showPreviousMonthDays, 0);
     EXPECT_TRUE(s.RBtnWoc && !s.RBtnMon);
     EXPECT_EQ(s.PdfActionChoice, PdfAction::Email);
     EXPECT_EQ(messages.Texts(), QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});

@@ -8,7 +8,6 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

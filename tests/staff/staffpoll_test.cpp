@@ -1,4 +1,5 @@
 // The change poll's steps that the employee units own.
+#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "staff/passwords.h"
 #include "staff/employeeselection.h"
@@ -43,7 +44,7 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     MaTelef().DialogOpen = false;
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
-    LastEmployeeCheckSecond = 0;
+    Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
     EXPECT_EQ(MaTelef().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
     EXPECT_EQ(DepartmentsExist, 1);
@@ -51,13 +52,13 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
     RefreshChangedFiles();  // loads the lists
-    RestoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
-    LastEmployeeCheckSecond = 0;
+    Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
+    Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
     EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
-    EXPECT_EQ(RestoreDepartmentIndex, -5);
+    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     RefreshChangedFiles();
     EXPECT_EQ(Main().ShownEmployees.Lines(), QStringList({"Anna", "Carl"}));
 }

@@ -11,6 +11,9 @@
 #include "core/changefiles.h"
 #include "core/colours.h"
 #include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "staff/passwords.h"
@@ -66,7 +69,7 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     EXPECT_EQ(WorkstationValues(), expected);
     for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
-    EXPECT_EQ(AutoRefreshTickInterval, 10);  // "5 min" takes effect at once
+    EXPECT_EQ(Main().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
     EXPECT_TRUE(Main().AlarmImageVisible);
     EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für   30 min. vorher");
     EXPECT_FALSE(Main().OlDirectSBtnEnabled);
@@ -115,13 +118,13 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
               std::tuple(false, false, false, false, true, false));
     EXPECT_EQ(std::tuple(r.CBoxMonMinus, r.CBoxMonPlus, r.CBoxWocMinus, r.CBoxWocPlus),
               std::tuple(false, false, false, false));
-    EXPECT_EQ(std::tuple(r.RBtnTag, r.RBtnMon, r.RBtnWoc, ViewMode), std::tuple(true, false, false, 0));
+    EXPECT_EQ(std::tuple(r.RBtnTag, r.RBtnMon, r.RBtnWoc, View().viewMode), std::tuple(true, false, false, 0));
     EXPECT_TRUE(r.CBoxAbtFilter);
     EXPECT_EQ(r.MaNameSText, "Anna");
     EXPECT_EQ(r.ViewMaNameSText, "Anna Alt");
     EXPECT_EQ(std::tuple(r.CBoxWecker, r.WarnzeitCBox, r.TeSoundCBox, r.AutoAktuCBox), std::tuple(true, 4, 3, 5));
     EXPECT_EQ(r.ReminderTypeFlags, written.ReminderTypeFlags);
-    EXPECT_EQ(AutoRefreshTickInterval, 120);
+    EXPECT_EQ(Main().autoRefreshTickInterval, 120);
     EXPECT_EQ(std::tuple(r.CBox5Raster, r.CBoxArbzeit, r.CBoxALampe, r.WocTrennCBox, r.MonTagRasterCBox),
               std::tuple(false, false, true, true, true));
     EXPECT_EQ(r.FarbeWTrennColour, 0x123456);
@@ -190,14 +193,14 @@ TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
 }
 
 TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
-    LastMonthCheckSecond = 40;
+    Poll().lastMonthCheckSecond = 40;
     SetNeighbourDays(NeighbourDays::MonthBefore, false);
-    EXPECT_EQ(ShowPreviousMonthDays, 0);
-    EXPECT_EQ(LastMonthCheckSecond, 40);  // unticking only clears the flag
+    EXPECT_EQ(View().showPreviousMonthDays, 0);
+    EXPECT_EQ(Poll().lastMonthCheckSecond, 40);  // unticking only clears the flag
     SetNeighbourDays(NeighbourDays::WeekAfter, true);
-    EXPECT_EQ(WeekShowsNextMonth, 1);
+    EXPECT_EQ(View().weekShowsNextMonth, 1);
     EXPECT_TRUE(Steuer().CBoxWocPlus);
-    EXPECT_EQ(LastMonthCheckSecond, 0);
+    EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
 
     Main().AbtFarbenSBtnEnabled = false;
     CBoxAbtFarbenClick();

@@ -7,10 +7,12 @@
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
 #include "core/forms/mainform.h"
+#include "core/catalogue.h"
 #include "core/forms/startup.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
@@ -61,10 +63,10 @@ void VelorinTest::SetUp() {
     ResetAuswZeitState();
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
-    TodayYear = ShownYear = fixedNow.date().year();
-    TodayMonth = ShownMonth = fixedNow.date().month();
-    TodayDay = ShownDay = fixedNow.date().day();
-    DataFolderPath = dataFolder;
+    View().todayYear = View().shownYear = fixedNow.date().year();
+    View().todayMonth = View().shownMonth = fixedNow.date().month();
+    View().todayDay = View().shownDay = fixedNow.date().day();
+    DataFolder().path = dataFolder;
     ResetViewHooks();
     ResetOpeningState();
 }

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/foldersettings.h"
+#include "core/viewdate.h"
 #include "support/testenv.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/absenceyear.h"
@@ -21,7 +22,7 @@ protected:
         ResetNoticeLook();
         Main().ShownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
         Main().LongNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
-        ShownYear = 2024;
+        View().shownYear = 2024;
     }
     QStringList Planned() const { return RestUrl().PlannedDays.Lines(); }
 };

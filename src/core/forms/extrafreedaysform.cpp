@@ -10,8 +10,8 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/forms/datefield.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
+#include "core/viewdate.h"
 
 TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
@@ -63,8 +63,8 @@ ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
     p.setColor(QPalette::WindowText, ToQColor(ZRaum().RahmenFarbe));
     StaticText3->setPalette(p);
-    StaticText3->setText(QString::number(ShownYear));
-    Editor = std::make_unique<ExtraFreeDayEditor>(ShownYear);
+    StaticText3->setText(QString::number(View().shownYear));
+    Editor = std::make_unique<ExtraFreeDayEditor>(View().shownYear);
     return Editor->Load();
 }
 

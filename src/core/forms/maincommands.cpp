@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/toolbars.h"
+#include "core/viewdate.h"
 #include "staff/forms/passwordform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/staffwidgets.h"
@@ -212,7 +213,7 @@ void TMainForm::MenuInfoClick() {
     ShowModal(*aboutForm());
 }
 
-void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(ViewMode)); }
+void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(View().viewMode)); }
 
 void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
     switch (ClipboardCaptionPress(button == Qt::LeftButton, button == Qt::RightButton, ZwAblSText->text())) {

@@ -19,18 +19,21 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/commands.h"
+#include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/style.h"
 #include "core/changefiles.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "platform/clock.h"
@@ -199,7 +202,7 @@ void TMainForm::SetCaptions() {
     const MainState& m = Main();
     const QTime start = m.StartTime.time();
     // The commands' captions come with their table (SetUpCommands).
-    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
+    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
     setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
     setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
@@ -245,7 +248,7 @@ void TMainForm::SetCaptions() {
     findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->hide();
     findChild<QWidget*>(QStringLiteral("SchluesselImage"))->hide();
     // The ticker strip starts switched off.
-    if (TickerHeight == 0.0)
+    if (WindowLayout().tickerHeight == 0.0)
         for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
             findChild<QWidget*>(QString::fromLatin1(name))->hide();
 }
@@ -295,7 +298,7 @@ void TMainForm::ShowDataFolderDialog() {
 
 void TMainForm::FormShow() {
     const QString employeeFileName = EmployeeFileBareName();
-    Steuer().AnzMapsCBox = RowsPerPageIndex;
+    Steuer().AnzMapsCBox = View().rowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
@@ -303,30 +306,30 @@ void TMainForm::FormShow() {
         bool usable = false;
         if (registry.ValueExists(QStringLiteral("directory"))) {
             const QString directory = registry.ReadString(QStringLiteral("directory"));
-            DataFolderPath = directory + u'/';
-            if (DataFolderPath.size() >= 2 && QFileInfo(DataFolderPath).isDir()) {
-                EmployeeFilePath = DataFolderPath + employeeFileName;
-                usable = QFileInfo::exists(EmployeeFilePath);
+            DataFolder().path = directory + u'/';
+            if (DataFolder().path.size() >= 2 && QFileInfo(DataFolder().path).isDir()) {
+                DataFolder().employeeFilePath = DataFolder().path + employeeFileName;
+                usable = QFileInfo::exists(DataFolder().employeeFilePath);
             }
             if (usable) {
                 Main().Caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
                 if (!OpenDataFolder() && !ProgramEndRequested()) {
-                    EmployeeFilePath.clear();
+                    DataFolder().employeeFilePath.clear();
                     usable = false;
                 }
             }
         }
         if (!usable) ShowDataFolderDialog();
     }
-    if (!QFileInfo::exists(EmployeeFilePath)) {
+    if (!QFileInfo::exists(DataFolder().employeeFilePath)) {
         ShowMessageDialog(QStringLiteral("Programm wird beendet"));
         RequestProgramEnd();
     }
 
-    if (FirstShowDone == 1) return;
-    FirstShowDone = 1;
+    if (Main().firstShowDone == 1) return;
+    Main().firstShowDone = 1;
     Main().BuildText += employeeFileName.mid(4, 1);
     const QScreen* screen = QGuiApplication::primaryScreen();
     FillExtraWidthChoice(screen ? screen->geometry().width() : 1920);
@@ -337,7 +340,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FormPaint() {
-    if (PaintSuppressed == 0) PaintCurrentView();
+    if (Main().paintSuppressed == 0) PaintCurrentView();
 }
 
 void TMainForm::PaintCurrentView() {
@@ -347,13 +350,13 @@ void TMainForm::PaintCurrentView() {
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;
-        TodayWeekNumber = WeekNumberOfDay(
-            LayOutMonth(ShownYear, ShownMonth, ShownDay, ShortFebruaryRow::MarkUnused), TodayDay);
+        View().todayWeekNumber = WeekNumberOfDay(
+            LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused), View().todayDay);
     }
-    if (ViewMode == 0) {
+    if (View().viewMode == 0) {
         ::PaintDayView();
         SetDayMonthNames();
-    } else if (ViewMode == 2) {
+    } else if (View().viewMode == 2) {
         ::PaintWeekView();
     } else {
         ::PaintMonthView();
@@ -362,13 +365,13 @@ void TMainForm::PaintCurrentView() {
 }
 
 void TMainForm::ResetTickerLine() {
-    if (TickerHeight <= 0) return;
+    if (WindowLayout().tickerHeight <= 0) return;
     findChild<QLabel*>(QStringLiteral("ZeigTag2SText"))->clear();
     ClearTickerStrip();
 }
 
 void TMainForm::ApplicationIdle() {
-    if (idleHandlerDone || FirstShowDone != 1) return;
+    if (idleHandlerDone || Main().firstShowDone != 1) return;
     idleHandlerDone = true;
     disconnect(idleConnection_);
     if (Steuer().SysTrayCBox) {
@@ -378,7 +381,7 @@ void TMainForm::ApplicationIdle() {
 }
 
 void TMainForm::ShowTickerFrame() {
-    const bool on = TickerHeight > 0;
+    const bool on = WindowLayout().tickerHeight > 0;
     QWidget* frame = findChild<QWidget*>(QStringLiteral("TickerBevel"));
     if (frame->isHidden() != on) return;
     for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})

@@ -40,7 +40,8 @@ class TZeigeNachrichtForm;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
-// Main() and the main unit's globals (core/mainstate.h).
+// Main() (core/mainstate.h), View() (core/viewdate.h) and WindowLayout()
+// (core/mainlayout.h).
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "core/viewdate.h"
 #include "planner/maintimer.h"
 
 namespace {
@@ -61,7 +62,7 @@ void TMainForm::ShowTimerCaptions() {
     ShowMainStatus();
     const PollState& poll = Poll();
     findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
-        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", TodayDay, TodayMonth, TodayYear));
+        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear));
     if (!poll.ZeitSTextCaption.isEmpty())
         findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.ZeitSTextCaption);
     findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.B3LabelHint);

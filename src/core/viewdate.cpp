@@ -1,0 +1,6 @@
+#include "core/viewdate.h"
+
+ViewState& View() {
+    static ViewState state;
+    return state;
+}
