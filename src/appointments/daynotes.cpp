@@ -10,7 +10,7 @@
 ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     ShownDayNotes n;
     SetHolidayName(ShownDay, ShownMonth);
-    n.holidayName = NameFeiertagL;
+    n.holidayName = PublicHolidays().caption;
     if (!n.holidayName.isEmpty()) ClearHolidayName();
     const int weekday = Main().shownMonth.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;

@@ -211,7 +211,7 @@ void InstallProgramEndHandler(std::function<void()> handler) {
 
 void ResetOpeningState() {
     endRequested = false;
-    HolidayFlags = DefaultHolidayFlags();
+    PublicHolidays().regionalFlags = DefaultHolidayFlags();
     ResetZFeiertageState();
     ResetZeitSollState();
     ResetSystemSettingsState();

@@ -206,7 +206,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     }
     MaTermin().DayDescriptionKeys = StringList{TickerItems()[item]};
-    DayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
+    TermNeu().dayEntryKey = DayKey(ShownYear, ShownMonth, ShownDay, CurrentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -363,7 +363,7 @@ void PaintPresenceLamp(int r, TColor colour) {
 bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
     CurrentEmployeeKey = key;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     if (CheckAppointmentEditRight(0) != 1) return false;
     const DataFolderCatalogue& cat = Cat();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
@@ -399,7 +399,7 @@ void OpenMonthOverview(int) {
 }
 
 void OpenVacationAccount(int) {
-    PasswordPromptMode = 3;
+    AktPass().promptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
     ShowVacationAccount(CurrentEmployeeKey, 1);
 }
@@ -485,7 +485,7 @@ bool MiniCalendarDays(const Click& c) {
             ViewMode = 0;
             ShowDay(n - start + 1);
             SetDayMonthNames();
-            if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+            if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
             PaintDayView();

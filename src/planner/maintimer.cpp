@@ -61,7 +61,7 @@ void MoveToNewDay(const QDateTime& now) {
     ShownMonth = TodayMonth;
     ShownYear = TodayYear;
 
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
     PaintMiniCalendar();
     RepaintByViewMode();
     // The day's names and the date captions (the installed updater).

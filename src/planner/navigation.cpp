@@ -13,15 +13,12 @@
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 
-int MainPaintSuppressed = 0;
-
 TickerState& Ticker() {
     static TickerState state;
     return state;
 }
 void ResetTickerState() {
     Ticker() = TickerState{};
-    MainPaintSuppressed = 0;
 }
 
 namespace {
@@ -37,7 +34,7 @@ void ToNextMonth() {
 }
 
 void ClearHolidayLabel() {
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
 }
 
 void SilverStripLeftOfCaption() {
@@ -80,11 +77,11 @@ int FirstDayOfRow(int r) {
 // The view of ViewMode with the paging buttons set afterwards.
 void RepaintPage() {
     MainState& m = Main();
-    MainPaintSuppressed = 1;
+    Ticker().mainPaintSuppressed = 1;
     RepaintByViewMode();
     if (CurrentPage == 1) m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
     if (m.ShownEmployees.Count() < CurrentPage * RowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
-    MainPaintSuppressed = 0;
+    Ticker().mainPaintSuppressed = 0;
     ShowMainStatus();
 }
 

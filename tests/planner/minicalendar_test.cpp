@@ -157,7 +157,7 @@ TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {
     ViewMode = 0;
     ShowMonth(2024, 3, 29);
     PaintMiniCalendar();
-    EXPECT_EQ(NameFeiertagL.trimmed(), QStringLiteral("Karfreitag"));
+    EXPECT_EQ(PublicHolidays().caption.trimmed(), QStringLiteral("Karfreitag"));
 }
 
 TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
@@ -224,7 +224,7 @@ class Stepping : public PlannerTest {
         Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
         MaTelef().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
         MaTelef().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
-        DepartmentsExist = 0;
+        MaTelef().departmentsExist = 0;
     }
     QString Chosen() const {
         const MaFilterState& f = MaFilter();
@@ -253,7 +253,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     ResetMaFilterState();
     MaTelef().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
     Main().AllEmployees.Add(QStringLiteral("OTTO"));
-    DepartmentsExist = 1;
+    MaTelef().departmentsExist = 1;
     for (int i = 0; i < 3; ++i) StepDepartment(true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
     EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});

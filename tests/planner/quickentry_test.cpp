@@ -59,7 +59,7 @@ class QuickEntry : public EditorTest {
         ResetSteuerState();
         ResetClipboardState();
         ViewMode = 1;
-        EnteredPassword = kNoPasswordMarker;
+        AktPass().enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
         AktPass().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt([this] {
@@ -87,7 +87,7 @@ class QuickEntry : public EditorTest {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         MonthFileSeenTime.clear();
         ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-        QuickActionReloadState = 0;
+        TermNeu().monthReloadState = 0;
     }
     void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }
 
@@ -193,7 +193,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         // Only a stored change repaints, and only its cell.
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
-        EXPECT_EQ(QuickActionReloadState, 0);
+        EXPECT_EQ(TermNeu().monthReloadState, 0);
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPromptMode, 0);
+    EXPECT_EQ(AktPass().promptMode, 0);
 }
 
 TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
@@ -232,7 +232,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         Month({mine});
         Clip(QStringLiteral("K01150130"));
         Fresh();
-        EnteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
+        AktPass().enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
         auto otherSaves = [&] { WriteDataFile(QStringLiteral("dv202403.vld"), {theirs}); };
         if (c.whilePrompting)
             duringPrompt = otherSaves;
@@ -245,7 +245,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         EXPECT_EQ(History(), QStringList());
         EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-        EXPECT_EQ(QuickActionReloadState, 0);
+        EXPECT_EQ(TermNeu().monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
     }
 }
@@ -258,7 +258,7 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-    EXPECT_EQ(QuickActionReloadState, 0);
+    EXPECT_EQ(TermNeu().monthReloadState, 0);
 }
 
 TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {

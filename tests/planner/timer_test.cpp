@@ -192,7 +192,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     TodayYear = 2024, TodayMonth = 3, TodayDay = 31;
     ShownYear = 2024, ShownMonth = 2, ShownDay = 10;
     TickerHeight = 76;
-    NameFeiertagL = QStringLiteral(" Ostersonntag ");
+    PublicHolidays().caption = QStringLiteral(" Ostersonntag ");
     MonthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
     Tick();
 
@@ -201,7 +201,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(MonthFileSeenTime, QStringLiteral("0"));
     EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
-    EXPECT_TRUE(NameFeiertagL.isEmpty());
+    EXPECT_TRUE(PublicHolidays().caption.isEmpty());
     EXPECT_EQ(Main().shownMonthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
     ASSERT_FALSE(captionMonths.empty());
