@@ -14,15 +14,16 @@
 #include "platform/clock.h"
 #include "core/foldersettings.h"
 
+FileStoreState& FileStore() {
+    static FileStoreState state;
+    return state;
+}
+
 namespace {
 
 constexpr int kTries = 3;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kTrailerLength = 7;  // "-CR<nn>P-"
-
-// The code number the workstation used before a container of the older
-// generation switched it; its own files stay readable after the switch.
-int codeNumberBeforeSwitch = -1;
 
 QString ShortName(const QString& path) {
     return QFileInfo(path).fileName().left(30);
@@ -333,8 +334,8 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     int code = -1;
     if (number == CipherCodeNumber || number == OlderCipherCodeNumber)
         code = number;
-    else if (CipherCodeNumber == OlderCipherCodeNumber && number == codeNumberBeforeSwitch)
-        code = codeNumberBeforeSwitch;
+    else if (CipherCodeNumber == OlderCipherCodeNumber && number == FileStore().codeNumberBeforeSwitch)
+        code = FileStore().codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();
         ShowNotice(
@@ -351,7 +352,7 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     if (!text.isEmpty() && !text.endsWith(u"\r\n")) return Taken::NoContainer;
     if (code != CipherCodeNumber && code == OlderCipherCodeNumber) {
         // Later saves use the older number, so older workstations can still read them.
-        codeNumberBeforeSwitch = CipherCodeNumber;
+        FileStore().codeNumberBeforeSwitch = CipherCodeNumber;
         CipherCodeNumber = OlderCipherCodeNumber;
     }
     SetLines(list, text);
