@@ -225,8 +225,9 @@ int CutSelectedAppointment() {
         c = before;
         return 0;
     }
-    const QString key = TermNeu().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
-                        c.ClipboardMinuteTo + QStringLiteral("---") + c.AppointmentClipboardType;
+    const QString key = TermNeu().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
+                        c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
+                        c.AppointmentClipboardType;
     const StringList& descriptions = Main().MonthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
@@ -235,8 +236,8 @@ int CutSelectedAppointment() {
     ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
     const QString origin = QStringLiteral(" von %1  %2.%3.%4")
-                               .arg(TermNeu().dayEntryKey.mid(8, 10), TermNeu().dayEntryKey.mid(6, 2), TermNeu().dayEntryKey.mid(4, 2),
-                                    TermNeu().dayEntryKey.left(4));
+                               .arg(TermNeu().dayEntryKey.mid(8, 10), TermNeu().dayEntryKey.mid(6, 2),
+                                    TermNeu().dayEntryKey.mid(4, 2), TermNeu().dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
         SetClipboardTimesToWorkingDay();
     ClipboardCaption().Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
@@ -442,7 +443,8 @@ bool SchnellSaveBtnClick() {
     c.AppointmentClipboardDescription = s.BesEdit1.left(MaxDescriptionLength);
     c.AppointmentClipboardExtDescription = extended;
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
-                        fromHour * 100 + fromMinute == SystemSettings().workHoursFrom && toHour * 100 + toMinute == SystemSettings().workHoursTo;
+                        fromHour * 100 + fromMinute == SystemSettings().workHoursFrom &&
+                        toHour * 100 + toMinute == SystemSettings().workHoursTo;
     c.AppointmentClipboardEntry = allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo +
                                                c.AppointmentClipboardDescription
                                          : ClipboardEntryFromParts();

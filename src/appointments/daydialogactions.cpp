@@ -117,7 +117,8 @@ void FillRecurringClipboard(const QString& item) {
 }
 
 void SetExtText() {
-    DayDialogActions().entryExtendedText = WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
+    DayDialogActions().entryExtendedText =
+        WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
 }
 
 }  // namespace
@@ -130,13 +131,15 @@ bool CopyDayItemToClipboard(int row) {
         return false;
     const QString kindName = CompleteClipboard(item);
     const AppointmentClipboardState& c = AppointmentClipboard();
-    DayDialogActions().entrySummary = QStringLiteral(" %1:%2 - %3:%4  %5  %6")
-                          .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo,
-                               c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
+    DayDialogActions().entrySummary =
+        QStringLiteral(" %1:%2 - %3:%4  %5  %6")
+            .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo, kindName,
+                 c.AppointmentClipboardDescription);
     SetExtText();
-    QString message = DayDialogActions().entrySummary + QStringLiteral("\n\n") + DayDialogActions().entryExtendedText + QStringLiteral("\n\n") +
-                      QString(55, u'_') +
-                      QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
+    QString message =
+        DayDialogActions().entrySummary + QStringLiteral("\n\n") + DayDialogActions().entryExtendedText +
+        QStringLiteral("\n\n") + QString(55, u'_') +
+        QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
     const bool recurring = !IsOneTimeListItem(item);
     if (recurring)
         message += QStringLiteral(

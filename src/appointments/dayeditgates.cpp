@@ -104,8 +104,8 @@ int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     if (!ZRaum().CacheModus) {
         const DataFolderCatalogue& cat = Cat();
-        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey, QStringLiteral("xxx"),
-                              kDayLockTexts)) {
+        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
+                              QStringLiteral("xxx"), kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:

@@ -129,7 +129,8 @@ SavedRow SavedRowOf(const EditorRow& r) {
     s.toHHMM = TwoDigits(r.toHour) + TwoDigits(r.toMinute);
     s.stored.kind = KindLetterOfItem(r.kindIndex);
     s.stored.description = r.description;
-    s.allDay = IsAbsenceKind(s.stored.kind) && s.fromHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursFrom) &&
+    s.allDay = IsAbsenceKind(s.stored.kind) &&
+               s.fromHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursFrom) &&
                s.toHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursTo);
     s.stored.from = s.allDay ? kAllDayFrom : s.fromHHMM;
     s.stored.to = s.allDay ? kAllDayTo : s.toHHMM;

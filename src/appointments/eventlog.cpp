@@ -40,9 +40,9 @@ QString DateAndTime(const QTime& now) {
 QString SharedLogLine(const QString& event, const QTime& now) {
     const MainState& m = Main();
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(ProgramVersionText, 8) + u' ' +
-           QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) + u' ' +
-           QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
+           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(ProgramVersionText, 8) +
+           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) +
+           u' ' + QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
 
 QString CloudLogLine(const QString& event, const QTime& now) {

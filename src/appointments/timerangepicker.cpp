@@ -7,7 +7,6 @@
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
 
-
 using namespace TimePickerLayout;
 
 namespace {
@@ -158,7 +157,8 @@ bool TimePickerHandCursor(int x, int y) {
 }
 
 void UpdateRangeLabels() {
-    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 || AuswZeit().minuteTo < 0)
+    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 ||
+        AuswZeit().minuteTo < 0)
         return;
     AuswZeitState& s = AuswZeit();
     const int toMinute = AuswZeit().hourTo == 24 ? 0 : AuswZeit().minuteTo;
@@ -210,7 +210,8 @@ bool TimePickerAccept() {
             return false;
         }
     }
-    if (Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom) >= Minutes(AuswZeit().hourTo, AuswZeit().minuteTo)) {
+    if (Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom) >=
+        Minutes(AuswZeit().hourTo, AuswZeit().minuteTo)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;
     }

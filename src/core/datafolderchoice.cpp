@@ -74,7 +74,8 @@ bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
 // At the first start no folder is open yet and the dialog only chooses: an
 // empty folder may be set up at once, so that a new installation can begin.
 bool NewFolderMayBeOffered(const QString& folder) {
-    return DataFolderDialog().newFolderMode != 1 && !QFileInfo::exists(EmployeeFilePath) && QDir(folder).isEmpty();
+    return DataFolderDialog().newFolderMode != 1 && !QFileInfo::exists(EmployeeFilePath) &&
+           QDir(folder).isEmpty();
 }
 
 // What belonged to the folder open before: the next poll reloads everything.
@@ -107,8 +108,9 @@ void DropPreviousFolderState() {
 }  // namespace
 
 QString DataFolderPrompt() {
-    return DataFolderDialog().newFolderMode == 1 ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
-                                  : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
+    return DataFolderDialog().newFolderMode == 1
+               ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
+               : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
 }
 
 QString InitialFolderText() {

@@ -29,7 +29,6 @@ namespace {
 constexpr int kMissingDataVersion = 20101;
 const QString kVersionKey = QStringLiteral("version_akt");
 
-
 // Files the opening reads itself, through the store like every later reader
 // of them, so the settings are decoded by one rule; a missing file gives an
 // empty list, a failed read stops the opening (the store told the user).

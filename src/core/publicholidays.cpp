@@ -49,7 +49,10 @@ const HolidayRule kHolidays[] = {
     {u" 2.Weihnachtsfeiertag ", 0, {26, 12}, nullptr},
 };
 
-bool FlagOn(int flag) { return flag == 0 || (flag <= PublicHolidays().regionalFlags.size() && PublicHolidays().regionalFlags[flag - 1] == u'1'); }
+bool FlagOn(int flag) {
+    return flag == 0 || (flag <= PublicHolidays().regionalFlags.size() &&
+                         PublicHolidays().regionalFlags[flag - 1] == u'1');
+}
 
 DayMonth DateOf(const HolidayRule& rule) {
     return rule.movable ? PublicHolidays().movableFeasts.*(rule.movable) : rule.fixed;

@@ -22,18 +22,19 @@ QString FixedWidth(const SettingsReader& r, const char* key, const QString& miss
 }
 
 void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
+    SystemSettingsState& s = SystemSettings();
     const int from = r.Integer(QStringLiteral("zeitraum_von"), 7);
     const int to = r.Integer(QStringLiteral("zeitraum_bis"), 17);
     // A period that breaks the rule is ignored; the working time falls back to the old one.
     if (from >= 0 && from < 23 && to > 0 && to <= 24 && from < to) {
-        SystemSettings().viewHoursFrom = from * 100;
-        SystemSettings().viewHoursTo = to * 100;
+        s.viewHoursFrom = from * 100;
+        s.viewHoursTo = to * 100;
     }
-    SystemSettings().workHoursFrom = r.Integer(QStringLiteral("arbzeit_von"), SystemSettings().viewHoursFrom);
-    if (SystemSettings().workHoursFrom < SystemSettings().viewHoursFrom || SystemSettings().workHoursFrom > 1199) SystemSettings().workHoursFrom = SystemSettings().viewHoursFrom;
-    SystemSettings().workHoursTo = r.Integer(QStringLiteral("arbzeit_bis"), SystemSettings().viewHoursTo);
-    if (SystemSettings().workHoursTo > SystemSettings().viewHoursTo || SystemSettings().workHoursTo <= 1200) SystemSettings().workHoursTo = SystemSettings().viewHoursTo;
-    SystemSettings().fullDayHours = r.Decimal(QStringLiteral("ganztags_std"), 8.0);
+    s.workHoursFrom = r.Integer(QStringLiteral("arbzeit_von"), s.viewHoursFrom);
+    if (s.workHoursFrom < s.viewHoursFrom || s.workHoursFrom > 1199) s.workHoursFrom = s.viewHoursFrom;
+    s.workHoursTo = r.Integer(QStringLiteral("arbzeit_bis"), s.viewHoursTo);
+    if (s.workHoursTo > s.viewHoursTo || s.workHoursTo <= 1200) s.workHoursTo = s.viewHoursTo;
+    s.fullDayHours = r.Decimal(QStringLiteral("ganztags_std"), 8.0);
 }
 
 void ApplyOptions(const SettingsReader& r) {
@@ -49,15 +50,16 @@ void ApplyOptions(const SettingsReader& r) {
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
+    SystemSettingsState& s = SystemSettings();
     const SystemSettingsState defaults;
-    SystemSettings().externalTimeTypeFlags = FixedWidth(r, "extzeitbox", defaults.externalTimeTypeFlags, 12);
+    s.externalTimeTypeFlags = FixedWidth(r, "extzeitbox", defaults.externalTimeTypeFlags, 12);
     // Vacation and sick leave never count as external working time.
     for (int i : {4, 5})
-        if (i < SystemSettings().externalTimeTypeFlags.size()) SystemSettings().externalTimeTypeFlags[i] = u'0';
-    SystemSettings().breakWindow1 = FixedWidth(r, "pausenzeit1", defaults.breakWindow1, 16);
-    SystemSettings().breakWindow2 = FixedWidth(r, "pausenzeit2", defaults.breakWindow2, 16);
-    SystemSettings().breakWindow3 = FixedWidth(r, "pausenzeit3", defaults.breakWindow3, 16);
-    SystemSettings().weekPlanFlags = FixedWidth(r, "wplan_ssf", defaults.weekPlanFlags, 3);
+        if (i < s.externalTimeTypeFlags.size()) s.externalTimeTypeFlags[i] = u'0';
+    s.breakWindow1 = FixedWidth(r, "pausenzeit1", defaults.breakWindow1, 16);
+    s.breakWindow2 = FixedWidth(r, "pausenzeit2", defaults.breakWindow2, 16);
+    s.breakWindow3 = FixedWidth(r, "pausenzeit3", defaults.breakWindow3, 16);
+    s.weekPlanFlags = FixedWidth(r, "wplan_ssf", defaults.weekPlanFlags, 3);
 }
 
 void ApplyBackup(const SettingsReader& r) {

@@ -116,7 +116,8 @@ void PaintScale(int mode) {
     c.Font = NormalFont(FrameColour());
     c.PenColor = FrameColour();
     for (int i = 0; i <= b.H; ++i) {
-        c.TextOut(b.O + hour * i - 6, b.G + 4, QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + i));
+        c.TextOut(b.O + hour * i - 6, b.G + 4,
+                  QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + i));
         c.Polyline({{b.O + hour * i, b.G + 22}, {b.O + hour * i, b.G + 26}});
         if (i < b.H) c.Polyline({{b.O + hour * i + 6 * b.I, b.G + 22}, {b.O + hour * i + 6 * b.I, b.G + 26}});
     }
@@ -248,15 +249,20 @@ void PaintEntries(int dayViewFlag) {
                 }
             } else if (ViewMode == 2 && n < 20) {
                 const int cb = Geometry().WeekBarWidth;
-                hits.ItemSpans[n] = {(s - SystemSettings().viewHoursFrom) * cb / range + 1, (e - SystemSettings().viewHoursFrom) * cb / range + 2};
+                hits.ItemSpans[n] = {(s - SystemSettings().viewHoursFrom) * cb / range + 1,
+                                     (e - SystemSettings().viewHoursFrom) * cb / range + 2};
             }
             c.BrushClear = true;
             c.Font = NormalFont(clBlack);
-            if (s < SystemSettings().viewHoursFrom || e <= SystemSettings().viewHoursFrom) c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
-            if (s >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo) c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
+            if (s < SystemSettings().viewHoursFrom || e <= SystemSettings().viewHoursFrom)
+                c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
+            if (s >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo)
+                c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
             c.BrushClear = false;
-            if (s < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e) s = SystemSettings().viewHoursFrom;
-            if (s < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e) e = SystemSettings().viewHoursTo;
+            if (s < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+                s = SystemSettings().viewHoursFrom;
+            if (s < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+                e = SystemSettings().viewHoursTo;
             if (!(s >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
             const int h = description.isEmpty() ? 8 : 14;
             const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;

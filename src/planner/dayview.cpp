@@ -214,7 +214,8 @@ void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
 
 int TimeMarkerX() {
     return static_cast<int>(static_cast<double>(Planner().NowHundredths - SystemSettings().viewHoursFrom) /
-                                (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) * Geometry().DayAreaWidth +
+                                (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) *
+                                Geometry().DayAreaWidth +
                             x0());
 }
 
@@ -223,7 +224,8 @@ void PaintTimeMarker(int rows, DayRowPass pass) {
     const QTime now = Clock::Now().time();
     PlannerState& s = Planner();
     s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
-    if (s.NowHundredths < SystemSettings().viewHoursFrom || s.NowHundredths > SystemSettings().viewHoursTo) return;
+    if (s.NowHundredths < SystemSettings().viewHoursFrom || s.NowHundredths > SystemSettings().viewHoursTo)
+        return;
     const int xn = TimeMarkerX();
     const int yb = GridRowsTop + RowHeight * rows;
     // The row repaint starts below the header and erases 4 pixels further down.
@@ -278,7 +280,8 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
         }
         c.SetBrush(clSilver);
         c.Font = NormalFont(clBlack);
-        if (e <= SystemSettings().viewHoursFrom || (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
+        if (e <= SystemSettings().viewHoursFrom ||
+            (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
             c.TextOut(x0() - 8, y + 3, QStringLiteral("<"));
             RecordStep('j', x0() - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                        QStringLiteral("<"));
@@ -288,8 +291,10 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
             RecordStep('j', x0() + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
                        kUnusedField, QStringLiteral(">"));
         }
-        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e) v = SystemSettings().viewHoursFrom;
-        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e) e = SystemSettings().viewHoursTo;
+        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+            v = SystemSettings().viewHoursFrom;
+        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+            e = SystemSettings().viewHoursTo;
         const KindColours colours = KindColoursOf(kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
         if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;

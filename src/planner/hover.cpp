@@ -240,7 +240,8 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
                 t.TickerYear = ShownYear;
             }
             ClearHolidayName();
-            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) PublicHolidays().caption = QStringLiteral("dummy");
+            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1)
+                PublicHolidays().caption = QStringLiteral("dummy");
             if (TickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
                 Main().shownMonth.DayWeekday = Main().shownMonth.DayWeekday % 7 + 1;

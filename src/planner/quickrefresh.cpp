@@ -113,7 +113,8 @@ void PaintDayCell() {
     PaintCoreTimeLines(y - 9, y + 18, d);
 
     const bool today = ShownYear == TodayYear && ShownMonth == TodayMonth && ShownDay == TodayDay;
-    if (today && SystemSettings().viewHoursFrom <= s.NowHundredths && s.NowHundredths <= SystemSettings().viewHoursTo) {
+    if (today && SystemSettings().viewHoursFrom <= s.NowHundredths &&
+        s.NowHundredths <= SystemSettings().viewHoursTo) {
         const int xn = TimeMarkerX();
         c.SetColour(clSilver);
         c.Rectangle(xn - 2, y - 9, xn + 2, y + 18);

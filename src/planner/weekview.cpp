@@ -61,7 +61,8 @@ bool Inside(int k) {
     return k >= g.WeekFirstColumn - 1 && k < g.WeekEndColumn;
 }
 int NoonOffset() {
-    return BarWidth() * (1200 - SystemSettings().viewHoursFrom) / std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+    return BarWidth() * (1200 - SystemSettings().viewHoursFrom) /
+           std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
 }
 
 int TextWidthOf(const CanvasFont& font, const QString& text) {
@@ -156,7 +157,8 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         };
         const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
         if (planChar == u'2') {
-            const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < (9 - (1200 - SystemSettings().viewHoursFrom) / range) * cb;
+            const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) <
+                              (9 - (1200 - SystemSettings().viewHoursFrom) / range) * cb;
             block(cx + nx + 3, cx + cb, cx + nx + 6, wide ? QStringLiteral("frei") : QStringLiteral("fr"));
         } else if (planChar == u'3') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < nx - 1;
@@ -279,7 +281,8 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
         }
         c.SetBrush(clSilver);
         c.PenColor = clBlack;
-        if (e <= SystemSettings().viewHoursFrom || (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
+        if (e <= SystemSettings().viewHoursFrom ||
+            (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
             c.Ellipse(cx - 2, y + 15, cx + 1, y + 18);
             RecordStep('l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
@@ -287,8 +290,10 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
             c.Ellipse(cx + cb - 2, y + 15, cx + cb + 1, y + 18);
             RecordStep('l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
-        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e) v = SystemSettings().viewHoursFrom;
-        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e) e = SystemSettings().viewHoursTo;
+        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+            v = SystemSettings().viewHoursFrom;
+        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+            e = SystemSettings().viewHoursTo;
         const KindColours colours = KindColoursOf(kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
         if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
@@ -370,7 +375,8 @@ void PaintWeekViewOnCanvas() {
     c.Polyline({{left - 2, top}, {right + 2, top}, {right + 2, bottom + 1}, {left - 2, bottom + 1}, {left - 2, top}});
     RecordStep('e', left - 2, top, right + 2, bottom + 1, kUnusedField, kUnusedField, kNoText);
 
-    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", SystemSettings().viewHoursFrom / 100, SystemSettings().viewHoursTo / 100);
+    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", SystemSettings().viewHoursFrom / 100,
+                                             SystemSettings().viewHoursTo / 100);
     c.SetBrush(clSilver);
     c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
     c.TextOut(x0() + 8, bottom + 3, period);

@@ -50,7 +50,8 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
 void LoadRecurringSlots(const QString& employeeKey) {
     const StringList& list = WdhTermin().RecurringList;
     const int i = list.IndexOfName(employeeKey);
-    LoadedRecurringSlots().entries = i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
+    LoadedRecurringSlots().entries =
+        i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
     LoadedRecurringSlots().count = static_cast<int>(LoadedRecurringSlots().entries.size());
 }
 

@@ -95,7 +95,8 @@ void LockSystemPages() {
 }
 
 void GrantVacationAccountsButton() {
-    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] = AktPass().enteredPassword == AktPass().vacationAdminPassword;
+    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
+        AktPass().enteredPassword == AktPass().vacationAdminPassword;
 }
 
 void PruefenBtnClick(int page) {

@@ -15,7 +15,6 @@
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"
 
-
 namespace {
 
 const QString kWhiteName = QStringLiteral("clWhite");

@@ -10,7 +10,6 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 
-
 namespace {
 
 std::function<void()>& promptShower() {
@@ -54,7 +53,8 @@ bool AcceptedByAnyLine() {
     AktPass().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
         AktPass().employeePassword = ReadStoredPassword(lines, lines.Name(i));
-        if (AktPass().enteredPassword == AktPass().employeePassword || AktPass().enteredPassword == kNoPasswordMarker ||
+        if (AktPass().enteredPassword == AktPass().employeePassword ||
+            AktPass().enteredPassword == kNoPasswordMarker ||
             Equal(AktPass().appointmentAdminPassword, AktPass().enteredPassword) ||
             Equal(AktPass().vacationAdminPassword, AktPass().enteredPassword))
             return true;
@@ -130,11 +130,16 @@ void FillPasswordBuffers(const QString& employeeKey) {
 
 bool PromptModeAccepts(int mode, const QString& text) {
     switch (mode) {
-    case 0: return Equal(AktPass().employeePassword, text) || Equal(AktPass().appointmentAdminPassword, text);
-    case 1: return Equal(AktPass().sickAdminPassword, text);
-    case 2: return Equal(AktPass().vacationAdminPassword, text);
-    case 3: return Equal(AktPass().employeePassword, text) || Equal(AktPass().vacationAdminPassword, text);
-    default: return false;
+        case 0:
+            return Equal(AktPass().employeePassword, text) || Equal(AktPass().appointmentAdminPassword, text);
+        case 1:
+            return Equal(AktPass().sickAdminPassword, text);
+        case 2:
+            return Equal(AktPass().vacationAdminPassword, text);
+        case 3:
+            return Equal(AktPass().employeePassword, text) || Equal(AktPass().vacationAdminPassword, text);
+        default:
+            return false;
     }
 }
 
@@ -174,7 +179,9 @@ bool PromptCheck(const QString& typed) {
     return true;
 }
 
-void PromptCancel() { AktPass().editRightGranted = 0; }
+void PromptCancel() {
+    AktPass().editRightGranted = 0;
+}
 
 void PromptReset() {
     if (AktPass().enteredPassword == kNoPasswordMarker) return;

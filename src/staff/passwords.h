@@ -65,12 +65,12 @@ struct AktPassState {
     QString sickAdminPassword;
     QString vacationAdminPassword;
     QString timeAdminPassword;
-    int promptMode = 0;  // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
+    // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
+    int promptMode = 0;
     int editRightGranted = 0;
 };
 AktPassState& AktPass();
 void ResetAktPassState();
-
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.

@@ -348,8 +348,8 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", AuswZeit().target, AuswZeit().hourFrom, AuswZeit().minuteFrom,
-                                 AuswZeit().hourTo, AuswZeit().minuteTo);
+        seen = QString::asprintf("%u %i:%i-%i:%i", AuswZeit().target, AuswZeit().hourFrom,
+                                 AuswZeit().minuteFrom, AuswZeit().hourTo, AuswZeit().minuteTo);
         AuswZeit().hourFrom = 9;
         AuswZeit().minuteFrom = 0;
         return accept;

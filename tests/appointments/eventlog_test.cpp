@@ -38,7 +38,7 @@ TEST_F(EventLog, LineFieldsSitInTheirColumns) {
     EXPECT_EQ(line.mid(22, 15), QStringLiteral("ARBEITSPLATZ - "));
     EXPECT_EQ(line.mid(37, 17), OperatingSystem().versionText.left(17).leftJustified(17));
     EXPECT_TRUE(OperatingSystem().versionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit")
-                                                                 : QStringLiteral(" 32Bit")));
+                                                                            : QStringLiteral(" 32Bit")));
     EXPECT_EQ(line.mid(54, 32), QStringLiteral(" - 12.03.24 %1 - jörg       2 - ").arg(ProgramBitness));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ein Ereignis mit mehr als vierzig Zeiche"));
     EXPECT_EQ(line.size(), 126);

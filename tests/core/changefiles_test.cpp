@@ -88,7 +88,7 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
     EXPECT_EQ(ChangeFiles().sequence, 7);
     EXPECT_EQ(NameOf(ChangeFiles().lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
     EXPECT_EQ(ReadRaw(NameOf(ChangeFiles().lastPath)), QByteArray("\xEF\xBB\xBF"
-                                                          "AB=x\r\nCD=y\r\n"));
+                                                                  "AB=x\r\nCD=y\r\n"));
     EXPECT_EQ(Lines(NameOf(taken)), QStringList{"fremd"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

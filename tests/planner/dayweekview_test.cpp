@@ -37,12 +37,14 @@ class DayWeekView : public PlannerTest {
         return out;
     }
     static int DayX(int hhmm) {
-        return DayAreaLeft() + (SlotOf(hhmm) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth;
+        return DayAreaLeft() +
+               (SlotOf(hhmm) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth;
     }
     static int WeekX(int column, int hhmm) {
         const PlannerGeometry& g = Geometry();
         return DayAreaLeft() + column * g.WeekDayColumnWidth +
-               (hhmm - SystemSettings().viewHoursFrom) * g.WeekBarWidth / (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+               (hhmm - SystemSettings().viewHoursFrom) * g.WeekBarWidth /
+                   (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
     }
 };
 
