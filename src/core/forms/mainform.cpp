@@ -141,7 +141,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SyncroImageClick() {
-    if (ChangeFiles().synchronisationNotRunning != 1 || !zeigeBotschaftForm() || zeigeBotschaftForm()->isVisible()) return;
+    if (ChangeFiles().synchronisationNotRunning != 1 || !zeigeBotschaftForm() ||
+        zeigeBotschaftForm()->isVisible())
+        return;
     zeigeBotschaftForm()->ShowNoSyncReasons();
     ShowModal(*zeigeBotschaftForm());
 }
