@@ -51,10 +51,10 @@ int KindColourOfPosition(int position, TColor none) {
 
 // The working day as the editor's time fields show it after a kind change.
 void FillWorkingDayTwoDigits(SchnellState& s) {
-    s.UzvEdit1 = TwoDigits(WorkHoursFrom / 100);
-    s.UzbEdit1 = TwoDigits(WorkHoursTo / 100);
-    s.UmvEdit1 = TwoDigits(WorkHoursFrom % 100);
-    s.UmbEdit1 = TwoDigits(WorkHoursTo % 100);
+    s.UzvEdit1 = TwoDigits(SystemSettings().workHoursFrom / 100);
+    s.UzbEdit1 = TwoDigits(SystemSettings().workHoursTo / 100);
+    s.UmvEdit1 = TwoDigits(SystemSettings().workHoursFrom % 100);
+    s.UmbEdit1 = TwoDigits(SystemSettings().workHoursTo % 100);
 }
 
 // Place and detail of a stored extended description, the detail's line breaks as "\n".
@@ -202,10 +202,10 @@ bool DescriptionHiddenForCurrentEmployee(const QString& description) {
 
 void SetClipboardTimesToWorkingDay() {
     AppointmentClipboardState& c = AppointmentClipboard();
-    c.ClipboardHourFrom = TwoDigits(WorkHoursFrom / 100);
-    c.ClipboardMinuteFrom = TwoDigits(WorkHoursFrom % 100);
-    c.ClipboardHourTo = TwoDigits(WorkHoursTo / 100);
-    c.ClipboardMinuteTo = TwoDigits(WorkHoursTo % 100);
+    c.ClipboardHourFrom = TwoDigits(SystemSettings().workHoursFrom / 100);
+    c.ClipboardMinuteFrom = TwoDigits(SystemSettings().workHoursFrom % 100);
+    c.ClipboardHourTo = TwoDigits(SystemSettings().workHoursTo / 100);
+    c.ClipboardMinuteTo = TwoDigits(SystemSettings().workHoursTo % 100);
 }
 
 int CutSelectedAppointment() {
@@ -226,8 +226,9 @@ int CutSelectedAppointment() {
         c = before;
         return 0;
     }
-    const QString key = DayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
-                        c.ClipboardMinuteTo + QStringLiteral("---") + c.AppointmentClipboardType;
+    const QString key = TermNeu().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
+                        c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
+                        c.AppointmentClipboardType;
     const StringList& descriptions = Main().MonthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
@@ -236,8 +237,8 @@ int CutSelectedAppointment() {
     ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
     const QString origin = QStringLiteral(" von %1  %2.%3.%4")
-                               .arg(DayEntryKey.mid(8, 10), DayEntryKey.mid(6, 2), DayEntryKey.mid(4, 2),
-                                    DayEntryKey.left(4));
+                               .arg(TermNeu().dayEntryKey.mid(8, 10), TermNeu().dayEntryKey.mid(6, 2),
+                                    TermNeu().dayEntryKey.mid(4, 2), TermNeu().dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
         SetClipboardTimesToWorkingDay();
     ClipboardCaption().Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
@@ -253,19 +254,19 @@ void PickClipboardTime() {
     AppointmentClipboardState& c = AppointmentClipboard();
     // Nothing to re-time: an entry built from empty strings would be no appointment.
     if (c.AppointmentClipboardEntry.isEmpty()) return;
-    TimePickerTarget = 21;
-    TimePickerHourFrom = CAtoi(c.ClipboardHourFrom);
-    TimePickerMinuteFrom = CAtoi(c.ClipboardMinuteFrom);
-    TimePickerHourTo = CAtoi(c.ClipboardHourTo);
-    TimePickerMinuteTo = CAtoi(c.ClipboardMinuteTo);
+    AuswZeit().target = 21;
+    AuswZeit().hourFrom = CAtoi(c.ClipboardHourFrom);
+    AuswZeit().minuteFrom = CAtoi(c.ClipboardMinuteFrom);
+    AuswZeit().hourTo = CAtoi(c.ClipboardHourTo);
+    AuswZeit().minuteTo = CAtoi(c.ClipboardMinuteTo);
     const QString before = ClipboardTimesText();
     const auto& show = ClipboardDialogs().ShowCaptionTimePicker;
     // A cancelled pick changes nothing.
     if (!show || !show()) return;
-    c.ClipboardHourFrom = TwoDigits(TimePickerHourFrom);
-    c.ClipboardMinuteFrom = TwoDigits(TimePickerMinuteFrom);
-    c.ClipboardHourTo = TwoDigits(TimePickerHourTo);
-    c.ClipboardMinuteTo = TwoDigits(TimePickerMinuteTo);
+    c.ClipboardHourFrom = TwoDigits(AuswZeit().hourFrom);
+    c.ClipboardMinuteFrom = TwoDigits(AuswZeit().minuteFrom);
+    c.ClipboardHourTo = TwoDigits(AuswZeit().hourTo);
+    c.ClipboardMinuteTo = TwoDigits(AuswZeit().minuteTo);
     const QString after = ClipboardTimesText();
     if (after == before) return;
     c.AppointmentClipboardEntry = ClipboardEntryFromParts();
@@ -340,18 +341,18 @@ SchnellTimeClick SchnellUzvEdit1Click() {
     SchnellState& s = Schnell();
     if (s.ManEingabeCBox) return SchnellTimeClick::None;
     if (s.ZeitVorbelCBox && s.UzvEdit1.isEmpty()) {
-        s.UzvEdit1 = QString::number(WorkHoursFrom / 100);
-        s.UzbEdit1 = QString::number(WorkHoursTo / 100);
-        s.UmvEdit1 = QString::asprintf("%.2i", WorkHoursFrom % 100);
-        s.UmbEdit1 = QString::asprintf("%.2i", WorkHoursTo % 100);
+        s.UzvEdit1 = QString::number(SystemSettings().workHoursFrom / 100);
+        s.UzbEdit1 = QString::number(SystemSettings().workHoursTo / 100);
+        s.UmvEdit1 = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
+        s.UmbEdit1 = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
         SchnellFieldChanged();
         return SchnellTimeClick::Prefilled;
     }
-    TimePickerTarget = 21;
-    TimePickerHourFrom = CAtoi(s.UzvEdit1);
-    TimePickerMinuteFrom = CAtoi(s.UmvEdit1);
-    TimePickerHourTo = CAtoi(s.UzbEdit1);
-    TimePickerMinuteTo = CAtoi(s.UmbEdit1);
+    AuswZeit().target = 21;
+    AuswZeit().hourFrom = CAtoi(s.UzvEdit1);
+    AuswZeit().minuteFrom = CAtoi(s.UmvEdit1);
+    AuswZeit().hourTo = CAtoi(s.UzbEdit1);
+    AuswZeit().minuteTo = CAtoi(s.UmbEdit1);
     return SchnellTimeClick::OpenPicker;
 }
 
@@ -443,7 +444,8 @@ bool SchnellSaveBtnClick() {
     c.AppointmentClipboardDescription = s.BesEdit1.left(MaxDescriptionLength);
     c.AppointmentClipboardExtDescription = extended;
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
-                        fromHour * 100 + fromMinute == WorkHoursFrom && toHour * 100 + toMinute == WorkHoursTo;
+                        fromHour * 100 + fromMinute == SystemSettings().workHoursFrom &&
+                        toHour * 100 + toMinute == SystemSettings().workHoursTo;
     c.AppointmentClipboardEntry = allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo +
                                                c.AppointmentClipboardDescription
                                          : ClipboardEntryFromParts();

@@ -38,7 +38,7 @@ void ResetClipboardState();
 
 // The copy step of a cut on the planner: takes the first line of
 // MaTermin().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for DayEntryKey. 1 when copied or nothing to copy,
+// letter + description) for TermNeu().dayEntryKey. 1 when copied or nothing to copy,
 // 0 when refused (recurring, or a hidden private description).
 int CutSelectedAppointment();
 // Lets the user change the clipboard's times with the time-range picker.

@@ -11,9 +11,10 @@
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
 
-QString DayEntrySummary;
-QString DayEntryExtText;
-QChar SelectedEntryKind;
+DayDialogActionState& DayDialogActions() {
+    static DayDialogActionState state;
+    return state;
+}
 
 namespace {
 
@@ -33,7 +34,7 @@ QString ItemOfRow(int row) {
 bool LookUpExtText(const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
     const StringList& list = oneTime ? Main().MonthDescriptions : WdhTermin().RecurringList;
-    const QString key = oneTime ? DayEntryKey + item.left(12)
+    const QString key = oneTime ? TermNeu().dayEntryKey + item.left(12)
                                 : MaTermin().StaticText1 + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
@@ -116,7 +117,8 @@ void FillRecurringClipboard(const QString& item) {
 }
 
 void SetExtText() {
-    DayEntryExtText = WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
+    DayDialogActions().entryExtendedText =
+        WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
 }
 
 }  // namespace
@@ -129,13 +131,15 @@ bool CopyDayItemToClipboard(int row) {
         return false;
     const QString kindName = CompleteClipboard(item);
     const AppointmentClipboardState& c = AppointmentClipboard();
-    DayEntrySummary = QStringLiteral(" %1:%2 - %3:%4  %5  %6")
-                          .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo,
-                               c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
+    DayDialogActions().entrySummary =
+        QStringLiteral(" %1:%2 - %3:%4  %5  %6")
+            .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo, kindName,
+                 c.AppointmentClipboardDescription);
     SetExtText();
-    QString message = DayEntrySummary + QStringLiteral("\n\n") + DayEntryExtText + QStringLiteral("\n\n") +
-                      QString(55, u'_') +
-                      QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
+    QString message =
+        DayDialogActions().entrySummary + QStringLiteral("\n\n") + DayDialogActions().entryExtendedText +
+        QStringLiteral("\n\n") + QString(55, u'_') +
+        QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
     const bool recurring = !IsOneTimeListItem(item);
     if (recurring)
         message += QStringLiteral(
@@ -172,7 +176,7 @@ bool SendDayItemChangeNotice(int row) {
     if (!TakeItemIntoClipboard(
             item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
-    SelectedEntryKind = item[8];
+    DayDialogActions().selectedEntryKind = item[8];
     // The mail is not there yet: the clipboard keeps what its caption shows.
     AppointmentClipboard() = before;
     ShowNotYetAvailable();

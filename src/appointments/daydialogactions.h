@@ -6,13 +6,16 @@
 #include <QChar>
 #include <QString>
 
-// The appointment last copied or noticed in one line, and its extended
-// description with line breaks (CR LF); the change-notice mail reads both.
-extern QString DayEntrySummary;
-extern QString DayEntryExtText;
-// Character 8 of the item last chosen for a change notice: "-" one-time,
-// else the rule letter.
-extern QChar SelectedEntryKind;
+struct DayDialogActionState {
+    // The appointment last copied or noticed in one line, and its extended
+    // description with line breaks (CR LF); the change-notice mail reads both.
+    QString entrySummary;
+    QString entryExtendedText;
+    // Character 8 of the item last chosen for a change notice: "-" one-time,
+    // else the rule letter.
+    QChar selectedEntryKind;
+};
+DayDialogActionState& DayDialogActions();
 
 // A press at (x, y) of the dialog, whichever button.
 void DayListMouseDown(int x, int y);

@@ -57,7 +57,7 @@ void NeuTermBtnClick() {
     for (int row = 0; row < d.DayOneTimeCount; ++row) {
         const OneTimeRow& r = d.OneTimeRows[row];
         // Keyed by the stored times: an all-day absence by its marker times.
-        const QString key = DescriptionKey(DayEntryKey, items[row]);
+        const QString key = DescriptionKey(TermNeu().dayEntryKey, items[row]);
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = descriptions.IndexOfName(key); i >= 0)
             e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
@@ -69,7 +69,7 @@ void NeuTermBtnClick() {
         editor.colour = KindRowColour(editor.kindIndex);
     }
     RememberLoadedDescriptions();
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     AcquireDayLock(DayWriter::Editor);
 }
 
@@ -108,7 +108,7 @@ void WdhTerminBtnClick() {
     RememberLoadedDescriptions();
     w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     AcquireRecurringLock();
 }
 

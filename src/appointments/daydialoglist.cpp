@@ -43,10 +43,10 @@ int HhmmNumber(const QString& hour, const QString& minute) {
 
 // The working day as two-digit hour and minute texts.
 void SetWorkingDay(OneTimeRow& row) {
-    row.fromHour = QString::asprintf("%2.2i", WorkHoursFrom / 100);
-    row.fromMinute = QString::asprintf("%2.2i", WorkHoursFrom % 100);
-    row.toHour = QString::asprintf("%2.2i", WorkHoursTo / 100);
-    row.toMinute = QString::asprintf("%2.2i", WorkHoursTo % 100);
+    row.fromHour = QString::asprintf("%2.2i", SystemSettings().workHoursFrom / 100);
+    row.fromMinute = QString::asprintf("%2.2i", SystemSettings().workHoursFrom % 100);
+    row.toHour = QString::asprintf("%2.2i", SystemSettings().workHoursTo / 100);
+    row.toMinute = QString::asprintf("%2.2i", SystemSettings().workHoursTo % 100);
 }
 
 // Recurring entries of the employee, at most ten, into their rows; the items
@@ -94,7 +94,7 @@ QString ShownTime(const QString& hhmm) {
 // Key of the item's extended description and whether it is found.
 bool HasExtendedDescription(const QString& item) {
     if (IsOneTimeListItem(item))
-        return Main().MonthDescriptions.IndexOfName(DayEntryKey + item.left(12)) >= 0;
+        return Main().MonthDescriptions.IndexOfName(TermNeu().dayEntryKey + item.left(12)) >= 0;
     return WdhTermin().RecurringList.IndexOfName(MaTermin().StaticText1 + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
@@ -167,7 +167,7 @@ QVector<DayItem> ReadDayLineIntoRows() {
     MaTerminState& d = MaTermin();
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
-    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(DayEntryKey));
+    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(TermNeu().dayEntryKey));
     if (items.size() > kMaxEntries) items.resize(kMaxEntries);
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
@@ -198,7 +198,7 @@ void BuildDayList() {
     QVector<QPair<int, int>> spans;
 
     const QString key = View().currentEmployeeKey;
-    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
+    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(key);
 

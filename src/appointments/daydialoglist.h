@@ -49,7 +49,7 @@ QString OverlapText(int pairs);
 // The page caption below the list for count items and the page starting at firstIndex.
 QString DayListPageCaption(int count, int firstIndex);
 
-// Reads the day line of DayEntryKey from the shown month into OneTimeRows and
+// Reads the day line of TermNeu().dayEntryKey from the shown month into OneTimeRows and
 // DayOneTimeCount (at most ten items; all-day absences get the working day);
 // returns the items as stored.
 QVector<DayItem> ReadDayLineIntoRows();

@@ -62,14 +62,14 @@ bool ReadOnlyWorkstation() {
 
 // Which password allowed the change; a later rule overrides an earlier one.
 int PasswordKindOf(int mode) {
-    const QString& le = EnteredPassword;
+    const QString& le = AktPass().enteredPassword;
     if (mode == 1) return 2;
     if (mode == 2) return 3;
     int kind = GelTermin().PasswordKindUsed;
-    if (mode == 0 && AppointmentAdminPasswordBuffer == le) kind = 1;
-    if (mode == 3 && VacationAdminPasswordBuffer == le) kind = 3;
-    if (EmployeePasswordBuffer == le) kind = 0;
-    if (EmployeePasswordBuffer == kNoPasswordMarker) kind = 9;
+    if (mode == 0 && AktPass().appointmentAdminPassword == le) kind = 1;
+    if (mode == 3 && AktPass().vacationAdminPassword == le) kind = 3;
+    if (AktPass().employeePassword == le) kind = 0;
+    if (AktPass().employeePassword == kNoPasswordMarker) kind = 9;
     return kind;
 }
 
@@ -93,7 +93,7 @@ void ShowOneTimeEditor() {
 int CheckAppointmentEditRight(int code) {
     const QString employee = EmployeeOfCode(code);
     if (ZRaum().ErwRechteCBox && AktPass().purpose != PasswordPromptPurpose::Probe && code != 555 && ReadOnlyWorkstation()) return 0;
-    const int mode = PasswordPromptMode;
+    const int mode = AktPass().promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
     if (AskForRolePassword(employee, kindName) != 1) return 0;
@@ -105,8 +105,8 @@ int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     if (!ZRaum().CacheModus) {
         const DataFolderCatalogue& cat = Cat();
-        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayEntryKey, QStringLiteral("xxx"),
-                              kDayLockTexts)) {
+        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
+                              QStringLiteral("xxx"), kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:

@@ -3,7 +3,7 @@
 // right (passwords, read-only employees) and the day and recurring locks
 // that keep two workstations off the same employee-day or recurring list.
 //
-// Order for every change: set PasswordPromptMode, AcquireDayLock (it checks
+// Order for every change: set AktPass().promptMode, AcquireDayLock (it checks
 // the right), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
 // opens the one-time editor, whose closing releases it.
 #include <QChar>
@@ -84,11 +84,11 @@ MaTerminWindows& MaTerminEditors();
 // Whether this workstation may change the appointments of the employee named
 // by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee
 // at this PC, 555 the same without the read-only test. Asks for a password
-// by PasswordPromptMode when the one entered last does not fit; on 1 records
+// by AktPass().promptMode when the one entered last does not fit; on 1 records
 // which password allowed it (GelTermin().PasswordKindUsed).
 int CheckAppointmentEditRight(int code);
 
-// Checks the right, then enters DayEntryKey into lockterm.vld (none in cloud
+// Checks the right, then enters TermNeu().dayEntryKey into lockterm.vld (none in cloud
 // mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
 // be changed, 0 when not (the user was told).
 int AcquireDayLock(DayWriter writer);

@@ -32,9 +32,9 @@ EditorRow EmptyRow() {
 
 // The administrator check of a vacation or sickness row: true when it may go on.
 bool AdministratorAllows(int mode) {
-    PasswordPromptMode = mode;
+    AktPass().promptMode = mode;
     const bool granted = CheckAppointmentEditRight(0) == 1;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     return granted;
 }
 
@@ -47,10 +47,10 @@ bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
 }
 
 void FillWorkingDay(EditorRow& r) {
-    r.fromHour = QString::number(WorkHoursFrom / 100);
-    r.fromMinute = QString::asprintf("%.2i", WorkHoursFrom % 100);
-    r.toHour = QString::number(WorkHoursTo / 100);
-    r.toMinute = QString::asprintf("%.2i", WorkHoursTo % 100);
+    r.fromHour = QString::number(SystemSettings().workHoursFrom / 100);
+    r.fromMinute = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
+    r.toHour = QString::number(SystemSettings().workHoursTo / 100);
+    r.toMinute = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
 }
 
 }  // namespace
@@ -146,11 +146,11 @@ TimeClick UzvEditClick(int row) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
-    TimePickerTarget = RowPickerTarget(row);
-    TimePickerHourFrom = CAtoi(r.fromHour);
-    TimePickerMinuteFrom = CAtoi(r.fromMinute);
-    TimePickerHourTo = CAtoi(r.toHour);
-    TimePickerMinuteTo = CAtoi(r.toMinute);
+    AuswZeit().target = RowPickerTarget(row);
+    AuswZeit().hourFrom = CAtoi(r.fromHour);
+    AuswZeit().minuteFrom = CAtoi(r.fromMinute);
+    AuswZeit().hourTo = CAtoi(r.toHour);
+    AuswZeit().minuteTo = CAtoi(r.toMinute);
     return TimeClick::OpenPicker;
 }
 

@@ -129,8 +129,9 @@ SavedRow SavedRowOf(const EditorRow& r) {
     s.toHHMM = TwoDigits(r.toHour) + TwoDigits(r.toMinute);
     s.stored.kind = KindLetterOfItem(r.kindIndex);
     s.stored.description = r.description;
-    s.allDay = IsAbsenceKind(s.stored.kind) && s.fromHHMM == QString::asprintf("%4.4i", WorkHoursFrom) &&
-               s.toHHMM == QString::asprintf("%4.4i", WorkHoursTo);
+    s.allDay = IsAbsenceKind(s.stored.kind) &&
+               s.fromHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursFrom) &&
+               s.toHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursTo);
     s.stored.from = s.allDay ? kAllDayFrom : s.fromHHMM;
     s.stored.to = s.allDay ? kAllDayTo : s.toHHMM;
     s.sortKey = s.stored.from;
@@ -252,7 +253,7 @@ int TermNeuSaveBtnClick() {
     for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
 
     DayChange change;
-    change.key = DayEntryKey;
+    change.key = TermNeu().dayEntryKey;
     change.writer = DayWriter::Editor;
 
     // The old keys go, the new ones come; the keys are kept only once the day is stored.

@@ -11,7 +11,7 @@
 ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     ShownDayNotes n;
     SetHolidayName(View().shownDay, View().shownMonth);
-    n.holidayName = NameFeiertagL;
+    n.holidayName = PublicHolidays().caption;
     if (!n.holidayName.isEmpty()) ClearHolidayName();
     const int weekday = Main().shownMonth.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;

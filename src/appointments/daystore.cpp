@@ -26,9 +26,6 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 
-QString DayEntryKey;
-int QuickActionReloadState = 0;
-
 TermNeuState& TermNeu() {
     static TermNeuState state;
     return state;
@@ -36,8 +33,6 @@ TermNeuState& TermNeu() {
 
 void ResetTermNeuState() {
     TermNeu() = TermNeuState{};
-    DayEntryKey.clear();
-    QuickActionReloadState = 0;
 }
 
 namespace {
@@ -68,7 +63,7 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     m.MonthDescriptions = descriptions;
     if (!changed) return 1;
     Poll().monthFileSeenTime = timeText;
-    QuickActionReloadState = 2;
+    TermNeu().monthReloadState = 2;
     LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
     return 1;
 }
@@ -360,11 +355,11 @@ int ReloadMonthFile(int waitForLock) {
 void ReleaseDayLock() {
     const DataFolderCatalogue& cat = Cat();
     bool mutexLeft = false;
-    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayEntryKey,
+    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
                        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);
-    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(DayEntryKey.left(16)));
+    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(TermNeu().dayEntryKey.left(16)));
 }
 
 QString FormatHintLine(const QString& employeeKey, const QString& date, const QString& fromHour,

@@ -11,12 +11,6 @@
 
 #include "core/stringlist.h"
 
-// Day key of the employee-day open in the day dialog: the day dialog, the
-// editor, the quick entries and the lock release all act on it.
-extern QString DayEntryKey;
-// 2 when a reload read the month file again.
-extern int QuickActionReloadState;
-
 // Who writes an employee-day, deciding how its line is replaced and whether
 // taking the day lock opens the one-time editor.
 enum class DayWriter {
@@ -59,6 +53,11 @@ struct TermNeuState {
     QString StaticText2;          // display name of who enters the appointments
     QString StaticText3;          // key of the employee in the editor
     QString ZeigTag2SText;        // the editor's date caption
+    // Day key of the employee-day open in the day dialog: the day dialog, the
+    // editor, the quick entries and the lock release all act on it.
+    QString dayEntryKey;
+    // 2 when a reload read the month file again.
+    int monthReloadState = 0;
 };
 
 TermNeuState& TermNeu();
@@ -76,7 +75,7 @@ void ResetTermNeuState();
 int ReloadMonthFileIfChanged(int waitForLock);
 // The same, but reads the file even when its time looks unchanged: a change
 // written within the second of the last read leaves the same time text. The
-// lists count as reloaded (QuickActionReloadState 2) only when they changed.
+// lists count as reloaded (TermNeu().monthReloadState 2) only when they changed.
 int ReloadMonthFile(int waitForLock);
 
 // The save's check after writing: a month file shorter than a single line
@@ -86,7 +85,7 @@ int ReloadMonthFile(int waitForLock);
 // the month still has savedLineCount lines.
 void GuardAgainstTruncatedMonthFile(int savedLineCount);
 
-// Removes DayEntryKey from lockterm.vld.
+// Removes TermNeu().dayEntryKey from lockterm.vld.
 void ReleaseDayLock();
 
 // A hint for an appointment entered by someone else:

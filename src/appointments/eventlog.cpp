@@ -18,7 +18,10 @@
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 
-QString WindowsVersionText;
+OperatingSystemState& OperatingSystem() {
+    static OperatingSystemState state;
+    return state;
+}
 
 namespace {
 
@@ -38,20 +41,20 @@ QString DateAndTime(const QTime& now) {
 QString SharedLogLine(const QString& event, const QTime& now) {
     const MainState& m = Main();
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(WindowsVersionText, 17) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) + u' ' +
-           QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) + u' ' +
-           QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
+           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
+           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) +
+           u' ' + QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
 
 QString CloudLogLine(const QString& event, const QTime& now) {
     const MainState& m = Main();
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(WindowsVersionText, 20) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
+           Fit(OperatingSystem().versionText, 20) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
            QStringLiteral(" - ") + Fit(m.UserName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
 void FillVersionTextOnce() {
-    if (WindowsVersionText.isEmpty()) GetWindowsVersionName();
+    if (OperatingSystem().versionText.isEmpty()) GetWindowsVersionName();
 }
 
 // The log as it stood goes into protokoll/ (the data folder itself when that
@@ -120,7 +123,7 @@ QString EventListDashLine() {
 void GetWindowsVersionName() {
     const QString bitness = ProgramBitness != 32 ? QStringLiteral("64Bit") : QStringLiteral("32Bit");
     const QString name = Identity::OperatingSystemName();
-    WindowsVersionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
+    OperatingSystem().versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
 }
 
 void WriteEventLog(const QString& text) {

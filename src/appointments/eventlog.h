@@ -5,8 +5,11 @@
 // into protokoll/. In cloud mode every event is a change file of its own.
 #include <QString>
 
-// Name and bitness of the operating system: "debian 12 64Bit".
-extern QString WindowsVersionText;
+struct OperatingSystemState {
+    // Name and bitness of the operating system: "debian 12 64Bit".
+    QString versionText;
+};
+OperatingSystemState& OperatingSystem();
 void GetWindowsVersionName();
 
 // Writes one event (at most 40 characters). Callers test the event-log

@@ -7,9 +7,6 @@
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
 
-unsigned TimePickerTarget = 0;
-int TimePickerHourFrom = -1, TimePickerMinuteFrom = -1, TimePickerHourTo = -1, TimePickerMinuteTo = -1;
-
 using namespace TimePickerLayout;
 
 namespace {
@@ -25,10 +22,10 @@ QMap<unsigned, WriterRange>& Writers() {
 }
 
 int& HourOf(PickerSide side) {
-    return side == PickerSide::From ? TimePickerHourFrom : TimePickerHourTo;
+    return side == PickerSide::From ? AuswZeit().hourFrom : AuswZeit().hourTo;
 }
 int& MinuteOf(PickerSide side) {
-    return side == PickerSide::From ? TimePickerMinuteFrom : TimePickerMinuteTo;
+    return side == PickerSide::From ? AuswZeit().minuteFrom : AuswZeit().minuteTo;
 }
 
 bool Inside(const QRect& cell, int x, int y, int growLeftTop, int growRightBottom) {
@@ -66,8 +63,6 @@ AuswZeitState& AuswZeit() {
 
 void ResetAuswZeitState() {
     AuswZeit() = AuswZeitState{};
-    TimePickerTarget = 0;
-    TimePickerHourFrom = TimePickerMinuteFrom = TimePickerHourTo = TimePickerMinuteTo = -1;
 }
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
@@ -130,8 +125,8 @@ void AuswZeitFormShow() {
     s.DauerLabel.clear();
     s.ZeitraumLabel.clear();
     s.DauerRed = false;
-    if (TimePickerHourFrom + TimePickerMinuteFrom + TimePickerHourTo + TimePickerMinuteTo == 0)
-        TimePickerHourFrom = TimePickerMinuteFrom = TimePickerHourTo = TimePickerMinuteTo = -1;
+    if (AuswZeit().hourFrom + AuswZeit().minuteFrom + AuswZeit().hourTo + AuswZeit().minuteTo == 0)
+        AuswZeit().hourFrom = AuswZeit().minuteFrom = AuswZeit().hourTo = AuswZeit().minuteTo = -1;
 }
 
 bool TimePickerClick(int x, int y) {
@@ -162,18 +157,19 @@ bool TimePickerHandCursor(int x, int y) {
 }
 
 void UpdateRangeLabels() {
-    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 || TimePickerMinuteTo < 0)
+    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 ||
+        AuswZeit().minuteTo < 0)
         return;
     AuswZeitState& s = AuswZeit();
-    const int toMinute = TimePickerHourTo == 24 ? 0 : TimePickerMinuteTo;
-    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimePickerHourFrom, TimePickerMinuteFrom,
-                                        TimePickerHourTo, toMinute);
-    const int from = Minutes(TimePickerHourFrom, TimePickerMinuteFrom),
-              to = Minutes(TimePickerHourTo, toMinute);
+    const int toMinute = AuswZeit().hourTo == 24 ? 0 : AuswZeit().minuteTo;
+    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", AuswZeit().hourFrom, AuswZeit().minuteFrom,
+                                        AuswZeit().hourTo, toMinute);
+    const int from = Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom),
+              to = Minutes(AuswZeit().hourTo, toMinute);
     s.DauerRed = from >= to;
     if (from < to) {
-        const int duration = 5 * ((TimePickerHourTo * 12 + toMinute / 5) -
-                                  (TimePickerHourFrom * 12 + TimePickerMinuteFrom / 5));
+        const int duration = 5 * ((AuswZeit().hourTo * 12 + toMinute / 5) -
+                                  (AuswZeit().hourFrom * 12 + AuswZeit().minuteFrom / 5));
         s.DauerLabel = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
         s.DauerLabel = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
@@ -182,10 +178,10 @@ void UpdateRangeLabels() {
 
 QStringList TimePickerTargetTexts(unsigned code) {
     if (code >= 31 && code <= 42)
-        return {QString::asprintf("%2.2i:%2.2i", TimePickerHourFrom, TimePickerMinuteFrom),
-                QString::asprintf("%2.2i:%2.2i", TimePickerHourTo, TimePickerMinuteTo)};
-    return {QString::asprintf("%.2i", TimePickerHourFrom), QString::asprintf("%.2i", TimePickerMinuteFrom),
-            QString::asprintf("%.2i", TimePickerHourTo), QString::asprintf("%.2i", TimePickerMinuteTo)};
+        return {QString::asprintf("%2.2i:%2.2i", AuswZeit().hourFrom, AuswZeit().minuteFrom),
+                QString::asprintf("%2.2i:%2.2i", AuswZeit().hourTo, AuswZeit().minuteTo)};
+    return {QString::asprintf("%.2i", AuswZeit().hourFrom), QString::asprintf("%.2i", AuswZeit().minuteFrom),
+            QString::asprintf("%.2i", AuswZeit().hourTo), QString::asprintf("%.2i", AuswZeit().minuteTo)};
 }
 
 void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
@@ -197,28 +193,29 @@ void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWr
 
 bool TimePickerAccept() {
     // Hour 24 exists only as 24:00.
-    if (TimePickerHourTo == 24) TimePickerMinuteTo = 0;
-    if (TimePickerHourFrom < 0 || TimePickerMinuteFrom < 0 || TimePickerHourTo < 0 ||
-        TimePickerMinuteTo < 0) {
+    if (AuswZeit().hourTo == 24) AuswZeit().minuteTo = 0;
+    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 ||
+        AuswZeit().minuteTo < 0) {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }
     if (!ZRaum().Min5CBox) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
-        if (!quarter(TimePickerMinuteFrom)) {
+        if (!quarter(AuswZeit().minuteFrom)) {
             ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
             return false;
         }
-        if (!quarter(TimePickerMinuteTo)) {
+        if (!quarter(AuswZeit().minuteTo)) {
             ShowMessageDialog(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
             return false;
         }
     }
-    if (Minutes(TimePickerHourFrom, TimePickerMinuteFrom) >= Minutes(TimePickerHourTo, TimePickerMinuteTo)) {
+    if (Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom) >=
+        Minutes(AuswZeit().hourTo, AuswZeit().minuteTo)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;
     }
-    const unsigned code = TimePickerTarget;
+    const unsigned code = AuswZeit().target;
     const QStringList texts = TimePickerTargetTexts(code);
     if (code >= 1 && code <= 10) {
         SetEditorRowTimes(int(code) - 1, texts[0], texts[1], texts[2], texts[3]);

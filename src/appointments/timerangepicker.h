@@ -3,7 +3,7 @@
 // tiles, hours 0..23 (the end also 24) and minutes in 5-minute steps, of which
 // only the quarter hours can be chosen while the 5-minute grid is off.
 //
-// A caller sets TimePickerTarget and the four values (an empty field counts
+// A caller sets AuswZeit().target and the four values (an empty field counts
 // 0), shows the picker and learns whether it was accepted; on acceptance the
 // picker has written the range into the fields the target code names. Every
 // click changes the four values at once, so after a cancel they hold what
@@ -14,23 +14,22 @@
 #include <array>
 #include <functional>
 
-// Which caller's fields receive the accepted range: 1..10 the one-time
-// editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,
-// 22 the booking correction, 31..42 the booking limits of months 1..12, 51
-// the online-entry log. Any other code writes nothing.
-extern unsigned TimePickerTarget;
-// -1 = not chosen.
-extern int TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo, TimePickerMinuteTo;
-
-// What the program holds of the picker besides the four values.
+// What the program holds of the picker.
 struct AuswZeitState {
     QString DauerLabel;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
     QString ZeitraumLabel;       // "HH:MM - HH:MM" or empty
     bool DauerRed = false;       // the duration label shows a range that is not positive
+    // Which caller's fields receive the accepted range: 1..10 the one-time
+    // editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,
+    // 22 the booking correction, 31..42 the booking limits of months 1..12, 51
+    // the online-entry log. Any other code writes nothing.
+    unsigned target = 0;
+    // The four values; -1 = not chosen.
+    int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
 };
 
 AuswZeitState& AuswZeit();
-void ResetAuswZeitState();  // also the target and the four values
+void ResetAuswZeitState();
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {

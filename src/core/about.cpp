@@ -3,11 +3,14 @@
 #include "core/mainlayout.h"
 #include "platform/version.h"
 
-QString AboutVersionText;
+AboutState& AboutInfo() {
+    static AboutState state;
+    return state;
+}
 
 void ReadFileVersion() {
     const QString version = BuildVersion();
-    AboutVersionText = version.isEmpty() ? QStringLiteral("-- n.Vers.") : version.left(10);
+    AboutInfo().versionText = version.isEmpty() ? QStringLiteral("-- n.Vers.") : version.left(10);
 }
 
 QString AboutProgramLine(const QString& buildText) {
@@ -15,5 +18,5 @@ QString AboutProgramLine(const QString& buildText) {
 }
 
 QString AboutVersionLine() {
-    return QString::asprintf("%s %.2iBit", AboutVersionText.toUtf8().constData(), ProgramBitness);
+    return QString::asprintf("%s %.2iBit", AboutInfo().versionText.toUtf8().constData(), ProgramBitness);
 }

@@ -15,14 +15,13 @@
 #include "platform/registry.h"
 #include "core/foldersettings.h"
 
-int ChangeFileSequence = 0;
-QString ChangeFilePath;
-int SyncroImageCenter = 1;
+ChangeFileState& ChangeFiles() {
+    static ChangeFileState state;
+    return state;
+}
 
 void ResetChangeFileState() {
-    ChangeFileSequence = 0;
-    ChangeFilePath.clear();
-    SyncroImageCenter = 1;
+    ChangeFiles() = ChangeFileState{};
 }
 
 namespace {
@@ -61,14 +60,14 @@ int TakeChangeFileNumber() {
                 return 0;
             }
         }
-        if (!lines.IsEmpty()) ChangeFileSequence = std::max(ChangeFileSequence, CAtoi(lines[0]));
+        if (!lines.IsEmpty()) ChangeFiles().sequence = std::max(ChangeFiles().sequence, CAtoi(lines[0]));
     }
     AdvanceChangeFileNumber();
     return 1;
 }
 
 void AdvanceChangeFileNumber() {
-    ChangeFileSequence = ChangeFileSequence >= kLastNumber ? 1 : ChangeFileSequence + 1;
+    ChangeFiles().sequence = ChangeFiles().sequence >= kLastNumber ? 1 : ChangeFiles().sequence + 1;
 }
 
 QString ChangeFilePathFor(const ChangeFileName& name, int number) {
@@ -135,7 +134,7 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
 int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered) {
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
-        const QString path = ChangeFilePathFor(name, ChangeFileSequence);
+        const QString path = ChangeFilePathFor(name, ChangeFiles().sequence);
         // Test and creation in one step, so two workstations never share a file.
         const NewFile made = TryCreateDataFile(path, enciphered ? StringList{} : lines);
         if (made == NewFile::Exists) {
@@ -143,14 +142,14 @@ int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool en
             continue;
         }
         if (made == NewFile::Failed) break;
-        ChangeFilePath = path;
+        ChangeFiles().lastPath = path;
         if (!enciphered) return 1;
         StringList copy = lines;  // the store enciphers in place
         if (SaveDataFile(path, copy) == 1) return 1;
         QFile::remove(path);
         return 0;
     }
-    ShowWriteFailure(ChangeFilePathFor(name, ChangeFileSequence), QStringLiteral("TryErr45"));
+    ShowWriteFailure(ChangeFilePathFor(name, ChangeFiles().sequence), QStringLiteral("TryErr45"));
     return 0;
 }
 
@@ -231,9 +230,9 @@ int SynchronisationActive() {
 }
 
 void CheckSynchronisation() {
-    SyncroImageCenter = SynchronisationActive() ? 0 : 1;
+    ChangeFiles().synchronisationNotRunning = SynchronisationActive() ? 0 : 1;
 }
 
 bool SyncroImageShown() {
-    return ZRaum().CacheModus && SyncroImageCenter == 1;
+    return ZRaum().CacheModus && ChangeFiles().synchronisationNotRunning == 1;
 }

@@ -16,19 +16,22 @@
 
 #include "core/stringlist.h"
 
-// The running number last used by this workstation (0001..9999, 0 at start).
-extern int ChangeFileSequence;
-// Full path of the change file written last.
-extern QString ChangeFilePath;
-// The main window's synchronisation flag (the Center of SyncroImage): 1 while
-// the synchronisation of a cloud-mode folder is not known to run; 1 at start.
-extern int SyncroImageCenter;
+struct ChangeFileState {
+    // The running number last used by this workstation (0001..9999, 0 at start).
+    int sequence = 0;
+    // Full path of the change file written last.
+    QString lastPath;
+    // The main window's synchronisation flag (the Center of SyncroImage): 1 while
+    // the synchronisation of a cloud-mode folder is not known to run; 1 at start.
+    int synchronisationNotRunning = 1;
+};
+ChangeFileState& ChangeFiles();
 
 // Back to the state of a freshly started program (used by tests).
 void ResetChangeFileState();
 
 // ---- Running number ----------------------------------------------------------
-// Raises ChangeFileSequence to the leading number of the first line of
+// Raises ChangeFiles().sequence to the leading number of the first line of
 // dxnum.vld when that is larger, then advances it (1 after 9999). The counter
 // file is only read. 1 on success; 0 when the counter file exists but could not
 // be read in two tries 1 s apart (the user was told): the writer stops.
@@ -78,11 +81,11 @@ StringList RecurringChangeLines(const QString& employeeKey, const QStringList& o
 StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 
 // ---- Writing -------------------------------------------------------------------
-// Creates the change file for ChangeFileSequence exclusively and writes lines
+// Creates the change file for ChangeFiles().sequence exclusively and writes lines
 // (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
 // number on to the next free one. enciphered: written through the file store's
 // appointment save (kind A), enciphered while enciphering is on. Leaves the
-// path in ChangeFilePath. 1 on success; 0 when no file could be written (the
+// path in ChangeFiles().lastPath. 1 on success; 0 when no file could be written (the
 // user was told, no partial file stays).
 int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered = false);
 
@@ -97,7 +100,7 @@ QStringList FindOwnChangeFiles(QChar kind, const QString& month = QString());
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes.
 int SynchronisationActive();
-// Sets SyncroImageCenter from SynchronisationActive(); the change poll calls it
+// Sets ChangeFiles().synchronisationNotRunning from SynchronisationActive(); the change poll calls it
 // every time.
 void CheckSynchronisation();
 // The synchronisation image shows while cloud mode is on and the

@@ -19,7 +19,10 @@
 #include "platform/version.h"
 #include "core/workstationstate.h"
 
-int NewDataFolderMode = 0;
+DataFolderDialogState& DataFolderDialog() {
+    static DataFolderDialogState state;
+    return state;
+}
 
 namespace {
 
@@ -72,7 +75,8 @@ bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
 // At the first start no folder is open yet and the dialog only chooses: an
 // empty folder may be set up at once, so that a new installation can begin.
 bool NewFolderMayBeOffered(const QString& folder) {
-    return NewDataFolderMode != 1 && !QFileInfo::exists(DataFolder().employeeFilePath) && QDir(folder).isEmpty();
+    return DataFolderDialog().newFolderMode != 1 && !QFileInfo::exists(DataFolder().employeeFilePath) &&
+           QDir(folder).isEmpty();
 }
 
 // What belonged to the folder open before: the next poll reloads everything.
@@ -105,8 +109,9 @@ void DropPreviousFolderState() {
 }  // namespace
 
 QString DataFolderPrompt() {
-    return NewDataFolderMode == 1 ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
-                                  : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
+    return DataFolderDialog().newFolderMode == 1
+               ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
+               : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
 }
 
 QString InitialFolderText() {
@@ -149,7 +154,7 @@ int TakeDataFolder(const QString& typedPath) {
         return 0;
     }
     const QString folder = path + u'/';
-    if (NewDataFolderMode == 1 && !CreateDefaultFiles(folder)) return 0;
+    if (DataFolderDialog().newFolderMode == 1 && !CreateDefaultFiles(folder)) return 0;
     if (!QFileInfo::exists(folder + EmployeeFileBareName())) {
         if (!NewFolderMayBeOffered(folder)) {
             ShowMessageDialog(QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"));
@@ -188,5 +193,5 @@ bool CancelDataFolderDialog() {
 }
 
 void ResetDataFolderDialogState() {
-    NewDataFolderMode = 0;
+    DataFolderDialog() = DataFolderDialogState{};
 }

@@ -14,15 +14,16 @@
 #include "platform/registry.h"
 #include "core/foldersettings.h"
 
+FileStoreState& FileStore() {
+    static FileStoreState state;
+    return state;
+}
+
 namespace {
 
 constexpr int kTries = 3;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kTrailerLength = 7;  // "-CR<nn>P-"
-
-// The code number the workstation used before a container of the older
-// generation switched it; its own files stay readable after the switch.
-int codeNumberBeforeSwitch = -1;
 
 QString ShortName(const QString& path) {
     return QFileInfo(path).fileName().left(30);
@@ -354,8 +355,8 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     int code = -1;
     if (number == Cipher().codeNumber || number == Cipher().olderCodeNumber)
         code = number;
-    else if (Cipher().codeNumber == Cipher().olderCodeNumber && number == codeNumberBeforeSwitch)
-        code = codeNumberBeforeSwitch;
+    else if (Cipher().codeNumber == Cipher().olderCodeNumber && number == FileStore().codeNumberBeforeSwitch)
+        code = FileStore().codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();
         ShowNotice(
@@ -372,7 +373,7 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     if (!text.isEmpty() && !text.endsWith(u"\r\n")) return Taken::NoContainer;
     if (code != Cipher().codeNumber && code == Cipher().olderCodeNumber) {
         // Later saves use the older number, so older workstations can still read them.
-        codeNumberBeforeSwitch = Cipher().codeNumber;
+        FileStore().codeNumberBeforeSwitch = Cipher().codeNumber;
         Cipher().codeNumber = Cipher().olderCodeNumber;
     }
     SetLines(list, text);

@@ -7,6 +7,13 @@
 
 #include "core/stringlist.h"
 
+struct FileStoreState {
+    // The code number the workstation used before a container of the older
+    // generation switched it; its own files stay readable after the switch.
+    int codeNumberBeforeSwitch = -1;
+};
+FileStoreState& FileStore();
+
 // Reads path into list; a missing file gives an empty list (and 1). The
 // byte-order mark names the encoding (UTF-8, UTF-16 LE/BE; none: UTF-8).
 // Only files whose kind the system enciphers (DataFileKindOf) are taken for

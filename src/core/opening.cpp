@@ -29,13 +29,6 @@ namespace {
 constexpr int kMissingDataVersion = 20101;
 const QString kVersionKey = QStringLiteral("version_akt");
 
-bool endRequested = false;
-
-std::function<void()>& endHandler() {
-    static std::function<void()> h;
-    return h;
-}
-
 // Files the opening reads itself, through the store like every later reader
 // of them, so the settings are decoded by one rule; a missing file gives an
 // empty list, a failed read stops the opening (the store told the user).
@@ -196,22 +189,27 @@ QString IncompatibleFolderText() {
            QStringLiteral("Soll der Downloadlink in die Windows-Zwischenablage kopiert werden ?");
 }
 
+ProgramEndState& ProgramEnd() {
+    static ProgramEndState state;
+    return state;
+}
+
 void RequestProgramEnd() {
-    endRequested = true;
-    if (endHandler()) endHandler()();
+    ProgramEnd().requested = true;
+    if (ProgramEnd().handler) ProgramEnd().handler();
 }
 
 bool ProgramEndRequested() {
-    return endRequested;
+    return ProgramEnd().requested;
 }
 
 void InstallProgramEndHandler(std::function<void()> handler) {
-    endHandler() = std::move(handler);
+    ProgramEnd().handler = std::move(handler);
 }
 
 void ResetOpeningState() {
-    endRequested = false;
-    HolidayFlags = DefaultHolidayFlags();
+    ProgramEnd().requested = false;
+    PublicHolidays().regionalFlags = DefaultHolidayFlags();
     ResetZFeiertageState();
     ResetZeitSollState();
     ResetSystemSettingsState();

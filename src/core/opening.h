@@ -29,6 +29,11 @@ QString ConversionDownloadAddress();
 
 // The program's end, asked for by the opening and the data-folder dialog. It
 // takes effect when control returns to the message loop.
+struct ProgramEndState {
+    bool requested = false;
+    std::function<void()> handler;  // how the end is brought about
+};
+ProgramEndState& ProgramEnd();
 void RequestProgramEnd();
 bool ProgramEndRequested();
 // The program installs how the end is brought about (leaving the message loop).

@@ -12,17 +12,16 @@
 #include "core/targethours.h"
 #include "core/viewdate.h"
 
-QString HolidayFlags = DefaultHolidayFlags();
-MovableFeasts MovableFeastDates;
-std::array<DayMonth, kHolidaySlots> HolidayTable{};
-QString NameFeiertagL;
-int YearCalendarPaintDone = 1;
+PublicHolidayState& PublicHolidays() {
+    static PublicHolidayState state;
+    return state;
+}
 
 namespace {
 
 const QString kFlagsKey = QStringLiteral("feiertag");
 
-// The holidays in the order their names are tried; slot i of HolidayTable holds holiday i.
+// The holidays in the order their names are tried; slot i of PublicHolidays().table holds holiday i.
 struct HolidayRule {
     const char16_t* name;
     int flag;                      // 1..6: regional, on while that flag is '1'; 0: always
@@ -50,10 +49,13 @@ const HolidayRule kHolidays[] = {
     {u" 2.Weihnachtsfeiertag ", 0, {26, 12}, nullptr},
 };
 
-bool FlagOn(int flag) { return flag == 0 || (flag <= HolidayFlags.size() && HolidayFlags[flag - 1] == u'1'); }
+bool FlagOn(int flag) {
+    return flag == 0 || (flag <= PublicHolidays().regionalFlags.size() &&
+                         PublicHolidays().regionalFlags[flag - 1] == u'1');
+}
 
 DayMonth DateOf(const HolidayRule& rule) {
-    return rule.movable ? MovableFeastDates.*(rule.movable) : rule.fixed;
+    return rule.movable ? PublicHolidays().movableFeasts.*(rule.movable) : rule.fixed;
 }
 
 // Index into kHolidays of the first active holiday on that day, -1 when none.
@@ -127,10 +129,10 @@ void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::mo
 void InstallYearVacationAccounts(std::function<void()> reload) { VacationAccountsOfYear() = std::move(reload); }
 
 void LoadYearCalendar() {
-    MovableFeastDates = MovableFeastsOf(View().shownYear);
-    HolidayTable.fill(DayMonth{});
+    PublicHolidays().movableFeasts = MovableFeastsOf(View().shownYear);
+    PublicHolidays().table.fill(DayMonth{});
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
-        if (FlagOn(kHolidays[i].flag)) HolidayTable[i] = DateOf(kHolidays[i]);
+        if (FlagOn(kHolidays[i].flag)) PublicHolidays().table[i] = DateOf(kHolidays[i]);
 
     DataFolderCatalogue& cat = Cat();
     ReloadExtraFreeDaysIfYearChanged();
@@ -150,7 +152,7 @@ int IsHoliday(int day, int month) {
 }
 
 void SetHolidayName(int day, int month) {
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
     const int index = HolidayIndex(day, month);
     QString caption;
     if (index >= 0) {
@@ -161,12 +163,12 @@ void SetHolidayName(int day, int month) {
         if (line < 0) return;
         caption = u' ' + extra.ValueFromIndex(line) + u' ';
     }
-    NameFeiertagL = caption;
-    if (YearCalendarPaintDone == 1 && NameWriter()) NameWriter()(caption);
+    PublicHolidays().caption = caption;
+    if (PublicHolidays().yearCalendarPaintDone == 1 && NameWriter()) NameWriter()(caption);
 }
 
 void ClearHolidayName() {
-    NameFeiertagL.clear();
+    PublicHolidays().caption.clear();
     if (NameWriter()) NameWriter()(QString());
 }
 
@@ -176,17 +178,13 @@ int SaveHolidayFlags(const QString& flags) {
     if (LoadDataFile(path, config) == 0) return 0;
     config.SetValue(kFlagsKey, flags);
     if (SaveListAndMarkChange(path, config) == 0) return 0;
-    HolidayFlags = flags;
+    PublicHolidays().regionalFlags = flags;
     // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
     ZRaum().ZRaumREdit.SetValue(kFlagsKey, flags);
     return 1;
 }
 
 void ResetHolidayState() {
-    HolidayFlags = DefaultHolidayFlags();
-    MovableFeastDates = {};
-    HolidayTable.fill(DayMonth{});
-    NameFeiertagL.clear();
-    YearCalendarPaintDone = 1;
+    PublicHolidays() = PublicHolidayState{};
     NameWriter() = nullptr;
 }

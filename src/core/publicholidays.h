@@ -24,22 +24,26 @@ DayMonth EasterSundayOf(int year);
 MovableFeasts MovableFeastsOf(int year);
 
 // The regional holidays switched on, one '0'/'1' each: Heilige Drei Könige,
-// Fronleichnam, Mariä Himmelfahrt, Reformationstag, Allerheiligen, Buß- und Bettag.
-extern QString HolidayFlags;
+// Fronleichnam, Mariä Himmelfahrt, Reformationstag, Allerheiligen, Buß- und Bettag
+// (PublicHolidayState::regionalFlags).
 constexpr int kHolidayFlagCount = 6;
 QString DefaultHolidayFlags();  // "000000"
 // Flags of a settings list: the value of "feiertag", "000000" without such a line.
 QString HolidayFlagsFromConfig(const StringList& config);
 
-// Movable dates and active holidays of the year of the last LoadYearCalendar.
-extern MovableFeasts MovableFeastDates;
 constexpr int kHolidaySlots = 30;  // slots 0..16 in use; an empty slot is 0, 0
-extern std::array<DayMonth, kHolidaySlots> HolidayTable;
 
-// Caption of the main window's holiday label (TMainForm::NameFeiertagL).
-extern QString NameFeiertagL;
-// 1 while the year calendar is not painting; only then is the name written on the main window.
-extern int YearCalendarPaintDone;
+struct PublicHolidayState {
+    QString regionalFlags = DefaultHolidayFlags();
+    // Movable dates and active holidays of the year of the last LoadYearCalendar.
+    MovableFeasts movableFeasts;
+    std::array<DayMonth, kHolidaySlots> table{};
+    // Caption of the main window's holiday label (TMainForm::NameFeiertagL).
+    QString caption;
+    // 1 while the year calendar is not painting; only then is the name written on the main window.
+    int yearCalendarPaintDone = 1;
+};
+PublicHolidayState& PublicHolidays();
 // The main window writes the caption under its mini calendar (yellow, black
 // text) or, for an empty caption, blanks that place.
 using HolidayNameWriter = std::function<void(const QString& caption)>;
@@ -61,7 +65,7 @@ void ClearHolidayName();
 
 // Writes the flags as "feiertag" into dvconfig.vld: re-reads the file, changes
 // only that line, saves it and writes the change marker. The caller holds
-// "~dvconfig.vld". 1 on success (HolidayFlags then holds flags), 0 on failure.
+// "~dvconfig.vld". 1 on success (PublicHolidays().regionalFlags then holds flags), 0 on failure.
 int SaveHolidayFlags(const QString& flags);
 
 void ResetHolidayState();

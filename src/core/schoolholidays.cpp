@@ -31,14 +31,17 @@ QString PeriodText(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString SchoolHolidayTestedDay, SchoolHolidayTestedEnd;
+SchoolHolidayTestState& LastSchoolHolidayTest() {
+    static SchoolHolidayTestState state;
+    return state;
+}
 
 int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) {
     const QString key = QString::asprintf("%4.4i%2.2i%2.2i", year, month, day);
-    SchoolHolidayTestedDay = key;
+    LastSchoolHolidayTest().testedDay = key;
     for (const QString& line : periods.Lines()) {
         const PeriodKeys p = KeysOfLine(line);
-        SchoolHolidayTestedEnd = p.to;
+        LastSchoolHolidayTest().testedEnd = p.to;
         if (p.from <= key && key <= p.to) return 1;
     }
     return 0;

@@ -15,7 +15,10 @@ int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);
 // Left by every test: the day tested and the end of the last period looked at
 // (the period holding the day, when it lies in one), both as YYYYMMDD. Equal
 // texts after a hit mark the last day of a period.
-extern QString SchoolHolidayTestedDay, SchoolHolidayTestedEnd;
+struct SchoolHolidayTestState {
+    QString testedDay, testedEnd;
+};
+SchoolHolidayTestState& LastSchoolHolidayTest();
 
 // The school-holiday dialog's rules over a copy of dvferien.vld; the shared
 // list changes only through Save.

@@ -10,45 +10,32 @@
 #include "core/workstationstate.h"
 #include "core/foldersettings.h"
 
-namespace {
-// Defaults of the fixed-width values: no external kinds, three inactive break
-// windows (15 min 08:45-10:30, 60 min 12:00-14:00, 15 min 15:45-16:30), week
-// plans on workdays only.
-const char* const kNoExternalKinds = "000000000000";
-const char* const kBreakWindows[3] = {"0001508451030030", "0006012001400120", "0001515451630030"};
-const char* const kWeekPlanWorkdays = "000";
-}  // namespace
-
-int ViewHoursFrom = 800, ViewHoursTo = 1600;
-int WorkHoursFrom = 800, WorkHoursTo = 1600;
-double FullDayHours = 8.0;
-QString ExternalTimeTypeFlags = QString::fromLatin1(kNoExternalKinds);
-QString BreakWindow1 = QString::fromLatin1(kBreakWindows[0]);
-QString BreakWindow2 = QString::fromLatin1(kBreakWindows[1]);
-QString BreakWindow3 = QString::fromLatin1(kBreakWindows[2]);
-QString WeekPlanFlags = QString::fromLatin1(kWeekPlanWorkdays);
-QString BackupBaseFolder;
+SystemSettingsState& SystemSettings() {
+    static SystemSettingsState state;
+    return state;
+}
 
 namespace {
 
 // A value of fixed width; a longer one is cut to it.
-QString FixedWidth(const SettingsReader& r, const char* key, const char* missing, int width) {
-    return r.Text(QString::fromLatin1(key), QString::fromLatin1(missing)).left(width);
+QString FixedWidth(const SettingsReader& r, const char* key, const QString& missing, int width) {
+    return r.Text(QString::fromLatin1(key), missing).left(width);
 }
 
 void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
+    SystemSettingsState& s = SystemSettings();
     const int from = r.Integer(QStringLiteral("zeitraum_von"), 7);
     const int to = r.Integer(QStringLiteral("zeitraum_bis"), 17);
     // A period that breaks the rule is ignored; the working time falls back to the old one.
     if (from >= 0 && from < 23 && to > 0 && to <= 24 && from < to) {
-        ViewHoursFrom = from * 100;
-        ViewHoursTo = to * 100;
+        s.viewHoursFrom = from * 100;
+        s.viewHoursTo = to * 100;
     }
-    WorkHoursFrom = r.Integer(QStringLiteral("arbzeit_von"), ViewHoursFrom);
-    if (WorkHoursFrom < ViewHoursFrom || WorkHoursFrom > 1199) WorkHoursFrom = ViewHoursFrom;
-    WorkHoursTo = r.Integer(QStringLiteral("arbzeit_bis"), ViewHoursTo);
-    if (WorkHoursTo > ViewHoursTo || WorkHoursTo <= 1200) WorkHoursTo = ViewHoursTo;
-    FullDayHours = r.Decimal(QStringLiteral("ganztags_std"), 8.0);
+    s.workHoursFrom = r.Integer(QStringLiteral("arbzeit_von"), s.viewHoursFrom);
+    if (s.workHoursFrom < s.viewHoursFrom || s.workHoursFrom > 1199) s.workHoursFrom = s.viewHoursFrom;
+    s.workHoursTo = r.Integer(QStringLiteral("arbzeit_bis"), s.viewHoursTo);
+    if (s.workHoursTo > s.viewHoursTo || s.workHoursTo <= 1200) s.workHoursTo = s.viewHoursTo;
+    s.fullDayHours = r.Decimal(QStringLiteral("ganztags_std"), 8.0);
 }
 
 void ApplyOptions(const SettingsReader& r) {
@@ -64,14 +51,16 @@ void ApplyOptions(const SettingsReader& r) {
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
-    ExternalTimeTypeFlags = FixedWidth(r, "extzeitbox", kNoExternalKinds, 12);
+    SystemSettingsState& s = SystemSettings();
+    const SystemSettingsState defaults;
+    s.externalTimeTypeFlags = FixedWidth(r, "extzeitbox", defaults.externalTimeTypeFlags, 12);
     // Vacation and sick leave never count as external working time.
     for (int i : {4, 5})
-        if (i < ExternalTimeTypeFlags.size()) ExternalTimeTypeFlags[i] = u'0';
-    BreakWindow1 = FixedWidth(r, "pausenzeit1", kBreakWindows[0], 16);
-    BreakWindow2 = FixedWidth(r, "pausenzeit2", kBreakWindows[1], 16);
-    BreakWindow3 = FixedWidth(r, "pausenzeit3", kBreakWindows[2], 16);
-    WeekPlanFlags = FixedWidth(r, "wplan_ssf", kWeekPlanWorkdays, 3);
+        if (i < s.externalTimeTypeFlags.size()) s.externalTimeTypeFlags[i] = u'0';
+    s.breakWindow1 = FixedWidth(r, "pausenzeit1", defaults.breakWindow1, 16);
+    s.breakWindow2 = FixedWidth(r, "pausenzeit2", defaults.breakWindow2, 16);
+    s.breakWindow3 = FixedWidth(r, "pausenzeit3", defaults.breakWindow3, 16);
+    s.weekPlanFlags = FixedWidth(r, "wplan_ssf", defaults.weekPlanFlags, 3);
 }
 
 void ApplyBackup(const SettingsReader& r) {
@@ -79,9 +68,9 @@ void ApplyBackup(const SettingsReader& r) {
     b.BackupCBox = r.Switch(QStringLiteral("autobackup"), true);
     if (r.Has(QStringLiteral("autobkp_ordner"))) {
         b.BkpDialogEdit = r.Text(QStringLiteral("autobkp_ordner"));
-        BackupBaseFolder = b.BkpDialogEdit + u'/';
+        SystemSettings().backupBaseFolder = b.BkpDialogEdit + u'/';
     } else {
-        BackupBaseFolder = DataFolder().path;
+        SystemSettings().backupBaseFolder = DataFolder().path;
     }
     b.BkpIntervallCBox = r.Integer(QStringLiteral("autobackupvall"), 0);
     b.AnzBkpOrdnerCBox = r.Integer(QStringLiteral("autobackupordn"), 3);
@@ -134,7 +123,7 @@ void ApplySystemSettings() {
 
     MainState& s = Main();
     s.FirmaSText = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
-    HolidayFlags = HolidayFlagsFromConfig(ZRaum().ZRaumREdit).left(kHolidayFlagCount);
+    PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().ZRaumREdit).left(kHolidayFlagCount);
 
     LoadAppointmentKinds(ZRaum().ZRaumREdit);
     s.UeFarbeColour = ZRaum().KindColour[4];
@@ -175,17 +164,7 @@ void InstallResetWebSettings(std::function<void()> reset) {
 }
 
 void ResetSystemSettingsState() {
-    ViewHoursFrom = 800;
-    ViewHoursTo = 1600;
-    WorkHoursFrom = 800;
-    WorkHoursTo = 1600;
-    FullDayHours = 8.0;
-    ExternalTimeTypeFlags = QString::fromLatin1(kNoExternalKinds);
-    BreakWindow1 = QString::fromLatin1(kBreakWindows[0]);
-    BreakWindow2 = QString::fromLatin1(kBreakWindows[1]);
-    BreakWindow3 = QString::fromLatin1(kBreakWindows[2]);
-    WeekPlanFlags = QString::fromLatin1(kWeekPlanWorkdays);
-    BackupBaseFolder.clear();
+    SystemSettings() = SystemSettingsState{};
     ResetBackupState();
     Run(Applied().ResetMail);
     Run(Applied().ResetPdfUpload);

@@ -6,14 +6,21 @@
 
 class SettingsReader;
 
-// Globals set at every opening from dvconfig.vld.
-extern int ViewHoursFrom, ViewHoursTo;  // display period, hour × 100
-extern int WorkHoursFrom, WorkHoursTo;  // working time, HHMM
-extern double FullDayHours;             // hours counted for a full-day entry
-extern QString ExternalTimeTypeFlags;   // 12 × "0"/"1": kind n counts as external working time
-extern QString BreakWindow1, BreakWindow2, BreakWindow3;  // 16 characters each
-extern QString WeekPlanFlags;                             // 3 × "0"/"1": Saturday, Sunday, holidays
-extern QString BackupBaseFolder;                          // ends with "/"
+// Values set at every opening from dvconfig.vld.
+struct SystemSettingsState {
+    int viewHoursFrom = 800, viewHoursTo = 1600;  // display period, hour × 100
+    int workHoursFrom = 800, workHoursTo = 1600;  // working time, HHMM
+    double fullDayHours = 8.0;                    // hours counted for a full-day entry
+    // 12 × "0"/"1": kind n counts as external working time
+    QString externalTimeTypeFlags = QStringLiteral("000000000000");
+    // 16 characters each: 15 min 08:45-10:30, 60 min 12:00-14:00, 15 min 15:45-16:30, all inactive
+    QString breakWindow1 = QStringLiteral("0001508451030030");
+    QString breakWindow2 = QStringLiteral("0006012001400120");
+    QString breakWindow3 = QStringLiteral("0001515451630030");
+    QString weekPlanFlags = QStringLiteral("000");  // 3 × "0"/"1": Saturday, Sunday, holidays
+    QString backupBaseFolder;                       // ends with "/"
+};
+SystemSettingsState& SystemSettings();
 
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings();

@@ -209,7 +209,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     }
     MaTermin().DayDescriptionKeys = StringList{TickerItems()[item]};
-    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -366,7 +366,7 @@ void PaintPresenceLamp(int r, TColor colour) {
 bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
     View().currentEmployeeKey = key;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     if (CheckAppointmentEditRight(0) != 1) return false;
     const DataFolderCatalogue& cat = Cat();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
@@ -402,7 +402,7 @@ void OpenMonthOverview(int) {
 }
 
 void OpenVacationAccount(int) {
-    PasswordPromptMode = 3;
+    AktPass().promptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
     ShowVacationAccount(View().currentEmployeeKey, 1);
 }
@@ -488,7 +488,7 @@ bool MiniCalendarDays(const Click& c) {
             View().viewMode = 0;
             ShowDay(n - start + 1);
             SetDayMonthNames();
-            if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+            if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
             PaintDayView();

@@ -75,12 +75,12 @@ BarGeometry ComputeBarGeometry() {
     b.G = b.T + 4;
     b.P = b.L + b.W - 10;
     b.M = b.O + (b.P - b.O) / 2;
-    b.H = std::max(1, (ViewHoursTo - ViewHoursFrom) / 100);
+    b.H = std::max(1, (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100);
     b.K = 12 * b.H;
     b.I = std::max(0, (b.W - 194) / b.K);
     b.S = b.I * b.K;
-    b.WS = SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom);
-    b.WE = SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom);
+    b.WS = SlotOf(SystemSettings().workHoursFrom) - SlotOf(SystemSettings().viewHoursFrom);
+    b.WE = SlotOf(SystemSettings().workHoursTo) - SlotOf(SystemSettings().viewHoursFrom);
     return b;
 }
 
@@ -118,7 +118,8 @@ void PaintScale(int mode) {
     c.Font = NormalFont(FrameColour());
     c.PenColor = FrameColour();
     for (int i = 0; i <= b.H; ++i) {
-        c.TextOut(b.O + hour * i - 6, b.G + 4, QString::asprintf("%2i", ViewHoursFrom / 100 + i));
+        c.TextOut(b.O + hour * i - 6, b.G + 4,
+                  QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + i));
         c.Polyline({{b.O + hour * i, b.G + 22}, {b.O + hour * i, b.G + 26}});
         if (i < b.H) c.Polyline({{b.O + hour * i + 6 * b.I, b.G + 22}, {b.O + hour * i + 6 * b.I, b.G + 26}});
     }
@@ -133,7 +134,7 @@ void PaintScale(int mode) {
         R = span.from;
         U = span.to;
         wholeDay = span.wholeDay;
-        if (!NameFeiertagL.isEmpty()) {
+        if (!PublicHolidays().caption.isEmpty()) {
             c.PenColor = clYellow;
             c.Polyline({{b.O - 2, b.G + 32}, {b.O - 2, b.G + 54}, {b.O + 4, b.G + 54}});
             c.PenColor = clGray;
@@ -166,7 +167,7 @@ void PaintScale(int mode) {
     }
     if (!(wholeDay && s.DayIsFree == 1)) {
         for (int i = 0; i <= b.H; ++i) {
-            if (ViewHoursFrom / 100 + i != 12) continue;
+            if (SystemSettings().viewHoursFrom / 100 + i != 12) continue;
             const int x = b.O + hour * i;
             c.PenColor = clGray;
             c.Polyline({{x, b.G + 32}, {x, b.G + 52}});
@@ -182,7 +183,7 @@ void PaintListLines(int mode) {
     const BarGeometry b = ComputeBarGeometry();
     c.PenColor = kLightGrey;
     for (int dy : {18, 36, 54}) c.Polyline({{b.O, b.G + dy}, {b.P, b.G + dy}});
-    if (!NameFeiertagL.isEmpty() && mode != 99) {
+    if (!PublicHolidays().caption.isEmpty() && mode != 99) {
         c.PenColor = clYellow;
         c.Polyline({{b.O - 4, b.G + 4}, {b.O - 4, b.G + 58}, {b.O + 2, b.G + 58}});
         c.SetBrush(clSilver);
@@ -217,7 +218,7 @@ void PaintEntries(int dayViewFlag) {
     TickerHitTables& hits = TickerHits();
     hits = TickerHitTables{};
     const SortedItemList& items = TickerItems();
-    const int base = SlotOf(ViewHoursFrom);
+    const int base = SlotOf(SystemSettings().viewHoursFrom);
     auto xOf = [&](int t) { return b.O + (SlotOf(t) - base) * b.I; };
     int p = 0, morning = 4, afternoon = 4;
     for (int n = 0; n < items.Count(); ++n) {
@@ -229,11 +230,11 @@ void PaintEntries(int dayViewFlag) {
         bool allDay = false;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             allDay = s == 115 && e == 130;
-            if (s == 115) s = WorkHoursFrom;
-            if (e == 130) e = WorkHoursTo;
+            if (s == 115) s = SystemSettings().workHoursFrom;
+            if (e == 130) e = SystemSettings().workHoursTo;
         }
         const KindColours colours = KindColoursOf(kind);
-        const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
+        const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
         if (dayViewFlag == 0) {
             if (View().viewMode == 1) {
                 if (s <= 1000 && e >= 1500) {
@@ -250,16 +251,21 @@ void PaintEntries(int dayViewFlag) {
                 }
             } else if (View().viewMode == 2 && n < 20) {
                 const int cb = Geometry().WeekBarWidth;
-                hits.ItemSpans[n] = {(s - ViewHoursFrom) * cb / range + 1, (e - ViewHoursFrom) * cb / range + 2};
+                hits.ItemSpans[n] = {(s - SystemSettings().viewHoursFrom) * cb / range + 1,
+                                     (e - SystemSettings().viewHoursFrom) * cb / range + 2};
             }
             c.BrushClear = true;
             c.Font = NormalFont(clBlack);
-            if (s < ViewHoursFrom || e <= ViewHoursFrom) c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
-            if (s >= ViewHoursTo || e > ViewHoursTo) c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
+            if (s < SystemSettings().viewHoursFrom || e <= SystemSettings().viewHoursFrom)
+                c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
+            if (s >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo)
+                c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
             c.BrushClear = false;
-            if (s < ViewHoursFrom && ViewHoursFrom < e) s = ViewHoursFrom;
-            if (s < ViewHoursTo && ViewHoursTo < e) e = ViewHoursTo;
-            if (!(s >= ViewHoursFrom && e <= ViewHoursTo)) continue;
+            if (s < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+                s = SystemSettings().viewHoursFrom;
+            if (s < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+                e = SystemSettings().viewHoursTo;
+            if (!(s >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
             const int h = description.isEmpty() ? 8 : 14;
             const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;
             c.SetColour(colours.fill);
@@ -276,7 +282,7 @@ void PaintEntries(int dayViewFlag) {
         } else {
             if (View().viewMode == 0 && n < 20) {
                 const PlannerGeometry& g = Geometry();
-                const int slotCount = std::max(1, SlotOf(ViewHoursTo) - base);
+                const int slotCount = std::max(1, SlotOf(SystemSettings().viewHoursTo) - base);
                 hits.ItemSpans[n] = {(SlotOf(s) - base) * g.DayAreaWidth / slotCount + b.O,
                                      (SlotOf(e) - base) * g.DayAreaWidth / slotCount + b.O};
             }

@@ -33,7 +33,7 @@ int x0() {
 DayGeometry ComputeDayGeometry() {
     PlannerGeometry& g = Geometry();
     DayGeometry d;
-    d.hours = std::max(1, (ViewHoursTo - ViewHoursFrom) / 100);
+    d.hours = std::max(1, (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100);
     int width = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - (Steuer().CBoxNTTicker ? 18 : 8);
     d.w5 = std::max(0, width / (12 * d.hours));
     d.wQ = 3 * d.w5;
@@ -41,8 +41,8 @@ DayGeometry ComputeDayGeometry() {
     g.DaySlotWidth = d.w5;
     g.DayAreaWidth = d.w5 * 12 * d.hours;
     g.NextDayColumnLeft = x0() + g.DayAreaWidth + 12;
-    d.ws = SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom);
-    d.we = SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom);
+    d.ws = SlotOf(SystemSettings().workHoursFrom) - SlotOf(SystemSettings().viewHoursFrom);
+    d.we = SlotOf(SystemSettings().workHoursTo) - SlotOf(SystemSettings().viewHoursFrom);
     return d;
 }
 
@@ -52,7 +52,7 @@ void PaintHourCaptions(const DayGeometry& d) {
     Canvas& c = ViewCanvas();
     for (int h = 0; h <= d.hours; ++h) {
         const int x = x0() + h * d.wH;
-        const QString text = QString::asprintf("%2i", ViewHoursFrom / 100 + h);
+        const QString text = QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + h);
         c.BrushClear = true;
         c.Font = NormalFont(FrameColour());
         c.TextOut(x - 6, WindowLayout().gridRowsTop - 16, text);
@@ -95,7 +95,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     const int a = span.from, b = span.to;
     const bool wholeDay = span.wholeDay;
 
-    if (!NameFeiertagL.isEmpty()) {
+    if (!PublicHolidays().caption.isEmpty()) {
         c.PenColor = clYellow;
         c.Polyline({{x - 2, y - 4}, {x - 2, y + 18}, {x + 4, y + 18}});
         s.DayIsHoliday = 1;
@@ -147,7 +147,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     if (pass == DayRowPass::AllRows) PaintCoreTimeLines(y - 8, y + 24, d);
     if (!(wholeDay && pa == 1)) {
         for (int h = 0; h <= d.hours; ++h) {
-            if (ViewHoursFrom / 100 + h != 12) continue;
+            if (SystemSettings().viewHoursFrom / 100 + h != 12) continue;
             const int xh = x + h * d.wH;
             c.PenColor = clGray;
             c.Polyline({{xh, y - 4}, {xh, y + 16}});
@@ -215,8 +215,9 @@ void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
 }
 
 int TimeMarkerX() {
-    return static_cast<int>(static_cast<double>(Planner().NowHundredths - ViewHoursFrom) /
-                                (ViewHoursTo - ViewHoursFrom) * Geometry().DayAreaWidth +
+    return static_cast<int>(static_cast<double>(Planner().NowHundredths - SystemSettings().viewHoursFrom) /
+                                (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) *
+                                Geometry().DayAreaWidth +
                             x0());
 }
 
@@ -225,7 +226,8 @@ void PaintTimeMarker(int rows, DayRowPass pass) {
     const QTime now = Clock::Now().time();
     PlannerState& s = Planner();
     s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
-    if (s.NowHundredths < ViewHoursFrom || s.NowHundredths > ViewHoursTo) return;
+    if (s.NowHundredths < SystemSettings().viewHoursFrom || s.NowHundredths > SystemSettings().viewHoursTo)
+        return;
     const int xn = TimeMarkerX();
     const int yb = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows;
     // The row repaint starts below the header and erases 4 pixels further down.
@@ -245,9 +247,9 @@ void PaintTimeMarker(int rows, DayRowPass pass) {
 }
 
 FreeSpan FreeSpanOf(QChar plan, int w) {
-    const int noon = (12 - ViewHoursFrom / 100) * 12 * w;
-    const int ws = (SlotOf(WorkHoursFrom) - SlotOf(ViewHoursFrom)) * w;
-    const int we = (SlotOf(WorkHoursTo) - SlotOf(ViewHoursFrom)) * w;
+    const int noon = (12 - SystemSettings().viewHoursFrom / 100) * 12 * w;
+    const int ws = (SlotOf(SystemSettings().workHoursFrom) - SlotOf(SystemSettings().viewHoursFrom)) * w;
+    const int we = (SlotOf(SystemSettings().workHoursTo) - SlotOf(SystemSettings().viewHoursFrom)) * w;
     if (plan == u'2') return {noon + 3, we + 1, false};
     if (plan == u'3') return {ws, noon, false};
     if (plan == u'4') return {ws, we + 1, true};
@@ -262,7 +264,7 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
     const int y = WindowLayout().gridRowsTop + rowOffset;
-    const int base = SlotOf(ViewHoursFrom);
+    const int base = SlotOf(SystemSettings().viewHoursFrom);
     auto xOf = [&](int t) { return x0() + (SlotOf(t) - base) * w5; };
     const bool descriptions = Steuer().CBoxTBes;
     int s = 0;
@@ -275,26 +277,29 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
         const QChar kind = item.size() > 9 ? item[9] : QChar();
         const QString description = item.mid(10, 70);
         if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (v == 115) v = WorkHoursFrom;
-            if (e == 130) e = WorkHoursTo;
+            if (v == 115) v = SystemSettings().workHoursFrom;
+            if (e == 130) e = SystemSettings().workHoursTo;
         }
         c.SetBrush(clSilver);
         c.Font = NormalFont(clBlack);
-        if (e <= ViewHoursFrom || (v < ViewHoursFrom && ViewHoursFrom < e)) {
+        if (e <= SystemSettings().viewHoursFrom ||
+            (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
             c.TextOut(x0() - 8, y + 3, QStringLiteral("<"));
             RecordStep('j', x0() - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                        QStringLiteral("<"));
         }
-        if (v >= ViewHoursTo || e > ViewHoursTo) {
+        if (v >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo) {
             c.TextOut(x0() + g.DayAreaWidth + 2, y + 3, QStringLiteral(">"));
             RecordStep('j', x0() + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
                        kUnusedField, QStringLiteral(">"));
         }
-        if (v < ViewHoursFrom && ViewHoursFrom < e) v = ViewHoursFrom;
-        if (v < ViewHoursTo && ViewHoursTo < e) e = ViewHoursTo;
+        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+            v = SystemSettings().viewHoursFrom;
+        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+            e = SystemSettings().viewHoursTo;
         const KindColours colours = KindColoursOf(kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
-        if (!(v >= ViewHoursFrom && e <= ViewHoursTo)) continue;
+        if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
 
         const int xs = xOf(v), xe = xOf(e);
         c.SetColour(colours.fill);

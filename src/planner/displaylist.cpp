@@ -1,7 +1,9 @@
 #include "planner/displaylist.h"
 
-int DisplayListRecording = 0;
-QString PreviewPageCaption;
+DisplayListState& DisplayList() {
+    static DisplayListState state;
+    return state;
+}
 
 StringList& UeKooREdit() {
     static StringList lines;
@@ -15,15 +17,15 @@ QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1,
 }
 
 void RecordStep(char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
-    if (DisplayListRecording != 1) return;
+    if (DisplayList().recording != 1) return;
     UeKooREdit().Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
 }
 
 void RecordDisplayList(const std::function<void()>& paintCurrentView) {
     UeKooREdit().Clear();
-    DisplayListRecording = 1;
+    DisplayList().recording = 1;
     paintCurrentView();
-    DisplayListRecording = 0;
+    DisplayList().recording = 0;
 }
 
 bool ParseDisplayListLine(const QString& line, DisplayRecord& record, int maxText) {

@@ -9,10 +9,13 @@
 
 #include "core/stringlist.h"
 
-// 1 while a recording paint runs.
-extern int DisplayListRecording;
-// " %i von %i " of the last paint of any view.
-extern QString PreviewPageCaption;
+struct DisplayListState {
+    // 1 while a recording paint runs.
+    int recording = 0;
+    // " %i von %i " of the last paint of any view.
+    QString pageCaption;
+};
+DisplayListState& DisplayList();
 // The recorded lines (the print preview's hidden list UeKooREdit).
 StringList& UeKooREdit();
 

@@ -82,7 +82,7 @@ void Clear() {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
 }
 
 int WeekdayOfShownMonthDay(int day) {
@@ -242,7 +242,8 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
                 t.TickerYear = View().shownYear;
             }
             ClearHolidayName();
-            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1) NameFeiertagL = QStringLiteral("dummy");
+            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1)
+                PublicHolidays().caption = QStringLiteral("dummy");
             if (WindowLayout().tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
                 Main().shownMonth.DayWeekday = Main().shownMonth.DayWeekday % 7 + 1;

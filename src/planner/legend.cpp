@@ -82,7 +82,8 @@ void StepDepartment(bool forward) {
     const int n = static_cast<int>(f.AbtCBox.size());
     int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
     // "keine" is offered only while somebody has no department.
-    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && DepartmentsExist == 0) i = StepSelection(i, n, forward);
+    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && MaTelef().departmentsExist == 0)
+        i = StepSelection(i, n, forward);
     f.AbtCBoxIndex = i;
     AbtCBoxChange();
     ApplyEmployeeFilter();

@@ -63,7 +63,7 @@ void MoveToNewDay(const QDateTime& now) {
     View().shownMonth = View().todayMonth;
     View().shownYear = View().todayYear;
 
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
     PaintMiniCalendar();
     RepaintByViewMode();
     // The day's names and the date captions (the installed updater).

@@ -294,7 +294,7 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
                 c.FillRect(left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
                 RecordStep('d', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
                            kUnusedField, kNoText);
-                if (SchoolHolidayTestedDay == SchoolHolidayTestedEnd || t == 4) {
+                if (LastSchoolHolidayTest().testedDay == LastSchoolHolidayTest().testedEnd || t == 4) {
                     c.SetColour(clSilver);
                     c.FillRect(x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
                     RecordStep('l', x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop,
@@ -454,8 +454,8 @@ void PaintMonthRow(int o, int b, int d) {
         const QChar marker = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (kind == u'G' || kind == u'K' || kind == u'U') {
-            if (start == 115) start = ViewHoursFrom;
-            if (end == 130) end = ViewHoursTo;
+            if (start == 115) start = SystemSettings().viewHoursFrom;
+            if (end == 130) end = SystemSettings().viewHoursTo;
         }
         int dx = 0, width = cw / 2 - 1, offset = 0;
         bool full = false;

@@ -15,15 +15,12 @@
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 
-int MainPaintSuppressed = 0;
-
 TickerState& Ticker() {
     static TickerState state;
     return state;
 }
 void ResetTickerState() {
     Ticker() = TickerState{};
-    MainPaintSuppressed = 0;
 }
 
 namespace {
@@ -39,7 +36,7 @@ void ToNextMonth() {
 }
 
 void ClearHolidayLabel() {
-    if (!NameFeiertagL.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
 }
 
 void SilverStripLeftOfCaption() {
@@ -82,11 +79,11 @@ int FirstDayOfRow(int r) {
 // The view of View().viewMode with the paging buttons set afterwards.
 void RepaintPage() {
     MainState& m = Main();
-    MainPaintSuppressed = 1;
+    Ticker().mainPaintSuppressed = 1;
     RepaintByViewMode();
     if (View().currentPage == 1) m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
     if (m.ShownEmployees.Count() < View().currentPage * View().rowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
-    MainPaintSuppressed = 0;
+    Ticker().mainPaintSuppressed = 0;
     ShowMainStatus();
 }
 

@@ -14,13 +14,12 @@ struct TickerState {
     QString StaticText1;     // key of the employee the strip shows
     QString NameSText;       // day view: hovered employee
     int PaintDayBarMode = 99;  // last mode handed to the day bar
+    // 1 while a paging operation repaints, so that the window's paint handler
+    // does not paint the view a second time.
+    int mainPaintSuppressed = 0;
 };
 TickerState& Ticker();
 void ResetTickerState();
-
-// 1 while a paging operation repaints, so that the window's paint handler
-// does not paint the view a second time.
-extern int MainPaintSuppressed;
 
 void JahrM_SBtnClick();
 void JahrP_SBtnClick();

@@ -62,8 +62,8 @@ void PaintDayMarks(int mode, int x, const QString& key, int y) {
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
         if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (s == 115) s = ViewHoursFrom;
-            if (e == 130) e = ViewHoursTo;
+            if (s == 115) s = SystemSettings().viewHoursFrom;
+            if (e == 130) e = SystemSettings().viewHoursTo;
         }
         c.SetBrush(clSilver);
         int offset = 0, width = 6, f = 0;

@@ -58,7 +58,7 @@ void RepaintRows() {
 // The day's whole line in the shown month's list; none when the day has no line.
 std::optional<QString> DayLine() {
     const StringList& entries = Main().MonthEntries;
-    const int i = entries.IndexOfName(DayEntryKey);
+    const int i = entries.IndexOfName(TermNeu().dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];
 }
@@ -131,20 +131,20 @@ std::optional<QString> OpenQuickAction() {
         RefreshMonthViewRows();
         Notify(QuickRepaint::VacationOnlyOff);
     }
-    DayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
     return DayLine();
 }
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
 void FinishQuickAction(bool stored) {
-    if (stored && QuickActionReloadState != 2) {
+    if (stored && TermNeu().monthReloadState != 2) {
         PaintAppointmentCells();
         Notify(QuickRepaint::Cell);
     }
-    if (QuickActionReloadState == 2) {
+    if (TermNeu().monthReloadState == 2) {
         RepaintRows();
-        QuickActionReloadState = 0;
+        TermNeu().monthReloadState = 0;
     }
 }
 
@@ -159,10 +159,10 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
     }
     if (DayLine() == remembered) return true;
     lock.Release();
-    QuickActionReloadState = 1;
+    TermNeu().monthReloadState = 1;
     ShowNotice(kDayChanged);
     RepaintRows();
-    QuickActionReloadState = 0;
+    TermNeu().monthReloadState = 0;
     return false;
 }
 
@@ -170,7 +170,7 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
 DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
     DayChange change;
-    change.key = DayEntryKey;
+    change.key = TermNeu().dayEntryKey;
     change.writer = writer;
     change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
@@ -218,7 +218,7 @@ void QuickFullDayEntry() {
     const bool removal = shape == 1;
     const QString& quickKind = Planner().QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
-    PasswordPromptMode = PromptModeForKind(kind);
+    AktPass().promptMode = PromptModeForKind(kind);
     QuickDayLock lock;
     if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
@@ -241,10 +241,10 @@ void ToggleSickDay() {
         FinishQuickAction(false);
         return;
     }
-    PasswordPromptMode = 1;
+    AktPass().promptMode = 1;
     QuickDayLock lock;
     const bool taken = lock.Take(DayWriter::Paste);
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     if (!taken) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
 
@@ -283,7 +283,7 @@ void PasteClipboardAppointment(PasteMode mode) {
         FinishQuickAction(false);
         return;
     }
-    PasswordPromptMode = PromptModeForKind(item.kind);
+    AktPass().promptMode = PromptModeForKind(item.kind);
     QuickDayLock lock;
     if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;

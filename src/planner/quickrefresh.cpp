@@ -26,8 +26,8 @@ namespace {
 // A repaint is no view paint: the display list keeps the last view's steps.
 class NoRecording {
   public:
-    NoRecording() : saved_(DisplayListRecording) { DisplayListRecording = 0; }
-    ~NoRecording() { DisplayListRecording = saved_; }
+    NoRecording() : saved_(DisplayList().recording) { DisplayList().recording = 0; }
+    ~NoRecording() { DisplayList().recording = saved_; }
     NoRecording(const NoRecording&) = delete;
     NoRecording& operator=(const NoRecording&) = delete;
 
@@ -115,7 +115,8 @@ void PaintDayCell() {
     PaintCoreTimeLines(y - 9, y + 18, d);
 
     const bool today = View().shownYear == View().todayYear && View().shownMonth == View().todayMonth && View().shownDay == View().todayDay;
-    if (today && ViewHoursFrom <= s.NowHundredths && s.NowHundredths <= ViewHoursTo) {
+    if (today && SystemSettings().viewHoursFrom <= s.NowHundredths &&
+        s.NowHundredths <= SystemSettings().viewHoursTo) {
         const int xn = TimeMarkerX();
         c.SetColour(clSilver);
         c.Rectangle(xn - 2, y - 9, xn + 2, y + 18);

@@ -81,7 +81,7 @@ void PaintViewTitle(const QString& title) {
 void UpdatePageState() {
     MainState& m = Main();
     Planner().SeiteSText = PageCaption();
-    PreviewPageCaption = Planner().SeiteSText;
+    DisplayList().pageCaption = Planner().SeiteSText;
     m.NextSBtnEnabled = m.EndeSBtnEnabled = View().currentPage * View().rowsPerPage < m.ShownEmployees.Count();
 }
 

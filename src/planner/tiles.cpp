@@ -138,7 +138,7 @@ void BuildGradientBitmaps() {
     t.TickerEdgeBitmap = Make("TickerEdgeBitmap", GradientImage(12, bevel.height() - 4, top, clSilver));
 
     // Whole five-minute slots of the displayed period.
-    const int slotCount = (ViewHoursTo - ViewHoursFrom) / 100 * 12;
+    const int slotCount = (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100 * 12;
     int barWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - 8;
     if (slotCount > 0) barWidth -= barWidth % slotCount;
     t.DayBarBitmap =

@@ -61,8 +61,9 @@ int AddOneTimeLines(const QString& employee, const QDate& today, StringList& lin
         if (!Wanted(item.kind)) continue;
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             // A whole day is reminded as the day view's hour range.
-            lines.Add(ReminderLine(item.kind, TwoDigits(ViewHoursFrom / 100), QStringLiteral("00"),
-                                   TwoDigits(ViewHoursTo / 100), QStringLiteral("00"), item.description));
+            lines.Add(ReminderLine(item.kind, TwoDigits(SystemSettings().viewHoursFrom / 100),
+                                   QStringLiteral("00"), TwoDigits(SystemSettings().viewHoursTo / 100),
+                                   QStringLiteral("00"), item.description));
         } else {
             lines.Add(ReminderLine(item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
                                    item.to.mid(2, 2), item.description));

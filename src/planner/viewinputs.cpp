@@ -61,7 +61,9 @@ QString WorkstationEmployee() {
 }
 
 int WeekPlanApplies(int d, int h) {
-    auto off = [](int i) { return i < WeekPlanFlags.size() && WeekPlanFlags[i] == u'0'; };
+    auto off = [](int i) {
+        return i < SystemSettings().weekPlanFlags.size() && SystemSettings().weekPlanFlags[i] == u'0';
+    };
     if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
     return 1;
 }

@@ -63,7 +63,8 @@ bool Inside(int k) {
     return k >= g.WeekFirstColumn - 1 && k < g.WeekEndColumn;
 }
 int NoonOffset() {
-    return BarWidth() * (1200 - ViewHoursFrom) / std::max(1, ViewHoursTo - ViewHoursFrom);
+    return BarWidth() * (1200 - SystemSettings().viewHoursFrom) /
+           std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
 }
 
 int TextWidthOf(const CanvasFont& font, const QString& text) {
@@ -156,9 +157,10 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
             c.TextOut(tx, labelY, label);
             RecordStep('i', left, y + 2, right, y + 17, kUnusedField, kUnusedField, label);
         };
-        const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
+        const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
         if (planChar == u'2') {
-            const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < (9 - (1200 - ViewHoursFrom) / range) * cb;
+            const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) <
+                              (9 - (1200 - SystemSettings().viewHoursFrom) / range) * cb;
             block(cx + nx + 3, cx + cb, cx + nx + 6, wide ? QStringLiteral("frei") : QStringLiteral("fr"));
         } else if (planChar == u'3') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < nx - 1;
@@ -264,8 +266,8 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     const int column =
         day - Main().shownMonth.Rows[g.WeekRow][1] + std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
     const int cx = x0() + column * ColumnWidth();
-    const int range = std::max(1, ViewHoursTo - ViewHoursFrom);
-    auto xOf = [&](int t) { return cx + (t - ViewHoursFrom) * cb / range; };
+    const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+    auto xOf = [&](int t) { return cx + (t - SystemSettings().viewHoursFrom) * cb / range; };
     const bool descriptions = Steuer().CBoxWBes;
     int s = 0;
     const SortedItemList& items = Planner().TermineListBox;
@@ -276,24 +278,27 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         const QString description = item.mid(12, 68);
         if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (v == 115) v = WorkHoursFrom;
-            if (e == 130) e = WorkHoursTo;
+            if (v == 115) v = SystemSettings().workHoursFrom;
+            if (e == 130) e = SystemSettings().workHoursTo;
         }
         c.SetBrush(clSilver);
         c.PenColor = clBlack;
-        if (e <= ViewHoursFrom || (v < ViewHoursFrom && ViewHoursFrom < e)) {
+        if (e <= SystemSettings().viewHoursFrom ||
+            (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
             c.Ellipse(cx - 2, y + 15, cx + 1, y + 18);
             RecordStep('l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
-        if (v >= ViewHoursTo || e > ViewHoursTo) {
+        if (v >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo) {
             c.Ellipse(cx + cb - 2, y + 15, cx + cb + 1, y + 18);
             RecordStep('l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
-        if (v < ViewHoursFrom && ViewHoursFrom < e) v = ViewHoursFrom;
-        if (v < ViewHoursTo && ViewHoursTo < e) e = ViewHoursTo;
+        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
+            v = SystemSettings().viewHoursFrom;
+        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
+            e = SystemSettings().viewHoursTo;
         const KindColours colours = KindColoursOf(kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
-        if (!(v >= ViewHoursFrom && e <= ViewHoursTo)) continue;
+        if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
         if (v - e <= 5) e += 10;
         const int xs = xOf(v), xe = xOf(e);
         c.SetColour(colours.fill);
@@ -372,7 +377,8 @@ void PaintWeekViewOnCanvas() {
     c.Polyline({{left - 2, top}, {right + 2, top}, {right + 2, bottom + 1}, {left - 2, bottom + 1}, {left - 2, top}});
     RecordStep('e', left - 2, top, right + 2, bottom + 1, kUnusedField, kUnusedField, kNoText);
 
-    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", ViewHoursFrom / 100, ViewHoursTo / 100);
+    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", SystemSettings().viewHoursFrom / 100,
+                                             SystemSettings().viewHoursTo / 100);
     c.SetBrush(clSilver);
     c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
     c.TextOut(x0() + 8, bottom + 3, period);

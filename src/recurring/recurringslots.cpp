@@ -3,8 +3,10 @@
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
 
-QVector<RecurringSlot> RecurringSlots;
-int RecurringSlotCount = 0;
+RecurringSlotState& LoadedRecurringSlots() {
+    static RecurringSlotState state;
+    return state;
+}
 
 namespace {
 
@@ -48,8 +50,9 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
 void LoadRecurringSlots(const QString& employeeKey) {
     const StringList& list = WdhTermin().RecurringList;
     const int i = list.IndexOfName(employeeKey);
-    RecurringSlots = i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
-    RecurringSlotCount = static_cast<int>(RecurringSlots.size());
+    LoadedRecurringSlots().entries =
+        i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
+    LoadedRecurringSlots().count = static_cast<int>(LoadedRecurringSlots().entries.size());
 }
 
 bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
@@ -60,10 +63,10 @@ bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKe
 }
 
 void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items) {
-    if (RecurringSlots.isEmpty()) return;
+    if (LoadedRecurringSlots().entries.isEmpty()) return;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
-    for (int i = 0; i < RecurringSlots.size(); ++i) {
-        const RecurringSlot& s = RecurringSlots[i];
+    for (int i = 0; i < LoadedRecurringSlots().entries.size(); ++i) {
+        const RecurringSlot& s = LoadedRecurringSlots().entries[i];
         if (!SlotFallsOn(s, i, employeeKey, day)) continue;
         items.append(s.FromHour + s.FromMinute + s.ToHour + s.ToMinute + s.RuleLetter + s.RuleParams +
                      s.TypeLetter + s.Description);

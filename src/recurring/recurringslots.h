@@ -25,9 +25,12 @@ struct RecurringSlot {
 // by position without checks: a broken period simply never matches.
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
 
-// The slots of the employee last loaded; RecurringSlotCount == RecurringSlots.size().
-extern QVector<RecurringSlot> RecurringSlots;
-extern int RecurringSlotCount;
+// The slots of the employee last loaded; count == entries.size().
+struct RecurringSlotState {
+    QVector<RecurringSlot> entries;
+    int count = 0;
+};
+RecurringSlotState& LoadedRecurringSlots();
 
 // Fills the slots from the employee's entry line in the recurring list.
 void LoadRecurringSlots(const QString& employeeKey);

@@ -95,7 +95,8 @@ void LockSystemPages() {
 }
 
 void GrantVacationAccountsButton() {
-    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] = EnteredPassword == VacationAdminPasswordBuffer;
+    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
+        AktPass().enteredPassword == AktPass().vacationAdminPassword;
 }
 
 void PruefenBtnClick(int page) {
@@ -133,14 +134,14 @@ void PruefenBtnClick(int page) {
         return;
     }
     const StringList& roles = AktPass().AktPassREdit;
-    VacationAdminPasswordBuffer = ReadRolePassword(roles, kVacationAdminRole);
-    const bool vacation = typed == VacationAdminPasswordBuffer;
+    AktPass().vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
+    const bool vacation = typed == AktPass().vacationAdminPassword;
     if (vacation) UnlockOnly(Index(AdminButton::ChgRestUrlBtn));
-    TimeAdminPasswordBuffer = ReadRolePassword(roles, kTimeAdminRole);
-    const bool time = typed == TimeAdminPasswordBuffer;
+    AktPass().timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
+    const bool time = typed == AktPass().timeAdminPassword;
     if (time) {
         UnlockOnly(Index(AdminButton::ChgZeiterfassBtn));
-        VacationAdminPasswordBuffer.clear();
+        AktPass().vacationAdminPassword.clear();
     }
     if (!vacation && !time) {
         s.ErrLabel = QStringLiteral("Admin-Passwort nicht richtig");

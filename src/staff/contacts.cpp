@@ -15,8 +15,6 @@
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"
 
-int DepartmentsExist = 0;
-
 namespace {
 
 const QString kWhiteName = QStringLiteral("clWhite");
@@ -70,7 +68,6 @@ MaTelefState& MaTelef() {
 
 void ResetMaTelefState() {
     MaTelef() = MaTelefState{};
-    DepartmentsExist = 0;
 }
 
 void BuildEmployeeColours() {
@@ -219,7 +216,7 @@ int MaTelefSave() {
         for (int i = 0; i < s.EditDepartments.Count() && !used; ++i)
             used = s.EditDepartments[i].contains(u'=') && s.EditDepartments.ValueFromIndex(i) == department;
         if (department == kNoDepartment) {
-            DepartmentsExist = used ? 1 : 0;
+            MaTelef().departmentsExist = used ? 1 : 0;
         } else if (!used) {
             ShowMessageDialog(
                 QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
@@ -285,7 +282,7 @@ void ReloadDepartmentLists() {
     PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
         if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
-            DepartmentsExist = 1;
+            MaTelef().departmentsExist = 1;
             break;
         }
     }

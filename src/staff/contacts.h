@@ -33,13 +33,13 @@ struct MaTelefState {
     bool EmployeeChosen = false;
     int Changed = 0;
     bool CaptionChanged = false;
+
+    // 1 when at least one employee belongs to "keine".
+    int departmentsExist = 0;
 };
 
 MaTelefState& MaTelef();
 void ResetMaTelefState();
-
-// 1 when at least one employee belongs to "keine".
-extern int DepartmentsExist;
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
 void BuildEmployeeColours();

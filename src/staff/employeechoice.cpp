@@ -81,7 +81,7 @@ void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
         return;
     }
     st.MaNameSText = key;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     if (AskForRolePassword(key) != 1) {
         st.MaNameSText.clear();
         st.ViewMaNameSText.clear();

@@ -11,15 +11,6 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 
-QString EnteredPassword = kNoPasswordMarker;
-QString EmployeePasswordBuffer;
-QString AppointmentAdminPasswordBuffer;
-QString SickAdminPasswordBuffer;
-QString VacationAdminPasswordBuffer;
-QString TimeAdminPasswordBuffer;
-int PasswordPromptMode = 0;
-int EditRightGranted = 0;
-
 namespace {
 
 std::function<void()>& promptShower() {
@@ -39,8 +30,8 @@ bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty(
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
 bool AcceptedWithoutPrompt(int mode) {
-    const bool employeeFree = (mode == 0 || mode == 3) && EmployeePasswordBuffer == kNoPasswordMarker;
-    return employeeFree || PromptModeAccepts(mode, EnteredPassword);
+    const bool employeeFree = (mode == 0 || mode == 3) && AktPass().employeePassword == kNoPasswordMarker;
+    return employeeFree || PromptModeAccepts(mode, AktPass().enteredPassword);
 }
 
 // A stored password as typed: the marker as it is, anything else unscrambled.
@@ -59,13 +50,14 @@ void RepaintDayOrWeekView() {
 // administrator's password is accepted.
 bool AcceptedByAnyLine() {
     const StringList& lines = AktPass().AktPassREdit;
-    AppointmentAdminPasswordBuffer = ReadRolePassword(lines, kAppointmentAdminRole);
-    VacationAdminPasswordBuffer = ReadRolePassword(lines, kVacationAdminRole);
+    AktPass().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    AktPass().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
-        EmployeePasswordBuffer = ReadStoredPassword(lines, lines.Name(i));
-        if (EnteredPassword == EmployeePasswordBuffer || EnteredPassword == kNoPasswordMarker ||
-            Equal(AppointmentAdminPasswordBuffer, EnteredPassword) ||
-            Equal(VacationAdminPasswordBuffer, EnteredPassword))
+        AktPass().employeePassword = ReadStoredPassword(lines, lines.Name(i));
+        if (AktPass().enteredPassword == AktPass().employeePassword ||
+            AktPass().enteredPassword == kNoPasswordMarker ||
+            Equal(AktPass().appointmentAdminPassword, AktPass().enteredPassword) ||
+            Equal(AktPass().vacationAdminPassword, AktPass().enteredPassword))
             return true;
     }
     return false;
@@ -126,32 +118,29 @@ AktPassState& AktPass() {
 
 void ResetAktPassState() {
     AktPass() = AktPassState{};
-    EnteredPassword = kNoPasswordMarker;
-    EmployeePasswordBuffer.clear();
-    AppointmentAdminPasswordBuffer.clear();
-    SickAdminPasswordBuffer.clear();
-    VacationAdminPasswordBuffer.clear();
-    TimeAdminPasswordBuffer.clear();
-    PasswordPromptMode = 0;
-    EditRightGranted = 0;
 }
 
 void FillPasswordBuffers(const QString& employeeKey) {
     const StringList& lines = AktPass().AktPassREdit;
-    EmployeePasswordBuffer = ReadStoredPassword(lines, employeeKey);
-    AppointmentAdminPasswordBuffer = ReadRolePassword(lines, kAppointmentAdminRole);
-    SickAdminPasswordBuffer = ReadRolePassword(lines, kSickAdminRole);
-    VacationAdminPasswordBuffer = ReadRolePassword(lines, kVacationAdminRole);
-    TimeAdminPasswordBuffer = ReadRolePassword(lines, kTimeAdminRole);
+    AktPass().employeePassword = ReadStoredPassword(lines, employeeKey);
+    AktPass().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    AktPass().sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
+    AktPass().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
+    AktPass().timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
 }
 
 bool PromptModeAccepts(int mode, const QString& text) {
     switch (mode) {
-    case 0: return Equal(EmployeePasswordBuffer, text) || Equal(AppointmentAdminPasswordBuffer, text);
-    case 1: return Equal(SickAdminPasswordBuffer, text);
-    case 2: return Equal(VacationAdminPasswordBuffer, text);
-    case 3: return Equal(EmployeePasswordBuffer, text) || Equal(VacationAdminPasswordBuffer, text);
-    default: return false;
+        case 0:
+            return Equal(AktPass().employeePassword, text) || Equal(AktPass().appointmentAdminPassword, text);
+        case 1:
+            return Equal(AktPass().sickAdminPassword, text);
+        case 2:
+            return Equal(AktPass().vacationAdminPassword, text);
+        case 3:
+            return Equal(AktPass().employeePassword, text) || Equal(AktPass().vacationAdminPassword, text);
+        default:
+            return false;
     }
 }
 
@@ -159,43 +148,45 @@ int EmployeeHasNoPassword(const QString& key) {
     const StringList& lines = AktPass().AktPassREdit;
     if (lines.IndexOfName(key) < 0) return 0;
     const QString stored = ReadStoredPassword(lines, key);
-    return stored == kNoPasswordMarker || stored == EnteredPassword ? 1 : 0;
+    return stored == kNoPasswordMarker || stored == AktPass().enteredPassword ? 1 : 0;
 }
 
 bool PromptCheck(const QString& typed) {
     AktPassState& s = AktPass();
     if (typed.isEmpty()) {
-        EditRightGranted = 0;
+        AktPass().editRightGranted = 0;
         s.ErrLabel = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
-    EnteredPassword = typed.left(kPasswordLength);
+    AktPass().enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
-        if (!PromptModeAccepts(PasswordPromptMode, EnteredPassword)) {
-            EditRightGranted = 0;
+        if (!PromptModeAccepts(AktPass().promptMode, AktPass().enteredPassword)) {
+            AktPass().editRightGranted = 0;
             s.ErrLabel = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
-        EditRightGranted = 1;
+        AktPass().editRightGranted = 1;
     } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
-        EditRightGranted = 0;
+        AktPass().editRightGranted = 0;
         if (!AcceptedByAnyLine()) {
             s.ErrLabel = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
-            EnteredPassword = kNoPasswordMarker;
+            AktPass().enteredPassword = kNoPasswordMarker;
             return false;
         }
-        EditRightGranted = 1;
+        AktPass().editRightGranted = 1;
         RepaintDayOrWeekView();
     }
     s.ErrLabel.clear();
     return true;
 }
 
-void PromptCancel() { EditRightGranted = 0; }
+void PromptCancel() {
+    AktPass().editRightGranted = 0;
+}
 
 void PromptReset() {
-    if (EnteredPassword == kNoPasswordMarker) return;
-    EnteredPassword = kNoPasswordMarker;
+    if (AktPass().enteredPassword == kNoPasswordMarker) return;
+    AktPass().enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView();
     EmptyAppointmentClipboard();
 }
@@ -214,12 +205,12 @@ void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::m
 
 int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     AktPassState& s = AktPass();
-    EditRightGranted = 0;
+    AktPass().editRightGranted = 0;
     if (s.AktPassREdit.IsEmpty()) return 0;
     FillPasswordBuffers(employeeKey);
-    const int mode = PasswordPromptMode;
+    const int mode = AktPass().promptMode;
     if (AcceptedWithoutPrompt(mode)) {
-        EditRightGranted = 1;
+        AktPass().editRightGranted = 1;
         return 1;
     }
     if ((mode == 0 || mode == 2) && s.purpose == PasswordPromptPurpose::Probe) return 0;
@@ -237,7 +228,7 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     if (promptShower()) promptShower()();
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
-    return EditRightGranted;
+    return AktPass().editRightGranted;
 }
 
 void ReloadPasswordLines() {

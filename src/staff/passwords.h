@@ -57,18 +57,20 @@ struct AktPassState {
     bool StaticText1Visible = true;
     bool InfoImageVisible = false;
     QString ErrLabel;
+    // The password entered last (the marker until one was entered) and the
+    // stored passwords that the prompt compares it with.
+    QString enteredPassword = kNoPasswordMarker;
+    QString employeePassword;
+    QString appointmentAdminPassword;
+    QString sickAdminPassword;
+    QString vacationAdminPassword;
+    QString timeAdminPassword;
+    // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
+    int promptMode = 0;
+    int editRightGranted = 0;
 };
 AktPassState& AktPass();
 void ResetAktPassState();
-
-extern QString EnteredPassword;
-extern QString EmployeePasswordBuffer;
-extern QString AppointmentAdminPasswordBuffer;
-extern QString SickAdminPasswordBuffer;
-extern QString VacationAdminPasswordBuffer;
-extern QString TimeAdminPasswordBuffer;
-extern int PasswordPromptMode;  // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
-extern int EditRightGranted;
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.
@@ -92,7 +94,7 @@ QString PromptInfoText();
 void InstallPasswordPrompt(std::function<void()> show);
 
 // The password part of the edit-right check for the employee key: fills the
-// buffers by PasswordPromptMode, grants without asking when no password is
+// buffers by AktPass().promptMode, grants without asking when no password is
 // needed or the one entered last fits, else shows the prompt (kindName names
-// the administrator of modes 1 and 2). Returns EditRightGranted.
+// the administrator of modes 1 and 2). Returns AktPass().editRightGranted.
 int AskForRolePassword(const QString& employeeKey, const QString& kindName = QString());

@@ -36,6 +36,6 @@ void InstallStaffPollSteps() {
 
 void DropFolderStateOfLaterUnits() {
     ResetMaFilterState();
-    DepartmentsExist = 0;
+    MaTelef().departmentsExist = 0;
     ResetTickCounters();
 }

@@ -165,7 +165,7 @@ int UrlAntragBtnClick(const std::function<void()>& showRequest) {
                           kChooseEmployeeFirst);
         return 0;
     }
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     if (AskForRolePassword(key) != 1) return 0;
     showRequest();
     return 1;

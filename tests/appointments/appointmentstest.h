@@ -80,7 +80,7 @@ class AppointmentStore : public VelorinTest {
     void SynchronisedCloud() {
         ZRaum().CacheModus = true;
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
-        SyncroImageCenter = 0;
+        ChangeFiles().synchronisationNotRunning = 0;
     }
 
     QByteArray savedHome, savedXdgConfig;

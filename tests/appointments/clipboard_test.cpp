@@ -16,8 +16,8 @@ class Clipboard : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        WorkHoursFrom = 800;
-        WorkHoursTo = 1630;
+        SystemSettings().workHoursFrom = 800;
+        SystemSettings().workHoursTo = 1630;
         Views().ShowMainStatus = [this] { ++captionShows; };
     }
     void TearDown() override {
@@ -229,8 +229,8 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     EXPECT_EQ(s.UzvEdit1 + u'|' + s.UmvEdit1 + u'|' + s.UzbEdit1 + u'|' + s.UmbEdit1,
               QStringLiteral("8|00|16|30"));
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
-    EXPECT_EQ(TimePickerTarget, 21u);
-    EXPECT_EQ(TimePickerHourTo * 100 + TimePickerMinuteTo, 1630);
+    EXPECT_EQ(AuswZeit().target, 21u);
+    EXPECT_EQ(AuswZeit().hourTo * 100 + AuswZeit().minuteTo, 1630);
     SchnellManEingabeCBoxClick(true);
     EXPECT_FALSE(s.ZeitVorbelCBox);
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
@@ -246,7 +246,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(DayEntryExtText, QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(DayDialogActions().entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
     EXPECT_EQ(messages.Texts(),
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
@@ -308,7 +308,7 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
-    DayEntryKey = QStringLiteral("20240315AB");
+    TermNeu().dayEntryKey = QStringLiteral("20240315AB");
     Main().MonthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
         MaTermin().DayDescriptionKeys = StringList{item};
@@ -348,10 +348,10 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", TimePickerTarget, TimePickerHourFrom, TimePickerMinuteFrom,
-                                 TimePickerHourTo, TimePickerMinuteTo);
-        TimePickerHourFrom = 9;
-        TimePickerMinuteFrom = 0;
+        seen = QString::asprintf("%u %i:%i-%i:%i", AuswZeit().target, AuswZeit().hourFrom,
+                                 AuswZeit().minuteFrom, AuswZeit().hourTo, AuswZeit().minuteTo);
+        AuswZeit().hourFrom = 9;
+        AuswZeit().minuteFrom = 0;
         return accept;
     };
     const AppointmentClipboardState before = Board();
@@ -368,7 +368,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     PickClipboardTime();
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        TimePickerHourFrom = 9;
+        AuswZeit().hourFrom = 9;
         return accept;
     };
     PickClipboardTime();
@@ -443,7 +443,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(PasswordPromptMode, 0);
+    EXPECT_EQ(AktPass().promptMode, 0);
 
     ResetTermNeuEditorState();
     EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row

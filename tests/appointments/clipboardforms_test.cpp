@@ -27,8 +27,8 @@ class ClipboardForms : public EditorTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         EditorTest::SetUp();
-        WorkHoursFrom = 800;
-        WorkHoursTo = 1630;
+        SystemSettings().workHoursFrom = 800;
+        SystemSettings().workHoursTo = 1630;
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today

@@ -49,7 +49,7 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
                            "12001300J00S215.03.202031.12.2030Geburtstag",
                        }));
     const MaTerminState& d = MaTermin();
-    EXPECT_EQ(DayEntryKey, QStringLiteral("20240315AB"));
+    EXPECT_EQ(TermNeu().dayEntryKey, QStringLiteral("20240315AB"));
     EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(d.DayOneTimeCount, 4);
     EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
@@ -161,7 +161,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
     EXPECT_EQ(MaTermin().DayRowHasExtText[2], 0);
-    EnteredPassword = QStringLiteral("geheim");
+    AktPass().enteredPassword = QStringLiteral("geheim");
     EXPECT_EQ(DayListPageRows()[2].description, QStringLiteral("~Arzt"));
 }
 
@@ -184,12 +184,12 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     // Good Friday: a holiday; with holidays free of the plan no note.
     View().currentEmployeeKey = QStringLiteral("AB");
     ShowDay(29);
-    WeekPlanFlags = QStringLiteral("110");
+    SystemSettings().weekPlanFlags = QStringLiteral("110");
     BuildDayList();
     EXPECT_EQ(d.HolidayText, QStringLiteral(" Karfreitag "));
     EXPECT_EQ(d.WeekPlanText, QString());
-    WeekPlanFlags = QStringLiteral("111");
+    SystemSettings().weekPlanFlags = QStringLiteral("111");
     BuildDayList();
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
-    EXPECT_EQ(NameFeiertagL, QString());
+    EXPECT_EQ(PublicHolidays().caption, QString());
 }

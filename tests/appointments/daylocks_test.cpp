@@ -35,11 +35,11 @@ class DayLocks : public AppointmentStore {
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         View().currentEmployeeKey = key;
-        DayEntryKey = QStringLiteral("20240315") + key;
+        TermNeu().dayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(writer);
     }
     void Release(const QString& key) {
-        DayEntryKey = QStringLiteral("20240315") + key;
+        TermNeu().dayEntryKey = QStringLiteral("20240315") + key;
         ReleaseDayLock();
     }
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
@@ -65,7 +65,7 @@ int SaveRounds(const QString& key, int rounds) {
         LoadDataFile(MonthFilePath(2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
         View().currentEmployeeKey = key;
-        DayEntryKey = dayKey;
+        TermNeu().dayEntryKey = dayKey;
         int tries = 0;
         while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
         }

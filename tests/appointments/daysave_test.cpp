@@ -48,9 +48,9 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
                            "E0001 - 20240315 01 AB"}));
 
     // The save's own write is not taken for another workstation's change.
-    QuickActionReloadState = 0;
+    TermNeu().monthReloadState = 0;
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(QuickActionReloadState, 0);
+    EXPECT_EQ(TermNeu().monthReloadState, 0);
 }
 
 TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
@@ -232,7 +232,7 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
     EXPECT_EQ(Main().MonthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
-    EXPECT_EQ(QuickActionReloadState, 2);
+    EXPECT_EQ(TermNeu().monthReloadState, 2);
 }
 
 TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {

@@ -83,7 +83,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
 
 TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
     ZRaum().CacheModus = true;
-    SyncroImageCenter = 1;
+    ChangeFiles().synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
     NeuTermBtnClick();
     WdhTerminBtnClick();

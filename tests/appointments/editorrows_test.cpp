@@ -10,7 +10,7 @@ class EditorRows : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        WorkHoursTo = 1630;
+        SystemSettings().workHoursTo = 1630;
     }
     void TearDown() override {
         InstallPasswordPrompt(nullptr);
@@ -60,7 +60,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     ASSERT_EQ(TermNeuFormShow(), 1);
     ArtCBoxChange(0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
-    EXPECT_EQ(PasswordPromptMode, 0);
+    EXPECT_EQ(AktPass().promptMode, 0);
     EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DelTSBtnClick(0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
@@ -81,9 +81,9 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
 TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
     EXPECT_EQ(UzvEditClick(9), TimeClick::OpenPicker);
-    EXPECT_EQ(TimePickerTarget, 10u);
-    EXPECT_EQ(QString::asprintf("%d %d %d %d", TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo,
-                                TimePickerMinuteTo),
+    EXPECT_EQ(AuswZeit().target, 10u);
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", AuswZeit().hourFrom, AuswZeit().minuteFrom, AuswZeit().hourTo,
+                                AuswZeit().minuteTo),
               QStringLiteral("9 0 10 30"));
 
     ZeitVorbelCBoxClick(true);

@@ -116,8 +116,8 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         SCOPED_TRACE(c.name);
         prompts.clear();
         typed.assign(c.typing.begin(), c.typing.end());
-        PasswordPromptMode = c.mode;
-        EnteredPassword = c.lastEntered;
+        AktPass().promptMode = c.mode;
+        AktPass().enteredPassword = c.lastEntered;
         AktPass().purpose = PasswordPromptPurpose::FreeEntry;
         GelTermin().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
@@ -125,7 +125,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         Steuer().MaNameSText = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(c.code), c.granted);
-        EXPECT_EQ(EditRightGranted, c.granted);
+        EXPECT_EQ(AktPass().editRightGranted, c.granted);
         EXPECT_EQ(GelTermin().PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_TRUE(typed.empty());
@@ -134,12 +134,12 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
     }
     EXPECT_TRUE(messages.Shown().empty());
     // A wrong text typed for another employee replaces the remembered password.
-    EnteredPassword = QStringLiteral("anna1");
+    AktPass().enteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA3");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
-    EXPECT_EQ(EnteredPassword, QStringLiteral("falsch"));
+    EXPECT_EQ(AktPass().enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);  // asks again; nothing typed is a cancel
@@ -148,7 +148,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 
 TEST_F(EditRight, AProbeNeverPrompts) {
     AktPass().purpose = PasswordPromptPurpose::Probe;
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     View().currentEmployeeKey = QStringLiteral("MA2");

@@ -8,11 +8,11 @@ namespace {
 class TimePicker : public EditorTest {
   protected:
     void Open(unsigned target, int fromHour, int fromMinute, int toHour, int toMinute) {
-        TimePickerTarget = target;
-        TimePickerHourFrom = fromHour;
-        TimePickerMinuteFrom = fromMinute;
-        TimePickerHourTo = toHour;
-        TimePickerMinuteTo = toMinute;
+        AuswZeit().target = target;
+        AuswZeit().hourFrom = fromHour;
+        AuswZeit().minuteFrom = fromMinute;
+        AuswZeit().hourTo = toHour;
+        AuswZeit().minuteTo = toMinute;
         AuswZeitFormShow();
         UpdateRangeLabels();
     }
@@ -31,8 +31,8 @@ class TimePicker : public EditorTest {
         return false;
     }
     QString Values() {
-        return QString::asprintf("%d:%d-%d:%d", TimePickerHourFrom, TimePickerMinuteFrom, TimePickerHourTo,
-                                 TimePickerMinuteTo);
+        return QString::asprintf("%d:%d-%d:%d", AuswZeit().hourFrom, AuswZeit().minuteFrom, AuswZeit().hourTo,
+                                 AuswZeit().minuteTo);
     }
     EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
 };
@@ -73,12 +73,12 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     const QRect nine = HourTileRect(PickerSide::From, 9);
     EXPECT_FALSE(TimePickerClick(nine.left() + 26, nine.top() + 26));
     EXPECT_TRUE(TimePickerClick(nine.left() + 24, nine.top() + 24));
-    EXPECT_EQ(TimePickerHourFrom, 9);
+    EXPECT_EQ(AuswZeit().hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
     Steuer().minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
-    EXPECT_EQ(TimePickerMinuteFrom, 45);
+    EXPECT_EQ(AuswZeit().minuteFrom, 45);
     EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
 }
 
@@ -90,7 +90,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("23:55 - 24:00"));
     EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer  0:05"));
     EXPECT_TRUE(TimePickerAccept());
-    EXPECT_EQ(TimePickerMinuteTo, 0);
+    EXPECT_EQ(AuswZeit().minuteTo, 0);
     const EditorRow& r = Row(9);
     EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
 }
@@ -103,7 +103,7 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
     EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
-    TimePickerMinuteTo = 50;
+    AuswZeit().minuteTo = 50;
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
 }

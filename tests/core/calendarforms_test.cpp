@@ -147,14 +147,14 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     form.SaveBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
-    EXPECT_EQ(HolidayFlags, QStringLiteral("110000"));
+    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("110000"));
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfeiertag=110000\r\n"));
 
     ASSERT_TRUE(form.Open());
     form.CheckBoxes[1]->setChecked(true);
     form.CancelBtn->click();
-    EXPECT_EQ(HolidayFlags, QStringLiteral("110000"));
+    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("110000"));
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
 }
 

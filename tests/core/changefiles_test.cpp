@@ -30,27 +30,27 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
         if (c.counter)
             WriteDataFile("dxnum.vld",
                           QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
-        ChangeFileSequence = c.own;
+        ChangeFiles().sequence = c.own;
         EXPECT_EQ(TakeChangeFileNumber(), 1);
-        EXPECT_EQ(ChangeFileSequence, c.expected) << c.own << " " << (c.counter ? c.counter : "-");
+        EXPECT_EQ(ChangeFiles().sequence, c.expected) << c.own << " " << (c.counter ? c.counter : "-");
     }
     // The counter file is only read.
     EXPECT_EQ(Lines("dxnum.vld"), QStringList{"9999"});
 
     // 9998 -> 9999 -> 0001 in two takes without a counter file.
     QFile::remove(DataPath("dxnum.vld"));
-    ChangeFileSequence = 9998;
+    ChangeFiles().sequence = 9998;
     QStringList written;
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(TakeChangeFileNumber(), 1);
         ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
-        written << NameOf(ChangeFilePath);
+        written << NameOf(ChangeFiles().lastPath);
     }
     EXPECT_EQ(written, (QStringList{"dx_9999_7202403_tester_PC-TES_aw1AB.vld",
                                     "dx_0001_7202403_tester_PC-TES_aw1AB.vld"}));
     // A second file of the same save only advances.
     AdvanceChangeFileNumber();
-    EXPECT_EQ(ChangeFileSequence, 2);
+    EXPECT_EQ(ChangeFiles().sequence, 2);
 }
 
 TEST_F(ChangeFileTest, NamesOfEveryKind) {
@@ -80,35 +80,35 @@ TEST_F(ChangeFileTest, NamesOfEveryKind) {
 }
 
 TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
-    ChangeFileSequence = 4;
+    ChangeFiles().sequence = 4;
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     const QString taken = ChangeFilePathFor(PasswordChangeFile("Mliste"), 5);
     WriteDataFile(NameOf(taken), {"fremd"});
     WriteDataFile(NameOf(ChangeFilePathFor(PasswordChangeFile("Mliste"), 6)), {"fremd"});
 
     ASSERT_EQ(WriteChangeFile(PasswordChangeFile("Mliste"), {"AB=x", "CD=y"}), 1);
-    EXPECT_EQ(ChangeFileSequence, 7);
-    EXPECT_EQ(NameOf(ChangeFilePath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
-    EXPECT_EQ(ReadRaw(NameOf(ChangeFilePath)), QByteArray("\xEF\xBB\xBF"
-                                                          "AB=x\r\nCD=y\r\n"));
+    EXPECT_EQ(ChangeFiles().sequence, 7);
+    EXPECT_EQ(NameOf(ChangeFiles().lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
+    EXPECT_EQ(ReadRaw(NameOf(ChangeFiles().lastPath)), QByteArray("\xEF\xBB\xBF"
+                                                                  "AB=x\r\nCD=y\r\n"));
     EXPECT_EQ(Lines(NameOf(taken)), QStringList{"fremd"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
     ZRaum().CryptModus = true;
-    ChangeFileSequence = 1;
+    ChangeFiles().sequence = 1;
     ASSERT_EQ(WriteChangeFile(DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true), 1);
-    const QByteArray raw = ReadRaw(NameOf(ChangeFilePath));
+    const QByteArray raw = ReadRaw(NameOf(ChangeFiles().lastPath));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n")) << raw.toStdString();
     StringList back;
-    ASSERT_EQ(LoadDataFile(ChangeFilePath, back), 1);
+    ASSERT_EQ(LoadDataFile(ChangeFiles().lastPath, back), 1);
     EXPECT_EQ(L(back), QStringList{"200000#10:30#tester"});
 }
 
 TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     DataFolder().path = dataFolder + "fehlt/";
-    ChangeFileSequence = 1;
+    ChangeFiles().sequence = 1;
     EXPECT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
@@ -161,7 +161,7 @@ TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
         if (c.ageSeconds >= 0) Write("dxnum.vld", {"17"}, -c.ageSeconds);
         EXPECT_EQ(SynchronisationActive(), c.active) << c.ageSeconds;
         CheckSynchronisation();
-        EXPECT_EQ(SyncroImageCenter, 1 - c.active);
+        EXPECT_EQ(ChangeFiles().synchronisationNotRunning, 1 - c.active);
         EXPECT_EQ(SyncroImageShown(), c.active == 0);
     }
     // Without cloud mode the image never shows.

@@ -65,7 +65,7 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
 }
 
 TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
-    NewDataFolderMode = 1;
+    DataFolderDialog().newFolderMode = 1;
     ASSERT_EQ(TakeDataFolder(newFolder), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
@@ -102,7 +102,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
 TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
     // A dangling link in the file's place: the file cannot be created.
     ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
-    NewDataFolderMode = 1;
+    DataFolderDialog().newFolderMode = 1;
 
     EXPECT_EQ(TakeDataFolder(newFolder), 0);
 
@@ -223,7 +223,7 @@ TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
 
 TEST_F(DataFolderDialogTest, PromptAndStartPath) {
     EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
-    NewDataFolderMode = 1;
+    DataFolderDialog().newFolderMode = 1;
     EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen leeren Ordner aus");
     EXPECT_EQ(InitialFolderText(), QString());
     DataFolder().path = "/";

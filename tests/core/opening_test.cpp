@@ -83,7 +83,7 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Cat().ConfigFilePath, DataPath("dvconfig.vld"));
-    EXPECT_EQ(ViewHoursFrom, 600);
+    EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
     EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
     EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
     EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});

@@ -13,7 +13,7 @@ class Holidays : public CalendarDataTest {};
 
 QString NameOf(int day, int month) {
     SetHolidayName(day, month);
-    return NameFeiertagL;
+    return PublicHolidays().caption;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ TEST(Easter, SundaysFrom1980To2030) {
 
 TEST_F(Holidays, DatesOf2024) {
     ShowYear(2024);
-    const MovableFeasts& m = MovableFeastDates;
+    const MovableFeasts& m = PublicHolidays().movableFeasts;
     EXPECT_EQ(m.EasterSunday, (DayMonth{31, 3}));
     EXPECT_EQ(m.GoodFriday, (DayMonth{29, 3}));
     EXPECT_EQ(m.EasterMonday, (DayMonth{1, 4}));
@@ -50,16 +50,16 @@ TEST_F(Holidays, DatesOf2024) {
     for (const auto& d : {std::pair{2, 1}, {28, 3}, {2, 4}, {24, 12}, {31, 12}})
         EXPECT_EQ(IsHoliday(d.first, d.second), 0) << d.first << "." << d.second;
 
-    EXPECT_EQ(HolidayTable[0], (DayMonth{1, 1}));
-    EXPECT_EQ(HolidayTable[2], (DayMonth{29, 3}));
-    EXPECT_EQ(HolidayTable[8], (DayMonth{20, 5}));
-    EXPECT_EQ(HolidayTable[16], (DayMonth{26, 12}));
-    for (int i = 17; i < kHolidaySlots; ++i) EXPECT_EQ(HolidayTable[i], DayMonth{}) << i;
+    EXPECT_EQ(PublicHolidays().table[0], (DayMonth{1, 1}));
+    EXPECT_EQ(PublicHolidays().table[2], (DayMonth{29, 3}));
+    EXPECT_EQ(PublicHolidays().table[8], (DayMonth{20, 5}));
+    EXPECT_EQ(PublicHolidays().table[16], (DayMonth{26, 12}));
+    for (int i = 17; i < kHolidaySlots; ++i) EXPECT_EQ(PublicHolidays().table[i], DayMonth{}) << i;
 }
 
 TEST_F(Holidays, EarlierNameWinsWhenTwoFallOnOneDay) {
     ShowYear(2008);
-    EXPECT_EQ(MovableFeastDates.Ascension, (DayMonth{1, 5}));
+    EXPECT_EQ(PublicHolidays().movableFeasts.Ascension, (DayMonth{1, 5}));
     EXPECT_EQ(IsHoliday(1, 5), 1);
     EXPECT_EQ(NameOf(1, 5), QStringLiteral(" Maifeiertag "));
     EXPECT_EQ(NameOf(3, 10), QStringLiteral(" Tag der deut.Einheit "));
@@ -77,17 +77,17 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
     };
     for (const auto& r : regional) {
         SCOPED_TRACE(r.name);
-        HolidayFlags = QStringLiteral("000000");
+        PublicHolidays().regionalFlags = QStringLiteral("000000");
         ShowYear(2024);
         EXPECT_EQ(IsHoliday(r.day, r.month), 0);
-        EXPECT_EQ(HolidayTable[r.slot], DayMonth{});
+        EXPECT_EQ(PublicHolidays().table[r.slot], DayMonth{});
         EXPECT_EQ(NameOf(r.day, r.month), QString());
 
-        HolidayFlags = QStringLiteral("000000");
-        HolidayFlags[r.flag] = u'1';
+        PublicHolidays().regionalFlags = QStringLiteral("000000");
+        PublicHolidays().regionalFlags[r.flag] = u'1';
         ShowYear(2024);
         EXPECT_EQ(IsHoliday(r.day, r.month), 1);
-        EXPECT_EQ(HolidayTable[r.slot], (DayMonth{r.day, r.month}));
+        EXPECT_EQ(PublicHolidays().table[r.slot], (DayMonth{r.day, r.month}));
         EXPECT_EQ(NameOf(r.day, r.month), QString::fromUtf8(r.name));
         // The other regional days stay ordinary.
         for (const auto& other : regional)
@@ -95,7 +95,7 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
                 EXPECT_EQ(IsHoliday(other.day, other.month), 0) << other.name;
             }
     }
-    HolidayFlags = QStringLiteral("000001");
+    PublicHolidays().regionalFlags = QStringLiteral("000001");
     ShowYear(2023);
     EXPECT_EQ(IsHoliday(22, 11), 1);
     EXPECT_EQ(IsHoliday(20, 11), 0);
@@ -147,12 +147,12 @@ TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
     written.clear();
     SetHolidayName(2, 1);  // no holiday: only the old name is cleared
     EXPECT_EQ(written, QStringList{QString()});
-    EXPECT_EQ(NameFeiertagL, QString());
+    EXPECT_EQ(PublicHolidays().caption, QString());
 
     written.clear();
-    YearCalendarPaintDone = 0;
+    PublicHolidays().yearCalendarPaintDone = 0;
     SetHolidayName(1, 1);
-    EXPECT_EQ(NameFeiertagL, QStringLiteral(" Neujahr "));
+    EXPECT_EQ(PublicHolidays().caption, QStringLiteral(" Neujahr "));
     EXPECT_TRUE(written.isEmpty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
     EXPECT_EQ(SaveHolidayFlags(QStringLiteral("100001")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
-    EXPECT_EQ(HolidayFlags, QStringLiteral("100001"));
+    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("100001"));
     EXPECT_EQ(ZRaum().ZRaumREdit.Value(QStringLiteral("feiertag")), QStringLiteral("100001"));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 
@@ -181,7 +181,7 @@ TEST(HolidayFlagsSetting, DefaultWithoutLine) {
 TEST_F(Holidays, UnreadableSettingsAreNotWrittenOver) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld"))));
     EXPECT_EQ(SaveHolidayFlags(QStringLiteral("111111")), 0);
-    EXPECT_EQ(HolidayFlags, QStringLiteral("000000"));
+    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("000000"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
     EXPECT_EQ(messages.Texts().size(), 1);  // the store's read notice
 }

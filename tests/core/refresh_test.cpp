@@ -440,7 +440,7 @@ struct Workstation {
         Poll().lastEmployeeCheckSecond = lastEmployee;
         Poll().lastMonthCheckSecond = lastMonth;
         Poll().monthFileSeenTime = monthSeen;
-        ChangeFileSequence = sequence;
+        ChangeFiles().sequence = sequence;
         Cat().ShownMonthFilePath = shownMonthPath;
     }
     void Leave() {
@@ -449,7 +449,7 @@ struct Workstation {
         lastEmployee = Poll().lastEmployeeCheckSecond;
         lastMonth = Poll().lastMonthCheckSecond;
         monthSeen = Poll().monthFileSeenTime;
-        sequence = ChangeFileSequence;
+        sequence = ChangeFiles().sequence;
         shownMonthPath = Cat().ShownMonthFilePath;
     }
 };
@@ -513,7 +513,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     WriteDataFile("dxnum.vld", {"0041"});
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
-    const QString fromA = ChangeFilePath;
+    const QString fromA = ChangeFiles().lastPath;
     Step(10);
     RefreshChangedFiles();
     EXPECT_GE(Main().PresenceList.IndexOfName("AB"), 0);
@@ -521,7 +521,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "CD"), {"CD=in"}), 1);
     EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
-    EXPECT_EQ(QFileInfo(ChangeFilePath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
+    EXPECT_EQ(QFileInfo(ChangeFiles().lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().PresenceList), QStringList{"CD=in"});
 }

@@ -33,33 +33,33 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     WebAnsicht().CBoxFolmonat = 3;
     Apply({"dbversion=13081"});
 
-    EXPECT_EQ(ViewHoursFrom, 700);
-    EXPECT_EQ(ViewHoursTo, 1700);
-    EXPECT_EQ(WorkHoursFrom, 700);
-    EXPECT_EQ(WorkHoursTo, 1700);
-    EXPECT_DOUBLE_EQ(FullDayHours, 8.0);
+    EXPECT_EQ(SystemSettings().viewHoursFrom, 700);
+    EXPECT_EQ(SystemSettings().viewHoursTo, 1700);
+    EXPECT_EQ(SystemSettings().workHoursFrom, 700);
+    EXPECT_EQ(SystemSettings().workHoursTo, 1700);
+    EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 8.0);
     const ZRaumState& z = ZRaum();
     EXPECT_TRUE(z.Min5CBox);
     EXPECT_FALSE(z.HIRUrlaubCBox || z.ErwRechteCBox || z.UrlAdminCBox || z.KrankAdminCBox);
     EXPECT_FALSE(z.CacheModus || z.CryptModus);
     EXPECT_FALSE(Main().SchluesselImageVisible);
     EXPECT_EQ(Main().FirmaSText, QString());
-    EXPECT_EQ(HolidayFlags, "000000");
+    EXPECT_EQ(PublicHolidays().regionalFlags, "000000");
     EXPECT_EQ(z.KindNames[0], "Externer Termin");
     EXPECT_EQ(z.KindNames[5], "Krank");
     EXPECT_EQ(z.KindNames[6], "...");
     EXPECT_EQ(Main().UeFarbeColour, Colour::Red);
     EXPECT_EQ(Main().UeJahrSBtnHint, "Urlaub anzeigen");
-    EXPECT_EQ(ExternalTimeTypeFlags, "000000000000");
-    EXPECT_EQ(BreakWindow1, "0001508451030030");
-    EXPECT_EQ(BreakWindow2, "0006012001400120");
-    EXPECT_EQ(BreakWindow3, "0001515451630030");
-    EXPECT_EQ(WeekPlanFlags, "000");
+    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "000000000000");
+    EXPECT_EQ(SystemSettings().breakWindow1, "0001508451030030");
+    EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400120");
+    EXPECT_EQ(SystemSettings().breakWindow3, "0001515451630030");
+    EXPECT_EQ(SystemSettings().weekPlanFlags, "000");
     EXPECT_TRUE(Backup().BackupCBox);
     EXPECT_EQ(Backup().BkpIntervallCBox, 0);
     EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 3);
     EXPECT_FALSE(Backup().Nur1PCBkpCBox);
-    EXPECT_EQ(BackupBaseFolder, dataFolder);
+    EXPECT_EQ(SystemSettings().backupBaseFolder, dataFolder);
     EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Telefon");
     EXPECT_EQ(MaAnzTel().BezMobilLabel, "Mobil");
     EXPECT_EQ(MaAnzTel().BezMailLabel, "E-Mail");
@@ -102,10 +102,10 @@ TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
         ResetSystemSettingsState();
         Apply(c.lines);
         const QString what = c.lines.join(" ");
-        EXPECT_EQ(ViewHoursFrom, c.viewFrom) << what.toStdString();
-        EXPECT_EQ(ViewHoursTo, c.viewTo) << what.toStdString();
-        EXPECT_EQ(WorkHoursFrom, c.workFrom) << what.toStdString();
-        EXPECT_EQ(WorkHoursTo, c.workTo) << what.toStdString();
+        EXPECT_EQ(SystemSettings().viewHoursFrom, c.viewFrom) << what.toStdString();
+        EXPECT_EQ(SystemSettings().viewHoursTo, c.viewTo) << what.toStdString();
+        EXPECT_EQ(SystemSettings().workHoursFrom, c.workFrom) << what.toStdString();
+        EXPECT_EQ(SystemSettings().workHoursTo, c.workTo) << what.toStdString();
     }
 }
 
@@ -147,17 +147,17 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_TRUE(z.CacheModus);
     EXPECT_TRUE(z.CryptModus);
     EXPECT_TRUE(Main().SchluesselImageVisible);
-    EXPECT_DOUBLE_EQ(FullDayHours, 7.5);
+    EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 7.5);
     EXPECT_EQ(Main().FirmaSText, " Muster GmbH");
-    EXPECT_EQ(HolidayFlags, "101010");
+    EXPECT_EQ(PublicHolidays().regionalFlags, "101010");
     EXPECT_EQ(Main().UeFarbeColour, Colour::Green);
     EXPECT_EQ(Main().UeJahrSBtnHint, "Ferien anzeigen");
-    EXPECT_EQ(ExternalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
-    EXPECT_EQ(BreakWindow1, "0101508451030030");
-    EXPECT_EQ(WeekPlanFlags, "110");
+    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
+    EXPECT_EQ(SystemSettings().breakWindow1, "0101508451030030");
+    EXPECT_EQ(SystemSettings().weekPlanFlags, "110");
     EXPECT_FALSE(Backup().BackupCBox);
     EXPECT_EQ(Backup().BkpDialogEdit, "/sicher/ung");
-    EXPECT_EQ(BackupBaseFolder, "/sicher/ung/");
+    EXPECT_EQ(SystemSettings().backupBaseFolder, "/sicher/ung/");
     EXPECT_EQ(Backup().BkpIntervallCBox, 4);
     EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 1);
     EXPECT_TRUE(Backup().Nur1PCBkpCBox);

@@ -254,10 +254,10 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     mainWindow->CreateOwnedForms();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(NewDataFolderMode) + u':' +
+        shown << d.objectName() + u':' + QString::number(DataFolderDialog().newFolderMode) + u':' +
                      QString::number(Main().NoModalDialogOpen);
     });
-    NewDataFolderMode = 1;
+    DataFolderDialog().newFolderMode = 1;
     mainWindow->MenuOpen->trigger();
     mainWindow->MenuEinstell->trigger();
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));

@@ -59,7 +59,7 @@ class ClickDispatch : public PlannerTest {
         a.ToggleSickDay = [this] { Log("krank"); };
         a.PasteClipboardAppointment = [this](PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
         a.CutSelectedAppointment = [this] {
-            log << "kopie " + MaTermin().DayDescriptionKeys.Lines().join(u'|') + u' ' + DayEntryKey;
+            log << "kopie " + MaTermin().DayDescriptionKeys.Lines().join(u'|') + u' ' + TermNeu().dayEntryKey;
             return cutResult;
         };
         ClickWindowHooks& w = ClickWindows();

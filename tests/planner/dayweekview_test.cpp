@@ -40,12 +40,14 @@ class DayWeekView : public PlannerTest {
         return out;
     }
     static int DayX(int hhmm) {
-        return DayAreaLeft() + (SlotOf(hhmm) - SlotOf(ViewHoursFrom)) * Geometry().DaySlotWidth;
+        return DayAreaLeft() +
+               (SlotOf(hhmm) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth;
     }
     static int WeekX(int column, int hhmm) {
         const PlannerGeometry& g = Geometry();
         return DayAreaLeft() + column * g.WeekDayColumnWidth +
-               (hhmm - ViewHoursFrom) * g.WeekBarWidth / (ViewHoursTo - ViewHoursFrom);
+               (hhmm - SystemSettings().viewHoursFrom) * g.WeekBarWidth /
+                   (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
     }
 };
 
@@ -76,8 +78,8 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     ASSERT_EQ(bars.size(), 2);  // Braun's vacation and Koch's Monday meeting
     const auto vacation = std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.value1 == kKindFill[4]; });
     ASSERT_NE(vacation, bars.end());
-    EXPECT_EQ(vacation->x1, DayX(WorkHoursFrom));
-    EXPECT_EQ(vacation->x2, DayX(WorkHoursTo) + 1);
+    EXPECT_EQ(vacation->x1, DayX(SystemSettings().workHoursFrom));
+    EXPECT_EQ(vacation->x2, DayX(SystemSettings().workHoursTo) + 1);
     EXPECT_EQ(vacation->y1, RowBaseLine(1) + 8);  // no description: 8 pixels high
     EXPECT_EQ(TextsOf(lines, u'm'), QStringList{"Teamrunde"});
 }
@@ -87,12 +89,12 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     ShowMonth(2024, 3, 5);
     Geometry().DaySlotWidth = 5;
     Geometry().DayAreaWidth = 5 * 12 * 12;
-    DisplayListRecording = 1;
+    DisplayList().recording = 1;
     Steuer().CBoxTBes = false;
     SortedItemList& list = Planner().TermineListBox;
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
     PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
-    DisplayListRecording = 0;
+    DisplayList().recording = 0;
     const QStringList lines = UeKooREdit().Lines();
     EXPECT_EQ(TextsOf(lines, u'j'), (QStringList{"<", ">", ">"}));
     const QList<DisplayRecord> bars = RecordsOf(lines, u'k');

@@ -116,7 +116,8 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
-    const int x = DayAreaLeft() + (SlotOf(900) - SlotOf(ViewHoursFrom)) * Geometry().DaySlotWidth + 4;
+    const int x =
+        DayAreaLeft() + (SlotOf(900) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth + 4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode();

@@ -160,7 +160,7 @@ TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {
     View().viewMode = 0;
     ShowMonth(2024, 3, 29);
     PaintMiniCalendar();
-    EXPECT_EQ(NameFeiertagL.trimmed(), QStringLiteral("Karfreitag"));
+    EXPECT_EQ(PublicHolidays().caption.trimmed(), QStringLiteral("Karfreitag"));
 }
 
 TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
@@ -227,7 +227,7 @@ class Stepping : public PlannerTest {
         Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
         MaTelef().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
         MaTelef().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
-        DepartmentsExist = 0;
+        MaTelef().departmentsExist = 0;
     }
     QString Chosen() const {
         const MaFilterState& f = MaFilter();
@@ -256,7 +256,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     ResetMaFilterState();
     MaTelef().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
     Main().AllEmployees.Add(QStringLiteral("OTTO"));
-    DepartmentsExist = 1;
+    MaTelef().departmentsExist = 1;
     for (int i = 0; i < 3; ++i) StepDepartment(true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
     EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});

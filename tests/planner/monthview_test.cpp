@@ -104,7 +104,7 @@ TEST_F(MonthView, DrawsEachItemInItsCellInItsColours) {
     for (const DrawOp& op : OpsOf(DrawKind::Ellipse)) limeDots += op.brush == clLime ? 1 : 0;
     EXPECT_EQ(limeDots, 1);
     EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 1 "));
-    EXPECT_EQ(PreviewPageCaption, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(DisplayList().pageCaption, QStringLiteral(" 1 von 1 "));
 }
 
 TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
@@ -123,7 +123,7 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
     View().showPreviousMonthDays = View().showNextMonthDays = 1;
     Steuer().WocTrennCBox = true;
     const QStringList lines = RecordMonthView();
-    EXPECT_EQ(DisplayListRecording, 0);
+    EXPECT_EQ(DisplayList().recording, 0);
 
     ExpectGolden(lines, QStringLiteral("month_view_golden.txt"));
 }
@@ -218,7 +218,7 @@ TEST_F(MonthView, RowBarsByTimes) {
     EXPECT_EQ(bars[1].y1, RowY(0) + 8);
 
     // An all-day vacation becomes an afternoon bar when the period starts at 11:00.
-    ViewHoursFrom = 1100;
+    SystemSettings().viewHoursFrom = 1100;
     recording.ops.clear();
     Planner().TermineListBox.Clear();
     Planner().TermineListBox.Add("01150130---U");

@@ -114,7 +114,7 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     EXPECT_EQ(View().currentPage, 2);
     AnfangSBtnClick();
     EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(MainPaintSuppressed, 0);
+    EXPECT_EQ(Ticker().mainPaintSuppressed, 0);
 
     for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
     EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);

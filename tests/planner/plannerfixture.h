@@ -48,7 +48,7 @@ class PlannerTest : public CalendarDataTest {
         ResetPlannerState();
         Screen() = PlannerScreen{};
         UeKooREdit().Clear();
-        DisplayListRecording = 0;
+        DisplayList().recording = 0;
         ViewCanvas().SetBackend(&recording);
         InstallSurfaceUpdater(nullptr);
         ConnectPlannerCallbacks();
@@ -56,8 +56,8 @@ class PlannerTest : public CalendarDataTest {
         ResetSteuerState();
         ResetSystemSettingsState();
         LoadAppointmentKinds(KindSettings());
-        ViewHoursFrom = 700;
-        ViewHoursTo = 1900;
+        SystemSettings().viewHoursFrom = 700;
+        SystemSettings().viewHoursTo = 1900;
         // The neighbour days show only after a click on their toggles.
         Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = false;
         Steuer().CBoxTBereich = false;

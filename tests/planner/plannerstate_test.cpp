@@ -21,7 +21,7 @@ TEST_F(PlannerState_, WeekPlanAppliesByTheWeekendAndHolidayFlags) {
         {"111", 5, 0, 1}, {"111", 6, 1, 1}, {"111", 2, 1, 1}, {"100", 5, 0, 1}, {"100", 6, 0, 0},
     };
     for (const Case& c : cases) {
-        WeekPlanFlags = QString::fromLatin1(c.flags);
+        SystemSettings().weekPlanFlags = QString::fromLatin1(c.flags);
         EXPECT_EQ(WeekPlanApplies(c.day, c.holiday), c.expected)
             << c.flags << " " << c.day << " " << c.holiday;
     }

@@ -62,7 +62,7 @@ class QuickEntry : public EditorTest {
         ResetSteuerState();
         ResetClipboardState();
         View().viewMode = 1;
-        EnteredPassword = kNoPasswordMarker;
+        AktPass().enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
         AktPass().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt([this] {
@@ -90,7 +90,7 @@ class QuickEntry : public EditorTest {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         Poll().monthFileSeenTime.clear();
         ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-        QuickActionReloadState = 0;
+        TermNeu().monthReloadState = 0;
     }
     void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }
 
@@ -196,7 +196,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         // Only a stored change repaints, and only its cell.
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
-        EXPECT_EQ(QuickActionReloadState, 0);
+        EXPECT_EQ(TermNeu().monthReloadState, 0);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPromptMode, 0);
+    EXPECT_EQ(AktPass().promptMode, 0);
 }
 
 TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
@@ -235,7 +235,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         Month({mine});
         Clip(QStringLiteral("K01150130"));
         Fresh();
-        EnteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
+        AktPass().enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
         auto otherSaves = [&] { WriteDataFile(QStringLiteral("dv202403.vld"), {theirs}); };
         if (c.whilePrompting)
             duringPrompt = otherSaves;
@@ -248,7 +248,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         EXPECT_EQ(History(), QStringList());
         EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-        EXPECT_EQ(QuickActionReloadState, 0);
+        EXPECT_EQ(TermNeu().monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
     }
 }
@@ -261,7 +261,7 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-    EXPECT_EQ(QuickActionReloadState, 0);
+    EXPECT_EQ(TermNeu().monthReloadState, 0);
 }
 
 TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {

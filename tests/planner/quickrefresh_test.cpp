@@ -118,9 +118,9 @@ TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
 
         // Every row is repainted, nothing is recorded and no name is written.
         UeKooREdit().Clear();
-        DisplayListRecording = 1;
+        DisplayList().recording = 1;
         const QVector<DrawOp> ops = Record(RefreshCurrentViewRows);
-        DisplayListRecording = 0;
+        DisplayList().recording = 0;
         for (int r = 0; r < RowsOnPage(); ++r) {
             const int y = RowBaseLine(r);
             EXPECT_TRUE(std::any_of(ops.begin(), ops.end(),

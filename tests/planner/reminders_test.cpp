@@ -31,8 +31,8 @@ class Reminders_ : public VelorinTest {
         ZRaum().KindNames =
             StringList{QStringLiteral("Termin"),    QStringLiteral("Intern"), QStringLiteral("Schulung"),
                        QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
-        ViewHoursFrom = 800;
-        ViewHoursTo = 1600;
+        SystemSettings().viewHoursFrom = 800;
+        SystemSettings().viewHoursTo = 1600;
     }
 
     static void SetLead(int minutes) {

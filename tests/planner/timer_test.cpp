@@ -194,7 +194,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     View().todayYear = 2024, View().todayMonth = 3, View().todayDay = 31;
     View().shownYear = 2024, View().shownMonth = 2, View().shownDay = 10;
     WindowLayout().tickerHeight = 76;
-    NameFeiertagL = QStringLiteral(" Ostersonntag ");
+    PublicHolidays().caption = QStringLiteral(" Ostersonntag ");
     Poll().monthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
     Tick();
 
@@ -203,7 +203,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("0"));
     EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
-    EXPECT_TRUE(NameFeiertagL.isEmpty());
+    EXPECT_TRUE(PublicHolidays().caption.isEmpty());
     EXPECT_EQ(Main().shownMonthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
     ASSERT_FALSE(captionMonths.empty());

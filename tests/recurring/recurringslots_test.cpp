@@ -45,7 +45,7 @@ TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
     };
     QStringList items;
     LoadRecurringSlots(QStringLiteral("AB"));
-    EXPECT_EQ(RecurringSlotCount, 2);
+    EXPECT_EQ(LoadedRecurringSlots().count, 2);
     MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 8), items);
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh", "08001000W10ETeamrunde"}));
     items.clear();
@@ -53,7 +53,7 @@ TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh"}));
 
     LoadRecurringSlots(QStringLiteral("NIEMAND"));
-    EXPECT_EQ(RecurringSlotCount, 0);
+    EXPECT_EQ(LoadedRecurringSlots().count, 0);
     items.clear();
     MatchRecurringOnDay(QStringLiteral("NIEMAND"), QDate(2024, 1, 8), items);
     EXPECT_TRUE(items.isEmpty());

@@ -78,7 +78,7 @@ TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
     AktPass().AktPassREdit = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
-    EXPECT_TRUE(SamePassword(VacationAdminPasswordBuffer, ""));
+    EXPECT_TRUE(SamePassword(AktPass().vacationAdminPassword, ""));
 
     // Unset roles hold the marker, which nobody can type.
     Show();
@@ -117,14 +117,14 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     EXPECT_EQ(s.FocusEdit, 2);
 
     // The main window opens the vacation accounts for their administrator.
-    VacationAdminPasswordBuffer = "urlaub";
-    EnteredPassword = "urlaub";
+    AktPass().vacationAdminPassword = "urlaub";
+    AktPass().enteredPassword = "urlaub";
     Show();
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});
     Type(1, "falsch");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});  // a wrong password leaves it as it was
 
-    EnteredPassword = "mivo";
+    AktPass().enteredPassword = "mivo";
     Show();
     EXPECT_TRUE(Unlocked().isEmpty());
 }

@@ -86,7 +86,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     EXPECT_EQ(MaTelefSave(), -1);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
-    EXPECT_EQ(DepartmentsExist, 1);
+    EXPECT_EQ(MaTelef().departmentsExist, 1);
     EXPECT_EQ(MaTelef().EmployeeColours.Value("Carl"), "clWhite");
 }
 
@@ -103,7 +103,7 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
-    EXPECT_EQ(DepartmentsExist, 0);
+    EXPECT_EQ(MaTelef().departmentsExist, 0);
 }
 
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {

@@ -102,11 +102,11 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
         FillPasswordBuffers("Hans");
-        PasswordPromptMode = c.mode;
+        AktPass().promptMode = c.mode;
         AktPass().purpose = PasswordPromptPurpose::RoleCheck;
         EXPECT_EQ(PromptCheck(c.typed), c.granted);
-        EXPECT_EQ(EditRightGranted, c.granted ? 1 : 0);
-        EXPECT_TRUE(SamePassword(EnteredPassword, c.typed));
+        EXPECT_EQ(AktPass().editRightGranted, c.granted ? 1 : 0);
+        EXPECT_TRUE(SamePassword(AktPass().enteredPassword, c.typed));
         EXPECT_EQ(AktPass().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
     EXPECT_FALSE(PromptCheck(""));
@@ -119,7 +119,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     s.purpose = PasswordPromptPurpose::FreeEntry;
     View().viewMode = 0;
     EXPECT_TRUE(PromptCheck("hans1"));
-    EXPECT_TRUE(SamePassword(EnteredPassword, "hans1"));
+    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
 
@@ -130,27 +130,27 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 
     EXPECT_FALSE(PromptCheck("falsch"));
     EXPECT_EQ(s.ErrLabel, "Sie haben kein gültiges Passwort eingegeben");
-    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
     EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
 
     s.AktPassREdit.Clear();
     EXPECT_FALSE(PromptCheck("mivo"));
-    EXPECT_EQ(EditRightGranted, 0);
+    EXPECT_EQ(AktPass().editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     View().viewMode = 2;
     PromptReset();
     EXPECT_TRUE(paints.isEmpty());
-    EnteredPassword = "hans1";
+    AktPass().enteredPassword = "hans1";
     PromptReset();
-    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
     EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
 
-    EditRightGranted = 1;
+    AktPass().editRightGranted = 1;
     PromptCancel();
-    EXPECT_EQ(EditRightGranted, 0);
+    EXPECT_EQ(AktPass().editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
@@ -161,7 +161,7 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
         shown << s.AktPassLabel + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
         if (!typed.isEmpty()) PromptCheck(typed);
     });
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     EXPECT_EQ(AskForRolePassword("Lea"), 1);
     EXPECT_TRUE(shown.isEmpty());
 
@@ -172,11 +172,11 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
 
     shown.clear();
-    PasswordPromptMode = 3;
+    AktPass().promptMode = 3;
     typed = "urlaub";
-    EnteredPassword = "mivo";
+    AktPass().enteredPassword = "mivo";
     EXPECT_EQ(AskForRolePassword("Hans"), 1);
-    PasswordPromptMode = 1;
+    AktPass().promptMode = 1;
     typed = "krank";
     EXPECT_EQ(AskForRolePassword("Lea", "Krank"), 1);
     EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
@@ -185,8 +185,8 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     EXPECT_TRUE(AktPass().StaticText1Visible);
 
     shown.clear();
-    PasswordPromptMode = 0;
-    EnteredPassword = "mivo";
+    AktPass().promptMode = 0;
+    AktPass().enteredPassword = "mivo";
     AktPass().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(AskForRolePassword("Hans"), 0);
     AktPass().AktPassREdit.Clear();

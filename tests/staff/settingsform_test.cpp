@@ -121,7 +121,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
     // Cloud mode takes no locks; without synchronisation it only tells why.
     messages.Clear();
     ZRaum().CacheModus = true;
-    SyncroImageCenter = 1;
+    ChangeFiles().synchronisationNotRunning = 1;
     WhileShown(
         [&] {
             Enter(settings.AdminPassMEdit1, "chef");

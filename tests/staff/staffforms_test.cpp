@@ -36,7 +36,7 @@ class StaffFormsTest : public StaffTest {
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt;
     AktPass().AktPassREdit = StringList{"Hans=" + InvertWideChars("geheim")};
-    PasswordPromptMode = 0;
+    AktPass().promptMode = 0;
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {
         EXPECT_EQ(prompt.AktPassLabel->text(), "Passwort für  Hans  eingeben");
@@ -49,7 +49,7 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     });
     EXPECT_EQ(AskForRolePassword("Hans"), 1);
     EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
-    EXPECT_TRUE(SamePassword(EnteredPassword, "geheim"));
+    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "geheim"));
 }
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
@@ -61,11 +61,11 @@ TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
         hintShown = prompt.StaticText1->isVisible();
         prompt.PWReset->click();
     });
-    EnteredPassword = "alt";
+    AktPass().enteredPassword = "alt";
     prompt.ShowFreeEntry();
     EXPECT_TRUE(infoShown);
     EXPECT_FALSE(hintShown);
-    EXPECT_TRUE(SamePassword(EnteredPassword, "mivo"));
+    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
     EXPECT_TRUE(AktPass().StaticText1Visible);
     EXPECT_FALSE(AktPass().InfoImageVisible);
 }

@@ -47,7 +47,7 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
     EXPECT_EQ(MaTelef().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
-    EXPECT_EQ(DepartmentsExist, 1);
+    EXPECT_EQ(MaTelef().departmentsExist, 1);
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {

@@ -268,11 +268,11 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
     messages.Clear();
     ZRaum().CacheModus = true;
-    SyncroImageCenter = 1;
+    ChangeFiles().synchronisationNotRunning = 1;
     EXPECT_EQ(PassWBtnClick(show), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);  // the notice window
-    SyncroImageCenter = 0;
+    ChangeFiles().synchronisationNotRunning = 0;
     EXPECT_EQ(PassWBtnClick(show), 1);
     EXPECT_EQ(shown, 2);
 }

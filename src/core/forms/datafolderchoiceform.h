@@ -10,7 +10,7 @@ class QPushButton;
 class QToolButton;
 
 // The data-folder dialog: chooses the shared data folder, or sets a new one up
-// (NewDataFolderMode), and opens it.
+// (DataFolderDialog().newFolderMode), and opens it.
 class TMaOpenForm : public QDialog {
     Q_OBJECT
     TMainForm* mainWindow_;  // first, so it is set before the controls are built

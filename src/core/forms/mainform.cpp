@@ -144,7 +144,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SyncroImageClick() {
-    if (SyncroImageCenter != 1 || !zeigeBotschaftForm() || zeigeBotschaftForm()->isVisible()) return;
+    if (ChangeFiles().synchronisationNotRunning != 1 || !zeigeBotschaftForm() ||
+        zeigeBotschaftForm()->isVisible())
+        return;
     zeigeBotschaftForm()->ShowNoSyncReasons();
     ShowModal(*zeigeBotschaftForm());
 }
@@ -292,7 +294,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::ShowDataFolderDialog() {
     if (!maOpenForm()) return;
-    NewDataFolderMode = 0;
+    DataFolderDialog().newFolderMode = 0;
     ShowModal(*maOpenForm());
 }
 

@@ -60,7 +60,7 @@ QString TFeiertagForm::LockName() const { return Cat().ConfigLockName; }
 
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
-    QString flags = HolidayFlags;
+    QString flags = PublicHolidays().regionalFlags;
     if (LoadExistingList(Cat().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');

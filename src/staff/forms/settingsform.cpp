@@ -563,7 +563,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
         if (!w || !w->maOpenForm()) return;
-        NewDataFolderMode = 1;
+        DataFolderDialog().newFolderMode = 1;
         ShowModal(*w->maOpenForm());
     });
     SetButtonOpener(AdminButton::ChgFerienBtn, [w] {
