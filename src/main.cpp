@@ -5,9 +5,15 @@
 #include "core/forms/style.h"
 #include "core/opening.h"
 #include "platform/singleinstance.h"
+#include "session/session.h"
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The state of the data folder the program works on.
+    const auto session = std::make_unique<Session>();
+    ActivateSession(*session);
     // The program ends only by its ways out, never because its last visible
     // window closed (the main window may sit in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);

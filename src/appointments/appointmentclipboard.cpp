@@ -19,6 +19,7 @@
 #include "staff/passwords.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
+#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -135,8 +136,7 @@ bool BuildExtendedDescription(const SchnellState& s, QString& out) {
 }  // namespace
 
 AppointmentClipboardState& AppointmentClipboard() {
-    static AppointmentClipboardState s;
-    return s;
+    return ActiveAppointmentsSession().clipboard;
 }
 
 ClipboardCaptionState& ClipboardCaption() {
@@ -289,8 +289,7 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 // ---- The clipboard editor ---------------------------------------------------------
 
 SchnellState& Schnell() {
-    static SchnellState s;
-    return s;
+    return ActiveAppointmentsSession().quickEntries;
 }
 
 void SchnellFormShow() {

@@ -16,10 +16,10 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "appointments/appointmentssession.h"
 
 MaTerminState& MaTermin() {
-    static MaTerminState state;
-    return state;
+    return ActiveAppointmentsSession().dayEditGates;
 }
 
 void ResetMaTerminState() {

@@ -18,6 +18,7 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
+#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ TermNeuEditorState::TermNeuEditorState() {
 }
 
 TermNeuEditorState& TermNeuEditor() {
-    static TermNeuEditorState state;
-    return state;
+    return ActiveAppointmentsSession().dayEditorRows;
 }
 
 void ResetTermNeuEditorState() {

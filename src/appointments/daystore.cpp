@@ -25,10 +25,10 @@
 #include "core/changehistory.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "appointments/appointmentssession.h"
 
 TermNeuState& TermNeu() {
-    static TermNeuState state;
-    return state;
+    return ActiveAppointmentsSession().dayStore;
 }
 
 void ResetTermNeuState() {

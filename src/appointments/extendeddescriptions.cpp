@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appointments/monthfile.h"
+#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ QString Normalised(const QString& text) {
 }  // namespace
 
 ErwBesState& ErwBes() {
-    static ErwBesState state;
-    return state;
+    return ActiveAppointmentsSession().extendedDescriptions;
 }
 
 void ResetErwBesState() {

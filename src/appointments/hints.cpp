@@ -1,8 +1,8 @@
 #include "appointments/hints.h"
+#include "appointments/appointmentssession.h"
 
 LaTeChgState& LaTeChg() {
-    static LaTeChgState state;
-    return state;
+    return ActiveAppointmentsSession().hints;
 }
 
 void ResetLaTeChgState() {

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
+#include "appointments/appointmentssession.h"
 
 using namespace TimePickerLayout;
 
@@ -57,8 +58,7 @@ int Minutes(int hour, int minute) {
 }  // namespace
 
 AuswZeitState& AuswZeit() {
-    static AuswZeitState state;
-    return state;
+    return ActiveAppointmentsSession().timeRangePicker;
 }
 
 void ResetAuswZeitState() {

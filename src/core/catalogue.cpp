@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ DataFileKind DataFileKindOf(const QString& path) {
 }
 
 DataFolderCatalogue& Cat() {
-    static DataFolderCatalogue catalogue;
-    return catalogue;
+    return ActiveCoreSession().catalogue;
 }
 
 QString EmployeeFileBareName() {

@@ -9,10 +9,10 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
+#include "core/coresession.h"
 
 GelTerminState& GelTermin() {
-    static GelTerminState state;
-    return state;
+    return ActiveCoreSession().changeHistory;
 }
 
 void ResetGelTerminState() {

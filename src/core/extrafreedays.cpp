@@ -5,10 +5,10 @@
 #include "core/catalogue.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 ZFeiertageState& ZFeiertage() {
-    static ZFeiertageState state;
-    return state;
+    return ActiveCoreSession().extraFreeDays;
 }
 
 void ResetZFeiertageState() { ZFeiertage() = ZFeiertageState{}; }

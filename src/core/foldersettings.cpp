@@ -8,6 +8,7 @@
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "platform/registry.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ ZRaumState::ZRaumState() {
 }
 
 ZRaumState& ZRaum() {
-    static ZRaumState state;
-    return state;
+    return ActiveCoreSession().folderSettings;
 }
 
 void ResetZRaumState() {

@@ -5,10 +5,10 @@
 #include "core/mainlayout.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 MainState& Main() {
-    static MainState state;
-    return state;
+    return ActiveCoreSession().main;
 }
 
 void ResetMainState() {

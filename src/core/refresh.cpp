@@ -15,10 +15,10 @@
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "core/foldersettings.h"
+#include "core/coresession.h"
 
 PollState& Poll() {
-    static PollState state;
-    return state;
+    return ActiveCoreSession().poll;
 }
 
 PollHooks& PollOwners() {

@@ -1,8 +1,8 @@
 #include "core/targethours.h"
+#include "core/coresession.h"
 
 ZeitSollState& ZeitSoll() {
-    static ZeitSollState state;
-    return state;
+    return ActiveCoreSession().targetHours;
 }
 
 void ResetZeitSollState() { ZeitSoll() = ZeitSollState{}; }

@@ -1,12 +1,12 @@
 #include "core/workstationstate.h"
 
 #include "core/colours.h"
+#include "core/coresession.h"
 
 SteuerState::SteuerState() : FarbeWTrennColour(Colour::Gray) {}
 
 SteuerState& Steuer() {
-    static SteuerState state;
-    return state;
+    return ActiveCoreSession().workstation;
 }
 
 void ResetSteuerState() {

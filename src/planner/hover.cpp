@@ -14,10 +14,10 @@
 #include "planner/plannerstate.h"
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
+#include "planner/plannersession.h"
 
 HoverState& Hover() {
-    static HoverState state;
-    return state;
+    return ActivePlannerSession().hover;
 }
 void ResetHoverState() {
     Hover() = HoverState{};

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "planner/plannersession.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ void CountReminderTick() {
 }  // namespace
 
 MainTimerState& MainTimer() {
-    static MainTimerState state;
-    return state;
+    return ActivePlannerSession().mainTimer;
 }
 
 void ResetMainTimerState() {

@@ -14,10 +14,10 @@
 #include "planner/minicalendar.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
+#include "planner/plannersession.h"
 
 TickerState& Ticker() {
-    static TickerState state;
-    return state;
+    return ActivePlannerSession().ticker;
 }
 void ResetTickerState() {
     Ticker() = TickerState{};

@@ -12,10 +12,10 @@
 #include "core/viewdate.h"
 
 #include <optional>
+#include "planner/plannersession.h"
 
 MonPlusState& MonPlus() {
-    static MonPlusState state;
-    return state;
+    return ActivePlannerSession().neighbourMonths;
 }
 
 void ResetMonPlusState() {

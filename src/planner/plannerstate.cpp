@@ -6,6 +6,7 @@
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
+#include "planner/plannersession.h"
 
 PlannerGeometry& Geometry() {
     static PlannerGeometry g;
@@ -13,8 +14,7 @@ PlannerGeometry& Geometry() {
 }
 
 PlannerState& Planner() {
-    static PlannerState s;
-    return s;
+    return ActivePlannerSession().view;
 }
 
 QRect LayoutRectOf(const char* name) {

@@ -13,6 +13,7 @@
 #include "recurring/recurringslots.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "planner/plannersession.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ int RepeatedLine(TimerState& t, int nowMinute) {
 }  // namespace
 
 TimerState& Reminders() {
-    static TimerState state;
-    return state;
+    return ActivePlannerSession().reminders;
 }
 
 void ResetTimerState() {

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "recurring/recurringsession.h"
 
 namespace {
 constexpr int kRecurringItems = kKindSlots - 3;  // the absences G, U, K never recur
@@ -18,8 +19,7 @@ WdhTerminEditorState::WdhTerminEditorState() {
 }
 
 WdhTerminEditorState& WdhTerminEditor() {
-    static WdhTerminEditorState state;
-    return state;
+    return ActiveRecurringSession().editorRows;
 }
 
 void ResetWdhTerminEditorState() {

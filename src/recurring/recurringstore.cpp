@@ -15,10 +15,10 @@
 #include "core/changehistory.h"
 #include "recurring/recurrencematch.h"
 #include "core/foldersettings.h"
+#include "recurring/recurringsession.h"
 
 WdhTerminState& WdhTermin() {
-    static WdhTerminState state;
-    return state;
+    return ActiveRecurringSession().store;
 }
 
 void ResetWdhTerminState() {

@@ -6,6 +6,7 @@
 #include "core/filestore.h"
 #include "staff/passwords.h"
 #include "core/foldersettings.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ QString AdminButtonCaption(AdminButton b) {
 }
 
 SystemPagesState& SystemPages() {
-    static SystemPagesState state;
-    return state;
+    return ActiveStaffSession().adminPages;
 }
 
 void ResetSystemPagesState() { SystemPages() = SystemPagesState{}; }

@@ -14,6 +14,7 @@
 #include "staff/employeeselection.h"
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void SaveDepartmentColours(MaTelefState& s) {
 }  // namespace
 
 MaTelefState& MaTelef() {
-    static MaTelefState state;
-    return state;
+    return ActiveStaffSession().contacts;
 }
 
 void ResetMaTelefState() {

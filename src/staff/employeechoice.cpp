@@ -8,6 +8,7 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "staff/staffsession.h"
 
 namespace {
 std::map<EmployeeChoiceFor, EmployeeChoiceReceiver>& receivers() {
@@ -17,8 +18,7 @@ std::map<EmployeeChoiceFor, EmployeeChoiceReceiver>& receivers() {
 }  // namespace
 
 MaWahlState& MaWahl() {
-    static MaWahlState state;
-    return state;
+    return ActiveStaffSession().employeeChoice;
 }
 
 void ResetMaWahlState() {

@@ -19,6 +19,7 @@
 #include "staff/employeeselection.h"
 #include "staff/contacts.h"
 #include "core/foldersettings.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ int SaveListTitle(MListeState& s) {
 }  // namespace
 
 MListeState& MListe() {
-    static MListeState state;
-    return state;
+    return ActiveStaffSession().employeeList;
 }
 
 void ResetMListeState() { MListe() = MListeState{}; }

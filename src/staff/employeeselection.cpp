@@ -9,6 +9,7 @@
 #include "staff/employees.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void FinishChoice(MaFilterState& s, const QStringList& items, int& index, const 
 }  // namespace
 
 MaFilterState& MaFilter() {
-    static MaFilterState state;
-    return state;
+    return ActiveStaffSession().employeeSelection;
 }
 
 void ResetMaFilterState() { MaFilter() = MaFilterState{}; }

@@ -10,6 +10,7 @@
 #include "core/presence.h"
 #include "core/viewhooks.h"
 #include "staff/employees.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ int WriteLongNames(MaLBezState& s) {
 }  // namespace
 
 MaLBezState& MaLBez() {
-    static MaLBezState state;
-    return state;
+    return ActiveStaffSession().longNames;
 }
 
 void ResetMaLBezState() { MaLBez() = MaLBezState{}; }

@@ -3,10 +3,10 @@
 #include "core/catalogue.h"
 #include "core/refresh.h"
 #include "staff/workstationsettings.h"
+#include "staff/staffsession.h"
 
 ZusFilterState& ZusFilter() {
-    static ZusFilterState state;
-    return state;
+    return ActiveStaffSession().namedFilters;
 }
 
 void ResetZusFilterState() { ZusFilter() = ZusFilterState{}; }

@@ -10,6 +10,7 @@
 #include "core/viewhooks.h"
 #include "staff/employees.h"
 #include "core/foldersettings.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -112,8 +113,7 @@ int WriteStoredPassword(StringList& lines, const QString& name, const QString& p
 void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
 
 AktPassState& AktPass() {
-    static AktPassState state;
-    return state;
+    return ActiveStaffSession().passwords;
 }
 
 void ResetAktPassState() {

@@ -6,10 +6,10 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
+#include "staff/staffsession.h"
 
 MaWochPlanState& MaWochPlan() {
-    static MaWochPlanState state;
-    return state;
+    return ActiveStaffSession().weekPlans;
 }
 
 void ResetMaWochPlanState() {

@@ -5,10 +5,10 @@
 #include "core/viewdate.h"
 #include "staff/employees.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/vacationsession.h"
 
 UeJahrState& UeJahr() {
-    static UeJahrState state;
-    return state;
+    return ActiveVacationSession().absenceYear;
 }
 
 void ResetUeJahrState() { UeJahr() = UeJahrState{}; }

@@ -15,10 +15,10 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "vacation/absenceyear.h"
+#include "vacation/vacationsession.h"
 
 RestUrlState& RestUrl() {
-    static RestUrlState state;
-    return state;
+    return ActiveVacationSession().accounts;
 }
 
 void ResetRestUrlState() { RestUrl() = RestUrlState{}; }

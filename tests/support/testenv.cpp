@@ -17,7 +17,9 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
-#include "staff/staffstate.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
+#include "session/session.h"
 #include "core/foldersettings.h"
 
 MessageRecorder::MessageRecorder() {
@@ -55,9 +57,12 @@ void VelorinTest::SetUp() {
     Identity::SetComputerNameOverride(QStringLiteral("PC-TEST"));
     Clock::SetFixed(fixedNow);
     Clock::SetInstantWaits(true);
+    sessionBefore_ = &ActiveSession();
+    ResetSession();
+    // What the fresh session does not hold yet.
     ResetMainState();
-    ResetZRaumState();
-    ResetStaffState();
+    ResetMaTelefState();
+    ResetMaWahlState();
     ResetClipboardState();
     ResetTermNeuState();
     ResetAuswZeitState();
@@ -71,7 +76,14 @@ void VelorinTest::SetUp() {
     ResetOpeningState();
 }
 
+void VelorinTest::ResetSession() {
+    auto fresh = std::make_unique<Session>();
+    ActivateSession(*fresh);
+    session_ = std::move(fresh);
+}
+
 void VelorinTest::TearDown() {
+    ActivateSession(*sessionBefore_);
     Clock::ClearFixed();
     Clock::SetInstantWaits(false);
     Registry::SetConfigFolder(QString());

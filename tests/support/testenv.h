@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "session/session.h"
+
 struct RecordedMessage {
     QString text;
     int kind;  // 0, 10, 20 for the message box; -1 for the notice window
@@ -55,12 +57,20 @@ protected:
     void WriteDataFile(const QString& name, const QStringList& lines);
     QByteArray ReadRaw(const QString& name) const;
     QString DataPath(const QString& name) const { return dataFolder + name; }
+    // Starts the test over on a fresh session, as a program that has not
+    // opened a folder yet.
+    void ResetSession();
+    Session& session() { return *session_; }
 
     QTemporaryDir tempRoot;
     QString configFolder;  // ends without "/"
     QString dataFolder;    // ends with "/"
     MessageRecorder messages;
     QDateTime fixedNow{QDate(2024, 3, 12), QTime(10, 30, 0)};
+
+private:
+    std::unique_ptr<Session> session_;
+    Session* sessionBefore_ = nullptr;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

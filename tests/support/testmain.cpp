@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/startup.h"
+#include "session/session.h"
+
+#include <memory>
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,5 +13,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("VELORIN"));
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners();
+    // Tests without the test base work on one session of their own.
+    const auto session = std::make_unique<Session>();
+    ActivateSession(*session);
     return RUN_ALL_TESTS();
 }

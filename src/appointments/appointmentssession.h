@@ -1,0 +1,25 @@
+#pragma once
+
+#include "appointments/appointmentclipboard.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/dayeditorrows.h"
+#include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/hints.h"
+#include "appointments/timerangepicker.h"
+
+// The appointments folder's state for one open data folder, a member of Session.
+struct AppointmentsSession {
+    AppointmentClipboardState clipboard;
+    SchnellState quickEntries;
+    MaTerminState dayEditGates;
+    TermNeuEditorState dayEditorRows;
+    TermNeuState dayStore;
+    ErwBesState extendedDescriptions;
+    LaTeChgState hints;
+    AuswZeitState timeRangePicker;
+};
+
+// The part of the active session (see core/coresession.h for the bridge).
+AppointmentsSession& ActiveAppointmentsSession();
+void ActivateAppointmentsSession(AppointmentsSession& session);

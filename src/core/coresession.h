@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/extrafreedays.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/targethours.h"
+#include "core/workstationstate.h"
+
+// The state core keeps for one open data folder. A Session (session/session.h)
+// holds it together with the states of the folders above core; a fresh one is
+// the state of a program that has not opened a folder yet.
+//
+// Transitional bridge: the accessors (Main(), Poll(), Cat(), ...) return the
+// member of the session activated last, so call sites written before the
+// session existed keep working. The active pointers go once every operation
+// takes the Session& it works on.
+struct CoreSession {
+    MainState main;
+    PollState poll;
+    DataFolderCatalogue catalogue;
+    ZRaumState folderSettings;
+    SteuerState workstation;
+    ZFeiertageState extraFreeDays;
+    GelTerminState changeHistory;
+    ZeitSollState targetHours;
+};
+
+// The part of type Part of the session activated last; every folder's part has
+// its own pointer, all set together by ActivateSession().
+template <typename Part>
+Part*& ActiveSessionPointer() {
+    static Part* active = nullptr;
+    return active;
+}
+
+[[noreturn]] void NoActiveSession();
+
+template <typename Part>
+Part& ActiveSessionPart() {
+    Part* active = ActiveSessionPointer<Part>();
+    if (!active) NoActiveSession();
+    return *active;
+}
+
+// The core part of the active session.
+CoreSession& ActiveCoreSession();
+void ActivateCoreSession(CoreSession& session);

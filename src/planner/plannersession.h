@@ -1,0 +1,22 @@
+#pragma once
+
+#include "planner/hover.h"
+#include "planner/maintimer.h"
+#include "planner/navigation.h"
+#include "planner/neighbourmonths.h"
+#include "planner/plannerstate.h"
+#include "planner/timer.h"
+
+// The planner folder's state for one open data folder, a member of Session.
+struct PlannerSession {
+    PlannerState view;
+    HoverState hover;
+    MainTimerState mainTimer;
+    TickerState ticker;
+    MonPlusState neighbourMonths;
+    TimerState reminders;
+};
+
+// The part of the active session (see core/coresession.h for the bridge).
+PlannerSession& ActivePlannerSession();
+void ActivatePlannerSession(PlannerSession& session);

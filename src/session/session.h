@@ -1,0 +1,28 @@
+#pragma once
+
+#include "appointments/appointmentssession.h"
+#include "core/coresession.h"
+#include "planner/plannersession.h"
+#include "recurring/recurringsession.h"
+#include "staff/staffsession.h"
+#include "vacation/vacationsession.h"
+
+// All state of one open data folder. A fresh Session is the state of a program
+// that has not opened a folder yet; opening another folder starts a new one.
+// The program's main() owns one, each test owns one, and a second Session in
+// the same process stands for another workstation on the same folder.
+struct Session : CoreSession {
+    StaffSession staff;
+    AppointmentsSession appointments;
+    PlannerSession planner;
+    RecurringSession recurring;
+    VacationSession vacation;
+};
+
+// Makes the accessors of every folder reach the parts of session (the
+// transitional bridge, see core/coresession.h). The caller keeps session alive
+// while it is active.
+void ActivateSession(Session& session);
+
+// The session activated last.
+Session& ActiveSession();

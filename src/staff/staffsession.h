@@ -1,0 +1,28 @@
+#pragma once
+
+#include "staff/adminpages.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
+#include "staff/employeelist.h"
+#include "staff/employeeselection.h"
+#include "staff/longnames.h"
+#include "staff/namedfilters.h"
+#include "staff/passwords.h"
+#include "staff/weekplans.h"
+
+// The staff folder's state for one open data folder, a member of Session.
+struct StaffSession {
+    AktPassState passwords;
+    MaTelefState contacts;
+    MaWahlState employeeChoice;
+    MListeState employeeList;
+    MaFilterState employeeSelection;
+    MaLBezState longNames;
+    ZusFilterState namedFilters;
+    MaWochPlanState weekPlans;
+    SystemPagesState adminPages;
+};
+
+// The part of the active session (see core/coresession.h for the bridge).
+StaffSession& ActiveStaffSession();
+void ActivateStaffSession(StaffSession& session);

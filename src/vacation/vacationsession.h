@@ -1,0 +1,14 @@
+#pragma once
+
+#include "vacation/absenceyear.h"
+#include "vacation/vacationaccounts.h"
+
+// The vacation folder's state for one open data folder, a member of Session.
+struct VacationSession {
+    UeJahrState absenceYear;
+    RestUrlState accounts;
+};
+
+// The part of the active session (see core/coresession.h for the bridge).
+VacationSession& ActiveVacationSession();
+void ActivateVacationSession(VacationSession& session);
