@@ -18,6 +18,7 @@
 #include "platform/identity.h"
 #include "platform/registry.h"
 #include "staff/contacts.h"
+#include "staff/passwords.h"
 #include "staff/employeechoice.h"
 #include "session/session.h"
 #include "core/foldersettings.h"
@@ -61,6 +62,7 @@ void VelorinTest::SetUp() {
     ResetSession();
     // What the fresh session does not hold yet.
     ResetMainState();
+    ResetAktPassState();
     ResetMaTelefState();
     ResetMaWahlState();
     ResetClipboardState();
