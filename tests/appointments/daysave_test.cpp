@@ -449,3 +449,45 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{kDay + QStringLiteral("=E08000900neu#")});
 }
+
+// Two workstations on one data folder, each its own session in this process:
+// the day one of them saves reaches the other through its month poll.
+TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
+    const QString otherDay = QStringLiteral("20240316AB=S10001100x#");
+    WriteDataFile(QStringLiteral("dv202403.vld"), {otherDay});
+    {
+        QFile f(DataPath(QStringLiteral("dv202403.vld")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    Session other;
+    auto useOther = [&] {
+        ActivateSession(other);
+        BuildCatalogue();
+    };
+
+    // The other workstation shows the month before the save.
+    useOther();
+    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
+    // The seen time of the month file is not part of the session yet: each
+    // workstation keeps its own here.
+    const QString otherSeen = std::exchange(MonthFileSeenTime, QString());
+
+    ActivateSession(session());
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
+    const QString savedSeen = MonthFileSeenTime;
+
+    // Until its poll, the other workstation shows what it read.
+    useOther();
+    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
+    MonthFileSeenTime = otherSeen;
+    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+
+    // The saving workstation's own state stayed its own.
+    ActivateSession(session());
+    MonthFileSeenTime = savedSeen;
+    EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
+}
