@@ -4,6 +4,8 @@
 // times as long.
 #include <benchmark/benchmark.h>
 
+#include "benchsession.h"
+
 #include <QTemporaryDir>
 #include <map>
 
@@ -87,4 +89,6 @@ void BM_ReadAndCopyBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndCopyBaseline)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeLargeChangeFiles)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

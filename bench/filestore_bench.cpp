@@ -1,6 +1,8 @@
 // Reading and writing a full month file: 500 employees x 31 days.
 #include <benchmark/benchmark.h>
 
+#include "benchsession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,4 +114,6 @@ BENCHMARK(BM_LoadDataFilePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveListToFilePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSaveAndLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncipheredSaveAndLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

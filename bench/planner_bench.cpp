@@ -3,6 +3,8 @@
 // the image once.
 #include <benchmark/benchmark.h>
 
+#include "benchsession.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -77,8 +79,5 @@ BENCHMARK(BM_FillImageOnce)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOnASession(argc, argv);
 }

@@ -2,6 +2,8 @@
 // loop that only compares each day with the appointments' periods.
 #include <benchmark/benchmark.h>
 
+#include "benchsession.h"
+
 #include <QDate>
 #include <QRandomGenerator>
 #include <QVector>
@@ -97,7 +99,7 @@ BENCHMARK(BM_CompareDatesOnly);
 // then every day builds its items.
 void BM_MatchYearThroughSlots(benchmark::State& state) {
     const Fixture& f = Data();
-    ResetWdhTerminState();
+    WdhTermin() = WdhTerminState{};
     for (int e = 0; e < f.entryLines.size(); ++e) {
         WdhTermin().RecurringList.Add(f.entryLines[e]);
         WdhTermin().RecurringList.Add(f.exceptionLines[e]);
@@ -122,4 +124,6 @@ BENCHMARK(BM_MatchYearThroughSlots);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

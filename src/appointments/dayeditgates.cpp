@@ -22,9 +22,6 @@ MaTerminState& MaTermin() {
     return ActiveAppointmentsSession().dayEditGates;
 }
 
-void ResetMaTerminState() {
-    MaTermin() = MaTerminState{};
-}
 
 MaTerminWindows& MaTerminEditors() {
     static MaTerminWindows windows;

@@ -72,7 +72,6 @@ struct MaTerminState {
 };
 
 MaTerminState& MaTermin();
-void ResetMaTerminState();
 
 // The editors the locks open modally; their windows install them.
 struct MaTerminWindows {

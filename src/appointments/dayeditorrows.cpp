@@ -65,9 +65,6 @@ TermNeuEditorState& TermNeuEditor() {
     return ActiveAppointmentsSession().dayEditorRows;
 }
 
-void ResetTermNeuEditorState() {
-    TermNeuEditor() = TermNeuEditorState{};
-}
 
 QChar RowDigit(int row) {
     return QChar(u'0' + (row + 1) % 10);

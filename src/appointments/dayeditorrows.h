@@ -55,7 +55,6 @@ struct TermNeuEditorState {
 };
 
 TermNeuEditorState& TermNeuEditor();
-void ResetTermNeuEditorState();
 
 // The digit on screen of a row index: '1'..'9', then '0'.
 QChar RowDigit(int row);

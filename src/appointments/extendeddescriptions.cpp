@@ -33,9 +33,6 @@ ErwBesState& ErwBes() {
     return ActiveAppointmentsSession().extendedDescriptions;
 }
 
-void ResetErwBesState() {
-    ErwBes() = ErwBesState{};
-}
 
 bool ExtDescriptionChangedSinceLoad(int row) {
     const ErwBesState& e = ErwBes();

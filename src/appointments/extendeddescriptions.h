@@ -27,7 +27,6 @@ struct ErwBesState {
 };
 
 ErwBesState& ErwBes();
-void ResetErwBesState();
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).

@@ -5,6 +5,3 @@ LaTeChgState& LaTeChg() {
     return ActiveAppointmentsSession().hints;
 }
 
-void ResetLaTeChgState() {
-    LaTeChg() = LaTeChgState{};
-}

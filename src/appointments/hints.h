@@ -7,4 +7,3 @@ struct LaTeChgState {
 };
 
 LaTeChgState& LaTeChg();
-void ResetLaTeChgState();

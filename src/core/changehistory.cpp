@@ -15,9 +15,6 @@ GelTerminState& GelTermin() {
     return ActiveCoreSession().changeHistory;
 }
 
-void ResetGelTerminState() {
-    GelTermin() = GelTerminState{};
-}
 
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
     MarkerFile m = MarkerFile::Held;

@@ -26,7 +26,6 @@ struct GelTerminState {
 };
 
 GelTerminState& GelTermin();
-void ResetGelTerminState();
 
 // Tries up to `tests` times, waiting waitMs after each try that found the
 // marker held (after the last one too when waitAfterLast).

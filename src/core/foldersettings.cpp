@@ -44,9 +44,6 @@ ZRaumState& ZRaum() {
     return ActiveCoreSession().folderSettings;
 }
 
-void ResetZRaumState() {
-    ZRaum() = ZRaumState{};
-}
 
 // ---- The settings file -----------------------------------------------------------
 

@@ -40,7 +40,6 @@ struct ZRaumState {
 };
 
 ZRaumState& ZRaum();
-void ResetZRaumState();
 
 // ---- The settings file -----------------------------------------------------------
 // One change of a key: a key without a line gets "key=value" appended (also

@@ -19,9 +19,6 @@
 HoverState& Hover() {
     return ActivePlannerSession().hover;
 }
-void ResetHoverState() {
-    Hover() = HoverState{};
-}
 
 namespace {
 

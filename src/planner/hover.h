@@ -16,7 +16,6 @@ struct HoverState {
     bool HandCursor = false;
 };
 HoverState& Hover();
-void ResetHoverState();
 
 // The main window's mouse move at (x, y); pixel is the canvas colour there.
 void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel);

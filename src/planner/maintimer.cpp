@@ -123,9 +123,6 @@ MainTimerState& MainTimer() {
     return ActivePlannerSession().mainTimer;
 }
 
-void ResetMainTimerState() {
-    MainTimer() = MainTimerState{};
-}
 
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();

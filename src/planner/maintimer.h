@@ -20,7 +20,6 @@ struct MainTimerState {
 };
 
 MainTimerState& MainTimer();
-void ResetMainTimerState();
 
 // Steps that belong to other units; an unset hook does nothing. The backup
 // and the Outlook list have interim owners until their units come

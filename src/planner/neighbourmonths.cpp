@@ -18,9 +18,6 @@ MonPlusState& MonPlus() {
     return ActivePlannerSession().neighbourMonths;
 }
 
-void ResetMonPlusState() {
-    MonPlus() = MonPlusState{};
-}
 
 namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past

@@ -22,7 +22,6 @@ struct MonPlusState {
 };
 
 MonPlusState& MonPlus();
-void ResetMonPlusState();
 
 // Lay out the month before / after View().shownYear-View().shownMonth and keep the parts of
 // its layout above. The calendar ends with 1980 and 2030: past an end the

@@ -114,9 +114,6 @@ TimerState& Reminders() {
     return ActivePlannerSession().reminders;
 }
 
-void ResetTimerState() {
-    Reminders() = TimerState{};
-}
 
 int CheckReminders() {
     TimerState& t = Reminders();

@@ -38,7 +38,6 @@ struct TimerState {
 };
 
 TimerState& Reminders();
-void ResetTimerState();
 
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its

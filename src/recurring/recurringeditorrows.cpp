@@ -22,9 +22,6 @@ WdhTerminEditorState& WdhTerminEditor() {
     return ActiveRecurringSession().editorRows;
 }
 
-void ResetWdhTerminEditorState() {
-    WdhTerminEditor() = WdhTerminEditorState{};
-}
 
 void ClearRecurringEditorRows() {
     WdhTerminEditor().Rows.fill(EmptyRow());

@@ -24,7 +24,6 @@ struct WdhTerminEditorState {
 };
 
 WdhTerminEditorState& WdhTerminEditor();
-void ResetWdhTerminEditorState();
 
 // Kind lists without selection, silver colours, empty texts, rule buttons "---".
 void ClearRecurringEditorRows();

@@ -21,9 +21,6 @@ WdhTerminState& WdhTermin() {
     return ActiveRecurringSession().store;
 }
 
-void ResetWdhTerminState() {
-    WdhTermin() = WdhTerminState{};
-}
 
 void LoadRecurringExceptions(const QString& employeeKey) {
     WdhTerminState& w = WdhTermin();

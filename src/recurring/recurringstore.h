@@ -38,7 +38,6 @@ struct WdhTerminState {
 };
 
 WdhTerminState& WdhTermin();
-void ResetWdhTerminState();
 
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
 // clears the exception cache; a missing file is created empty. 0 when the file

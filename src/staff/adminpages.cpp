@@ -79,7 +79,6 @@ SystemPagesState& SystemPages() {
     return ActiveStaffSession().adminPages;
 }
 
-void ResetSystemPagesState() { SystemPages() = SystemPagesState{}; }
 
 void LockSystemPages() {
     SystemPagesState& s = SystemPages();

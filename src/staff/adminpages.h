@@ -33,7 +33,6 @@ struct SystemPagesState {
 };
 
 SystemPagesState& SystemPages();
-void ResetSystemPagesState();
 
 inline bool AdminButtonUnlocked(AdminButton b) { return SystemPages().Unlocked[static_cast<int>(b)]; }
 

@@ -12,9 +12,6 @@ MaWochPlanState& MaWochPlan() {
     return ActiveStaffSession().weekPlans;
 }
 
-void ResetMaWochPlanState() {
-    MaWochPlan() = MaWochPlanState{};
-}
 
 namespace {
 // The five-day form of the week plans is stored in the seven-day form once

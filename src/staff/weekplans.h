@@ -7,6 +7,5 @@ struct MaWochPlanState {
 };
 
 MaWochPlanState& MaWochPlan();
-void ResetMaWochPlanState();
 // Installs the poll's reload of the week plans (change-marker group).
 void InstallWeekPlanOwner();

@@ -21,7 +21,6 @@ RestUrlState& RestUrl() {
     return ActiveVacationSession().accounts;
 }
 
-void ResetRestUrlState() { RestUrl() = RestUrlState{}; }
 
 namespace {
 double ReadField(const QString& value, int from) {

@@ -47,7 +47,6 @@ struct RestUrlState {
 };
 
 RestUrlState& RestUrl();
-void ResetRestUrlState();
 
 // The three figures of an account value: the seven characters at 0, 8 and
 // 16, blanks dropped, read as a leading decimal number (0.0 when none).

@@ -45,8 +45,6 @@ class AppointmentStore : public VelorinTest {
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue();
         ResetTermNeuState();
-        ResetErwBesState();
-        ResetGelTerminState();
         ResetTermProtoState();
         ResetChangeFileState();
         Poll().monthFileSeenTime.clear();

@@ -396,8 +396,8 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     };
     const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
     for (const Case& c : cases) {
-        ResetTermNeuEditorState();
-        ResetErwBesState();
+        TermNeuEditor() = TermNeuEditorState{};
+        ErwBes() = ErwBesState{};
         messages.Clear();
         for (int row : c.filled) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
         // A row with a kind and a description but no start counts as free.
@@ -419,7 +419,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
-    ResetTermNeuEditorState();
+    TermNeuEditor() = TermNeuEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(), 0);
     EXPECT_EQ(TermEinfgBtnClick(), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
@@ -445,7 +445,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(AktPass().promptMode, 0);
 
-    ResetTermNeuEditorState();
+    TermNeuEditor() = TermNeuEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(TermNeuEditor().Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");

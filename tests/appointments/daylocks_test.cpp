@@ -25,7 +25,6 @@ class DayLocks : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        ResetMaTerminState();
         MaTerminEditors() = {};
         AktPass().AktPassREdit =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};

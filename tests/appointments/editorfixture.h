@@ -24,12 +24,8 @@ class EditorTest : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        ResetMaTerminState();
-        ResetTermNeuEditorState();
-        ResetWdhTerminEditorState();
-        ResetWdhTerminState();
         ResetAuswZeitState();
-        ResetMaWochPlanState();
+        MaWochPlan() = MaWochPlanState{};
         ResetSystemSettingsState();
         MaTerminEditors() = {};
         TermNeuDialogs() = {};

@@ -25,8 +25,6 @@ class EditRight : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        ResetMaTerminState();
-        ResetLaTeChgState();
         auto stored = [](const char* key, const char* pw) {
             return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
         };

@@ -17,7 +17,7 @@ protected:
         ResetCalendarState();
         ResetHolidayState();
         ResetZFeiertageState();
-        ResetRestUrlState();
+        RestUrl() = RestUrlState{};
         ResetZeitSollState();
         BuildCatalogue();
     }

@@ -27,10 +27,6 @@ class PollTest : public VelorinTest {
         Poll() = PollState{};
         PollOwners() = PollHooks{};
         ResetChangeFileState();
-        ResetMonPlusState();
-        ResetMaWochPlanState();
-        ResetRestUrlState();
-        ResetWdhTerminState();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
     }

@@ -51,7 +51,7 @@ class ClickDispatch : public PlannerTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;
         ResetTickerState();
-        ResetHoverState();
+        Hover() = HoverState{};
         Steuer().MaNameSText = QStringLiteral("BRAUN");
 
         ClickActionTable& a = ClickActions();

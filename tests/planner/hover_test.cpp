@@ -16,7 +16,7 @@ class Hovering : public PlannerTest {
     void SetUp() override {
         PlannerTest::SetUp();
         ResetTickerState();
-        ResetHoverState();
+        Hover() = HoverState{};
         WindowLayout().tickerHeight = 76;
     }
     void TearDown() override {

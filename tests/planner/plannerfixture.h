@@ -39,10 +39,10 @@ class PlannerTest : public CalendarDataTest {
   protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
-        ResetWdhTerminState();
+        WdhTermin() = WdhTerminState{};
         ResetStaffState();
-        ResetMonPlusState();
-        ResetMaWochPlanState();
+        MonPlus() = MonPlusState{};
+        MaWochPlan() = MaWochPlanState{};
         Poll() = PollState{};
         PollOwners() = PollHooks{};
         ResetPlannerState();

@@ -20,8 +20,6 @@ class Reminders_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetTimerState();
-        ResetWdhTerminState();
         BuildCatalogue();
         SteuerState& s = Steuer();
         s.MaNameSText = QStringLiteral("AB");
@@ -76,7 +74,7 @@ TEST_F(Reminders_, AppointmentIsRaisedOnceFromStartMinusLead) {
     Month(QStringLiteral("E09000930Besprechung#"));
     // Checks two minutes apart: the 08:45:00 check is the first that may raise it.
     EXPECT_EQ(Raised(QTime(8, 31, 0), QTime(9, 30, 0), 120), QStringList{"08:45:00 Termin um  9:00 Uhr"});
-    ResetTimerState();
+    Reminders() = TimerState{};
     EXPECT_EQ(Raised(QTime(8, 30, 50), QTime(9, 30, 0), 120), QStringList{"08:46:50 Termin um  9:00 Uhr"});
 
     const TimerState& t = Reminders();
@@ -102,7 +100,7 @@ TEST_F(Reminders_, StartsOffTheGridAndFullHoursAreFoundWhateverTheTickTiming) {
         {"E09000930Kunde#", 0, {8, 31, 50}, 300, "09:01:50 Termin um  9:00 Uhr"},
     };
     for (const Case& c : cases) {
-        ResetTimerState();
+        Reminders() = TimerState{};
         SetLead(c.lead);
         Month(QString::fromLatin1(c.entry));
         EXPECT_EQ(Raised(c.first, QTime(10, 30, 0), c.step), QStringList{QString::fromLatin1(c.raised)})
@@ -173,7 +171,7 @@ TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
     EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
     EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
 
-    ResetTimerState();
+    Reminders() = TimerState{};
     Steuer().ReminderTypeFlags = QStringLiteral("00000000000000000000");
     EXPECT_TRUE(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120).isEmpty());
     EXPECT_EQ(Reminders().TimerListBox.Count(), 0);
@@ -203,7 +201,7 @@ TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  0:00 Uhr"));
 
     // 00:30 with an hour's lead: due at 23:30 of the day before, raised at the first check of its day.
-    ResetTimerState();
+    Reminders() = TimerState{};
     SetLead(60);
     Month(QStringLiteral("E00300100Frueh#"));
     View().todayDay = 11;

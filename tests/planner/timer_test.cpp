@@ -31,8 +31,6 @@ class MainTimer_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetMainTimerState();
-        ResetTimerState();
         ResetPollState();
         BuildCatalogue();
         TermNeu().AppointmentHints.Clear();
@@ -77,7 +75,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
             Registry(Registry::Key::Velorin)
                 .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
         ReadWorkstationSettings();
-        ResetMainTimerState();
+        MainTimer() = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
         monthPaints = 0;
         Tick(240);
@@ -112,7 +110,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     EXPECT_EQ(MainTimer().BackupTickCount, 20);
 
     // One designated backup computer, and it is another one: the counter stands still.
-    ResetMainTimerState();
+    MainTimer() = MainTimerState{};
     Backup().BackupCBox = true;
     Backup().Nur1PCBkpCBox = true;
     TimerHooks().IsBackupComputer = [] { return 0; };

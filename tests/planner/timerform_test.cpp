@@ -26,7 +26,6 @@ class TimerForm_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetTimerState();
         form = new TTimerForm;
     }
     void TearDown() override {
@@ -103,8 +102,6 @@ class MainWindowTimer_ : public VelorinTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetMainTimerState();
-        ResetTimerState();
         mainWindow = std::make_unique<TMainForm>();
         Views().PaintMonthView = [this] { ++monthPaints; };
     }

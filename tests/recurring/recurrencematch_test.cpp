@@ -252,7 +252,7 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
     auto randomDate = [&] {
         return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1));
     };
-    ResetWdhTerminState();
+    WdhTermin() = WdhTerminState{};
     int fallen = 0;
     for (int round = 0; round < 4000; ++round) {
         QDate a = randomDate(), b = rng.bounded(4) == 0 ? a.addDays(rng.bounded(400)) : randomDate();

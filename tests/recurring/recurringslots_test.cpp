@@ -9,8 +9,8 @@ namespace {
 
 class RecurringSlots_ : public ::testing::Test {
   protected:
-    void SetUp() override { ResetWdhTerminState(); }
-    void TearDown() override { ResetWdhTerminState(); }
+    void SetUp() override { WdhTermin() = WdhTerminState{}; }
+    void TearDown() override { WdhTermin() = WdhTerminState{}; }
 };
 
 }  // namespace

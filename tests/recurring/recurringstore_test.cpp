@@ -42,8 +42,8 @@ class RecurringStore : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        ResetWdhTerminState();
-        ResetGelTerminState();
+        WdhTermin() = WdhTerminState{};
+        GelTermin() = GelTerminState{};
     }
 
     // The editor's new state for key: entries, their exception fields, extended lines.

@@ -13,7 +13,7 @@ class SystemPagesTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        ResetSystemPagesState();
+        SystemPages() = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         AktPass().AktPassREdit =
             StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};

@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
-        ResetSystemPagesState();
+        SystemPages() = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         ZRaum().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
     }

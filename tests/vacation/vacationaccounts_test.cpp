@@ -17,7 +17,6 @@ class VacationAccounts : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetRestUrlState();
         ResetUeJahrState();
         ResetNoticeLook();
         Main().ShownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
