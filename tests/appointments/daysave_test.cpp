@@ -470,24 +470,18 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     useOther();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
     ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
-    // The seen time of the month file is not part of the session yet: each
-    // workstation keeps its own here.
-    const QString otherSeen = std::exchange(MonthFileSeenTime, QString());
 
     ActivateSession(session());
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
-    const QString savedSeen = MonthFileSeenTime;
 
     // Until its poll, the other workstation shows what it read.
     useOther();
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
-    MonthFileSeenTime = otherSeen;
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
     EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
     ActivateSession(session());
-    MonthFileSeenTime = savedSeen;
     EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
 }
