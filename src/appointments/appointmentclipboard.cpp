@@ -310,7 +310,8 @@ void SchnellFormShow() {
     s.ErrLabel.clear();
     s.Focus = SchnellField::None;
     s.SaveBtnEnabled = false;
-    s.Label3 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.Label3 =
+        ZRaum().fiveMinuteGrid ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     s.ZeitVorbelCBox = Steuer().presetTimeFromWorkingHours;
 }
@@ -426,7 +427,7 @@ bool SchnellSaveBtnClick() {
         s.emptiedByX = false;
         return true;
     }
-    const SchnellCheckFailure failure = CheckSchnellFields(s, ZRaum().Min5CBox);
+    const SchnellCheckFailure failure = CheckSchnellFields(s, ZRaum().fiveMinuteGrid);
     s.ErrLabel = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;

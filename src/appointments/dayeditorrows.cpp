@@ -41,8 +41,8 @@ bool AdministratorAllows(int mode) {
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
     const ZRaumState& z = ZRaum();
-    if (z.UrlAdminCBox && involvesVacation && !AdministratorAllows(2)) return false;
-    if (z.KrankAdminCBox && involvesSickness && !AdministratorAllows(1)) return false;
+    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(2)) return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(1)) return false;
     return true;
 }
 
@@ -104,7 +104,7 @@ int TermNeuFormShow() {
     s.FocusField = EditorField::None;
     s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
     s.Label32 =
-        ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+        ZRaum().fiveMinuteGrid ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Cat().HintFilePath,
@@ -188,8 +188,11 @@ bool TextBtnClick(int row) {
 int TermEinfgBtnClick() {
     const AppointmentClipboardState& c = AppointmentClipboard();
     const ZRaumState& z = ZRaum();
-    if (z.UrlAdminCBox && c.AppointmentClipboardType == QLatin1String("U") && !AdministratorAllows(2)) return -1;
-    if (z.KrankAdminCBox && c.AppointmentClipboardType == QLatin1String("K") && !AdministratorAllows(1))
+    if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
+        !AdministratorAllows(2))
+        return -1;
+    if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
+        !AdministratorAllows(1))
         return -1;
     TermNeuEditorState& s = TermNeuEditor();
     int row = 0;

@@ -110,7 +110,7 @@ QRect MinuteTileRect(PickerSide side, int index) {
 }
 
 bool MinuteTileShown(const MinuteTile& tile) {
-    return ZRaum().Min5CBox || tile.quarter;
+    return ZRaum().fiveMinuteGrid || tile.quarter;
 }
 
 int ChosenHour(PickerSide side) {
@@ -199,7 +199,7 @@ bool TimePickerAccept() {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }
-    if (!ZRaum().Min5CBox) {
+    if (!ZRaum().fiveMinuteGrid) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
         if (!quarter(AuswZeit().minuteFrom)) {
             ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));

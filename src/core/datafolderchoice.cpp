@@ -87,11 +87,11 @@ void DropPreviousFolderState() {
     DropPolledRecurringList();
 
     SteuerState& s = Steuer();
-    s.MaNameSText.clear();
-    s.ViewMaNameSText.clear();
-    s.CBoxWecker = false;
-    s.CBoxALampe = false;
-    s.CBoxOlDirect = false;
+    s.workstationEmployee.clear();
+    s.workstationEmployeeName.clear();
+    s.remindersOn = false;
+    s.showPresenceLamp = false;
+    s.outlookExchange = false;
     Main().AlarmImageVisible = false;
     Backup().BkpDialogEdit = DataFolder().path;
 

@@ -64,12 +64,12 @@ int ReloadSettingsList() {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
     if (LoadExistingList(Cat().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
-    ZRaum().ZRaumREdit = fresh;
+    ZRaum().settingsLines = fresh;
     return 1;
 }
 
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    StringList& list = ZRaum().ZRaumREdit;
+    StringList& list = ZRaum().settingsLines;
     for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
     const QString& path = Cat().ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
@@ -161,5 +161,5 @@ void LoadAppointmentKinds(const StringList& settings) {
         z.KindColour[n - 1] = r.Colour(Key("farbe", n), d.colour);
         z.KindTextColour[n - 1] = r.Colour(Key("vfarbe", n), d.textColour);
     }
-    z.RahmenFarbe = r.Colour(QStringLiteral("rahmenfarbe"), kFrameColourMissing);
+    z.frameColour = r.Colour(QStringLiteral("rahmenfarbe"), kFrameColourMissing);
 }

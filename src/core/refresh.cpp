@@ -131,7 +131,7 @@ bool CheckDue(int now, int last, int interval) {
 }
 
 bool CloudMode() {
-    return ZRaum().CacheModus;
+    return ZRaum().cloudMode;
 }
 
 void Run(const std::function<void()>& step) {

@@ -40,14 +40,14 @@ void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
 
 void ApplyOptions(const SettingsReader& r) {
     ZRaumState& z = ZRaum();
-    z.Min5CBox = r.Switch(QStringLiteral("alle5min"), true);
-    z.HIRUrlaubCBox = r.Switch(QStringLiteral("hir_urlaub"), false);
-    z.ErwRechteCBox = r.Switch(QStringLiteral("erw_rechte"), false);
-    z.UrlAdminCBox = r.Switch(QStringLiteral("urladmin"), false);
-    z.KrankAdminCBox = r.Switch(QStringLiteral("krankadmin"), false);
-    z.CacheModus = r.Switch(QStringLiteral("cachemodus"), false);
-    z.CryptModus = r.Switch(QStringLiteral("cryptmodus"), false);
-    Main().SchluesselImageVisible = z.CryptModus;
+    z.fiveMinuteGrid = r.Switch(QStringLiteral("alle5min"), true);
+    z.vacationInYearOverview = r.Switch(QStringLiteral("hir_urlaub"), false);
+    z.employeeReadOnlyInForce = r.Switch(QStringLiteral("erw_rechte"), false);
+    z.vacationByAdministratorOnly = r.Switch(QStringLiteral("urladmin"), false);
+    z.sickLeaveByAdministratorOnly = r.Switch(QStringLiteral("krankadmin"), false);
+    z.cloudMode = r.Switch(QStringLiteral("cachemodus"), false);
+    z.encipherAppointmentFiles = r.Switch(QStringLiteral("cryptmodus"), false);
+    Main().SchluesselImageVisible = z.encipherAppointmentFiles;
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
@@ -117,15 +117,15 @@ void Run(const Hook<void()>& step) {
 }  // namespace
 
 void ApplySystemSettings() {
-    const SettingsReader r(ZRaum().ZRaumREdit);
+    const SettingsReader r(ZRaum().settingsLines);
     ApplyDisplayAndWorkingTime(r);
     ApplyOptions(r);
 
     MainState& s = Main();
     s.FirmaSText = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
-    PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().ZRaumREdit).left(kHolidayFlagCount);
+    PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().settingsLines).left(kHolidayFlagCount);
 
-    LoadAppointmentKinds(ZRaum().ZRaumREdit);
+    LoadAppointmentKinds(ZRaum().settingsLines);
     s.UeFarbeColour = ZRaum().KindColour[4];
     s.UeJahrSBtnHint = KindName(4) + QStringLiteral(" anzeigen");
 

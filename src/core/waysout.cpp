@@ -24,7 +24,7 @@ bool WriteWindowValues(int top, int left) {
     };
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
-    if (Steuer().CBoxAbtFilter) {
+    if (Steuer().restoreDepartmentOrFilter) {
         const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;

@@ -2,7 +2,7 @@
 
 #include "core/colours.h"
 
-SteuerState::SteuerState() : FarbeWTrennColour(Colour::Gray) {}
+SteuerState::SteuerState() : weekSeparatorColour(Colour::Gray) {}
 
 SteuerState& Steuer() {
     static SteuerState state;
@@ -19,7 +19,7 @@ const QStringList& WarnzeitItems() {
 }
 
 QString WarnzeitText() {
-    const int i = Steuer().WarnzeitCBox;
+    const int i = Steuer().reminderLeadTimeItem;
     return i >= 0 && i < WarnzeitItems().size() ? WarnzeitItems()[i] : QString();
 }
 

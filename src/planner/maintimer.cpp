@@ -54,7 +54,7 @@ void MoveToNewDay(const QDateTime& now) {
     const QTime t = now.time();
     poll.B3LabelHint = ClockText(t);
     poll.ZeitSTextCaption =
-        ZRaum().CacheModus ? ClockText(t) : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
+        ZRaum().cloudMode ? ClockText(t) : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
@@ -72,8 +72,8 @@ void MoveToNewDay(const QDateTime& now) {
 }
 
 void LoadOutlookList() {
-    const QString employee = Steuer().MaNameSText;
-    if (!ZRaum().CacheModus || employee.isEmpty()) return;
+    const QString employee = Steuer().workstationEmployee;
+    if (!ZRaum().cloudMode || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
@@ -188,10 +188,10 @@ void ReloadAppointmentHints() {
         StringList loaded;
         if (LoadTextFileOnce(Cat().HintFilePath, loaded)) {
             hints = loaded;
-            if (ZRaum().CacheModus) MergeHintChangeFiles(hints);
+            if (ZRaum().cloudMode) MergeHintChangeFiles(hints);
         }
     }
-    const QString employee = Steuer().MaNameSText;
+    const QString employee = Steuer().workstationEmployee;
     bool hasHint = false;
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;

@@ -63,7 +63,7 @@ void InstallNeighbourMonthPollSteps() {
 
 namespace {
 bool CloudMode() {
-    return ZRaum().CacheModus;
+    return ZRaum().cloudMode;
 }
 
 void Run(const std::function<void()>& step) {

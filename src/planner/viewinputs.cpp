@@ -21,7 +21,7 @@ QString KindNameAt(int index) {
 }
 
 TColor FrameColour() {
-    return ZRaum().RahmenFarbe;
+    return ZRaum().frameColour;
 }
 
 std::optional<TColor> DepartmentColourOf(const QString& key) {
@@ -32,16 +32,16 @@ std::optional<TColor> DepartmentColourOf(const QString& key) {
 }
 
 TColor RowColourOf(const QString& key) {
-    if (!Steuer().CBoxAbtFarben) return clWhite;
+    if (!Steuer().departmentColours) return clWhite;
     return DepartmentColourOf(key).value_or(clWhite);
 }
 
 TColor WorkingDayColourOf(TColor rowColour) {
-    return Steuer().CBoxTBereich ? rowColour : clWhite;
+    return Steuer().departmentColoursInAppointmentArea ? rowColour : clWhite;
 }
 
 bool RowsInDepartmentColours() {
-    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
+    return Steuer().departmentColours && Steuer().departmentColoursInAppointmentArea;
 }
 
 QString WeekPlanOf(const QString& key) {
@@ -57,7 +57,7 @@ bool IsPresent(const QString& key) {
 }
 
 QString WorkstationEmployee() {
-    return Steuer().MaNameSText;
+    return Steuer().workstationEmployee;
 }
 
 int WeekPlanApplies(int d, int h) {

@@ -78,7 +78,7 @@ class AppointmentStore : public VelorinTest {
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {
-        ZRaum().CacheModus = true;
+        ZRaum().cloudMode = true;
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
         ChangeFiles().synchronisationNotRunning = 0;
     }

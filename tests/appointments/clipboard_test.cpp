@@ -426,7 +426,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
 }
 
 TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
-    ZRaum().UrlAdminCBox = true;
+    ZRaum().vacationByAdministratorOnly = true;
     GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
     QString typed;
     int prompts = 0;

@@ -139,7 +139,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
 }
 
 TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
-    ZRaum().Min5CBox = false;
+    ZRaum().fiveMinuteGrid = false;
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->auswZeitForm()) {
             ADD_FAILURE() << "keyboard mode opens no picker";

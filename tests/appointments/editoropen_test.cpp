@@ -82,7 +82,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
 }
 
 TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
-    ZRaum().CacheModus = true;
+    ZRaum().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
     NeuTermBtnClick();

@@ -23,7 +23,7 @@ class EditorRows : public EditorTest {
 
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
-        ZRaum().UrlAdminCBox = true;
+        ZRaum().vacationByAdministratorOnly = true;
         WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
@@ -113,7 +113,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     ErwBes().RowExtDescriptionChanged[3] = 1;
     GelTermin().RowDeletedFlags[3] = 1;
     Main().timeButtonsEnabled = 1;
-    ZRaum().Min5CBox = false;
+    ZRaum().fiveMinuteGrid = false;
     ASSERT_EQ(TermNeuFormShow(), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const TermNeuEditorState& s = TermNeuEditor();

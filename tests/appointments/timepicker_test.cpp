@@ -96,7 +96,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 }
 
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
-    ZRaum().Min5CBox = false;
+    ZRaum().fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
     EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number

@@ -20,7 +20,7 @@ namespace {
 class SystemSettingsTest : public VelorinTest {
 protected:
     void Apply(const QStringList& lines) {
-        ZRaum().ZRaumREdit = StringList(lines);
+        ZRaum().settingsLines = StringList(lines);
         ApplySystemSettings();
     }
 };
@@ -39,9 +39,10 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(SystemSettings().workHoursTo, 1700);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 8.0);
     const ZRaumState& z = ZRaum();
-    EXPECT_TRUE(z.Min5CBox);
-    EXPECT_FALSE(z.HIRUrlaubCBox || z.ErwRechteCBox || z.UrlAdminCBox || z.KrankAdminCBox);
-    EXPECT_FALSE(z.CacheModus || z.CryptModus);
+    EXPECT_TRUE(z.fiveMinuteGrid);
+    EXPECT_FALSE(z.vacationInYearOverview || z.employeeReadOnlyInForce || z.vacationByAdministratorOnly ||
+                 z.sickLeaveByAdministratorOnly);
+    EXPECT_FALSE(z.cloudMode || z.encipherAppointmentFiles);
     EXPECT_FALSE(Main().SchluesselImageVisible);
     EXPECT_EQ(Main().FirmaSText, QString());
     EXPECT_EQ(PublicHolidays().regionalFlags, "000000");
@@ -68,8 +69,8 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(EmailVerb().PortEdit, "25");
     EXPECT_FALSE(EmailVerb().SSLCBox);
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 0);
-    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled || Steuer().PdfUpload2RBtnEnabled ||
-                 Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_FALSE(Steuer().pdfEmailEnabled || Steuer().pdfUploadEnabled ||
+                 Steuer().pdfUploadWithMessageEnabled);
     // The web settings are not loaded, only reset.
     EXPECT_EQ(WebAnsicht().FtpServerEdit, QString());
     EXPECT_FALSE(WebAnsicht().AutoWebCBox);
@@ -141,11 +142,11 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
            "ftppasswort2=\u00b9",
            "pdf_upload_aktiviert2=an"});
     const ZRaumState& z = ZRaum();
-    EXPECT_FALSE(z.Min5CBox);
-    EXPECT_TRUE(z.HIRUrlaubCBox);
-    EXPECT_FALSE(z.ErwRechteCBox);
-    EXPECT_TRUE(z.CacheModus);
-    EXPECT_TRUE(z.CryptModus);
+    EXPECT_FALSE(z.fiveMinuteGrid);
+    EXPECT_TRUE(z.vacationInYearOverview);
+    EXPECT_FALSE(z.employeeReadOnlyInForce);
+    EXPECT_TRUE(z.cloudMode);
+    EXPECT_TRUE(z.encipherAppointmentFiles);
     EXPECT_TRUE(Main().SchluesselImageVisible);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 7.5);
     EXPECT_EQ(Main().FirmaSText, " Muster GmbH");
@@ -169,15 +170,15 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
     EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
-    EXPECT_TRUE(Steuer().PdfEmailRBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_TRUE(Steuer().pdfEmailEnabled);
+    EXPECT_TRUE(Steuer().pdfUploadEnabled);
+    EXPECT_TRUE(Steuer().pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
     EXPECT_EQ(EmailVerb().PortEdit, "465");
-    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
-    EXPECT_FALSE(Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_FALSE(Steuer().pdfEmailEnabled);
+    EXPECT_TRUE(Steuer().pdfUploadEnabled);
+    EXPECT_FALSE(Steuer().pdfUploadWithMessageEnabled);
     EXPECT_EQ(Main().FirmaSText, QString());
 }
 

@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        Steuer().MaNameSText = "Anna";
-        Steuer().CBoxALampe = true;
+        Steuer().workstationEmployee = "Anna";
+        Steuer().showPresenceLamp = true;
         WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     }
     static QString Stored(const char* name, Registry::Key key = Registry::Key::Velorin) {
@@ -95,7 +95,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         Registry r(Registry::Key::Velorin);
         r.WriteString("tfilter_abtnr", "7");
         r.WriteString("tfilter_filternr", "8");
-        Steuer().CBoxAbtFilter = c.option;
+        Steuer().restoreDepartmentOrFilter = c.option;
         MaFilter().AbtCBoxIndex = c.department;
         MaFilter().FilterCBoxIndex = c.filter;
         SaveSettingsOnClose(8, 100, kStyleWindows);
@@ -122,7 +122,7 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
 }
 
 TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
-    Steuer().CBoxALampe = false;
+    Steuer().showPresenceLamp = false;
     const QByteArray before = ReadRaw("dvanwe.vld");
     SaveSettingsOnClose(8, 100, kStyleWindows);
     EXPECT_EQ(ReadRaw("dvanwe.vld"), before);

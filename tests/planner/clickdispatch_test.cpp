@@ -45,14 +45,15 @@ class ClickDispatch : public PlannerTest {
         WriteDataFile("dvconfig.vld", config.Lines());
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
         Steuer() = SteuerState{};
-        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = Steuer().CBoxWocMinus = Steuer().CBoxWocPlus = false;
+        Steuer().monthShowsPreviousMonthDays = Steuer().monthShowsNextMonthDays =
+            Steuer().weekShowsPreviousMonthDays = Steuer().weekShowsNextMonthDays = false;
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;
         ResetTickerState();
         ResetHoverState();
-        Steuer().MaNameSText = QStringLiteral("BRAUN");
+        Steuer().workstationEmployee = QStringLiteral("BRAUN");
 
         ClickActionTable& a = ClickActions();
         a.QuickFullDayEntry = [this] { Log("voll"); };
@@ -83,7 +84,7 @@ class ClickDispatch : public PlannerTest {
         InstallNoticeHandler(nullptr);
         ResetTermProtoState();
         ResetClipboardState();
-        ZRaum().CacheModus = false;
+        ZRaum().cloudMode = false;
         WindowLayout().tickerHeight = 0;
         messages.Clear();
         PlannerTest::TearDown();
@@ -280,7 +281,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
     }
     // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
-    Steuer().SicherAbfrageCBox = true;
+    Steuer().noCopyCutQuestion = true;
     Main().clipboardOverwriteAllowed = false;
     log.clear();
     Press(at, "SR");
@@ -385,7 +386,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
     QFile::remove(DataPath("~dvanwe.vld"));
     messages.Clear();
 
-    ZRaum().CacheModus = true;
+    ZRaum().cloudMode = true;
     Press(koch, "L");
     EXPECT_EQ(messages.Texts(), QStringList{NoSyncNotice().text});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});

@@ -120,7 +120,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 
     // Cloud mode takes no locks; without synchronisation it only tells why.
     messages.Clear();
-    ZRaum().CacheModus = true;
+    ZRaum().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     WhileShown(
         [&] {
@@ -135,7 +135,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
     WhileShown([&] {
         form.CBoxWecker->click();
-        EXPECT_TRUE(Steuer().CBoxWecker);
+        EXPECT_TRUE(Steuer().remindersOn);
         form.CloseBtn->click();
         EXPECT_TRUE(form.isVisible());  // reminders without an employee
         EXPECT_EQ(messages.Shown().size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
 }
 
 TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
-    Steuer().BreiteMainItems = QStringList{"0 Pixel", "100 Pixel"};
+    Steuer().extraWidthItems = QStringList{"0 Pixel", "100 Pixel"};
     WhileShown([&] {
         form.AlarmCBox[2]->click();
         form.CBoxMonMinus->click();
@@ -159,10 +159,10 @@ TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
         emit form.AnordnungCBox->activated(1);
     });
     const SteuerState& s = Steuer();
-    EXPECT_EQ(s.ReminderTypeFlags, "11011111111100000000");
+    EXPECT_EQ(s.reminderKindFlags, "11011111111100000000");
     EXPECT_EQ(View().showPreviousMonthDays, 0);
-    EXPECT_TRUE(s.RBtnWoc && !s.RBtnMon);
-    EXPECT_EQ(s.PdfActionChoice, PdfAction::Email);
+    EXPECT_TRUE(s.startWithWeekView && !s.startWithMonthView);
+    EXPECT_EQ(s.pdfAction, PdfAction::Email);
     EXPECT_EQ(messages.Texts(), QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("anordnung"), "1");
     RemoveAutostartEntry();
