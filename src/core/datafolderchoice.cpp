@@ -92,7 +92,7 @@ void DropPreviousFolderState() {
     s.remindersOn = false;
     s.showPresenceLamp = false;
     s.outlookExchange = false;
-    Main().AlarmImageVisible = false;
+    Main().reminderMarkVisible = false;
     Backup().BkpDialogEdit = DataFolder().path;
 
     ResetPollState();  // the next poll reloads every file

@@ -45,12 +45,12 @@ void RefuseFolder() {
 }
 
 void ShowStatusLetters() {
-    Main().SyncroImageVisible = false;
+    Main().syncMarkVisible = false;
     SetStatusLetters();
 }
 
 void FirstOpeningOfRun() {
-    Main().Timer1Enabled = true;
+    Main().mainTimerRunning = true;
     ReadWorkstationSettings();
     EnterWorkstationPresence();
     LoadAppointmentHintsAtFirstOpening();
@@ -129,10 +129,10 @@ void SetStatusLetters() {
         version = QStringLiteral("an");
     }
     MainState& s = Main();
-    s.SaferStatusLabel = letters;
+    s.safetyStatusLetters = letters;
     const QString mode = ZRaum().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
-    s.SaferStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
-                            .arg(backup, log, version, mode);
+    s.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+                             .arg(backup, log, version, mode);
 }
 
 int OpenDataFolder() {

@@ -47,7 +47,7 @@ void ApplyOptions(const SettingsReader& r) {
     z.sickLeaveByAdministratorOnly = r.Switch(QStringLiteral("krankadmin"), false);
     z.cloudMode = r.Switch(QStringLiteral("cachemodus"), false);
     z.encipherAppointmentFiles = r.Switch(QStringLiteral("cryptmodus"), false);
-    Main().SchluesselImageVisible = z.encipherAppointmentFiles;
+    Main().encipheredMarkVisible = z.encipherAppointmentFiles;
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
@@ -84,9 +84,9 @@ void ShowBackupFolderHint() {
     while (folder.endsWith(u'/')) folder.chop(1);
     const QString last = folder.mid(folder.lastIndexOf(u'/') + 1);
     MainState& s = Main();
-    s.BkpHinweisLabelVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
-    if (s.BkpHinweisLabelVisible)
-        s.BkpHinweisLabel = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
+    s.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
+    if (s.backupFolderNoticeVisible)
+        s.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
 // The settings that the units above core keep, applied and reset by the
@@ -122,12 +122,12 @@ void ApplySystemSettings() {
     ApplyOptions(r);
 
     MainState& s = Main();
-    s.FirmaSText = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
+    s.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
     PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().settingsLines).left(kHolidayFlagCount);
 
     LoadAppointmentKinds(ZRaum().settingsLines);
-    s.UeFarbeColour = ZRaum().KindColour[4];
-    s.UeJahrSBtnHint = KindName(4) + QStringLiteral(" anzeigen");
+    s.vacationColourSample = ZRaum().KindColour[4];
+    s.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
 
     ApplyTimeRecording(r);
     ApplyBackup(r);
@@ -141,7 +141,7 @@ void ApplySystemSettings() {
     Run(Applied().ApplyPdfUpload, r);
     // The opening does not load the web settings; it only resets their controls.
     Run(Applied().ResetWeb);
-    Main().WEBLabelVisible = false;
+    Main().webPublishMarkVisible = false;
 }
 
 void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {

@@ -85,11 +85,11 @@ int ReadWorkstationSettings() {
     if (s.tickerOnAtStart) {
         // The ticker button's switch from off to on.
         WindowLayout().tickerHeight = 76.0;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     s.departmentColours = r.AusSwitch("abtfarben", false);
     s.departmentColoursInAppointmentAreaEnabled = s.departmentColours;
-    m.AbtFarbenSBtnEnabled = s.departmentColours;
+    m.departmentColoursButtonEnabled = s.departmentColours;
     s.departmentColoursInAppointmentArea = r.AusSwitch("farbetbereich", true);
     s.nextDayInTicker = r.AusSwitch("ntticker", true);
     s.descriptionsInDayView = r.AusSwitch("tbes", true);
@@ -119,10 +119,10 @@ int ReadWorkstationSettings() {
     TakeEmployeeOfThisComputer(r);
     s.reminderLeadTimeItem = r.Integer("te_min", 0);
     s.remindersOn = r.AnSwitch("te_memo", false);
-    m.AlarmImageVisible = s.remindersOn;
+    m.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
-        m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
-                               .arg(s.workstationEmployeeName, WarnzeitText());
+        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
+                                 .arg(s.workstationEmployeeName, WarnzeitText());
     s.reminderKindFlags =
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.reminderSoundItem = r.Integer("tesound", 0);
@@ -137,7 +137,7 @@ int ReadWorkstationSettings() {
     s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.monthDayGrid = r.AnSwitch("monatraster", false);
     s.outlookExchange = false;  // the direct Outlook exchange is not offered
-    m.OlDirectSBtnEnabled = false;
+    m.outlookButtonEnabled = false;
     Main().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
     Steuer().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.extendedDescriptionsInEmployeeMonth = r.AnSwitch("erwbesmonatue", false);

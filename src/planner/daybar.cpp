@@ -361,7 +361,7 @@ void TickerSBtnClick() {
     MainState& m = Main();
     if (WindowLayout().tickerHeight != 0) {
         WindowLayout().tickerHeight = 0;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker an");
+        m.tickerButtonCaption = QStringLiteral("Terminticker an");
         const QRect bevel = LayoutRectOf("TickerBevel");
         Canvas& c = ViewCanvas();
         c.SetColour(clSilver);
@@ -370,7 +370,7 @@ void TickerSBtnClick() {
         SurfaceChanged();
     } else {
         WindowLayout().tickerHeight = 76;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     ShowMainStatus();
 }

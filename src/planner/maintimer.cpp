@@ -81,7 +81,7 @@ void LoadOutlookList() {
     MainState& m = Main();
     m.ScratchFileList = loaded;
     if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
-    m.OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
+    m.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
 void PeriodicRefresh() {
@@ -106,7 +106,7 @@ void CountBackupTick() {
 void CountReminderTick() {
     MainTimerState& t = MainTimer();
     ++t.ReminderTickCount;
-    if (!Main().AlarmImageVisible) {
+    if (!Main().reminderMarkVisible) {
         // Switched on again later, the check starts afresh.
         RestartReminderChecks();
         return;
@@ -165,8 +165,8 @@ void WorkstationEmployeeChanged() {
     MainTimerState& t = MainTimer();
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
-    Main().LaTeChSBtnCaption = QStringLiteral("Termin ?");
-    Main().LaTeChSBtnFontColour = 0;
+    Main().hintsButtonCaption = QStringLiteral("Termin ?");
+    Main().hintsButtonFontColour = 0;
     ForgetDismissedReminder();
     RestartReminderChecks();
     Call(TimerHooks().Timer1Changed);
@@ -196,8 +196,8 @@ void ReloadAppointmentHints() {
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;
     MainState& m = Main();
-    m.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    m.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
+    m.hintsButtonCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    m.hintsButtonFontColour = hasHint ? kHintColour : 0;
 }
 
 // The first opening of a run reads the hints as every refresh does.

@@ -104,7 +104,7 @@ int SaveEmployeeList(MListeState& s) {
 
 int SaveListTitle(MListeState& s) {
     if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
-    Main().FirmaSText = u' ' + s.FirmaEdit;
+    Main().companyCaption = u' ' + s.FirmaEdit;
     ShowMainStatus();
     s.FirmaEdit.clear();
     s.FirmaModified = false;

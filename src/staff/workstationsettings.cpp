@@ -113,8 +113,8 @@ void SetNeighbourDays(NeighbourDays which, bool on) {
 void CBoxAbtFarbenClick() {
     SteuerState& s = Steuer();
     MainState& m = Main();
-    const bool enable = !m.AbtFarbenSBtnEnabled;
-    m.AbtFarbenSBtnEnabled = enable;
+    const bool enable = !m.departmentColoursButtonEnabled;
+    m.departmentColoursButtonEnabled = enable;
     s.departmentColoursInAppointmentAreaEnabled = enable;
     ShowMainStatus();
 }
@@ -240,10 +240,10 @@ QList<std::pair<QString, QString>> WorkstationValues() {
 int WriteWorkstationSettings() {
     SteuerState& s = Steuer();
     MainState& m = Main();
-    m.AlarmImageVisible = s.remindersOn;
+    m.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
-        m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
-                               .arg(s.workstationEmployeeName, WarnzeitText());
+        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
+                                 .arg(s.workstationEmployeeName, WarnzeitText());
     // Only the twelve kinds in use are offered; the rest are written off.
     QString flags(20, u'0');
     for (int i = 0; i < 12; ++i)
@@ -260,7 +260,7 @@ int WriteWorkstationSettings() {
             }
             if (name == QLatin1String("autoaktu"))
                 Main().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
-            if (name == QLatin1String("oldirect")) m.OlDirectSBtnEnabled = s.outlookExchange;
+            if (name == QLatin1String("oldirect")) m.outlookButtonEnabled = s.outlookExchange;
         }
     }
     ShowMainStatus();

@@ -150,7 +150,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     View().currentPage = 3;
     Steuer().workstationEmployee = "ANNA";
     Steuer().remindersOn = Steuer().showPresenceLamp = true;
-    Main().AlarmImageVisible = true;
+    Main().reminderMarkVisible = true;
     Main().LongNames = StringList{"ANNA=Anna Alt"};
     WdhTermin().RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
@@ -161,7 +161,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(View().currentPage, 1);
     EXPECT_EQ(Steuer().workstationEmployee, QString());
-    EXPECT_FALSE(Steuer().remindersOn || Steuer().showPresenceLamp || Main().AlarmImageVisible);
+    EXPECT_FALSE(Steuer().remindersOn || Steuer().showPresenceLamp || Main().reminderMarkVisible);
     EXPECT_TRUE(Main().LongNames.IsEmpty());
     EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);

@@ -54,7 +54,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
-    EXPECT_FALSE(Main().Timer1Enabled);
+    EXPECT_FALSE(Main().mainTimerRunning);
 }
 
 TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
@@ -87,11 +87,11 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
     EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
     EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});
-    EXPECT_EQ(Main().SaferStatusLabel, "BpVL");
-    EXPECT_EQ(Main().SaferStatusHint,
+    EXPECT_EQ(Main().safetyStatusLetters, "BpVL");
+    EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
-    EXPECT_FALSE(Main().SyncroImageVisible);
-    EXPECT_TRUE(Main().Timer1Enabled);
+    EXPECT_FALSE(Main().syncMarkVisible);
+    EXPECT_TRUE(Main().mainTimerRunning);
     EXPECT_EQ(Steuer().workstationEmployee, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
@@ -116,8 +116,8 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
     EXPECT_EQ(Steuer().workstationEmployee, QString());
     EXPECT_TRUE(ZRaum().cloudMode);  // the settings are applied again
-    EXPECT_EQ(Main().SaferStatusLabel, "BPVL");
-    EXPECT_EQ(Main().SaferStatusHint,
+    EXPECT_EQ(Main().safetyStatusLetters, "BPVL");
+    EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
 }
 
@@ -155,7 +155,7 @@ TEST_F(OpeningTest, VersionControl) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
     ASSERT_EQ(OpenDataFolder(), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
-    EXPECT_EQ(Main().SaferStatusLabel, "BpvL");
+    EXPECT_EQ(Main().safetyStatusLetters, "BpvL");
 }
 
 TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {

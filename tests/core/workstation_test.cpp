@@ -38,10 +38,10 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     const SteuerState& s = Steuer();
     EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
-    EXPECT_EQ(Main().TickerSBtnCaption, "Terminticker aus");
+    EXPECT_EQ(Main().tickerButtonCaption, "Terminticker aus");
     EXPECT_FALSE(s.departmentColours);
     EXPECT_FALSE(s.departmentColoursInAppointmentAreaEnabled);
-    EXPECT_FALSE(Main().AbtFarbenSBtnEnabled);
+    EXPECT_FALSE(Main().departmentColoursButtonEnabled);
     EXPECT_TRUE(s.departmentColoursInAppointmentArea && s.nextDayInTicker && s.descriptionsInDayView &&
                 s.descriptionsInWeekView);
     EXPECT_TRUE(s.monthShowsPreviousMonthDays && s.monthShowsNextMonthDays && s.weekShowsPreviousMonthDays &&
@@ -56,14 +56,14 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_EQ(s.workstationEmployeeName, QString());
     EXPECT_EQ(s.reminderLeadTimeItem, 0);
     EXPECT_FALSE(s.remindersOn);
-    EXPECT_FALSE(Main().AlarmImageVisible);
+    EXPECT_FALSE(Main().reminderMarkVisible);
     EXPECT_EQ(s.reminderKindFlags, "11111111111111111111");
     EXPECT_EQ(s.reminderSoundItem, 0);
     EXPECT_EQ(Main().autoRefreshTickInterval, 1);
     EXPECT_TRUE(s.coreWorkingTimeLines && s.fiveMinuteTimeAxes);
     EXPECT_FALSE(s.showPresenceLamp || s.weekSeparatorLines || s.monthDayGrid || s.outlookExchange);
     EXPECT_EQ(s.weekSeparatorColour, Colour::Gray);
-    EXPECT_FALSE(Main().OlDirectSBtnEnabled);
+    EXPECT_FALSE(Main().outlookButtonEnabled);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
     EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
     EXPECT_FALSE(Steuer().minuteClockFace);
@@ -88,7 +88,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"abtfarben", "",
          [&] {
              return s.departmentColours && s.departmentColoursInAppointmentAreaEnabled &&
-                    Main().AbtFarbenSBtnEnabled;
+                    Main().departmentColoursButtonEnabled;
          }},
         {"farbetbereich", "aus", [&] { return !s.departmentColoursInAppointmentArea; }},
         {"vormonat", "aus",
@@ -145,8 +145,8 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
     EXPECT_EQ(Main().LongNames.Count(), 2);
     EXPECT_TRUE(s.remindersOn);
-    EXPECT_TRUE(Main().AlarmImageVisible);
-    EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
+    EXPECT_TRUE(Main().reminderMarkVisible);
+    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});

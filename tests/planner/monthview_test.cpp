@@ -140,7 +140,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
     EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 2 "));
-    EXPECT_TRUE(Main().NextSBtnEnabled);
+    EXPECT_TRUE(Main().nextPageEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
     DisplayRecord rec;

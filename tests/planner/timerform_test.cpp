@@ -122,7 +122,7 @@ class MainWindowTimer_ : public VelorinTest {
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
     EXPECT_FALSE(mainWindow->Timer1->isActive());
     EXPECT_EQ(mainWindow->Timer1->interval(), 10000);
-    Main().Timer1Enabled = true;  // as the first opening of a run does
+    Main().mainTimerRunning = true;  // as the first opening of a run does
     ShowMainStatus();
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 
@@ -132,7 +132,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
-              Main().SaferStatusLabel);
+              Main().safetyStatusLetters);
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(mainWindow->Timer1->interval(), 5000);

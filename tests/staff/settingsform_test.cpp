@@ -143,7 +143,7 @@ TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
         EXPECT_FALSE(form.isVisible());
     });
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("te_memo"), "an");
-    EXPECT_TRUE(Main().AlarmImageVisible);
+    EXPECT_TRUE(Main().reminderMarkVisible);
 }
 
 TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {

@@ -70,9 +70,9 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
     EXPECT_EQ(Main().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
-    EXPECT_TRUE(Main().AlarmImageVisible);
-    EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für   30 min. vorher");
-    EXPECT_FALSE(Main().OlDirectSBtnEnabled);
+    EXPECT_TRUE(Main().reminderMarkVisible);
+    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
+    EXPECT_FALSE(Main().outlookButtonEnabled);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -145,10 +145,10 @@ TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QDir().mkpath(file);  // a folder in the settings file's place
     Steuer().remindersOn = false;
-    Main().AlarmImageVisible = true;
+    Main().reminderMarkVisible = true;
     EXPECT_EQ(WriteWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
-    EXPECT_FALSE(Main().AlarmImageVisible);  // the reminder image comes first
+    EXPECT_FALSE(Main().reminderMarkVisible);  // the reminder image comes first
 }
 
 TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
@@ -209,11 +209,11 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
     EXPECT_TRUE(Steuer().weekShowsNextMonthDays);
     EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
 
-    Main().AbtFarbenSBtnEnabled = false;
+    Main().departmentColoursButtonEnabled = false;
     CBoxAbtFarbenClick();
-    EXPECT_TRUE(Main().AbtFarbenSBtnEnabled && Steuer().departmentColoursInAppointmentAreaEnabled);
+    EXPECT_TRUE(Main().departmentColoursButtonEnabled && Steuer().departmentColoursInAppointmentAreaEnabled);
     CBoxAbtFarbenClick();
-    EXPECT_FALSE(Main().AbtFarbenSBtnEnabled || Steuer().departmentColoursInAppointmentAreaEnabled);
+    EXPECT_FALSE(Main().departmentColoursButtonEnabled || Steuer().departmentColoursInAppointmentAreaEnabled);
 }
 
 TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
