@@ -40,13 +40,13 @@ QString EmployeeOfCode(int code) {
         case 1:
             return LaTeChg().LaMaNameSText;
         default:
-            return Steuer().workstationEmployee;
+            return WorkstationSettingsState().workstationEmployee;
     }
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
 bool ReadOnlyWorkstation() {
-    const SteuerState& st = Steuer();
+    const WorkstationSettings& st = WorkstationSettingsState();
     if (st.workstationEmployee.isEmpty()) {
         ShowNotice(ChooseEmployeeNotice().text);
         return true;
@@ -92,8 +92,8 @@ void ShowOneTimeEditor() {
 
 int CheckAppointmentEditRight(int code) {
     const QString employee = EmployeeOfCode(code);
-    if (ZRaum().employeeReadOnlyInForce && AktPass().purpose != PasswordPromptPurpose::Probe && code != 555 &&
-        ReadOnlyWorkstation())
+    if (FolderSettingsState().employeeReadOnlyInForce && AktPass().purpose != PasswordPromptPurpose::Probe &&
+        code != 555 && ReadOnlyWorkstation())
         return 0;
     const int mode = AktPass().promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
@@ -105,7 +105,7 @@ int CheckAppointmentEditRight(int code) {
 
 int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
-    if (!ZRaum().cloudMode) {
+    if (!FolderSettingsState().cloudMode) {
         const DataFolderCatalogue& cat = Cat();
         switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
                               QStringLiteral("xxx"), kDayLockTexts)) {

@@ -40,7 +40,7 @@ bool AdministratorAllows(int mode) {
 
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
-    const ZRaumState& z = ZRaum();
+    const FolderSettings& z = FolderSettingsState();
     if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(2)) return false;
     if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(1)) return false;
     return true;
@@ -75,7 +75,7 @@ QChar RowDigit(int row) {
 
 int KindRowColour(int kindIndex) {
     if (kindIndex < 0 || kindIndex >= kKindSlots) return Colour::Lime;
-    return ZRaum().KindColour[kindIndex];
+    return FolderSettingsState().KindColour[kindIndex];
 }
 
 QPoint PickerPosition(int row, QPoint clientOrigin, int pickerHeight) {
@@ -103,8 +103,8 @@ int TermNeuFormShow() {
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
     s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
-    s.Label32 =
-        ZRaum().fiveMinuteGrid ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+                                                     : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Cat().HintFilePath,
@@ -142,7 +142,7 @@ TimeClick UzvEditClick(int row) {
     TermNeuEditorState& s = TermNeuEditor();
     EditorRow& r = s.Rows[row];
     if (s.ManEingabeCBox) return TimeClick::None;
-    if (Steuer().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
+    if (WorkstationSettingsState().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
@@ -166,12 +166,12 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 
 void ManEingabeCBoxClick(bool ticked) {
     TermNeuEditor().ManEingabeCBox = ticked;
-    if (ticked) Steuer().presetTimeFromWorkingHours = false;
+    if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {
-    Steuer().presetTimeFromWorkingHours = ticked;
+    WorkstationSettingsState().presetTimeFromWorkingHours = ticked;
     if (ticked && TermNeuEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
 }
 
@@ -187,7 +187,7 @@ bool TextBtnClick(int row) {
 
 int TermEinfgBtnClick() {
     const AppointmentClipboardState& c = AppointmentClipboard();
-    const ZRaumState& z = ZRaum();
+    const FolderSettings& z = FolderSettingsState();
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
         !AdministratorAllows(2))
         return -1;

@@ -127,7 +127,7 @@ void GetWindowsVersionName() {
 }
 
 void WriteEventLog(const QString& text) {
-    if (ZRaum().cloudMode)
+    if (FolderSettingsState().cloudMode)
         WriteCloudLog(text);
     else
         WriteSharedLog(text);

@@ -86,7 +86,7 @@ void DropPreviousFolderState() {
     Main().PresenceList.Clear();
     DropPolledRecurringList();
 
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
     s.remindersOn = false;

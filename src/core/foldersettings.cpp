@@ -30,7 +30,7 @@ QString Key(const char* stem, int n) {
 
 }  // namespace
 
-ZRaumState::ZRaumState() {
+FolderSettings::FolderSettings() {
     for (int n = 1; n <= kKindSlots; ++n) {
         const KindDefaults d =
             n <= kKindsInUse ? MissingKind(n) : KindDefaults{kUnusedKindName, Colour::Silver, Colour::Black};
@@ -39,13 +39,13 @@ ZRaumState::ZRaumState() {
     }
 }
 
-ZRaumState& ZRaum() {
-    static ZRaumState state;
+FolderSettings& FolderSettingsState() {
+    static FolderSettings state;
     return state;
 }
 
-void ResetZRaumState() {
-    ZRaum() = ZRaumState{};
+void ResetFolderSettings() {
+    FolderSettingsState() = FolderSettings{};
 }
 
 // ---- The settings file -----------------------------------------------------------
@@ -64,12 +64,12 @@ int ReloadSettingsList() {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
     if (LoadExistingList(Cat().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
-    ZRaum().settingsLines = fresh;
+    FolderSettingsState().settingsLines = fresh;
     return 1;
 }
 
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    StringList& list = ZRaum().settingsLines;
+    StringList& list = FolderSettingsState().settingsLines;
     for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
     const QString& path = Cat().ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
@@ -122,7 +122,7 @@ int KindNumberOfLetter(QChar letter) {
 }
 
 QString KindName(int index) {
-    const StringList& names = ZRaum().KindNames;
+    const StringList& names = FolderSettingsState().KindNames;
     return index >= 0 && index < names.Count() ? names[index] : QString();
 }
 
@@ -149,7 +149,7 @@ KindDefaults StandardKind(int kindNumber) {
 }
 
 void LoadAppointmentKinds(const StringList& settings) {
-    ZRaumState& z = ZRaum();
+    FolderSettings& z = FolderSettingsState();
     const SettingsReader r(settings);
     z.KindNames.Clear();
     z.RecurringKindNames.Clear();

@@ -14,7 +14,7 @@ constexpr int kRecurringKinds = 9;             // kinds 1..3 and 7..12: absences
 constexpr int kFrameColourMissing = 6569020;   // (60, 60, 100)
 constexpr int kFrameColourStandard = 9845258;  // (10, 58, 150)
 
-struct ZRaumState {
+struct FolderSettings {
     StringList settingsLines;                   // lines of dvconfig.vld, looked up by name ignoring case
     bool fiveMinuteGrid = true;                 // 5-minute steps (else 15)
     bool vacationInYearOverview = false;        // vacation figures in the year overview
@@ -36,11 +36,11 @@ struct ZRaumState {
     StringList KindNames;
     StringList RecurringKindNames;
 
-    ZRaumState();
+    FolderSettings();
 };
 
-ZRaumState& ZRaum();
-void ResetZRaumState();
+FolderSettings& FolderSettingsState();
+void ResetFolderSettings();
 
 // ---- The settings file -----------------------------------------------------------
 // One change of a key: a key without a line gets "key=value" appended (also

@@ -75,19 +75,19 @@ QString NormalisedVersion(const QString& version) {
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion() {
     if (!QFileInfo::exists(Cat().ConfigFilePath)) {
-        SetSettingLine(ZRaum().settingsLines, kVersionKey, Main().programVersion);
+        SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, Main().programVersion);
         return true;
     }
     LockFileGuard lock(Cat().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return false;
-    const SettingsReader r(ZRaum().settingsLines);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     if (r.Has(kVersionKey) && CompareVersionTexts(Main().programVersion, r.Text(kVersionKey)) <= 0) return false;
     return StoreSettingChanges({{kVersionKey, Main().programVersion}}, false) == 1;
 }
 
 void ControlProgramVersion() {
     if (!TermProto().CBoxVersControl || Main().programVersion.isEmpty()) return;
-    const SettingsReader r(ZRaum().settingsLines);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion();
         return;
@@ -130,7 +130,8 @@ void SetStatusLetters() {
     }
     MainState& s = Main();
     s.safetyStatusLetters = letters;
-    const QString mode = ZRaum().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
+    const QString mode =
+        FolderSettingsState().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
     s.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
                              .arg(backup, log, version, mode);
 }
@@ -142,14 +143,14 @@ int OpenDataFolder() {
     const QString& configPath = Cat().ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         if (!LoadSideList(configPath, Main().ScratchFileList)) return 0;
-        ZRaum().settingsLines = Main().ScratchFileList;
+        FolderSettingsState().settingsLines = Main().ScratchFileList;
     } else {
-        ZRaum().settingsLines.Clear();
+        FolderSettingsState().settingsLines.Clear();
     }
 
     // A folder of another data version is not touched: the program ends.
-    if (SettingsReader(ZRaum().settingsLines).Integer(QStringLiteral("dbversion"), kMissingDataVersion) !=
-        kDataVersion) {
+    if (SettingsReader(FolderSettingsState().settingsLines)
+            .Integer(QStringLiteral("dbversion"), kMissingDataVersion) != kDataVersion) {
         RefuseFolder();
         return 0;
     }

@@ -20,7 +20,7 @@ namespace {
 
 // The presence lamp needs an employee for this PC, and the list must exist.
 bool PresenceApplies() {
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     return s.showPresenceLamp && !s.workstationEmployee.isEmpty() &&
            QFileInfo::exists(Cat().PresenceFilePath);
 }
@@ -68,8 +68,8 @@ void ChangePresenceByChangeFile(const QString& key, bool present) {
 // Enters or removes this PC's employee, when the presence lamp is on.
 void ChangeOwnPresence(bool present) {
     if (!PresenceApplies()) return;
-    const QString key = Steuer().workstationEmployee;
-    if (ZRaum().cloudMode)
+    const QString key = WorkstationSettingsState().workstationEmployee;
+    if (FolderSettingsState().cloudMode)
         ChangePresenceByChangeFile(key, present);
     else
         ChangePresenceLine(key, present);
@@ -88,7 +88,7 @@ void ResetStalePresenceList() {
     StringList& list = Main().PresenceList;
     list.Clear();
     SaveListToFile(path, list);
-    if (ZRaum().cloudMode) SaveListToFile(Cat().PresenceCopyFilePath, list);
+    if (FolderSettingsState().cloudMode) SaveListToFile(Cat().PresenceCopyFilePath, list);
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
 }
 

@@ -39,7 +39,7 @@ void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
 }
 
 void ApplyOptions(const SettingsReader& r) {
-    ZRaumState& z = ZRaum();
+    FolderSettings& z = FolderSettingsState();
     z.fiveMinuteGrid = r.Switch(QStringLiteral("alle5min"), true);
     z.vacationInYearOverview = r.Switch(QStringLiteral("hir_urlaub"), false);
     z.employeeReadOnlyInForce = r.Switch(QStringLiteral("erw_rechte"), false);
@@ -117,16 +117,17 @@ void Run(const Hook<void()>& step) {
 }  // namespace
 
 void ApplySystemSettings() {
-    const SettingsReader r(ZRaum().settingsLines);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     ApplyDisplayAndWorkingTime(r);
     ApplyOptions(r);
 
     MainState& s = Main();
     s.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
-    PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().settingsLines).left(kHolidayFlagCount);
+    PublicHolidays().regionalFlags =
+        HolidayFlagsFromConfig(FolderSettingsState().settingsLines).left(kHolidayFlagCount);
 
-    LoadAppointmentKinds(ZRaum().settingsLines);
-    s.vacationColourSample = ZRaum().KindColour[4];
+    LoadAppointmentKinds(FolderSettingsState().settingsLines);
+    s.vacationColourSample = FolderSettingsState().KindColour[4];
     s.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
 
     ApplyTimeRecording(r);

@@ -44,7 +44,7 @@ private:
 
 // The display name of the employee at this computer: the long name, else the key.
 void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     if (!r.Has("te_name")) {
         s.workstationEmployee.clear();
         s.workstationEmployeeName.clear();
@@ -58,7 +58,7 @@ void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
 }
 
 void ChoosePdfAction(const WorkstationReader& r) {
-    PdfAction& a = Steuer().pdfAction;
+    PdfAction& a = WorkstationSettingsState().pdfAction;
     a = PdfAction::NoAction2;
     if (r.AnSwitch("pdf_email", false)) a = PdfAction::Email;
     if (r.AnSwitch("pdf_upload2", false)) a = PdfAction::Upload2;
@@ -78,7 +78,7 @@ int ReadWorkstationSettings() {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"));
         return 0;
     }
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
 
     s.tickerOnAtStart = r.AusSwitch("tticker", true);
@@ -132,14 +132,15 @@ int ReadWorkstationSettings() {
     s.fiveMinuteTimeAxes = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
     s.showPresenceLamp = r.AnSwitch("alampe", false) && !s.workstationEmployee.isEmpty();
-    Steuer().minuteClockFace = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
+    WorkstationSettingsState().minuteClockFace =
+        r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
     s.weekSeparatorLines = r.AnSwitch("woctrenn", false);
     s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.monthDayGrid = r.AnSwitch("monatraster", false);
     s.outlookExchange = false;  // the direct Outlook exchange is not offered
     m.outlookButtonEnabled = false;
     Main().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
-    Steuer().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
+    WorkstationSettingsState().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.extendedDescriptionsInEmployeeMonth = r.AnSwitch("erwbesmonatue", false);
     s.startWithSystem = AutostartEntryExists();
     s.notificationAreaAtStart = r.AnSwitch("app_in_systray", false);
@@ -191,7 +192,7 @@ void RemoveAutostartEntry() {
 }
 
 void FillExtraWidthChoice(int screenWidth) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.extraWidthItems = QStringList{QStringLiteral("0 Pixel")};
     if (screenWidth <= 1000) {
         s.extraWidthEnabled = false;
@@ -204,5 +205,5 @@ void FillExtraWidthChoice(int screenWidth) {
 }
 
 void ResetWorkstationState() {
-    ResetSteuerState();
+    ResetWorkstationSettings();
 }

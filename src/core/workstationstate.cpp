@@ -2,15 +2,15 @@
 
 #include "core/colours.h"
 
-SteuerState::SteuerState() : weekSeparatorColour(Colour::Gray) {}
+WorkstationSettings::WorkstationSettings() : weekSeparatorColour(Colour::Gray) {}
 
-SteuerState& Steuer() {
-    static SteuerState state;
+WorkstationSettings& WorkstationSettingsState() {
+    static WorkstationSettings state;
     return state;
 }
 
-void ResetSteuerState() {
-    Steuer() = SteuerState{};
+void ResetWorkstationSettings() {
+    WorkstationSettingsState() = WorkstationSettings{};
 }
 
 const QStringList& WarnzeitItems() {
@@ -19,7 +19,7 @@ const QStringList& WarnzeitItems() {
 }
 
 QString WarnzeitText() {
-    const int i = Steuer().reminderLeadTimeItem;
+    const int i = WorkstationSettingsState().reminderLeadTimeItem;
     return i >= 0 && i < WarnzeitItems().size() ? WarnzeitItems()[i] : QString();
 }
 

@@ -8,7 +8,7 @@
 // The workstation's PDF action: one of four radio buttons.
 enum class PdfAction { NoAction2, Email, Upload2, UplNachricht2 };
 
-struct SteuerState {
+struct WorkstationSettings {
     // Views
     bool tickerOnAtStart = true;
     bool departmentColours = false;
@@ -76,11 +76,11 @@ struct SteuerState {
 
     int shownPage = 0;  // 0..3 the workstation pages, 4 and 5 the system pages
 
-    SteuerState();
+    WorkstationSettings();
 };
 
-SteuerState& Steuer();
-void ResetSteuerState();
+WorkstationSettings& WorkstationSettingsState();
+void ResetWorkstationSettings();
 
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();

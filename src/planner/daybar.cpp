@@ -151,7 +151,7 @@ void PaintScale(int mode) {
         c.Polyline({{x + 6 * b.I, b.G + 36}, {x + 6 * b.I, b.G + 52}});
         c.Polyline({{x + 3 * b.I, b.G + 44}, {x + 3 * b.I, b.G + 52}});
         c.Polyline({{x + 9 * b.I, b.G + 42}, {x + 9 * b.I, b.G + 52}});
-        if (Steuer().fiveMinuteTimeAxes)
+        if (WorkstationSettingsState().fiveMinuteTimeAxes)
             for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
@@ -321,7 +321,7 @@ void PaintEntries(int dayViewFlag) {
             c.PenColor = clBlack;
         }
     }
-    if (dayViewFlag == 0 && Steuer().coreWorkingTimeLines && Planner().DayIsFree == 1) {
+    if (dayViewFlag == 0 && WorkstationSettingsState().coreWorkingTimeLines && Planner().DayIsFree == 1) {
         c.PenColor = kCaptionColour;
         c.Polyline({{b.O + b.WS * b.I, b.G + 30}, {b.O + b.WS * b.I, b.G + 56}});
         c.Polyline({{b.O + b.WE * b.I, b.G + 30}, {b.O + b.WE * b.I, b.G + 56}});

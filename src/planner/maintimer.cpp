@@ -53,8 +53,9 @@ void MoveToNewDay(const QDateTime& now) {
     PollState& poll = Poll();
     const QTime t = now.time();
     poll.B3LabelHint = ClockText(t);
-    poll.ZeitSTextCaption =
-        ZRaum().cloudMode ? ClockText(t) : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
+    poll.ZeitSTextCaption = FolderSettingsState().cloudMode
+                                ? ClockText(t)
+                                : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
@@ -72,8 +73,8 @@ void MoveToNewDay(const QDateTime& now) {
 }
 
 void LoadOutlookList() {
-    const QString employee = Steuer().workstationEmployee;
-    if (!ZRaum().cloudMode || employee.isEmpty()) return;
+    const QString employee = WorkstationSettingsState().workstationEmployee;
+    if (!FolderSettingsState().cloudMode || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
@@ -188,10 +189,10 @@ void ReloadAppointmentHints() {
         StringList loaded;
         if (LoadTextFileOnce(Cat().HintFilePath, loaded)) {
             hints = loaded;
-            if (ZRaum().cloudMode) MergeHintChangeFiles(hints);
+            if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
         }
     }
-    const QString employee = Steuer().workstationEmployee;
+    const QString employee = WorkstationSettingsState().workstationEmployee;
     bool hasHint = false;
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;

@@ -63,7 +63,7 @@ void InstallNeighbourMonthPollSteps() {
 
 namespace {
 bool CloudMode() {
-    return ZRaum().cloudMode;
+    return FolderSettingsState().cloudMode;
 }
 
 void Run(const std::function<void()>& step) {

@@ -198,7 +198,7 @@ int SaveRecurringAppointments() {
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
 
-    if (ZRaum().cloudMode) return SaveRecurringAsChangeFile();
+    if (FolderSettingsState().cloudMode) return SaveRecurringAsChangeFile();
 
     if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
@@ -245,7 +245,7 @@ LockListTexts RecurringLockTexts(bool release) {
 }  // namespace
 
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
-    if (ZRaum().cloudMode) return 1;
+    if (FolderSettingsState().cloudMode) return 1;
     const DataFolderCatalogue& cat = Cat();
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
@@ -265,7 +265,7 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
 }
 
 void ReleaseRecurringLock() {
-    if (ZRaum().cloudMode) return;  // no editor entry is made in cloud mode
+    if (FolderSettingsState().cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Cat();
     RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
                        RecurringLockTexts(true));

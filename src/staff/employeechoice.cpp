@@ -74,8 +74,8 @@ bool MaWahlTake(int row) {
 }
 
 void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
-    SteuerState& st = Steuer();
-    if (!ZRaum().employeeReadOnlyInForce) {
+    WorkstationSettings& st = WorkstationSettingsState();
+    if (!FolderSettingsState().employeeReadOnlyInForce) {
         st.workstationEmployee = key;
         st.workstationEmployeeName = displayName;
         return;

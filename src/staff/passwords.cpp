@@ -238,5 +238,5 @@ void ReloadPasswordLines() {
     scratch.Clear();
     if (!LoadTextFileOnce(path, scratch)) return;
     AktPass().AktPassREdit = scratch;
-    if (ZRaum().cloudMode) MergePasswordChangeFiles(AktPass().AktPassREdit);
+    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(AktPass().AktPassREdit);
 }

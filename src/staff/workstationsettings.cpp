@@ -48,7 +48,7 @@ SteuerHooks& SteuerOwners() {
 }
 
 void SteuerFormShow(double dotsPerInch) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.shownPage = 0;
     s.layoutItem = Main().Layout;
     s.layoutItemAtShow = s.layoutItem;
@@ -58,7 +58,7 @@ void SteuerFormShow(double dotsPerInch) {
 }
 
 void AnordnungCBoxChange(int index) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.layoutItem = index;
     if (index == s.layoutItemAtShow) return;
     if (s.rowsPerPageItem >= 20)
@@ -69,7 +69,7 @@ void AnordnungCBoxChange(int index) {
 }
 
 void AnzMapsCBoxChange(int index) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.rowsPerPageItem = index;
     if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
 }
@@ -81,7 +81,7 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
 }
 
 void BreiteMainCBoxChange(int index, double dotsPerInch) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.extraWidthItem = index;
     const QString item =
         index >= 0 && index < s.extraWidthItems.size() ? s.extraWidthItems[index] : QString();
@@ -96,22 +96,23 @@ int HelpTopicOfPage(int page) {
 
 void SetNeighbourDays(NeighbourDays which, bool on) {
     struct Target {
-        bool SteuerState::*box;
+        bool WorkstationSettings::*box;
         int* flag;
     };
     // In the order of NeighbourDays.
-    const Target targets[] = {{&SteuerState::monthShowsPreviousMonthDays, &View().showPreviousMonthDays},
-                              {&SteuerState::monthShowsNextMonthDays, &View().showNextMonthDays},
-                              {&SteuerState::weekShowsPreviousMonthDays, &View().weekShowsPreviousMonth},
-                              {&SteuerState::weekShowsNextMonthDays, &View().weekShowsNextMonth}};
+    const Target targets[] = {
+        {&WorkstationSettings::monthShowsPreviousMonthDays, &View().showPreviousMonthDays},
+        {&WorkstationSettings::monthShowsNextMonthDays, &View().showNextMonthDays},
+        {&WorkstationSettings::weekShowsPreviousMonthDays, &View().weekShowsPreviousMonth},
+        {&WorkstationSettings::weekShowsNextMonthDays, &View().weekShowsNextMonth}};
     const Target& t = targets[static_cast<int>(which)];
-    Steuer().*t.box = on;
+    WorkstationSettingsState().*t.box = on;
     *t.flag = on ? 1 : 0;
     if (on) Poll().lastMonthCheckSecond = 0;
 }
 
 void CBoxAbtFarbenClick() {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
     const bool enable = !m.departmentColoursButtonEnabled;
     m.departmentColoursButtonEnabled = enable;
@@ -120,13 +121,13 @@ void CBoxAbtFarbenClick() {
 }
 
 void WorkstationEmployeeChosen(const QString& previousKey) {
-    if (Steuer().workstationEmployee == previousKey) return;
+    if (WorkstationSettingsState().workstationEmployee == previousKey) return;
     if (SteuerOwners().WorkstationEmployeeChanged) SteuerOwners().WorkstationEmployeeChanged();
-    if (!ZRaum().cloudMode) WriteChangeMarker();
+    if (!FolderSettingsState().cloudMode) WriteChangeMarker();
 }
 
 void DelSBtnClick() {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
     ZusFilterState& z = ZusFilter();
@@ -136,7 +137,7 @@ void DelSBtnClick() {
 }
 
 int PassWBtnClick(const std::function<void()>& showOwnPassword) {
-    if (ZRaum().cloudMode) {
+    if (FolderSettingsState().cloudMode) {
         if (RefusedWithoutSync()) return 0;
         showOwnPassword();
         return 1;
@@ -151,7 +152,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
 }
 
 int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
-    if (Steuer().workstationEmployee.isEmpty()) {
+    if (WorkstationSettingsState().workstationEmployee.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
                           kChooseEmployeeFirst);
         return 0;
@@ -160,7 +161,7 @@ int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
 }
 
 int UrlAntragBtnClick(const std::function<void()>& showRequest) {
-    const QString key = Steuer().workstationEmployee;
+    const QString key = WorkstationSettingsState().workstationEmployee;
     if (key.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
                           kChooseEmployeeFirst);
@@ -173,7 +174,7 @@ int UrlAntragBtnClick(const std::function<void()>& showRequest) {
 }
 
 bool CloseBtnAllowsClose() {
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     if (!s.workstationEmployee.isEmpty()) return true;
     if (s.remindersOn) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
@@ -189,7 +190,7 @@ bool CloseBtnAllowsClose() {
 }
 
 QList<std::pair<QString, QString>> WorkstationValues() {
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     const QString view = s.startWithMonthView  ? QStringLiteral("1")
                          : s.startWithWeekView ? QStringLiteral("2")
                                                : QStringLiteral("0");
@@ -238,7 +239,7 @@ QList<std::pair<QString, QString>> WorkstationValues() {
 }
 
 int WriteWorkstationSettings() {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
     m.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)

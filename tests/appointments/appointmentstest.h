@@ -78,7 +78,7 @@ class AppointmentStore : public VelorinTest {
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {
-        ZRaum().cloudMode = true;
+        FolderSettingsState().cloudMode = true;
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
         ChangeFiles().synchronisationNotRunning = 0;
     }

@@ -178,7 +178,7 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
 }
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
-    ZRaum().cloudMode = true;
+    FolderSettingsState().cloudMode = true;
     QFile::remove(Cat().DayLocksFilePath);
     int opened = 0;
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };

@@ -92,12 +92,12 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
     EXPECT_FALSE(Main().syncMarkVisible);
     EXPECT_TRUE(Main().mainTimerRunning);
-    EXPECT_EQ(Steuer().workstationEmployee, "1.MA");  // the workstation's settings are read
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081",
                                                       "version_akt=12.03.24"}));
-    EXPECT_EQ(ZRaum().settingsLines.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
 }
@@ -114,8 +114,8 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_EQ(OpenDataFolder(), 1);
 
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
-    EXPECT_EQ(Steuer().workstationEmployee, QString());
-    EXPECT_TRUE(ZRaum().cloudMode);  // the settings are applied again
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
+    EXPECT_TRUE(FolderSettingsState().cloudMode);  // the settings are applied again
     EXPECT_EQ(Main().safetyStatusLetters, "BPVL");
     EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
@@ -249,7 +249,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         }
         EXPECT_TRUE(messages.Shown().empty());
         EXPECT_EQ(after["dvconfig.vld"], Utf8FileBytes(c.after));
-        EXPECT_EQ(ZRaum().settingsLines.Lines(), c.after);
+        EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), c.after);
         for (auto* files : {&before, &after})
             for (const char* made : {"dvconfig.vld", "dvbackup.vld", "dvanwe.vld"}) files->erase(made);
         EXPECT_EQ(after, before);

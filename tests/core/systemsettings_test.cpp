@@ -20,7 +20,7 @@ namespace {
 class SystemSettingsTest : public VelorinTest {
 protected:
     void Apply(const QStringList& lines) {
-        ZRaum().settingsLines = StringList(lines);
+        FolderSettingsState().settingsLines = StringList(lines);
         ApplySystemSettings();
     }
 };
@@ -38,7 +38,7 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(SystemSettings().workHoursFrom, 700);
     EXPECT_EQ(SystemSettings().workHoursTo, 1700);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 8.0);
-    const ZRaumState& z = ZRaum();
+    const FolderSettings& z = FolderSettingsState();
     EXPECT_TRUE(z.fiveMinuteGrid);
     EXPECT_FALSE(z.vacationInYearOverview || z.employeeReadOnlyInForce || z.vacationByAdministratorOnly ||
                  z.sickLeaveByAdministratorOnly);
@@ -69,8 +69,8 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(EmailVerb().PortEdit, "25");
     EXPECT_FALSE(EmailVerb().SSLCBox);
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 0);
-    EXPECT_FALSE(Steuer().pdfEmailEnabled || Steuer().pdfUploadEnabled ||
-                 Steuer().pdfUploadWithMessageEnabled);
+    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
+                 WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // The web settings are not loaded, only reset.
     EXPECT_EQ(WebAnsicht().FtpServerEdit, QString());
     EXPECT_FALSE(WebAnsicht().AutoWebCBox);
@@ -141,7 +141,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
            "ftptransproto2=1",
            "ftppasswort2=\u00b9",
            "pdf_upload_aktiviert2=an"});
-    const ZRaumState& z = ZRaum();
+    const FolderSettings& z = FolderSettingsState();
     EXPECT_FALSE(z.fiveMinuteGrid);
     EXPECT_TRUE(z.vacationInYearOverview);
     EXPECT_FALSE(z.employeeReadOnlyInForce);
@@ -170,15 +170,15 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
     EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
-    EXPECT_TRUE(Steuer().pdfEmailEnabled);
-    EXPECT_TRUE(Steuer().pdfUploadEnabled);
-    EXPECT_TRUE(Steuer().pdfUploadWithMessageEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
     EXPECT_EQ(EmailVerb().PortEdit, "465");
-    EXPECT_FALSE(Steuer().pdfEmailEnabled);
-    EXPECT_TRUE(Steuer().pdfUploadEnabled);
-    EXPECT_FALSE(Steuer().pdfUploadWithMessageEnabled);
+    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
+    EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
     EXPECT_EQ(Main().companyCaption, QString());
 }
 

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     ASSERT_EQ(ReadWorkstationSettings(), 1);
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
     EXPECT_EQ(Main().tickerButtonCaption, "Terminticker aus");
@@ -65,8 +65,8 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_EQ(s.weekSeparatorColour, Colour::Gray);
     EXPECT_FALSE(Main().outlookButtonEnabled);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
-    EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
-    EXPECT_FALSE(Steuer().minuteClockFace);
+    EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
+    EXPECT_FALSE(WorkstationSettingsState().minuteClockFace);
     EXPECT_FALSE(s.extendedDescriptionsInEmployeeMonth || s.startWithSystem || s.notificationAreaAtStart ||
                  s.noCopyCutQuestion);
     EXPECT_FALSE(s.pdfFolderDialog || s.pdfPassword);
@@ -80,7 +80,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         const char* value;
         std::function<bool()> holds;
     };
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     const Case cases[] = {
         {"tticker", "aus", [&] { return !s.tickerOnAtStart && WindowLayout().tickerHeight == 0.0; }},
         {"tticker", "an", [&] { return s.tickerOnAtStart; }},
@@ -102,13 +102,13 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"lin_arbzeit", "an", [&] { return s.coreWorkingTimeLines; }},
         {"raster5", "An", [&] { return !s.fiveMinuteTimeAxes; }},
         {"alampe", "an", [&] { return !s.showPresenceLamp; }},  // no employee at this computer
-        {"anord_min", "2", [&] { return !Steuer().minuteClockFace; }},
-        {"anord_min", "1", [&] { return Steuer().minuteClockFace; }},
-        {"anord_min", "x", [&] { return Steuer().minuteClockFace; }},
+        {"anord_min", "2", [&] { return !WorkstationSettingsState().minuteClockFace; }},
+        {"anord_min", "1", [&] { return WorkstationSettingsState().minuteClockFace; }},
+        {"anord_min", "x", [&] { return WorkstationSettingsState().minuteClockFace; }},
         {"sicher_abfrage", "aus", [&] { return s.noCopyCutQuestion; }},
         {"sicher_abfrage", "an", [&] { return !s.noCopyCutQuestion; }},
         {"uzeittaste", "an", [&] { return Main().timeButtonsEnabled == 1; }},
-        {"uzeitvorbel", "an", [&] { return Steuer().presetTimeFromWorkingHours; }},
+        {"uzeitvorbel", "an", [&] { return WorkstationSettingsState().presetTimeFromWorkingHours; }},
         {"woctrennfarbe", "clRed", [&] { return s.weekSeparatorColour == Colour::Red; }},
         {"woctrennfarbe", "12345", [&] { return s.weekSeparatorColour == 12345; }},
         {"alarmbox", "1010", [&] { return s.reminderKindFlags == "1010"; }},
@@ -140,7 +140,7 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
     Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
     ReadWorkstationSettings();
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_EQ(s.workstationEmployee, "anna");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
     EXPECT_EQ(Main().LongNames.Count(), 2);
@@ -163,7 +163,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     ReadWorkstationSettings();
     EXPECT_EQ(Poll().restoreDepartmentIndex, 3);  // the department wins
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(Steuer().pdfAction, PdfAction::Upload2);  // the last one chosen
+    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::Upload2);  // the last one chosen
 
     ResetMainState();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
@@ -171,7 +171,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     ReadWorkstationSettings();
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     EXPECT_EQ(Poll().restoreFilterIndex, 2);
-    EXPECT_EQ(Steuer().pdfAction, PdfAction::UplNachricht2);
+    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::UplNachricht2);
 
     ResetMainState();
     Store({{"tfilter", "aus"}});
@@ -187,7 +187,7 @@ TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ReadWorkstationSettings();
-    EXPECT_TRUE(Steuer().startWithSystem);
+    EXPECT_TRUE(WorkstationSettingsState().startWithSystem);
 }
 
 TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
@@ -195,22 +195,23 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QFile::remove(file);
     QDir().mkpath(file);  // a folder in the file's place
-    Steuer().workstationEmployee = "vorher";
+    WorkstationSettingsState().workstationEmployee = "vorher";
     EXPECT_EQ(ReadWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [3455]"});
-    EXPECT_EQ(Steuer().workstationEmployee, "vorher");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "vorher");
 }
 
 TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
     WindowLayout().deltaPixel = 2;
     FillExtraWidthChoice(1000);
-    EXPECT_EQ(Steuer().extraWidthItems, QStringList{"0 Pixel"});
-    EXPECT_FALSE(Steuer().extraWidthEnabled);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItems, QStringList{"0 Pixel"});
+    EXPECT_FALSE(WorkstationSettingsState().extraWidthEnabled);
 
     ResetWorkstationState();
     FillExtraWidthChoice(1280);
-    EXPECT_EQ(Steuer().extraWidthItems, (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
-    EXPECT_TRUE(Steuer().extraWidthEnabled);
-    EXPECT_EQ(Steuer().extraWidthItem, 2);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItems,
+              (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
+    EXPECT_TRUE(WorkstationSettingsState().extraWidthEnabled);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItem, 2);
     EXPECT_EQ(WindowLayout().maxDeltaPixel, 4);
 }

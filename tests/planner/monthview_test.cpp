@@ -121,7 +121,7 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
 TEST_F(MonthView, DisplayListEqualsGolden) {
     LoadFixture();
     View().showPreviousMonthDays = View().showNextMonthDays = 1;
-    Steuer().weekSeparatorLines = true;
+    WorkstationSettingsState().weekSeparatorLines = true;
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayList().recording, 0);
 
@@ -158,7 +158,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
 
 TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
     LoadFixture();
-    Steuer().monthShowsOnlyVacation = true;
+    WorkstationSettingsState().monthShowsOnlyVacation = true;
     const QStringList lines = RecordMonthView();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u'a'));
@@ -295,7 +295,7 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
 TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     LoadFixture();
     MaTelef().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
-    Steuer().departmentColours = true;
+    WorkstationSettingsState().departmentColours = true;
     PaintMonthViewOnCanvas();
     bool aquaBox = false;
     for (const DrawOp& op : OpsOf(DrawKind::FillRect))
@@ -307,7 +307,7 @@ TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     for (const DrawOp& op : OpsOf(DrawKind::Image)) nameTiles += op.text == QLatin1String("NameTileBitmap");
     EXPECT_EQ(nameTiles, 2);
 
-    Steuer().departmentColoursInAppointmentArea = true;
+    WorkstationSettingsState().departmentColoursInAppointmentArea = true;
     recording.ops.clear();
     PaintMonthViewOnCanvas();
     EXPECT_EQ(CellOf(0, 28).brush, 0xFFFF00);

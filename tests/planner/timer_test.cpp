@@ -44,7 +44,7 @@ class MainTimer_ : public VelorinTest {
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
         TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
-        Steuer().workstationEmployee = QStringLiteral("AB");
+        WorkstationSettingsState().workstationEmployee = QStringLiteral("AB");
         View().viewMode = 1;
     }
     void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Backup().BackupCBox = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
-    Steuer().reminderLeadTimeItem = 1;  // 15 minutes
+    WorkstationSettingsState().reminderLeadTimeItem = 1;  // 15 minutes
     Main().NoModalDialogOpen = 0;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
@@ -281,7 +281,7 @@ TEST_F(MainTimer_, NewFolderResetsTheCounters) {
 
 TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     Main().autoRefreshTickInterval = 1;
-    ZRaum().cloudMode = true;
+    FolderSettingsState().cloudMode = true;
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();

@@ -58,7 +58,7 @@ TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     EXPECT_GE(form->x(), 100);
     EXPECT_GE(form->y(), 100);
 
-    Steuer().reminderSoundItem = 2;  // "Glas"
+    WorkstationSettingsState().reminderSoundItem = 2;  // "Glas"
     form->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 20000);
     EXPECT_TRUE(form->CBoxTonaus->isEnabled());

@@ -200,7 +200,7 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
 }
 
 TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
-    ZRaum().cloudMode = true;
+    FolderSettingsState().cloudMode = true;
     // An own password change not yet synchronised.
     WriteDataFile("dx_0007_9202403_tester_PC-TES_pwAnna.vld", {"Anna=\uFF9E"});
     WriteDataFile("dxnum.vld", {"0007"});

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.tickerOnAtStart = false;
     s.departmentColours = true;
     s.startWithMonthView = false;
@@ -78,7 +78,7 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
 
 TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.tickerOnAtStart = false;
     s.nextDayInTicker = s.descriptionsInDayView = s.descriptionsInWeekView = false;
     s.departmentColours = true;
@@ -106,7 +106,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
         s.pdfFolderDialog = s.pdfPassword = true;
     s.pdfAction = PdfAction::UplNachricht2;
     ASSERT_EQ(WriteWorkstationSettings(), 1);
-    const SteuerState written = s;
+    const WorkstationSettings written = s;
 
     ResetMainState();
     ResetWorkstationState();
@@ -115,7 +115,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     EXPECT_EQ(window.layout, 1);
     EXPECT_EQ(window.rowsPerPageIndex, 7);
     EXPECT_EQ(window.deltaPixel, 2);
-    const SteuerState& r = Steuer();
+    const WorkstationSettings& r = WorkstationSettingsState();
     EXPECT_EQ(std::tuple(r.tickerOnAtStart, r.nextDayInTicker, r.descriptionsInDayView,
                          r.descriptionsInWeekView, r.departmentColours, r.departmentColoursInAppointmentArea),
               std::tuple(false, false, false, false, true, false));
@@ -144,7 +144,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
 TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QDir().mkpath(file);  // a folder in the settings file's place
-    Steuer().remindersOn = false;
+    WorkstationSettingsState().remindersOn = false;
     Main().reminderMarkVisible = true;
     EXPECT_EQ(WriteWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
@@ -153,7 +153,7 @@ TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
 
 TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     const QString restart = "Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !";
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.extraWidthItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
@@ -183,7 +183,7 @@ TEST_F(SteuerTest, HelpTopicsOfThePages) {
 
 TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     s.remindersOn = true;
     s.showPresenceLamp = true;
     EXPECT_FALSE(CloseBtnAllowsClose());
@@ -206,20 +206,22 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
     EXPECT_EQ(Poll().lastMonthCheckSecond, 40);  // unticking only clears the flag
     SetNeighbourDays(NeighbourDays::WeekAfter, true);
     EXPECT_EQ(View().weekShowsNextMonth, 1);
-    EXPECT_TRUE(Steuer().weekShowsNextMonthDays);
+    EXPECT_TRUE(WorkstationSettingsState().weekShowsNextMonthDays);
     EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
 
     Main().departmentColoursButtonEnabled = false;
     CBoxAbtFarbenClick();
-    EXPECT_TRUE(Main().departmentColoursButtonEnabled && Steuer().departmentColoursInAppointmentAreaEnabled);
+    EXPECT_TRUE(Main().departmentColoursButtonEnabled &&
+                WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
     CBoxAbtFarbenClick();
-    EXPECT_FALSE(Main().departmentColoursButtonEnabled || Steuer().departmentColoursInAppointmentAreaEnabled);
+    EXPECT_FALSE(Main().departmentColoursButtonEnabled ||
+                 WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
 }
 
 TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     int timerTold = 0;
     SteuerOwners().WorkstationEmployeeChanged = [&] { ++timerTold; };
-    Steuer().workstationEmployee = "Anna";
+    WorkstationSettingsState().workstationEmployee = "Anna";
     WorkstationEmployeeChosen("Anna");  // the same again: nothing
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 0);
@@ -229,7 +231,7 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     EXPECT_EQ(timerTold, 1);
 
     QFile::remove(DataPath("dvchange.vld"));
-    ZRaum().cloudMode = true;  // cloud mode writes no change marker
+    FolderSettingsState().cloudMode = true;  // cloud mode writes no change marker
     WorkstationEmployeeChosen("Carl");
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 2);
@@ -238,8 +240,8 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
 
 TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     Main().AllEmployees = StringList{"Anna", "Bert"};
-    Steuer().workstationEmployee = "Anna";
-    Steuer().workstationEmployeeName = "Anna Alt";
+    WorkstationSettingsState().workstationEmployee = "Anna";
+    WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
     ZusFilter().SharedFilterLines = StringList{"Team=Anna#Bert#"};
     ZusFilter().PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines();
@@ -248,8 +250,8 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     FilterCBoxChange();
     ASSERT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
     DelSBtnClick();
-    EXPECT_EQ(Steuer().workstationEmployee, "");
-    EXPECT_EQ(Steuer().workstationEmployeeName, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
     EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
     EXPECT_TRUE(MaFilter().MaFilterLBox.IsEmpty());
     EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
@@ -274,7 +276,7 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
 
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
     messages.Clear();
-    ZRaum().cloudMode = true;
+    FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     EXPECT_EQ(PassWBtnClick(show), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -297,7 +299,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
-    Steuer().workstationEmployee = "Anna";
+    WorkstationSettingsState().workstationEmployee = "Anna";
     AktPass().AktPassREdit = StringList{"Anna=mivo"};
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
     EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);

@@ -56,7 +56,7 @@ void VelorinTest::SetUp() {
     Clock::SetFixed(fixedNow);
     Clock::SetInstantWaits(true);
     ResetMainState();
-    ResetZRaumState();
+    ResetFolderSettings();
     ResetStaffState();
     ResetClipboardState();
     ResetTermNeuState();

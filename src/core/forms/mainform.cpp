@@ -300,7 +300,7 @@ void TMainForm::ShowDataFolderDialog() {
 
 void TMainForm::FormShow() {
     const QString employeeFileName = EmployeeFileBareName();
-    Steuer().rowsPerPageItem = View().rowsPerPageIndex;
+    WorkstationSettingsState().rowsPerPageItem = View().rowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
@@ -376,7 +376,7 @@ void TMainForm::ApplicationIdle() {
     if (idleHandlerDone || Main().firstShowDone != 1) return;
     idleHandlerDone = true;
     disconnect(idleConnection_);
-    if (Steuer().notificationAreaAtStart) {
+    if (WorkstationSettingsState().notificationAreaAtStart) {
         Clock::Wait(500);
         InTrayLegenSBtnClick();
     }

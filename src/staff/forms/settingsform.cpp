@@ -411,25 +411,25 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     return page;
 }
 
-QList<std::pair<QCheckBox*, bool SteuerState::*>> TSteuerForm::PlainFlags() const {
-    return {{CBoxNurUrlaub, &SteuerState::monthShowsOnlyVacation},
-            {CBoxTBes, &SteuerState::descriptionsInDayView},
-            {CBoxNTTicker, &SteuerState::nextDayInTicker},
-            {MonTagRasterCBox, &SteuerState::monthDayGrid},
-            {CBoxWBes, &SteuerState::descriptionsInWeekView},
-            {CBoxArbzeit, &SteuerState::coreWorkingTimeLines},
-            {CBox5Raster, &SteuerState::fiveMinuteTimeAxes},
-            {WocTrennCBox, &SteuerState::weekSeparatorLines},
-            {CBoxTBereich, &SteuerState::departmentColoursInAppointmentArea},
-            {SysTrayCBox, &SteuerState::notificationAreaAtStart},
-            {PdfPasswortCBox, &SteuerState::pdfPassword},
-            {SicherAbfrageCBox, &SteuerState::noCopyCutQuestion},
-            {CBoxAbtFilter, &SteuerState::restoreDepartmentOrFilter},
-            {PdfOrdnerCBox, &SteuerState::pdfFolderDialog},
-            {CBoxTicker, &SteuerState::tickerOnAtStart},
-            {CBoxErwBesMonatDruck, &SteuerState::extendedDescriptionsInEmployeeMonth},
-            {CBoxWecker, &SteuerState::remindersOn},
-            {CBoxALampe, &SteuerState::showPresenceLamp}};
+QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> TSteuerForm::PlainFlags() const {
+    return {{CBoxNurUrlaub, &WorkstationSettings::monthShowsOnlyVacation},
+            {CBoxTBes, &WorkstationSettings::descriptionsInDayView},
+            {CBoxNTTicker, &WorkstationSettings::nextDayInTicker},
+            {MonTagRasterCBox, &WorkstationSettings::monthDayGrid},
+            {CBoxWBes, &WorkstationSettings::descriptionsInWeekView},
+            {CBoxArbzeit, &WorkstationSettings::coreWorkingTimeLines},
+            {CBox5Raster, &WorkstationSettings::fiveMinuteTimeAxes},
+            {WocTrennCBox, &WorkstationSettings::weekSeparatorLines},
+            {CBoxTBereich, &WorkstationSettings::departmentColoursInAppointmentArea},
+            {SysTrayCBox, &WorkstationSettings::notificationAreaAtStart},
+            {PdfPasswortCBox, &WorkstationSettings::pdfPassword},
+            {SicherAbfrageCBox, &WorkstationSettings::noCopyCutQuestion},
+            {CBoxAbtFilter, &WorkstationSettings::restoreDepartmentOrFilter},
+            {PdfOrdnerCBox, &WorkstationSettings::pdfFolderDialog},
+            {CBoxTicker, &WorkstationSettings::tickerOnAtStart},
+            {CBoxErwBesMonatDruck, &WorkstationSettings::extendedDescriptionsInEmployeeMonth},
+            {CBoxWecker, &WorkstationSettings::remindersOn},
+            {CBoxALampe, &WorkstationSettings::showPresenceLamp}};
 }
 
 void TSteuerForm::ConnectControls() {
@@ -453,7 +453,7 @@ void TSteuerForm::ConnectControls() {
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
 
     for (const auto& [box, field] : PlainFlags())
-        connect(box, &QCheckBox::toggled, this, [field](bool on) { Steuer().*field = on; });
+        connect(box, &QCheckBox::toggled, this, [field](bool on) { WorkstationSettingsState().*field = on; });
 
     // Page 1
     const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
@@ -468,30 +468,34 @@ void TSteuerForm::ConnectControls() {
 
     // Page 2
     connect(AnordnungCBox, &QComboBox::activated, this, [](int i) {
-        if (i != Steuer().layoutItem) AnordnungCBoxChange(i);
+        if (i != WorkstationSettingsState().layoutItem) AnordnungCBoxChange(i);
     });
     connect(AnzMapsCBox, &QComboBox::activated, this, [](int i) {
-        if (i != Steuer().rowsPerPageItem) AnzMapsCBoxChange(i);
+        if (i != WorkstationSettingsState().rowsPerPageItem) AnzMapsCBoxChange(i);
     });
     connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
-        if (i == Steuer().extraWidthItem) return;
+        if (i == WorkstationSettingsState().extraWidthItem) return;
         BreiteMainCBoxChange(i, logicalDpiX());
-        StaticText19->setText(Steuer().extraWidthCentimetres);
+        StaticText19->setText(WorkstationSettingsState().extraWidthCentimetres);
     });
     connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
-        Steuer().departmentColours = on;
+        WorkstationSettingsState().departmentColours = on;
         CBoxAbtFarbenClick();
-        CBoxTBereich->setEnabled(Steuer().departmentColoursInAppointmentAreaEnabled);
+        CBoxTBereich->setEnabled(WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
     });
-    connect(AutoAktuCBox, &QComboBox::activated, this, [](int i) { Steuer().refreshIntervalItem = i; });
-    connect(RBtnTag, &QRadioButton::toggled, this, [](bool on) { Steuer().startWithDayView = on; });
-    connect(RBtnWoc, &QRadioButton::toggled, this, [](bool on) { Steuer().startWithWeekView = on; });
-    connect(RBtnMon, &QRadioButton::toggled, this, [](bool on) { Steuer().startWithMonthView = on; });
+    connect(AutoAktuCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().refreshIntervalItem = i; });
+    connect(RBtnTag, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithDayView = on; });
+    connect(RBtnWoc, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithWeekView = on; });
+    connect(RBtnMon, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithMonthView = on; });
 
     // Page 3
     // The autostart entry changes at once, apart from the other values.
     connect(AutostartInRegCBox, &QCheckBox::clicked, this, [](bool on) {
-        Steuer().startWithSystem = on;
+        WorkstationSettingsState().startWithSystem = on;
         if (on)
             AddAutostartEntry();
         else
@@ -499,7 +503,7 @@ void TSteuerForm::ConnectControls() {
     });
     const auto pdfAction = [this](QRadioButton* b, PdfAction a) {
         connect(b, &QRadioButton::toggled, this, [a](bool on) {
-            if (on) Steuer().pdfAction = a;
+            if (on) WorkstationSettingsState().pdfAction = a;
         });
     };
     pdfAction(PdfEmailRBtn, PdfAction::Email);
@@ -507,10 +511,10 @@ void TSteuerForm::ConnectControls() {
     pdfAction(PdfUplNachricht2RBtn, PdfAction::UplNachricht2);
     pdfAction(PdfNoAction2RBtn, PdfAction::NoAction2);
     connect(CBoxOlDirect, &QCheckBox::toggled, this, [this](bool on) {
-        Steuer().outlookExchange = on;
+        WorkstationSettingsState().outlookExchange = on;
         if (!on) {
-            Steuer().automaticOutlookExport = false;
-            Steuer().outlookExportIntervalItem = -1;
+            WorkstationSettingsState().automaticOutlookExport = false;
+            WorkstationSettingsState().outlookExportIntervalItem = -1;
             SetChecked(CBoxOutlookAuto, false);
             SetIndex(AutoOutlookComBox, -1);
         }
@@ -524,14 +528,16 @@ void TSteuerForm::ConnectControls() {
         DelSBtnClick();
         ShowState();
     });
-    connect(WarnzeitCBox, &QComboBox::activated, this, [](int i) { Steuer().reminderLeadTimeItem = i; });
+    connect(WarnzeitCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().reminderLeadTimeItem = i; });
     for (int i = 0; i < 20; ++i)
         connect(AlarmCBox[i], &QCheckBox::toggled, this, [i](bool on) {
-            QString& flags = Steuer().reminderKindFlags;
+            QString& flags = WorkstationSettingsState().reminderKindFlags;
             if (flags.size() < 20) flags = flags.leftJustified(20, u'0');
             flags[i] = on ? u'1' : u'0';
         });
-    connect(TeSoundCBox, &QComboBox::activated, this, [](int i) { Steuer().reminderSoundItem = i; });
+    connect(TeSoundCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
 
     // System pages
@@ -587,7 +593,7 @@ void TSteuerForm::OpenAdminDialog(AdminButton button) {
 
 void TSteuerForm::AuswahlListViewClick(int row) {
     if (row < 0 || row >= PageControl1->count()) return;
-    Steuer().shownPage = row;
+    WorkstationSettingsState().shownPage = row;
     PageControl1->setCurrentIndex(row);
     const QSignalBlocker block(AuswahlListView);
     AuswahlListView->setCurrentItem(AuswahlListView->topLevelItem(row));
@@ -600,8 +606,10 @@ void TSteuerForm::showEvent(QShowEvent* event) {
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
-                               .arg(ZRaum().KindNames.Count() > 4 ? ZRaum().KindNames[4] : QString()));
-    const ZRaumState& z = ZRaum();
+                               .arg(FolderSettingsState().KindNames.Count() > 4
+                                        ? FolderSettingsState().KindNames[4]
+                                        : QString()));
+    const FolderSettings& z = FolderSettingsState();
     for (int i = 0; i < 20; ++i) {
         SetColours(TArtSText[i], ToQColor(z.KindColour[i]), ToQColor(z.KindTextColour[i]));
         TArtSText[i]->setToolTip(i < z.KindNames.Count() ? z.KindNames[i] : QString());
@@ -614,7 +622,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
 }
 
 void TSteuerForm::ShowState() {
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     for (const auto& [box, field] : PlainFlags()) SetChecked(box, s.*field);
     SetChecked(CBoxMonMinus, s.monthShowsPreviousMonthDays);
     SetChecked(CBoxMonPlus, s.monthShowsNextMonthDays);
@@ -695,7 +703,7 @@ void TSteuerForm::PruefenBtnClick(int page) {
 void TSteuerForm::MaWahlBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    const QString previous = Steuer().workstationEmployee;
+    const QString previous = WorkstationSettingsState().workstationEmployee;
     MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
     WorkstationEmployeeChosen(previous);
@@ -703,9 +711,9 @@ void TSteuerForm::MaWahlBtnClick() {
 }
 
 void TSteuerForm::FarbeWTrennSTextClick() {
-    QColorDialog dialog(ToQColor(Steuer().weekSeparatorColour), this);
+    QColorDialog dialog(ToQColor(WorkstationSettingsState().weekSeparatorColour), this);
     if (ShowModal(dialog) != QDialog::Accepted) return;
-    Steuer().weekSeparatorColour = FromQColor(dialog.selectedColor());
+    WorkstationSettingsState().weekSeparatorColour = FromQColor(dialog.selectedColor());
     SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
 }
 
