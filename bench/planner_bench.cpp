@@ -34,7 +34,7 @@ struct Setup {
         ComputeMonthLayout(1);
         LoadYearCalendar();
         ResetPlannerState();
-        for (int i = 0; i < 12; ++i) ZRaum().KindColour[i] = 0x204080 + 0x101010 * i;
+        for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {
             const QString key = QString::asprintf("MA%02d", e);

@@ -47,7 +47,7 @@ int KindPosition(const QString& letter) {
 }
 
 int KindColourOfPosition(int position, TColor none) {
-    return position >= 0 && position < kKindSlots ? ZRaum().KindColour[position] : none;
+    return position >= 0 && position < kKindSlots ? FolderSettingsState().KindColour[position] : none;
 }
 
 // The working day as the editor's time fields show it after a kind change.
@@ -179,8 +179,8 @@ void ShowClipboardCaption() {
 void ColourCaptionByKind(const QString& kindLetter, const QString& description) {
     ClipboardCaptionState& c = ClipboardCaption();
     const int position = kindLetter.size() == 1 ? OneTimeKindItem(kindLetter[0]) : -1;
-    c.Colour = position >= 0 ? ZRaum().KindColour[position] : clSilver;
-    c.FontColour = position >= 0 ? ZRaum().KindTextColour[position] : clBlack;
+    c.Colour = position >= 0 ? FolderSettingsState().KindColour[position] : clSilver;
+    c.FontColour = position >= 0 ? FolderSettingsState().KindTextColour[position] : clBlack;
     c.Text = u' ' + description;
 }
 
@@ -309,9 +309,10 @@ void SchnellFormShow() {
     s.ErrLabel.clear();
     s.Focus = SchnellField::None;
     s.SaveBtnEnabled = false;
-    s.Label3 = ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.Label3 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+                                                    : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
-    s.ZeitVorbelCBox = Steuer().presetTimeFromWorkingHours;
+    s.ZeitVorbelCBox = WorkstationSettingsState().presetTimeFromWorkingHours;
 }
 
 void SchnellFieldChanged() {
@@ -425,7 +426,7 @@ bool SchnellSaveBtnClick() {
         s.emptiedByX = false;
         return true;
     }
-    const SchnellCheckFailure failure = CheckSchnellFields(s, ZRaum().Min5CBox);
+    const SchnellCheckFailure failure = CheckSchnellFields(s, FolderSettingsState().fiveMinuteGrid);
     s.ErrLabel = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;

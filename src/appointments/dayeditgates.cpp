@@ -37,21 +37,21 @@ QString EmployeeOfCode(int code) {
         case 1:
             return LaTeChg().LaMaNameSText;
         default:
-            return Steuer().MaNameSText;
+            return WorkstationSettingsState().workstationEmployee;
     }
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
 bool ReadOnlyWorkstation() {
-    const SteuerState& st = Steuer();
-    if (st.MaNameSText.isEmpty()) {
+    const WorkstationSettings& st = WorkstationSettingsState();
+    if (st.workstationEmployee.isEmpty()) {
         ShowNotice(ChooseEmployeeNotice().text);
         return true;
     }
-    if (Main().LongNames.IndexOfName(st.MaNameSText + QStringLiteral("_lbez")) >= 0) {
+    if (Main().LongNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
         ShowNotice(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 hat nur "
                                   "Leserechte im Programm.")
-                       .arg(st.ViewMaNameSText));
+                       .arg(st.workstationEmployeeName));
         return true;
     }
     return false;
@@ -89,7 +89,9 @@ void ShowOneTimeEditor() {
 
 int CheckAppointmentEditRight(int code) {
     const QString employee = EmployeeOfCode(code);
-    if (ZRaum().ErwRechteCBox && AktPass().purpose != PasswordPromptPurpose::Probe && code != 555 && ReadOnlyWorkstation()) return 0;
+    if (FolderSettingsState().employeeReadOnlyInForce && AktPass().purpose != PasswordPromptPurpose::Probe &&
+        code != 555 && ReadOnlyWorkstation())
+        return 0;
     const int mode = AktPass().promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
@@ -100,7 +102,7 @@ int CheckAppointmentEditRight(int code) {
 
 int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
-    if (!ZRaum().CacheModus) {
+    if (!FolderSettingsState().cloudMode) {
         const DataFolderCatalogue& cat = Cat();
         switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
                               QStringLiteral("xxx"), kDayLockTexts)) {

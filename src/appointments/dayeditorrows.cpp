@@ -41,9 +41,9 @@ bool AdministratorAllows(int mode) {
 
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
-    const ZRaumState& z = ZRaum();
-    if (z.UrlAdminCBox && involvesVacation && !AdministratorAllows(2)) return false;
-    if (z.KrankAdminCBox && involvesSickness && !AdministratorAllows(1)) return false;
+    const FolderSettings& z = FolderSettingsState();
+    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(2)) return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(1)) return false;
     return true;
 }
 
@@ -72,7 +72,7 @@ QChar RowDigit(int row) {
 
 int KindRowColour(int kindIndex) {
     if (kindIndex < 0 || kindIndex >= kKindSlots) return Colour::Lime;
-    return ZRaum().KindColour[kindIndex];
+    return FolderSettingsState().KindColour[kindIndex];
 }
 
 QPoint PickerPosition(int row, QPoint clientOrigin, int pickerHeight) {
@@ -100,8 +100,8 @@ int TermNeuFormShow() {
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
     s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
-    s.Label32 =
-        ZRaum().Min5CBox ? QStringLiteral("Termine 5min genau") : QStringLiteral("Termine 15min genau");
+    s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+                                                     : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Cat().HintFilePath,
@@ -139,7 +139,7 @@ TimeClick UzvEditClick(int row) {
     TermNeuEditorState& s = TermNeuEditor();
     EditorRow& r = s.Rows[row];
     if (s.ManEingabeCBox) return TimeClick::None;
-    if (Steuer().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
+    if (WorkstationSettingsState().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
@@ -163,12 +163,12 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 
 void ManEingabeCBoxClick(bool ticked) {
     TermNeuEditor().ManEingabeCBox = ticked;
-    if (ticked) Steuer().presetTimeFromWorkingHours = false;
+    if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {
-    Steuer().presetTimeFromWorkingHours = ticked;
+    WorkstationSettingsState().presetTimeFromWorkingHours = ticked;
     if (ticked && TermNeuEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
 }
 
@@ -184,9 +184,12 @@ bool TextBtnClick(int row) {
 
 int TermEinfgBtnClick() {
     const AppointmentClipboardState& c = AppointmentClipboard();
-    const ZRaumState& z = ZRaum();
-    if (z.UrlAdminCBox && c.AppointmentClipboardType == QLatin1String("U") && !AdministratorAllows(2)) return -1;
-    if (z.KrankAdminCBox && c.AppointmentClipboardType == QLatin1String("K") && !AdministratorAllows(1))
+    const FolderSettings& z = FolderSettingsState();
+    if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
+        !AdministratorAllows(2))
+        return -1;
+    if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
+        !AdministratorAllows(1))
         return -1;
     TermNeuEditorState& s = TermNeuEditor();
     int row = 0;

@@ -141,9 +141,9 @@ SavedRow SavedRowOf(const EditorRow& r) {
 // The person who enters the appointments, for the hint lines; false after the message.
 bool NameEnteringPerson() {
     TermNeuState& t = TermNeu();
-    const SteuerState& st = Steuer();
-    if (!st.MaNameSText.isEmpty()) {
-        t.StaticText2 = st.ViewMaNameSText;
+    const WorkstationSettings& st = WorkstationSettingsState();
+    if (!st.workstationEmployee.isEmpty()) {
+        t.StaticText2 = st.workstationEmployeeName;
     } else if (TermNeuDialogs().ShowEmployeeChooser) {
         MaWahlState& w = MaWahl();
         const QString caption = w.Caption;
@@ -167,7 +167,7 @@ void ReadHintList() {
         LoadDataFile(path, t.AppointmentHints);
     else
         t.AppointmentHints.Clear();
-    if (ZRaum().CacheModus) MergeHintChangeFiles(t.AppointmentHints);
+    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(t.AppointmentHints);
 }
 
 QDate DateOfDayKey(const QString& dayKey) {
@@ -242,7 +242,8 @@ int TermNeuSaveBtnClick() {
         if (!NameEnteringPerson()) return 0;
     }
 
-    if (const EditorCheckFailure f = CheckEditorRows(rows, ZRaum().Min5CBox); !f.text.isEmpty()) {
+    if (const EditorCheckFailure f = CheckEditorRows(rows, FolderSettingsState().fiveMinuteGrid);
+        !f.text.isEmpty()) {
         s.ErrLabel = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         s.FocusField = f.focus;

@@ -55,7 +55,8 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
     if (!LoadDataFile(month.filePath, entries)) return 0;
     if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
-    if (ZRaum().CacheModus) MergeMonthChangeFilesInto(entries, &descriptions, View().shownYear, View().shownMonth);
+    if (FolderSettingsState().cloudMode)
+        MergeMonthChangeFilesInto(entries, &descriptions, View().shownYear, View().shownMonth);
     MainState& m = Main();
     const bool changed = !(entries == m.MonthEntries) || !(descriptions == m.MonthDescriptions) ||
                          timeText != Poll().monthFileSeenTime;
@@ -72,7 +73,7 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
 // second leave the same time text, so a writer under the lock reads anyway.
 int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
-        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
+        if (FolderSettingsState().cloudMode) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
         return 1;
     }
     const QString timeText = FileTimeText(month.filePath);
@@ -81,7 +82,7 @@ int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
         return 0;
     }
     if (timeText == Poll().monthFileSeenTime && !always) {
-        if (ZRaum().CacheModus) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
+        if (FolderSettingsState().cloudMode) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
         return 1;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
@@ -278,7 +279,7 @@ DaySaveResult SaveDay(const DayChange& change) {
                            "kompatibel"));
         return DaySaveResult::OtherMonth;
     }
-    const bool cloud = ZRaum().CacheModus;
+    const bool cloud = FolderSettingsState().cloudMode;
     if (cloud && SyncroImageShown()) {
         ShowNotice(NoSyncNotice().text);
         return DaySaveResult::SynchronisationRunning;
@@ -340,7 +341,7 @@ DaySaveResult SaveDay(const DayChange& change) {
         Poll().monthFileSeenTime = timeText;
     LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
              QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
-    Steuer().CBoxNurUrlaub = false;
+    WorkstationSettingsState().monthShowsOnlyVacation = false;
     return DaySaveResult::Stored;
 }
 

@@ -127,7 +127,7 @@ void GetWindowsVersionName() {
 }
 
 void WriteEventLog(const QString& text) {
-    if (ZRaum().CacheModus)
+    if (FolderSettingsState().cloudMode)
         WriteCloudLog(text);
     else
         WriteSharedLog(text);

@@ -45,7 +45,7 @@ int HourAt(PickerSide side, int x, int y) {
 
 // Index of the shown minute tile under (x, y), which reacts 2 pixels around its cell; -1 for none.
 int MinuteIndexAt(PickerSide side, int x, int y) {
-    const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
+    const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
     for (int i = 0; i < int(tiles.size()); ++i)
         if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 2, 2)) return i;
     return -1;
@@ -105,12 +105,12 @@ QRect HourTileRect(PickerSide side, int hour) {
 }
 
 QRect MinuteTileRect(PickerSide side, int index) {
-    const MinuteTile& t = MinuteArrangement(Steuer().minuteClockFace)[index];
+    const MinuteTile& t = MinuteArrangement(WorkstationSettingsState().minuteClockFace)[index];
     return QRect(PanelLeft(side) + 128 + kPitch * t.column, kPanelTop + 4 + kPitch * t.row, kTile, kTile);
 }
 
 bool MinuteTileShown(const MinuteTile& tile) {
-    return ZRaum().Min5CBox || tile.quarter;
+    return FolderSettingsState().fiveMinuteGrid || tile.quarter;
 }
 
 int ChosenHour(PickerSide side) {
@@ -134,7 +134,7 @@ bool TimePickerClick(int x, int y) {
         if (const int hour = HourAt(side, x, y); hour >= 0) {
             HourOf(side) = hour;
         } else if (const int index = MinuteIndexAt(side, x, y); index >= 0) {
-            MinuteOf(side) = MinuteArrangement(Steuer().minuteClockFace)[index].minute;
+            MinuteOf(side) = MinuteArrangement(WorkstationSettingsState().minuteClockFace)[index].minute;
         } else {
             continue;
         }
@@ -149,7 +149,7 @@ bool TimePickerHandCursor(int x, int y) {
         const int left = PanelLeft(side);
         const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
         if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
-        const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
+        const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 1, 2)) return true;
     }
@@ -199,7 +199,7 @@ bool TimePickerAccept() {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }
-    if (!ZRaum().Min5CBox) {
+    if (!FolderSettingsState().fiveMinuteGrid) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
         if (!quarter(AuswZeit().minuteFrom)) {
             ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));

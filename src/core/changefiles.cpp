@@ -234,5 +234,5 @@ void CheckSynchronisation() {
 }
 
 bool SyncroImageShown() {
-    return ZRaum().CacheModus && ChangeFiles().synchronisationNotRunning == 1;
+    return FolderSettingsState().cloudMode && ChangeFiles().synchronisationNotRunning == 1;
 }

@@ -21,8 +21,8 @@ struct CoreSession {
     MainState main;
     PollState poll;
     DataFolderCatalogue catalogue;
-    ZRaumState folderSettings;
-    SteuerState workstation;
+    FolderSettings folderSettings;
+    WorkstationSettings workstation;
     ZFeiertageState extraFreeDays;
     GelTerminState changeHistory;
     ZeitSollState targetHours;

@@ -86,13 +86,13 @@ void DropPreviousFolderState() {
     Main().PresenceList.Clear();
     DropPolledRecurringList();
 
-    SteuerState& s = Steuer();
-    s.MaNameSText.clear();
-    s.ViewMaNameSText.clear();
-    s.CBoxWecker = false;
-    s.CBoxALampe = false;
-    s.CBoxOlDirect = false;
-    Main().AlarmImageVisible = false;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.workstationEmployee.clear();
+    s.workstationEmployeeName.clear();
+    s.remindersOn = false;
+    s.showPresenceLamp = false;
+    s.outlookExchange = false;
+    Main().reminderMarkVisible = false;
     Backup().BkpDialogEdit = DataFolder().path;
 
     ResetPollState();  // the next poll reloads every file

@@ -428,7 +428,8 @@ int SaveListToFile(const QString& path, const StringList& lines) {
 
 int SaveDataFile(const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
-    if (!ZRaum().CryptModus) return WriteWithRetries(path, PlainBytes(list), code);
+    if (!FolderSettingsState().encipherAppointmentFiles)
+        return WriteWithRetries(path, PlainBytes(list), code);
     if (!CodeNumberUsable(Cipher().codeNumber)) {
         ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
         return 0;

@@ -31,7 +31,7 @@ QString Key(const char* stem, int n) {
 
 }  // namespace
 
-ZRaumState::ZRaumState() {
+FolderSettings::FolderSettings() {
     for (int n = 1; n <= kKindSlots; ++n) {
         const KindDefaults d =
             n <= kKindsInUse ? MissingKind(n) : KindDefaults{kUnusedKindName, Colour::Silver, Colour::Black};
@@ -40,7 +40,7 @@ ZRaumState::ZRaumState() {
     }
 }
 
-ZRaumState& ZRaum() {
+FolderSettings& FolderSettingsState() {
     return ActiveCoreSession().folderSettings;
 }
 
@@ -61,12 +61,12 @@ int ReloadSettingsList() {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
     if (LoadExistingList(Cat().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
-    ZRaum().ZRaumREdit = fresh;
+    FolderSettingsState().settingsLines = fresh;
     return 1;
 }
 
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    StringList& list = ZRaum().ZRaumREdit;
+    StringList& list = FolderSettingsState().settingsLines;
     for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
     const QString& path = Cat().ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
@@ -119,7 +119,7 @@ int KindNumberOfLetter(QChar letter) {
 }
 
 QString KindName(int index) {
-    const StringList& names = ZRaum().KindNames;
+    const StringList& names = FolderSettingsState().KindNames;
     return index >= 0 && index < names.Count() ? names[index] : QString();
 }
 
@@ -146,7 +146,7 @@ KindDefaults StandardKind(int kindNumber) {
 }
 
 void LoadAppointmentKinds(const StringList& settings) {
-    ZRaumState& z = ZRaum();
+    FolderSettings& z = FolderSettingsState();
     const SettingsReader r(settings);
     z.KindNames.Clear();
     z.RecurringKindNames.Clear();
@@ -158,5 +158,5 @@ void LoadAppointmentKinds(const StringList& settings) {
         z.KindColour[n - 1] = r.Colour(Key("farbe", n), d.colour);
         z.KindTextColour[n - 1] = r.Colour(Key("vfarbe", n), d.textColour);
     }
-    z.RahmenFarbe = r.Colour(QStringLiteral("rahmenfarbe"), kFrameColourMissing);
+    z.frameColour = r.Colour(QStringLiteral("rahmenfarbe"), kFrameColourMissing);
 }

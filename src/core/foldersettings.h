@@ -14,32 +14,32 @@ constexpr int kRecurringKinds = 9;             // kinds 1..3 and 7..12: absences
 constexpr int kFrameColourMissing = 6569020;   // (60, 60, 100)
 constexpr int kFrameColourStandard = 9845258;  // (10, 58, 150)
 
-struct ZRaumState {
-    StringList ZRaumREdit;        // lines of dvconfig.vld, looked up by name ignoring case
-    bool Min5CBox = true;         // 5-minute steps (else 15)
-    bool HIRUrlaubCBox = false;   // vacation figures in the year overview
-    bool ErwRechteCBox = false;   // the per-employee read-only flag is in force
-    bool UrlAdminCBox = false;    // vacation entries by the vacation administrator only
-    bool KrankAdminCBox = false;  // sick-leave entries by the sick-leave administrator only
-    bool CacheModus = false;      // "Cloud-Modus aktivieren"
-    bool CryptModus = false;      // "Termindaten verschlüsseln"
+struct FolderSettings {
+    StringList settingsLines;                   // lines of dvconfig.vld, looked up by name ignoring case
+    bool fiveMinuteGrid = true;                 // 5-minute steps (else 15)
+    bool vacationInYearOverview = false;        // vacation figures in the year overview
+    bool employeeReadOnlyInForce = false;       // the per-employee read-only flag is in force
+    bool vacationByAdministratorOnly = false;   // vacation entries by the vacation administrator only
+    bool sickLeaveByAdministratorOnly = false;  // sick-leave entries by the sick-leave administrator only
+    bool cloudMode = false;                     // "Cloud-Modus aktivieren"
+    bool encipherAppointmentFiles = false;      // "Termindaten verschlüsseln"
 
     // The live colour table: background and text colour of kind n at index n-1
     // (the kind labels Farbe1SText .. Farbe20SText). Kinds 13..20 keep their
     // design colours, silver on black.
     std::array<int, kKindSlots> KindColour;
     std::array<int, kKindSlots> KindTextColour;
-    int RahmenFarbe = kFrameColourMissing;  // frames, titles and counters
+    int frameColour = kFrameColourMissing;  // frames, titles and counters
 
     // The kind names offered: item i of KindNames is kind i+1 (the one-time kind
     // boxes); RecurringKindNames holds kinds 1..3 and 7..12 (the recurring boxes).
     StringList KindNames;
     StringList RecurringKindNames;
 
-    ZRaumState();
+    FolderSettings();
 };
 
-ZRaumState& ZRaum();
+FolderSettings& FolderSettingsState();
 
 // ---- The settings file -----------------------------------------------------------
 // One change of a key: a key without a line gets "key=value" appended (also

@@ -54,25 +54,25 @@ struct MainState {
     // Further controls of the main window that the opening of a data folder
     // sets; the window shows them too (ShowMainStatus).
     QString Caption;                      // the window's caption
-    bool SchluesselImageVisible = false;  // appointment files are enciphered
-    bool BkpHinweisLabelVisible = false;  // the folder is a backup folder
-    QString BkpHinweisLabel;
-    QString SaferStatusLabel = QStringLiteral("---");  // status letters and their hint
-    QString SaferStatusHint;
-    bool WEBLabelVisible = true;
-    int UeFarbeColour = 255;              // the vacation kind's colour sample
-    QString UeJahrSBtnHint;
-    QString TickerSBtnCaption = QStringLiteral("Terminticker an");
-    bool AlarmImageVisible = false;       // reminders are on
-    QString AlarmImageHint;
-    bool AbtFarbenSBtnEnabled = true;
-    bool OlDirectSBtnEnabled = true;
-    bool Timer1Enabled = false;           // the main timer runs
+    bool encipheredMarkVisible = false;   // appointment files are enciphered
+    bool backupFolderNoticeVisible = false;  // the folder is a backup folder
+    QString backupFolderNotice;
+    QString safetyStatusLetters = QStringLiteral("---");  // status letters and their hint
+    QString safetyStatusHint;
+    bool webPublishMarkVisible = true;
+    int vacationColourSample = 255;  // the vacation kind's colour sample
+    QString vacationYearButtonHint;
+    QString tickerButtonCaption = QStringLiteral("Terminticker an");
+    bool reminderMarkVisible = false;  // reminders are on
+    QString reminderMarkHint;
+    bool departmentColoursButtonEnabled = true;
+    bool outlookButtonEnabled = true;
+    bool mainTimerRunning = false;  // the main timer runs
     // The hints button: "Termin !" in colour 185 while this workstation's
     // employee has a hint, else "Termin ?" in black.
-    QString LaTeChSBtnCaption = QStringLiteral("Termin?");
-    int LaTeChSBtnFontColour = 0;
-    QString OlDirectSBtnCaption = QStringLiteral("Outlook(0)");
+    QString hintsButtonCaption = QStringLiteral("Termin?");
+    int hintsButtonFontColour = 0;
+    QString outlookButtonCaption = QStringLiteral("Outlook(0)");
     // The program ends without a folder: the window is parked out of sight
     // and paints nothing more.
     bool Parked = false;
@@ -91,10 +91,10 @@ struct MainState {
     // The list title, the paging buttons and the synchronisation image of the
     // main window: the logic writes them, the window shows them
     // (ShowMainStatus; the count and the department texts are the poll's captions).
-    QString FirmaSText;
-    bool AnfangSBtnEnabled = false, LastSBtnEnabled = false;
-    bool NextSBtnEnabled = false, EndeSBtnEnabled = false;
-    bool SyncroImageVisible = false;
+    QString companyCaption;
+    bool firstPageEnabled = false, previousPageEnabled = false;
+    bool nextPageEnabled = false, lastPageEnabled = false;
+    bool syncMarkVisible = false;
 
     // The holiday country of the calendar and the year its holidays were last
     // worked out for (1000: none yet).

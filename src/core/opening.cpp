@@ -45,12 +45,12 @@ void RefuseFolder() {
 }
 
 void ShowStatusLetters() {
-    Main().SyncroImageVisible = false;
+    Main().syncMarkVisible = false;
     SetStatusLetters();
 }
 
 void FirstOpeningOfRun() {
-    Main().Timer1Enabled = true;
+    Main().mainTimerRunning = true;
     ReadWorkstationSettings();
     EnterWorkstationPresence();
     LoadAppointmentHintsAtFirstOpening();
@@ -75,19 +75,19 @@ QString NormalisedVersion(const QString& version) {
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion() {
     if (!QFileInfo::exists(Cat().ConfigFilePath)) {
-        SetSettingLine(ZRaum().ZRaumREdit, kVersionKey, Main().programVersion);
+        SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, Main().programVersion);
         return true;
     }
     LockFileGuard lock(Cat().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return false;
-    const SettingsReader r(ZRaum().ZRaumREdit);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     if (r.Has(kVersionKey) && CompareVersionTexts(Main().programVersion, r.Text(kVersionKey)) <= 0) return false;
     return StoreSettingChanges({{kVersionKey, Main().programVersion}}, false) == 1;
 }
 
 void ControlProgramVersion() {
     if (!TermProto().CBoxVersControl || Main().programVersion.isEmpty()) return;
-    const SettingsReader r(ZRaum().ZRaumREdit);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion();
         return;
@@ -129,10 +129,11 @@ void SetStatusLetters() {
         version = QStringLiteral("an");
     }
     MainState& s = Main();
-    s.SaferStatusLabel = letters;
-    const QString mode = ZRaum().CacheModus ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
-    s.SaferStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
-                            .arg(backup, log, version, mode);
+    s.safetyStatusLetters = letters;
+    const QString mode =
+        FolderSettingsState().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
+    s.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+                             .arg(backup, log, version, mode);
 }
 
 int OpenDataFolder() {
@@ -142,14 +143,14 @@ int OpenDataFolder() {
     const QString& configPath = Cat().ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         if (!LoadSideList(configPath, Main().ScratchFileList)) return 0;
-        ZRaum().ZRaumREdit = Main().ScratchFileList;
+        FolderSettingsState().settingsLines = Main().ScratchFileList;
     } else {
-        ZRaum().ZRaumREdit.Clear();
+        FolderSettingsState().settingsLines.Clear();
     }
 
     // A folder of another data version is not touched: the program ends.
-    if (SettingsReader(ZRaum().ZRaumREdit).Integer(QStringLiteral("dbversion"), kMissingDataVersion) !=
-        kDataVersion) {
+    if (SettingsReader(FolderSettingsState().settingsLines)
+            .Integer(QStringLiteral("dbversion"), kMissingDataVersion) != kDataVersion) {
         RefuseFolder();
         return 0;
     }

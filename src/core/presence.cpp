@@ -20,8 +20,9 @@ namespace {
 
 // The presence lamp needs an employee for this PC, and the list must exist.
 bool PresenceApplies() {
-    const SteuerState& s = Steuer();
-    return s.CBoxALampe && !s.MaNameSText.isEmpty() && QFileInfo::exists(Cat().PresenceFilePath);
+    const WorkstationSettings& s = WorkstationSettingsState();
+    return s.showPresenceLamp && !s.workstationEmployee.isEmpty() &&
+           QFileInfo::exists(Cat().PresenceFilePath);
 }
 
 // Adds or removes the key's line under the presence lock; the list is
@@ -67,8 +68,8 @@ void ChangePresenceByChangeFile(const QString& key, bool present) {
 // Enters or removes this PC's employee, when the presence lamp is on.
 void ChangeOwnPresence(bool present) {
     if (!PresenceApplies()) return;
-    const QString key = Steuer().MaNameSText;
-    if (ZRaum().CacheModus)
+    const QString key = WorkstationSettingsState().workstationEmployee;
+    if (FolderSettingsState().cloudMode)
         ChangePresenceByChangeFile(key, present);
     else
         ChangePresenceLine(key, present);
@@ -87,7 +88,7 @@ void ResetStalePresenceList() {
     StringList& list = Main().PresenceList;
     list.Clear();
     SaveListToFile(path, list);
-    if (ZRaum().CacheModus) SaveListToFile(Cat().PresenceCopyFilePath, list);
+    if (FolderSettingsState().cloudMode) SaveListToFile(Cat().PresenceCopyFilePath, list);
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
 }
 

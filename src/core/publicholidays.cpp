@@ -180,7 +180,7 @@ int SaveHolidayFlags(const QString& flags) {
     if (SaveListAndMarkChange(path, config) == 0) return 0;
     PublicHolidays().regionalFlags = flags;
     // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
-    ZRaum().ZRaumREdit.SetValue(kFlagsKey, flags);
+    FolderSettingsState().settingsLines.SetValue(kFlagsKey, flags);
     return 1;
 }
 

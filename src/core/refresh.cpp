@@ -131,7 +131,7 @@ bool CheckDue(int now, int last, int interval) {
 }
 
 bool CloudMode() {
-    return ZRaum().CacheModus;
+    return FolderSettingsState().cloudMode;
 }
 
 void Run(const std::function<void()>& step) {

@@ -39,15 +39,15 @@ void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
 }
 
 void ApplyOptions(const SettingsReader& r) {
-    ZRaumState& z = ZRaum();
-    z.Min5CBox = r.Switch(QStringLiteral("alle5min"), true);
-    z.HIRUrlaubCBox = r.Switch(QStringLiteral("hir_urlaub"), false);
-    z.ErwRechteCBox = r.Switch(QStringLiteral("erw_rechte"), false);
-    z.UrlAdminCBox = r.Switch(QStringLiteral("urladmin"), false);
-    z.KrankAdminCBox = r.Switch(QStringLiteral("krankadmin"), false);
-    z.CacheModus = r.Switch(QStringLiteral("cachemodus"), false);
-    z.CryptModus = r.Switch(QStringLiteral("cryptmodus"), false);
-    Main().SchluesselImageVisible = z.CryptModus;
+    FolderSettings& z = FolderSettingsState();
+    z.fiveMinuteGrid = r.Switch(QStringLiteral("alle5min"), true);
+    z.vacationInYearOverview = r.Switch(QStringLiteral("hir_urlaub"), false);
+    z.employeeReadOnlyInForce = r.Switch(QStringLiteral("erw_rechte"), false);
+    z.vacationByAdministratorOnly = r.Switch(QStringLiteral("urladmin"), false);
+    z.sickLeaveByAdministratorOnly = r.Switch(QStringLiteral("krankadmin"), false);
+    z.cloudMode = r.Switch(QStringLiteral("cachemodus"), false);
+    z.encipherAppointmentFiles = r.Switch(QStringLiteral("cryptmodus"), false);
+    Main().encipheredMarkVisible = z.encipherAppointmentFiles;
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
@@ -84,9 +84,9 @@ void ShowBackupFolderHint() {
     while (folder.endsWith(u'/')) folder.chop(1);
     const QString last = folder.mid(folder.lastIndexOf(u'/') + 1);
     MainState& s = Main();
-    s.BkpHinweisLabelVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
-    if (s.BkpHinweisLabelVisible)
-        s.BkpHinweisLabel = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
+    s.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
+    if (s.backupFolderNoticeVisible)
+        s.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
 // The settings that the units above core keep, applied and reset by the
@@ -117,17 +117,18 @@ void Run(const Hook<void()>& step) {
 }  // namespace
 
 void ApplySystemSettings() {
-    const SettingsReader r(ZRaum().ZRaumREdit);
+    const SettingsReader r(FolderSettingsState().settingsLines);
     ApplyDisplayAndWorkingTime(r);
     ApplyOptions(r);
 
     MainState& s = Main();
-    s.FirmaSText = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
-    PublicHolidays().regionalFlags = HolidayFlagsFromConfig(ZRaum().ZRaumREdit).left(kHolidayFlagCount);
+    s.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
+    PublicHolidays().regionalFlags =
+        HolidayFlagsFromConfig(FolderSettingsState().settingsLines).left(kHolidayFlagCount);
 
-    LoadAppointmentKinds(ZRaum().ZRaumREdit);
-    s.UeFarbeColour = ZRaum().KindColour[4];
-    s.UeJahrSBtnHint = KindName(4) + QStringLiteral(" anzeigen");
+    LoadAppointmentKinds(FolderSettingsState().settingsLines);
+    s.vacationColourSample = FolderSettingsState().KindColour[4];
+    s.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
 
     ApplyTimeRecording(r);
     ApplyBackup(r);
@@ -141,7 +142,7 @@ void ApplySystemSettings() {
     Run(Applied().ApplyPdfUpload, r);
     // The opening does not load the web settings; it only resets their controls.
     Run(Applied().ResetWeb);
-    Main().WEBLabelVisible = false;
+    Main().webPublishMarkVisible = false;
 }
 
 void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {

@@ -24,7 +24,7 @@ bool WriteWindowValues(int top, int left) {
     };
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
-    if (Steuer().CBoxAbtFilter) {
+    if (WorkstationSettingsState().restoreDepartmentOrFilter) {
         const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
@@ -32,9 +32,10 @@ bool WriteWindowValues(int top, int left) {
     }
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
-           write("anord_min", Steuer().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
+           write("anord_min",
+                 WorkstationSettingsState().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
            write("uzeittaste", onOff(Main().timeButtonsEnabled == 1)) &&
-           write("uzeitvorbel", onOff(Steuer().presetTimeFromWorkingHours));
+           write("uzeitvorbel", onOff(WorkstationSettingsState().presetTimeFromWorkingHours));
 }
 
 void WriteStyle(const QString& activeStyle) {

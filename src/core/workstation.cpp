@@ -44,21 +44,21 @@ private:
 
 // The display name of the employee at this computer: the long name, else the key.
 void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     if (!r.Has("te_name")) {
-        s.MaNameSText.clear();
-        s.ViewMaNameSText.clear();
+        s.workstationEmployee.clear();
+        s.workstationEmployeeName.clear();
         return;
     }
-    s.MaNameSText = r.Text("te_name");
+    s.workstationEmployee = r.Text("te_name");
     const QString& path = Cat().LongNameFilePath;
     if (QFileInfo::exists(path) && !LoadTextFileOnce(path, Main().LongNames)) ShowReadFailure(path);
-    const QString longName = Main().LongNames.Value(s.MaNameSText);
-    s.ViewMaNameSText = longName.isEmpty() ? s.MaNameSText : longName;
+    const QString longName = Main().LongNames.Value(s.workstationEmployee);
+    s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
 }
 
 void ChoosePdfAction(const WorkstationReader& r) {
-    PdfAction& a = Steuer().PdfActionChoice;
+    PdfAction& a = WorkstationSettingsState().pdfAction;
     a = PdfAction::NoAction2;
     if (r.AnSwitch("pdf_email", false)) a = PdfAction::Email;
     if (r.AnSwitch("pdf_upload2", false)) a = PdfAction::Upload2;
@@ -78,38 +78,38 @@ int ReadWorkstationSettings() {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"));
         return 0;
     }
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
 
-    s.CBoxTicker = r.AusSwitch("tticker", true);
-    if (s.CBoxTicker) {
+    s.tickerOnAtStart = r.AusSwitch("tticker", true);
+    if (s.tickerOnAtStart) {
         // The ticker button's switch from off to on.
         WindowLayout().tickerHeight = 76.0;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
-    s.CBoxAbtFarben = r.AusSwitch("abtfarben", false);
-    s.CBoxTBereichEnabled = s.CBoxAbtFarben;
-    m.AbtFarbenSBtnEnabled = s.CBoxAbtFarben;
-    s.CBoxTBereich = r.AusSwitch("farbetbereich", true);
-    s.CBoxNTTicker = r.AusSwitch("ntticker", true);
-    s.CBoxTBes = r.AusSwitch("tbes", true);
-    s.CBoxWBes = r.AusSwitch("wtbes", true);
-    s.CBoxMonMinus = r.AusSwitch("vormonat", true);
-    View().showPreviousMonthDays = s.CBoxMonMinus ? 1 : 0;
-    s.CBoxMonPlus = r.AusSwitch("folgemonat", true);
-    View().showNextMonthDays = s.CBoxMonPlus ? 1 : 0;
-    s.CBoxWocMinus = r.AusSwitch("vorwoche", true);
-    View().weekShowsPreviousMonth = s.CBoxWocMinus ? 1 : 0;
-    s.CBoxWocPlus = r.AusSwitch("folgewoche", true);
-    View().weekShowsNextMonth = s.CBoxWocPlus ? 1 : 0;
+    s.departmentColours = r.AusSwitch("abtfarben", false);
+    s.departmentColoursInAppointmentAreaEnabled = s.departmentColours;
+    m.departmentColoursButtonEnabled = s.departmentColours;
+    s.departmentColoursInAppointmentArea = r.AusSwitch("farbetbereich", true);
+    s.nextDayInTicker = r.AusSwitch("ntticker", true);
+    s.descriptionsInDayView = r.AusSwitch("tbes", true);
+    s.descriptionsInWeekView = r.AusSwitch("wtbes", true);
+    s.monthShowsPreviousMonthDays = r.AusSwitch("vormonat", true);
+    View().showPreviousMonthDays = s.monthShowsPreviousMonthDays ? 1 : 0;
+    s.monthShowsNextMonthDays = r.AusSwitch("folgemonat", true);
+    View().showNextMonthDays = s.monthShowsNextMonthDays ? 1 : 0;
+    s.weekShowsPreviousMonthDays = r.AusSwitch("vorwoche", true);
+    View().weekShowsPreviousMonth = s.weekShowsPreviousMonthDays ? 1 : 0;
+    s.weekShowsNextMonthDays = r.AusSwitch("folgewoche", true);
+    View().weekShowsNextMonth = s.weekShowsNextMonthDays ? 1 : 0;
 
     View().viewMode = r.Integer("uebersicht", 1);
-    s.RBtnMon = View().viewMode == 1;
-    s.RBtnWoc = View().viewMode == 2;
-    s.RBtnTag = !s.RBtnMon && !s.RBtnWoc;
+    s.startWithMonthView = View().viewMode == 1;
+    s.startWithWeekView = View().viewMode == 2;
+    s.startWithDayView = !s.startWithMonthView && !s.startWithWeekView;
 
-    s.CBoxAbtFilter = r.AusSwitch("tfilter", false);
-    if (s.CBoxAbtFilter) {
+    s.restoreDepartmentOrFilter = r.AusSwitch("tfilter", false);
+    if (s.restoreDepartmentOrFilter) {
         if (r.Has("tfilter_abtnr"))
             Poll().restoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
         else if (r.Has("tfilter_filternr"))
@@ -117,35 +117,36 @@ int ReadWorkstationSettings() {
     }
 
     TakeEmployeeOfThisComputer(r);
-    s.WarnzeitCBox = r.Integer("te_min", 0);
-    s.CBoxWecker = r.AnSwitch("te_memo", false);
-    m.AlarmImageVisible = s.CBoxWecker;
-    if (s.CBoxWecker)
-        m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
-                               .arg(s.ViewMaNameSText, WarnzeitText());
-    s.ReminderTypeFlags =
+    s.reminderLeadTimeItem = r.Integer("te_min", 0);
+    s.remindersOn = r.AnSwitch("te_memo", false);
+    m.reminderMarkVisible = s.remindersOn;
+    if (s.remindersOn)
+        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
+                                 .arg(s.workstationEmployeeName, WarnzeitText());
+    s.reminderKindFlags =
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
-    s.TeSoundCBox = r.Integer("tesound", 0);
-    s.AutoAktuCBox = r.Integer("autoaktu", 0);
-    Main().autoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
-    s.CBoxArbzeit = r.AnSwitch("lin_arbzeit", true);
-    s.CBox5Raster = r.AnSwitch("raster5", true);
+    s.reminderSoundItem = r.Integer("tesound", 0);
+    s.refreshIntervalItem = r.Integer("autoaktu", 0);
+    Main().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+    s.coreWorkingTimeLines = r.AnSwitch("lin_arbzeit", true);
+    s.fiveMinuteTimeAxes = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
-    s.CBoxALampe = r.AnSwitch("alampe", false) && !s.MaNameSText.isEmpty();
-    Steuer().minuteClockFace = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
-    s.WocTrennCBox = r.AnSwitch("woctrenn", false);
-    s.FarbeWTrennColour = r.ColourValue("woctrennfarbe", Colour::Gray);
-    s.MonTagRasterCBox = r.AnSwitch("monatraster", false);
-    s.CBoxOlDirect = false;  // the direct Outlook exchange is not offered
-    m.OlDirectSBtnEnabled = false;
+    s.showPresenceLamp = r.AnSwitch("alampe", false) && !s.workstationEmployee.isEmpty();
+    WorkstationSettingsState().minuteClockFace =
+        r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
+    s.weekSeparatorLines = r.AnSwitch("woctrenn", false);
+    s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
+    s.monthDayGrid = r.AnSwitch("monatraster", false);
+    s.outlookExchange = false;  // the direct Outlook exchange is not offered
+    m.outlookButtonEnabled = false;
     Main().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
-    Steuer().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
-    s.CBoxErwBesMonatDruck = r.AnSwitch("erwbesmonatue", false);
-    s.AutostartInRegCBox = AutostartEntryExists();
-    s.SysTrayCBox = r.AnSwitch("app_in_systray", false);
-    s.SicherAbfrageCBox = r.Has("sicher_abfrage") && r.Text("sicher_abfrage") == QLatin1String("aus");
-    s.PdfOrdnerCBox = r.AnSwitch("pdf_ordnerdialog", false);
-    s.PdfPasswortCBox = r.AnSwitch("pdf_passwort", false);
+    WorkstationSettingsState().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
+    s.extendedDescriptionsInEmployeeMonth = r.AnSwitch("erwbesmonatue", false);
+    s.startWithSystem = AutostartEntryExists();
+    s.notificationAreaAtStart = r.AnSwitch("app_in_systray", false);
+    s.noCopyCutQuestion = r.Has("sicher_abfrage") && r.Text("sicher_abfrage") == QLatin1String("aus");
+    s.pdfFolderDialog = r.AnSwitch("pdf_ordnerdialog", false);
+    s.pdfPassword = r.AnSwitch("pdf_passwort", false);
     ChoosePdfAction(r);
     return 1;
 }
@@ -191,18 +192,18 @@ void RemoveAutostartEntry() {
 }
 
 void FillExtraWidthChoice(int screenWidth) {
-    SteuerState& s = Steuer();
-    s.BreiteMainItems = QStringList{QStringLiteral("0 Pixel")};
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.extraWidthItems = QStringList{QStringLiteral("0 Pixel")};
     if (screenWidth <= 1000) {
-        s.BreiteMainEnabled = false;
+        s.extraWidthEnabled = false;
     } else {
         WindowLayout().maxDeltaPixel = (screenWidth - 846) / 100;
         for (int step = 1; step < WindowLayout().maxDeltaPixel; ++step)
-            s.BreiteMainItems << QString::asprintf("%i Pixel", step * 100);
+            s.extraWidthItems << QString::asprintf("%i Pixel", step * 100);
     }
-    s.BreiteMainCBox = WindowLayout().deltaPixel;
+    s.extraWidthItem = WindowLayout().deltaPixel;
 }
 
 void ResetWorkstationState() {
-    ResetSteuerState();
+    ResetWorkstationSettings();
 }

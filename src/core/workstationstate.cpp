@@ -3,14 +3,14 @@
 #include "core/colours.h"
 #include "core/coresession.h"
 
-SteuerState::SteuerState() : FarbeWTrennColour(Colour::Gray) {}
+WorkstationSettings::WorkstationSettings() : weekSeparatorColour(Colour::Gray) {}
 
-SteuerState& Steuer() {
+WorkstationSettings& WorkstationSettingsState() {
     return ActiveCoreSession().workstation;
 }
 
-void ResetSteuerState() {
-    Steuer() = SteuerState{};
+void ResetWorkstationSettings() {
+    WorkstationSettingsState() = WorkstationSettings{};
 }
 
 const QStringList& WarnzeitItems() {
@@ -19,7 +19,7 @@ const QStringList& WarnzeitItems() {
 }
 
 QString WarnzeitText() {
-    const int i = Steuer().WarnzeitCBox;
+    const int i = WorkstationSettingsState().reminderLeadTimeItem;
     return i >= 0 && i < WarnzeitItems().size() ? WarnzeitItems()[i] : QString();
 }
 

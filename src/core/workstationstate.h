@@ -8,42 +8,42 @@
 // The workstation's PDF action: one of four radio buttons.
 enum class PdfAction { NoAction2, Email, Upload2, UplNachricht2 };
 
-struct SteuerState {
+struct WorkstationSettings {
     // Views
-    bool CBoxTicker = true;      // ticker on after start
-    bool CBoxAbtFarben = false;  // department colours
-    bool CBoxTBereich = true;    // ... also in the appointment area
-    bool CBoxTBereichEnabled = false;
-    bool CBoxNTTicker = true;                               // next day's appointments in the ticker
-    bool CBoxTBes = true;                                   // descriptions in the day view
-    bool CBoxWBes = true;                                   // descriptions in the week view
-    bool CBoxMonMinus = true, CBoxMonPlus = true;           // previous/next month's days, month view
-    bool CBoxWocMinus = true, CBoxWocPlus = true;           // the same, week view
-    bool RBtnTag = false, RBtnMon = true, RBtnWoc = false;  // view shown first
-    bool CBoxAbtFilter = false;                             // restore department or filter at start
-    bool CBoxArbzeit = true;                                // core working time lines
-    bool CBox5Raster = true;                                // 5-minute grid on time axes
-    bool WocTrennCBox = false;                              // week separator lines
-    int FarbeWTrennColour;                                  // their colour
-    bool MonTagRasterCBox = false;                          // day grid of the month view
-    bool CBoxNurUrlaub = false;                             // the month view shows only vacation (not stored)
-    bool CBoxErwBesMonatDruck = false;
+    bool tickerOnAtStart = true;
+    bool departmentColours = false;
+    bool departmentColoursInAppointmentArea = true;
+    bool departmentColoursInAppointmentAreaEnabled = false;  // follows departmentColours
+    bool nextDayInTicker = true;                             // next day's appointments in the ticker
+    bool descriptionsInDayView = true;
+    bool descriptionsInWeekView = true;
+    bool monthShowsPreviousMonthDays = true, monthShowsNextMonthDays = true;
+    bool weekShowsPreviousMonthDays = true, weekShowsNextMonthDays = true;
+    bool startWithDayView = false, startWithMonthView = true, startWithWeekView = false;  // view shown first
+    bool restoreDepartmentOrFilter = false;  // the department or filter of the last run, at start
+    bool coreWorkingTimeLines = true;
+    bool fiveMinuteTimeAxes = true;  // 5-minute grid on the time axes
+    bool weekSeparatorLines = false;
+    int weekSeparatorColour;
+    bool monthDayGrid = false;
+    bool monthShowsOnlyVacation = false;               // not stored
+    bool extendedDescriptionsInEmployeeMonth = false;  // in one employee's month overview
 
     // Employee at this computer: the key and its display name.
-    QString MaNameSText;
-    QString ViewMaNameSText;
+    QString workstationEmployee;
+    QString workstationEmployeeName;
 
     // Reminders and presence
-    bool CBoxWecker = false;
-    int WarnzeitCBox = 0;  // item index of the lead time
-    QString ReminderTypeFlags = QStringLiteral("11111111111111111111");
-    int TeSoundCBox = 0;
-    bool CBoxALampe = false;    // presence lamp
-    bool CBoxOlDirect = false;  // not offered
-    bool CBoxOutlookAuto = false;
-    int AutoOutlookComBox = -1;
+    bool remindersOn = false;
+    int reminderLeadTimeItem = 0;                                        // item index in WarnzeitItems()
+    QString reminderKindFlags = QStringLiteral("11111111111111111111");  // '1' at n-1: remind of kind n
+    int reminderSoundItem = 0;
+    bool showPresenceLamp = false;
+    bool outlookExchange = false;  // not offered
+    bool automaticOutlookExport = false;
+    int outlookExportIntervalItem = -1;
 
-    int AutoAktuCBox = 0;  // refresh interval item
+    int refreshIntervalItem = 0;  // item index, see TickIntervalOfItem
 
     // Editing: the time picker's clock-face arrangement of the minutes
     // ("Anordnung Minuten ändern") and the day editor's "Uhrzeit mit
@@ -53,34 +53,34 @@ struct SteuerState {
     bool presetTimeFromWorkingHours = false;
 
     // Program
-    bool AutostartInRegCBox = false;
-    bool SysTrayCBox = false;  // into the notification area after start
-    bool SicherAbfrageCBox = false;
-    bool PdfOrdnerCBox = false;
-    bool PdfPasswortCBox = false;
-    PdfAction PdfActionChoice = PdfAction::NoAction2;
-    bool PdfEmailRBtnEnabled = true;
-    bool PdfUpload2RBtnEnabled = true;
-    bool PdfUplNachricht2RBtnEnabled = true;
+    bool startWithSystem = false;
+    bool notificationAreaAtStart = false;  // into the notification area after start
+    bool noCopyCutQuestion = false;        // copying or cutting appointments asks nothing
+    bool pdfFolderDialog = false;          // the folder dialog after a PDF is made
+    bool pdfPassword = false;
+    PdfAction pdfAction = PdfAction::NoAction2;
+    bool pdfEmailEnabled = true;
+    bool pdfUploadEnabled = true;
+    bool pdfUploadWithMessageEnabled = true;
 
     // Main window layout choices; -1 is no item chosen.
-    int AnordnungCBox = 0;        // 0 "oben und unten", 1 "links"
-    int AnzMapsCBox = 3;          // rows per page item
-    QStringList BreiteMainItems;  // extra width items, "0 Pixel", "100 Pixel", ...
-    bool BreiteMainEnabled = true;
-    int BreiteMainCBox = 0;
-    QString StaticText19 = QStringLiteral("in cm");  // the extra width in centimetres
+    int layoutItem = 0;           // 0 "oben und unten", 1 "links"
+    int rowsPerPageItem = 3;      // employee rows per page
+    QStringList extraWidthItems;  // "0 Pixel", "100 Pixel", ...
+    bool extraWidthEnabled = true;
+    int extraWidthItem = 0;
+    QString extraWidthCentimetres = QStringLiteral("in cm");  // the extra width in centimetres
     // The three layout choices as the window showed them last; a change
     // against them needs a restart.
-    int LayoutIndexAtShow = 0, RowsIndexAtShow = 3, WidthIndexAtShow = 0;
+    int layoutItemAtShow = 0, rowsPerPageItemAtShow = 3, extraWidthItemAtShow = 0;
 
-    int ActivePage = 0;  // 0..3 the workstation pages, 4 and 5 the system pages
+    int shownPage = 0;  // 0..3 the workstation pages, 4 and 5 the system pages
 
-    SteuerState();
+    WorkstationSettings();
 };
 
-SteuerState& Steuer();
-void ResetSteuerState();
+WorkstationSettings& WorkstationSettingsState();
+void ResetWorkstationSettings();
 
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();

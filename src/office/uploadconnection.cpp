@@ -17,10 +17,10 @@ void ApplyPdfUpload(const SettingsReader& r) {
     f.FtpInternetAdresse2Edit = r.Text(QStringLiteral("ftpinetadress2"));
     f.AktivierePdfUpload2CBox = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
 
-    SteuerState& s = Steuer();
-    s.PdfEmailRBtnEnabled = EmailVerb().AktivierePdfEmailCBox;
-    s.PdfUpload2RBtnEnabled = f.AktivierePdfUpload2CBox;
-    s.PdfUplNachricht2RBtnEnabled = EmailVerb().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.pdfEmailEnabled = EmailVerb().AktivierePdfEmailCBox;
+    s.pdfUploadEnabled = f.AktivierePdfUpload2CBox;
+    s.pdfUploadWithMessageEnabled = EmailVerb().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
 }
 }  // namespace
 

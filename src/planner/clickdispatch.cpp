@@ -214,7 +214,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
     if (!m.clipboardOverwriteAllowed) {
-        if (Steuer().SicherAbfrageCBox) {
+        if (WorkstationSettingsState().noCopyCutQuestion) {
             m.clipboardOverwriteAllowed = true;
         } else {
             if (ClickWindows().PrepareOverwriteQuestion) ClickWindows().PrepareOverwriteQuestion();
@@ -371,7 +371,7 @@ bool TogglePresence(int r) {
     const DataFolderCatalogue& cat = Cat();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     MainState& m = Main();
-    if (ZRaum().CacheModus) {
+    if (FolderSettingsState().cloudMode) {
         StringList list;
         if (LoadDataFile(cat.PresenceFilePath, list) == 1) m.PresenceList = list;
         MergePresenceChangeFiles();
@@ -634,8 +634,9 @@ bool MonthView(const Click& c) {
             }
         }
     }
-    EdgeToggles(c, Steuer().CBoxMonMinus, Steuer().CBoxMonPlus, View().showPreviousMonthDays, View().showNextMonthDays,
-                PaintMonthView);
+    EdgeToggles(c, WorkstationSettingsState().monthShowsPreviousMonthDays,
+                WorkstationSettingsState().monthShowsNextMonthDays, View().showPreviousMonthDays,
+                View().showNextMonthDays, PaintMonthView);
     return false;
 }
 
@@ -721,8 +722,9 @@ bool WeekView(const Click& c) {
             }
         }
     }
-    EdgeToggles(c, Steuer().CBoxWocMinus, Steuer().CBoxWocPlus, View().weekShowsPreviousMonth, View().weekShowsNextMonth,
-                PaintWeekView);
+    EdgeToggles(c, WorkstationSettingsState().weekShowsPreviousMonthDays,
+                WorkstationSettingsState().weekShowsNextMonthDays, View().weekShowsPreviousMonth,
+                View().weekShowsNextMonth, PaintWeekView);
     return false;
 }
 

@@ -151,7 +151,7 @@ void PaintScale(int mode) {
         c.Polyline({{x + 6 * b.I, b.G + 36}, {x + 6 * b.I, b.G + 52}});
         c.Polyline({{x + 3 * b.I, b.G + 44}, {x + 3 * b.I, b.G + 52}});
         c.Polyline({{x + 9 * b.I, b.G + 42}, {x + 9 * b.I, b.G + 52}});
-        if (Steuer().CBox5Raster)
+        if (WorkstationSettingsState().fiveMinuteTimeAxes)
             for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
@@ -321,7 +321,7 @@ void PaintEntries(int dayViewFlag) {
             c.PenColor = clBlack;
         }
     }
-    if (dayViewFlag == 0 && Steuer().CBoxArbzeit && Planner().DayIsFree == 1) {
+    if (dayViewFlag == 0 && WorkstationSettingsState().coreWorkingTimeLines && Planner().DayIsFree == 1) {
         c.PenColor = kCaptionColour;
         c.Polyline({{b.O + b.WS * b.I, b.G + 30}, {b.O + b.WS * b.I, b.G + 56}});
         c.Polyline({{b.O + b.WE * b.I, b.G + 30}, {b.O + b.WE * b.I, b.G + 56}});
@@ -361,7 +361,7 @@ void TickerSBtnClick() {
     MainState& m = Main();
     if (WindowLayout().tickerHeight != 0) {
         WindowLayout().tickerHeight = 0;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker an");
+        m.tickerButtonCaption = QStringLiteral("Terminticker an");
         const QRect bevel = LayoutRectOf("TickerBevel");
         Canvas& c = ViewCanvas();
         c.SetColour(clSilver);
@@ -370,7 +370,7 @@ void TickerSBtnClick() {
         SurfaceChanged();
     } else {
         WindowLayout().tickerHeight = 76;
-        m.TickerSBtnCaption = QStringLiteral("Terminticker aus");
+        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     ShowMainStatus();
 }

@@ -34,7 +34,8 @@ DayGeometry ComputeDayGeometry() {
     PlannerGeometry& g = Geometry();
     DayGeometry d;
     d.hours = std::max(1, (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100);
-    int width = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - (Steuer().CBoxNTTicker ? 18 : 8);
+    int width = g.GridRight - WindowLayout().gridLeft - NameColumnWidth -
+                (WorkstationSettingsState().nextDayInTicker ? 18 : 8);
     d.w5 = std::max(0, width / (12 * d.hours));
     d.wQ = 3 * d.w5;
     d.wH = 12 * d.w5;
@@ -110,7 +111,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
         c.Polyline({{xh + 2 * d.wQ, y}, {xh + 2 * d.wQ, y + 16}});
         c.Polyline({{xh + d.wQ, y + 8}, {xh + d.wQ, y + 16}});
         c.Polyline({{xh + 3 * d.wQ, y + 8}, {xh + 3 * d.wQ, y + 16}});
-        if (Steuer().CBox5Raster) {
+        if (WorkstationSettingsState().fiveMinuteTimeAxes) {
             for (int i = 1; i <= 11; ++i) {
                 if (i % 3 == 0) continue;
                 c.Polyline({{xh + i * d.w5, y + 14}, {xh + i * d.w5, y + 16}});
@@ -159,7 +160,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
 }
 
 void PaintCoreTimeLines(int top, int bottom, const DayGeometry& d) {
-    if (!Steuer().CBoxArbzeit || Planner().DayIsFree != 1) return;
+    if (!WorkstationSettingsState().coreWorkingTimeLines || Planner().DayIsFree != 1) return;
     Canvas& c = ViewCanvas();
     const int x = x0();
     c.PenColor = kCaptionColour;
@@ -266,7 +267,7 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
     const int y = WindowLayout().gridRowsTop + rowOffset;
     const int base = SlotOf(SystemSettings().viewHoursFrom);
     auto xOf = [&](int t) { return x0() + (SlotOf(t) - base) * w5; };
-    const bool descriptions = Steuer().CBoxTBes;
+    const bool descriptions = WorkstationSettingsState().descriptionsInDayView;
     int s = 0;
     const SortedItemList& items = Planner().TermineListBox;
     for (int i = 0; i < items.Count(); ++i) {
@@ -346,15 +347,15 @@ void PaintDayViewOnCanvas() {
 
     const DayGeometry d = ComputeDayGeometry();
     PaintViewFrame(Tiles().DayViewHeaderBitmap);
-    if (!Steuer().CBoxMonMinus) View().showPreviousMonthDays = 0;
-    if (!Steuer().CBoxMonPlus) View().showNextMonthDays = 0;
-    if (!Steuer().CBoxWocMinus) View().weekShowsPreviousMonth = 0;
-    if (!Steuer().CBoxWocPlus) View().weekShowsNextMonth = 0;
+    if (!WorkstationSettingsState().monthShowsPreviousMonthDays) View().showPreviousMonthDays = 0;
+    if (!WorkstationSettingsState().monthShowsNextMonthDays) View().showNextMonthDays = 0;
+    if (!WorkstationSettingsState().weekShowsPreviousMonthDays) View().weekShowsPreviousMonth = 0;
+    if (!WorkstationSettingsState().weekShowsNextMonthDays) View().weekShowsNextMonth = 0;
     EraseNeighbourNames(12);
     PaintViewTitle(QStringLiteral("Tagesübersicht"));
     UpdatePageState();
     PaintHourCaptions(d);
-    if (Steuer().CBoxNTTicker) PaintNextWeekdayCaption();
+    if (WorkstationSettingsState().nextDayInTicker) PaintNextWeekdayCaption();
 
     const int rows = RowsOnPage();
     PlannerGeometry& g = Geometry();
@@ -370,7 +371,7 @@ void PaintDayViewOnCanvas() {
         const QString name = PaintNameField(r, key, rowColour, 'd');
         PaintDayRowAxis(RowBaseLine(r), r == 0, key, rowColour, d, DayRowPass::View);
         RecordRowEnd(r, name);
-        if (Steuer().CBoxNTTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
+        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
         PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::View);

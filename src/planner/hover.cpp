@@ -213,7 +213,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
         ClearDayStrip(true);
     }
-    if (!Steuer().CBoxNTTicker) return;
+    if (!WorkstationSettingsState().nextDayInTicker) return;
     const int nx = g.NextDayColumnLeft;
     const bool column = g.MonthFrameTop <= y && y <= g.MonthFrameBottom && nx + 1 <= x && x <= nx + 14;
     TickerState& t = Ticker();

@@ -54,8 +54,9 @@ void MoveToNewDay(const QDateTime& now) {
     PollState& poll = Poll();
     const QTime t = now.time();
     poll.B3LabelHint = ClockText(t);
-    poll.ZeitSTextCaption =
-        ZRaum().CacheModus ? ClockText(t) : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
+    poll.ZeitSTextCaption = FolderSettingsState().cloudMode
+                                ? ClockText(t)
+                                : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
@@ -73,8 +74,8 @@ void MoveToNewDay(const QDateTime& now) {
 }
 
 void LoadOutlookList() {
-    const QString employee = Steuer().MaNameSText;
-    if (!ZRaum().CacheModus || employee.isEmpty()) return;
+    const QString employee = WorkstationSettingsState().workstationEmployee;
+    if (!FolderSettingsState().cloudMode || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
@@ -82,7 +83,7 @@ void LoadOutlookList() {
     MainState& m = Main();
     m.ScratchFileList = loaded;
     if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
-    m.OlDirectSBtnCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
+    m.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
 void PeriodicRefresh() {
@@ -107,7 +108,7 @@ void CountBackupTick() {
 void CountReminderTick() {
     MainTimerState& t = MainTimer();
     ++t.ReminderTickCount;
-    if (!Main().AlarmImageVisible) {
+    if (!Main().reminderMarkVisible) {
         // Switched on again later, the check starts afresh.
         RestartReminderChecks();
         return;
@@ -162,8 +163,8 @@ void WorkstationEmployeeChanged() {
     MainTimerState& t = MainTimer();
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
-    Main().LaTeChSBtnCaption = QStringLiteral("Termin ?");
-    Main().LaTeChSBtnFontColour = 0;
+    Main().hintsButtonCaption = QStringLiteral("Termin ?");
+    Main().hintsButtonFontColour = 0;
     ForgetDismissedReminder();
     RestartReminderChecks();
     Call(TimerHooks().Timer1Changed);
@@ -185,16 +186,16 @@ void ReloadAppointmentHints() {
         StringList loaded;
         if (LoadTextFileOnce(Cat().HintFilePath, loaded)) {
             hints = loaded;
-            if (ZRaum().CacheModus) MergeHintChangeFiles(hints);
+            if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
         }
     }
-    const QString employee = Steuer().MaNameSText;
+    const QString employee = WorkstationSettingsState().workstationEmployee;
     bool hasHint = false;
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;
     MainState& m = Main();
-    m.LaTeChSBtnCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    m.LaTeChSBtnFontColour = hasHint ? kHintColour : 0;
+    m.hintsButtonCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    m.hintsButtonFontColour = hasHint ? kHintColour : 0;
 }
 
 // The first opening of a run reads the hints as every refresh does.

@@ -5,7 +5,7 @@
 // the shared files) and reloads the hints; every 9th tick it looks for a due
 // backup and every 4th tick for a due reminder.
 //
-// The window runs a QTimer over Timer1Timer; Main().Timer1Enabled and
+// The window runs a QTimer over Timer1Timer; Main().mainTimerRunning and
 // MainTimer().Timer1Interval say how it runs, and Timer1Changed tells it when
 // they changed outside a tick.
 #include <QString>
@@ -34,7 +34,7 @@ struct MainTimerHooks {
     Hook<void(const QString& text)> ShowOutlookList{"TimerHooks().ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
     Hook<void()> ResetTickerLine{"TimerHooks().ResetTickerLine"};
-    // The window applies Main().Timer1Enabled and MainTimer().Timer1Interval to its timer.
+    // The window applies Main().mainTimerRunning and MainTimer().Timer1Interval to its timer.
     Hook<void()> Timer1Changed{"TimerHooks().Timer1Changed"};
 };
 

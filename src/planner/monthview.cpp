@@ -109,7 +109,7 @@ void DrawMonthCell(int column, int yr, const MonthCellLook& look, TColor recorde
 }
 
 bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday) {
-    return Steuer().MonTagRasterCBox && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
+    return WorkstationSettingsState().monthDayGrid && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
            look.brush == clSilver && !holiday;
 }
 
@@ -123,7 +123,7 @@ void PaintPlanFreeMark(int column, int yr) {
 void PaintWeekSeparatorAfter(int column, int yr) {
     Canvas& c = ViewCanvas();
     const int xs = x0() + (column + 1) * CellWidth() - 1;
-    c.PenColor = Steuer().FarbeWTrennColour;
+    c.PenColor = WorkstationSettingsState().weekSeparatorColour;
     c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
 }
 
@@ -356,7 +356,7 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
         DrawMonthCell(col, yr, look, look.pen);
 
         if (IsPlanFreeWorkday(w, look, holiday)) PaintPlanFreeMark(col, yr);
-        if (w == 6 && Steuer().WocTrennCBox) {
+        if (w == 6 && WorkstationSettingsState().weekSeparatorLines) {
             const int xs = x0() + (col + 1) * cw - 1;
             if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || View().showNextMonthDays == 1)) {
                 PaintWeekSeparatorAfter(col, yr);
@@ -480,7 +480,7 @@ void PaintMonthRow(int o, int b, int d) {
             offset = morningOffset;
             if (morning > kMaxBarsPerHalf) continue;
         }
-        if (Steuer().CBoxNurUrlaub && kind != u'U') continue;
+        if (WorkstationSettingsState().monthShowsOnlyVacation && kind != u'U') continue;
         const KindColours colours = KindColoursOf(kind);
         const int left = x + dx, top = y + 12 - offset, bottom = y + 16 - offset;
         c.SetColour(colours.fill);
@@ -553,8 +553,8 @@ void PaintMonthViewOnCanvas() {
     BuildHeaderBitmap(columns * cw);
     c.Draw(x0(), WindowLayout().gridRowsTop, Tiles().MonthDayHeaderBitmap);
 
-    if (!Steuer().CBoxWocMinus) View().weekShowsPreviousMonth = 0;
-    if (!Steuer().CBoxWocPlus) View().weekShowsNextMonth = 0;
+    if (!WorkstationSettingsState().weekShowsPreviousMonthDays) View().weekShowsPreviousMonth = 0;
+    if (!WorkstationSettingsState().weekShowsNextMonthDays) View().weekShowsNextMonth = 0;
     c.SetColour(clSilver);
     c.Rectangle(x0() - 14, WindowLayout().gridRowsTop - 42, x0() + 72, WindowLayout().gridRowsTop - 28);
     c.Rectangle(x0() + 28 * cw, WindowLayout().gridRowsTop - 44, x0() + 44 * cw, WindowLayout().gridRowsTop - 28);
@@ -563,7 +563,7 @@ void PaintMonthViewOnCanvas() {
     c.Font = SmallFont(kCaptionColour);
     c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
-    if (Steuer().CBoxNurUrlaub) {
+    if (WorkstationSettingsState().monthShowsOnlyVacation) {
         const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
@@ -591,9 +591,11 @@ void PaintMonthViewOnCanvas() {
         RecordRowEnd(r, name);
     }
 
-    if (!Steuer().CBoxMonMinus) PaintNeighbourToggle(x0() - 24, View().showPreviousMonthDays == 1);
+    if (!WorkstationSettingsState().monthShowsPreviousMonthDays)
+        PaintNeighbourToggle(x0() - 24, View().showPreviousMonthDays == 1);
     if (View().showPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
-    if (!Steuer().CBoxMonPlus) PaintNeighbourToggle(g.GridRight - 4, View().showNextMonthDays == 1);
+    if (!WorkstationSettingsState().monthShowsNextMonthDays)
+        PaintNeighbourToggle(g.GridRight - 4, View().showNextMonthDays == 1);
     if (View().showNextMonthDays == 1) PaintFollowingMonthPart();
     SurfaceChanged();
 }

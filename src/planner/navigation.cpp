@@ -81,8 +81,9 @@ void RepaintPage() {
     MainState& m = Main();
     Ticker().mainPaintSuppressed = 1;
     RepaintByViewMode();
-    if (View().currentPage == 1) m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
-    if (m.ShownEmployees.Count() < View().currentPage * View().rowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    if (View().currentPage == 1) m.firstPageEnabled = m.previousPageEnabled = false;
+    if (m.ShownEmployees.Count() < View().currentPage * View().rowsPerPage)
+        m.nextPageEnabled = m.lastPageEnabled = false;
     Ticker().mainPaintSuppressed = 0;
     ShowMainStatus();
 }
@@ -258,14 +259,14 @@ void LastSBtnClick() {
 void NextSBtnClick() {
     MainState& m = Main();
     if (View().currentPage * View().rowsPerPage < m.ShownEmployees.Count()) ++View().currentPage;
-    m.AnfangSBtnEnabled = m.LastSBtnEnabled = true;
+    m.firstPageEnabled = m.previousPageEnabled = true;
     RepaintPage();
 }
 
 void EndeSBtnClick() {
     MainState& m = Main();
     View().currentPage = Planner().PageCount;
-    m.AnfangSBtnEnabled = m.LastSBtnEnabled = true;
+    m.firstPageEnabled = m.previousPageEnabled = true;
     RepaintPage();
 }
 
@@ -278,8 +279,8 @@ int GotoPage(const QString& input) {
     MainState& m = Main();
     View().currentPage = page;
     RepaintByViewMode();
-    m.NextSBtnEnabled = m.EndeSBtnEnabled = View().currentPage < Planner().PageCount;
-    m.AnfangSBtnEnabled = m.LastSBtnEnabled = View().currentPage != 1;
+    m.nextPageEnabled = m.lastPageEnabled = View().currentPage < Planner().PageCount;
+    m.firstPageEnabled = m.previousPageEnabled = View().currentPage != 1;
     ShowMainStatus();
     return 1;
 }

@@ -60,7 +60,7 @@ void InstallNeighbourMonthPollSteps() {
 
 namespace {
 bool CloudMode() {
-    return ZRaum().CacheModus;
+    return FolderSettingsState().cloudMode;
 }
 
 void Run(const std::function<void()>& step) {

@@ -26,7 +26,7 @@ namespace {
 KindColours MarkColoursOf(QChar letter) {
     const int n = kKindLetters.indexOf(letter);
     if (letter.isNull() || n < 0) return {clLime, clBlack};
-    return {ZRaum().KindColour[n], ZRaum().KindTextColour[n]};
+    return {FolderSettingsState().KindColour[n], FolderSettingsState().KindTextColour[n]};
 }
 
 SortedItemList& MarkItems() {

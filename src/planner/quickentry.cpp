@@ -88,8 +88,8 @@ QString KindTextOf(QChar letter) {
 
 // Vacation and sick-leave entries may need their administrator's password.
 int PromptModeForKind(QChar kind) {
-    if (kind == u'U' && ZRaum().UrlAdminCBox) return 2;
-    if (kind == u'K' && ZRaum().KrankAdminCBox) return 1;
+    if (kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) return 2;
+    if (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly) return 1;
     return 0;
 }
 
@@ -121,8 +121,8 @@ class QuickDayLock {
 // as the planner shows it.
 std::optional<QString> OpenQuickAction() {
     MaTermin().StaticText1 = View().currentEmployeeKey;
-    if (Steuer().CBoxNurUrlaub && View().viewMode == 1) {
-        Steuer().CBoxNurUrlaub = false;
+    if (WorkstationSettingsState().monthShowsOnlyVacation && View().viewMode == 1) {
+        WorkstationSettingsState().monthShowsOnlyVacation = false;
         Canvas& c = ViewCanvas();
         c.SetColour(clSilver);
         c.Rectangle(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, WindowLayout().gridLeft + NameColumnWidth - 16, WindowLayout().gridRowsTop + 16);

@@ -202,7 +202,7 @@ void RefreshDayViewRows() {
         c.Rectangle(x0() - 10, y - 6, x0() + w + 10, y + 17);
         if (r == 0) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
         PaintDayRowAxis(y, r == 0, key, RowColourOf(key), d, DayRowPass::AllRows);
-        if (Steuer().CBoxNTTicker) PaintNextDayColumn(y, key, false);
+        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(y, key, false);
         PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::AllRows);
@@ -251,7 +251,7 @@ void RefreshMonthViewRows() {
             DrawMonthCell(p - 1, y, look, look.pen);
             EraseFreeHalf(p - 1, y, look);
             if (IsPlanFreeWorkday(w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
-            if (w == 7 && Steuer().WocTrennCBox) PaintWeekSeparatorAfter(p - 1, y);
+            if (w == 7 && WorkstationSettingsState().weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
         }
         PaintDaysOfMonthList(Main().MonthEntries, key, firstDay, lastDay,
                              [&](int d) { PaintMonthRow(WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });

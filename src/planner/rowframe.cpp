@@ -82,7 +82,8 @@ void UpdatePageState() {
     MainState& m = Main();
     Planner().SeiteSText = PageCaption();
     DisplayList().pageCaption = Planner().SeiteSText;
-    m.NextSBtnEnabled = m.EndeSBtnEnabled = View().currentPage * View().rowsPerPage < m.ShownEmployees.Count();
+    m.nextPageEnabled = m.lastPageEnabled =
+        View().currentPage * View().rowsPerPage < m.ShownEmployees.Count();
 }
 
 void PaintPageRange(int rows) {

@@ -25,7 +25,7 @@ QString TwoDigits(int value) {
 
 bool Wanted(QChar kindLetter) {
     const int index = ReminderKindIndex(kindLetter);
-    const QString& flags = Steuer().ReminderTypeFlags;
+    const QString& flags = WorkstationSettingsState().reminderKindFlags;
     return index < flags.size() && flags[index] == u'1';
 }
 
@@ -87,7 +87,8 @@ int LeadMinutes() {
 
 void FillLabels(const QString& line) {
     TimerState& t = Reminders();
-    t.MaNameLabel = QStringLiteral(" Terminerinnerung für %1").arg(Steuer().ViewMaNameSText);
+    t.MaNameLabel =
+        QStringLiteral(" Terminerinnerung für %1").arg(WorkstationSettingsState().workstationEmployeeName);
     QString times = line.mid(1).left(99);
     if (times.startsWith(u'0')) times[0] = u' ';
     if (times.size() > 8 && times[8] == u'0') times[8] = u' ';
@@ -118,7 +119,7 @@ TimerState& Reminders() {
 int CheckReminders() {
     TimerState& t = Reminders();
     t.TimerListBox.Clear();
-    const QString employee = Steuer().MaNameSText;
+    const QString employee = WorkstationSettingsState().workstationEmployee;
     const QDate today(View().todayYear, View().todayMonth, View().todayDay);
     AddRecurringLines(employee, today, t.TimerListBox);
     if (!AddOneTimeLines(employee, today, t.TimerListBox)) return 0;

@@ -13,7 +13,7 @@
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);
     if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
-    return {ZRaum().KindColour[i], ZRaum().KindTextColour[i]};
+    return {FolderSettingsState().KindColour[i], FolderSettingsState().KindTextColour[i]};
 }
 
 QString KindNameAt(int index) {
@@ -21,7 +21,7 @@ QString KindNameAt(int index) {
 }
 
 TColor FrameColour() {
-    return ZRaum().RahmenFarbe;
+    return FolderSettingsState().frameColour;
 }
 
 std::optional<TColor> DepartmentColourOf(const QString& key) {
@@ -32,16 +32,17 @@ std::optional<TColor> DepartmentColourOf(const QString& key) {
 }
 
 TColor RowColourOf(const QString& key) {
-    if (!Steuer().CBoxAbtFarben) return clWhite;
+    if (!WorkstationSettingsState().departmentColours) return clWhite;
     return DepartmentColourOf(key).value_or(clWhite);
 }
 
 TColor WorkingDayColourOf(TColor rowColour) {
-    return Steuer().CBoxTBereich ? rowColour : clWhite;
+    return WorkstationSettingsState().departmentColoursInAppointmentArea ? rowColour : clWhite;
 }
 
 bool RowsInDepartmentColours() {
-    return Steuer().CBoxAbtFarben && Steuer().CBoxTBereich;
+    return WorkstationSettingsState().departmentColours &&
+           WorkstationSettingsState().departmentColoursInAppointmentArea;
 }
 
 QString WeekPlanOf(const QString& key) {
@@ -57,7 +58,7 @@ bool IsPresent(const QString& key) {
 }
 
 QString WorkstationEmployee() {
-    return Steuer().MaNameSText;
+    return WorkstationSettingsState().workstationEmployee;
 }
 
 int WeekPlanApplies(int d, int h) {

@@ -268,7 +268,7 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     const int cx = x0() + column * ColumnWidth();
     const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
     auto xOf = [&](int t) { return cx + (t - SystemSettings().viewHoursFrom) * cb / range; };
-    const bool descriptions = Steuer().CBoxWBes;
+    const bool descriptions = WorkstationSettingsState().descriptionsInWeekView;
     int s = 0;
     const SortedItemList& items = Planner().TermineListBox;
     for (int i = 0; i < items.Count(); ++i) {
@@ -360,8 +360,8 @@ void PaintWeekViewOnCanvas() {
     g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;
     g.WeekBarWidth = g.WeekDayColumnWidth - 8;
     PaintViewFrame(Tiles().GridHeaderBitmap);
-    if (!Steuer().CBoxMonMinus) View().showPreviousMonthDays = 0;
-    if (!Steuer().CBoxMonPlus) View().showNextMonthDays = 0;
+    if (!WorkstationSettingsState().monthShowsPreviousMonthDays) View().showPreviousMonthDays = 0;
+    if (!WorkstationSettingsState().monthShowsNextMonthDays) View().showNextMonthDays = 0;
     EraseNeighbourNames(14);
     PaintViewTitle(QStringLiteral("Wochenübersicht"));
     PaintWeekHeader();
@@ -400,10 +400,10 @@ void PaintWeekViewOnCanvas() {
         RecordRowEnd(r, name);
     }
 
-    if (!Steuer().CBoxWocMinus && g.WeekFirstColumn > 1)
+    if (!WorkstationSettingsState().weekShowsPreviousMonthDays && g.WeekFirstColumn > 1)
         PaintNeighbourToggle(x0() - 24, View().weekShowsPreviousMonth == 1);
     if (View().weekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart();
-    if (!Steuer().CBoxWocPlus && g.WeekEndColumn < 7)
+    if (!WorkstationSettingsState().weekShowsNextMonthDays && g.WeekEndColumn < 7)
         PaintNeighbourToggle(g.GridRight - 4, View().weekShowsNextMonth == 1);
     if (View().weekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart();
     SurfaceChanged();

@@ -34,7 +34,7 @@ QString RecurringKindLetter(int item) {
 
 int RecurringRowColour(int item) {
     if (item < 0 || item >= kRecurringItems) return Colour::Lime;
-    return ZRaum().KindColour[KindNumberOfRecurringItem(item) - 1];
+    return FolderSettingsState().KindColour[KindNumberOfRecurringItem(item) - 1];
 }
 
 QString RuleButtonCaption(const QString& rule) {

@@ -195,7 +195,7 @@ int SaveRecurringAppointments() {
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
 
-    if (ZRaum().CacheModus) return SaveRecurringAsChangeFile();
+    if (FolderSettingsState().cloudMode) return SaveRecurringAsChangeFile();
 
     if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
@@ -242,7 +242,7 @@ LockListTexts RecurringLockTexts(bool release) {
 }  // namespace
 
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
-    if (ZRaum().CacheModus) return 1;
+    if (FolderSettingsState().cloudMode) return 1;
     const DataFolderCatalogue& cat = Cat();
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
@@ -262,7 +262,7 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
 }
 
 void ReleaseRecurringLock() {
-    if (ZRaum().CacheModus) return;  // no editor entry is made in cloud mode
+    if (FolderSettingsState().cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Cat();
     RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
                        RecurringLockTexts(true));

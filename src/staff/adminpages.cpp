@@ -70,7 +70,7 @@ QString AdminButtonName(AdminButton b) { return QString::fromLatin1(kButtons[Ind
 QString AdminButtonCaption(AdminButton b) {
     QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
     // The sick-leave kind's year overview is named after that kind.
-    const StringList& kinds = ZRaum().KindNames;
+    const StringList& kinds = FolderSettingsState().KindNames;
     if (b == AdminButton::ChgJahrUeBtn && kinds.Count() > 5) caption += kinds[5];
     return caption;
 }

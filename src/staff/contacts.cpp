@@ -88,7 +88,7 @@ QColor ColourFromText(const QString& text) {
 }
 
 int AcquireContactLocks() {
-    if (ZRaum().CacheModus) return 1;
+    if (FolderSettingsState().cloudMode) return 1;
     MaTelef().LocksHeld = AcquireLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName) == 1;
     return MaTelef().LocksHeld ? 1 : 0;
 }

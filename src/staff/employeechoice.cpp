@@ -74,21 +74,21 @@ bool MaWahlTake(int row) {
 }
 
 void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
-    SteuerState& st = Steuer();
-    if (!ZRaum().ErwRechteCBox) {
-        st.MaNameSText = key;
-        st.ViewMaNameSText = displayName;
+    WorkstationSettings& st = WorkstationSettingsState();
+    if (!FolderSettingsState().employeeReadOnlyInForce) {
+        st.workstationEmployee = key;
+        st.workstationEmployeeName = displayName;
         return;
     }
-    st.MaNameSText = key;
+    st.workstationEmployee = key;
     AktPass().promptMode = 0;
     if (AskForRolePassword(key) != 1) {
-        st.MaNameSText.clear();
-        st.ViewMaNameSText.clear();
+        st.workstationEmployee.clear();
+        st.workstationEmployeeName.clear();
         return;
     }
-    st.MaNameSText = key;
-    st.ViewMaNameSText = displayName;
+    st.workstationEmployee = key;
+    st.workstationEmployeeName = displayName;
     if (Main().LongNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
         ShowMessageDialog(QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
 }

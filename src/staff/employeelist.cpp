@@ -55,7 +55,7 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 // taken and the passwords go into a change file instead of dvmapass.vld.
 int SaveEmployeeList(MListeState& s) {
     const DataFolderCatalogue& c = Cat();
-    const bool cloud = ZRaum().CacheModus;
+    const bool cloud = FolderSettingsState().cloudMode;
     // Every lock first, so that a lock held elsewhere changes nothing.
     std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
     if (!cloud) {
@@ -105,7 +105,7 @@ int SaveEmployeeList(MListeState& s) {
 
 int SaveListTitle(MListeState& s) {
     if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
-    Main().FirmaSText = u' ' + s.FirmaEdit;
+    Main().companyCaption = u' ' + s.FirmaEdit;
     ShowMainStatus();
     s.FirmaEdit.clear();
     s.FirmaModified = false;
@@ -144,7 +144,7 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 }
 
 int AcquireEmployeeListLocks() {
-    if (ZRaum().CacheModus) return 1;
+    if (FolderSettingsState().cloudMode) return 1;
     MListe().LocksHeld = AcquireLockPair(Cat().EmployeeLockName, Cat().PasswordLockName) == 1;
     return MListe().LocksHeld ? 1 : 0;
 }
@@ -169,8 +169,8 @@ void MListeFormShow() {
     s.ListChanged = 0;
     if (QFileInfo::exists(Cat().ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(Cat().ConfigFilePath, settings)) ZRaum().ZRaumREdit = settings;
-        s.FirmaEdit = ZRaum().ZRaumREdit.Value(QStringLiteral("firma"));
+        if (LoadDataFile(Cat().ConfigFilePath, settings)) FolderSettingsState().settingsLines = settings;
+        s.FirmaEdit = FolderSettingsState().settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
 }

@@ -157,8 +157,8 @@ void ApplyEmployeeFilter() {
     MainState& m = Main();
     View().currentPage = 1;
     RepaintByViewMode();
-    m.AnfangSBtnEnabled = m.LastSBtnEnabled = false;
-    if (m.ShownEmployees.Count() < View().rowsPerPage) m.NextSBtnEnabled = m.EndeSBtnEnabled = false;
+    m.firstPageEnabled = m.previousPageEnabled = false;
+    if (m.ShownEmployees.Count() < View().rowsPerPage) m.nextPageEnabled = m.lastPageEnabled = false;
     const int selected = s.MaFilterLBox.Count();
     const int unselected = s.AlleMaLBox.Count();
     PollState& p = Poll();

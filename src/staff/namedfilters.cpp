@@ -26,7 +26,7 @@ void ReadOrEmpty(const QString& path, StringList& list) {
 void ReloadNamedFilters() {
     ZusFilterState& z = ZusFilter();
     ReadOrEmpty(Cat().FilterFilePath, z.SharedFilterLines);
-    const QString key = Steuer().MaNameSText;
+    const QString key = WorkstationSettingsState().workstationEmployee;
     if (key.isEmpty())
         z.PersonalFilterLines.Clear();
     else

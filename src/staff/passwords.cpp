@@ -238,5 +238,5 @@ void ReloadPasswordLines() {
     scratch.Clear();
     if (!LoadTextFileOnce(path, scratch)) return;
     AktPass().AktPassREdit = scratch;
-    if (ZRaum().CacheModus) MergePasswordChangeFiles(AktPass().AktPassREdit);
+    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(AktPass().AktPassREdit);
 }

@@ -13,7 +13,7 @@
 #include "staff/namedfilters.h"
 
 void ResetStaffState() {
-    ResetSteuerState();
+    ResetWorkstationSettings();
     ResetAktPassState();
     ResetMaFilterState();
     ResetMaLBezState();

@@ -48,20 +48,20 @@ SteuerHooks& SteuerOwners() {
 }
 
 void SteuerFormShow(double dotsPerInch) {
-    SteuerState& s = Steuer();
-    s.ActivePage = 0;
-    s.AnordnungCBox = Main().Layout;
-    s.LayoutIndexAtShow = s.AnordnungCBox;
-    s.RowsIndexAtShow = s.AnzMapsCBox;
-    s.WidthIndexAtShow = s.BreiteMainCBox;
-    BreiteMainCBoxChange(s.BreiteMainCBox, dotsPerInch);
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.shownPage = 0;
+    s.layoutItem = Main().Layout;
+    s.layoutItemAtShow = s.layoutItem;
+    s.rowsPerPageItemAtShow = s.rowsPerPageItem;
+    s.extraWidthItemAtShow = s.extraWidthItem;
+    BreiteMainCBoxChange(s.extraWidthItem, dotsPerInch);
 }
 
 void AnordnungCBoxChange(int index) {
-    SteuerState& s = Steuer();
-    s.AnordnungCBox = index;
-    if (index == s.LayoutIndexAtShow) return;
-    if (s.AnzMapsCBox >= 20)
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.layoutItem = index;
+    if (index == s.layoutItemAtShow) return;
+    if (s.rowsPerPageItem >= 20)
         ShowMessageDialog(kRestartNotice +
                           QStringLiteral("\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !"));
     else
@@ -69,9 +69,9 @@ void AnordnungCBoxChange(int index) {
 }
 
 void AnzMapsCBoxChange(int index) {
-    SteuerState& s = Steuer();
-    s.AnzMapsCBox = index;
-    if (index != s.RowsIndexAtShow) ShowMessageDialog(kRestartNotice);
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.rowsPerPageItem = index;
+    if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
 }
 
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
@@ -81,11 +81,12 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
 }
 
 void BreiteMainCBoxChange(int index, double dotsPerInch) {
-    SteuerState& s = Steuer();
-    s.BreiteMainCBox = index;
-    const QString item = index >= 0 && index < s.BreiteMainItems.size() ? s.BreiteMainItems[index] : QString();
-    s.StaticText19 = ExtraWidthCentimetres(item, dotsPerInch);
-    if (index != s.WidthIndexAtShow) ShowMessageDialog(kRestartNotice);
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.extraWidthItem = index;
+    const QString item =
+        index >= 0 && index < s.extraWidthItems.size() ? s.extraWidthItems[index] : QString();
+    s.extraWidthCentimetres = ExtraWidthCentimetres(item, dotsPerInch);
+    if (index != s.extraWidthItemAtShow) ShowMessageDialog(kRestartNotice);
 }
 
 int HelpTopicOfPage(int page) {
@@ -95,39 +96,40 @@ int HelpTopicOfPage(int page) {
 
 void SetNeighbourDays(NeighbourDays which, bool on) {
     struct Target {
-        bool SteuerState::*box;
+        bool WorkstationSettings::*box;
         int* flag;
     };
     // In the order of NeighbourDays.
-    const Target targets[] = {{&SteuerState::CBoxMonMinus, &View().showPreviousMonthDays},
-                              {&SteuerState::CBoxMonPlus, &View().showNextMonthDays},
-                              {&SteuerState::CBoxWocMinus, &View().weekShowsPreviousMonth},
-                              {&SteuerState::CBoxWocPlus, &View().weekShowsNextMonth}};
+    const Target targets[] = {
+        {&WorkstationSettings::monthShowsPreviousMonthDays, &View().showPreviousMonthDays},
+        {&WorkstationSettings::monthShowsNextMonthDays, &View().showNextMonthDays},
+        {&WorkstationSettings::weekShowsPreviousMonthDays, &View().weekShowsPreviousMonth},
+        {&WorkstationSettings::weekShowsNextMonthDays, &View().weekShowsNextMonth}};
     const Target& t = targets[static_cast<int>(which)];
-    Steuer().*t.box = on;
+    WorkstationSettingsState().*t.box = on;
     *t.flag = on ? 1 : 0;
     if (on) Poll().lastMonthCheckSecond = 0;
 }
 
 void CBoxAbtFarbenClick() {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
-    const bool enable = !m.AbtFarbenSBtnEnabled;
-    m.AbtFarbenSBtnEnabled = enable;
-    s.CBoxTBereichEnabled = enable;
+    const bool enable = !m.departmentColoursButtonEnabled;
+    m.departmentColoursButtonEnabled = enable;
+    s.departmentColoursInAppointmentAreaEnabled = enable;
     ShowMainStatus();
 }
 
 void WorkstationEmployeeChosen(const QString& previousKey) {
-    if (Steuer().MaNameSText == previousKey) return;
+    if (WorkstationSettingsState().workstationEmployee == previousKey) return;
     if (SteuerOwners().WorkstationEmployeeChanged) SteuerOwners().WorkstationEmployeeChanged();
-    if (!ZRaum().CacheModus) WriteChangeMarker();
+    if (!FolderSettingsState().cloudMode) WriteChangeMarker();
 }
 
 void DelSBtnClick() {
-    SteuerState& s = Steuer();
-    s.MaNameSText.clear();
-    s.ViewMaNameSText.clear();
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.workstationEmployee.clear();
+    s.workstationEmployeeName.clear();
     ZusFilterState& z = ZusFilter();
     z.PersonalFilterLines.Clear();
     JoinFilterLines();
@@ -135,7 +137,7 @@ void DelSBtnClick() {
 }
 
 int PassWBtnClick(const std::function<void()>& showOwnPassword) {
-    if (ZRaum().CacheModus) {
+    if (FolderSettingsState().cloudMode) {
         if (RefusedWithoutSync()) return 0;
         showOwnPassword();
         return 1;
@@ -150,7 +152,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
 }
 
 int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
-    if (Steuer().MaNameSText.isEmpty()) {
+    if (WorkstationSettingsState().workstationEmployee.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
                           kChooseEmployeeFirst);
         return 0;
@@ -159,7 +161,7 @@ int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
 }
 
 int UrlAntragBtnClick(const std::function<void()>& showRequest) {
-    const QString key = Steuer().MaNameSText;
+    const QString key = WorkstationSettingsState().workstationEmployee;
     if (key.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
                           kChooseEmployeeFirst);
@@ -172,14 +174,14 @@ int UrlAntragBtnClick(const std::function<void()>& showRequest) {
 }
 
 bool CloseBtnAllowsClose() {
-    const SteuerState& s = Steuer();
-    if (!s.MaNameSText.isEmpty()) return true;
-    if (s.CBoxWecker) {
+    const WorkstationSettings& s = WorkstationSettingsState();
+    if (!s.workstationEmployee.isEmpty()) return true;
+    if (s.remindersOn) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
                           kChooseEmployeeFirst);
         return false;
     }
-    if (s.CBoxALampe) {
+    if (s.showPresenceLamp) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?") +
                           kChooseEmployeeFirst);
         return false;
@@ -188,64 +190,66 @@ bool CloseBtnAllowsClose() {
 }
 
 QList<std::pair<QString, QString>> WorkstationValues() {
-    const SteuerState& s = Steuer();
-    const QString view = s.RBtnMon ? QStringLiteral("1") : s.RBtnWoc ? QStringLiteral("2") : QStringLiteral("0");
-    auto chosen = [&s](PdfAction a) { return OnOff(s.PdfActionChoice == a); };
+    const WorkstationSettings& s = WorkstationSettingsState();
+    const QString view = s.startWithMonthView  ? QStringLiteral("1")
+                         : s.startWithWeekView ? QStringLiteral("2")
+                                               : QStringLiteral("0");
+    auto chosen = [&s](PdfAction a) { return OnOff(s.pdfAction == a); };
     return {
-        {QStringLiteral("tticker"), OnOff(s.CBoxTicker)},
-        {QStringLiteral("ntticker"), OnOff(s.CBoxNTTicker)},
-        {QStringLiteral("tbes"), OnOff(s.CBoxTBes)},
-        {QStringLiteral("wtbes"), OnOff(s.CBoxWBes)},
-        {QStringLiteral("abtfarben"), OnOff(s.CBoxAbtFarben)},
-        {QStringLiteral("farbetbereich"), OnOff(s.CBoxTBereich)},
-        {QStringLiteral("vormonat"), OnOff(s.CBoxMonMinus)},
-        {QStringLiteral("folgemonat"), OnOff(s.CBoxMonPlus)},
-        {QStringLiteral("vorwoche"), OnOff(s.CBoxWocMinus)},
-        {QStringLiteral("folgewoche"), OnOff(s.CBoxWocPlus)},
+        {QStringLiteral("tticker"), OnOff(s.tickerOnAtStart)},
+        {QStringLiteral("ntticker"), OnOff(s.nextDayInTicker)},
+        {QStringLiteral("tbes"), OnOff(s.descriptionsInDayView)},
+        {QStringLiteral("wtbes"), OnOff(s.descriptionsInWeekView)},
+        {QStringLiteral("abtfarben"), OnOff(s.departmentColours)},
+        {QStringLiteral("farbetbereich"), OnOff(s.departmentColoursInAppointmentArea)},
+        {QStringLiteral("vormonat"), OnOff(s.monthShowsPreviousMonthDays)},
+        {QStringLiteral("folgemonat"), OnOff(s.monthShowsNextMonthDays)},
+        {QStringLiteral("vorwoche"), OnOff(s.weekShowsPreviousMonthDays)},
+        {QStringLiteral("folgewoche"), OnOff(s.weekShowsNextMonthDays)},
         {QStringLiteral("uebersicht"), view},
-        {QStringLiteral("tfilter"), OnOff(s.CBoxAbtFilter)},
-        {QStringLiteral("anordnung"), ItemIndex(s.AnordnungCBox, "0")},
-        {QStringLiteral("anzmaps"), ItemIndex(s.AnzMapsCBox, "5")},
-        {QStringLiteral("te_name"), s.MaNameSText},
-        {QStringLiteral("te_memo"), OnOff(s.CBoxWecker)},
-        {QStringLiteral("te_min"), ItemIndex(s.WarnzeitCBox, "0")},
-        {QStringLiteral("alarmbox"), s.ReminderTypeFlags},
-        {QStringLiteral("tesound"), ItemIndex(s.TeSoundCBox, "0")},
-        {QStringLiteral("deltapixel"), ItemIndex(s.BreiteMainCBox, "0")},
-        {QStringLiteral("autoaktu"), ItemIndex(s.AutoAktuCBox, "0")},
-        {QStringLiteral("raster5"), OnOff(s.CBox5Raster)},
-        {QStringLiteral("lin_arbzeit"), OnOff(s.CBoxArbzeit)},
-        {QStringLiteral("alampe"), OnOff(s.CBoxALampe)},
-        {QStringLiteral("woctrenn"), OnOff(s.WocTrennCBox)},
-        {QStringLiteral("woctrennfarbe"), QString::number(s.FarbeWTrennColour)},
-        {QStringLiteral("monatraster"), OnOff(s.MonTagRasterCBox)},
-        {QStringLiteral("oldirect"), OnOff(s.CBoxOlDirect)},
-        {QStringLiteral("erwbesmonatue"), OnOff(s.CBoxErwBesMonatDruck)},
-        {QStringLiteral("app_in_systray"), OnOff(s.SysTrayCBox)},
+        {QStringLiteral("tfilter"), OnOff(s.restoreDepartmentOrFilter)},
+        {QStringLiteral("anordnung"), ItemIndex(s.layoutItem, "0")},
+        {QStringLiteral("anzmaps"), ItemIndex(s.rowsPerPageItem, "5")},
+        {QStringLiteral("te_name"), s.workstationEmployee},
+        {QStringLiteral("te_memo"), OnOff(s.remindersOn)},
+        {QStringLiteral("te_min"), ItemIndex(s.reminderLeadTimeItem, "0")},
+        {QStringLiteral("alarmbox"), s.reminderKindFlags},
+        {QStringLiteral("tesound"), ItemIndex(s.reminderSoundItem, "0")},
+        {QStringLiteral("deltapixel"), ItemIndex(s.extraWidthItem, "0")},
+        {QStringLiteral("autoaktu"), ItemIndex(s.refreshIntervalItem, "0")},
+        {QStringLiteral("raster5"), OnOff(s.fiveMinuteTimeAxes)},
+        {QStringLiteral("lin_arbzeit"), OnOff(s.coreWorkingTimeLines)},
+        {QStringLiteral("alampe"), OnOff(s.showPresenceLamp)},
+        {QStringLiteral("woctrenn"), OnOff(s.weekSeparatorLines)},
+        {QStringLiteral("woctrennfarbe"), QString::number(s.weekSeparatorColour)},
+        {QStringLiteral("monatraster"), OnOff(s.monthDayGrid)},
+        {QStringLiteral("oldirect"), OnOff(s.outlookExchange)},
+        {QStringLiteral("erwbesmonatue"), OnOff(s.extendedDescriptionsInEmployeeMonth)},
+        {QStringLiteral("app_in_systray"), OnOff(s.notificationAreaAtStart)},
         // Stored the other way round: "aus" when the box is ticked.
-        {QStringLiteral("sicher_abfrage"), OnOff(!s.SicherAbfrageCBox)},
-        {QStringLiteral("pdf_ordnerdialog"), OnOff(s.PdfOrdnerCBox)},
-        {QStringLiteral("pdf_passwort"), OnOff(s.PdfPasswortCBox)},
+        {QStringLiteral("sicher_abfrage"), OnOff(!s.noCopyCutQuestion)},
+        {QStringLiteral("pdf_ordnerdialog"), OnOff(s.pdfFolderDialog)},
+        {QStringLiteral("pdf_passwort"), OnOff(s.pdfPassword)},
         {QStringLiteral("pdf_email"), chosen(PdfAction::Email)},
         {QStringLiteral("pdf_upload2"), chosen(PdfAction::Upload2)},
         {QStringLiteral("pdf_uplnachricht2"), chosen(PdfAction::UplNachricht2)},
-        {QStringLiteral("oldirectauto"), OnOff(s.CBoxOutlookAuto)},
-        {QStringLiteral("outlookauto_ivall"), ItemIndex(s.AutoOutlookComBox, "4")},
+        {QStringLiteral("oldirectauto"), OnOff(s.automaticOutlookExport)},
+        {QStringLiteral("outlookauto_ivall"), ItemIndex(s.outlookExportIntervalItem, "4")},
     };
 }
 
 int WriteWorkstationSettings() {
-    SteuerState& s = Steuer();
+    WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
-    m.AlarmImageVisible = s.CBoxWecker;
-    if (s.CBoxWecker)
-        m.AlarmImageHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
-                               .arg(s.ViewMaNameSText, WarnzeitText());
+    m.reminderMarkVisible = s.remindersOn;
+    if (s.remindersOn)
+        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
+                                 .arg(s.workstationEmployeeName, WarnzeitText());
     // Only the twelve kinds in use are offered; the rest are written off.
     QString flags(20, u'0');
     for (int i = 0; i < 12; ++i)
-        if (s.ReminderTypeFlags.size() > i && s.ReminderTypeFlags[i] == u'1') flags[i] = u'1';
-    s.ReminderTypeFlags = flags;
+        if (s.reminderKindFlags.size() > i && s.reminderKindFlags[i] == u'1') flags[i] = u'1';
+    s.reminderKindFlags = flags;
 
     Registry reg(Registry::Key::Velorin);
     bool written = reg.IsReadable();
@@ -255,8 +259,9 @@ int WriteWorkstationSettings() {
                 written = false;
                 break;
             }
-            if (name == QLatin1String("autoaktu")) Main().autoRefreshTickInterval = TickIntervalOfItem(s.AutoAktuCBox);
-            if (name == QLatin1String("oldirect")) m.OlDirectSBtnEnabled = s.CBoxOlDirect;
+            if (name == QLatin1String("autoaktu"))
+                Main().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+            if (name == QLatin1String("oldirect")) m.outlookButtonEnabled = s.outlookExchange;
         }
     }
     ShowMainStatus();

@@ -12,7 +12,7 @@
 
 // ---- The settings window's workstation pages ------------------------------------
 // Everything the window does besides showing its controls; the controls are
-// the fields of SteuerState (core/workstationstate.h).
+// the fields of WorkstationSettings (core/workstationstate.h).
 
 // Every showing: the layout choices remembered, the first page, and the
 // centimetre label filled (no restart notice then).

@@ -123,7 +123,7 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
         NoticeLook& look = NextNoticeLook();
         look.AccountLook = true;
         look.LabelHeight = 196;
-        look.ChipColour = ZRaum().KindColour[4];
+        look.ChipColour = FolderSettingsState().KindColour[4];
         look.Title = QStringLiteral("    Urlaub ") + QString::number(View().shownYear);
         ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
         ResetNoticeLook();

@@ -76,7 +76,7 @@ class AppointmentStore : public VelorinTest {
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {
-        ZRaum().CacheModus = true;
+        FolderSettingsState().cloudMode = true;
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
         ChangeFiles().synchronisationNotRunning = 0;
     }

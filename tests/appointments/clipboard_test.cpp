@@ -126,7 +126,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     Schnell().BesEdit1 = QStringLiteral("Besprechung");
     SchnellArtCBox1Change(1);
     EXPECT_FALSE(s.SaveBtnEnabled);
-    EXPECT_EQ(s.FarbeShape1, ZRaum().KindColour[1]);
+    EXPECT_EQ(s.FarbeShape1, FolderSettingsState().KindColour[1]);
     Schnell().SchnellErwBesOrtEdit = QStringLiteral("Raum 3");
     Schnell().SchnellErwBesDetailREdit = QStringLiteral("Zeile 1\nZeile 2");
     SchnellDetailChanged();
@@ -148,8 +148,8 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     const ClipboardCaptionState& caption = ClipboardCaption();
     EXPECT_EQ(caption.Text, QStringLiteral(" Besprechung"));
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
-    EXPECT_EQ(caption.Colour, ZRaum().KindColour[1]);
-    EXPECT_EQ(caption.FontColour, ZRaum().KindTextColour[1]);
+    EXPECT_EQ(caption.Colour, FolderSettingsState().KindColour[1]);
+    EXPECT_EQ(caption.FontColour, FolderSettingsState().KindTextColour[1]);
     EXPECT_FALSE(Main().clipboardOverwriteAllowed);
     EXPECT_EQ(captionShows, 1);
 
@@ -251,7 +251,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 10:00 - 11:00 "));
-    EXPECT_EQ(ClipboardCaption().Colour, ZRaum().KindColour[0]);
+    EXPECT_EQ(ClipboardCaption().Colour, FolderSettingsState().KindColour[0]);
     EXPECT_EQ(captionShows, 1);
 
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
@@ -414,7 +414,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         const EditorRow& r = TermNeuEditor().Rows[c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
-        EXPECT_EQ(r.colour, ZRaum().KindColour[1]);
+        EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
         EXPECT_EQ(TextBtnCaption(c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
@@ -426,7 +426,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
 }
 
 TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
-    ZRaum().UrlAdminCBox = true;
+    FolderSettingsState().vacationByAdministratorOnly = true;
     GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
     QString typed;
     int prompts = 0;

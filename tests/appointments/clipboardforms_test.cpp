@@ -99,8 +99,8 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     EXPECT_EQ(shownAt, mainWindow->pos() + QPoint(172, 152));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
-    EXPECT_EQ(CaptionLook(),
-              Look(" Besprechung", " 09:30 - 10:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
+    EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", FolderSettingsState().KindColour[0],
+                                  FolderSettingsState().KindTextColour[0]));
 
     emptying = true;
     Main().clipboardOverwriteAllowed = false;
@@ -127,8 +127,8 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
         Click(mainWindow->maTerminForm(), InRow(5, kLeft + 28),
               Qt::RightButton);  // the kind chip, any button
-        EXPECT_EQ(CaptionLook(),
-                  Look(" Kunde", " 10:00 - 11:00 ", ZRaum().KindColour[0], ZRaum().KindTextColour[0]));
+        EXPECT_EQ(CaptionLook(), Look(" Kunde", " 10:00 - 11:00 ", FolderSettingsState().KindColour[0],
+                                      FolderSettingsState().KindTextColour[0]));
         Click(mainWindow->maTerminForm(), InRow(5, kLeft + 16));  // the chip's outline
         EXPECT_EQ(messages.Shown().size(), 1u);
 
@@ -157,8 +157,8 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     DayListPageRows();
     MaTermin().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
     ASSERT_EQ(CutSelectedAppointment(), 1);
-    const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00", ZRaum().KindColour[0],
-                             ZRaum().KindTextColour[0]);
+    const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
+                             FolderSettingsState().KindColour[0], FolderSettingsState().KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);
 
     bool accept = false;

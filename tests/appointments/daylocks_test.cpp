@@ -177,7 +177,7 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
 }
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     QFile::remove(Cat().DayLocksFilePath);
     int opened = 0;
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };

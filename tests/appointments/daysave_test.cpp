@@ -174,7 +174,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
 // A month file that is neither plain nor a whole container (a container cut
 // by a failed copy, a broken byte) is told with its name and never written.
 TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     StringList whole{kDay + QStringLiteral("=E08000900alt#"), QStringLiteral("20240316AB=U01150130#")};
     ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dv202403.vld")), whole), 1);
     const QByteArray container = ReadRaw(QStringLiteral("dv202403.vld"));
@@ -213,7 +213,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 }
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     pending.changeRecords << QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheimtermin#")), 1);
     for (const QString& name : {QStringLiteral("dv202403.vld"), QStringLiteral("gv202403.vld")}) {
@@ -305,7 +305,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::SynchronisationRunning);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -344,7 +344,7 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
 
 TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreEnciphered) {
     SynchronisedCloud();
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     pending.changeRecords = QStringList{QStringLiteral("200000#eins#")};
     pending.hintLines << QStringLiteral("AB=Geheim neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
@@ -367,7 +367,7 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
 
 TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
     SynchronisedCloud();
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
     StringList old{QStringLiteral("vorher20240314AB=keinTermin"), QStringLiteral("20240314AB=E10001100Alt#")};
     ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
@@ -420,12 +420,14 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
     const QString missingFolder = dataFolder + QStringLiteral("fehlt/");
     const QVector<Case> cases = {
         {"a day of another month", [] {}, QStringLiteral("20240415AB"), DaySaveResult::OtherMonth,
-         QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
-        {"the data folder is gone", [&] { DataFolder().path = missingFolder; }, kDay, DaySaveResult::FolderMissing,
+         QStringLiteral(
+             "Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
+        {"the data folder is gone", [&] { DataFolder().path = missingFolder; }, kDay,
+         DaySaveResult::FolderMissing,
          QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
-        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); }, kDay,
-         DaySaveResult::MonthLockHeld, kMonthLockHeld},
-        {"cloud mode while no synchronisation runs", [] { ZRaum().CacheModus = true; }, kDay,
+        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); },
+         kDay, DaySaveResult::MonthLockHeld, kMonthLockHeld},
+        {"cloud mode while no synchronisation runs", [] { FolderSettingsState().cloudMode = true; }, kDay,
          DaySaveResult::SynchronisationRunning, QString()},
     };
     const QString folder = DataFolder().path;
@@ -440,7 +442,7 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         ASSERT_EQ(messages.Texts().size(), 1);
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
         DataFolder().path = folder;
-        ZRaum().CacheModus = false;
+        FolderSettingsState().cloudMode = false;
         QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     }

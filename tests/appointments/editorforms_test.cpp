@@ -139,7 +139,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
 }
 
 TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
-    ZRaum().Min5CBox = false;
+    FolderSettingsState().fiveMinuteGrid = false;
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->auswZeitForm()) {
             ADD_FAILURE() << "keyboard mode opens no picker";
@@ -174,7 +174,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     NeuTermBtnClick();
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
-    EXPECT_TRUE(Steuer().presetTimeFromWorkingHours);
+    EXPECT_TRUE(WorkstationSettingsState().presetTimeFromWorkingHours);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
 }
 

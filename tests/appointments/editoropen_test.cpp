@@ -47,7 +47,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(Row(2).colour, Colour::Lime);
     EXPECT_EQ(Row(2).description, QStringLiteral("fremd"));
     EXPECT_EQ(Row(9).description, QStringLiteral("T16"));
-    EXPECT_EQ(Row(9).colour, ZRaum().KindColour[0]);
+    EXPECT_EQ(Row(9).colour, FolderSettingsState().KindColour[0]);
     const ErwBesState& e = ErwBes();
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
@@ -82,7 +82,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
 }
 
 TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
     NeuTermBtnClick();
@@ -110,7 +110,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.Rows[2].ruleCaption, QStringLiteral("J"));
     EXPECT_EQ(w.Rows[3].ruleCaption, QStringLiteral("---"));
     EXPECT_EQ(w.Rows[1].kindIndex, 5);  // T is the sixth recurring kind
-    EXPECT_EQ(w.Rows[1].colour, ZRaum().KindColour[8]);
+    EXPECT_EQ(w.Rows[1].colour, FolderSettingsState().KindColour[8]);
     EXPECT_EQ(w.Rows[2].kindIndex, -1);
     EXPECT_EQ(w.Rows[2].colour, Colour::Lime);
     EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));

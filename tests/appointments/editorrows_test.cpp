@@ -23,7 +23,7 @@ class EditorRows : public EditorTest {
 
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
-        ZRaum().UrlAdminCBox = true;
+        FolderSettingsState().vacationByAdministratorOnly = true;
         WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
@@ -39,7 +39,7 @@ class EditorRows : public EditorTest {
 TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
     ArtCBoxChange(0, 3);  // Gleitfrei
     EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
-    EXPECT_EQ(Row(0).colour, ZRaum().KindColour[3]);
+    EXPECT_EQ(Row(0).colour, FolderSettingsState().KindColour[3]);
     Row(1) = RowOf(0, "10:00", "11:00", "x");
     ArtCBoxChange(1, 2);
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
@@ -92,7 +92,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     EXPECT_EQ(UzvEditClick(0), TimeClick::OpenPicker);  // a row with a start opens the picker
 
     ManEingabeCBoxClick(true);
-    EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
+    EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);
@@ -113,7 +113,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     ErwBes().RowExtDescriptionChanged[3] = 1;
     GelTermin().RowDeletedFlags[3] = 1;
     Main().timeButtonsEnabled = 1;
-    ZRaum().Min5CBox = false;
+    FolderSettingsState().fiveMinuteGrid = false;
     ASSERT_EQ(TermNeuFormShow(), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const TermNeuEditorState& s = TermNeuEditor();

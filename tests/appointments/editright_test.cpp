@@ -32,9 +32,9 @@ class EditRight : public AppointmentStore {
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
-        ZRaum().KindNames = StringList{QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"),
-                                       QStringLiteral("Sonstiges"),       QStringLiteral("Gleitfrei"),
-                                       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
+        FolderSettingsState().KindNames = StringList{
+            QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
+            QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt([this] {
             const AktPassState& s = AktPass();
             prompts.push_back({s.AktPassLabel, s.StaticText1, s.StaticText1Visible});
@@ -120,7 +120,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         GelTermin().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
         LaTeChg().LaMaNameSText = c.code == 1 ? c.employee : QString();
-        Steuer().MaNameSText = c.code == 2 ? c.employee : QString();
+        WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(c.code), c.granted);
         EXPECT_EQ(AktPass().editRightGranted, c.granted);
@@ -155,7 +155,7 @@ TEST_F(EditRight, AProbeNeverPrompts) {
 }
 
 TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
-    ZRaum().ErwRechteCBox = true;
+    FolderSettingsState().employeeReadOnlyInForce = true;
     View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_EQ(messages.Texts(),
@@ -164,8 +164,8 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
                           "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
 
     messages.Clear();
-    Steuer().MaNameSText = QStringLiteral("MA2");
-    Steuer().ViewMaNameSText = QStringLiteral("Bernd Cordes");
+    WorkstationSettingsState().workstationEmployee = QStringLiteral("MA2");
+    WorkstationSettingsState().workstationEmployeeName = QStringLiteral("Bernd Cordes");
     Main().LongNames.Add(QStringLiteral("MA2_lbez=1"));
     for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(code), 0) << code;
     EXPECT_EQ(messages.Texts().size(), 3);
@@ -177,7 +177,7 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test
 
     AktPass().purpose = PasswordPromptPurpose::FreeEntry;
-    ZRaum().ErwRechteCBox = false;
+    FolderSettingsState().employeeReadOnlyInForce = false;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);
 }
 

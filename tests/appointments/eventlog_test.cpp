@@ -103,7 +103,7 @@ TEST_F(EventLog, OnlyTheSettingLetsEventsIn) {
 }
 
 TEST_F(EventLog, CloudModeWritesOneChangeFilePerEventWhileSynchronised) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteEventLog(QStringLiteral("ohne Synchronisierung"));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
 

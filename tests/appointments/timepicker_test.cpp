@@ -22,7 +22,7 @@ class TimePicker : public EditorTest {
         return TimePickerClick(c.x(), c.y());
     }
     bool ClickMinute(PickerSide side, int minute) {
-        const auto& tiles = MinuteArrangement(Steuer().minuteClockFace);
+        const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (tiles[i].minute == minute) {
                 const QPoint c = MinuteTileRect(side, i).center();
@@ -76,7 +76,7 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_EQ(AuswZeit().hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
-    Steuer().minuteClockFace = true;
+    WorkstationSettingsState().minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
     EXPECT_EQ(AuswZeit().minuteFrom, 45);
     EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
@@ -96,7 +96,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 }
 
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
-    ZRaum().Min5CBox = false;
+    FolderSettingsState().fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
     EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number

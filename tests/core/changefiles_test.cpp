@@ -96,7 +96,7 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
 }
 
 TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     ChangeFiles().sequence = 1;
     ASSERT_EQ(WriteChangeFile(DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true), 1);
     const QByteArray raw = ReadRaw(NameOf(ChangeFiles().lastPath));
@@ -151,7 +151,7 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
 }
 
 TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     struct Case {
         int ageSeconds;  // -1: no counter file
         int active;
@@ -165,6 +165,6 @@ TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
         EXPECT_EQ(SyncroImageShown(), c.active == 0);
     }
     // Without cloud mode the image never shows.
-    ZRaum().CacheModus = false;
+    FolderSettingsState().cloudMode = false;
     EXPECT_FALSE(SyncroImageShown());
 }

@@ -27,7 +27,7 @@ TEST_F(CipherSettingsTest, StoredValuesAreTakenAndAContainerReadsBackUnderThem) 
     EXPECT_EQ(Cipher().codeNumber, 12);
     EXPECT_EQ(Cipher().olderCodeNumber, 7);
 
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     StringList day{QStringLiteral("20240312Anna=E08001200Besprechung#")};
     const StringList plain = day;
     ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dv202403.vld")), day), 1);

@@ -76,7 +76,7 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     // Opened: the backup log is created and the version recorded.
     EXPECT_EQ(FolderFiles(newFolder).size(), 18u);
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
-    EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_FALSE(ProgramEndRequested());
 }
 
@@ -148,9 +148,9 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     const auto before = FolderFiles(newFolder);
     Main().firstShowDone = 1;
     View().currentPage = 3;
-    Steuer().MaNameSText = "ANNA";
-    Steuer().CBoxWecker = Steuer().CBoxALampe = true;
-    Main().AlarmImageVisible = true;
+    WorkstationSettingsState().workstationEmployee = "ANNA";
+    WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
+    Main().reminderMarkVisible = true;
     Main().LongNames = StringList{"ANNA=Anna Alt"};
     WdhTermin().RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
@@ -160,8 +160,9 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(Steuer().MaNameSText, QString());
-    EXPECT_FALSE(Steuer().CBoxWecker || Steuer().CBoxALampe || Main().AlarmImageVisible);
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
+    EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
+                 Main().reminderMarkVisible);
     EXPECT_TRUE(Main().LongNames.IsEmpty());
     EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);

@@ -25,7 +25,7 @@ class FileStoreTest : public VelorinTest {
     void SaveEnciphered(const QString& name, const QStringList& lines, int code) {
         const int own = Cipher().codeNumber;
         Cipher().codeNumber = code;
-        ZRaum().CryptModus = true;
+        FolderSettingsState().encipherAppointmentFiles = true;
         StringList l(lines);
         ASSERT_EQ(SaveDataFile(DataPath(name), l), 1);
         Cipher().codeNumber = own;
@@ -92,7 +92,7 @@ TEST_F(FileStoreTest, UnwritableFileGivesItsNoticeAndLeavesNoTrace) {
     } cases[] = {{false, false, "TryErr45"}, {false, true, "Err25a"}, {true, true, "Err25a"}};
     for (const auto& c : cases) {
         messages.Clear();
-        ZRaum().CryptModus = c.crypt;
+        FolderSettingsState().encipherAppointmentFiles = c.crypt;
         StringList list{QStringLiteral("a=1")};
         const QDateTime before = Clock::Now();
         EXPECT_EQ(c.dataFile ? SaveDataFile(DataPath(name), list) : SaveListToFile(DataPath(name), list), 0);
@@ -146,7 +146,7 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
         if (line.size() == 250) lines << std::exchange(line, QString());
     }
     lines << line << QString() << QStringLiteral("20240312ANNA=E08001200Besprechung#");
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     StringList list(lines);
     ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 1);
     // The caller's list now holds the container.
@@ -335,7 +335,7 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
 // A month file that is neither plain nor a whole container is reported and
 // not taken; in the other appointment files such a text stays plain lines.
 TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     StringList month{QStringLiteral("20240312ANNA=E08001200Besprechung#"), QStringLiteral("20240313BERT=U#")};
     ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), month), 1);
     const QByteArray container = ReadRaw("dv202403.vld");

@@ -125,8 +125,8 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_TRUE(Control("TickerBevel")->isVisible());
     EXPECT_EQ(mainWindow->height(), 586 + 76);
     EXPECT_EQ(qobject_cast<QToolButton*>(Control("TickerSBtn"))->text(), "Terminticker aus");
-    EXPECT_EQ(Steuer().AnzMapsCBox, View().rowsPerPageIndex);
-    EXPECT_FALSE(Steuer().BreiteMainItems.isEmpty());
+    EXPECT_EQ(WorkstationSettingsState().rowsPerPageItem, View().rowsPerPageIndex);
+    EXPECT_FALSE(WorkstationSettingsState().extraWidthItems.isEmpty());
 }
 
 // Both starts show what the first paint counted, as soon as the window shows.

@@ -54,7 +54,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
-    EXPECT_FALSE(Main().Timer1Enabled);
+    EXPECT_FALSE(Main().mainTimerRunning);
 }
 
 TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
@@ -87,17 +87,17 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
     EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
     EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});
-    EXPECT_EQ(Main().SaferStatusLabel, "BpVL");
-    EXPECT_EQ(Main().SaferStatusHint,
+    EXPECT_EQ(Main().safetyStatusLetters, "BpVL");
+    EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
-    EXPECT_FALSE(Main().SyncroImageVisible);
-    EXPECT_TRUE(Main().Timer1Enabled);
-    EXPECT_EQ(Steuer().MaNameSText, "1.MA");  // the workstation's settings are read
+    EXPECT_FALSE(Main().syncMarkVisible);
+    EXPECT_TRUE(Main().mainTimerRunning);
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081",
                                                       "version_akt=12.03.24"}));
-    EXPECT_EQ(ZRaum().ZRaumREdit.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
 }
@@ -114,10 +114,10 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_EQ(OpenDataFolder(), 1);
 
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
-    EXPECT_EQ(Steuer().MaNameSText, QString());
-    EXPECT_TRUE(ZRaum().CacheModus);  // the settings are applied again
-    EXPECT_EQ(Main().SaferStatusLabel, "BPVL");
-    EXPECT_EQ(Main().SaferStatusHint,
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
+    EXPECT_TRUE(FolderSettingsState().cloudMode);  // the settings are applied again
+    EXPECT_EQ(Main().safetyStatusLetters, "BPVL");
+    EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
 }
 
@@ -155,7 +155,7 @@ TEST_F(OpeningTest, VersionControl) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
     ASSERT_EQ(OpenDataFolder(), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
-    EXPECT_EQ(Main().SaferStatusLabel, "BpvL");
+    EXPECT_EQ(Main().safetyStatusLetters, "BpvL");
 }
 
 TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
@@ -249,7 +249,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         }
         EXPECT_TRUE(messages.Shown().empty());
         EXPECT_EQ(after["dvconfig.vld"], Utf8FileBytes(c.after));
-        EXPECT_EQ(ZRaum().ZRaumREdit.Lines(), c.after);
+        EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), c.after);
         for (auto* files : {&before, &after})
             for (const char* made : {"dvconfig.vld", "dvbackup.vld", "dvanwe.vld"}) files->erase(made);
         EXPECT_EQ(after, before);

@@ -162,7 +162,8 @@ TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
     EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("100001"));
-    EXPECT_EQ(ZRaum().ZRaumREdit.Value(QStringLiteral("feiertag")), QStringLiteral("100001"));
+    EXPECT_EQ(FolderSettingsState().settingsLines.Value(QStringLiteral("feiertag")),
+              QStringLiteral("100001"));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 
     // Another workstation's change made meanwhile survives: the file is read afresh.

@@ -375,7 +375,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
 }
 
 TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     Write("dv202403.vld", {"20240301AB=E0800alt#"}, -60);
     Write("dvwtermin.vld", {"AB=alt"}, -60);
     Write("dx_0003_6202403_tester_PC-TES_wdk_00AB.vld", {"vorher_bis_Zeile=2", "AB=alt", "AB=delete"}, -30);
@@ -509,7 +509,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     // Cloud mode: A's change is A's own at once; another user's workstation
     // sees it only when the synchronisation has folded it in. Two workstations
     // taking the same running number still write two files.
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteDataFile("dxnum.vld", {"0041"});
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);

@@ -20,7 +20,7 @@ namespace {
 class SystemSettingsTest : public VelorinTest {
 protected:
     void Apply(const QStringList& lines) {
-        ZRaum().ZRaumREdit = StringList(lines);
+        FolderSettingsState().settingsLines = StringList(lines);
         ApplySystemSettings();
     }
 };
@@ -38,18 +38,19 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(SystemSettings().workHoursFrom, 700);
     EXPECT_EQ(SystemSettings().workHoursTo, 1700);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 8.0);
-    const ZRaumState& z = ZRaum();
-    EXPECT_TRUE(z.Min5CBox);
-    EXPECT_FALSE(z.HIRUrlaubCBox || z.ErwRechteCBox || z.UrlAdminCBox || z.KrankAdminCBox);
-    EXPECT_FALSE(z.CacheModus || z.CryptModus);
-    EXPECT_FALSE(Main().SchluesselImageVisible);
-    EXPECT_EQ(Main().FirmaSText, QString());
+    const FolderSettings& z = FolderSettingsState();
+    EXPECT_TRUE(z.fiveMinuteGrid);
+    EXPECT_FALSE(z.vacationInYearOverview || z.employeeReadOnlyInForce || z.vacationByAdministratorOnly ||
+                 z.sickLeaveByAdministratorOnly);
+    EXPECT_FALSE(z.cloudMode || z.encipherAppointmentFiles);
+    EXPECT_FALSE(Main().encipheredMarkVisible);
+    EXPECT_EQ(Main().companyCaption, QString());
     EXPECT_EQ(PublicHolidays().regionalFlags, "000000");
     EXPECT_EQ(z.KindNames[0], "Externer Termin");
     EXPECT_EQ(z.KindNames[5], "Krank");
     EXPECT_EQ(z.KindNames[6], "...");
-    EXPECT_EQ(Main().UeFarbeColour, Colour::Red);
-    EXPECT_EQ(Main().UeJahrSBtnHint, "Urlaub anzeigen");
+    EXPECT_EQ(Main().vacationColourSample, Colour::Red);
+    EXPECT_EQ(Main().vacationYearButtonHint, "Urlaub anzeigen");
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "000000000000");
     EXPECT_EQ(SystemSettings().breakWindow1, "0001508451030030");
     EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400120");
@@ -68,14 +69,14 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(EmailVerb().PortEdit, "25");
     EXPECT_FALSE(EmailVerb().SSLCBox);
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 0);
-    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled || Steuer().PdfUpload2RBtnEnabled ||
-                 Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
+                 WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // The web settings are not loaded, only reset.
     EXPECT_EQ(WebAnsicht().FtpServerEdit, QString());
     EXPECT_FALSE(WebAnsicht().AutoWebCBox);
     EXPECT_EQ(WebAnsicht().CBoxFolmonat, 0);
-    EXPECT_FALSE(Main().WEBLabelVisible);
-    EXPECT_FALSE(Main().BkpHinweisLabelVisible);
+    EXPECT_FALSE(Main().webPublishMarkVisible);
+    EXPECT_FALSE(Main().backupFolderNoticeVisible);
 }
 
 TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
@@ -140,18 +141,18 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
            "ftptransproto2=1",
            "ftppasswort2=\u00b9",
            "pdf_upload_aktiviert2=an"});
-    const ZRaumState& z = ZRaum();
-    EXPECT_FALSE(z.Min5CBox);
-    EXPECT_TRUE(z.HIRUrlaubCBox);
-    EXPECT_FALSE(z.ErwRechteCBox);
-    EXPECT_TRUE(z.CacheModus);
-    EXPECT_TRUE(z.CryptModus);
-    EXPECT_TRUE(Main().SchluesselImageVisible);
+    const FolderSettings& z = FolderSettingsState();
+    EXPECT_FALSE(z.fiveMinuteGrid);
+    EXPECT_TRUE(z.vacationInYearOverview);
+    EXPECT_FALSE(z.employeeReadOnlyInForce);
+    EXPECT_TRUE(z.cloudMode);
+    EXPECT_TRUE(z.encipherAppointmentFiles);
+    EXPECT_TRUE(Main().encipheredMarkVisible);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 7.5);
-    EXPECT_EQ(Main().FirmaSText, " Muster GmbH");
+    EXPECT_EQ(Main().companyCaption, " Muster GmbH");
     EXPECT_EQ(PublicHolidays().regionalFlags, "101010");
-    EXPECT_EQ(Main().UeFarbeColour, Colour::Green);
-    EXPECT_EQ(Main().UeJahrSBtnHint, "Ferien anzeigen");
+    EXPECT_EQ(Main().vacationColourSample, Colour::Green);
+    EXPECT_EQ(Main().vacationYearButtonHint, "Ferien anzeigen");
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
     EXPECT_EQ(SystemSettings().breakWindow1, "0101508451030030");
     EXPECT_EQ(SystemSettings().weekPlanFlags, "110");
@@ -169,16 +170,16 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
     EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
-    EXPECT_TRUE(Steuer().PdfEmailRBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUplNachricht2RBtnEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
     EXPECT_EQ(EmailVerb().PortEdit, "465");
-    EXPECT_FALSE(Steuer().PdfEmailRBtnEnabled);
-    EXPECT_TRUE(Steuer().PdfUpload2RBtnEnabled);
-    EXPECT_FALSE(Steuer().PdfUplNachricht2RBtnEnabled);
-    EXPECT_EQ(Main().FirmaSText, QString());
+    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
+    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
+    EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
+    EXPECT_EQ(Main().companyCaption, QString());
 }
 
 TEST_F(SystemSettingsTest, BackupFolderHint) {
@@ -188,8 +189,8 @@ TEST_F(SystemSettingsTest, BackupFolderHint) {
     for (const auto& [folder, shown] : cases) {
         DataFolder().path = QString::fromLatin1(folder);
         Apply({"dbversion=13081"});
-        EXPECT_EQ(Main().BkpHinweisLabelVisible, shown) << folder;
+        EXPECT_EQ(Main().backupFolderNoticeVisible, shown) << folder;
         if (shown)
-            EXPECT_EQ(Main().BkpHinweisLabel, " Ordner mit Datensicherung, keine Änderungen speichern !");
+            EXPECT_EQ(Main().backupFolderNotice, " Ordner mit Datensicherung, keine Änderungen speichern !");
     }
 }

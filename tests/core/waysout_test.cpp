@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        Steuer().MaNameSText = "Anna";
-        Steuer().CBoxALampe = true;
+        WorkstationSettingsState().workstationEmployee = "Anna";
+        WorkstationSettingsState().showPresenceLamp = true;
         WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     }
     static QString Stored(const char* name, Registry::Key key = Registry::Key::Velorin) {
@@ -54,9 +54,9 @@ protected:
 
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
-    Steuer().minuteClockFace = true;
+    WorkstationSettingsState().minuteClockFace = true;
     Main().timeButtonsEnabled = 1;
-    Steuer().presetTimeFromWorkingHours = false;
+    WorkstationSettingsState().presetTimeFromWorkingHours = false;
     SaveSettingsOnClose(120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("main_left"), "340");
@@ -69,7 +69,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
 
     // A second way out finds everything done.
     WriteDataFile("dvanwe.vld", {"Anna=in"});
-    Steuer().minuteClockFace = false;
+    WorkstationSettingsState().minuteClockFace = false;
     SaveSettingsOnClose(1, 2, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("anord_min"), "1");
@@ -95,7 +95,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         Registry r(Registry::Key::Velorin);
         r.WriteString("tfilter_abtnr", "7");
         r.WriteString("tfilter_filternr", "8");
-        Steuer().CBoxAbtFilter = c.option;
+        WorkstationSettingsState().restoreDepartmentOrFilter = c.option;
         MaFilter().AbtCBoxIndex = c.department;
         MaFilter().FilterCBoxIndex = c.filter;
         SaveSettingsOnClose(8, 100, kStyleWindows);
@@ -122,7 +122,7 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
 }
 
 TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
-    Steuer().CBoxALampe = false;
+    WorkstationSettingsState().showPresenceLamp = false;
     const QByteArray before = ReadRaw("dvanwe.vld");
     SaveSettingsOnClose(8, 100, kStyleWindows);
     EXPECT_EQ(ReadRaw("dvanwe.vld"), before);

@@ -35,39 +35,42 @@ protected:
 
 TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     ASSERT_EQ(ReadWorkstationSettings(), 1);
-    const SteuerState& s = Steuer();
-    EXPECT_TRUE(s.CBoxTicker);
+    const WorkstationSettings& s = WorkstationSettingsState();
+    EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
-    EXPECT_EQ(Main().TickerSBtnCaption, "Terminticker aus");
-    EXPECT_FALSE(s.CBoxAbtFarben);
-    EXPECT_FALSE(s.CBoxTBereichEnabled);
-    EXPECT_FALSE(Main().AbtFarbenSBtnEnabled);
-    EXPECT_TRUE(s.CBoxTBereich && s.CBoxNTTicker && s.CBoxTBes && s.CBoxWBes);
-    EXPECT_TRUE(s.CBoxMonMinus && s.CBoxMonPlus && s.CBoxWocMinus && s.CBoxWocPlus);
+    EXPECT_EQ(Main().tickerButtonCaption, "Terminticker aus");
+    EXPECT_FALSE(s.departmentColours);
+    EXPECT_FALSE(s.departmentColoursInAppointmentAreaEnabled);
+    EXPECT_FALSE(Main().departmentColoursButtonEnabled);
+    EXPECT_TRUE(s.departmentColoursInAppointmentArea && s.nextDayInTicker && s.descriptionsInDayView &&
+                s.descriptionsInWeekView);
+    EXPECT_TRUE(s.monthShowsPreviousMonthDays && s.monthShowsNextMonthDays && s.weekShowsPreviousMonthDays &&
+                s.weekShowsNextMonthDays);
     EXPECT_EQ(View().showPreviousMonthDays + View().showNextMonthDays + View().weekShowsPreviousMonth + View().weekShowsNextMonth, 4);
     EXPECT_EQ(View().viewMode, 1);
-    EXPECT_TRUE(s.RBtnMon);
-    EXPECT_FALSE(s.CBoxAbtFilter);
+    EXPECT_TRUE(s.startWithMonthView);
+    EXPECT_FALSE(s.restoreDepartmentOrFilter);
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(s.MaNameSText, QString());
-    EXPECT_EQ(s.ViewMaNameSText, QString());
-    EXPECT_EQ(s.WarnzeitCBox, 0);
-    EXPECT_FALSE(s.CBoxWecker);
-    EXPECT_FALSE(Main().AlarmImageVisible);
-    EXPECT_EQ(s.ReminderTypeFlags, "11111111111111111111");
-    EXPECT_EQ(s.TeSoundCBox, 0);
+    EXPECT_EQ(s.workstationEmployee, QString());
+    EXPECT_EQ(s.workstationEmployeeName, QString());
+    EXPECT_EQ(s.reminderLeadTimeItem, 0);
+    EXPECT_FALSE(s.remindersOn);
+    EXPECT_FALSE(Main().reminderMarkVisible);
+    EXPECT_EQ(s.reminderKindFlags, "11111111111111111111");
+    EXPECT_EQ(s.reminderSoundItem, 0);
     EXPECT_EQ(Main().autoRefreshTickInterval, 1);
-    EXPECT_TRUE(s.CBoxArbzeit && s.CBox5Raster);
-    EXPECT_FALSE(s.CBoxALampe || s.WocTrennCBox || s.MonTagRasterCBox || s.CBoxOlDirect);
-    EXPECT_EQ(s.FarbeWTrennColour, Colour::Gray);
-    EXPECT_FALSE(Main().OlDirectSBtnEnabled);
+    EXPECT_TRUE(s.coreWorkingTimeLines && s.fiveMinuteTimeAxes);
+    EXPECT_FALSE(s.showPresenceLamp || s.weekSeparatorLines || s.monthDayGrid || s.outlookExchange);
+    EXPECT_EQ(s.weekSeparatorColour, Colour::Gray);
+    EXPECT_FALSE(Main().outlookButtonEnabled);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
-    EXPECT_FALSE(Steuer().presetTimeFromWorkingHours);
-    EXPECT_FALSE(Steuer().minuteClockFace);
-    EXPECT_FALSE(s.CBoxErwBesMonatDruck || s.AutostartInRegCBox || s.SysTrayCBox || s.SicherAbfrageCBox);
-    EXPECT_FALSE(s.PdfOrdnerCBox || s.PdfPasswortCBox);
-    EXPECT_EQ(s.PdfActionChoice, PdfAction::NoAction2);
+    EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
+    EXPECT_FALSE(WorkstationSettingsState().minuteClockFace);
+    EXPECT_FALSE(s.extendedDescriptionsInEmployeeMonth || s.startWithSystem || s.notificationAreaAtStart ||
+                 s.noCopyCutQuestion);
+    EXPECT_FALSE(s.pdfFolderDialog || s.pdfPassword);
+    EXPECT_EQ(s.pdfAction, PdfAction::NoAction2);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -77,35 +80,40 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         const char* value;
         std::function<bool()> holds;
     };
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     const Case cases[] = {
-        {"tticker", "aus", [&] { return !s.CBoxTicker && WindowLayout().tickerHeight == 0.0; }},
-        {"tticker", "an", [&] { return s.CBoxTicker; }},
-        {"tticker", "ja", [&] { return s.CBoxTicker; }},
+        {"tticker", "aus", [&] { return !s.tickerOnAtStart && WindowLayout().tickerHeight == 0.0; }},
+        {"tticker", "an", [&] { return s.tickerOnAtStart; }},
+        {"tticker", "ja", [&] { return s.tickerOnAtStart; }},
         {"abtfarben", "",
-         [&] { return s.CBoxAbtFarben && s.CBoxTBereichEnabled && Main().AbtFarbenSBtnEnabled; }},
-        {"farbetbereich", "aus", [&] { return !s.CBoxTBereich; }},
-        {"vormonat", "aus", [&] { return !s.CBoxMonMinus && View().showPreviousMonthDays == 0; }},
-        {"folgewoche", "nein", [&] { return s.CBoxWocPlus && View().weekShowsNextMonth == 1; }},
-        {"uebersicht", "0", [&] { return View().viewMode == 0 && s.RBtnTag && !s.RBtnMon; }},
-        {"uebersicht", "2", [&] { return View().viewMode == 2 && s.RBtnWoc; }},
-        {"uebersicht", "7", [&] { return View().viewMode == 7 && s.RBtnTag; }},
-        {"lin_arbzeit", "ja", [&] { return !s.CBoxArbzeit; }},
-        {"lin_arbzeit", "an", [&] { return s.CBoxArbzeit; }},
-        {"raster5", "An", [&] { return !s.CBox5Raster; }},
-        {"alampe", "an", [&] { return !s.CBoxALampe; }},  // no employee at this computer
-        {"anord_min", "2", [&] { return !Steuer().minuteClockFace; }},
-        {"anord_min", "1", [&] { return Steuer().minuteClockFace; }},
-        {"anord_min", "x", [&] { return Steuer().minuteClockFace; }},
-        {"sicher_abfrage", "aus", [&] { return s.SicherAbfrageCBox; }},
-        {"sicher_abfrage", "an", [&] { return !s.SicherAbfrageCBox; }},
+         [&] {
+             return s.departmentColours && s.departmentColoursInAppointmentAreaEnabled &&
+                    Main().departmentColoursButtonEnabled;
+         }},
+        {"farbetbereich", "aus", [&] { return !s.departmentColoursInAppointmentArea; }},
+        {"vormonat", "aus",
+         [&] { return !s.monthShowsPreviousMonthDays && View().showPreviousMonthDays == 0; }},
+        {"folgewoche", "nein", [&] { return s.weekShowsNextMonthDays && View().weekShowsNextMonth == 1; }},
+        {"uebersicht", "0",
+         [&] { return View().viewMode == 0 && s.startWithDayView && !s.startWithMonthView; }},
+        {"uebersicht", "2", [&] { return View().viewMode == 2 && s.startWithWeekView; }},
+        {"uebersicht", "7", [&] { return View().viewMode == 7 && s.startWithDayView; }},
+        {"lin_arbzeit", "ja", [&] { return !s.coreWorkingTimeLines; }},
+        {"lin_arbzeit", "an", [&] { return s.coreWorkingTimeLines; }},
+        {"raster5", "An", [&] { return !s.fiveMinuteTimeAxes; }},
+        {"alampe", "an", [&] { return !s.showPresenceLamp; }},  // no employee at this computer
+        {"anord_min", "2", [&] { return !WorkstationSettingsState().minuteClockFace; }},
+        {"anord_min", "1", [&] { return WorkstationSettingsState().minuteClockFace; }},
+        {"anord_min", "x", [&] { return WorkstationSettingsState().minuteClockFace; }},
+        {"sicher_abfrage", "aus", [&] { return s.noCopyCutQuestion; }},
+        {"sicher_abfrage", "an", [&] { return !s.noCopyCutQuestion; }},
         {"uzeittaste", "an", [&] { return Main().timeButtonsEnabled == 1; }},
-        {"uzeitvorbel", "an", [&] { return Steuer().presetTimeFromWorkingHours; }},
-        {"woctrennfarbe", "clRed", [&] { return s.FarbeWTrennColour == Colour::Red; }},
-        {"woctrennfarbe", "12345", [&] { return s.FarbeWTrennColour == 12345; }},
-        {"alarmbox", "1010", [&] { return s.ReminderTypeFlags == "1010"; }},
-        {"te_min", "3", [&] { return s.WarnzeitCBox == 3; }},
-        {"app_in_systray", "an", [&] { return s.SysTrayCBox; }},
+        {"uzeitvorbel", "an", [&] { return WorkstationSettingsState().presetTimeFromWorkingHours; }},
+        {"woctrennfarbe", "clRed", [&] { return s.weekSeparatorColour == Colour::Red; }},
+        {"woctrennfarbe", "12345", [&] { return s.weekSeparatorColour == 12345; }},
+        {"alarmbox", "1010", [&] { return s.reminderKindFlags == "1010"; }},
+        {"te_min", "3", [&] { return s.reminderLeadTimeItem == 3; }},
+        {"app_in_systray", "an", [&] { return s.notificationAreaAtStart; }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -132,18 +140,18 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
     Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
     ReadWorkstationSettings();
-    const SteuerState& s = Steuer();
-    EXPECT_EQ(s.MaNameSText, "anna");
-    EXPECT_EQ(s.ViewMaNameSText, "Anna Alt");
+    const WorkstationSettings& s = WorkstationSettingsState();
+    EXPECT_EQ(s.workstationEmployee, "anna");
+    EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
     EXPECT_EQ(Main().LongNames.Count(), 2);
-    EXPECT_TRUE(s.CBoxWecker);
-    EXPECT_TRUE(Main().AlarmImageVisible);
-    EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
-    EXPECT_TRUE(s.CBoxALampe);
+    EXPECT_TRUE(s.remindersOn);
+    EXPECT_TRUE(Main().reminderMarkVisible);
+    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
+    EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});
     ReadWorkstationSettings();
-    EXPECT_EQ(s.ViewMaNameSText, "BERT");  // no long name: the key
+    EXPECT_EQ(s.workstationEmployeeName, "BERT");  // no long name: the key
 }
 
 TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
@@ -155,7 +163,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     ReadWorkstationSettings();
     EXPECT_EQ(Poll().restoreDepartmentIndex, 3);  // the department wins
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(Steuer().PdfActionChoice, PdfAction::Upload2);  // the last one chosen
+    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::Upload2);  // the last one chosen
 
     ResetMainState();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
@@ -163,7 +171,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     ReadWorkstationSettings();
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     EXPECT_EQ(Poll().restoreFilterIndex, 2);
-    EXPECT_EQ(Steuer().PdfActionChoice, PdfAction::UplNachricht2);
+    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::UplNachricht2);
 
     ResetMainState();
     Store({{"tfilter", "aus"}});
@@ -179,7 +187,7 @@ TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ReadWorkstationSettings();
-    EXPECT_TRUE(Steuer().AutostartInRegCBox);
+    EXPECT_TRUE(WorkstationSettingsState().startWithSystem);
 }
 
 TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
@@ -187,22 +195,23 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QFile::remove(file);
     QDir().mkpath(file);  // a folder in the file's place
-    Steuer().MaNameSText = "vorher";
+    WorkstationSettingsState().workstationEmployee = "vorher";
     EXPECT_EQ(ReadWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [3455]"});
-    EXPECT_EQ(Steuer().MaNameSText, "vorher");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "vorher");
 }
 
 TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
     WindowLayout().deltaPixel = 2;
     FillExtraWidthChoice(1000);
-    EXPECT_EQ(Steuer().BreiteMainItems, QStringList{"0 Pixel"});
-    EXPECT_FALSE(Steuer().BreiteMainEnabled);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItems, QStringList{"0 Pixel"});
+    EXPECT_FALSE(WorkstationSettingsState().extraWidthEnabled);
 
     ResetWorkstationState();
     FillExtraWidthChoice(1280);
-    EXPECT_EQ(Steuer().BreiteMainItems, (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
-    EXPECT_TRUE(Steuer().BreiteMainEnabled);
-    EXPECT_EQ(Steuer().BreiteMainCBox, 2);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItems,
+              (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
+    EXPECT_TRUE(WorkstationSettingsState().extraWidthEnabled);
+    EXPECT_EQ(WorkstationSettingsState().extraWidthItem, 2);
     EXPECT_EQ(WindowLayout().maxDeltaPixel, 4);
 }

@@ -44,15 +44,18 @@ class ClickDispatch : public PlannerTest {
         config.Add(QStringLiteral("dbversion=13081"));
         WriteDataFile("dvconfig.vld", config.Lines());
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
-        Steuer() = SteuerState{};
-        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = Steuer().CBoxWocMinus = Steuer().CBoxWocPlus = false;
+        WorkstationSettingsState() = WorkstationSettings{};
+        WorkstationSettingsState().monthShowsPreviousMonthDays =
+            WorkstationSettingsState().monthShowsNextMonthDays =
+                WorkstationSettingsState().weekShowsPreviousMonthDays =
+                    WorkstationSettingsState().weekShowsNextMonthDays = false;
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;
         ResetTickerState();
         Hover() = HoverState{};
-        Steuer().MaNameSText = QStringLiteral("BRAUN");
+        WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
 
         ClickActionTable& a = ClickActions();
         a.QuickFullDayEntry = [this] { Log("voll"); };
@@ -83,7 +86,7 @@ class ClickDispatch : public PlannerTest {
         InstallNoticeHandler(nullptr);
         ResetTermProtoState();
         ResetClipboardState();
-        ZRaum().CacheModus = false;
+        FolderSettingsState().cloudMode = false;
         WindowLayout().tickerHeight = 0;
         messages.Clear();
         PlannerTest::TearDown();
@@ -280,7 +283,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
     }
     // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
-    Steuer().SicherAbfrageCBox = true;
+    WorkstationSettingsState().noCopyCutQuestion = true;
     Main().clipboardOverwriteAllowed = false;
     log.clear();
     Press(at, "SR");
@@ -385,7 +388,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
     QFile::remove(DataPath("~dvanwe.vld"));
     messages.Clear();
 
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     Press(koch, "L");
     EXPECT_EQ(messages.Texts(), QStringList{NoSyncNotice().text});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});

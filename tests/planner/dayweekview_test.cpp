@@ -90,7 +90,7 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     Geometry().DaySlotWidth = 5;
     Geometry().DayAreaWidth = 5 * 12 * 12;
     DisplayList().recording = 1;
-    Steuer().CBoxTBes = false;
+    WorkstationSettingsState().descriptionsInDayView = false;
     SortedItemList& list = Planner().TermineListBox;
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
     PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
@@ -137,7 +137,8 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     WriteDataFile("dv202402.vld", {"20240227MAYER=E09001000Februar#"});
     WriteDataFile("dv202412.vld", {"20241230KOCH=S10001200Dezember#"});
     WriteDataFile("dv202501.vld", {"20250102KOCH=S10001200Januar#"});
-    Steuer().CBoxWocPlus = Steuer().CBoxWocMinus = true;
+    WorkstationSettingsState().weekShowsNextMonthDays =
+        WorkstationSettingsState().weekShowsPreviousMonthDays = true;
     View().weekShowsPreviousMonth = View().weekShowsNextMonth = 1;
 
     struct Case {
@@ -192,7 +193,7 @@ TEST_F(DayWeekView, DisplayListsEqualGolden) {
     ShowMonth(2024, 3, 5);
     ExpectGolden(Record(PaintDayViewOnCanvas), QStringLiteral("day_view_golden.txt"));
     ShowMonth(2024, 3, 28);
-    Steuer().CBoxWocPlus = true;
+    WorkstationSettingsState().weekShowsNextMonthDays = true;
     View().weekShowsNextMonth = 1;
     ExpectGolden(Record(PaintWeekViewOnCanvas), QStringLiteral("week_view_golden.txt"));
 }

@@ -35,7 +35,7 @@ class PlannerScreenshot : public PlannerTest {
     WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
     Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
     Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
-    Steuer() = SteuerState{};
+    WorkstationSettingsState() = WorkstationSettings{};
 
     mainWindow = std::make_unique<TMainForm>();
     mainWindow->show();

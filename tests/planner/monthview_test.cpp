@@ -121,7 +121,7 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
 TEST_F(MonthView, DisplayListEqualsGolden) {
     LoadFixture();
     View().showPreviousMonthDays = View().showNextMonthDays = 1;
-    Steuer().WocTrennCBox = true;
+    WorkstationSettingsState().weekSeparatorLines = true;
     const QStringList lines = RecordMonthView();
     EXPECT_EQ(DisplayList().recording, 0);
 
@@ -140,7 +140,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
     EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 2 "));
-    EXPECT_TRUE(Main().NextSBtnEnabled);
+    EXPECT_TRUE(Main().nextPageEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
     DisplayRecord rec;
@@ -158,7 +158,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
 
 TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
     LoadFixture();
-    Steuer().CBoxNurUrlaub = true;
+    WorkstationSettingsState().monthShowsOnlyVacation = true;
     const QStringList lines = RecordMonthView();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u'a'));
@@ -295,7 +295,7 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
 TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     LoadFixture();
     MaTelef().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
-    Steuer().CBoxAbtFarben = true;
+    WorkstationSettingsState().departmentColours = true;
     PaintMonthViewOnCanvas();
     bool aquaBox = false;
     for (const DrawOp& op : OpsOf(DrawKind::FillRect))
@@ -307,7 +307,7 @@ TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     for (const DrawOp& op : OpsOf(DrawKind::Image)) nameTiles += op.text == QLatin1String("NameTileBitmap");
     EXPECT_EQ(nameTiles, 2);
 
-    Steuer().CBoxTBereich = true;
+    WorkstationSettingsState().departmentColoursInAppointmentArea = true;
     recording.ops.clear();
     PaintMonthViewOnCanvas();
     EXPECT_EQ(CellOf(0, 28).brush, 0xFFFF00);

@@ -100,16 +100,16 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     Planner().PageCount = 2;
     NextSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_TRUE(Main().AnfangSBtnEnabled);
+    EXPECT_TRUE(Main().firstPageEnabled);
     NextSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().NextSBtnEnabled);
-    EXPECT_FALSE(Main().EndeSBtnEnabled);
+    EXPECT_FALSE(Main().nextPageEnabled);
+    EXPECT_FALSE(Main().lastPageEnabled);
     EXPECT_EQ(painted, QStringLiteral("DD"));
     LastSBtnClick();
     EXPECT_EQ(View().currentPage, 1);
-    EXPECT_FALSE(Main().AnfangSBtnEnabled);
-    EXPECT_FALSE(Main().LastSBtnEnabled);
+    EXPECT_FALSE(Main().firstPageEnabled);
+    EXPECT_FALSE(Main().previousPageEnabled);
     EndeSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
     AnfangSBtnClick();
@@ -119,8 +119,8 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
     EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().NextSBtnEnabled);
-    EXPECT_TRUE(Main().LastSBtnEnabled);
+    EXPECT_FALSE(Main().nextPageEnabled);
+    EXPECT_TRUE(Main().previousPageEnabled);
 }
 
 TEST_F(Navigation, ViewSwitchesResetTheTicker) {

@@ -53,14 +53,15 @@ class PlannerTest : public CalendarDataTest {
         InstallSurfaceUpdater(nullptr);
         ConnectPlannerCallbacks();
 
-        ResetSteuerState();
+        ResetWorkstationSettings();
         ResetSystemSettingsState();
         LoadAppointmentKinds(KindSettings());
         SystemSettings().viewHoursFrom = 700;
         SystemSettings().viewHoursTo = 1900;
         // The neighbour days show only after a click on their toggles.
-        Steuer().CBoxMonMinus = Steuer().CBoxMonPlus = false;
-        Steuer().CBoxTBereich = false;
+        WorkstationSettingsState().monthShowsPreviousMonthDays =
+            WorkstationSettingsState().monthShowsNextMonthDays = false;
+        WorkstationSettingsState().departmentColoursInAppointmentArea = false;
         BuildGradientBitmaps();
         BuildButtonBitmaps();
     }
@@ -104,7 +105,7 @@ class PlannerTest : public CalendarDataTest {
                                       });
         WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
-        Steuer().MaNameSText = QStringLiteral("BRAUN");
+        WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
         AktPass().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);

@@ -59,7 +59,7 @@ class QuickEntry : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         ResetPlannerState();
-        ResetSteuerState();
+        ResetWorkstationSettings();
         ResetClipboardState();
         View().viewMode = 1;
         AktPass().enteredPassword = kNoPasswordMarker;
@@ -362,12 +362,12 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
     for (int view : {0, 1, 2}) {
         SCOPED_TRACE(view);
         View().viewMode = view;
-        Steuer().CBoxNurUrlaub = true;
+        WorkstationSettingsState().monthShowsOnlyVacation = true;
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));
         Fresh();
         QuickFullDayEntry();  // refused: only the opening acts
-        EXPECT_EQ(Steuer().CBoxNurUrlaub, view != 1);
+        EXPECT_EQ(WorkstationSettingsState().monthShowsOnlyVacation, view != 1);
         if (view != 1) {
             EXPECT_TRUE(recording.ops.isEmpty());
             EXPECT_EQ(repaints, std::vector<QuickRepaint>{});

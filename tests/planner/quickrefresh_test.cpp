@@ -271,7 +271,8 @@ TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
 // With rows in department colours, an employee without a colour gets a white
 // day area in the day and month views and a silver one in the week view.
 TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
-    Steuer().CBoxAbtFarben = Steuer().CBoxTBereich = true;
+    WorkstationSettingsState().departmentColours =
+        WorkstationSettingsState().departmentColoursInAppointmentArea = true;
     MaTelef().EmployeeColours = StringList{"MAYER=clAqua"};
     struct Case {
         int view;

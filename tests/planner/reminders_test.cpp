@@ -21,12 +21,12 @@ class Reminders_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        SteuerState& s = Steuer();
-        s.MaNameSText = QStringLiteral("AB");
-        s.ViewMaNameSText = QStringLiteral("Anna Berg");
-        s.ReminderTypeFlags = QStringLiteral("11111111111111111111");
+        WorkstationSettings& s = WorkstationSettingsState();
+        s.workstationEmployee = QStringLiteral("AB");
+        s.workstationEmployeeName = QStringLiteral("Anna Berg");
+        s.reminderKindFlags = QStringLiteral("11111111111111111111");
         SetLead(15);
-        ZRaum().KindNames =
+        FolderSettingsState().KindNames =
             StringList{QStringLiteral("Termin"),    QStringLiteral("Intern"), QStringLiteral("Schulung"),
                        QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
         SystemSettings().viewHoursFrom = 800;
@@ -34,7 +34,8 @@ class Reminders_ : public VelorinTest {
     }
 
     static void SetLead(int minutes) {
-        Steuer().WarnzeitCBox = static_cast<int>(WarnzeitItems().indexOf(QString::number(minutes)));
+        WorkstationSettingsState().reminderLeadTimeItem =
+            static_cast<int>(WarnzeitItems().indexOf(QString::number(minutes)));
     }
     void Month(const QString& entries) {
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries});
@@ -166,13 +167,13 @@ TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
 TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
     Month(QStringLiteral("E09000930Besprechung#U01150130Ferien#"));
     Recurring(QStringLiteral("W200101202431122024E11001130Jour fixe#"));
-    Steuer().ReminderTypeFlags = QStringLiteral("00001000000000000000");  // only U
+    WorkstationSettingsState().reminderKindFlags = QStringLiteral("00001000000000000000");  // only U
     // The all-day vacation is reminded as the day view's hours.
     EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
     EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
 
     Reminders() = TimerState{};
-    Steuer().ReminderTypeFlags = QStringLiteral("00000000000000000000");
+    WorkstationSettingsState().reminderKindFlags = QStringLiteral("00000000000000000000");
     EXPECT_TRUE(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120).isEmpty());
     EXPECT_EQ(Reminders().TimerListBox.Count(), 0);
 }

@@ -42,7 +42,7 @@ class MainTimer_ : public VelorinTest {
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
         TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
-        Steuer().MaNameSText = QStringLiteral("AB");
+        WorkstationSettingsState().workstationEmployee = QStringLiteral("AB");
         View().viewMode = 1;
     }
     void TearDown() override {
@@ -91,7 +91,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     Main().autoRefreshTickInterval = 1;
     Backup().BackupCBox = true;
-    Main().AlarmImageVisible = true;
+    Main().reminderMarkVisible = true;
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 18; ++tick) {
         Tick();
@@ -121,11 +121,11 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Main().autoRefreshTickInterval = 1;
-    Main().AlarmImageVisible = true;
+    Main().reminderMarkVisible = true;
     Backup().BackupCBox = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
-    Steuer().WarnzeitCBox = 1;  // 15 minutes
+    WorkstationSettingsState().reminderLeadTimeItem = 1;  // 15 minutes
     Main().NoModalDialogOpen = 0;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
@@ -140,8 +140,8 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Tick();
     EXPECT_EQ(Paints(), 1);
     EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
-    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin !"));
-    EXPECT_EQ(Main().LaTeChSBtnFontColour, 185);
+    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin !"));
+    EXPECT_EQ(Main().hintsButtonFontColour, 185);
 }
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
@@ -164,8 +164,8 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
-    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
+    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().hintsButtonFontColour, 0);
 
     // The clock caption's click repaints at once and counts afresh.
     Main().autoRefreshTickInterval = 4;
@@ -238,26 +238,26 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
         TermProto().CBoxTermProto = c.log;
         TermProto().CBoxVersControl = c.version;
         Tick();
-        EXPECT_EQ(Main().SaferStatusLabel, QString::fromLatin1(c.letters));
-        EXPECT_EQ(Main().SaferStatusHint, QString::fromLatin1(c.hint));
+        EXPECT_EQ(Main().safetyStatusLetters, QString::fromLatin1(c.letters));
+        EXPECT_EQ(Main().safetyStatusHint, QString::fromLatin1(c.hint));
     }
 }
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
     TimerHooks().Timer1Changed = [&] { applied.push_back(MainTimer().Timer1Interval); };
-    Main().AlarmImageVisible = true;
+    Main().reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(MainTimer().Timer1Interval, 30000);
     Reminders().ReminderDismissedStart = 540;
-    Main().LaTeChSBtnCaption = QStringLiteral("Termin !");
-    Main().LaTeChSBtnFontColour = 185;
+    Main().hintsButtonCaption = QStringLiteral("Termin !");
+    Main().hintsButtonFontColour = 185;
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(applied, std::vector<int>{5000});
     EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
-    EXPECT_EQ(Main().LaTeChSBtnCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().LaTeChSBtnFontColour, 0);
+    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().hintsButtonFontColour, 0);
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 3; ++tick) {
         Tick();
@@ -279,14 +279,14 @@ TEST_F(MainTimer_, NewFolderResetsTheCounters) {
 
 TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     Main().autoRefreshTickInterval = 1;
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
-    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    EXPECT_EQ(Main().outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
     Tick();
-    EXPECT_EQ(Main().OlDirectSBtnCaption, QStringLiteral("Outlook (2)"));
+    EXPECT_EQ(Main().outlookButtonCaption, QStringLiteral("Outlook (2)"));
     EXPECT_EQ(shown, QStringLiteral("eins\r\nzwei\r\n"));
 }
 

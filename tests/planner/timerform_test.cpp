@@ -57,7 +57,7 @@ TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     EXPECT_GE(form->x(), 100);
     EXPECT_GE(form->y(), 100);
 
-    Steuer().TeSoundCBox = 2;  // "Glas"
+    WorkstationSettingsState().reminderSoundItem = 2;  // "Glas"
     form->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 20000);
     EXPECT_TRUE(form->CBoxTonaus->isEnabled());
@@ -119,7 +119,7 @@ class MainWindowTimer_ : public VelorinTest {
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
     EXPECT_FALSE(mainWindow->Timer1->isActive());
     EXPECT_EQ(mainWindow->Timer1->interval(), 10000);
-    Main().Timer1Enabled = true;  // as the first opening of a run does
+    Main().mainTimerRunning = true;  // as the first opening of a run does
     ShowMainStatus();
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 
@@ -129,7 +129,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
-              Main().SaferStatusLabel);
+              Main().safetyStatusLetters);
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(mainWindow->Timer1->interval(), 5000);

@@ -139,7 +139,7 @@ TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
 }
 
 TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(), 1);
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
@@ -191,7 +191,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
 }
 
 TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
     WdhTermin().RecurringList = StringList(kFile);
@@ -230,7 +230,7 @@ TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
 }
 
 TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {}, {});
     EXPECT_EQ(SaveRecurringAppointments(), 0);
@@ -241,7 +241,7 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
 }
 
 TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFile) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     ASSERT_EQ(ReloadRecurringList(), 1);
@@ -271,7 +271,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
 // file as it is now, whatever this workstation merged over it meanwhile.
 TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     ResetChangeFileState();
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_EQ(ReloadRecurringList(), 1);
@@ -318,7 +318,7 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
-    ZRaum().CacheModus = true;  // cloud mode keeps no entries
+    FolderSettingsState().cloudMode = true;  // cloud mode keeps no entries
     EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
 }
 

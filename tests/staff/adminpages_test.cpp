@@ -133,7 +133,7 @@ TEST_F(SystemPagesTest, ButtonsAndCaptions) {
     EXPECT_EQ(AdminButtonName(B::ChgMListeBtn), "ChgMListeBtn");
     EXPECT_EQ(AdminButtonName(B::ChgGelTermineBtn), "ChgGelTermineBtn");
     EXPECT_EQ(AdminButtonCaption(B::ChgRestUrlBtn), "Mitarbeiter - U&rlaubsanspruch");
-    ZRaum().KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
+    FolderSettingsState().KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
     EXPECT_EQ(AdminButtonCaption(B::ChgJahrUeBtn), "Jahresübersicht  Krank");
     EXPECT_EQ(static_cast<int>(B::ChgZeiterfassBtn), kFirstPageButtons);  // the first of page 2
 }

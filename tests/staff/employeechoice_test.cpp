@@ -17,7 +17,7 @@ protected:
         AktPass().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow();
     }
-    void ExtendedRights() { ZRaum().ErwRechteCBox = true; }
+    void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
@@ -38,25 +38,25 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
         EXPECT_TRUE(MaWahlTake(1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
-    EXPECT_TRUE(Steuer().MaNameSText.isEmpty());
+    EXPECT_TRUE(WorkstationSettingsState().workstationEmployee.isEmpty());
 }
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
     MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
     EXPECT_TRUE(MaWahlTake(1));
-    EXPECT_EQ(Steuer().MaNameSText, "Bert");
-    EXPECT_EQ(Steuer().ViewMaNameSText, "Bert Brandt");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "Bert Brandt");
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
     InstallPasswordPrompt([] { PromptCancel(); });
     EXPECT_TRUE(MaWahlTake(1));
-    EXPECT_EQ(Steuer().MaNameSText, "");
-    EXPECT_EQ(Steuer().ViewMaNameSText, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
 
     InstallPasswordPrompt([] { PromptCheck("bert"); });
     EXPECT_TRUE(MaWahlTake(1));
-    EXPECT_EQ(Steuer().MaNameSText, "Bert");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
     EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
 }
 

@@ -160,7 +160,7 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     EXPECT_EQ(MListeSave(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
-    EXPECT_EQ(Main().FirmaSText, " Neue GmbH");
+    EXPECT_EQ(Main().companyCaption, " Neue GmbH");
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }
@@ -200,7 +200,7 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
 }
 
 TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     // An own password change not yet synchronised.
     WriteDataFile("dx_0007_9202403_tester_PC-TES_pwAnna.vld", {"Anna=\uFF9E"});
     WriteDataFile("dxnum.vld", {"0007"});

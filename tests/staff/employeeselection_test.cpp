@@ -152,17 +152,17 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         SCOPED_TRACE(c.department.toStdString());
         MainState& m = Main();
         View().currentPage = 3;
-        m.AnfangSBtnEnabled = m.LastSBtnEnabled = m.NextSBtnEnabled = m.EndeSBtnEnabled = true;
+        m.firstPageEnabled = m.previousPageEnabled = m.nextPageEnabled = m.lastPageEnabled = true;
         if (c.department.isEmpty())
             ShowAllEmployees();
         else
             ChooseDepartment(c.department);
         EXPECT_EQ(Main().ShownEmployees.Count(), c.rows);
         EXPECT_EQ(View().currentPage, 1);
-        EXPECT_FALSE(m.AnfangSBtnEnabled);
-        EXPECT_FALSE(m.LastSBtnEnabled);
-        EXPECT_EQ(m.NextSBtnEnabled, c.nextStays);
-        EXPECT_EQ(m.EndeSBtnEnabled, c.nextStays);
+        EXPECT_FALSE(m.firstPageEnabled);
+        EXPECT_FALSE(m.previousPageEnabled);
+        EXPECT_EQ(m.nextPageEnabled, c.nextStays);
+        EXPECT_EQ(m.lastPageEnabled, c.nextStays);
     }
 }
 

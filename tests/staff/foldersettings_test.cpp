@@ -67,14 +67,15 @@ TEST_F(SettingsFileTest, ChangingALineOfTheList) {
 
 TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "fremd=bleibt", "alle5min=an", "zeitraum_von=7"});
-    ZRaum().ZRaumREdit = StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
+    FolderSettingsState().settingsLines =
+        StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
     Main().ChangeNotes = StringList{"Änderung in Optionen"};
 
     ASSERT_EQ(WriteSettings({{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
-    EXPECT_EQ(ZRaum().ZRaumREdit.Lines(), expected);
+    EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), expected);
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({"Änderung in Optionen"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_TRUE(messages.Shown().empty());
@@ -102,11 +103,11 @@ TEST_F(SettingsFileTest, HeldLockRefusesAndChangesNothing) {
 
 TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
     QDir().mkpath(DataPath("dvconfig.vld"));  // a folder in the file's place cannot be read
-    ZRaum().ZRaumREdit = StringList{"dbversion=13081"};
+    FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
 
     EXPECT_EQ(WriteSettings({{"alle5min", "aus"}}), 0);
 
-    EXPECT_EQ(ZRaum().ZRaumREdit.Lines(), QStringList{"dbversion=13081"});
+    EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), QStringList{"dbversion=13081"});
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -114,7 +115,7 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
 }
 
 TEST_F(SettingsFileTest, MissingFileStartsFromAnEmptyList) {
-    ZRaum().ZRaumREdit = StringList{"dbversion=13081"};
+    FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
     ASSERT_EQ(WriteSettings({{"firma", "Muster GmbH"}}), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"firma=Muster GmbH"}));
 }
@@ -180,14 +181,14 @@ TEST(AppointmentKinds, DefaultsAndStandardValues) {
 
 TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     LoadAppointmentKinds(StringList{"dbversion=13081"});
-    const ZRaumState& z = ZRaum();
+    const FolderSettings& z = FolderSettingsState();
     EXPECT_EQ(z.KindNames.Lines(),
               (QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub", "Krank",
                            "...", "...", "...", "...", "...", "..."}));
     EXPECT_EQ(z.KindColour[6], 14211288);
     EXPECT_EQ(z.KindTextColour[6], Colour::Gray);
     EXPECT_EQ(z.KindColour[12], Colour::Silver);  // kind 13 keeps its design colours
-    EXPECT_EQ(z.RahmenFarbe, kFrameColourMissing);
+    EXPECT_EQ(z.frameColour, kFrameColourMissing);
     EXPECT_EQ(KindName(11), "...");
     EXPECT_EQ(KindName(12), QString());
 
@@ -201,5 +202,5 @@ TEST_F(SettingsFileTest, KindListsFromTheSettings) {
               (QStringList{"", "Interner Termin", "Sonstiges", "Kurs", "...", "...", "...", "...", "..."}));
     EXPECT_EQ(z.KindColour[6], Colour::Red);
     EXPECT_EQ(z.KindTextColour[6], Colour::White);
-    EXPECT_EQ(z.RahmenFarbe, kFrameColourStandard);
+    EXPECT_EQ(z.frameColour, kFrameColourStandard);
 }

@@ -12,8 +12,8 @@ class PresenceTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Steuer().MaNameSText = "Anna";
-        Steuer().CBoxALampe = true;
+        WorkstationSettingsState().workstationEmployee = "Anna";
+        WorkstationSettingsState().showPresenceLamp = true;
     }
     const QDateTime yesterday{QDate(2024, 3, 11), QTime(17, 0)};
     const QDateTime thisMorning{QDate(2024, 3, 12), QTime(7, 45)};
@@ -42,8 +42,8 @@ TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
 }
 
 TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
-    ZRaum().CacheModus = true;
-    Steuer().CBoxALampe = false;
+    FolderSettingsState().cloudMode = true;
+    WorkstationSettingsState().showPresenceLamp = false;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence();
@@ -55,15 +55,15 @@ TEST_F(PresenceTest, NoEntryWithoutLampEmployeeListOrLock) {
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", thisMorning);
     const auto before = Snapshot();
-    Steuer().CBoxALampe = false;
+    WorkstationSettingsState().showPresenceLamp = false;
     EnterPresence();
-    Steuer().CBoxALampe = true;
-    Steuer().MaNameSText.clear();
+    WorkstationSettingsState().showPresenceLamp = true;
+    WorkstationSettingsState().workstationEmployee.clear();
     EnterPresence();
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
-    Steuer().MaNameSText = "Anna";
+    WorkstationSettingsState().workstationEmployee = "Anna";
     Hold("~dvanwe.vld");
     EnterPresence();
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
@@ -92,7 +92,7 @@ TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
 }
 
 TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     WriteDataFile("dxnum.vld", {"0041"});
     EnterPresence();

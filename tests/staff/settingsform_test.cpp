@@ -32,7 +32,7 @@ protected:
         StaffTest::SetUp();
         SystemPages() = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        ZRaum().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
+        FolderSettingsState().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
     }
     // Shows the window as the main window does and runs act while it is open.
     void WhileShown(const std::function<void()>& act, TSteuerForm* shown = nullptr) {
@@ -120,7 +120,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 
     // Cloud mode takes no locks; without synchronisation it only tells why.
     messages.Clear();
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     WhileShown(
         [&] {
@@ -135,7 +135,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
     WhileShown([&] {
         form.CBoxWecker->click();
-        EXPECT_TRUE(Steuer().CBoxWecker);
+        EXPECT_TRUE(WorkstationSettingsState().remindersOn);
         form.CloseBtn->click();
         EXPECT_TRUE(form.isVisible());  // reminders without an employee
         EXPECT_EQ(messages.Shown().size(), 1u);
@@ -143,11 +143,11 @@ TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
         EXPECT_FALSE(form.isVisible());
     });
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("te_memo"), "an");
-    EXPECT_TRUE(Main().AlarmImageVisible);
+    EXPECT_TRUE(Main().reminderMarkVisible);
 }
 
 TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
-    Steuer().BreiteMainItems = QStringList{"0 Pixel", "100 Pixel"};
+    WorkstationSettingsState().extraWidthItems = QStringList{"0 Pixel", "100 Pixel"};
     WhileShown([&] {
         form.AlarmCBox[2]->click();
         form.CBoxMonMinus->click();
@@ -158,11 +158,11 @@ TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
         form.AnordnungCBox->setCurrentIndex(1);
         emit form.AnordnungCBox->activated(1);
     });
-    const SteuerState& s = Steuer();
-    EXPECT_EQ(s.ReminderTypeFlags, "11011111111100000000");
+    const WorkstationSettings& s = WorkstationSettingsState();
+    EXPECT_EQ(s.reminderKindFlags, "11011111111100000000");
     EXPECT_EQ(View().showPreviousMonthDays, 0);
-    EXPECT_TRUE(s.RBtnWoc && !s.RBtnMon);
-    EXPECT_EQ(s.PdfActionChoice, PdfAction::Email);
+    EXPECT_TRUE(s.startWithWeekView && !s.startWithMonthView);
+    EXPECT_EQ(s.pdfAction, PdfAction::Email);
     EXPECT_EQ(messages.Texts(), QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("anordnung"), "1");
     RemoveAutostartEntry();

@@ -129,7 +129,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
             EXPECT_EQ(&d, mainWindow->zeigeBotschaftForm());
             EXPECT_EQ(Main().NoModalDialogOpen, 0);
         });
-        ZRaum().CacheModus = true;
+        FolderSettingsState().cloudMode = true;
         mainWindow->RefreshChangedFiles();
         ASSERT_FALSE(mainWindow->SyncroImage->isHidden());
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);

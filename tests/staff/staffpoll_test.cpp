@@ -25,7 +25,7 @@ protected:
         WriteDataFile("dvfil-Bert.vld", {"Meins=Bert#"});
         WriteDataFile("dvmapass.vld", {"Anna=mivo"});
         WriteDataFile("dvchange.vld", {"change"});
-        Steuer().MaNameSText = "Bert";
+        WorkstationSettingsState().workstationEmployee = "Bert";
     }
     void TearDown() override {
         PollOwners() = PollHooks{};

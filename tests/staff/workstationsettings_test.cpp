@@ -32,22 +32,22 @@ protected:
 };
 
 TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
-    SteuerState& s = Steuer();
-    s.CBoxTicker = false;
-    s.CBoxAbtFarben = true;
-    s.RBtnMon = false;
-    s.RBtnWoc = true;
-    s.AnordnungCBox = -1;  // nothing chosen
-    s.AnzMapsCBox = -1;
-    s.MaNameSText = "Anna";
-    s.CBoxWecker = true;
-    s.WarnzeitCBox = 2;
-    s.ReminderTypeFlags = "11011111111111111111";
-    s.BreiteMainCBox = 3;
-    s.AutoAktuCBox = 3;
-    s.FarbeWTrennColour = Colour::Red;
-    s.SicherAbfrageCBox = true;
-    s.PdfActionChoice = PdfAction::Upload2;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.tickerOnAtStart = false;
+    s.departmentColours = true;
+    s.startWithMonthView = false;
+    s.startWithWeekView = true;
+    s.layoutItem = -1;  // nothing chosen
+    s.rowsPerPageItem = -1;
+    s.workstationEmployee = "Anna";
+    s.remindersOn = true;
+    s.reminderLeadTimeItem = 2;
+    s.reminderKindFlags = "11011111111111111111";
+    s.extraWidthItem = 3;
+    s.refreshIntervalItem = 3;
+    s.weekSeparatorColour = Colour::Red;
+    s.noCopyCutQuestion = true;
+    s.pdfAction = PdfAction::Upload2;
 
     ASSERT_EQ(WriteWorkstationSettings(), 1);
     // Kind 3 off, kinds 13 to 20 always off.
@@ -70,41 +70,43 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
     EXPECT_EQ(Main().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
-    EXPECT_TRUE(Main().AlarmImageVisible);
-    EXPECT_EQ(Main().AlarmImageHint, " Terminerinnerung aktiviert für   30 min. vorher");
-    EXPECT_FALSE(Main().OlDirectSBtnEnabled);
+    EXPECT_TRUE(Main().reminderMarkVisible);
+    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
+    EXPECT_FALSE(Main().outlookButtonEnabled);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
-    SteuerState& s = Steuer();
-    s.CBoxTicker = false;
-    s.CBoxNTTicker = s.CBoxTBes = s.CBoxWBes = false;
-    s.CBoxAbtFarben = true;
-    s.CBoxTBereich = false;
-    s.CBoxMonMinus = s.CBoxMonPlus = s.CBoxWocMinus = s.CBoxWocPlus = false;
-    s.RBtnMon = false;
-    s.RBtnTag = true;
-    s.CBoxAbtFilter = true;
-    s.AnordnungCBox = 1;
-    s.AnzMapsCBox = 7;
-    s.MaNameSText = "Anna";
-    s.CBoxWecker = true;
-    s.WarnzeitCBox = 4;
-    s.ReminderTypeFlags = "01010101010100000000";
-    s.TeSoundCBox = 3;
-    s.BreiteMainCBox = 2;
-    s.AutoAktuCBox = 5;
-    s.CBox5Raster = s.CBoxArbzeit = false;
-    s.CBoxALampe = true;
-    s.WocTrennCBox = true;
-    s.FarbeWTrennColour = 0x123456;
-    s.MonTagRasterCBox = true;
-    s.CBoxErwBesMonatDruck = s.SysTrayCBox = s.SicherAbfrageCBox = s.PdfOrdnerCBox = s.PdfPasswortCBox = true;
-    s.PdfActionChoice = PdfAction::UplNachricht2;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.tickerOnAtStart = false;
+    s.nextDayInTicker = s.descriptionsInDayView = s.descriptionsInWeekView = false;
+    s.departmentColours = true;
+    s.departmentColoursInAppointmentArea = false;
+    s.monthShowsPreviousMonthDays = s.monthShowsNextMonthDays = s.weekShowsPreviousMonthDays =
+        s.weekShowsNextMonthDays = false;
+    s.startWithMonthView = false;
+    s.startWithDayView = true;
+    s.restoreDepartmentOrFilter = true;
+    s.layoutItem = 1;
+    s.rowsPerPageItem = 7;
+    s.workstationEmployee = "Anna";
+    s.remindersOn = true;
+    s.reminderLeadTimeItem = 4;
+    s.reminderKindFlags = "01010101010100000000";
+    s.reminderSoundItem = 3;
+    s.extraWidthItem = 2;
+    s.refreshIntervalItem = 5;
+    s.fiveMinuteTimeAxes = s.coreWorkingTimeLines = false;
+    s.showPresenceLamp = true;
+    s.weekSeparatorLines = true;
+    s.weekSeparatorColour = 0x123456;
+    s.monthDayGrid = true;
+    s.extendedDescriptionsInEmployeeMonth = s.notificationAreaAtStart = s.noCopyCutQuestion =
+        s.pdfFolderDialog = s.pdfPassword = true;
+    s.pdfAction = PdfAction::UplNachricht2;
     ASSERT_EQ(WriteWorkstationSettings(), 1);
-    const SteuerState written = s;
+    const WorkstationSettings written = s;
 
     ResetMainState();
     ResetWorkstationState();
@@ -113,46 +115,51 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     EXPECT_EQ(window.layout, 1);
     EXPECT_EQ(window.rowsPerPageIndex, 7);
     EXPECT_EQ(window.deltaPixel, 2);
-    const SteuerState& r = Steuer();
-    EXPECT_EQ(std::tuple(r.CBoxTicker, r.CBoxNTTicker, r.CBoxTBes, r.CBoxWBes, r.CBoxAbtFarben, r.CBoxTBereich),
+    const WorkstationSettings& r = WorkstationSettingsState();
+    EXPECT_EQ(std::tuple(r.tickerOnAtStart, r.nextDayInTicker, r.descriptionsInDayView,
+                         r.descriptionsInWeekView, r.departmentColours, r.departmentColoursInAppointmentArea),
               std::tuple(false, false, false, false, true, false));
-    EXPECT_EQ(std::tuple(r.CBoxMonMinus, r.CBoxMonPlus, r.CBoxWocMinus, r.CBoxWocPlus),
+    EXPECT_EQ(std::tuple(r.monthShowsPreviousMonthDays, r.monthShowsNextMonthDays,
+                         r.weekShowsPreviousMonthDays, r.weekShowsNextMonthDays),
               std::tuple(false, false, false, false));
-    EXPECT_EQ(std::tuple(r.RBtnTag, r.RBtnMon, r.RBtnWoc, View().viewMode), std::tuple(true, false, false, 0));
-    EXPECT_TRUE(r.CBoxAbtFilter);
-    EXPECT_EQ(r.MaNameSText, "Anna");
-    EXPECT_EQ(r.ViewMaNameSText, "Anna Alt");
-    EXPECT_EQ(std::tuple(r.CBoxWecker, r.WarnzeitCBox, r.TeSoundCBox, r.AutoAktuCBox), std::tuple(true, 4, 3, 5));
-    EXPECT_EQ(r.ReminderTypeFlags, written.ReminderTypeFlags);
+    EXPECT_EQ(std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, View().viewMode),
+              std::tuple(true, false, false, 0));
+    EXPECT_TRUE(r.restoreDepartmentOrFilter);
+    EXPECT_EQ(r.workstationEmployee, "Anna");
+    EXPECT_EQ(r.workstationEmployeeName, "Anna Alt");
+    EXPECT_EQ(std::tuple(r.remindersOn, r.reminderLeadTimeItem, r.reminderSoundItem, r.refreshIntervalItem),
+              std::tuple(true, 4, 3, 5));
+    EXPECT_EQ(r.reminderKindFlags, written.reminderKindFlags);
     EXPECT_EQ(Main().autoRefreshTickInterval, 120);
-    EXPECT_EQ(std::tuple(r.CBox5Raster, r.CBoxArbzeit, r.CBoxALampe, r.WocTrennCBox, r.MonTagRasterCBox),
+    EXPECT_EQ(std::tuple(r.fiveMinuteTimeAxes, r.coreWorkingTimeLines, r.showPresenceLamp,
+                         r.weekSeparatorLines, r.monthDayGrid),
               std::tuple(false, false, true, true, true));
-    EXPECT_EQ(r.FarbeWTrennColour, 0x123456);
-    EXPECT_EQ(std::tuple(r.CBoxErwBesMonatDruck, r.SysTrayCBox, r.SicherAbfrageCBox, r.PdfOrdnerCBox,
-                         r.PdfPasswortCBox),
+    EXPECT_EQ(r.weekSeparatorColour, 0x123456);
+    EXPECT_EQ(std::tuple(r.extendedDescriptionsInEmployeeMonth, r.notificationAreaAtStart,
+                         r.noCopyCutQuestion, r.pdfFolderDialog, r.pdfPassword),
               std::tuple(true, true, true, true, true));
-    EXPECT_EQ(r.PdfActionChoice, PdfAction::UplNachricht2);
+    EXPECT_EQ(r.pdfAction, PdfAction::UplNachricht2);
 }
 
 TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QDir().mkpath(file);  // a folder in the settings file's place
-    Steuer().CBoxWecker = false;
-    Main().AlarmImageVisible = true;
+    WorkstationSettingsState().remindersOn = false;
+    Main().reminderMarkVisible = true;
     EXPECT_EQ(WriteWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
-    EXPECT_FALSE(Main().AlarmImageVisible);  // the reminder image comes first
+    EXPECT_FALSE(Main().reminderMarkVisible);  // the reminder image comes first
 }
 
 TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     const QString restart = "Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !";
-    SteuerState& s = Steuer();
-    s.BreiteMainItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
-    s.BreiteMainCBox = 0;
-    s.AnzMapsCBox = 3;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.extraWidthItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
+    s.extraWidthItem = 0;
+    s.rowsPerPageItem = 3;
     Main().Layout = 0;
     SteuerFormShow(96);
-    EXPECT_EQ(s.StaticText19, " 0.0 cm ");
+    EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
 
     AnordnungCBoxChange(1);
@@ -160,7 +167,7 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     AnzMapsCBoxChange(20);   // 25 employees per page
     AnordnungCBoxChange(1);
     BreiteMainCBoxChange(1, 96);
-    EXPECT_EQ(s.StaticText19, " 2.6 cm ");
+    EXPECT_EQ(s.extraWidthCentimetres, " 2.6 cm ");
     EXPECT_EQ(messages.Texts(),
               QStringList({restart, restart,
                            restart + "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !",
@@ -176,16 +183,16 @@ TEST_F(SteuerTest, HelpTopicsOfThePages) {
 
 TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
-    SteuerState& s = Steuer();
-    s.CBoxWecker = true;
-    s.CBoxALampe = true;
+    WorkstationSettings& s = WorkstationSettingsState();
+    s.remindersOn = true;
+    s.showPresenceLamp = true;
     EXPECT_FALSE(CloseBtnAllowsClose());
-    s.CBoxWecker = false;
+    s.remindersOn = false;
     EXPECT_FALSE(CloseBtnAllowsClose());
-    s.CBoxALampe = false;
+    s.showPresenceLamp = false;
     EXPECT_TRUE(CloseBtnAllowsClose());
-    s.CBoxWecker = s.CBoxALampe = true;
-    s.MaNameSText = "Anna";
+    s.remindersOn = s.showPresenceLamp = true;
+    s.workstationEmployee = "Anna";
     EXPECT_TRUE(CloseBtnAllowsClose());
     EXPECT_EQ(messages.Texts(),
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
@@ -199,20 +206,22 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
     EXPECT_EQ(Poll().lastMonthCheckSecond, 40);  // unticking only clears the flag
     SetNeighbourDays(NeighbourDays::WeekAfter, true);
     EXPECT_EQ(View().weekShowsNextMonth, 1);
-    EXPECT_TRUE(Steuer().CBoxWocPlus);
+    EXPECT_TRUE(WorkstationSettingsState().weekShowsNextMonthDays);
     EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
 
-    Main().AbtFarbenSBtnEnabled = false;
+    Main().departmentColoursButtonEnabled = false;
     CBoxAbtFarbenClick();
-    EXPECT_TRUE(Main().AbtFarbenSBtnEnabled && Steuer().CBoxTBereichEnabled);
+    EXPECT_TRUE(Main().departmentColoursButtonEnabled &&
+                WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
     CBoxAbtFarbenClick();
-    EXPECT_FALSE(Main().AbtFarbenSBtnEnabled || Steuer().CBoxTBereichEnabled);
+    EXPECT_FALSE(Main().departmentColoursButtonEnabled ||
+                 WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
 }
 
 TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     int timerTold = 0;
     SteuerOwners().WorkstationEmployeeChanged = [&] { ++timerTold; };
-    Steuer().MaNameSText = "Anna";
+    WorkstationSettingsState().workstationEmployee = "Anna";
     WorkstationEmployeeChosen("Anna");  // the same again: nothing
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 0);
@@ -222,7 +231,7 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     EXPECT_EQ(timerTold, 1);
 
     QFile::remove(DataPath("dvchange.vld"));
-    ZRaum().CacheModus = true;  // cloud mode writes no change marker
+    FolderSettingsState().cloudMode = true;  // cloud mode writes no change marker
     WorkstationEmployeeChosen("Carl");
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 2);
@@ -231,8 +240,8 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
 
 TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     Main().AllEmployees = StringList{"Anna", "Bert"};
-    Steuer().MaNameSText = "Anna";
-    Steuer().ViewMaNameSText = "Anna Alt";
+    WorkstationSettingsState().workstationEmployee = "Anna";
+    WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
     ZusFilter().SharedFilterLines = StringList{"Team=Anna#Bert#"};
     ZusFilter().PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines();
@@ -241,8 +250,8 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     FilterCBoxChange();
     ASSERT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
     DelSBtnClick();
-    EXPECT_EQ(Steuer().MaNameSText, "");
-    EXPECT_EQ(Steuer().ViewMaNameSText, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
+    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
     EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
     EXPECT_TRUE(MaFilter().MaFilterLBox.IsEmpty());
     EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
@@ -267,7 +276,7 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
 
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
     messages.Clear();
-    ZRaum().CacheModus = true;
+    FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     EXPECT_EQ(PassWBtnClick(show), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -290,7 +299,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
-    Steuer().MaNameSText = "Anna";
+    WorkstationSettingsState().workstationEmployee = "Anna";
     AktPass().AktPassREdit = StringList{"Anna=mivo"};
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
     EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);

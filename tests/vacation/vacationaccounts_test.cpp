@@ -96,10 +96,10 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     const QString koch = Day(2, 3, "KOCH", "K08001200#K13001700#");
     const QString mayer = Day(2, 3, "MAYER", "U08001700#K01150130#");
     WriteDataFile("dv202402.vld", {mayer, "x=K1", koch});
-    ZRaum().CryptModus = true;
+    FolderSettingsState().encipherAppointmentFiles = true;
     StringList january{Day(1, 9, "BRAUN", "K01150130#")};
     ASSERT_EQ(SaveDataFile(DataPath("dv202401.vld"), january), 1);
-    ZRaum().CryptModus = false;
+    FolderSettingsState().encipherAppointmentFiles = false;
 
     UeJahr().kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries();
@@ -157,7 +157,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
         shown = text;
         seen = NextNoticeLook();
     });
-    ZRaum().KindColour[4] = 0x00FF80;
+    FolderSettingsState().KindColour[4] = 0x00FF80;
     ShowVacationAccount("MAYER", 1);
 
     EXPECT_TRUE(QFileInfo::exists(DataPath("dvurl2024.vld")));

@@ -213,7 +213,7 @@ TSchnellForm::~TSchnellForm() {
 void TSchnellForm::ShowFields() {
     const SchnellState& s = Schnell();
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
-    const QStringList& names = ZRaum().KindNames.Lines();
+    const QStringList& names = FolderSettingsState().KindNames.Lines();
     if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
         ArtCBox1->clear();
         ArtCBox1->addItems(names);

@@ -126,7 +126,7 @@ bool TTermNeuRow::eventFilter(QObject* watched, QEvent* event) {
 
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
     const QSignalBlocker b1(ArtCBox), b2(HinwCBox);
-    const QStringList& names = ZRaum().KindNames.Lines();
+    const QStringList& names = FolderSettingsState().KindNames.Lines();
     if (ArtCBox->count() != names.size() || (ArtCBox->count() > 0 && ArtCBox->itemText(0) != names.first())) {
         ArtCBox->clear();
         ArtCBox->addItems(names);
@@ -291,7 +291,7 @@ void TTermNeuForm::ShowRows() {
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.ManEingabeCBox);
-    ZeitVorbelCBox->setChecked(Steuer().presetTimeFromWorkingHours);
+    ZeitVorbelCBox->setChecked(WorkstationSettingsState().presetTimeFromWorkingHours);
     ErrLabel->setText(s.ErrLabel);
 }
 

@@ -68,7 +68,7 @@ TAuswZeitForm::TAuswZeitForm(QWidget* parent)
 
 void TAuswZeitForm::showEvent(QShowEvent* event) {
     AuswZeitFormShow();
-    AnordnungCBox->setChecked(Steuer().minuteClockFace);
+    AnordnungCBox->setChecked(WorkstationSettingsState().minuteClockFace);
     UpdateRangeLabels();
     ShowLabels();
     QDialog::showEvent(event);
@@ -90,7 +90,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
     p.setPen(ToQColor(Colour::Silver));
     p.drawRect(2, 2, width() - 5, height() - 5);
 
-    const bool clockFace = Steuer().minuteClockFace;
+    const bool clockFace = WorkstationSettingsState().minuteClockFace;
     const auto& tiles = MinuteArrangement(clockFace);
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int x = PanelLeft(side), y = kPanelTop;
@@ -149,6 +149,6 @@ void TAuswZeitForm::SaveBtnClick() {
 }
 
 void TAuswZeitForm::AnordnungCBoxClick() {
-    Steuer().minuteClockFace = AnordnungCBox->isChecked();
+    WorkstationSettingsState().minuteClockFace = AnordnungCBox->isChecked();
     update();
 }

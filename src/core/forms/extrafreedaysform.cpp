@@ -61,7 +61,7 @@ QString TZFeiertageForm::LockName() const { return Cat().ExtraFreeDaysLockName; 
 
 ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
-    p.setColor(QPalette::WindowText, ToQColor(ZRaum().RahmenFarbe));
+    p.setColor(QPalette::WindowText, ToQColor(FolderSettingsState().frameColour));
     StaticText3->setPalette(p);
     StaticText3->setText(QString::number(View().shownYear));
     Editor = std::make_unique<ExtraFreeDayEditor>(View().shownYear);

@@ -300,7 +300,7 @@ void TMainForm::ShowDataFolderDialog() {
 
 void TMainForm::FormShow() {
     const QString employeeFileName = EmployeeFileBareName();
-    Steuer().AnzMapsCBox = View().rowsPerPageIndex;
+    WorkstationSettingsState().rowsPerPageItem = View().rowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
@@ -376,7 +376,7 @@ void TMainForm::ApplicationIdle() {
     if (idleHandlerDone || Main().firstShowDone != 1) return;
     idleHandlerDone = true;
     disconnect(idleConnection_);
-    if (Steuer().SysTrayCBox) {
+    if (WorkstationSettingsState().notificationAreaAtStart) {
         Clock::Wait(500);
         InTrayLegenSBtnClick();
     }
@@ -398,38 +398,38 @@ void TMainForm::ShowMainStatus() {
     auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
     if (!m.Caption.isEmpty()) setWindowTitle(m.Caption);
     BuildSText->setText(m.BuildText);
-    label("FirmaSText")->setText(m.FirmaSText);
+    label("FirmaSText")->setText(m.companyCaption);
     // The count is empty before the first poll has counted the employees.
     const PollState& p = Poll();
     if (!p.AnzMaSTextCaption.isEmpty()) label("AnzMaSText")->setText(p.AnzMaSTextCaption);
     label("AbtSText")->setText(p.AbtSTextCaption);
-    AnfangSBtn->setEnabled(m.AnfangSBtnEnabled);
-    LastSBtn->setEnabled(m.LastSBtnEnabled);
-    NextSBtn->setEnabled(m.NextSBtnEnabled);
-    EndeSBtn->setEnabled(m.EndeSBtnEnabled);
-    widget("SchluesselImage")->setHidden(!m.SchluesselImageVisible);
+    AnfangSBtn->setEnabled(m.firstPageEnabled);
+    LastSBtn->setEnabled(m.previousPageEnabled);
+    NextSBtn->setEnabled(m.nextPageEnabled);
+    EndeSBtn->setEnabled(m.lastPageEnabled);
+    widget("SchluesselImage")->setHidden(!m.encipheredMarkVisible);
     widget("SchluesselImage")->setToolTip(QStringLiteral("Termindaten sind verschlüsselt"));
-    label("BkpHinweisLabel")->setText(m.BkpHinweisLabel);
-    widget("BkpHinweisLabel")->setHidden(!m.BkpHinweisLabelVisible);
-    label("SaferStatusLabel")->setText(m.SaferStatusLabel);
-    widget("SaferStatusLabel")->setToolTip(m.SaferStatusHint);
-    SyncroImage->setHidden(!m.SyncroImageVisible);
-    widget("WEBLabel")->setHidden(!m.WEBLabelVisible);
-    SetColours(widget("UeFarbeSText"), ToQColor(m.UeFarbeColour), Qt::black);
-    widget("UeJahrSBtn")->setToolTip(m.UeJahrSBtnHint);
-    findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.TickerSBtnCaption);
-    widget("AlarmImage")->setHidden(!m.AlarmImageVisible);
-    widget("AlarmImage")->setToolTip(m.AlarmImageHint);
-    widget("AbtFarbenSBtn")->setEnabled(m.AbtFarbenSBtnEnabled);
-    widget("OlDirectSBtn")->setEnabled(m.OlDirectSBtnEnabled);
-    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.OlDirectSBtnCaption);
+    label("BkpHinweisLabel")->setText(m.backupFolderNotice);
+    widget("BkpHinweisLabel")->setHidden(!m.backupFolderNoticeVisible);
+    label("SaferStatusLabel")->setText(m.safetyStatusLetters);
+    widget("SaferStatusLabel")->setToolTip(m.safetyStatusHint);
+    SyncroImage->setHidden(!m.syncMarkVisible);
+    widget("WEBLabel")->setHidden(!m.webPublishMarkVisible);
+    SetColours(widget("UeFarbeSText"), ToQColor(m.vacationColourSample), Qt::black);
+    widget("UeJahrSBtn")->setToolTip(m.vacationYearButtonHint);
+    findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.tickerButtonCaption);
+    widget("AlarmImage")->setHidden(!m.reminderMarkVisible);
+    widget("AlarmImage")->setToolTip(m.reminderMarkHint);
+    widget("AbtFarbenSBtn")->setEnabled(m.departmentColoursButtonEnabled);
+    widget("OlDirectSBtn")->setEnabled(m.outlookButtonEnabled);
+    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.outlookButtonCaption);
     auto* hints = findChild<QToolButton*>(QStringLiteral("LaTeChSBtn"));
-    hints->setText(m.LaTeChSBtnCaption);
+    hints->setText(m.hintsButtonCaption);
     QPalette hintsPalette = hints->palette();
-    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.LaTeChSBtnFontColour));
+    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.hintsButtonFontColour));
     hints->setPalette(hintsPalette);
     ShowClipboardCaption();
     ShowTickerFrame();
-    if (m.Timer1Enabled && !Timer1->isActive()) Timer1->start();
+    if (m.mainTimerRunning && !Timer1->isActive()) Timer1->start();
     if (m.Parked) move(x(), 2000);
 }

@@ -44,7 +44,7 @@ void TMainForm::SetUpTimer1() {
 
 void TMainForm::ApplyTimer1() {
     Timer1->setInterval(MainTimer().Timer1Interval);
-    if (Main().Timer1Enabled && !Timer1->isActive()) Timer1->start();
+    if (Main().mainTimerRunning && !Timer1->isActive()) Timer1->start();
 }
 
 void TMainForm::Timer1Timer() {

@@ -238,8 +238,8 @@ void TMainForm::ShowPlannerState() {
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
         if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
     }
-    NextSBtn->setEnabled(Main().NextSBtnEnabled);
-    EndeSBtn->setEnabled(Main().EndeSBtnEnabled);
+    NextSBtn->setEnabled(Main().nextPageEnabled);
+    EndeSBtn->setEnabled(Main().lastPageEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},

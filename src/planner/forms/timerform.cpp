@@ -116,7 +116,7 @@ void TTimerForm::closeEvent(QCloseEvent* event) {
 
 void TTimerForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    const QColor frame = ToQColor(ZRaum().RahmenFarbe);
+    const QColor frame = ToQColor(FolderSettingsState().frameColour);
     if (TerminUmLabel->palette().color(QPalette::Window) != frame)
         SetColours(TerminUmLabel, frame, Qt::white);
     QPainter p(this);
@@ -140,7 +140,7 @@ void TTimerForm::MoveToRandomPlace() {
 }
 
 void TTimerForm::PlaySound() {
-    const int item = Steuer().TeSoundCBox;
+    const int item = WorkstationSettingsState().reminderSoundItem;
     const QStringList& items = ReminderSoundItems();
     const QString text = item >= 0 && item < items.size() ? items[item] : QString();
     LastSoundPlayed = ReminderSoundResource(text);

@@ -411,25 +411,25 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     return page;
 }
 
-QList<std::pair<QCheckBox*, bool SteuerState::*>> TSteuerForm::PlainFlags() const {
-    return {{CBoxNurUrlaub, &SteuerState::CBoxNurUrlaub},
-            {CBoxTBes, &SteuerState::CBoxTBes},
-            {CBoxNTTicker, &SteuerState::CBoxNTTicker},
-            {MonTagRasterCBox, &SteuerState::MonTagRasterCBox},
-            {CBoxWBes, &SteuerState::CBoxWBes},
-            {CBoxArbzeit, &SteuerState::CBoxArbzeit},
-            {CBox5Raster, &SteuerState::CBox5Raster},
-            {WocTrennCBox, &SteuerState::WocTrennCBox},
-            {CBoxTBereich, &SteuerState::CBoxTBereich},
-            {SysTrayCBox, &SteuerState::SysTrayCBox},
-            {PdfPasswortCBox, &SteuerState::PdfPasswortCBox},
-            {SicherAbfrageCBox, &SteuerState::SicherAbfrageCBox},
-            {CBoxAbtFilter, &SteuerState::CBoxAbtFilter},
-            {PdfOrdnerCBox, &SteuerState::PdfOrdnerCBox},
-            {CBoxTicker, &SteuerState::CBoxTicker},
-            {CBoxErwBesMonatDruck, &SteuerState::CBoxErwBesMonatDruck},
-            {CBoxWecker, &SteuerState::CBoxWecker},
-            {CBoxALampe, &SteuerState::CBoxALampe}};
+QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> TSteuerForm::PlainFlags() const {
+    return {{CBoxNurUrlaub, &WorkstationSettings::monthShowsOnlyVacation},
+            {CBoxTBes, &WorkstationSettings::descriptionsInDayView},
+            {CBoxNTTicker, &WorkstationSettings::nextDayInTicker},
+            {MonTagRasterCBox, &WorkstationSettings::monthDayGrid},
+            {CBoxWBes, &WorkstationSettings::descriptionsInWeekView},
+            {CBoxArbzeit, &WorkstationSettings::coreWorkingTimeLines},
+            {CBox5Raster, &WorkstationSettings::fiveMinuteTimeAxes},
+            {WocTrennCBox, &WorkstationSettings::weekSeparatorLines},
+            {CBoxTBereich, &WorkstationSettings::departmentColoursInAppointmentArea},
+            {SysTrayCBox, &WorkstationSettings::notificationAreaAtStart},
+            {PdfPasswortCBox, &WorkstationSettings::pdfPassword},
+            {SicherAbfrageCBox, &WorkstationSettings::noCopyCutQuestion},
+            {CBoxAbtFilter, &WorkstationSettings::restoreDepartmentOrFilter},
+            {PdfOrdnerCBox, &WorkstationSettings::pdfFolderDialog},
+            {CBoxTicker, &WorkstationSettings::tickerOnAtStart},
+            {CBoxErwBesMonatDruck, &WorkstationSettings::extendedDescriptionsInEmployeeMonth},
+            {CBoxWecker, &WorkstationSettings::remindersOn},
+            {CBoxALampe, &WorkstationSettings::showPresenceLamp}};
 }
 
 void TSteuerForm::ConnectControls() {
@@ -453,7 +453,7 @@ void TSteuerForm::ConnectControls() {
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
 
     for (const auto& [box, field] : PlainFlags())
-        connect(box, &QCheckBox::toggled, this, [field](bool on) { Steuer().*field = on; });
+        connect(box, &QCheckBox::toggled, this, [field](bool on) { WorkstationSettingsState().*field = on; });
 
     // Page 1
     const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
@@ -468,30 +468,34 @@ void TSteuerForm::ConnectControls() {
 
     // Page 2
     connect(AnordnungCBox, &QComboBox::activated, this, [](int i) {
-        if (i != Steuer().AnordnungCBox) AnordnungCBoxChange(i);
+        if (i != WorkstationSettingsState().layoutItem) AnordnungCBoxChange(i);
     });
     connect(AnzMapsCBox, &QComboBox::activated, this, [](int i) {
-        if (i != Steuer().AnzMapsCBox) AnzMapsCBoxChange(i);
+        if (i != WorkstationSettingsState().rowsPerPageItem) AnzMapsCBoxChange(i);
     });
     connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
-        if (i == Steuer().BreiteMainCBox) return;
+        if (i == WorkstationSettingsState().extraWidthItem) return;
         BreiteMainCBoxChange(i, logicalDpiX());
-        StaticText19->setText(Steuer().StaticText19);
+        StaticText19->setText(WorkstationSettingsState().extraWidthCentimetres);
     });
     connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
-        Steuer().CBoxAbtFarben = on;
+        WorkstationSettingsState().departmentColours = on;
         CBoxAbtFarbenClick();
-        CBoxTBereich->setEnabled(Steuer().CBoxTBereichEnabled);
+        CBoxTBereich->setEnabled(WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
     });
-    connect(AutoAktuCBox, &QComboBox::activated, this, [](int i) { Steuer().AutoAktuCBox = i; });
-    connect(RBtnTag, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnTag = on; });
-    connect(RBtnWoc, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnWoc = on; });
-    connect(RBtnMon, &QRadioButton::toggled, this, [](bool on) { Steuer().RBtnMon = on; });
+    connect(AutoAktuCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().refreshIntervalItem = i; });
+    connect(RBtnTag, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithDayView = on; });
+    connect(RBtnWoc, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithWeekView = on; });
+    connect(RBtnMon, &QRadioButton::toggled, this,
+            [](bool on) { WorkstationSettingsState().startWithMonthView = on; });
 
     // Page 3
     // The autostart entry changes at once, apart from the other values.
     connect(AutostartInRegCBox, &QCheckBox::clicked, this, [](bool on) {
-        Steuer().AutostartInRegCBox = on;
+        WorkstationSettingsState().startWithSystem = on;
         if (on)
             AddAutostartEntry();
         else
@@ -499,7 +503,7 @@ void TSteuerForm::ConnectControls() {
     });
     const auto pdfAction = [this](QRadioButton* b, PdfAction a) {
         connect(b, &QRadioButton::toggled, this, [a](bool on) {
-            if (on) Steuer().PdfActionChoice = a;
+            if (on) WorkstationSettingsState().pdfAction = a;
         });
     };
     pdfAction(PdfEmailRBtn, PdfAction::Email);
@@ -507,10 +511,10 @@ void TSteuerForm::ConnectControls() {
     pdfAction(PdfUplNachricht2RBtn, PdfAction::UplNachricht2);
     pdfAction(PdfNoAction2RBtn, PdfAction::NoAction2);
     connect(CBoxOlDirect, &QCheckBox::toggled, this, [this](bool on) {
-        Steuer().CBoxOlDirect = on;
+        WorkstationSettingsState().outlookExchange = on;
         if (!on) {
-            Steuer().CBoxOutlookAuto = false;
-            Steuer().AutoOutlookComBox = -1;
+            WorkstationSettingsState().automaticOutlookExport = false;
+            WorkstationSettingsState().outlookExportIntervalItem = -1;
             SetChecked(CBoxOutlookAuto, false);
             SetIndex(AutoOutlookComBox, -1);
         }
@@ -524,14 +528,16 @@ void TSteuerForm::ConnectControls() {
         DelSBtnClick();
         ShowState();
     });
-    connect(WarnzeitCBox, &QComboBox::activated, this, [](int i) { Steuer().WarnzeitCBox = i; });
+    connect(WarnzeitCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().reminderLeadTimeItem = i; });
     for (int i = 0; i < 20; ++i)
         connect(AlarmCBox[i], &QCheckBox::toggled, this, [i](bool on) {
-            QString& flags = Steuer().ReminderTypeFlags;
+            QString& flags = WorkstationSettingsState().reminderKindFlags;
             if (flags.size() < 20) flags = flags.leftJustified(20, u'0');
             flags[i] = on ? u'1' : u'0';
         });
-    connect(TeSoundCBox, &QComboBox::activated, this, [](int i) { Steuer().TeSoundCBox = i; });
+    connect(TeSoundCBox, &QComboBox::activated, this,
+            [](int i) { WorkstationSettingsState().reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
 
     // System pages
@@ -587,7 +593,7 @@ void TSteuerForm::OpenAdminDialog(AdminButton button) {
 
 void TSteuerForm::AuswahlListViewClick(int row) {
     if (row < 0 || row >= PageControl1->count()) return;
-    Steuer().ActivePage = row;
+    WorkstationSettingsState().shownPage = row;
     PageControl1->setCurrentIndex(row);
     const QSignalBlocker block(AuswahlListView);
     AuswahlListView->setCurrentItem(AuswahlListView->topLevelItem(row));
@@ -600,8 +606,10 @@ void TSteuerForm::showEvent(QShowEvent* event) {
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
-                               .arg(ZRaum().KindNames.Count() > 4 ? ZRaum().KindNames[4] : QString()));
-    const ZRaumState& z = ZRaum();
+                               .arg(FolderSettingsState().KindNames.Count() > 4
+                                        ? FolderSettingsState().KindNames[4]
+                                        : QString()));
+    const FolderSettings& z = FolderSettingsState();
     for (int i = 0; i < 20; ++i) {
         SetColours(TArtSText[i], ToQColor(z.KindColour[i]), ToQColor(z.KindTextColour[i]));
         TArtSText[i]->setToolTip(i < z.KindNames.Count() ? z.KindNames[i] : QString());
@@ -614,53 +622,56 @@ void TSteuerForm::showEvent(QShowEvent* event) {
 }
 
 void TSteuerForm::ShowState() {
-    const SteuerState& s = Steuer();
+    const WorkstationSettings& s = WorkstationSettingsState();
     for (const auto& [box, field] : PlainFlags()) SetChecked(box, s.*field);
-    SetChecked(CBoxMonMinus, s.CBoxMonMinus);
-    SetChecked(CBoxMonPlus, s.CBoxMonPlus);
-    SetChecked(CBoxWocMinus, s.CBoxWocMinus);
-    SetChecked(CBoxWocPlus, s.CBoxWocPlus);
-    SetColours(FarbeWTrennSText, ToQColor(s.FarbeWTrennColour), Qt::black);
+    SetChecked(CBoxMonMinus, s.monthShowsPreviousMonthDays);
+    SetChecked(CBoxMonPlus, s.monthShowsNextMonthDays);
+    SetChecked(CBoxWocMinus, s.weekShowsPreviousMonthDays);
+    SetChecked(CBoxWocPlus, s.weekShowsNextMonthDays);
+    SetColours(FarbeWTrennSText, ToQColor(s.weekSeparatorColour), Qt::black);
 
     {
         const QSignalBlocker block(BreiteMainCBox);
         BreiteMainCBox->clear();
-        BreiteMainCBox->addItems(s.BreiteMainItems);
-        BreiteMainCBox->setCurrentIndex(s.BreiteMainCBox);
-        BreiteMainCBox->setEnabled(s.BreiteMainEnabled);
+        BreiteMainCBox->addItems(s.extraWidthItems);
+        BreiteMainCBox->setCurrentIndex(s.extraWidthItem);
+        BreiteMainCBox->setEnabled(s.extraWidthEnabled);
     }
-    StaticText19->setText(s.StaticText19);
-    SetIndex(AnordnungCBox, s.AnordnungCBox);
-    SetIndex(AnzMapsCBox, s.AnzMapsCBox);
-    SetChecked(CBoxAbtFarben, s.CBoxAbtFarben);
-    CBoxTBereich->setEnabled(s.CBoxTBereichEnabled);
-    SetIndex(AutoAktuCBox, s.AutoAktuCBox);
-    for (auto [button, on] : {std::pair{RBtnTag, s.RBtnTag}, {RBtnWoc, s.RBtnWoc}, {RBtnMon, s.RBtnMon}}) {
+    StaticText19->setText(s.extraWidthCentimetres);
+    SetIndex(AnordnungCBox, s.layoutItem);
+    SetIndex(AnzMapsCBox, s.rowsPerPageItem);
+    SetChecked(CBoxAbtFarben, s.departmentColours);
+    CBoxTBereich->setEnabled(s.departmentColoursInAppointmentAreaEnabled);
+    SetIndex(AutoAktuCBox, s.refreshIntervalItem);
+    for (auto [button, on] : {std::pair{RBtnTag, s.startWithDayView},
+                              {RBtnWoc, s.startWithWeekView},
+                              {RBtnMon, s.startWithMonthView}}) {
         const QSignalBlocker block(button);
         button->setChecked(on);
     }
 
-    SetChecked(AutostartInRegCBox, s.AutostartInRegCBox);
+    SetChecked(AutostartInRegCBox, s.startWithSystem);
     const std::pair<QRadioButton*, PdfAction> pdf[] = {{PdfEmailRBtn, PdfAction::Email},
                                                         {PdfUpload2RBtn, PdfAction::Upload2},
                                                         {PdfUplNachricht2RBtn, PdfAction::UplNachricht2},
                                                         {PdfNoAction2RBtn, PdfAction::NoAction2}};
     for (const auto& [button, action] : pdf) {
         const QSignalBlocker block(button);
-        if (s.PdfActionChoice == action) button->setChecked(true);
+        if (s.pdfAction == action) button->setChecked(true);
     }
-    PdfEmailRBtn->setEnabled(s.PdfEmailRBtnEnabled);
-    PdfUpload2RBtn->setEnabled(s.PdfUpload2RBtnEnabled);
-    PdfUplNachricht2RBtn->setEnabled(s.PdfUplNachricht2RBtnEnabled);
-    SetChecked(CBoxOlDirect, s.CBoxOlDirect);
-    SetChecked(CBoxOutlookAuto, s.CBoxOutlookAuto);
-    SetIndex(AutoOutlookComBox, s.AutoOutlookComBox);
+    PdfEmailRBtn->setEnabled(s.pdfEmailEnabled);
+    PdfUpload2RBtn->setEnabled(s.pdfUploadEnabled);
+    PdfUplNachricht2RBtn->setEnabled(s.pdfUploadWithMessageEnabled);
+    SetChecked(CBoxOlDirect, s.outlookExchange);
+    SetChecked(CBoxOutlookAuto, s.automaticOutlookExport);
+    SetIndex(AutoOutlookComBox, s.outlookExportIntervalItem);
 
-    MaNameSText->setText(s.MaNameSText);
-    ViewMaNameSText->setText(s.ViewMaNameSText);
-    SetIndex(WarnzeitCBox, s.WarnzeitCBox);
-    for (int i = 0; i < 20; ++i) SetChecked(AlarmCBox[i], s.ReminderTypeFlags.mid(i, 1) == QLatin1String("1"));
-    SetIndex(TeSoundCBox, s.TeSoundCBox);
+    MaNameSText->setText(s.workstationEmployee);
+    ViewMaNameSText->setText(s.workstationEmployeeName);
+    SetIndex(WarnzeitCBox, s.reminderLeadTimeItem);
+    for (int i = 0; i < 20; ++i)
+        SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
+    SetIndex(TeSoundCBox, s.reminderSoundItem);
     // Their windows are not part of the program yet.
     for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
 
@@ -692,7 +703,7 @@ void TSteuerForm::PruefenBtnClick(int page) {
 void TSteuerForm::MaWahlBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    const QString previous = Steuer().MaNameSText;
+    const QString previous = WorkstationSettingsState().workstationEmployee;
     MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
     WorkstationEmployeeChosen(previous);
@@ -700,9 +711,9 @@ void TSteuerForm::MaWahlBtnClick() {
 }
 
 void TSteuerForm::FarbeWTrennSTextClick() {
-    QColorDialog dialog(ToQColor(Steuer().FarbeWTrennColour), this);
+    QColorDialog dialog(ToQColor(WorkstationSettingsState().weekSeparatorColour), this);
     if (ShowModal(dialog) != QDialog::Accepted) return;
-    Steuer().FarbeWTrennColour = FromQColor(dialog.selectedColor());
+    WorkstationSettingsState().weekSeparatorColour = FromQColor(dialog.selectedColor());
     SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
 }
 

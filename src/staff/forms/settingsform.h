@@ -20,7 +20,7 @@ class QTreeWidget;
 
 // "  Programm - Einstellungen": four pages of this workstation's choices and
 // two system pages whose buttons the administrator unlocks. The controls show
-// Steuer() and SystemPages(); every change goes there at once, and closing the
+// WorkstationSettingsState() and SystemPages(); every change goes there at once, and closing the
 // window writes the workstation's values.
 class TSteuerForm : public QDialog {
     Q_OBJECT
@@ -135,8 +135,8 @@ private:
     QWidget* BuildLocalPage4();
     QWidget* BuildSystemPage(int page);
     void ConnectControls();
-    // The boxes that only mirror a field of Steuer(), with their fields.
-    QList<std::pair<QCheckBox*, bool SteuerState::*>> PlainFlags() const;
+    // The boxes that only mirror a field of WorkstationSettingsState(), with their fields.
+    QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> PlainFlags() const;
     void InstallOpeners();
 
     // The controls from the state.
