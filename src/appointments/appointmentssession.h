@@ -3,7 +3,9 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
+#include "appointments/daydialogactions.h"
 #include "appointments/daystore.h"
+#include "appointments/eventlog.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/hints.h"
 #include "appointments/timerangepicker.h"
@@ -18,6 +20,8 @@ struct AppointmentsSession {
     ErwBesState extendedDescriptions;
     LaTeChgState hints;
     AuswZeitState timeRangePicker;
+    DayDialogActionState dayDialogActions;
+    OperatingSystemState operatingSystem;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

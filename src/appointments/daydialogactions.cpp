@@ -10,10 +10,10 @@
 #include "core/messages.h"
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
+#include "appointments/appointmentssession.h"
 
 DayDialogActionState& DayDialogActions() {
-    static DayDialogActionState state;
-    return state;
+    return ActiveAppointmentsSession().dayDialogActions;
 }
 
 namespace {

@@ -17,10 +17,10 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
+#include "appointments/appointmentssession.h"
 
 OperatingSystemState& OperatingSystem() {
-    static OperatingSystemState state;
-    return state;
+    return ActiveAppointmentsSession().operatingSystem;
 }
 
 namespace {

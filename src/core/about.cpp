@@ -2,10 +2,10 @@
 
 #include "core/mainlayout.h"
 #include "platform/version.h"
+#include "core/coresession.h"
 
 AboutState& AboutInfo() {
-    static AboutState state;
-    return state;
+    return ActiveCoreSession().about;
 }
 
 void ReadFileVersion() {

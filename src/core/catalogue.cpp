@@ -104,8 +104,7 @@ void RebuildYearNames() {
 }
 
 DataFolderPaths& DataFolder() {
-    static DataFolderPaths paths;
-    return paths;
+    return ActiveCoreSession().dataFolder;
 }
 
 void BuildCatalogue() {

@@ -14,10 +14,10 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "core/foldersettings.h"
+#include "core/coresession.h"
 
 ChangeFileState& ChangeFiles() {
-    static ChangeFileState state;
-    return state;
+    return ActiveCoreSession().changeFiles;
 }
 
 void ResetChangeFileState() {

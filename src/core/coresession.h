@@ -1,12 +1,21 @@
 #pragma once
 
+#include "core/about.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/changehistory.h"
+#include "core/datafolderchoice.h"
 #include "core/extrafreedays.h"
+#include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/schoolholidays.h"
+#include "core/systemsettings.h"
 #include "core/targethours.h"
+#include "core/viewdate.h"
 #include "core/workstationstate.h"
 
 // The state core keeps for one open data folder. A Session (session/session.h)
@@ -26,6 +35,17 @@ struct CoreSession {
     ZFeiertageState extraFreeDays;
     GelTerminState changeHistory;
     ZeitSollState targetHours;
+    ViewState view;
+    WindowLayoutState windowLayout;
+    DataFolderPaths dataFolder;
+    CipherSettings cipher;
+    FileStoreState fileStore;
+    ChangeFileState changeFiles;
+    SystemSettingsState systemSettings;
+    PublicHolidayState publicHolidays;
+    DataFolderDialogState dataFolderDialog;
+    AboutState about;
+    SchoolHolidayTestState lastSchoolHolidayTest;
 };
 
 // The part of type Part of the session activated last; every folder's part has

@@ -18,10 +18,10 @@
 #include "platform/registry.h"
 #include "platform/version.h"
 #include "core/workstationstate.h"
+#include "core/coresession.h"
 
 DataFolderDialogState& DataFolderDialog() {
-    static DataFolderDialogState state;
-    return state;
+    return ActiveCoreSession().dataFolderDialog;
 }
 
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "core/foldersettings.h"
+#include "core/coresession.h"
 
 FileStoreState& FileStore() {
-    static FileStoreState state;
-    return state;
+    return ActiveCoreSession().fileStore;
 }
 
 namespace {
@@ -279,8 +279,7 @@ QString DefaultCipherAlphabet() {
 }
 
 CipherSettings& Cipher() {
-    static CipherSettings settings;
-    return settings;
+    return ActiveCoreSession().cipher;
 }
 
 void ReadCipherSettings() {

@@ -10,10 +10,10 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
+#include "core/coresession.h"
 
 WindowLayoutState& WindowLayout() {
-    static WindowLayoutState state;
-    return state;
+    return ActiveCoreSession().windowLayout;
 }
 
 namespace {

@@ -11,10 +11,10 @@
 #include "core/foldersettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 PublicHolidayState& PublicHolidays() {
-    static PublicHolidayState state;
-    return state;
+    return ActiveCoreSession().publicHolidays;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ QString PeriodText(const QString& from, const QString& to) {
 }  // namespace
 
 SchoolHolidayTestState& LastSchoolHolidayTest() {
-    static SchoolHolidayTestState state;
-    return state;
+    return ActiveCoreSession().lastSchoolHolidayTest;
 }
 
 int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) {

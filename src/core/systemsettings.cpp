@@ -9,10 +9,10 @@
 #include "core/eventlogswitches.h"
 #include "core/workstationstate.h"
 #include "core/foldersettings.h"
+#include "core/coresession.h"
 
 SystemSettingsState& SystemSettings() {
-    static SystemSettingsState state;
-    return state;
+    return ActiveCoreSession().systemSettings;
 }
 
 namespace {

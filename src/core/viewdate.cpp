@@ -1,6 +1,6 @@
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 ViewState& View() {
-    static ViewState state;
-    return state;
+    return ActiveCoreSession().view;
 }

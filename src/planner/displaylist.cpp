@@ -1,8 +1,8 @@
 #include "planner/displaylist.h"
+#include "planner/plannersession.h"
 
 DisplayListState& DisplayList() {
-    static DisplayListState state;
-    return state;
+    return ActivePlannerSession().displayList;
 }
 
 StringList& UeKooREdit() {

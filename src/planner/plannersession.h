@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/displaylist.h"
 #include "planner/hover.h"
 #include "planner/maintimer.h"
 #include "planner/navigation.h"
@@ -15,6 +16,7 @@ struct PlannerSession {
     TickerState ticker;
     MonPlusState neighbourMonths;
     TimerState reminders;
+    DisplayListState displayList;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "recurring/recurringeditorrows.h"
+#include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 
 // The recurring folder's state for one open data folder, a member of Session.
 struct RecurringSession {
     WdhTerminState store;
     WdhTerminEditorState editorRows;
+    RecurringSlotState loadedSlots;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -2,10 +2,10 @@
 
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
+#include "recurring/recurringsession.h"
 
 RecurringSlotState& LoadedRecurringSlots() {
-    static RecurringSlotState state;
-    return state;
+    return ActiveRecurringSession().loadedSlots;
 }
 
 namespace {

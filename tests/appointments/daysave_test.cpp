@@ -462,7 +462,10 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
+    // The other workstation has the same folder open and shows the same month.
     Session other;
+    other.dataFolder = DataFolder();
+    other.view = View();
     auto useOther = [&] {
         ActivateSession(other);
         BuildCatalogue();
