@@ -20,10 +20,6 @@ ChangeFileState& ChangeFiles() {
     return ActiveCoreSession().changeFiles;
 }
 
-void ResetChangeFileState() {
-    ChangeFiles() = ChangeFileState{};
-}
-
 namespace {
 
 constexpr int kLastNumber = 9999;

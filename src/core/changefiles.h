@@ -27,9 +27,6 @@ struct ChangeFileState {
 };
 ChangeFileState& ChangeFiles();
 
-// Back to the state of a freshly started program (used by tests).
-void ResetChangeFileState();
-
 // ---- Running number ----------------------------------------------------------
 // Raises ChangeFiles().sequence to the leading number of the first line of
 // dxnum.vld when that is larger, then advances it (1 after 9999). The counter

@@ -191,7 +191,3 @@ bool CancelDataFolderDialog() {
     RequestProgramEnd();
     return true;
 }
-
-void ResetDataFolderDialogState() {
-    DataFolderDialog() = DataFolderDialogState{};
-}

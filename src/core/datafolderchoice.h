@@ -37,5 +37,3 @@ int TakeDataFolder(const QString& typedPath);
 // "&Abbrechen": true when no folder is open, so the program ends (the main
 // window is parked first, so it paints nothing more).
 bool CancelDataFolderDialog();
-
-void ResetDataFolderDialogState();

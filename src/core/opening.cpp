@@ -215,5 +215,5 @@ void ResetOpeningState() {
     ResetZeitSollState();
     ResetSystemSettingsState();
     ResetWorkstationState();
-    ResetDataFolderDialogState();
+    DataFolderDialog() = DataFolderDialogState{};
 }

@@ -46,7 +46,6 @@ class AppointmentStore : public VelorinTest {
         BuildCatalogue();
         ResetTermNeuState();
         ResetTermProtoState();
-        ResetChangeFileState();
         Poll().monthFileSeenTime.clear();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");

@@ -26,7 +26,6 @@ class PollTest : public VelorinTest {
         BuildCatalogue();
         Poll() = PollState{};
         PollOwners() = PollHooks{};
-        ResetChangeFileState();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");
     }

@@ -270,7 +270,6 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
 // The "before" lines of a kind-6 file are the employee's lines of the shared
 // file as it is now, whatever this workstation merged over it meanwhile.
 TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
-    ResetChangeFileState();
     FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));

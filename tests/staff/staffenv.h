@@ -21,7 +21,6 @@ protected:
         VelorinTest::SetUp();
         BuildCatalogue();
         ResetPollState();
-        ResetChangeFileState();
     }
     // The lines of a data file as the program reads them.
     QStringList Lines(const QString& name) {
