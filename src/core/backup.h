@@ -12,10 +12,4 @@ struct BackupState {
     QString Label22;             // the computer that makes the backups
 };
 
-inline BackupState& Backup() {
-    static BackupState state;
-    return state;
-}
-inline void ResetBackupState() {
-    Backup() = BackupState{};
-}
+BackupState& Backup();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/about.h"
+#include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changehistory.h"
 #include "core/datafolderchoice.h"
+#include "core/eventlogswitches.h"
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -46,6 +48,8 @@ struct CoreSession {
     DataFolderDialogState dataFolderDialog;
     AboutState about;
     SchoolHolidayTestState lastSchoolHolidayTest;
+    BackupState backup;
+    TermProtoState eventLogSwitches;
 };
 
 // The part of type Part of the session activated last; every folder's part has

@@ -6,10 +6,4 @@ struct TermProtoState {
     bool CBoxVersControl = true;  // "Versionskontrolle aktivieren"
 };
 
-inline TermProtoState& TermProto() {
-    static TermProtoState state;
-    return state;
-}
-inline void ResetTermProtoState() {
-    TermProto() = TermProtoState{};
-}
+TermProtoState& TermProto();

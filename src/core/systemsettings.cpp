@@ -15,6 +15,14 @@ SystemSettingsState& SystemSettings() {
     return ActiveCoreSession().systemSettings;
 }
 
+BackupState& Backup() {
+    return ActiveCoreSession().backup;
+}
+
+TermProtoState& TermProto() {
+    return ActiveCoreSession().eventLogSwitches;
+}
+
 namespace {
 
 // A value of fixed width; a longer one is cut to it.
@@ -166,10 +174,10 @@ void InstallResetWebSettings(std::function<void()> reset) {
 
 void ResetSystemSettingsState() {
     SystemSettings() = SystemSettingsState{};
-    ResetBackupState();
+    Backup() = BackupState{};
     Run(Applied().ResetMail);
     Run(Applied().ResetPdfUpload);
-    ResetTermProtoState();
+    TermProto() = TermProtoState{};
     Run(Applied().ResetContactCaptions);
     Run(Applied().ResetWeb);
 }

@@ -45,7 +45,6 @@ class AppointmentStore : public VelorinTest {
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue();
         ResetTermNeuState();
-        ResetTermProtoState();
         Poll().monthFileSeenTime.clear();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");

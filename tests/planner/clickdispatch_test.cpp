@@ -84,7 +84,6 @@ class ClickDispatch : public PlannerTest {
         ClickWindows() = ClickWindowHooks{};
         InstallContactCardShower(nullptr);
         InstallNoticeHandler(nullptr);
-        ResetTermProtoState();
         ResetClipboardState();
         FolderSettingsState().cloudMode = false;
         WindowLayout().tickerHeight = 0;
