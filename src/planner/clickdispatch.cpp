@@ -34,6 +34,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "vacation/vacationaccounts.h"
+#include "planner/plannersession.h"
 
 ClickWindowHooks& ClickWindows() {
     static ClickWindowHooks h;
@@ -56,8 +57,7 @@ void ResetClickActions() {
 }
 
 WeekOverviewRequest& WeekOverview() {
-    static WeekOverviewRequest request;
-    return request;
+    return ActivePlannerSession().weekOverview;
 }
 
 namespace {

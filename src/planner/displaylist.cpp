@@ -6,8 +6,7 @@ DisplayListState& DisplayList() {
 }
 
 StringList& UeKooREdit() {
-    static StringList lines;
-    return lines;
+    return ActivePlannerSession().displayListLines;
 }
 
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,

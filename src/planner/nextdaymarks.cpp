@@ -14,10 +14,10 @@
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "core/foldersettings.h"
+#include "planner/plannersession.h"
 
 NextMonthReload& NextMonthReloadMemory() {
-    static NextMonthReload memory;
-    return memory;
+    return ActivePlannerSession().nextMonthReload;
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "planner/clickdispatch.h"
 #include "planner/displaylist.h"
 #include "planner/hover.h"
 #include "planner/maintimer.h"
 #include "planner/navigation.h"
 #include "planner/neighbourmonths.h"
+#include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
 #include "planner/timer.h"
 
@@ -17,6 +19,9 @@ struct PlannerSession {
     MonPlusState neighbourMonths;
     TimerState reminders;
     DisplayListState displayList;
+    StringList displayListLines;
+    WeekOverviewRequest weekOverview;
+    NextMonthReload nextMonthReload;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).
