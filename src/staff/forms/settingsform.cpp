@@ -1,6 +1,7 @@
 #include "staff/forms/settingsform.h"
 
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -72,7 +73,7 @@ QGroupBox* Group(const QString& caption, const QList<QWidget*>& widgets, QWidget
     return box;
 }
 
-void SetChecked(QCheckBox* box, bool on) {
+void SetChecked(QAbstractButton* box, bool on) {
     const QSignalBlocker block(box);
     box->setChecked(on);
 }
@@ -645,20 +646,16 @@ void TSteuerForm::ShowState() {
     SetIndex(AutoAktuCBox, s.refreshIntervalItem);
     for (auto [button, on] : {std::pair{RBtnTag, s.startWithDayView},
                               {RBtnWoc, s.startWithWeekView},
-                              {RBtnMon, s.startWithMonthView}}) {
-        const QSignalBlocker block(button);
-        button->setChecked(on);
-    }
+                              {RBtnMon, s.startWithMonthView}})
+        SetChecked(button, on);
 
     SetChecked(AutostartInRegCBox, s.startWithSystem);
     const std::pair<QRadioButton*, PdfAction> pdf[] = {{PdfEmailRBtn, PdfAction::Email},
                                                         {PdfUpload2RBtn, PdfAction::Upload2},
                                                         {PdfUplNachricht2RBtn, PdfAction::UplNachricht2},
                                                         {PdfNoAction2RBtn, PdfAction::NoAction2}};
-    for (const auto& [button, action] : pdf) {
-        const QSignalBlocker block(button);
-        if (s.pdfAction == action) button->setChecked(true);
-    }
+    for (const auto& [button, action] : pdf)
+        if (s.pdfAction == action) SetChecked(button, true);
     PdfEmailRBtn->setEnabled(s.pdfEmailEnabled);
     PdfUpload2RBtn->setEnabled(s.pdfUploadEnabled);
     PdfUplNachricht2RBtn->setEnabled(s.pdfUploadWithMessageEnabled);
