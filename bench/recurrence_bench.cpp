@@ -99,10 +99,10 @@ BENCHMARK(BM_CompareDatesOnly);
 // then every day builds its items.
 void BM_MatchYearThroughSlots(benchmark::State& state) {
     const Fixture& f = Data();
-    WdhTermin() = WdhTerminState{};
+    RecurringAppointments() = RecurringAppointmentsState{};
     for (int e = 0; e < f.entryLines.size(); ++e) {
-        WdhTermin().RecurringList.Add(f.entryLines[e]);
-        WdhTermin().RecurringList.Add(f.exceptionLines[e]);
+        RecurringAppointments().RecurringList.Add(f.entryLines[e]);
+        RecurringAppointments().RecurringList.Add(f.exceptionLines[e]);
     }
     QStringList items;
     for (auto _ : state) {

@@ -51,7 +51,7 @@ int KindColourOfPosition(int position, TColor none) {
 }
 
 // The working day as the editor's time fields show it after a kind change.
-void FillWorkingDayTwoDigits(SchnellState& s) {
+void FillWorkingDayTwoDigits(ClipboardEntryState& s) {
     s.UzvEdit1 = TwoDigits(SystemSettings().workHoursFrom / 100);
     s.UzbEdit1 = TwoDigits(SystemSettings().workHoursTo / 100);
     s.UmvEdit1 = TwoDigits(SystemSettings().workHoursFrom % 100);
@@ -59,7 +59,7 @@ void FillWorkingDayTwoDigits(SchnellState& s) {
 }
 
 // Place and detail of a stored extended description, the detail's line breaks as "\n".
-void SplitIntoFields(const QString& text, SchnellState& s) {
+void SplitIntoFields(const QString& text, ClipboardEntryState& s) {
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'$' && !(end + 1 < text.size() && text[end + 1] == u'§')) ++end;
     s.SchnellErwBesOrtEdit = text.left(std::min<qsizetype>(end, MaxPlaceLength));
@@ -72,26 +72,26 @@ void SplitIntoFields(const QString& text, SchnellState& s) {
 
 // One time field judged as the save check does; empty when it passes.
 struct TimeRule {
-    QString SchnellState::*field;
+    QString ClipboardEntryState::*field;
     bool minute;
     int highest;
-    SchnellField focus;
+    ClipboardEntryField focus;
     TimeFieldWords words;
 };
 
 const TimeRule kTimeRules[] = {
-    {&SchnellState::UzvEdit1, false, 23, SchnellField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
+    {&ClipboardEntryState::UzvEdit1, false, 23, ClipboardEntryField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
      u"Uhrzeit von : Stunde ist kein Ganzzahlwert", u"Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr,
      nullptr},
-    {&SchnellState::UzbEdit1, false, 24, SchnellField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
+    {&ClipboardEntryState::UzbEdit1, false, 24, ClipboardEntryField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
      u"Uhrzeit bis : Stunde ist kein Ganzzahlwert", u"Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr,
      nullptr},
-    {&SchnellState::UmvEdit1, true, 55, SchnellField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
+    {&ClipboardEntryState::UmvEdit1, true, 55, ClipboardEntryField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
      u"Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
      u"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"},
-    {&SchnellState::UmbEdit1, true, 55, SchnellField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+    {&ClipboardEntryState::UmbEdit1, true, 55, ClipboardEntryField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
      u"Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich",
@@ -99,7 +99,7 @@ const TimeRule kTimeRules[] = {
 };
 
 // Hours are read whole, minutes by their first two characters.
-QString FieldText(const SchnellState& s, const TimeRule& rule) {
+QString FieldText(const ClipboardEntryState& s, const TimeRule& rule) {
     const QString& text = s.*rule.field;
     return rule.minute ? text.left(2) : text;
 }
@@ -112,7 +112,7 @@ QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGr
 
 // The extended description of the fields: place, "$§", detail with CR LF; empty
 // (after the message) when it holds a character the stored form cannot.
-bool BuildExtendedDescription(const SchnellState& s, QString& out) {
+bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
     QString place = s.SchnellErwBesOrtEdit.left(MaxPlaceLength);
     // The place is one line.
     place.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -168,7 +168,7 @@ void EmptyClipboard() {
 void ResetClipboardState() {
     ClearClipboardStrings();
     ClipboardCaption() = EmptyCaption();
-    Schnell() = SchnellState{};
+    ClipboardEntry() = ClipboardEntryState{};
     ClipboardDialogs() = {};
 }
 
@@ -209,7 +209,7 @@ void SetClipboardTimesToWorkingDay() {
 }
 
 int CutSelectedAppointment() {
-    const StringList& handed = MaTermin().DayDescriptionKeys;
+    const StringList& handed = DayEditGates().DayDescriptionKeys;
     if (handed.IsEmpty()) return 1;
     const QString item = handed[0];
     if (item.mid(8, 1) == QLatin1String("W")) {
@@ -226,7 +226,7 @@ int CutSelectedAppointment() {
         c = before;
         return 0;
     }
-    const QString key = TermNeu().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
+    const QString key = DayStore().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
                         c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
                         c.AppointmentClipboardType;
     const StringList& descriptions = Main().MonthDescriptions;
@@ -237,8 +237,8 @@ int CutSelectedAppointment() {
     ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
     const QString origin = QStringLiteral(" von %1  %2.%3.%4")
-                               .arg(TermNeu().dayEntryKey.mid(8, 10), TermNeu().dayEntryKey.mid(6, 2),
-                                    TermNeu().dayEntryKey.mid(4, 2), TermNeu().dayEntryKey.left(4));
+                               .arg(DayStore().dayEntryKey.mid(8, 10), DayStore().dayEntryKey.mid(6, 2),
+                                    DayStore().dayEntryKey.mid(4, 2), DayStore().dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
         SetClipboardTimesToWorkingDay();
     ClipboardCaption().Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
@@ -254,19 +254,19 @@ void PickClipboardTime() {
     AppointmentClipboardState& c = AppointmentClipboard();
     // Nothing to re-time: an entry built from empty strings would be no appointment.
     if (c.AppointmentClipboardEntry.isEmpty()) return;
-    AuswZeit().target = 21;
-    AuswZeit().hourFrom = CAtoi(c.ClipboardHourFrom);
-    AuswZeit().minuteFrom = CAtoi(c.ClipboardMinuteFrom);
-    AuswZeit().hourTo = CAtoi(c.ClipboardHourTo);
-    AuswZeit().minuteTo = CAtoi(c.ClipboardMinuteTo);
+    TimeRangePicker().target = 21;
+    TimeRangePicker().hourFrom = CAtoi(c.ClipboardHourFrom);
+    TimeRangePicker().minuteFrom = CAtoi(c.ClipboardMinuteFrom);
+    TimeRangePicker().hourTo = CAtoi(c.ClipboardHourTo);
+    TimeRangePicker().minuteTo = CAtoi(c.ClipboardMinuteTo);
     const QString before = ClipboardTimesText();
     const auto& show = ClipboardDialogs().ShowCaptionTimePicker;
     // A cancelled pick changes nothing.
     if (!show || !show()) return;
-    c.ClipboardHourFrom = TwoDigits(AuswZeit().hourFrom);
-    c.ClipboardMinuteFrom = TwoDigits(AuswZeit().minuteFrom);
-    c.ClipboardHourTo = TwoDigits(AuswZeit().hourTo);
-    c.ClipboardMinuteTo = TwoDigits(AuswZeit().minuteTo);
+    c.ClipboardHourFrom = TwoDigits(TimeRangePicker().hourFrom);
+    c.ClipboardMinuteFrom = TwoDigits(TimeRangePicker().minuteFrom);
+    c.ClipboardHourTo = TwoDigits(TimeRangePicker().hourTo);
+    c.ClipboardMinuteTo = TwoDigits(TimeRangePicker().minuteTo);
     const QString after = ClipboardTimesText();
     if (after == before) return;
     c.AppointmentClipboardEntry = ClipboardEntryFromParts();
@@ -288,12 +288,12 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 
 // ---- The clipboard editor ---------------------------------------------------------
 
-SchnellState& Schnell() {
+ClipboardEntryState& ClipboardEntry() {
     return ActiveAppointmentsSession().quickEntries;
 }
 
 void SchnellFormShow() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     const AppointmentClipboardState& c = AppointmentClipboard();
     s.ArtCBox1 = KindPosition(c.AppointmentClipboardType);
     s.UzvEdit1 = c.ClipboardHourFrom;
@@ -307,7 +307,7 @@ void SchnellFormShow() {
     SchnellDetailChanged();
     s.FarbeShape1 = KindColourOfPosition(s.ArtCBox1, clSilver);
     s.ErrLabel.clear();
-    s.Focus = SchnellField::None;
+    s.Focus = ClipboardEntryField::None;
     s.SaveBtnEnabled = false;
     s.Label3 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                     : QStringLiteral("Termine 15min genau");
@@ -316,13 +316,13 @@ void SchnellFormShow() {
 }
 
 void SchnellFieldChanged() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.SaveBtnEnabled = s.ArtCBox1 >= 0 && !s.UzvEdit1.isEmpty() && !s.UmvEdit1.isEmpty() &&
                        !s.UzbEdit1.isEmpty() && !s.UmbEdit1.isEmpty() && !s.BesEdit1.isEmpty();
 }
 
 void SchnellArtCBox1Change(int index) {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.ArtCBox1 = index;
     if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
     s.FarbeShape1 = KindColourOfPosition(index, clLime);
@@ -330,7 +330,7 @@ void SchnellArtCBox1Change(int index) {
 }
 
 void SchnellDetailChanged() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     const int count = DetailCharacterCount(s.SchnellErwBesDetailREdit);
     s.Label7 = QString::number(count);
     s.Label7Warning = count > MaxDetailLength;
@@ -338,7 +338,7 @@ void SchnellDetailChanged() {
 }
 
 SchnellTimeClick SchnellUzvEdit1Click() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     if (s.ManEingabeCBox) return SchnellTimeClick::None;
     if (s.ZeitVorbelCBox && s.UzvEdit1.isEmpty()) {
         s.UzvEdit1 = QString::number(SystemSettings().workHoursFrom / 100);
@@ -348,17 +348,17 @@ SchnellTimeClick SchnellUzvEdit1Click() {
         SchnellFieldChanged();
         return SchnellTimeClick::Prefilled;
     }
-    AuswZeit().target = 21;
-    AuswZeit().hourFrom = CAtoi(s.UzvEdit1);
-    AuswZeit().minuteFrom = CAtoi(s.UmvEdit1);
-    AuswZeit().hourTo = CAtoi(s.UzbEdit1);
-    AuswZeit().minuteTo = CAtoi(s.UmbEdit1);
+    TimeRangePicker().target = 21;
+    TimeRangePicker().hourFrom = CAtoi(s.UzvEdit1);
+    TimeRangePicker().minuteFrom = CAtoi(s.UmvEdit1);
+    TimeRangePicker().hourTo = CAtoi(s.UzbEdit1);
+    TimeRangePicker().minuteTo = CAtoi(s.UmbEdit1);
     return SchnellTimeClick::OpenPicker;
 }
 
 void SchnellTimesPicked(const QStringList& texts) {
     if (texts.size() < 4) return;
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.UzvEdit1 = texts[0];
     s.UmvEdit1 = texts[1];
     s.UzbEdit1 = texts[2];
@@ -367,20 +367,20 @@ void SchnellTimesPicked(const QStringList& texts) {
 }
 
 void SchnellManEingabeCBoxClick(bool ticked) {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.ManEingabeCBox = ticked;
     if (ticked) s.ZeitVorbelCBox = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void SchnellZeitVorbelCBoxClick(bool ticked) {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.ZeitVorbelCBox = ticked;
     if (ticked && s.ManEingabeCBox) SchnellManEingabeCBoxClick(false);
 }
 
 void SchnellDelT1SBtnClick() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     s.ArtCBox1 = -1;
     s.UzvEdit1.clear();
     s.UmvEdit1.clear();
@@ -396,14 +396,14 @@ void SchnellDelT1SBtnClick() {
     s.SaveBtnEnabled = true;
 }
 
-SchnellCheckFailure CheckSchnellFields(const SchnellState& s, bool fiveMinuteGrid) {
+SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
     for (const TimeRule& rule : kTimeRules)
         if (QString text = TimeFailure(rule, FieldText(s, rule), fiveMinuteGrid); !text.isEmpty())
             return {text, rule.focus};
     const QString toMinute = s.UmbEdit1.left(2);
     // Hour 24 exists only as 24:00.
     if (!s.UzbEdit1.isEmpty() && CAtoi(s.UzbEdit1) == 24 && !toMinute.isEmpty() && CAtoi(toMinute) != 0)
-        return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"), SchnellField::ToMinute};
+        return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"), ClipboardEntryField::ToMinute};
     if (!s.UzvEdit1.isEmpty() && !s.UzbEdit1.isEmpty()) {
         const int fromHour = CAtoi(s.UzvEdit1), toHour = CAtoi(s.UzbEdit1);
         if (fromHour > toHour || (fromHour == toHour && CAtoi(s.UmvEdit1.left(2)) >= CAtoi(toMinute)))
@@ -414,14 +414,14 @@ SchnellCheckFailure CheckSchnellFields(const SchnellState& s, bool fiveMinuteGri
     // Descriptions reach the month files from here: the typed rules hold.
     if (HasControlCharacter(s.BesEdit1))
         return {QStringLiteral("   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !"),
-                SchnellField::Description};
+                ClipboardEntryField::Description};
     if (DetailCharacterCount(s.SchnellErwBesDetailREdit) > MaxDetailLength)
-        return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"), SchnellField::Detail};
+        return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"), ClipboardEntryField::Detail};
     return {};
 }
 
 bool SchnellSaveBtnClick() {
-    SchnellState& s = Schnell();
+    ClipboardEntryState& s = ClipboardEntry();
     if (s.emptiedByX) {
         s.emptiedByX = false;
         return true;
@@ -457,12 +457,12 @@ bool SchnellSaveBtnClick() {
 }
 
 void SchnellFormClose() {
-    Schnell().emptiedByX = false;
+    ClipboardEntry().emptiedByX = false;
 }
 
 void SchnellInhaltWdkZwAblageClick() {
-    SchnellState& s = Schnell();
-    const StringList& recurring = MaTermin().RecurringClipboard;
+    ClipboardEntryState& s = ClipboardEntry();
+    const StringList& recurring = DayEditGates().RecurringClipboard;
     s.ScratchList.Clear();
     if (recurring.Count() < 5) {
         s.ScratchList.Add(QString());

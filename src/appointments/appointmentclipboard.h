@@ -37,8 +37,8 @@ void EmptyClipboard();
 void ResetClipboardState();
 
 // The copy step of a cut on the planner: takes the first line of
-// MaTermin().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for TermNeu().dayEntryKey. 1 when copied or nothing to copy,
+// DayEditGates().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
+// letter + description) for DayStore().dayEntryKey. 1 when copied or nothing to copy,
 // 0 when refused (recurring, or a hidden private description).
 int CutSelectedAppointment();
 // Lets the user change the clipboard's times with the time-range picker.
@@ -66,9 +66,9 @@ void SetClipboardTimesToWorkingDay();
 void ShowClipboardCaption();
 
 // ---- The clipboard editor (TSchnellForm) without its window ------------------------
-enum class SchnellField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
+enum class ClipboardEntryField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
 
-struct SchnellState {
+struct ClipboardEntryState {
     int ArtCBox1 = -1;  // item index = kind number - 1; -1 none
     QString UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1;  // start hour, start minute, end hour, end minute
     QString BesEdit1;
@@ -82,11 +82,11 @@ struct SchnellState {
     bool ZeitVorbelCBox = false;
     bool SaveBtnEnabled = false;
     QString ErrLabel;
-    SchnellField Focus = SchnellField::None;  // where the last refused save put the focus
+    ClipboardEntryField Focus = ClipboardEntryField::None;  // where the last refused save put the focus
     bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
     StringList ScratchList;                   // the lines shown for the recurring clipboard
 };
-SchnellState& Schnell();
+ClipboardEntryState& ClipboardEntry();
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
@@ -109,9 +109,9 @@ void SchnellDelT1SBtnClick();
 // The first failing check of the fields, with its text and the field to focus.
 struct SchnellCheckFailure {
     QString text;  // empty: every check passed
-    SchnellField focus = SchnellField::None;
+    ClipboardEntryField focus = ClipboardEntryField::None;
 };
-SchnellCheckFailure CheckSchnellFields(const SchnellState& fields, bool fiveMinuteGrid);
+SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
 // false when a check refused (ErrLabel and Focus, or the message shown).
 bool SchnellSaveBtnClick();

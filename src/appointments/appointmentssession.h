@@ -13,13 +13,13 @@
 // The appointments folder's state for one open data folder, a member of Session.
 struct AppointmentsSession {
     AppointmentClipboardState clipboard;
-    SchnellState quickEntries;
-    MaTerminState dayEditGates;
-    TermNeuEditorState dayEditorRows;
-    TermNeuState dayStore;
-    ErwBesState extendedDescriptions;
-    LaTeChgState hints;
-    AuswZeitState timeRangePicker;
+    ClipboardEntryState quickEntries;
+    DayEditGatesState dayEditGates;
+    DayEditorState dayEditorRows;
+    DayStoreState dayStore;
+    ExtendedDescriptionsState extendedDescriptions;
+    HintsState hints;
+    TimeRangePickerState timeRangePicker;
     DayDialogActionState dayDialogActions;
     OperatingSystemState operatingSystem;
 };

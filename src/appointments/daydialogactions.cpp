@@ -24,7 +24,7 @@ constexpr int kDescriptionStart = 33;
 
 // The item of page row r, padded to its fixed positions.
 QString ItemOfRow(int row) {
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     const int index = d.DayListFirstIndex + row - 1;
     if (row < 1 || index < 0 || index >= d.MaTerminListBox.size()) return {};
     return d.MaTerminListBox[index].leftJustified(kDescriptionStart, u' ');
@@ -33,9 +33,9 @@ QString ItemOfRow(int row) {
 // The item's extended description as stored (at most 270); false when it has none.
 bool LookUpExtText(const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
-    const StringList& list = oneTime ? Main().MonthDescriptions : WdhTermin().RecurringList;
-    const QString key = oneTime ? TermNeu().dayEntryKey + item.left(12)
-                                : MaTermin().StaticText1 + QStringLiteral("_erw") + item.left(12);
+    const StringList& list = oneTime ? Main().MonthDescriptions : RecurringAppointments().RecurringList;
+    const QString key = oneTime ? DayStore().dayEntryKey + item.left(12)
+                                : DayEditGates().StaticText1 + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
     text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
@@ -87,7 +87,7 @@ QString CompleteClipboard(const QString& item) {
 // holds them, the entry's exception days, a display line and the rule in words.
 void FillRecurringClipboard(const QString& item) {
     const AppointmentClipboardState& c = AppointmentClipboard();
-    StringList& lines = MaTermin().RecurringClipboard;
+    StringList& lines = DayEditGates().RecurringClipboard;
     lines.Clear();
     QString firstDay = item.mid(13, 10), lastDay = item.mid(23, 10);
     firstDay.remove(u'.');
@@ -101,8 +101,8 @@ void FillRecurringClipboard(const QString& item) {
               c.AppointmentClipboardExtDescription);
     // Always an exception line, so that the display and rule lines keep their places.
     QString exceptions;
-    const StringList& recurring = WdhTermin().RecurringList;
-    if (const int i = recurring.IndexOfName(u'_' + MaTermin().StaticText1.left(10)); i >= 0) {
+    const StringList& recurring = RecurringAppointments().RecurringList;
+    if (const int i = recurring.IndexOfName(u'_' + DayEditGates().StaticText1.left(10)); i >= 0) {
         const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
         bool isNumber = false;
         const int position = item.mid(12, 1).toInt(&isNumber);
@@ -158,7 +158,7 @@ void ShowDayItemExtText(int row) {
     QString text;
     if (!LookUpExtText(ItemOfRow(row), text)) return;
     if (text.size() > 2 && text.startsWith(kSeparator)) text = text.mid(2);
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.ErwBesMemo = WithLineBreaks(text);
     d.DayListSelectedIndex = row;
     BuildDayAppointmentList();

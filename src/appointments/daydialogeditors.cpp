@@ -20,7 +20,7 @@ namespace {
 constexpr int kRecurringPasteLines = 3;
 
 void EmptyExtendedDescriptions() {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     e.RowExtDescriptions.fill(QString());
     e.RowExtDescriptionKeys.fill(QString());
 }
@@ -37,7 +37,7 @@ void CopyTimesAndDescription(To& to, const From& from) {
 
 // What the dialog compares with to tell a real change.
 void RememberLoadedDescriptions() {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     e.RowExtDescriptionsLoaded = e.RowExtDescriptions;
 }
 
@@ -51,25 +51,25 @@ void NeuTermBtnClick() {
     ClearEditorRows();
     EmptyExtendedDescriptions();
 
-    const MaTerminState& d = MaTermin();
-    ErwBesState& e = ErwBes();
+    const DayEditGatesState& d = DayEditGates();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     const StringList& descriptions = Main().MonthDescriptions;
     for (int row = 0; row < d.DayOneTimeCount; ++row) {
         const OneTimeRow& r = d.OneTimeRows[row];
         // Keyed by the stored times: an all-day absence by its marker times.
-        const QString key = DescriptionKey(TermNeu().dayEntryKey, items[row]);
+        const QString key = DescriptionKey(DayStore().dayEntryKey, items[row]);
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = descriptions.IndexOfName(key); i >= 0)
             e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
 
-        EditorRow& editor = TermNeuEditor().Rows[row];
+        EditorRow& editor = DayEditor().Rows[row];
         // A letter outside the twelve kinds shows no kind and a lime shape.
         editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < kKindsInUse ? r.kindIndex : -1;
         CopyTimesAndDescription(editor, r);
         editor.colour = KindRowColour(editor.kindIndex);
     }
     RememberLoadedDescriptions();
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     AcquireDayLock(DayWriter::Editor);
 }
 
@@ -79,13 +79,13 @@ void WdhTerminBtnClick() {
     if (RefusedWithoutSync()) return;
     ClearRecurringEditorRows();
     EmptyExtendedDescriptions();
-    WdhTerminEditorState& w = WdhTerminEditor();
+    RecurringEditorState& w = RecurringEditor();
     w.RecurringRowTypeLetters.fill(QString());
     w.RecurringEditorRules.fill(QString());
 
-    const MaTerminState& d = MaTermin();
-    ErwBesState& e = ErwBes();
-    const StringList& recurring = WdhTermin().RecurringList;
+    const DayEditGatesState& d = DayEditGates();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
+    const StringList& recurring = RecurringAppointments().RecurringList;
     for (int row = 0; row < d.RecurringRowCount && row < 10; ++row) {
         const RecurringRowText& r = d.RecurringRowTexts[row];
         const int item = d.RecurringTypeIndexes[row];
@@ -108,12 +108,12 @@ void WdhTerminBtnClick() {
     RememberLoadedDescriptions();
     w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     AcquireRecurringLock();
 }
 
 void MaTerminFormShow() {
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.DayListSelectedIndex = -1;
     d.ErwBesMemo.clear();
     d.DayListFirstIndex = 0;

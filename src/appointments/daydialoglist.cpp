@@ -52,8 +52,8 @@ void SetWorkingDay(OneTimeRow& row) {
 // Recurring entries of the employee, at most ten, into their rows; the items
 // of those that fall on the shown day go into the list and the spans.
 void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
-    MaTerminState& d = MaTermin();
-    const StringList& list = WdhTermin().RecurringList;
+    DayEditGatesState& d = DayEditGates();
+    const StringList& list = RecurringAppointments().RecurringList;
     const int line = list.IndexOfName(key);
     if (line < 0) return;
     QVector<RecurringSlot> entries = ParseRecurringEntries(list.ValueFromIndex(line));
@@ -94,8 +94,8 @@ QString ShownTime(const QString& hhmm) {
 // Key of the item's extended description and whether it is found.
 bool HasExtendedDescription(const QString& item) {
     if (IsOneTimeListItem(item))
-        return Main().MonthDescriptions.IndexOfName(TermNeu().dayEntryKey + item.left(12)) >= 0;
-    return WdhTermin().RecurringList.IndexOfName(MaTermin().StaticText1 + QStringLiteral("_erw") +
+        return Main().MonthDescriptions.IndexOfName(DayStore().dayEntryKey + item.left(12)) >= 0;
+    return RecurringAppointments().RecurringList.IndexOfName(DayEditGates().StaticText1 + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
 
@@ -164,10 +164,10 @@ QString DayListPageCaption(int n, int firstIndex) {
 }
 
 QVector<DayItem> ReadDayLineIntoRows() {
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
-    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(TermNeu().dayEntryKey));
+    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(DayStore().dayEntryKey));
     if (items.size() > kMaxEntries) items.resize(kMaxEntries);
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
@@ -191,14 +191,14 @@ void BuildDayList() {
     static bool building = false;
     if (building) return;
     building = true;
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.NeuTermBtnVisible = d.WdhTerminBtnVisible = true;
     d.DayOneTimeCount = 0;
     d.RecurringRowCount = 0;
     QVector<QPair<int, int>> spans;
 
     const QString key = View().currentEmployeeKey;
-    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
+    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(key);
 
@@ -246,7 +246,7 @@ void InstallDayDialogRepaint(std::function<void()> repaint) {
 }
 
 QVector<DayListRowView> DayListPageRows() {
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.MaTerminListBox.size(); ++k) {
@@ -279,7 +279,7 @@ QVector<DayListRowView> DayListPageRows() {
 }
 
 DayListHit DayListHitTest(int x, int y) {
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     const int n = int(d.MaTerminListBox.size());
     auto between = [](int v, int low, int high) { return low < v && v < high; };
     for (int r = 1; r <= kPageRows && d.DayListFirstIndex + r - 1 < n; ++r) {
@@ -297,7 +297,7 @@ DayListHit DayListHitTest(int x, int y) {
 }
 
 void SwitchDayListPage() {
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.ErwBesMemo.clear();
     d.DayListSelectedIndex = -1;

@@ -18,7 +18,7 @@
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
 
-MaTerminState& MaTermin() {
+DayEditGatesState& DayEditGates() {
     return ActiveAppointmentsSession().dayEditGates;
 }
 
@@ -35,7 +35,7 @@ QString EmployeeOfCode(int code) {
         case 0:
             return View().currentEmployeeKey;
         case 1:
-            return LaTeChg().LaMaNameSText;
+            return Hints().LaMaNameSText;
         default:
             return WorkstationSettingsState().workstationEmployee;
     }
@@ -59,14 +59,14 @@ bool ReadOnlyWorkstation() {
 
 // Which password allowed the change; a later rule overrides an earlier one.
 int PasswordKindOf(int mode) {
-    const QString& le = AktPass().enteredPassword;
+    const QString& le = PasswordPrompt().enteredPassword;
     if (mode == 1) return 2;
     if (mode == 2) return 3;
-    int kind = GelTermin().PasswordKindUsed;
-    if (mode == 0 && AktPass().appointmentAdminPassword == le) kind = 1;
-    if (mode == 3 && AktPass().vacationAdminPassword == le) kind = 3;
-    if (AktPass().employeePassword == le) kind = 0;
-    if (AktPass().employeePassword == kNoPasswordMarker) kind = 9;
+    int kind = ChangeHistory().PasswordKindUsed;
+    if (mode == 0 && PasswordPrompt().appointmentAdminPassword == le) kind = 1;
+    if (mode == 3 && PasswordPrompt().vacationAdminPassword == le) kind = 3;
+    if (PasswordPrompt().employeePassword == le) kind = 0;
+    if (PasswordPrompt().employeePassword == kNoPasswordMarker) kind = 9;
     return kind;
 }
 
@@ -78,10 +78,10 @@ const LockListTexts kDayLockTexts{
     QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
 
 void ShowOneTimeEditor() {
-    TermNeuState& t = TermNeu();
+    DayStoreState& t = DayStore();
     t.StaticText3 = View().currentEmployeeKey;
-    t.ZeigTag2SText = MaTermin().ZeigTag1SText;
-    TermNeuEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
+    t.ZeigTag2SText = DayEditGates().ZeigTag1SText;
+    DayEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
     if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
 }
 
@@ -89,29 +89,29 @@ void ShowOneTimeEditor() {
 
 int CheckAppointmentEditRight(int code) {
     const QString employee = EmployeeOfCode(code);
-    if (FolderSettingsState().employeeReadOnlyInForce && AktPass().purpose != PasswordPromptPurpose::Probe &&
+    if (FolderSettingsState().employeeReadOnlyInForce && PasswordPrompt().purpose != PasswordPromptPurpose::Probe &&
         code != 555 && ReadOnlyWorkstation())
         return 0;
-    const int mode = AktPass().promptMode;
+    const int mode = PasswordPrompt().promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
     if (AskForRolePassword(employee, kindName) != 1) return 0;
-    GelTermin().PasswordKindUsed = PasswordKindOf(mode);
+    ChangeHistory().PasswordKindUsed = PasswordKindOf(mode);
     return 1;
 }
 
 int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     if (!FolderSettingsState().cloudMode) {
-        const DataFolderCatalogue& cat = Cat();
-        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
+        const DataFolderCatalogue& cat = Catalogue();
+        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayStore().dayEntryKey,
                               QStringLiteral("xxx"), kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                MaTermin().StaticText2 = DisplayNameOf(View().currentEmployeeKey);
+                DayEditGates().StaticText2 = DisplayNameOf(View().currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                      .arg(MaTermin().StaticText2));
+                                      .arg(DayEditGates().StaticText2));
                 return 0;
             case LockListEntry::Failed:
                 return 0;
@@ -123,9 +123,9 @@ int AcquireDayLock(DayWriter writer) {
 
 int AcquireRecurringLock() {
     if (CheckAppointmentEditRight(0) != 1) return 0;
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
-    WdhTermin().WStaticText1 = d.StaticText1;
+    RecurringAppointments().WStaticText1 = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
     return 1;
 }

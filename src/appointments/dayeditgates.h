@@ -3,7 +3,7 @@
 // right (passwords, read-only employees) and the day and recurring locks
 // that keep two workstations off the same employee-day or recurring list.
 //
-// Order for every change: set AktPass().promptMode, AcquireDayLock (it checks
+// Order for every change: set PasswordPrompt().promptMode, AcquireDayLock (it checks
 // the right), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
 // opens the one-time editor, whose closing releases it.
 #include <QChar>
@@ -34,7 +34,7 @@ struct RecurringRowText {
     QString description;
 };
 
-struct MaTerminState {
+struct DayEditGatesState {
     QString StaticText1;    // key of the employee the day dialog shows
     QString StaticText2;    // that employee's name as the dialog shows it
     QString ZeigTag1SText;  // the dialog's date caption
@@ -68,10 +68,10 @@ struct MaTerminState {
     StringList DayDescriptionKeys;  // the planner's cut hands its item over here
     StringList RecurringClipboard;  // the last recurring appointment copied
 
-    MaTerminState() { RecurringTypeIndexes.fill(-1); }
+    DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
 
-MaTerminState& MaTermin();
+DayEditGatesState& DayEditGates();
 
 // The editors the locks open modally; their windows install them.
 struct MaTerminWindows {
@@ -83,11 +83,11 @@ MaTerminWindows& MaTerminEditors();
 // Whether this workstation may change the appointments of the employee named
 // by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee
 // at this PC, 555 the same without the read-only test. Asks for a password
-// by AktPass().promptMode when the one entered last does not fit; on 1 records
-// which password allowed it (GelTermin().PasswordKindUsed).
+// by PasswordPrompt().promptMode when the one entered last does not fit; on 1 records
+// which password allowed it (ChangeHistory().PasswordKindUsed).
 int CheckAppointmentEditRight(int code);
 
-// Checks the right, then enters TermNeu().dayEntryKey into lockterm.vld (none in cloud
+// Checks the right, then enters DayStore().dayEntryKey into lockterm.vld (none in cloud
 // mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
 // be changed, 0 when not (the user was told).
 int AcquireDayLock(DayWriter writer);

@@ -33,9 +33,9 @@ EditorRow EmptyRow() {
 
 // The administrator check of a vacation or sickness row: true when it may go on.
 bool AdministratorAllows(int mode) {
-    AktPass().promptMode = mode;
+    PasswordPrompt().promptMode = mode;
     const bool granted = CheckAppointmentEditRight(0) == 1;
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     return granted;
 }
 
@@ -56,12 +56,12 @@ void FillWorkingDay(EditorRow& r) {
 
 }  // namespace
 
-TermNeuEditorState::TermNeuEditorState() {
+DayEditorState::DayEditorState() {
     Rows.fill(EmptyRow());
     RowLastKindIndex.fill(-1);
 }
 
-TermNeuEditorState& TermNeuEditor() {
+DayEditorState& DayEditor() {
     return ActiveAppointmentsSession().dayEditorRows;
 }
 
@@ -87,33 +87,33 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
 }
 
 QString TextBtnCaption(int row) {
-    return ErwBes().RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
+    return ExtendedDescriptions().RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
 }
 
 void ClearEditorRows() {
-    TermNeuEditor().Rows.fill(EmptyRow());
+    DayEditor().Rows.fill(EmptyRow());
 }
 
 int TermNeuFormShow() {
-    TermNeuEditorState& s = TermNeuEditor();
+    DayEditorState& s = DayEditor();
     s.ErrLabel.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
-    s.StaticText6 = DisplayNameOf(TermNeu().StaticText3);
+    s.StaticText6 = DisplayNameOf(DayStore().StaticText3);
     s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
-    if (!EnsureFileExists(Cat().HintFilePath,
+    if (!EnsureFileExists(Catalogue().HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
         return 0;
-    ErwBes().RowExtDescriptionChanged.fill(0);
-    GelTermin().RowDeletedFlags.fill(0);
+    ExtendedDescriptions().RowExtDescriptionChanged.fill(0);
+    ChangeHistory().RowDeletedFlags.fill(0);
     return 1;
 }
 
 void ArtCBoxChange(int row, int kindIndex) {
-    TermNeuEditorState& s = TermNeuEditor();
+    DayEditorState& s = DayEditor();
     EditorRow& r = s.Rows[row];
     int& last = s.RowLastKindIndex[row];
     if (!KindChangeAllowed(kindIndex == kVacationItem || last == kVacationItem,
@@ -128,33 +128,33 @@ void ArtCBoxChange(int row, int kindIndex) {
 }
 
 void DelTSBtnClick(int row) {
-    EditorRow& r = TermNeuEditor().Rows[row];
+    EditorRow& r = DayEditor().Rows[row];
     if (!KindChangeAllowed(r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
-    GelTermin().RowDeletedFlags[row] = 1;
+    ChangeHistory().RowDeletedFlags[row] = 1;
     r = EmptyRow();
-    ErwBes().RowExtDescriptions[row].clear();
+    ExtendedDescriptions().RowExtDescriptions[row].clear();
 }
 
 TimeClick UzvEditClick(int row) {
-    TermNeuEditorState& s = TermNeuEditor();
+    DayEditorState& s = DayEditor();
     EditorRow& r = s.Rows[row];
     if (s.ManEingabeCBox) return TimeClick::None;
     if (WorkstationSettingsState().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
-    AuswZeit().target = RowPickerTarget(row);
-    AuswZeit().hourFrom = CAtoi(r.fromHour);
-    AuswZeit().minuteFrom = CAtoi(r.fromMinute);
-    AuswZeit().hourTo = CAtoi(r.toHour);
-    AuswZeit().minuteTo = CAtoi(r.toMinute);
+    TimeRangePicker().target = RowPickerTarget(row);
+    TimeRangePicker().hourFrom = CAtoi(r.fromHour);
+    TimeRangePicker().minuteFrom = CAtoi(r.fromMinute);
+    TimeRangePicker().hourTo = CAtoi(r.toHour);
+    TimeRangePicker().minuteTo = CAtoi(r.toMinute);
     return TimeClick::OpenPicker;
 }
 
 void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute) {
     if (row < 0 || row >= kEditorRowCount) return;
-    EditorRow& r = TermNeuEditor().Rows[row];
+    EditorRow& r = DayEditor().Rows[row];
     r.fromHour = fromHour;
     r.fromMinute = fromMinute;
     r.toHour = toHour;
@@ -162,23 +162,23 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 }
 
 void ManEingabeCBoxClick(bool ticked) {
-    TermNeuEditor().ManEingabeCBox = ticked;
+    DayEditor().ManEingabeCBox = ticked;
     if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {
     WorkstationSettingsState().presetTimeFromWorkingHours = ticked;
-    if (ticked && TermNeuEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
+    if (ticked && DayEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
 }
 
 bool TextBtnClick(int row) {
-    if (TermNeuEditor().Rows[row].description.isEmpty()) {
+    if (DayEditor().Rows[row].description.isEmpty()) {
         ShowMessageDialog(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
-    ErwBes().openRow = row;
+    ExtendedDescriptions().openRow = row;
     return true;
 }
 
@@ -191,7 +191,7 @@ int TermEinfgBtnClick() {
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
         !AdministratorAllows(1))
         return -1;
-    TermNeuEditorState& s = TermNeuEditor();
+    DayEditorState& s = DayEditor();
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
     if (row == kEditorRowCount) {
@@ -211,14 +211,14 @@ int TermEinfgBtnClick() {
     r.colour = KindRowColour(r.kindIndex);
     // Place and detail both empty ("$§" alone) are no extended description.
     const QString& text = c.AppointmentClipboardExtDescription;
-    ErwBes().RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
+    ExtendedDescriptions().RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
     return row;
 }
 
 void TermNeuFormClose() {
     ReleaseDayLock();
     ClearEditorRows();
-    MaTerminState& d = MaTermin();
+    DayEditGatesState& d = DayEditGates();
     d.ErwBesMemo.clear();
     d.DayListSelectedIndex = -1;
     BuildDayAppointmentList();

@@ -38,7 +38,7 @@ struct EditorRow {
 
 enum class EditorField { None, Kind, FromHour, FromMinute, ToHour, ToMinute, Description };
 
-struct TermNeuEditorState {
+struct DayEditorState {
     std::array<EditorRow, kEditorRowCount> Rows;
     // The kind each row had at the showing or after its last accepted change.
     std::array<int, kEditorRowCount> RowLastKindIndex;
@@ -51,10 +51,10 @@ struct TermNeuEditorState {
     QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
     bool TermEinfgBtnEnabled = false;
 
-    TermNeuEditorState();
+    DayEditorState();
 };
 
-TermNeuEditorState& TermNeuEditor();
+DayEditorState& DayEditor();
 
 // The digit on screen of a row index: '1'..'9', then '0'.
 QChar RowDigit(int row);

@@ -140,17 +140,17 @@ SavedRow SavedRowOf(const EditorRow& r) {
 
 // The person who enters the appointments, for the hint lines; false after the message.
 bool NameEnteringPerson() {
-    TermNeuState& t = TermNeu();
+    DayStoreState& t = DayStore();
     const WorkstationSettings& st = WorkstationSettingsState();
     if (!st.workstationEmployee.isEmpty()) {
         t.StaticText2 = st.workstationEmployeeName;
     } else if (TermNeuDialogs().ShowEmployeeChooser) {
-        MaWahlState& w = MaWahl();
+        EmployeeChoiceState& w = EmployeeChoice();
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
         SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson,
-                                  [](const QString&, const QString& name) { TermNeu().StaticText2 = name; });
+                                  [](const QString&, const QString& name) { DayStore().StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
         SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
@@ -161,8 +161,8 @@ bool NameEnteringPerson() {
 }
 
 void ReadHintList() {
-    TermNeuState& t = TermNeu();
-    const QString& path = Cat().HintFilePath;
+    DayStoreState& t = DayStore();
+    const QString& path = Catalogue().HintFilePath;
     if (QFile::exists(path))
         LoadDataFile(path, t.AppointmentHints);
     else
@@ -229,8 +229,8 @@ TermNeuWindows& TermNeuDialogs() {
 }
 
 int TermNeuSaveBtnClick() {
-    TermNeuEditorState& s = TermNeuEditor();
-    TermNeuState& t = TermNeu();
+    DayEditorState& s = DayEditor();
+    DayStoreState& t = DayStore();
     s.ErrLabel.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
@@ -254,11 +254,11 @@ int TermNeuSaveBtnClick() {
     for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
 
     DayChange change;
-    change.key = TermNeu().dayEntryKey;
+    change.key = DayStore().dayEntryKey;
     change.writer = DayWriter::Editor;
 
     // The old keys go, the new ones come; the keys are kept only once the day is stored.
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     std::array<QString, kEditorRowCount> newKeys = e.RowExtDescriptionKeys;
     for (int row = 0; row < kEditorRowCount; ++row) {
         if (!e.RowExtDescriptionKeys[row].isEmpty()) change.removedDescriptionKeys << e.RowExtDescriptionKeys[row];
@@ -267,7 +267,7 @@ int TermNeuSaveBtnClick() {
         change.addedDescriptions << newKeys[row] + u'=' + e.RowExtDescriptions[row];
     }
 
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     for (int row = 0; row < kEditorRowCount; ++row) {
         const OneTimeRow& loaded = d.OneTimeRows[row];
         const EditorRow& r = rows[row];

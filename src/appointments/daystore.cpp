@@ -27,12 +27,12 @@
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
 
-TermNeuState& TermNeu() {
+DayStoreState& DayStore() {
     return ActiveAppointmentsSession().dayStore;
 }
 
-void ResetTermNeuState() {
-    TermNeu() = TermNeuState{};
+void ResetDayStoreState() {
+    DayStore() = DayStoreState{};
 }
 
 namespace {
@@ -64,7 +64,7 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     m.MonthDescriptions = descriptions;
     if (!changed) return 1;
     Poll().monthFileSeenTime = timeText;
-    TermNeu().monthReloadState = 2;
+    DayStore().monthReloadState = 2;
     LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
     return 1;
 }
@@ -207,14 +207,14 @@ int SaveAppointmentList(const QString& path, const StringList& lines) {
 // Re-read under the hint lock, so that hints others added meanwhile stay;
 // this save's lines are added to what the file holds now.
 void WriteHints(const QStringList& hintLines) {
-    const DataFolderCatalogue& cat = Cat();
+    const DataFolderCatalogue& cat = Catalogue();
     const LockFileGuard lock(cat.HintLockName);
     if (!lock.Held()) return;
     StringList current;
     if (!LoadDataFile(cat.HintFilePath, current)) return;
     current.Lines().append(hintLines);
     if (!SaveListToFile(cat.HintFilePath, current)) return;
-    TermNeu().AppointmentHints = current;
+    DayStore().AppointmentHints = current;
 }
 
 }  // namespace
@@ -354,13 +354,13 @@ int ReloadMonthFile(int waitForLock) {
 }
 
 void ReleaseDayLock() {
-    const DataFolderCatalogue& cat = Cat();
+    const DataFolderCatalogue& cat = Catalogue();
     bool mutexLeft = false;
-    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, TermNeu().dayEntryKey,
+    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayStore().dayEntryKey,
                        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);
-    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(TermNeu().dayEntryKey.left(16)));
+    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(DayStore().dayEntryKey.left(16)));
 }
 
 QString FormatHintLine(const QString& employeeKey, const QString& date, const QString& fromHour,

@@ -46,7 +46,7 @@ enum class DaySaveResult {
     WriteFailed,              // the month, description or change file was not written
 };
 
-struct TermNeuState {
+struct DayStoreState {
     StringList AppointmentHints;  // lines of dvthinw.vld
     StringList EventLogLines;     // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
@@ -60,8 +60,8 @@ struct TermNeuState {
     int monthReloadState = 0;
 };
 
-TermNeuState& TermNeu();
-void ResetTermNeuState();
+DayStoreState& DayStore();
+void ResetDayStoreState();
 
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that
@@ -75,7 +75,7 @@ void ResetTermNeuState();
 int ReloadMonthFileIfChanged(int waitForLock);
 // The same, but reads the file even when its time looks unchanged: a change
 // written within the second of the last read leaves the same time text. The
-// lists count as reloaded (TermNeu().monthReloadState 2) only when they changed.
+// lists count as reloaded (DayStore().monthReloadState 2) only when they changed.
 int ReloadMonthFile(int waitForLock);
 
 // The save's check after writing: a month file shorter than a single line
@@ -85,7 +85,7 @@ int ReloadMonthFile(int waitForLock);
 // the month still has savedLineCount lines.
 void GuardAgainstTruncatedMonthFile(int savedLineCount);
 
-// Removes TermNeu().dayEntryKey from lockterm.vld.
+// Removes DayStore().dayEntryKey from lockterm.vld.
 void ReleaseDayLock();
 
 // A hint for an appointment entered by someone else:

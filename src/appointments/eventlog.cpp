@@ -60,7 +60,7 @@ void FillVersionTextOnce() {
 // The log as it stood goes into protokoll/ (the data folder itself when that
 // folder cannot be made); only a written backup lets the oldest lines go.
 void TrimWithBackup(StringList& lines, const QTime& now) {
-    StringList& backup = TermNeu().EventLogScratch;
+    StringList& backup = DayStore().EventLogScratch;
     backup.Clear();
     backup.Add(EventListHeader());
     backup.Add(EventListDashLine());
@@ -75,10 +75,10 @@ void TrimWithBackup(StringList& lines, const QTime& now) {
 }
 
 void WriteSharedLog(const QString& event) {
-    const DataFolderCatalogue& cat = Cat();
+    const DataFolderCatalogue& cat = Catalogue();
     const LockFileGuard lock(cat.AppointmentLogLockName);
     if (!lock.Held()) return;
-    StringList& lines = TermNeu().EventLogLines;
+    StringList& lines = DayStore().EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
@@ -99,10 +99,10 @@ void WriteSharedLog(const QString& event) {
 // synchronisation does not run.
 void WriteCloudLog(const QString& event) {
     if (SyncroImageShown()) return;
-    EnsureFileExists(Cat().AppointmentLogFilePath,
+    EnsureFileExists(Catalogue().AppointmentLogFilePath,
                      QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
     if (!TakeChangeFileNumber()) return;
-    StringList& lines = TermNeu().EventLogScratch;
+    StringList& lines = DayStore().EventLogScratch;
     lines.Clear();
     FillVersionTextOnce();
     lines.Add(CloudLogLine(event, Clock::Now().time()));
@@ -134,5 +134,5 @@ void WriteEventLog(const QString& text) {
 }
 
 void LogEvent(const QString& text) {
-    if (TermProto().CBoxTermProto) WriteEventLog(text);
+    if (EventLogSwitches().CBoxTermProto) WriteEventLog(text);
 }

@@ -11,7 +11,7 @@ const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString& OpenRowText() {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     return e.RowExtDescriptions[std::clamp(e.openRow, 0, 9)];
 }
 
@@ -29,18 +29,18 @@ QString Normalised(const QString& text) {
 
 }  // namespace
 
-ErwBesState& ErwBes() {
+ExtendedDescriptionsState& ExtendedDescriptions() {
     return ActiveAppointmentsSession().extendedDescriptions;
 }
 
 
 bool ExtDescriptionChangedSinceLoad(int row) {
-    const ErwBesState& e = ErwBes();
+    const ExtendedDescriptionsState& e = ExtendedDescriptions();
     return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
 }
 
 ErwBesFields ErwBesFormShow() {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     e.ErrLabel.clear();
     QString& text = OpenRowText();
     ErwBesFields f;
@@ -64,7 +64,7 @@ int DetailCharacterCount(const QString& detail) {
 }
 
 ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     if (DetailCharacterCount(detail) > MaxDetailLength) {
         e.ErrLabel = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
         return ErwBesAnswer::DetailTooLong;
@@ -90,11 +90,11 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
 
 void ErwBesDelete() {
     OpenRowText().clear();
-    ErwBes().ErrLabel.clear();
+    ExtendedDescriptions().ErrLabel.clear();
 }
 
 void ErwBesFormClose() {
-    ErwBesState& e = ErwBes();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
     const int row = std::clamp(e.openRow, 0, 9);
     QString& text = OpenRowText();
     if (!text.isEmpty()) ReplaceInBuffer(text, kCrLf, kSeparator);

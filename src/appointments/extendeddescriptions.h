@@ -12,7 +12,7 @@
 
 constexpr int kExtDescriptionBuffer = 270;
 
-struct ErwBesState {
+struct ExtendedDescriptionsState {
 
     // Per editor row (index 0..9): the text, the key and the text it was
     // stored under when the editor opened, and whether the text now differs
@@ -26,7 +26,7 @@ struct ErwBesState {
     QString ErrLabel;  // the dialog's error line
 };
 
-ErwBesState& ErwBes();
+ExtendedDescriptionsState& ExtendedDescriptions();
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).

@@ -1,7 +1,7 @@
 #include "appointments/hints.h"
 #include "appointments/appointmentssession.h"
 
-LaTeChgState& LaTeChg() {
+HintsState& Hints() {
     return ActiveAppointmentsSession().hints;
 }
 

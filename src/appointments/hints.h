@@ -2,8 +2,8 @@
 // The hints form's state that other units read.
 #include <QString>
 
-struct LaTeChgState {
+struct HintsState {
     QString LaMaNameSText;  // key of the employee whose appointment hints are shown
 };
 
-LaTeChgState& LaTeChg();
+HintsState& Hints();

@@ -23,10 +23,10 @@ QMap<unsigned, WriterRange>& Writers() {
 }
 
 int& HourOf(PickerSide side) {
-    return side == PickerSide::From ? AuswZeit().hourFrom : AuswZeit().hourTo;
+    return side == PickerSide::From ? TimeRangePicker().hourFrom : TimeRangePicker().hourTo;
 }
 int& MinuteOf(PickerSide side) {
-    return side == PickerSide::From ? AuswZeit().minuteFrom : AuswZeit().minuteTo;
+    return side == PickerSide::From ? TimeRangePicker().minuteFrom : TimeRangePicker().minuteTo;
 }
 
 bool Inside(const QRect& cell, int x, int y, int growLeftTop, int growRightBottom) {
@@ -57,12 +57,12 @@ int Minutes(int hour, int minute) {
 
 }  // namespace
 
-AuswZeitState& AuswZeit() {
+TimeRangePickerState& TimeRangePicker() {
     return ActiveAppointmentsSession().timeRangePicker;
 }
 
-void ResetAuswZeitState() {
-    AuswZeit() = AuswZeitState{};
+void ResetTimeRangePickerState() {
+    TimeRangePicker() = TimeRangePickerState{};
 }
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
@@ -121,12 +121,12 @@ int ChosenMinute(PickerSide side) {
 }
 
 void AuswZeitFormShow() {
-    AuswZeitState& s = AuswZeit();
+    TimeRangePickerState& s = TimeRangePicker();
     s.DauerLabel.clear();
     s.ZeitraumLabel.clear();
     s.DauerRed = false;
-    if (AuswZeit().hourFrom + AuswZeit().minuteFrom + AuswZeit().hourTo + AuswZeit().minuteTo == 0)
-        AuswZeit().hourFrom = AuswZeit().minuteFrom = AuswZeit().hourTo = AuswZeit().minuteTo = -1;
+    if (TimeRangePicker().hourFrom + TimeRangePicker().minuteFrom + TimeRangePicker().hourTo + TimeRangePicker().minuteTo == 0)
+        TimeRangePicker().hourFrom = TimeRangePicker().minuteFrom = TimeRangePicker().hourTo = TimeRangePicker().minuteTo = -1;
 }
 
 bool TimePickerClick(int x, int y) {
@@ -157,19 +157,19 @@ bool TimePickerHandCursor(int x, int y) {
 }
 
 void UpdateRangeLabels() {
-    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 ||
-        AuswZeit().minuteTo < 0)
+    if (TimeRangePicker().hourFrom < 0 || TimeRangePicker().minuteFrom < 0 || TimeRangePicker().hourTo < 0 ||
+        TimeRangePicker().minuteTo < 0)
         return;
-    AuswZeitState& s = AuswZeit();
-    const int toMinute = AuswZeit().hourTo == 24 ? 0 : AuswZeit().minuteTo;
-    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", AuswZeit().hourFrom, AuswZeit().minuteFrom,
-                                        AuswZeit().hourTo, toMinute);
-    const int from = Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom),
-              to = Minutes(AuswZeit().hourTo, toMinute);
+    TimeRangePickerState& s = TimeRangePicker();
+    const int toMinute = TimeRangePicker().hourTo == 24 ? 0 : TimeRangePicker().minuteTo;
+    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom,
+                                        TimeRangePicker().hourTo, toMinute);
+    const int from = Minutes(TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom),
+              to = Minutes(TimeRangePicker().hourTo, toMinute);
     s.DauerRed = from >= to;
     if (from < to) {
-        const int duration = 5 * ((AuswZeit().hourTo * 12 + toMinute / 5) -
-                                  (AuswZeit().hourFrom * 12 + AuswZeit().minuteFrom / 5));
+        const int duration = 5 * ((TimeRangePicker().hourTo * 12 + toMinute / 5) -
+                                  (TimeRangePicker().hourFrom * 12 + TimeRangePicker().minuteFrom / 5));
         s.DauerLabel = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
         s.DauerLabel = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
@@ -178,10 +178,10 @@ void UpdateRangeLabels() {
 
 QStringList TimePickerTargetTexts(unsigned code) {
     if (code >= 31 && code <= 42)
-        return {QString::asprintf("%2.2i:%2.2i", AuswZeit().hourFrom, AuswZeit().minuteFrom),
-                QString::asprintf("%2.2i:%2.2i", AuswZeit().hourTo, AuswZeit().minuteTo)};
-    return {QString::asprintf("%.2i", AuswZeit().hourFrom), QString::asprintf("%.2i", AuswZeit().minuteFrom),
-            QString::asprintf("%.2i", AuswZeit().hourTo), QString::asprintf("%.2i", AuswZeit().minuteTo)};
+        return {QString::asprintf("%2.2i:%2.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom),
+                QString::asprintf("%2.2i:%2.2i", TimeRangePicker().hourTo, TimeRangePicker().minuteTo)};
+    return {QString::asprintf("%.2i", TimeRangePicker().hourFrom), QString::asprintf("%.2i", TimeRangePicker().minuteFrom),
+            QString::asprintf("%.2i", TimeRangePicker().hourTo), QString::asprintf("%.2i", TimeRangePicker().minuteTo)};
 }
 
 void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
@@ -193,29 +193,29 @@ void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWr
 
 bool TimePickerAccept() {
     // Hour 24 exists only as 24:00.
-    if (AuswZeit().hourTo == 24) AuswZeit().minuteTo = 0;
-    if (AuswZeit().hourFrom < 0 || AuswZeit().minuteFrom < 0 || AuswZeit().hourTo < 0 ||
-        AuswZeit().minuteTo < 0) {
+    if (TimeRangePicker().hourTo == 24) TimeRangePicker().minuteTo = 0;
+    if (TimeRangePicker().hourFrom < 0 || TimeRangePicker().minuteFrom < 0 || TimeRangePicker().hourTo < 0 ||
+        TimeRangePicker().minuteTo < 0) {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }
     if (!FolderSettingsState().fiveMinuteGrid) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
-        if (!quarter(AuswZeit().minuteFrom)) {
+        if (!quarter(TimeRangePicker().minuteFrom)) {
             ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
             return false;
         }
-        if (!quarter(AuswZeit().minuteTo)) {
+        if (!quarter(TimeRangePicker().minuteTo)) {
             ShowMessageDialog(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
             return false;
         }
     }
-    if (Minutes(AuswZeit().hourFrom, AuswZeit().minuteFrom) >=
-        Minutes(AuswZeit().hourTo, AuswZeit().minuteTo)) {
+    if (Minutes(TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom) >=
+        Minutes(TimeRangePicker().hourTo, TimeRangePicker().minuteTo)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;
     }
-    const unsigned code = AuswZeit().target;
+    const unsigned code = TimeRangePicker().target;
     const QStringList texts = TimePickerTargetTexts(code);
     if (code >= 1 && code <= 10) {
         SetEditorRowTimes(int(code) - 1, texts[0], texts[1], texts[2], texts[3]);

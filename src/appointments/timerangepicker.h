@@ -3,7 +3,7 @@
 // tiles, hours 0..23 (the end also 24) and minutes in 5-minute steps, of which
 // only the quarter hours can be chosen while the 5-minute grid is off.
 //
-// A caller sets AuswZeit().target and the four values (an empty field counts
+// A caller sets TimeRangePicker().target and the four values (an empty field counts
 // 0), shows the picker and learns whether it was accepted; on acceptance the
 // picker has written the range into the fields the target code names. Every
 // click changes the four values at once, so after a cancel they hold what
@@ -15,7 +15,7 @@
 #include <functional>
 
 // What the program holds of the picker.
-struct AuswZeitState {
+struct TimeRangePickerState {
     QString DauerLabel;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
     QString ZeitraumLabel;       // "HH:MM - HH:MM" or empty
     bool DauerRed = false;       // the duration label shows a range that is not positive
@@ -28,8 +28,8 @@ struct AuswZeitState {
     int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
 };
 
-AuswZeitState& AuswZeit();
-void ResetAuswZeitState();
+TimeRangePickerState& TimeRangePicker();
+void ResetTimeRangePickerState();
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {

@@ -36,7 +36,7 @@ DataFileKind DataFileKindOf(const QString& path) {
     return DataFileKind::Plain;
 }
 
-DataFolderCatalogue& Cat() {
+DataFolderCatalogue& Catalogue() {
     return ActiveCoreSession().catalogue;
 }
 
@@ -92,7 +92,7 @@ QString OutlookListFilePathOf(const QString& employeeKey) {
 }
 
 void RebuildYearNames() {
-    DataFolderCatalogue& c = Cat();
+    DataFolderCatalogue& c = Catalogue();
     c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(View().shownYear);
     c.VacationFilePath = VacationFilePathOf(View().shownYear);
     c.TargetFilePath = TargetFilePathOf(View().shownYear);
@@ -108,7 +108,7 @@ DataFolderPaths& DataFolder() {
 }
 
 void BuildCatalogue() {
-    DataFolderCatalogue& c = Cat();
+    DataFolderCatalogue& c = Catalogue();
     c = DataFolderCatalogue{};
     // Full path and bare lock name of a fixed file.
     auto file = [](QString& path, QString* lock, const char* name) {

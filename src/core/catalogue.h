@@ -42,7 +42,7 @@ struct DataFolderCatalogue {
     QString ShownMonthFilePath, PreviousMonthFilePath, NextMonthFilePath;
 };
 
-DataFolderCatalogue& Cat();
+DataFolderCatalogue& Catalogue();
 
 // The open data folder itself; the catalogue's names are built from it.
 struct DataFolderPaths {

@@ -46,7 +46,7 @@ QString EmployeeOf(const QString& dayEntryKey) {
 }  // namespace
 
 int TakeChangeFileNumber() {
-    const QString path = Cat().ChangeCounterFilePath;
+    const QString path = Catalogue().ChangeCounterFilePath;
     if (QFileInfo::exists(path)) {
         StringList lines;
         if (!LoadTextFileOnce(path, lines)) {
@@ -219,7 +219,7 @@ QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
 }
 
 int SynchronisationActive() {
-    const QFileInfo counter(Cat().ChangeCounterFilePath);
+    const QFileInfo counter(Catalogue().ChangeCounterFilePath);
     if (!counter.exists()) return 0;
     const QDateTime written = counter.lastModified();
     return written.isValid() && written.secsTo(Clock::Now()) <= kSyncFreshSeconds ? 1 : 0;

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "core/coresession.h"
 
-GelTerminState& GelTermin() {
+ChangeHistoryState& ChangeHistory() {
     return ActiveCoreSession().changeHistory;
 }
 
@@ -70,7 +70,7 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
 
 void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const QString& kindName,
                            const QString& fromHHMM, const QString& toHHMM, const QString& description) {
-    GelTerminState& g = GelTermin();
+    ChangeHistoryState& g = ChangeHistory();
     g.ChangeEmployeeDate =
         employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
     g.ChangeKindText = kindName;
@@ -82,7 +82,7 @@ void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const 
 }
 
 QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
-    const GelTerminState& g = GelTermin();
+    const ChangeHistoryState& g = ChangeHistory();
     const QTime now = Clock::Now().time();
     return code.left(6) + u'#' +
            QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", View().todayDay, View().todayMonth, now.hour(), now.minute()) + u'#' +
@@ -92,15 +92,15 @@ QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
 }
 
 void AddChangeRecord(const QString& code, const QString& sourceCode) {
-    GelTermin().PendingChangeLines.Add(FormatChangeRecord(code, sourceCode));
+    ChangeHistory().PendingChangeLines.Add(FormatChangeRecord(code, sourceCode));
 }
 
 int AppendPendingChangeLines() {
-    return AppendChangeRecords(GelTermin().PendingChangeLines.Lines());
+    return AppendChangeRecords(ChangeHistory().PendingChangeLines.Lines());
 }
 
 int AppendChangeRecords(const QStringList& records) {
-    GelTerminState& g = GelTermin();
+    ChangeHistoryState& g = ChangeHistory();
     g.ChangeLogLockName = HistoryLockName(View().todayYear, View().todayMonth);
     g.ChangeLogPath = HistoryFilePath(View().todayYear, View().todayMonth);
     const MarkerFile lock = TakeMarkerFile(DataFolder().path + g.ChangeLogLockName, 5, 750, false);

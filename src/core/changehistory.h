@@ -9,7 +9,7 @@
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
 
-struct GelTerminState {
+struct ChangeHistoryState {
     StringList PendingChangeLines;  // records of one save; each writer empties it first
     QString ChangeLogPath;          // gvYYYYMM.vld being appended
     QString ChangeLogLockName;      // its lock, relative to the data folder
@@ -25,7 +25,7 @@ struct GelTerminState {
     StringList WorkList;                    // the history file while lines are appended
 };
 
-GelTerminState& GelTermin();
+ChangeHistoryState& ChangeHistory();
 
 // Tries up to `tests` times, waiting waitMs after each try that found the
 // marker held (after the last one too when waitAfterLast).

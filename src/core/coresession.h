@@ -24,7 +24,7 @@
 // holds it together with the states of the folders above core; a fresh one is
 // the state of a program that has not opened a folder yet.
 //
-// Transitional bridge: the accessors (Main(), Poll(), Cat(), ...) return the
+// Transitional bridge: the accessors (Main(), Poll(), Catalogue(), ...) return the
 // member of the session activated last, so call sites written before the
 // session existed keep working. The active pointers go once every operation
 // takes the Session& it works on.
@@ -34,9 +34,9 @@ struct CoreSession {
     DataFolderCatalogue catalogue;
     FolderSettings folderSettings;
     WorkstationSettings workstation;
-    ZFeiertageState extraFreeDays;
-    GelTerminState changeHistory;
-    ZeitSollState targetHours;
+    ExtraFreeDayListState extraFreeDays;
+    ChangeHistoryState changeHistory;
+    TargetHoursState targetHours;
     ViewState view;
     WindowLayoutState windowLayout;
     DataFolderPaths dataFolder;
@@ -49,7 +49,7 @@ struct CoreSession {
     AboutState about;
     SchoolHolidayTestState lastSchoolHolidayTest;
     BackupState backup;
-    TermProtoState eventLogSwitches;
+    EventLogSwitchesState eventLogSwitches;
 };
 
 // The part of type Part of the session activated last; every folder's part has

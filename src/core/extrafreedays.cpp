@@ -7,14 +7,14 @@
 #include "core/viewdate.h"
 #include "core/coresession.h"
 
-ZFeiertageState& ZFeiertage() {
+ExtraFreeDayListState& ExtraFreeDayList() {
     return ActiveCoreSession().extraFreeDays;
 }
 
-void ResetZFeiertageState() { ZFeiertage() = ZFeiertageState{}; }
+void ResetExtraFreeDayListState() { ExtraFreeDayList() = ExtraFreeDayListState{}; }
 
 void LoadFreeDayNames(const QString& path) {
-    StringList& names = ZFeiertage().FreeDayNames;
+    StringList& names = ExtraFreeDayList().FreeDayNames;
     names.Clear();
     if (!path.isEmpty()) PlainReadIfExists(path, names);
 }
@@ -70,6 +70,6 @@ ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item)
 int ExtraFreeDayEditor::Save() {
     if (SaveListAndMarkChange(ExtraFreeDaysFilePathOf(year_), Lines) == 0) return 0;
     ExtraFreeDaysChanged = 0;
-    if (year_ == View().shownYear) ZFeiertage().ExtraFreeDays = Lines;
+    if (year_ == View().shownYear) ExtraFreeDayList().ExtraFreeDays = Lines;
     return 1;
 }

@@ -7,15 +7,15 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
-struct ZFeiertageState {
+struct ExtraFreeDayListState {
     StringList ExtraFreeDays;  // lines of the shown year's file; the holiday test reads them
     // The lines of the neighbouring year's file while the view shows days of
     // December before or January after the shown year (TMaSuchForm::FreeDayNames).
     StringList FreeDayNames;
 };
 
-ZFeiertageState& ZFeiertage();
-void ResetZFeiertageState();
+ExtraFreeDayListState& ExtraFreeDayList();
+void ResetExtraFreeDayListState();
 
 // The poll's step for a neighbouring year: its extra free days into
 // FreeDayNames (one plain read); a missing file or an empty path empties them.

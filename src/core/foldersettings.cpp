@@ -60,7 +60,7 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
 int ReloadSettingsList() {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
-    if (LoadExistingList(Cat().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
+    if (LoadExistingList(Catalogue().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
     FolderSettingsState().settingsLines = fresh;
     return 1;
 }
@@ -68,12 +68,12 @@ int ReloadSettingsList() {
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
     StringList& list = FolderSettingsState().settingsLines;
     for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
-    const QString& path = Cat().ConfigFilePath;
+    const QString& path = Catalogue().ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
 }
 
 int WriteSettings(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    LockFileGuard lock(Cat().ConfigLockName);
+    LockFileGuard lock(Catalogue().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return 0;
     return StoreSettingChanges(changes, rewriteChangeMarker);
 }

@@ -98,8 +98,8 @@ int ResetAllLocks() {
         const QString path = DataFolder().path + QString::fromLatin1(name);
         if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
     }
-    if (EmptyLockList(Cat().DayLocksFilePath)) count += 100;
-    if (EmptyLockList(Cat().RecurringEditLocksPath)) count += 100;
+    if (EmptyLockList(Catalogue().DayLocksFilePath)) count += 100;
+    if (EmptyLockList(Catalogue().RecurringEditLocksPath)) count += 100;
     const QDir folder(DataFolder().path);
     for (const char* pattern : kLockPatterns) {
         const QStringList found =

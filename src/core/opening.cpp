@@ -54,7 +54,7 @@ void FirstOpeningOfRun() {
     ReadWorkstationSettings();
     EnterWorkstationPresence();
     LoadAppointmentHintsAtFirstOpening();
-    if (!CreateDataFile(Cat().BackupLogFilePath, StringList{}))
+    if (!CreateDataFile(Catalogue().BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
     BuildPlannerBitmaps();
 }
@@ -74,11 +74,11 @@ QString NormalisedVersion(const QString& version) {
 // Records this program's version unless one at least as new was recorded
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion() {
-    if (!QFileInfo::exists(Cat().ConfigFilePath)) {
+    if (!QFileInfo::exists(Catalogue().ConfigFilePath)) {
         SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, Main().programVersion);
         return true;
     }
-    LockFileGuard lock(Cat().ConfigLockName);
+    LockFileGuard lock(Catalogue().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return false;
     const SettingsReader r(FolderSettingsState().settingsLines);
     if (r.Has(kVersionKey) && CompareVersionTexts(Main().programVersion, r.Text(kVersionKey)) <= 0) return false;
@@ -86,7 +86,7 @@ bool RecordProgramVersion() {
 }
 
 void ControlProgramVersion() {
-    if (!TermProto().CBoxVersControl || Main().programVersion.isEmpty()) return;
+    if (!EventLogSwitches().CBoxVersControl || Main().programVersion.isEmpty()) return;
     const SettingsReader r(FolderSettingsState().settingsLines);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion();
@@ -94,7 +94,7 @@ void ControlProgramVersion() {
     }
     const QString stored = r.Text(kVersionKey);
     const int order = CompareVersionTexts(Main().programVersion, stored);
-    const bool logging = TermProto().CBoxTermProto;
+    const bool logging = EventLogSwitches().CBoxTermProto;
     if (order < 0) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
@@ -120,11 +120,11 @@ void SetStatusLetters() {
         letters[0] = u'B';
         backup = QStringLiteral("an");
     }
-    if (TermProto().CBoxTermProto) {
+    if (EventLogSwitches().CBoxTermProto) {
         letters[1] = u'P';
         log = QStringLiteral("an");
     }
-    if (TermProto().CBoxVersControl) {
+    if (EventLogSwitches().CBoxVersControl) {
         letters[2] = u'V';
         version = QStringLiteral("an");
     }
@@ -140,7 +140,7 @@ int OpenDataFolder() {
     const StatusNotifier notify;
     BuildCatalogue();
 
-    const QString& configPath = Cat().ConfigFilePath;
+    const QString& configPath = Catalogue().ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         if (!LoadSideList(configPath, Main().ScratchFileList)) return 0;
         FolderSettingsState().settingsLines = Main().ScratchFileList;
@@ -156,11 +156,11 @@ int OpenDataFolder() {
     }
 
     ApplySystemSettings();
-    if (!LoadSideList(Cat().SchoolHolidayFilePath, Main().SchoolHolidays) ||
-        !LoadSideList(Cat().ExtraFreeDaysFilePath, ZFeiertage().ExtraFreeDays))
+    if (!LoadSideList(Catalogue().SchoolHolidayFilePath, Main().SchoolHolidays) ||
+        !LoadSideList(Catalogue().ExtraFreeDaysFilePath, ExtraFreeDayList().ExtraFreeDays))
         return 0;
     ShowStatusLetters();
-    if (!LoadSideList(Cat().TargetFilePath, ZeitSoll().TargetList)) return 0;
+    if (!LoadSideList(Catalogue().TargetFilePath, TargetHours().TargetList)) return 0;
     if (Main().firstShowDone == 0) FirstOpeningOfRun();
     ControlProgramVersion();
     return 1;
@@ -211,8 +211,8 @@ void InstallProgramEndHandler(std::function<void()> handler) {
 void ResetOpeningState() {
     ProgramEnd().requested = false;
     PublicHolidays().regionalFlags = DefaultHolidayFlags();
-    ResetZFeiertageState();
-    ResetZeitSollState();
+    ResetExtraFreeDayListState();
+    ResetTargetHoursState();
     ResetSystemSettingsState();
     ResetWorkstationState();
     DataFolderDialog() = DataFolderDialogState{};

@@ -22,7 +22,7 @@ namespace {
 bool PresenceApplies() {
     const WorkstationSettings& s = WorkstationSettingsState();
     return s.showPresenceLamp && !s.workstationEmployee.isEmpty() &&
-           QFileInfo::exists(Cat().PresenceFilePath);
+           QFileInfo::exists(Catalogue().PresenceFilePath);
 }
 
 // Adds or removes the key's line under the presence lock; the list is
@@ -36,16 +36,16 @@ void WritePresenceLine(const QString& key, bool present) {
         list.Add(PresenceChangeLines(true, key)[0]);
     else
         list.Delete(i);
-    SaveListToFile(Cat().PresenceFilePath, list);
+    SaveListToFile(Catalogue().PresenceFilePath, list);
 }
 
 void ChangePresenceLine(const QString& key, bool present) {
     {
-        LockFileGuard lock(Cat().PresenceLockName);
+        LockFileGuard lock(Catalogue().PresenceLockName);
         if (!lock.Held()) return;
         WritePresenceLine(key, present);
     }
-    if (TermProto().CBoxTermProto && QFileInfo::exists(Cat().PresenceLockPath))
+    if (EventLogSwitches().CBoxTermProto && QFileInfo::exists(Catalogue().PresenceLockPath))
         WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
 }
 
@@ -55,7 +55,7 @@ void ChangePresenceByChangeFile(const QString& key, bool present) {
     if (!TakeChangeFileNumber()) return;
     std::optional<LockFileGuard> lock;
     if (present) {
-        lock.emplace(Cat().PresenceLockName);
+        lock.emplace(Catalogue().PresenceLockName);
         if (!lock->Held()) return;
     }
     if (!ReadPresenceList()) return;
@@ -78,7 +78,7 @@ void ChangeOwnPresence(bool present) {
 }  // namespace
 
 void ResetStalePresenceList() {
-    const QString path = Cat().PresenceFilePath;
+    const QString path = Catalogue().PresenceFilePath;
     if (!QFileInfo::exists(path)) return;
     PollState& p = Poll();
     p.PresenceFileTimeText = FileTimeText(path);
@@ -88,13 +88,13 @@ void ResetStalePresenceList() {
     StringList& list = Main().PresenceList;
     list.Clear();
     SaveListToFile(path, list);
-    if (FolderSettingsState().cloudMode) SaveListToFile(Cat().PresenceCopyFilePath, list);
+    if (FolderSettingsState().cloudMode) SaveListToFile(Catalogue().PresenceCopyFilePath, list);
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
 }
 
 bool ReadPresenceList() {
     // A failed read leaves the list untouched.
-    return LoadTextFileOnce(Cat().PresenceFilePath, Main().PresenceList) == 1;
+    return LoadTextFileOnce(Catalogue().PresenceFilePath, Main().PresenceList) == 1;
 }
 
 void EnterPresence() { ChangeOwnPresence(true); }
@@ -109,5 +109,5 @@ void RemovePresence() { ChangeOwnPresence(false); }
 int WriteChangeMarker(const QString& note) {
     MainState& m = Main();
     if (!note.isEmpty()) m.ChangeNotes.SetText(note);
-    return SaveListToFile(Cat().ChangeMarkerFilePath, m.ChangeNotes);
+    return SaveListToFile(Catalogue().ChangeMarkerFilePath, m.ChangeNotes);
 }

@@ -73,8 +73,8 @@ DayMonth Shifted(const QDate& date, int days) {
 
 
 void ReloadExtraFreeDaysIfYearChanged() {
-    ReloadIfPathChanged(Cat().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(View().shownYear),
-                        ZFeiertage().ExtraFreeDays);
+    ReloadIfPathChanged(Catalogue().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(View().shownYear),
+                        ExtraFreeDayList().ExtraFreeDays);
 }
 
 QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
@@ -134,12 +134,12 @@ void LoadYearCalendar() {
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
         if (FlagOn(kHolidays[i].flag)) PublicHolidays().table[i] = DateOf(kHolidays[i]);
 
-    DataFolderCatalogue& cat = Cat();
+    DataFolderCatalogue& cat = Catalogue();
     ReloadExtraFreeDaysIfYearChanged();
     if (const auto& vacation = VacationAccountsOfYear()) vacation();
     const QString targetPath = TargetFilePathOf(View().shownYear);
     if (targetPath != cat.TargetFilePath) {
-        ReloadIfPathChanged(cat.TargetFilePath, targetPath, ZeitSoll().TargetList);
+        ReloadIfPathChanged(cat.TargetFilePath, targetPath, TargetHours().TargetList);
         RebuildYearNames();
     }
 }
@@ -148,7 +148,7 @@ int IsHoliday(int day, int month) {
     const bool holiday = HolidayIndex(day, month) >= 0;
     ReloadExtraFreeDaysIfYearChanged();
     if (holiday) return 1;
-    return ZFeiertage().ExtraFreeDays.IndexOfName(ExtraFreeDayKey(day, month)) >= 0 ? 1 : 0;
+    return ExtraFreeDayList().ExtraFreeDays.IndexOfName(ExtraFreeDayKey(day, month)) >= 0 ? 1 : 0;
 }
 
 void SetHolidayName(int day, int month) {
@@ -158,7 +158,7 @@ void SetHolidayName(int day, int month) {
     if (index >= 0) {
         caption = QString::fromUtf16(kHolidays[index].name);
     } else {
-        const StringList& extra = ZFeiertage().ExtraFreeDays;
+        const StringList& extra = ExtraFreeDayList().ExtraFreeDays;
         const int line = extra.IndexOfName(ExtraFreeDayKey(day, month));
         if (line < 0) return;
         caption = u' ' + extra.ValueFromIndex(line) + u' ';
@@ -173,7 +173,7 @@ void ClearHolidayName() {
 }
 
 int SaveHolidayFlags(const QString& flags) {
-    const QString& path = Cat().ConfigFilePath;
+    const QString& path = Catalogue().ConfigFilePath;
     StringList config;
     if (LoadDataFile(path, config) == 0) return 0;
     config.SetValue(kFlagsKey, flags);

@@ -78,7 +78,7 @@ void ResetPollState() {
     poll.restoreDepartmentIndex = department;
     poll.restoreFilterIndex = filter;
     poll.monthFileSeenTime = QStringLiteral("0");
-    DataFolderCatalogue& c = Cat();
+    DataFolderCatalogue& c = Catalogue();
     c.ShownMonthFilePath.clear();
     c.PreviousMonthFilePath.clear();
     c.NextMonthFilePath.clear();
@@ -170,7 +170,7 @@ void RefreshEmployeeRows(bool checkDue) {
     }
     if (checkDue) {
         const QString path =
-            DataFolder().employeeFilePath.isEmpty() ? DataFilePath(Cat().EmployeeFileName) : DataFolder().employeeFilePath;
+            DataFolder().employeeFilePath.isEmpty() ? DataFilePath(Catalogue().EmployeeFileName) : DataFolder().employeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
@@ -196,7 +196,7 @@ void RefreshEmployeeRows(bool checkDue) {
 }
 
 void ReloadChangeMarkerGroup() {
-    const DataFolderCatalogue& c = Cat();
+    const DataFolderCatalogue& c = Catalogue();
     const PollHooks& hooks = PollOwners();
     Run(Lists().ReloadWeekPlans);
     Run(hooks.ReloadContacts);
@@ -211,7 +211,7 @@ void ReloadChangeMarkerGroup() {
 // not be created and the poll ends.
 bool CheckEmployeeGroup() {
     PollState& p = Poll();
-    const DataFolderCatalogue& c = Cat();
+    const DataFolderCatalogue& c = Catalogue();
     const PollHooks& hooks = PollOwners();
     Poll().lastEmployeeCheckSecond = p.PollSecondOfDay;
 
@@ -241,7 +241,7 @@ bool CheckEmployeeGroup() {
 void CheckShownMonth() {
     PollState& p = Poll();
     MainState& m = Main();
-    DataFolderCatalogue& c = Cat();
+    DataFolderCatalogue& c = Catalogue();
     p.MonthFileName = MonthFileName(View().shownYear, View().shownMonth);
     const QString path = MonthFilePath(View().shownYear, View().shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;

@@ -51,7 +51,7 @@ int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(Main().SchoolHoliday
 
 ListLoad SchoolHolidayEditor::Load() {
     SchoolHolidaysChanged = 0;
-    return LoadExistingList(Cat().SchoolHolidayFilePath, PeriodLines);
+    return LoadExistingList(Catalogue().SchoolHolidayFilePath, PeriodLines);
 }
 
 QStringList SchoolHolidayEditor::Items() const {
@@ -98,7 +98,7 @@ SchoolHolidayEditor::Fields SchoolHolidayEditor::FieldsOfItem(const QString& ite
 }
 
 int SchoolHolidayEditor::Save() {
-    if (SaveListAndMarkChange(Cat().SchoolHolidayFilePath, PeriodLines) == 0) return 0;
+    if (SaveListAndMarkChange(Catalogue().SchoolHolidayFilePath, PeriodLines) == 0) return 0;
     SchoolHolidaysChanged = 0;
     Main().SchoolHolidays = PeriodLines;
     return 1;

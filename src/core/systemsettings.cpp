@@ -19,7 +19,7 @@ BackupState& Backup() {
     return ActiveCoreSession().backup;
 }
 
-TermProtoState& TermProto() {
+EventLogSwitchesState& EventLogSwitches() {
     return ActiveCoreSession().eventLogSwitches;
 }
 
@@ -143,8 +143,8 @@ void ApplySystemSettings() {
     ShowBackupFolderHint();
 
     Run(Applied().ApplyContactCaptions, r);
-    TermProto().CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
-    TermProto().CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
+    EventLogSwitches().CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
+    EventLogSwitches().CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
 
     Run(Applied().ApplyMail, r);
     Run(Applied().ApplyPdfUpload, r);
@@ -177,7 +177,7 @@ void ResetSystemSettingsState() {
     Backup() = BackupState{};
     Run(Applied().ResetMail);
     Run(Applied().ResetPdfUpload);
-    TermProto() = TermProtoState{};
+    EventLogSwitches() = EventLogSwitchesState{};
     Run(Applied().ResetContactCaptions);
     Run(Applied().ResetWeb);
 }

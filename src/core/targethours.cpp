@@ -1,8 +1,8 @@
 #include "core/targethours.h"
 #include "core/coresession.h"
 
-ZeitSollState& ZeitSoll() {
+TargetHoursState& TargetHours() {
     return ActiveCoreSession().targetHours;
 }
 
-void ResetZeitSollState() { ZeitSoll() = ZeitSollState{}; }
+void ResetTargetHoursState() { TargetHours() = TargetHoursState{}; }

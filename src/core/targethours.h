@@ -2,9 +2,9 @@
 // Target hours of the shown year, as the program holds them.
 #include "core/stringlist.h"
 
-struct ZeitSollState {
+struct TargetHoursState {
     StringList TargetList;  // lines of mszYYYY.vld of the shown year
 };
 
-ZeitSollState& ZeitSoll();
-void ResetZeitSollState();
+TargetHoursState& TargetHours();
+void ResetTargetHoursState();

@@ -51,7 +51,7 @@ void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
         return;
     }
     s.workstationEmployee = r.Text("te_name");
-    const QString& path = Cat().LongNameFilePath;
+    const QString& path = Catalogue().LongNameFilePath;
     if (QFileInfo::exists(path) && !LoadTextFileOnce(path, Main().LongNames)) ShowReadFailure(path);
     const QString longName = Main().LongNames.Value(s.workstationEmployee);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;

@@ -5,7 +5,7 @@
 
 namespace {
 void ApplyMail(const SettingsReader& r) {
-    EmailVerbState& m = EmailVerb();
+    MailConnectionState& m = MailConnection();
     m.PostAusgServerEdit = r.Text(QStringLiteral("postausg_server"));
     m.SSLCBox = r.Switch(QStringLiteral("postausg_usetls"), false);
     m.PortEdit =
@@ -18,5 +18,5 @@ void ApplyMail(const SettingsReader& r) {
 }  // namespace
 
 void InstallMailConnectionOwner() {
-    InstallAppliedMailConnection(ApplyMail, ResetEmailVerbState);
+    InstallAppliedMailConnection(ApplyMail, ResetMailConnectionState);
 }

@@ -3,7 +3,7 @@
 // the mail connection dialog); set from dvconfig.vld at every opening.
 #include <QString>
 
-struct EmailVerbState {
+struct MailConnectionState {
     QString PostAusgServerEdit;
     bool SSLCBox = false;
     QString PortEdit;
@@ -15,12 +15,12 @@ struct EmailVerbState {
     bool AktiviereEteminEmailCBox = false;
 };
 
-inline EmailVerbState& EmailVerb() {
-    static EmailVerbState state;
+inline MailConnectionState& MailConnection() {
+    static MailConnectionState state;
     return state;
 }
-inline void ResetEmailVerbState() {
-    EmailVerb() = EmailVerbState{};
+inline void ResetMailConnectionState() {
+    MailConnection() = MailConnectionState{};
 }
 
 // Installs the mail connection's step of the settings applied at every opening.

@@ -8,7 +8,7 @@
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
 void ApplyPdfUpload(const SettingsReader& r) {
-    FtpVerbState& f = FtpVerb();
+    UploadConnectionState& f = UploadConnection();
     f.RemoteArt2CBox = r.Integer(QStringLiteral("ftptransproto2"), 0);
     f.FtpServer2Edit = r.Text(QStringLiteral("ftpserver2"));
     f.FtpBenutzer2Edit = r.Text(QStringLiteral("ftpbenutzer2"));
@@ -18,12 +18,12 @@ void ApplyPdfUpload(const SettingsReader& r) {
     f.AktivierePdfUpload2CBox = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
 
     WorkstationSettings& s = WorkstationSettingsState();
-    s.pdfEmailEnabled = EmailVerb().AktivierePdfEmailCBox;
+    s.pdfEmailEnabled = MailConnection().AktivierePdfEmailCBox;
     s.pdfUploadEnabled = f.AktivierePdfUpload2CBox;
-    s.pdfUploadWithMessageEnabled = EmailVerb().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
+    s.pdfUploadWithMessageEnabled = MailConnection().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
 }
 }  // namespace
 
 void InstallUploadConnectionOwner() {
-    InstallAppliedPdfUpload(ApplyPdfUpload, ResetFtpVerbState);
+    InstallAppliedPdfUpload(ApplyPdfUpload, ResetUploadConnectionState);
 }

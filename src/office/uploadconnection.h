@@ -3,7 +3,7 @@
 // of the FTP / SFTP connection dialog); set from dvconfig.vld at every opening.
 #include <QString>
 
-struct FtpVerbState {
+struct UploadConnectionState {
     int RemoteArt2CBox = 0;  // 0 FTP, 1 SFTP
     QString FtpServer2Edit;
     QString FtpBenutzer2Edit;
@@ -14,12 +14,12 @@ struct FtpVerbState {
     bool AktivierePdfUpload2CBox = false;
 };
 
-inline FtpVerbState& FtpVerb() {
-    static FtpVerbState state;
+inline UploadConnectionState& UploadConnection() {
+    static UploadConnectionState state;
     return state;
 }
-inline void ResetFtpVerbState() {
-    FtpVerb() = FtpVerbState{};
+inline void ResetUploadConnectionState() {
+    UploadConnection() = UploadConnectionState{};
 }
 
 // Installs the upload connection's step of the settings applied at every

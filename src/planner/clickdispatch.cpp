@@ -137,7 +137,7 @@ void OpenDayDialog(const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    MaTermin().ZeigTag1SText =
+    DayEditGates().ZeigTag1SText =
         cell.caption == DialogCaption::DayView
             ? Planner().ZeigTagSText
             : QString::asprintf(
@@ -208,8 +208,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
             ShowMessageDialog(cell.countError);
         return;
     }
-    MaTermin().DayDescriptionKeys = StringList{TickerItems()[item]};
-    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    DayEditGates().DayDescriptionKeys = StringList{TickerItems()[item]};
+    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -366,9 +366,9 @@ void PaintPresenceLamp(int r, TColor colour) {
 bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
     View().currentEmployeeKey = key;
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     if (CheckAppointmentEditRight(0) != 1) return false;
-    const DataFolderCatalogue& cat = Cat();
+    const DataFolderCatalogue& cat = Catalogue();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     MainState& m = Main();
     if (FolderSettingsState().cloudMode) {
@@ -392,7 +392,7 @@ bool TogglePresence(int r) {
         m.PresenceList = list;
         PaintPresenceLamp(r, i >= 0 ? clSilver : clLime);
     }
-    if (TermProto().CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
+    if (EventLogSwitches().CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
         WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
     return false;
 }
@@ -402,7 +402,7 @@ void OpenMonthOverview(int) {
 }
 
 void OpenVacationAccount(int) {
-    AktPass().promptMode = 3;
+    PasswordPrompt().promptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
     ShowVacationAccount(View().currentEmployeeKey, 1);
 }

@@ -344,8 +344,8 @@ void PaintDayBar(int mode, int dayViewFlag) {
     }
     const StringList* list = nullptr;
     if (mode == 1) list = &Main().MonthEntries;
-    if (mode == 0) list = &MonPlus().PreviousMonthList;
-    if (mode == 2) list = &MonPlus().NextMonthList;
+    if (mode == 0) list = &NeighbourMonths().PreviousMonthList;
+    if (mode == 2) list = &NeighbourMonths().NextMonthList;
     CollectDayItems(TickerItems(), t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
                     mode != 0 && mode != 1 && mode != 2);
     PaintEntries(dayViewFlag);

@@ -5,7 +5,7 @@ DisplayListState& DisplayList() {
     return ActivePlannerSession().displayList;
 }
 
-StringList& UeKooREdit() {
+StringList& RecordedLines() {
     return ActivePlannerSession().displayListLines;
 }
 
@@ -17,11 +17,11 @@ QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1,
 
 void RecordStep(char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
     if (DisplayList().recording != 1) return;
-    UeKooREdit().Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
+    RecordedLines().Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
 }
 
 void RecordDisplayList(const std::function<void()>& paintCurrentView) {
-    UeKooREdit().Clear();
+    RecordedLines().Clear();
     DisplayList().recording = 1;
     paintCurrentView();
     DisplayList().recording = 0;

@@ -17,7 +17,7 @@ struct DisplayListState {
 };
 DisplayListState& DisplayList();
 // The recorded lines (the print preview's hidden list UeKooREdit).
-StringList& UeKooREdit();
+StringList& RecordedLines();
 
 constexpr int kUnusedField = 999;
 inline const QString kNoText = QStringLiteral("nnn");

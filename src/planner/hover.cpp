@@ -306,7 +306,7 @@ void FormKeyUp(int key) {
 }
 
 ContactCard ContactCardOf(const QString& key) {
-    const MaTelefState& t = MaTelef();
+    const EmployeeContactsState& t = EmployeeContacts();
     ContactCard card;
     card.MaSText = key;
     card.MaTelLabel = t.ContactLines.Value(key);

@@ -78,11 +78,11 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 void StepDepartment(bool forward) {
     Main().paintSuppressed = 1;
     MaFilterFormShow();
-    MaFilterState& f = MaFilter();
+    EmployeeFilterState& f = EmployeeFilter();
     const int n = static_cast<int>(f.AbtCBox.size());
     int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
     // "keine" is offered only while somebody has no department.
-    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && MaTelef().departmentsExist == 0)
+    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && EmployeeContacts().departmentsExist == 0)
         i = StepSelection(i, n, forward);
     f.AbtCBoxIndex = i;
     AbtCBoxChange();
@@ -93,8 +93,8 @@ void StepDepartment(bool forward) {
 void StepFilter(bool forward) {
     Main().paintSuppressed = 1;
     MaFilterFormShow();
-    MaFilterState& f = MaFilter();
-    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, ZusFilter().FilterREdit.Count(), forward,
+    EmployeeFilterState& f = EmployeeFilter();
+    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, NamedFilters().FilterREdit.Count(), forward,
                                   QStringLiteral("Es sind keine Filter eingerichtet !"));
     FilterCBoxChange();
     ApplyEmployeeFilter();
@@ -102,7 +102,7 @@ void StepFilter(bool forward) {
 }
 
 int OfferDepartmentColours() {
-    MaTelefState& t = MaTelef();
+    EmployeeContactsState& t = EmployeeContacts();
     if (t.DepartmentColours.IsEmpty()) {
         ShowMessageDialog(u' ' + kNoDepartments);
         return 0;
@@ -112,7 +112,7 @@ int OfferDepartmentColours() {
 }
 
 int OfferQuickChoice(int mode) {
-    const StringList& lines = mode == 0 ? MaTelef().DepartmentColours : ZusFilter().FilterREdit;
+    const StringList& lines = mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().FilterREdit;
     if (lines.IsEmpty()) {
         ShowMessageDialog(mode == 0 ? kNoDepartments
                                     : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));

@@ -179,12 +179,12 @@ void ResetTickCounters() {
 }
 
 void ReloadAppointmentHints() {
-    StringList& hints = TermNeu().AppointmentHints;
-    if (!QFile::exists(Cat().HintFilePath)) {
+    StringList& hints = DayStore().AppointmentHints;
+    if (!QFile::exists(Catalogue().HintFilePath)) {
         hints.Clear();
     } else {
         StringList loaded;
-        if (LoadTextFileOnce(Cat().HintFilePath, loaded)) {
+        if (LoadTextFileOnce(Catalogue().HintFilePath, loaded)) {
             hints = loaded;
             if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
         }

@@ -508,12 +508,12 @@ void PaintMonthRow(int o, int b, int d) {
 }
 
 void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(MonPlus().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset,
+    PaintDaysOfList(NeighbourMonths().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset,
                     2 - firstDay);
 }
 
 void PaintNextMonthDays(const QString& key, int limit, int rowOffset) {
-    PaintDaysOfList(MonPlus().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
+    PaintDaysOfList(NeighbourMonths().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
 }
 
 void PaintMonthViewOnCanvas() {

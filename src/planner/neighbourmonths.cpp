@@ -14,7 +14,7 @@
 #include <optional>
 #include "planner/plannersession.h"
 
-MonPlusState& MonPlus() {
+NeighbourMonthsState& NeighbourMonths() {
     return ActivePlannerSession().neighbourMonths;
 }
 
@@ -34,7 +34,7 @@ std::optional<MonthGrid> LayOutNeighbourMonth(int step) {
 void BuildPrevMonthGrid() {
     const std::optional<MonthGrid> g = LayOutNeighbourMonth(-1);
     if (!g) return;
-    MonPlusState& s = MonPlus();
+    NeighbourMonthsState& s = NeighbourMonths();
     s.PrevMonthDayCount = g->DayCount;
     s.PrevMonthCellCodes = g->Codes;
     s.PrevMonthRowTable = g->Rows;
@@ -44,7 +44,7 @@ void BuildPrevMonthGrid() {
 void BuildNextMonthGrid() {
     const std::optional<MonthGrid> g = LayOutNeighbourMonth(1);
     if (!g) return;
-    MonPlusState& s = MonPlus();
+    NeighbourMonthsState& s = NeighbourMonths();
     s.NextMonthDayCount = g->DayCount;
     s.NextMonthCellCodes = g->Codes;
     s.NextMonthRowTable = g->Rows;
@@ -84,10 +84,10 @@ void LoadNeighbourMonthFile(int step) {
         month = previous ? 12 : 1;
         if (exists) LoadFreeDayNamesOf(year);
     }
-    QString& polledPath = previous ? Cat().PreviousMonthFilePath : Cat().NextMonthFilePath;
+    QString& polledPath = previous ? Catalogue().PreviousMonthFilePath : Catalogue().NextMonthFilePath;
     QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
     QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
-    StringList& list = previous ? MonPlus().PreviousMonthList : MonPlus().NextMonthList;
+    StringList& list = previous ? NeighbourMonths().PreviousMonthList : NeighbourMonths().NextMonthList;
 
     const QString path = exists ? MonthFilePath(year, month) : QString();
     if (path != polledPath) {
@@ -124,13 +124,13 @@ void MergeMonthChangeFiles(int target, int year, int month) {
     MainState& m = Main();
     switch (target) {
         case 0:
-            MergeMonthChangeFilesInto(MonPlus().PreviousMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(NeighbourMonths().PreviousMonthList, nullptr, year, month);
             break;
         case 1:
             MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month);
             break;
         case 2:
-            MergeMonthChangeFilesInto(MonPlus().NextMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(NeighbourMonths().NextMonthList, nullptr, year, month);
             break;
         default:
             break;

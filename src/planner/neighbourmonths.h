@@ -4,7 +4,7 @@
 #include "core/calendar.h"
 #include "core/stringlist.h"
 
-struct MonPlusState {
+struct NeighbourMonthsState {
     StringList PreviousMonthList;  // lines of the previous month's dvYYYYMM.vld
     StringList NextMonthList;      // lines of the next month's dvYYYYMM.vld
 
@@ -21,7 +21,7 @@ struct MonPlusState {
     int NextMonthFirstWeekday = 0;
 };
 
-MonPlusState& MonPlus();
+NeighbourMonthsState& NeighbourMonths();
 
 // Lay out the month before / after View().shownYear-View().shownMonth and keep the parts of
 // its layout above. The calendar ends with 1980 and 2030: past an end the

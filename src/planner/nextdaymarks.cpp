@@ -50,7 +50,7 @@ void ReloadFollowingMonthOnce() {
 void PaintDayMarks(int mode, int x, const QString& key, int y) {
     const TickerState& t = Ticker();
     if (View().viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce();
-    const StringList* list = mode == 1 ? &Main().MonthEntries : mode == 2 ? &MonPlus().NextMonthList : nullptr;
+    const StringList* list = mode == 1 ? &Main().MonthEntries : mode == 2 ? &NeighbourMonths().NextMonthList : nullptr;
     SortedItemList& items = MarkItems();
     CollectDayItems(items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
 

@@ -16,7 +16,7 @@ struct PlannerSession {
     HoverState hover;
     MainTimerState mainTimer;
     TickerState ticker;
-    MonPlusState neighbourMonths;
+    NeighbourMonthsState neighbourMonths;
     TimerState reminders;
     DisplayListState displayList;
     StringList displayListLines;

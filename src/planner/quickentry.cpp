@@ -58,7 +58,7 @@ void RepaintRows() {
 // The day's whole line in the shown month's list; none when the day has no line.
 std::optional<QString> DayLine() {
     const StringList& entries = Main().MonthEntries;
-    const int i = entries.IndexOfName(TermNeu().dayEntryKey);
+    const int i = entries.IndexOfName(DayStore().dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];
 }
@@ -120,7 +120,7 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction() {
-    MaTermin().StaticText1 = View().currentEmployeeKey;
+    DayEditGates().StaticText1 = View().currentEmployeeKey;
     if (WorkstationSettingsState().monthShowsOnlyVacation && View().viewMode == 1) {
         WorkstationSettingsState().monthShowsOnlyVacation = false;
         Canvas& c = ViewCanvas();
@@ -131,20 +131,20 @@ std::optional<QString> OpenQuickAction() {
         RefreshMonthViewRows();
         Notify(QuickRepaint::VacationOnlyOff);
     }
-    TermNeu().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
     return DayLine();
 }
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
 void FinishQuickAction(bool stored) {
-    if (stored && TermNeu().monthReloadState != 2) {
+    if (stored && DayStore().monthReloadState != 2) {
         PaintAppointmentCells();
         Notify(QuickRepaint::Cell);
     }
-    if (TermNeu().monthReloadState == 2) {
+    if (DayStore().monthReloadState == 2) {
         RepaintRows();
-        TermNeu().monthReloadState = 0;
+        DayStore().monthReloadState = 0;
     }
 }
 
@@ -159,10 +159,10 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
     }
     if (DayLine() == remembered) return true;
     lock.Release();
-    TermNeu().monthReloadState = 1;
+    DayStore().monthReloadState = 1;
     ShowNotice(kDayChanged);
     RepaintRows();
-    TermNeu().monthReloadState = 0;
+    DayStore().monthReloadState = 0;
     return false;
 }
 
@@ -170,7 +170,7 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
 DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
     DayChange change;
-    change.key = TermNeu().dayEntryKey;
+    change.key = DayStore().dayEntryKey;
     change.writer = writer;
     change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
@@ -218,7 +218,7 @@ void QuickFullDayEntry() {
     const bool removal = shape == 1;
     const QString& quickKind = Planner().QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
-    AktPass().promptMode = PromptModeForKind(kind);
+    PasswordPrompt().promptMode = PromptModeForKind(kind);
     QuickDayLock lock;
     if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
@@ -241,10 +241,10 @@ void ToggleSickDay() {
         FinishQuickAction(false);
         return;
     }
-    AktPass().promptMode = 1;
+    PasswordPrompt().promptMode = 1;
     QuickDayLock lock;
     const bool taken = lock.Take(DayWriter::Paste);
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     if (!taken) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
 
@@ -283,7 +283,7 @@ void PasteClipboardAppointment(PasteMode mode) {
         FinishQuickAction(false);
         return;
     }
-    AktPass().promptMode = PromptModeForKind(item.kind);
+    PasswordPrompt().promptMode = PromptModeForKind(item.kind);
     QuickDayLock lock;
     if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(false);
     if (!DayUnchangedUnderLock(before, lock)) return;
@@ -307,7 +307,7 @@ void PasteClipboardAppointment(PasteMode mode) {
     else
         entries = WithEntry(entries, stored);
 
-    GelTerminState& g = GelTermin();
+    ChangeHistoryState& g = ChangeHistory();
     if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
     DayChange change =
         OwnChange(DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,

@@ -25,7 +25,7 @@ TColor FrameColour() {
 }
 
 std::optional<TColor> DepartmentColourOf(const QString& key) {
-    const StringList& colours = MaTelef().EmployeeColours;
+    const StringList& colours = EmployeeContacts().EmployeeColours;
     const int i = colours.IndexOfName(key);
     if (i < 0) return std::nullopt;
     return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
@@ -46,7 +46,7 @@ bool RowsInDepartmentColours() {
 }
 
 QString WeekPlanOf(const QString& key) {
-    const StringList& plans = MaWochPlan().WeekPlanList;
+    const StringList& plans = WeekPlans().WeekPlanList;
     const int i = plans.IndexOfName(key);
     const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
     return plan.rightJustified(7, u' ');

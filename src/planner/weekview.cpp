@@ -336,11 +336,11 @@ void PaintWeekRowDays(const QString& key, int rowOffset) {
 }
 
 void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysFromList(MonPlus().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset);
+    PaintDaysFromList(NeighbourMonths().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset);
 }
 
 void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset) {
-    PaintDaysFromList(MonPlus().NextMonthList, key, 1, lastDay, rowOffset);
+    PaintDaysFromList(NeighbourMonths().NextMonthList, key, 1, lastDay, rowOffset);
 }
 
 void PaintWeekViewOnCanvas() {

@@ -14,17 +14,17 @@ RecurringEditorRow EmptyRow() {
 }
 }  // namespace
 
-WdhTerminEditorState::WdhTerminEditorState() {
+RecurringEditorState::RecurringEditorState() {
     Rows.fill(EmptyRow());
 }
 
-WdhTerminEditorState& WdhTerminEditor() {
+RecurringEditorState& RecurringEditor() {
     return ActiveRecurringSession().editorRows;
 }
 
 
 void ClearRecurringEditorRows() {
-    WdhTerminEditor().Rows.fill(EmptyRow());
+    RecurringEditor().Rows.fill(EmptyRow());
 }
 
 QString RecurringKindLetter(int item) {

@@ -13,17 +13,17 @@ struct RecurringEditorRow {
     QString ruleCaption = QStringLiteral("---");  // WdhBtn: "W", "G", "U", "?" or the rule letter
 };
 
-struct WdhTerminEditorState {
+struct RecurringEditorState {
     std::array<RecurringEditorRow, 10> Rows;
     std::array<QString, 10> RecurringEditorRules;     // each row's 19-character rule
     std::array<QString, 10> RecurringRowTypeLetters;  // each row's kind letter as loaded
     int RecurringEditorInitialised = 0;               // 0: the next showing loads the exception days
     bool WTermEinfgBtnEnabled = false;                // a copied recurring appointment can be inserted
 
-    WdhTerminEditorState();
+    RecurringEditorState();
 };
 
-WdhTerminEditorState& WdhTerminEditor();
+RecurringEditorState& RecurringEditor();
 
 // Kind lists without selection, silver colours, empty texts, rule buttons "---".
 void ClearRecurringEditorRows();

@@ -6,8 +6,8 @@
 
 // The recurring folder's state for one open data folder, a member of Session.
 struct RecurringSession {
-    WdhTerminState store;
-    WdhTerminEditorState editorRows;
+    RecurringAppointmentsState store;
+    RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
 };
 

@@ -48,7 +48,7 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
 }
 
 void LoadRecurringSlots(const QString& employeeKey) {
-    const StringList& list = WdhTermin().RecurringList;
+    const StringList& list = RecurringAppointments().RecurringList;
     const int i = list.IndexOfName(employeeKey);
     LoadedRecurringSlots().entries =
         i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
@@ -58,7 +58,7 @@ void LoadRecurringSlots(const QString& employeeKey) {
 bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
     if (!RuleFallsOn(slot.Rule, day)) return false;
     LoadRecurringExceptions(employeeKey);
-    const auto& exceptions = WdhTermin().RecurringExceptionDayNumbers;
+    const auto& exceptions = RecurringAppointments().RecurringExceptionDayNumbers;
     return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
 }
 

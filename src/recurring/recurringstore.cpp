@@ -17,13 +17,13 @@
 #include "core/foldersettings.h"
 #include "recurring/recurringsession.h"
 
-WdhTerminState& WdhTermin() {
+RecurringAppointmentsState& RecurringAppointments() {
     return ActiveRecurringSession().store;
 }
 
 
 void LoadRecurringExceptions(const QString& employeeKey) {
-    WdhTerminState& w = WdhTermin();
+    RecurringAppointmentsState& w = RecurringAppointments();
     if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
     w.RecurringExceptionsEmployee = employeeKey;
     w.RecurringExceptionDays.clear();
@@ -105,22 +105,22 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 }  // namespace
 
 int ReloadRecurringList() {
-    const QString& path = Cat().RecurringFilePath;
+    const QString& path = Catalogue().RecurringFilePath;
     if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
     StringList fresh;
     if (!LoadDataFile(path, fresh)) return 0;
-    WdhTermin().RecurringList = fresh;
-    WdhTermin().RecurringExceptionsEmployee.clear();
+    RecurringAppointments().RecurringList = fresh;
+    RecurringAppointments().RecurringExceptionsEmployee.clear();
     return 1;
 }
 
 namespace {
-QString SaveEventText(const WdhTerminState& w) {
+QString SaveEventText(const RecurringAppointmentsState& w) {
     return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
 }
 
 // The lines a save of the employee writes: entry, exceptions, descriptions.
-QStringList NewLinesOfSave(const WdhTerminState& w) {
+QStringList NewLinesOfSave(const RecurringAppointmentsState& w) {
     QStringList lines;
     if (w.NewEntryCount < 1) return lines;
     lines << w.NewRecurringLine;
@@ -156,13 +156,13 @@ StringList WithEmployeeLines(const StringList& list, const QString& key, const Q
 // a kind-6 change file (and kind A for its change records), and the list in
 // memory takes it at once.
 int SaveRecurringAsChangeFile() {
-    WdhTerminState& w = WdhTermin();
+    RecurringAppointmentsState& w = RecurringAppointments();
     if (!SynchronisationActive()) {
         ShowNotice(NoSyncNotice().text);
         return 0;
     }
     const QString key = w.WStaticText1;
-    const QString& path = Cat().RecurringFilePath;
+    const QString& path = Catalogue().RecurringFilePath;
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
     StringList shared;
@@ -177,10 +177,10 @@ int SaveRecurringAsChangeFile() {
     MergeRecurringChangeFiles(shared);
     w.RecurringList = WithEmployeeLines(shared, key, newLines);
     Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
-    if (!GelTermin().PendingChangeLines.IsEmpty()) {
+    if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
-        if (WriteChangeFile(RecurringRecordsChangeFile(key), GelTermin().PendingChangeLines, true))
-            GelTermin().PendingChangeLines.Clear();
+        if (WriteChangeFile(RecurringRecordsChangeFile(key), ChangeHistory().PendingChangeLines, true))
+            ChangeHistory().PendingChangeLines.Clear();
     }
     LogEvent(SaveEventText(w));
     return 1;
@@ -188,8 +188,8 @@ int SaveRecurringAsChangeFile() {
 }  // namespace
 
 int SaveRecurringAppointments() {
-    WdhTerminState& w = WdhTermin();
-    const DataFolderCatalogue& cat = Cat();
+    RecurringAppointmentsState& w = RecurringAppointments();
+    const DataFolderCatalogue& cat = Catalogue();
     const QString key = w.WStaticText1;
 
     EnsureFileExists(cat.RecurringFilePath,
@@ -221,7 +221,7 @@ int SaveRecurringAppointments() {
     Poll().lastEmployeeCheckSecond = 0;
     Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
-    if (!GelTermin().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+    if (!ChangeHistory().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
     LogEvent(SaveEventText(w));
     return 1;
 }
@@ -243,7 +243,7 @@ LockListTexts RecurringLockTexts(bool release) {
 
 int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
     if (FolderSettingsState().cloudMode) return 1;
-    const DataFolderCatalogue& cat = Cat();
+    const DataFolderCatalogue& cat = Catalogue();
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
@@ -263,13 +263,13 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
 
 void ReleaseRecurringLock() {
     if (FolderSettingsState().cloudMode) return;  // no editor entry is made in cloud mode
-    const DataFolderCatalogue& cat = Cat();
-    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, WdhTermin().WStaticText1,
+    const DataFolderCatalogue& cat = Catalogue();
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, RecurringAppointments().WStaticText1,
                        RecurringLockTexts(true));
 }
 
 void InstallRecurringListOwner() {
     InstallPolledRecurringList(
-        ReloadRecurringList, [] { MergeRecurringChangeFiles(WdhTermin().RecurringList); },
-        [] { WdhTermin().RecurringList.Clear(); });
+        ReloadRecurringList, [] { MergeRecurringChangeFiles(RecurringAppointments().RecurringList); },
+        [] { RecurringAppointments().RecurringList.Clear(); });
 }

@@ -15,7 +15,7 @@
 // Entries per employee the editor offers.
 constexpr int MaxRecurringPerEmployee = 10;
 
-struct WdhTerminState {
+struct RecurringAppointmentsState {
     StringList DeltaCounterList;
     StringList DeltaLines;
     StringList RecurringList;        // every line of dvwtermin.vld
@@ -37,7 +37,7 @@ struct WdhTerminState {
     QString RecurringExceptionsEmployee;
 };
 
-WdhTerminState& WdhTermin();
+RecurringAppointmentsState& RecurringAppointments();
 
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
 // clears the exception cache; a missing file is created empty. 0 when the file

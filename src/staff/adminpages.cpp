@@ -59,7 +59,7 @@ void UnlockOnly(int button) {
 // The system administrator's password: the first line of dvadpass.vld.
 QString SystemAdminPassword() {
     SystemPagesState& s = SystemPages();
-    if (!LoadDataFile(Cat().AdminPasswordFilePath, s.AdminPasswordLines)) s.AdminPasswordLines.Clear();
+    if (!LoadDataFile(Catalogue().AdminPasswordFilePath, s.AdminPasswordLines)) s.AdminPasswordLines.Clear();
     return ReadSystemAdminPassword(s.AdminPasswordLines);
 }
 
@@ -95,7 +95,7 @@ void LockSystemPages() {
 
 void GrantVacationAccountsButton() {
     SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
-        AktPass().enteredPassword == AktPass().vacationAdminPassword;
+        PasswordPrompt().enteredPassword == PasswordPrompt().vacationAdminPassword;
 }
 
 void PruefenBtnClick(int page) {
@@ -121,7 +121,7 @@ void PruefenBtnClick(int page) {
         s.ErrLabel = QStringLiteral("Kein Admin-Passwort eingegeben");
         return;
     }
-    if (!QFileInfo::exists(Cat().AdminPasswordFilePath)) {
+    if (!QFileInfo::exists(Catalogue().AdminPasswordFilePath)) {
         s.ErrLabel = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
         return;
     }
@@ -132,15 +132,15 @@ void PruefenBtnClick(int page) {
         s.AdminPassEditsEnabled = false;
         return;
     }
-    const StringList& roles = AktPass().AktPassREdit;
-    AktPass().vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
-    const bool vacation = typed == AktPass().vacationAdminPassword;
+    const StringList& roles = PasswordPrompt().AktPassREdit;
+    PasswordPrompt().vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
+    const bool vacation = typed == PasswordPrompt().vacationAdminPassword;
     if (vacation) UnlockOnly(Index(AdminButton::ChgRestUrlBtn));
-    AktPass().timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
-    const bool time = typed == AktPass().timeAdminPassword;
+    PasswordPrompt().timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
+    const bool time = typed == PasswordPrompt().timeAdminPassword;
     if (time) {
         UnlockOnly(Index(AdminButton::ChgZeiterfassBtn));
-        AktPass().vacationAdminPassword.clear();
+        PasswordPrompt().vacationAdminPassword.clear();
     }
     if (!vacation && !time) {
         s.ErrLabel = QStringLiteral("Admin-Passwort nicht richtig");

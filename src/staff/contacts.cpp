@@ -45,8 +45,8 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
 }
 
 // The colours' own changes laid over a fresh read under the lock.
-void SaveDepartmentColours(MaTelefState& s) {
-    const DataFolderCatalogue& c = Cat();
+void SaveDepartmentColours(EmployeeContactsState& s) {
+    const DataFolderCatalogue& c = Catalogue();
     if (s.EditColours == s.LoadedColours) return;
     LockFileGuard lock(c.DepartmentLockName);
     if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
@@ -62,16 +62,16 @@ void SaveDepartmentColours(MaTelefState& s) {
 
 }  // namespace
 
-MaTelefState& MaTelef() {
+EmployeeContactsState& EmployeeContacts() {
     return ActiveStaffSession().contacts;
 }
 
-void ResetMaTelefState() {
-    MaTelef() = MaTelefState{};
+void ResetEmployeeContactsState() {
+    EmployeeContacts() = EmployeeContactsState{};
 }
 
 void BuildEmployeeColours() {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     s.EmployeeColours.Clear();
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
         const StringList& d = s.EmployeeDepartments;
@@ -89,19 +89,19 @@ QColor ColourFromText(const QString& text) {
 
 int AcquireContactLocks() {
     if (FolderSettingsState().cloudMode) return 1;
-    MaTelef().LocksHeld = AcquireLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName) == 1;
-    return MaTelef().LocksHeld ? 1 : 0;
+    EmployeeContacts().LocksHeld = AcquireLockPair(Catalogue().ContactLockName, Catalogue().EmployeeDepartmentLockName) == 1;
+    return EmployeeContacts().LocksHeld ? 1 : 0;
 }
 
 void ReleaseContactLocks() {
-    MaTelefState& s = MaTelef();
-    if (s.LocksHeld) ReleaseLockPair(Cat().ContactLockName, Cat().EmployeeDepartmentLockName);
+    EmployeeContactsState& s = EmployeeContacts();
+    if (s.LocksHeld) ReleaseLockPair(Catalogue().ContactLockName, Catalogue().EmployeeDepartmentLockName);
     s.LocksHeld = false;
 }
 
 void MaTelefFormShow() {
-    MaTelefState& s = MaTelef();
-    const DataFolderCatalogue& c = Cat();
+    EmployeeContactsState& s = EmployeeContacts();
+    const DataFolderCatalogue& c = Catalogue();
     s.DialogOpen = true;
     ReadEmployeeFile(s.Employees);
     s.MaTelefLBox = SortedAlphabetically(s.Employees.Lines());
@@ -127,14 +127,14 @@ void MaTelefFormShow() {
 
     s.StaticText8.clear();
     s.CaptionChanged = false;
-    const MaAnzTelState& card = MaAnzTel();
+    const ContactCaptionsState& card = ContactCaptions();
     s.BezeichEdit1 = card.BezTelefonLabel;
     s.BezeichEdit2 = card.BezMobilLabel;
     s.BezeichEdit3 = card.BezMailLabel;
 }
 
 void MaTelefChoose(const QString& key) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     if (s.EmployeeChosen) CommitContact();
     s.MaTelefSText = key;
     s.StaticText8 = Main().LongNames.Value(key);
@@ -147,7 +147,7 @@ void MaTelefChoose(const QString& key) {
 }
 
 void CommitContact() {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     const QString& key = s.MaTelefSText;
     const QPair<QString, QString> fields[] = {{key, s.MaTelefEdit},
                                               {QStringLiteral("m_") + key, s.MaMobilEdit},
@@ -159,7 +159,7 @@ void CommitContact() {
 }
 
 bool AddDepartment(const QString& name) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     if (name.isEmpty()) return false;
     if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
         ShowMessageDialog(RefusedCharacterText(c));
@@ -175,7 +175,7 @@ bool AddDepartment(const QString& name) {
 }
 
 bool DeleteDepartment(const QString& name) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     if (name == kNoDepartment) {
         ShowMessageDialog(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"));
         return false;
@@ -193,7 +193,7 @@ bool DeleteDepartment(const QString& name) {
 }
 
 void AllocateDepartment(int row) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     if (row < 0 || row >= s.AbtLBox.size()) {
         ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
         return;
@@ -206,8 +206,8 @@ void AllocateDepartment(int row) {
 }
 
 int MaTelefSave() {
-    MaTelefState& s = MaTelef();
-    const DataFolderCatalogue& c = Cat();
+    EmployeeContactsState& s = EmployeeContacts();
+    const DataFolderCatalogue& c = Catalogue();
     if (s.EmployeeChosen) CommitContact();
 
     for (int row = 0; row < s.AbtLBox.size(); ++row) {
@@ -216,7 +216,7 @@ int MaTelefSave() {
         for (int i = 0; i < s.EditDepartments.Count() && !used; ++i)
             used = s.EditDepartments[i].contains(u'=') && s.EditDepartments.ValueFromIndex(i) == department;
         if (department == kNoDepartment) {
-            MaTelef().departmentsExist = used ? 1 : 0;
+            EmployeeContacts().departmentsExist = used ? 1 : 0;
         } else if (!used) {
             ShowMessageDialog(
                 QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
@@ -245,7 +245,7 @@ int MaTelefSave() {
     if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.BezeichEdit1},
                                            {QStringLiteral("mainfo2"), s.BezeichEdit2},
                                            {QStringLiteral("mainfo3"), s.BezeichEdit3}})) {
-        MaAnzTelState& card = MaAnzTel();
+        ContactCaptionsState& card = ContactCaptions();
         card.BezTelefonLabel = s.BezeichEdit1;
         card.BezMobilLabel = s.BezeichEdit2;
         card.BezMailLabel = s.BezeichEdit3;
@@ -258,13 +258,13 @@ int MaTelefSave() {
 }
 
 bool MaTelefCancel() {
-    if (MaTelef().Changed == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
+    if (EmployeeContacts().Changed == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
         return false;
     return true;
 }
 
 void MaTelefClose() {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     s.DialogOpen = false;
     s.EditContacts.Clear();
     s.EditDepartments.Clear();
@@ -273,16 +273,16 @@ void MaTelefClose() {
     ReleaseContactLocks();
 }
 
-void ReloadContactLines() { PlainReadIfExists(Cat().ContactFilePath, MaTelef().ContactLines); }
+void ReloadContactLines() { PlainReadIfExists(Catalogue().ContactFilePath, EmployeeContacts().ContactLines); }
 
 void ReloadDepartmentLists() {
-    MaTelefState& s = MaTelef();
-    const DataFolderCatalogue& c = Cat();
+    EmployeeContactsState& s = EmployeeContacts();
+    const DataFolderCatalogue& c = Catalogue();
     if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;
     PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
         if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
-            MaTelef().departmentsExist = 1;
+            EmployeeContacts().departmentsExist = 1;
             break;
         }
     }

@@ -11,7 +11,7 @@
 
 inline const QString kNoDepartment = QStringLiteral("keine");
 
-struct MaTelefState {
+struct EmployeeContactsState {
     StringList ContactLines;         // key, "m_"/"e_"/"p_" + key = phone, mobile, mail, personnel number
     StringList EmployeeDepartments;  // key=department ("keine" when none)
     StringList DepartmentColours;    // department=colour name, decimal colour or "x"
@@ -38,8 +38,8 @@ struct MaTelefState {
     int departmentsExist = 0;
 };
 
-MaTelefState& MaTelef();
-void ResetMaTelefState();
+EmployeeContactsState& EmployeeContacts();
+void ResetEmployeeContactsState();
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
 void BuildEmployeeColours();

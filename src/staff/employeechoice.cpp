@@ -17,12 +17,12 @@ std::map<EmployeeChoiceFor, EmployeeChoiceReceiver>& receivers() {
 }
 }  // namespace
 
-MaWahlState& MaWahl() {
+EmployeeChoiceState& EmployeeChoice() {
     return ActiveStaffSession().employeeChoice;
 }
 
-void ResetMaWahlState() {
-    MaWahl() = MaWahlState{};
+void ResetEmployeeChoiceState() {
+    EmployeeChoice() = EmployeeChoiceState{};
     receivers().clear();
 }
 
@@ -34,7 +34,7 @@ void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver
 }
 
 void MaWahlFormShow() {
-    MaWahlState& s = MaWahl();
+    EmployeeChoiceState& s = EmployeeChoice();
     s.MaLBox.Clear();
     s.ViewMaLBox.clear();
     const StringList& all = Main().AllEmployees;
@@ -49,7 +49,7 @@ void MaWahlFormShow() {
 }
 
 bool MaWahlTake(int row) {
-    const MaWahlState& s = MaWahl();
+    const EmployeeChoiceState& s = EmployeeChoice();
     if (row < 0 || row >= s.MaLBox.Count()) {
         ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
         return false;
@@ -81,7 +81,7 @@ void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
         return;
     }
     st.workstationEmployee = key;
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     if (AskForRolePassword(key) != 1) {
         st.workstationEmployee.clear();
         st.workstationEmployeeName.clear();

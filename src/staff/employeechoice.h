@@ -22,15 +22,15 @@ enum class EmployeeChoiceFor {
     AppointmentDataDeletion = 10,  // deleting appointment data
 };
 
-struct MaWahlState {
+struct EmployeeChoiceState {
     EmployeeChoiceFor purpose = EmployeeChoiceFor::WorkstationEmployee;
     QString Caption = QStringLiteral("  Mitarbeiter auswählen");
     StringList MaLBox;       // the keys of the employee list
     QStringList ViewMaLBox;  // their display names, same rows
 };
 
-MaWahlState& MaWahl();
-void ResetMaWahlState();
+EmployeeChoiceState& EmployeeChoice();
+void ResetEmployeeChoiceState();
 
 // Where the dialogs of other units take a choice: key and display name.
 using EmployeeChoiceReceiver = std::function<void(const QString& key, const QString& displayName)>;

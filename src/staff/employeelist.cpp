@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kKeyLength = 10;
 
-QString EmployeeFile() { return DataFilePath(Cat().EmployeeFileName); }
+QString EmployeeFile() { return DataFilePath(Catalogue().EmployeeFileName); }
 
 // The side file's lines in the new list order: key=old value, or key=fallback
 // for an employee without a line (no line when fallback is empty).
@@ -53,8 +53,8 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 // Writes the list and keeps the three side files in step. 0 when it stopped;
 // files written before a failed write stay written. In cloud mode no lock is
 // taken and the passwords go into a change file instead of dvmapass.vld.
-int SaveEmployeeList(MListeState& s) {
-    const DataFolderCatalogue& c = Cat();
+int SaveEmployeeList(EmployeeListEditorState& s) {
+    const DataFolderCatalogue& c = Catalogue();
     const bool cloud = FolderSettingsState().cloudMode;
     // Every lock first, so that a lock held elsewhere changes nothing.
     std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
@@ -103,7 +103,7 @@ int SaveEmployeeList(MListeState& s) {
     return 1;
 }
 
-int SaveListTitle(MListeState& s) {
+int SaveListTitle(EmployeeListEditorState& s) {
     if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
     Main().companyCaption = u' ' + s.FirmaEdit;
     ShowMainStatus();
@@ -114,11 +114,11 @@ int SaveListTitle(MListeState& s) {
 
 }  // namespace
 
-MListeState& MListe() {
+EmployeeListEditorState& EmployeeListEditor() {
     return ActiveStaffSession().employeeList;
 }
 
-void ResetMListeState() { MListe() = MListeState{}; }
+void ResetEmployeeListEditorState() { EmployeeListEditor() = EmployeeListEditorState{}; }
 
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
@@ -145,18 +145,18 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 
 int AcquireEmployeeListLocks() {
     if (FolderSettingsState().cloudMode) return 1;
-    MListe().LocksHeld = AcquireLockPair(Cat().EmployeeLockName, Cat().PasswordLockName) == 1;
-    return MListe().LocksHeld ? 1 : 0;
+    EmployeeListEditor().LocksHeld = AcquireLockPair(Catalogue().EmployeeLockName, Catalogue().PasswordLockName) == 1;
+    return EmployeeListEditor().LocksHeld ? 1 : 0;
 }
 
 void ReleaseEmployeeListLocks() {
-    MListeState& s = MListe();
-    if (s.LocksHeld) ReleaseLockPair(Cat().EmployeeLockName, Cat().PasswordLockName);
+    EmployeeListEditorState& s = EmployeeListEditor();
+    if (s.LocksHeld) ReleaseLockPair(Catalogue().EmployeeLockName, Catalogue().PasswordLockName);
     s.LocksHeld = false;
 }
 
 void MListeFormShow() {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.MaNeuEdit.clear();
     s.ErrLabel.clear();
     s.MaListeLBox.Clear();
@@ -167,16 +167,16 @@ void MListeFormShow() {
     s.ReadFailed = read == ListLoad::Failed;
     if (!s.ReadFailed) s.MaListeLBox = s.MaListeREdit;
     s.ListChanged = 0;
-    if (QFileInfo::exists(Cat().ConfigFilePath)) {
+    if (QFileInfo::exists(Catalogue().ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(Cat().ConfigFilePath, settings)) FolderSettingsState().settingsLines = settings;
+        if (LoadDataFile(Catalogue().ConfigFilePath, settings)) FolderSettingsState().settingsLines = settings;
         s.FirmaEdit = FolderSettingsState().settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
 }
 
 bool MListeAdd() {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.ErrLabel = CheckNewEmployeeKey(s.MaNeuEdit, s.MaListeLBox);
     if (!s.ErrLabel.isEmpty()) return false;
     if (s.Selected < 0) {
@@ -191,7 +191,7 @@ bool MListeAdd() {
 }
 
 void MListeRemove() {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.ErrLabel.clear();
     if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
         s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
@@ -203,7 +203,7 @@ void MListeRemove() {
 }
 
 void MListeMove(int delta) {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.ErrLabel.clear();
     if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
         s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
@@ -217,17 +217,17 @@ void MListeMove(int delta) {
 }
 
 bool MListeCanTransfer() {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.ErrLabel.clear();
     if (s.Selected >= 0) return true;
     s.ErrLabel = QStringLiteral("Markieren Sie einen Mitarbeiter (Quelldaten)");
     return false;
 }
 
-QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(MListe().MaListeLBox.Count()); }
+QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(EmployeeListEditor().MaListeLBox.Count()); }
 
 EditorResult MListeSave() {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     s.ErrLabel.clear();
     if (s.ReadFailed) {
         // The list shown is not the file's: saving it would lose employees.
@@ -254,7 +254,7 @@ EditorResult MListeSave() {
 }
 
 bool MListeCancel() {
-    const MListeState& s = MListe();
+    const EmployeeListEditorState& s = EmployeeListEditor();
     if (s.ListChanged == 0 && !s.FirmaModified) return true;
     return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
 }

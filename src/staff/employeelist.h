@@ -6,7 +6,7 @@
 
 #include "core/stringlist.h"
 
-struct MListeState {
+struct EmployeeListEditorState {
     StringList MaListeLBox;  // the keys being edited, in list order
     int Selected = -1;       // selected row, -1 when none
     StringList MaListeREdit; // dvma3.vld as loaded, and as written
@@ -20,8 +20,8 @@ struct MListeState {
     bool ReadFailed = false;  // dvma3.vld could not be read when shown
 };
 
-MListeState& MListe();
-void ResetMListeState();
+EmployeeListEditorState& EmployeeListEditor();
+void ResetEmployeeListEditorState();
 
 // Why key cannot be added to keys; empty when it can.
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);

@@ -11,7 +11,7 @@
 #include "core/foldersettings.h"
 
 ListLoad ReadEmployeeFile(StringList& keys) {
-    const ListLoad read = LoadExistingList(DataFilePath(Cat().EmployeeFileName), keys);
+    const ListLoad read = LoadExistingList(DataFilePath(Catalogue().EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }

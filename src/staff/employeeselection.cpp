@@ -23,18 +23,18 @@ void Move(StringList& fromKeys, StringList& fromNames, StringList& toKeys, Strin
     fromKeys.Delete(row);
 }
 
-void WriteCounters(MaFilterState& s) {
+void WriteCounters(EmployeeFilterState& s) {
     s.CountMaLSText = QString::number(s.AlleMaLBox.Count());
     s.CountMaFSText = QString::number(s.MaFilterLBox.Count());
 }
 
 // Every selected employee goes back to the end of the unselected lists.
-void ReturnSelection(MaFilterState& s) {
+void ReturnSelection(EmployeeFilterState& s) {
     while (!s.ViewMaFilterLBox.IsEmpty()) Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, 0);
 }
 
 // Selects key when it stands unselected (exact comparison).
-void SelectKey(MaFilterState& s, const QString& key) {
+void SelectKey(EmployeeFilterState& s, const QString& key) {
     const int row = int(s.AlleMaLBox.Lines().indexOf(key));
     if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
 }
@@ -44,13 +44,13 @@ QString ItemAt(const QStringList& items, int index) {
 }
 
 // The chosen department's name, else the chosen filter's, else empty.
-QString ChosenName(const MaFilterState& s) {
+QString ChosenName(const EmployeeFilterState& s) {
     return s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex) : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
 }
 
 // After a department or filter was chosen: a choice that selected nobody is
 // told (emptyText with its name) and dropped.
-void FinishChoice(MaFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
+void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
     WriteCounters(s);
     if (s.MaFilterLBox.IsEmpty() && index >= 0) {
         ShowMessageDialog(emptyText.arg(ItemAt(items, index)));
@@ -62,14 +62,14 @@ void FinishChoice(MaFilterState& s, const QStringList& items, int& index, const 
 
 }  // namespace
 
-MaFilterState& MaFilter() {
+EmployeeFilterState& EmployeeFilter() {
     return ActiveStaffSession().employeeSelection;
 }
 
-void ResetMaFilterState() { MaFilter() = MaFilterState{}; }
+void ResetEmployeeFilterState() { EmployeeFilter() = EmployeeFilterState{}; }
 
 void MaFilterFormShow() {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     if (!s.MaFilterLBox.IsEmpty()) {
         s.StaticText1 = kSelectionShown;
         return;
@@ -81,18 +81,18 @@ void MaFilterFormShow() {
         s.AlleMaLBox.Add(key);
         s.ViewAlleMaLBox.Add(DisplayNameOf(key));
     }
-    s.AbtCBox = SortedAlphabetically(NamesOf(MaTelef().DepartmentColours));
+    s.AbtCBox = SortedAlphabetically(NamesOf(EmployeeContacts().DepartmentColours));
     s.AbtCBoxIndex = -1;
-    s.EmployeeDepartmentLines = MaTelef().EmployeeDepartments;
+    s.EmployeeDepartmentLines = EmployeeContacts().EmployeeDepartments;
     WriteCounters(s);
     JoinFilterLines();
-    s.FilterCBox = SortedAlphabetically(NamesOf(ZusFilter().FilterREdit));
+    s.FilterCBox = SortedAlphabetically(NamesOf(NamedFilters().FilterREdit));
     s.FilterCBoxIndex = -1;
     s.StaticText1 = kAllShown;
 }
 
 void MaFilterDazu(int row) {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     if (row < 0 || row >= s.ViewAlleMaLBox.Count()) return;
     Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
     WriteCounters(s);
@@ -102,7 +102,7 @@ void MaFilterDazu(int row) {
 }
 
 void MaFilterWeg(int row) {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     if (row < 0 || row >= s.ViewMaFilterLBox.Count()) return;
     Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, row);
     WriteCounters(s);
@@ -110,12 +110,12 @@ void MaFilterWeg(int row) {
 }
 
 void MaFilterDel() {
-    ReturnSelection(MaFilter());
+    ReturnSelection(EmployeeFilter());
     MaFilterFormShow();
 }
 
 void AbtCBoxChange() {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     s.FilterCBoxIndex = -1;
     ReturnSelection(s);
     // Without a chosen department nobody is selected, also not an employee
@@ -133,11 +133,11 @@ void AbtCBoxChange() {
 }
 
 void FilterCBoxChange() {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     s.AbtCBoxIndex = -1;
     ReturnSelection(s);
     if (s.FilterCBoxIndex >= 0) {
-        const QString members = ZusFilter().FilterREdit.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
+        const QString members = NamedFilters().FilterREdit.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
         QString member;
         for (QChar c : members) {
             if (c != u'#') {
@@ -153,7 +153,7 @@ void FilterCBoxChange() {
 }
 
 void ApplyEmployeeFilter() {
-    MaFilterState& s = MaFilter();
+    EmployeeFilterState& s = EmployeeFilter();
     MainState& m = Main();
     View().currentPage = 1;
     RepaintByViewMode();
@@ -174,19 +174,19 @@ void ApplyEmployeeFilter() {
 
 void ShowAllEmployees() {
     MaFilterFormShow();
-    MaFilter().AbtCBoxIndex = -1;
+    EmployeeFilter().AbtCBoxIndex = -1;
     AbtCBoxChange();
     ApplyEmployeeFilter();
 }
 
-QStringList EmployeeSelectionKeys() { return MaFilter().MaFilterLBox.Lines(); }
+QStringList EmployeeSelectionKeys() { return EmployeeFilter().MaFilterLBox.Lines(); }
 
 namespace {
 void RestoreChoice(int& index, int position, void (*change)()) {
     MaFilterFormShow();
     index = position;
     change();
-    const MaFilterState& s = MaFilter();
+    const EmployeeFilterState& s = EmployeeFilter();
     PollState& p = Poll();
     const int selected = s.MaFilterLBox.Count();
     p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.AlleMaLBox.Count());
@@ -194,9 +194,9 @@ void RestoreChoice(int& index, int position, void (*change)()) {
 }
 }  // namespace
 
-void RestoreDepartment(int index) { RestoreChoice(MaFilter().AbtCBoxIndex, index, AbtCBoxChange); }
-void RestoreFilter(int index) { RestoreChoice(MaFilter().FilterCBoxIndex, index, FilterCBoxChange); }
+void RestoreDepartment(int index) { RestoreChoice(EmployeeFilter().AbtCBoxIndex, index, AbtCBoxChange); }
+void RestoreFilter(int index) { RestoreChoice(EmployeeFilter().FilterCBoxIndex, index, FilterCBoxChange); }
 
 void InstallChosenSelectionOwner() {
-    InstallChosenSelection([] { return ChosenSelection{MaFilter().AbtCBoxIndex, MaFilter().FilterCBoxIndex}; });
+    InstallChosenSelection([] { return ChosenSelection{EmployeeFilter().AbtCBoxIndex, EmployeeFilter().FilterCBoxIndex}; });
 }

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct MaFilterState {
+struct EmployeeFilterState {
     StringList AlleMaLBox;        // keys not selected
     StringList ViewAlleMaLBox;    // their display names
     StringList MaFilterLBox;      // keys selected, in row order; empty means all
@@ -22,8 +22,8 @@ struct MaFilterState {
     StringList EmployeeDepartmentLines;  // copy of the departments taken at each rebuild
 };
 
-MaFilterState& MaFilter();
-void ResetMaFilterState();
+EmployeeFilterState& EmployeeFilter();
+void ResetEmployeeFilterState();
 
 // Rebuilds every list from the current data, unless a selection is active.
 void MaFilterFormShow();

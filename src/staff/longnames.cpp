@@ -15,8 +15,8 @@
 namespace {
 
 // Lays the editor's own changes over a fresh read under the file's lock.
-int WriteLongNames(MaLBezState& s) {
-    const DataFolderCatalogue& c = Cat();
+int WriteLongNames(LongNameEditorState& s) {
+    const DataFolderCatalogue& c = Catalogue();
     LockFileGuard lock(c.LongNameLockName);
     if (!lock.Held()) return 0;
     StringList fresh;
@@ -33,15 +33,15 @@ int WriteLongNames(MaLBezState& s) {
 
 }  // namespace
 
-MaLBezState& MaLBez() {
+LongNameEditorState& LongNameEditor() {
     return ActiveStaffSession().longNames;
 }
 
-void ResetMaLBezState() { MaLBez() = MaLBezState{}; }
+void ResetLongNameEditorState() { LongNameEditor() = LongNameEditorState{}; }
 
 void MaLBezFormShow() {
-    MaLBezState& s = MaLBez();
-    const DataFolderCatalogue& c = Cat();
+    LongNameEditorState& s = LongNameEditor();
+    const DataFolderCatalogue& c = Catalogue();
     s.MaLBezLBox.clear();
     StringList keys;
     if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
@@ -61,7 +61,7 @@ void MaLBezFormShow() {
 }
 
 void MaLBezChoose(const QString& key) {
-    MaLBezState& s = MaLBez();
+    LongNameEditorState& s = LongNameEditor();
     if (s.Selected) CommitLongName();
     s.MaLBezSText = key;
     s.MaLBezEdit = s.Edit.Value(key);
@@ -69,7 +69,7 @@ void MaLBezChoose(const QString& key) {
 }
 
 void CommitLongName() {
-    MaLBezState& s = MaLBez();
+    LongNameEditorState& s = LongNameEditor();
     const QString& key = s.MaLBezSText;
     const QString text = s.MaLBezEdit.left(kLongNameLength);
     const int i = s.Edit.IndexOfName(key);
@@ -86,7 +86,7 @@ void CommitLongName() {
 }
 
 bool MaLBezSave() {
-    MaLBezState& s = MaLBez();
+    LongNameEditorState& s = LongNameEditor();
     if (!s.Selected) return true;
     CommitLongName();
     if (s.Changed == 1) {

@@ -9,7 +9,7 @@
 
 constexpr int kLongNameLength = 20;
 
-struct MaLBezState {
+struct LongNameEditorState {
     QStringList MaLBezLBox;  // the keys, sorted
     QString MaLBezSText;     // the key being edited
     QString MaLBezEdit;      // its long name
@@ -19,8 +19,8 @@ struct MaLBezState {
     StringList Edit;    // the editor's copy
 };
 
-MaLBezState& MaLBez();
-void ResetMaLBezState();
+LongNameEditorState& LongNameEditor();
+void ResetLongNameEditorState();
 
 void MaLBezFormShow();
 void MaLBezChoose(const QString& key);

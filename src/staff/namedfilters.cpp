@@ -5,14 +5,14 @@
 #include "staff/workstationsettings.h"
 #include "staff/staffsession.h"
 
-ZusFilterState& ZusFilter() {
+NamedFiltersState& NamedFilters() {
     return ActiveStaffSession().namedFilters;
 }
 
-void ResetZusFilterState() { ZusFilter() = ZusFilterState{}; }
+void ResetNamedFiltersState() { NamedFilters() = NamedFiltersState{}; }
 
 void JoinFilterLines() {
-    ZusFilterState& z = ZusFilter();
+    NamedFiltersState& z = NamedFilters();
     z.FilterREdit.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());
 }
 
@@ -24,8 +24,8 @@ void ReadOrEmpty(const QString& path, StringList& list) {
 }  // namespace
 
 void ReloadNamedFilters() {
-    ZusFilterState& z = ZusFilter();
-    ReadOrEmpty(Cat().FilterFilePath, z.SharedFilterLines);
+    NamedFiltersState& z = NamedFilters();
+    ReadOrEmpty(Catalogue().FilterFilePath, z.SharedFilterLines);
     const QString key = WorkstationSettingsState().workstationEmployee;
     if (key.isEmpty())
         z.PersonalFilterLines.Clear();

@@ -4,14 +4,14 @@
 // them together. One line per filter: name, "=", members each closed by "#".
 #include "core/stringlist.h"
 
-struct ZusFilterState {
+struct NamedFiltersState {
     StringList SharedFilterLines;
     StringList PersonalFilterLines;
     StringList FilterREdit;  // shared lines followed by personal lines
 };
 
-ZusFilterState& ZusFilter();
-void ResetZusFilterState();
+NamedFiltersState& NamedFilters();
+void ResetNamedFiltersState();
 // FilterREdit := the shared lines followed by the personal lines.
 void JoinFilterLines();
 // The change poll's step: the shared filters and those of the employee at

@@ -31,8 +31,8 @@ bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty(
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
 bool AcceptedWithoutPrompt(int mode) {
-    const bool employeeFree = (mode == 0 || mode == 3) && AktPass().employeePassword == kNoPasswordMarker;
-    return employeeFree || PromptModeAccepts(mode, AktPass().enteredPassword);
+    const bool employeeFree = (mode == 0 || mode == 3) && PasswordPrompt().employeePassword == kNoPasswordMarker;
+    return employeeFree || PromptModeAccepts(mode, PasswordPrompt().enteredPassword);
 }
 
 // A stored password as typed: the marker as it is, anything else unscrambled.
@@ -50,15 +50,15 @@ void RepaintDayOrWeekView() {
 // Free entry: any stored password, the marker or the appointment or vacation
 // administrator's password is accepted.
 bool AcceptedByAnyLine() {
-    const StringList& lines = AktPass().AktPassREdit;
-    AktPass().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
-    AktPass().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
+    const StringList& lines = PasswordPrompt().AktPassREdit;
+    PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    PasswordPrompt().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
-        AktPass().employeePassword = ReadStoredPassword(lines, lines.Name(i));
-        if (AktPass().enteredPassword == AktPass().employeePassword ||
-            AktPass().enteredPassword == kNoPasswordMarker ||
-            Equal(AktPass().appointmentAdminPassword, AktPass().enteredPassword) ||
-            Equal(AktPass().vacationAdminPassword, AktPass().enteredPassword))
+        PasswordPrompt().employeePassword = ReadStoredPassword(lines, lines.Name(i));
+        if (PasswordPrompt().enteredPassword == PasswordPrompt().employeePassword ||
+            PasswordPrompt().enteredPassword == kNoPasswordMarker ||
+            Equal(PasswordPrompt().appointmentAdminPassword, PasswordPrompt().enteredPassword) ||
+            Equal(PasswordPrompt().vacationAdminPassword, PasswordPrompt().enteredPassword))
             return true;
     }
     return false;
@@ -112,68 +112,68 @@ int WriteStoredPassword(StringList& lines, const QString& name, const QString& p
 
 void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
 
-AktPassState& AktPass() {
+PasswordPromptState& PasswordPrompt() {
     return ActiveStaffSession().passwords;
 }
 
-void ResetAktPassState() {
-    AktPass() = AktPassState{};
+void ResetPasswordPromptState() {
+    PasswordPrompt() = PasswordPromptState{};
 }
 
 void FillPasswordBuffers(const QString& employeeKey) {
-    const StringList& lines = AktPass().AktPassREdit;
-    AktPass().employeePassword = ReadStoredPassword(lines, employeeKey);
-    AktPass().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
-    AktPass().sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
-    AktPass().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
-    AktPass().timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
+    const StringList& lines = PasswordPrompt().AktPassREdit;
+    PasswordPrompt().employeePassword = ReadStoredPassword(lines, employeeKey);
+    PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    PasswordPrompt().sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
+    PasswordPrompt().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
+    PasswordPrompt().timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
 }
 
 bool PromptModeAccepts(int mode, const QString& text) {
     switch (mode) {
         case 0:
-            return Equal(AktPass().employeePassword, text) || Equal(AktPass().appointmentAdminPassword, text);
+            return Equal(PasswordPrompt().employeePassword, text) || Equal(PasswordPrompt().appointmentAdminPassword, text);
         case 1:
-            return Equal(AktPass().sickAdminPassword, text);
+            return Equal(PasswordPrompt().sickAdminPassword, text);
         case 2:
-            return Equal(AktPass().vacationAdminPassword, text);
+            return Equal(PasswordPrompt().vacationAdminPassword, text);
         case 3:
-            return Equal(AktPass().employeePassword, text) || Equal(AktPass().vacationAdminPassword, text);
+            return Equal(PasswordPrompt().employeePassword, text) || Equal(PasswordPrompt().vacationAdminPassword, text);
         default:
             return false;
     }
 }
 
 int EmployeeHasNoPassword(const QString& key) {
-    const StringList& lines = AktPass().AktPassREdit;
+    const StringList& lines = PasswordPrompt().AktPassREdit;
     if (lines.IndexOfName(key) < 0) return 0;
     const QString stored = ReadStoredPassword(lines, key);
-    return stored == kNoPasswordMarker || stored == AktPass().enteredPassword ? 1 : 0;
+    return stored == kNoPasswordMarker || stored == PasswordPrompt().enteredPassword ? 1 : 0;
 }
 
 bool PromptCheck(const QString& typed) {
-    AktPassState& s = AktPass();
+    PasswordPromptState& s = PasswordPrompt();
     if (typed.isEmpty()) {
-        AktPass().editRightGranted = 0;
+        PasswordPrompt().editRightGranted = 0;
         s.ErrLabel = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
-    AktPass().enteredPassword = typed.left(kPasswordLength);
+    PasswordPrompt().enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
-        if (!PromptModeAccepts(AktPass().promptMode, AktPass().enteredPassword)) {
-            AktPass().editRightGranted = 0;
+        if (!PromptModeAccepts(PasswordPrompt().promptMode, PasswordPrompt().enteredPassword)) {
+            PasswordPrompt().editRightGranted = 0;
             s.ErrLabel = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
-        AktPass().editRightGranted = 1;
+        PasswordPrompt().editRightGranted = 1;
     } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
-        AktPass().editRightGranted = 0;
+        PasswordPrompt().editRightGranted = 0;
         if (!AcceptedByAnyLine()) {
             s.ErrLabel = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
-            AktPass().enteredPassword = kNoPasswordMarker;
+            PasswordPrompt().enteredPassword = kNoPasswordMarker;
             return false;
         }
-        AktPass().editRightGranted = 1;
+        PasswordPrompt().editRightGranted = 1;
         RepaintDayOrWeekView();
     }
     s.ErrLabel.clear();
@@ -181,12 +181,12 @@ bool PromptCheck(const QString& typed) {
 }
 
 void PromptCancel() {
-    AktPass().editRightGranted = 0;
+    PasswordPrompt().editRightGranted = 0;
 }
 
 void PromptReset() {
-    if (AktPass().enteredPassword == kNoPasswordMarker) return;
-    AktPass().enteredPassword = kNoPasswordMarker;
+    if (PasswordPrompt().enteredPassword == kNoPasswordMarker) return;
+    PasswordPrompt().enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView();
     EmptyAppointmentClipboard();
 }
@@ -204,13 +204,13 @@ QString PromptInfoText() {
 void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::move(show); }
 
 int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
-    AktPassState& s = AktPass();
-    AktPass().editRightGranted = 0;
+    PasswordPromptState& s = PasswordPrompt();
+    PasswordPrompt().editRightGranted = 0;
     if (s.AktPassREdit.IsEmpty()) return 0;
     FillPasswordBuffers(employeeKey);
-    const int mode = AktPass().promptMode;
+    const int mode = PasswordPrompt().promptMode;
     if (AcceptedWithoutPrompt(mode)) {
-        AktPass().editRightGranted = 1;
+        PasswordPrompt().editRightGranted = 1;
         return 1;
     }
     if ((mode == 0 || mode == 2) && s.purpose == PasswordPromptPurpose::Probe) return 0;
@@ -228,15 +228,15 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     if (promptShower()) promptShower()();
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
-    return AktPass().editRightGranted;
+    return PasswordPrompt().editRightGranted;
 }
 
 void ReloadPasswordLines() {
-    const QString path = Cat().PasswordFilePath;
+    const QString path = Catalogue().PasswordFilePath;
     if (!QFileInfo::exists(path)) return;
     StringList& scratch = Main().ScratchFileList;
     scratch.Clear();
     if (!LoadTextFileOnce(path, scratch)) return;
-    AktPass().AktPassREdit = scratch;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(AktPass().AktPassREdit);
+    PasswordPrompt().AktPassREdit = scratch;
+    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(PasswordPrompt().AktPassREdit);
 }

@@ -49,7 +49,7 @@ enum class PasswordPromptPurpose {
 };
 
 // The password lines as last loaded, and the prompt's texts that its callers set.
-struct AktPassState {
+struct PasswordPromptState {
     StringList AktPassREdit;
     PasswordPromptPurpose purpose = PasswordPromptPurpose::FreeEntry;
     QString AktPassLabel = QStringLiteral("Passwort eingeben");
@@ -69,8 +69,8 @@ struct AktPassState {
     int promptMode = 0;
     int editRightGranted = 0;
 };
-AktPassState& AktPass();
-void ResetAktPassState();
+PasswordPromptState& PasswordPrompt();
+void ResetPasswordPromptState();
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.
@@ -94,7 +94,7 @@ QString PromptInfoText();
 void InstallPasswordPrompt(std::function<void()> show);
 
 // The password part of the edit-right check for the employee key: fills the
-// buffers by AktPass().promptMode, grants without asking when no password is
+// buffers by PasswordPrompt().promptMode, grants without asking when no password is
 // needed or the one entered last fits, else shows the prompt (kindName names
-// the administrator of modes 1 and 2). Returns AktPass().editRightGranted.
+// the administrator of modes 1 and 2). Returns PasswordPrompt().editRightGranted.
 int AskForRolePassword(const QString& employeeKey, const QString& kindName = QString());

@@ -12,14 +12,14 @@
 
 // The staff folder's state for one open data folder, a member of Session.
 struct StaffSession {
-    AktPassState passwords;
-    MaTelefState contacts;
-    MaWahlState employeeChoice;
-    MListeState employeeList;
-    MaFilterState employeeSelection;
-    MaLBezState longNames;
-    ZusFilterState namedFilters;
-    MaWochPlanState weekPlans;
+    PasswordPromptState passwords;
+    EmployeeContactsState contacts;
+    EmployeeChoiceState employeeChoice;
+    EmployeeListEditorState employeeList;
+    EmployeeFilterState employeeSelection;
+    LongNameEditorState longNames;
+    NamedFiltersState namedFilters;
+    WeekPlansState weekPlans;
     SystemPagesState adminPages;
 };
 

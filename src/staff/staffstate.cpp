@@ -14,13 +14,13 @@
 
 void ResetStaffState() {
     ResetWorkstationSettings();
-    ResetAktPassState();
-    ResetMaFilterState();
-    ResetMaLBezState();
-    ResetMaTelefState();
-    ResetMaWahlState();
-    ResetMListeState();
-    ResetZusFilterState();
+    ResetPasswordPromptState();
+    ResetEmployeeFilterState();
+    ResetLongNameEditorState();
+    ResetEmployeeContactsState();
+    ResetEmployeeChoiceState();
+    ResetEmployeeListEditorState();
+    ResetNamedFiltersState();
 }
 
 void InstallStaffPollSteps() {
@@ -35,7 +35,7 @@ void InstallStaffPollSteps() {
 }
 
 void DropFolderStateOfLaterUnits() {
-    ResetMaFilterState();
-    MaTelef().departmentsExist = 0;
+    ResetEmployeeFilterState();
+    EmployeeContacts().departmentsExist = 0;
     ResetTickCounters();
 }

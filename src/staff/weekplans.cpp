@@ -8,7 +8,7 @@
 #include "core/refresh.h"
 #include "staff/staffsession.h"
 
-MaWochPlanState& MaWochPlan() {
+WeekPlansState& WeekPlans() {
     return ActiveStaffSession().weekPlans;
 }
 
@@ -17,8 +17,8 @@ namespace {
 // The five-day form of the week plans is stored in the seven-day form once
 // its lock is granted; the file is re-read under the lock.
 void ReloadWeekPlans() {
-    const DataFolderCatalogue& c = Cat();
-    StringList& plans = MaWochPlan().WeekPlanList;
+    const DataFolderCatalogue& c = Catalogue();
+    StringList& plans = WeekPlans().WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
     if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
     LockFileGuard lock(c.WeekPlanLockName);

@@ -2,10 +2,10 @@
 // Week plans of the employees, as the program holds them.
 #include "core/stringlist.h"
 
-struct MaWochPlanState {
+struct WeekPlansState {
     StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
 };
 
-MaWochPlanState& MaWochPlan();
+WeekPlansState& WeekPlans();
 // Installs the poll's reload of the week plans (change-marker group).
 void InstallWeekPlanOwner();

@@ -130,7 +130,7 @@ void DelSBtnClick() {
     WorkstationSettings& s = WorkstationSettingsState();
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
-    ZusFilterState& z = ZusFilter();
+    NamedFiltersState& z = NamedFilters();
     z.PersonalFilterLines.Clear();
     JoinFilterLines();
     ShowAllEmployees();
@@ -142,7 +142,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
         showOwnPassword();
         return 1;
     }
-    LockFileGuard lock(Cat().PasswordLockName);
+    LockFileGuard lock(Catalogue().PasswordLockName);
     if (!lock.Held()) {
         ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
         return 0;
@@ -167,7 +167,7 @@ int UrlAntragBtnClick(const std::function<void()>& showRequest) {
                           kChooseEmployeeFirst);
         return 0;
     }
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     if (AskForRolePassword(key) != 1) return 0;
     showRequest();
     return 1;

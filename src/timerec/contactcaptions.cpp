@@ -6,10 +6,10 @@
 void InstallContactCaptionsOwner() {
     InstallAppliedContactCaptions(
         [](const SettingsReader& r) {
-            MaAnzTelState& t = MaAnzTel();
+            ContactCaptionsState& t = ContactCaptions();
             t.BezTelefonLabel = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
             t.BezMobilLabel = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
             t.BezMailLabel = QStringLiteral("E-Mail");
         },
-        ResetMaAnzTelState);
+        ResetContactCaptionsState);
 }

@@ -3,18 +3,18 @@
 // every opening.
 #include <QString>
 
-struct MaAnzTelState {
+struct ContactCaptionsState {
     QString BezTelefonLabel = QStringLiteral("Telefon");
     QString BezMobilLabel = QStringLiteral("Mobil");
     QString BezMailLabel = QStringLiteral("E-Mail");
 };
 
-inline MaAnzTelState& MaAnzTel() {
-    static MaAnzTelState state;
+inline ContactCaptionsState& ContactCaptions() {
+    static ContactCaptionsState state;
     return state;
 }
-inline void ResetMaAnzTelState() {
-    MaAnzTel() = MaAnzTelState{};
+inline void ResetContactCaptionsState() {
+    ContactCaptions() = ContactCaptionsState{};
 }
 
 // Installs the captions' step of the settings applied at every opening.

@@ -7,11 +7,11 @@
 #include "vacation/vacationaccounts.h"
 #include "vacation/vacationsession.h"
 
-UeJahrState& UeJahr() {
+AbsenceYearState& AbsenceYear() {
     return ActiveVacationSession().absenceYear;
 }
 
-void ResetUeJahrState() { UeJahr() = UeJahrState{}; }
+void ResetAbsenceYearState() { AbsenceYear() = AbsenceYearState{}; }
 
 namespace {
 QChar LetterOfKind(AbsenceYearKind kind) {
@@ -26,12 +26,12 @@ bool IsWholeAbsenceDay(const QString& from, const QString& to) {
 }
 
 void CollectAbsenceEntries() {
-    UeJahrState& u = UeJahr();
+    AbsenceYearState& u = AbsenceYear();
     u.EntryLetter = LetterOfKind(u.kind);
     QStringList collected;
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {
-        RestUrl().ProgressBar1.Step();
+        RemainingVacation().ProgressBar1.Step();
         LoadDataFile(MonthFilePath(View().shownYear, month), monthLines);
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;

@@ -13,7 +13,7 @@ enum class AbsenceYearKind {
     Sick = 5,      // sick entries ("K")
 };
 
-struct UeJahrState {
+struct AbsenceYearState {
     AbsenceYearKind kind = AbsenceYearKind::None;
     QChar EntryLetter = u'-';
     // Day lines holding an entry of the kind, once per such entry, in
@@ -22,8 +22,8 @@ struct UeJahrState {
     StringList RowPositions;  // "<key>=<row position + 1>" of the shown employees
 };
 
-UeJahrState& UeJahr();
-void ResetUeJahrState();
+AbsenceYearState& AbsenceYear();
+void ResetAbsenceYearState();
 
 // Fills UeListBox from the twelve month files of View().shownYear with the lines
 // that hold an entry of the kind that kind selects.

@@ -17,7 +17,7 @@
 #include "vacation/absenceyear.h"
 #include "vacation/vacationsession.h"
 
-RestUrlState& RestUrl() {
+RemainingVacationState& RemainingVacation() {
     return ActiveVacationSession().accounts;
 }
 
@@ -38,7 +38,7 @@ AccountFigures ReadAccountFigures(const QString& value) {
 }
 
 void CountPlannedVacation() {
-    RestUrlState& r = RestUrl();
+    RemainingVacationState& r = RemainingVacation();
     const StringList& shown = Main().ShownEmployees;
     struct Slot {
         double sum = 0.0;
@@ -49,7 +49,7 @@ void CountPlannedVacation() {
     r.ProgressBar1.Visible = true;
     r.ProgressBar1.Start(12);
 
-    UeJahrState& u = UeJahr();
+    AbsenceYearState& u = AbsenceYear();
     u.kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries();
     u.RowPositions.Clear();
@@ -96,7 +96,7 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
 }
 
 void ShowVacationAccount(const QString& employeeKey, int mode) {
-    RestUrlState& r = RestUrl();
+    RemainingVacationState& r = RemainingVacation();
     r.VacationEmployeeKey = employeeKey;
     r.RestUrlLBox = QStringList{employeeKey};
 
@@ -142,8 +142,8 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
 }
 
 void InstallVacationAccountOwner() {
-    InstallPolledVacationAccounts([] { PlainReadIfExists(Cat().VacationFilePath, RestUrl().AccountList); });
+    InstallPolledVacationAccounts([] { PlainReadIfExists(Catalogue().VacationFilePath, RemainingVacation().AccountList); });
     InstallYearVacationAccounts([] {
-        ReloadIfPathChanged(Cat().VacationFilePath, VacationFilePathOf(View().shownYear), RestUrl().AccountList);
+        ReloadIfPathChanged(Catalogue().VacationFilePath, VacationFilePathOf(View().shownYear), RemainingVacation().AccountList);
     });
 }

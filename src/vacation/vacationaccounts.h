@@ -34,7 +34,7 @@ struct VacationRequestLabels {
     bool RvALabelRed = false;  // remaining at 0 or below; green otherwise
 };
 
-struct RestUrlState {
+struct RemainingVacationState {
     StringList AccountList;  // lines of dvurlYYYY.vld of the shown year
     // "<key>=%.1f" per shown employee, followed by "_<key>=<day codes>" when
     // any entry was counted.
@@ -46,7 +46,7 @@ struct RestUrlState {
     VacationRequestLabels RequestLabels;
 };
 
-RestUrlState& RestUrl();
+RemainingVacationState& RemainingVacation();
 
 // The three figures of an account value: the seven characters at 0, 8 and
 // 16, blanks dropped, read as a leading decimal number (0.0 when none).

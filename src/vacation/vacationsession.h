@@ -5,8 +5,8 @@
 
 // The vacation folder's state for one open data folder, a member of Session.
 struct VacationSession {
-    UeJahrState absenceYear;
-    RestUrlState accounts;
+    AbsenceYearState absenceYear;
+    RemainingVacationState accounts;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

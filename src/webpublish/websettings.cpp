@@ -3,5 +3,5 @@
 #include "core/systemsettings.h"
 
 void InstallWebSettingsOwner() {
-    InstallResetWebSettings(ResetWebAnsichtState);
+    InstallResetWebSettings(ResetWebSettingsState);
 }

@@ -2,7 +2,7 @@
 // The web settings' controls that every opening of a data folder resets.
 #include <QString>
 
-struct WebAnsichtState {
+struct WebSettingsState {
     QString FtpServerEdit;
     QString FtpBenutzerEdit;
     QString FtpPasswortEdit;
@@ -14,12 +14,12 @@ struct WebAnsichtState {
     bool AutoWebCBox = false;  // automatic update
 };
 
-inline WebAnsichtState& WebAnsicht() {
-    static WebAnsichtState state;
+inline WebSettingsState& WebSettings() {
+    static WebSettingsState state;
     return state;
 }
-inline void ResetWebAnsichtState() {
-    WebAnsicht() = WebAnsichtState{};
+inline void ResetWebSettingsState() {
+    WebSettings() = WebSettingsState{};
 }
 
 // Installs the reset of these controls that every opening runs.

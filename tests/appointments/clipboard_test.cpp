@@ -36,7 +36,7 @@ class Clipboard : public EditorTest {
         ASSERT_TRUE(CopyDayItemToClipboard(row));
     }
     void GivePassword(const QString& key, const QString& password) {
-        WriteStoredPassword(AktPass().AktPassREdit, key, password);
+        WriteStoredPassword(PasswordPrompt().AktPassREdit, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
@@ -45,8 +45,8 @@ class Clipboard : public EditorTest {
         Board().AppointmentClipboardEntry = entry;
     }
     // Fields of the clipboard editor that pass every check.
-    static SchnellState ValidFields() {
-        SchnellState s;
+    static ClipboardEntryState ValidFields() {
+        ClipboardEntryState s;
         s.ArtCBox1 = 0;
         s.UzvEdit1 = QStringLiteral("10");
         s.UmvEdit1 = QStringLiteral("00");
@@ -63,14 +63,14 @@ class Clipboard : public EditorTest {
 
 TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     struct Case {
-        QString SchnellState::*field;
+        QString ClipboardEntryState::*field;
         const char* value;
         bool fiveMinuteGrid;
         const char* text;
-        SchnellField focus;
+        ClipboardEntryField focus;
     };
-    using S = SchnellState;
-    using F = SchnellField;
+    using S = ClipboardEntryState;
+    using F = ClipboardEntryField;
     const Case cases[] = {
         {&S::UzvEdit1, "-1", true, "Uhrzeit von : Stunde muss >= 0 sein", F::FromHour},
         {&S::UzvEdit1, "1a", true, "Uhrzeit von : Stunde ist kein Ganzzahlwert", F::FromHour},
@@ -97,14 +97,14 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
         {&S::UzbEdit1, "24", true, "", F::None},
     };
     for (const Case& c : cases) {
-        SchnellState s = ValidFields();
+        ClipboardEntryState s = ValidFields();
         s.*c.field = QString::fromUtf8(c.value);
         const SchnellCheckFailure f = CheckSchnellFields(s, c.fiveMinuteGrid);
         EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.value;
         EXPECT_EQ(f.focus, c.focus) << c.value;
     }
 
-    SchnellState s = ValidFields();
+    ClipboardEntryState s = ValidFields();
     s.UzbEdit1 = QStringLiteral("24");
     s.UmbEdit1 = QStringLiteral("30");
     EXPECT_EQ(CheckSchnellFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
@@ -112,31 +112,31 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     s.SchnellErwBesDetailREdit = QString(179, u'x') + u'\n';  // a line break counts two
     EXPECT_EQ(CheckSchnellFields(s, true).text,
               QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
-    EXPECT_EQ(CheckSchnellFields(s, true).focus, SchnellField::Detail);
+    EXPECT_EQ(CheckSchnellFields(s, true).focus, ClipboardEntryField::Detail);
 }
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     SchnellFormShow();
-    const SchnellState& s = Schnell();
+    const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.ArtCBox1, -1);
     EXPECT_FALSE(s.SaveBtnEnabled);
     EXPECT_EQ(s.Label3, QStringLiteral("Termine 5min genau"));
 
     // The save button waits for the kind, the four times and the description.
-    Schnell().BesEdit1 = QStringLiteral("Besprechung");
+    ClipboardEntry().BesEdit1 = QStringLiteral("Besprechung");
     SchnellArtCBox1Change(1);
     EXPECT_FALSE(s.SaveBtnEnabled);
     EXPECT_EQ(s.FarbeShape1, FolderSettingsState().KindColour[1]);
-    Schnell().SchnellErwBesOrtEdit = QStringLiteral("Raum 3");
-    Schnell().SchnellErwBesDetailREdit = QStringLiteral("Zeile 1\nZeile 2");
+    ClipboardEntry().SchnellErwBesOrtEdit = QStringLiteral("Raum 3");
+    ClipboardEntry().SchnellErwBesDetailREdit = QStringLiteral("Zeile 1\nZeile 2");
     SchnellDetailChanged();
     EXPECT_EQ(s.Label7, QStringLiteral("16"));
-    Schnell().UzvEdit1 = QStringLiteral("9");
-    Schnell().UmvEdit1 = QStringLiteral("30");
-    Schnell().UzbEdit1 = QStringLiteral("10");
+    ClipboardEntry().UzvEdit1 = QStringLiteral("9");
+    ClipboardEntry().UmvEdit1 = QStringLiteral("30");
+    ClipboardEntry().UzbEdit1 = QStringLiteral("10");
     SchnellFieldChanged();
     EXPECT_FALSE(s.SaveBtnEnabled);
-    Schnell().UmbEdit1 = QStringLiteral("00");
+    ClipboardEntry().UmbEdit1 = QStringLiteral("00");
     SchnellFieldChanged();
     EXPECT_TRUE(s.SaveBtnEnabled);
 
@@ -159,14 +159,14 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(s.SchnellErwBesDetailREdit, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
-    Schnell().SchnellErwBesOrtEdit = QStringLiteral("Raum $3");
+    ClipboardEntry().SchnellErwBesOrtEdit = QStringLiteral("Raum $3");
     EXPECT_FALSE(SchnellSaveBtnClick());
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
-    Schnell().SchnellErwBesOrtEdit.clear();
-    Schnell().SchnellErwBesDetailREdit.clear();
+    ClipboardEntry().SchnellErwBesOrtEdit.clear();
+    ClipboardEntry().SchnellErwBesDetailREdit.clear();
     ASSERT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
@@ -179,7 +179,7 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 08:00 - 16:30 "));
 
     SchnellFormShow();
-    const SchnellState& s = Schnell();
+    const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.ArtCBox1, 4);
     EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
     SchnellFieldChanged();
@@ -187,7 +187,7 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
-    Schnell().UzvEdit1 = QStringLiteral("10");
+    ClipboardEntry().UzvEdit1 = QStringLiteral("10");
     SchnellArtCBox1Change(5);
     EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
     ASSERT_TRUE(SchnellSaveBtnClick());
@@ -200,11 +200,11 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     Main().clipboardOverwriteAllowed = false;
     SchnellFormShow();
     SchnellDelT1SBtnClick();
-    EXPECT_TRUE(Schnell().emptiedByX);
-    EXPECT_TRUE(Schnell().SaveBtnEnabled);
-    EXPECT_EQ(Schnell().ArtCBox1, -1);
+    EXPECT_TRUE(ClipboardEntry().emptiedByX);
+    EXPECT_TRUE(ClipboardEntry().SaveBtnEnabled);
+    EXPECT_EQ(ClipboardEntry().ArtCBox1, -1);
     SchnellFormClose();  // "&Abbrechen"
-    EXPECT_FALSE(Schnell().emptiedByX);
+    EXPECT_FALSE(ClipboardEntry().emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral("  Zwischenablage ist leer"));
@@ -218,19 +218,19 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     SchnellDelT1SBtnClick();
     EXPECT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
-    EXPECT_FALSE(Schnell().emptiedByX);
+    EXPECT_FALSE(ClipboardEntry().emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     SchnellFormShow();
     SchnellZeitVorbelCBoxClick(true);
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::Prefilled);
-    const SchnellState& s = Schnell();
+    const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.UzvEdit1 + u'|' + s.UmvEdit1 + u'|' + s.UzbEdit1 + u'|' + s.UmbEdit1,
               QStringLiteral("8|00|16|30"));
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
-    EXPECT_EQ(AuswZeit().target, 21u);
-    EXPECT_EQ(AuswZeit().hourTo * 100 + AuswZeit().minuteTo, 1630);
+    EXPECT_EQ(TimeRangePicker().target, 21u);
+    EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
     SchnellManEingabeCBoxClick(true);
     EXPECT_FALSE(s.ZeitVorbelCBox);
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
@@ -278,18 +278,18 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
-    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
+    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
-    ASSERT_EQ(MaTermin().MaTerminListBox, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    ASSERT_EQ(DayEditGates().MaTerminListBox, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
                                                kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
-    const QStringList lines = MaTermin().RecurringClipboard.Lines();
+    const QStringList lines = DayEditGates().RecurringClipboard.Lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"W500101202431122024E08000900Wochenrunde",
                                             "_erw08000900W50E=Saal$§Reihe 1", "atage=01032024",
@@ -301,17 +301,17 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
     messages.Clear();
     SchnellInhaltWdkZwAblageClick();
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
-    MaTermin().RecurringClipboard.Clear();
+    DayEditGates().RecurringClipboard.Clear();
     messages.Clear();
     SchnellInhaltWdkZwAblageClick();
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
-    TermNeu().dayEntryKey = QStringLiteral("20240315AB");
+    DayStore().dayEntryKey = QStringLiteral("20240315AB");
     Main().MonthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
-        MaTermin().DayDescriptionKeys = StringList{item};
+        DayEditGates().DayDescriptionKeys = StringList{item};
         return CutSelectedAppointment();
     };
     EXPECT_EQ(CutSelectedAppointment(), 1);  // nothing handed over
@@ -348,10 +348,10 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", AuswZeit().target, AuswZeit().hourFrom,
-                                 AuswZeit().minuteFrom, AuswZeit().hourTo, AuswZeit().minuteTo);
-        AuswZeit().hourFrom = 9;
-        AuswZeit().minuteFrom = 0;
+        seen = QString::asprintf("%u %i:%i-%i:%i", TimeRangePicker().target, TimeRangePicker().hourFrom,
+                                 TimeRangePicker().minuteFrom, TimeRangePicker().hourTo, TimeRangePicker().minuteTo);
+        TimeRangePicker().hourFrom = 9;
+        TimeRangePicker().minuteFrom = 0;
         return accept;
     };
     const AppointmentClipboardState before = Board();
@@ -368,7 +368,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     PickClipboardTime();
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        AuswZeit().hourFrom = 9;
+        TimeRangePicker().hourFrom = 9;
         return accept;
     };
     PickClipboardTime();
@@ -396,14 +396,14 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     };
     const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
     for (const Case& c : cases) {
-        TermNeuEditor() = TermNeuEditorState{};
-        ErwBes() = ErwBesState{};
+        DayEditor() = DayEditorState{};
+        ExtendedDescriptions() = ExtendedDescriptionsState{};
         messages.Clear();
-        for (int row : c.filled) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+        for (int row : c.filled) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
         // A row with a kind and a description but no start counts as free.
         if (c.landing == 0) {
-            TermNeuEditor().Rows[0].kindIndex = 3;
-            TermNeuEditor().Rows[0].description = QStringLiteral("ohne Zeit");
+            DayEditor().Rows[0].kindIndex = 3;
+            DayEditor().Rows[0].description = QStringLiteral("ohne Zeit");
         }
         EXPECT_EQ(TermEinfgBtnClick(), c.landing);
         if (c.landing < 0) {
@@ -411,7 +411,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
             continue;
         }
-        const EditorRow& r = TermNeuEditor().Rows[c.landing];
+        const EditorRow& r = DayEditor().Rows[c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
@@ -419,7 +419,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
-    TermNeuEditor() = TermNeuEditorState{};
+    DayEditor() = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(), 0);
     EXPECT_EQ(TermEinfgBtnClick(), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
@@ -438,19 +438,19 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
             PromptCheck(typed);
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
-    for (int row = 0; row < kEditorRowCount; ++row) TermNeuEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+    for (int row = 0; row < kEditorRowCount; ++row) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(), -1);
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(PasswordPrompt().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(AktPass().promptMode, 0);
+    EXPECT_EQ(PasswordPrompt().promptMode, 0);
 
-    TermNeuEditor() = TermNeuEditorState{};
+    DayEditor() = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row
-    EXPECT_EQ(TermNeuEditor().Rows[0].fromHour, QString());
+    EXPECT_EQ(DayEditor().Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
     EXPECT_EQ(TermEinfgBtnClick(), 0);
-    EXPECT_EQ(TermNeuEditor().Rows[0].kindIndex, 4);
-    EXPECT_EQ(TermNeuEditor().Rows[0].fromHour + TermNeuEditor().Rows[0].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(DayEditor().Rows[0].kindIndex, 4);
+    EXPECT_EQ(DayEditor().Rows[0].fromHour + DayEditor().Rows[0].toHour, QStringLiteral("0816"));
     EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
 }

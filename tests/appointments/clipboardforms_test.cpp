@@ -112,7 +112,7 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
 
 TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
     WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=$§Zeile 1$§Zeile 2")});
-    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value.replace(QStringLiteral("E10001030T10"), QStringLiteral("E10001100Kunde")));
@@ -134,7 +134,7 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 86));  // "+T"
         EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
-        EXPECT_EQ(MaTermin().DayListSelectedIndex, 5);
+        EXPECT_EQ(DayEditGates().DayListSelectedIndex, 5);
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 26));  // " @ "
         EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Diese Funktion ist noch nicht verfügbar.",
@@ -142,8 +142,8 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
-        EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
-        EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
+        EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
+        EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
         EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QString());
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
@@ -155,7 +155,7 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     DayListPageRows();
-    MaTermin().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
+    DayEditGates().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
     ASSERT_EQ(CutSelectedAppointment(), 1);
     const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
                              FolderSettingsState().KindColour[0], FolderSettingsState().KindTextColour[0]);
@@ -190,7 +190,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
 // each in a chip as the list draws it; an arrow above the chip column says
 // that a click there copies.
 TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
-    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     LoadDay(QString());
     using namespace DayListLayout;
     const QRgb grey = ToQColor(kCaptionColour).rgb();

@@ -21,11 +21,11 @@ class DayDialog : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        WdhTermin().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
+        RecurringAppointments().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
                                                QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
-    QStringList Items() { return MaTermin().MaTerminListBox; }
-    QString Caption() { return DayListPageCaption(int(Items().size()), MaTermin().DayListFirstIndex); }
+    QStringList Items() { return DayEditGates().MaTerminListBox; }
+    QString Caption() { return DayListPageCaption(int(Items().size()), DayEditGates().DayListFirstIndex); }
 };
 
 // Ten one-time items of a day, one every hour from 07:00.
@@ -48,8 +48,8 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
                            "11151130---G---------------------kurz",
                            "12001300J00S215.03.202031.12.2030Geburtstag",
                        }));
-    const MaTerminState& d = MaTermin();
-    EXPECT_EQ(TermNeu().dayEntryKey, QStringLiteral("20240315AB"));
+    const DayEditGatesState& d = DayEditGates();
+    EXPECT_EQ(DayStore().dayEntryKey, QStringLiteral("20240315AB"));
     EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(d.DayOneTimeCount, 4);
     EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
@@ -91,12 +91,12 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area,
               DayListArea::None);  // its outline
 
-    MaTermin().DayListSelectedIndex = 3;
-    MaTermin().ErwBesMemo = QStringLiteral("Saal");
+    DayEditGates().DayListSelectedIndex = 3;
+    DayEditGates().ErwBesMemo = QStringLiteral("Saal");
     SwitchDayListPage();
     EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
-    EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
-    EXPECT_EQ(MaTermin().ErwBesMemo, QString());
+    EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
+    EXPECT_EQ(DayEditGates().ErwBesMemo, QString());
     const QVector<DayListRowView> second = DayListPageRows();
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
@@ -105,13 +105,13 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
-    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
+    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
     BuildDayList();
     EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
     ASSERT_EQ(DayListPageRows().size(), 1);
-    WdhTermin().RecurringList.Clear();
+    RecurringAppointments().RecurringList.Clear();
     BuildDayList();
-    EXPECT_EQ(MaTermin().DayListFirstIndex, 0);
+    EXPECT_EQ(DayEditGates().DayListFirstIndex, 0);
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
 
     struct Case {
@@ -143,10 +143,10 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OverlapText(CountOverlaps(c.spans)), c.text);
     }
-    WdhTermin().RecurringList.Clear();
+    RecurringAppointments().RecurringList.Clear();
     LoadDay(QStringLiteral("E08000900a#E09001000b#"));
-    EXPECT_EQ(MaTermin().TermUeberSText, QString());
-    EXPECT_FALSE(MaTermin().TermUeberShown);
+    EXPECT_EQ(DayEditGates().TermUeberSText, QString());
+    EXPECT_FALSE(DayEditGates().TermUeberShown);
 }
 
 TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
@@ -156,21 +156,21 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
-    WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("AB"), QStringLiteral("geheim"));
+    WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("AB"), QStringLiteral("geheim"));
     rows = DayListPageRows();
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
-    EXPECT_EQ(MaTermin().DayRowHasExtText[2], 0);
-    AktPass().enteredPassword = QStringLiteral("geheim");
+    EXPECT_EQ(DayEditGates().DayRowHasExtText[2], 0);
+    PasswordPrompt().enteredPassword = QStringLiteral("geheim");
     EXPECT_EQ(DayListPageRows()[2].description, QStringLiteral("~Arzt"));
 }
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
-    WdhTermin().RecurringList.Clear();
-    MaWochPlan().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
+    RecurringAppointments().RecurringList.Clear();
+    WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     Main().SchoolHolidays = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_TRUE(d.SchoolHolidayBar);
     EXPECT_EQ(d.HolidayText, QString());

@@ -26,7 +26,7 @@ class DayLocks : public AppointmentStore {
     void SetUp() override {
         AppointmentStore::SetUp();
         MaTerminEditors() = {};
-        AktPass().AktPassREdit =
+        PasswordPrompt().AktPassREdit =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
@@ -34,11 +34,11 @@ class DayLocks : public AppointmentStore {
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         View().currentEmployeeKey = key;
-        TermNeu().dayEntryKey = QStringLiteral("20240315") + key;
+        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(writer);
     }
     void Release(const QString& key) {
-        TermNeu().dayEntryKey = QStringLiteral("20240315") + key;
+        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
         ReleaseDayLock();
     }
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
@@ -49,7 +49,7 @@ constexpr int kTries = 10000;
 
 bool DayLockListed(const QString& dayKey) {
     StringList locks;
-    LoadDataFile(Cat().DayLocksFilePath, locks);
+    LoadDataFile(Catalogue().DayLocksFilePath, locks);
     return locks.IndexOfName(dayKey) >= 0;
 }
 
@@ -64,7 +64,7 @@ int SaveRounds(const QString& key, int rounds) {
         LoadDataFile(MonthFilePath(2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
         View().currentEmployeeKey = key;
-        TermNeu().dayEntryKey = dayKey;
+        DayStore().dayEntryKey = dayKey;
         int tries = 0;
         while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
         }
@@ -117,7 +117,7 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(MaTermin().StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(DayEditGates().StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(Acquire(QStringLiteral("MA10")), 1);  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
@@ -130,15 +130,15 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 }
 
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
-    MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
     MaTerminEditors().ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
-        EXPECT_EQ(TermNeu().StaticText3, QStringLiteral("MA2"));
-        EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        EXPECT_EQ(DayStore().StaticText3, QStringLiteral("MA2"));
+        EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock();
     };
-    QFile::remove(Cat().DayLocksFilePath);  // a missing list is created
+    QFile::remove(Catalogue().DayLocksFilePath);  // a missing list is created
     EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
     EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
     EXPECT_EQ(LockLines(), QStringList());
@@ -150,7 +150,7 @@ TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);
     EXPECT_EQ(messages.Texts(), QStringList{kHeldMutex});
-    EXPECT_TRUE(QFile::exists(Cat().DayLocksLockPath));
+    EXPECT_TRUE(QFile::exists(Catalogue().DayLocksLockPath));
     EXPECT_EQ(LockLines(), QStringList());
 
     messages.Clear();
@@ -159,17 +159,17 @@ TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
 }
 
 TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
-    QFile f(Cat().DayLocksFilePath);
+    QFile f(Catalogue().DayLocksFilePath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("20240315MA2=xxx\n");  // as another program wrote it
     f.close();
     Release(QStringLiteral("MA1"));
     EXPECT_EQ(ReadRaw(QStringLiteral("lockterm.vld")), QByteArray("20240315MA2=xxx\n"));
-    EXPECT_FALSE(QFile::exists(Cat().DayLocksLockPath));
+    EXPECT_FALSE(QFile::exists(Catalogue().DayLocksLockPath));
 }
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
-    AktPass().AktPassREdit = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
+    PasswordPrompt().AktPassREdit = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     InstallPasswordPrompt([] { PromptCancel(); });
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(LockLines(), QStringList());
@@ -178,16 +178,16 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     FolderSettingsState().cloudMode = true;
-    QFile::remove(Cat().DayLocksFilePath);
+    QFile::remove(Catalogue().DayLocksFilePath);
     int opened = 0;
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
     MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
     EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
-    MaTermin().StaticText1 = QStringLiteral("MA1");
+    DayEditGates().StaticText1 = QStringLiteral("MA1");
     EXPECT_EQ(AcquireRecurringLock(), 1);
     EXPECT_EQ(opened, 2);
-    EXPECT_FALSE(QFile::exists(Cat().DayLocksFilePath));
-    EXPECT_FALSE(QFile::exists(Cat().RecurringEditLocksPath));
+    EXPECT_FALSE(QFile::exists(Catalogue().DayLocksFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().RecurringEditLocksPath));
 }
 
 TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
@@ -198,8 +198,8 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
     View().currentEmployeeKey = QStringLiteral("MA1");
-    MaTermin().StaticText1 = QStringLiteral("MA1");
-    MaTermin().StaticText2 = QStringLiteral("Anna Berg");
+    DayEditGates().StaticText1 = QStringLiteral("MA1");
+    DayEditGates().StaticText2 = QStringLiteral("Anna Berg");
     EXPECT_EQ(AcquireRecurringLock(), 1);
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());

@@ -33,7 +33,7 @@ class DaySave : public AppointmentStore {};
 }  // namespace
 
 TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
-    TermProto().CBoxTermProto = true;
+    EventLogSwitches().CBoxTermProto = true;
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
     const QStringList expected{kDay + QStringLiteral("=E08000900Test#")};
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
@@ -48,9 +48,9 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
                            "E0001 - 20240315 01 AB"}));
 
     // The save's own write is not taken for another workstation's change.
-    TermNeu().monthReloadState = 0;
+    DayStore().monthReloadState = 0;
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(TermNeu().monthReloadState, 0);
+    EXPECT_EQ(DayStore().monthReloadState, 0);
 }
 
 TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
@@ -156,15 +156,15 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     pending.changeRecords << QStringLiteral("200000#x#");
     pending.hintLines << QStringLiteral("AB=Hinweis");
     pending.addedDescriptions << kDay + QStringLiteral("08000900---E=Ort$§");
-    TermProto().CBoxTermProto = true;
+    EventLogSwitches().CBoxTermProto = true;
 
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
-    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
-    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
     EXPECT_EQ(Main().lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
     EXPECT_EQ(Main().MonthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
-    EXPECT_EQ(TermNeu().monthReloadState, 2);
+    EXPECT_EQ(DayStore().monthReloadState, 2);
 }
 
 TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
@@ -242,7 +242,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
                   {oldKey + QStringLiteral("=Raum 1$§"), QStringLiteral("20240301CD08000900---E=Halle$§")});
     // The hint list as the editor read it; another workstation adds a hint afterwards.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
-    TermNeu().AppointmentHints = StringList{QStringLiteral("CD=alt")};
+    DayStore().AppointmentHints = StringList{QStringLiteral("CD=alt")};
     pending.hintLines << QStringLiteral("AB=neu");
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt"), QStringLiteral("EF=dazwischen")});
     pending.removedDescriptionKeys << oldKey;
@@ -256,7 +256,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
     const QStringList hints{"CD=alt", "EF=dazwischen", "AB=neu"};
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), hints);
-    EXPECT_EQ(TermNeu().AppointmentHints.Lines(), hints);
+    EXPECT_EQ(DayStore().AppointmentHints.Lines(), hints);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -271,7 +271,7 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
                                              "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
-    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
@@ -331,7 +331,7 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
               QStringList{"200000#eins#"});
     EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(),
               QStringList{"AB=neu"});
-    EXPECT_FALSE(QFile::exists(Cat().HintFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_TRUE(messages.Shown().empty());
 

@@ -24,8 +24,8 @@ class EditorTest : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        ResetAuswZeitState();
-        MaWochPlan() = MaWochPlanState{};
+        ResetTimeRangePickerState();
+        WeekPlans() = WeekPlansState{};
         ResetSystemSettingsState();
         MaTerminEditors() = {};
         TermNeuDialogs() = {};
@@ -33,7 +33,7 @@ class EditorTest : public AppointmentStore {
         LoadAppointmentKinds(StringList{});
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
-        AktPass().AktPassREdit = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         Main().LongNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});

@@ -34,7 +34,7 @@ class EditorForms : public EditorTest {
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
-        MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     void TearDown() override {
         EditorTest::TearDown();
@@ -86,7 +86,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             shownBefore = mainWindow->maTerminForm()->StaticText2->text();
             QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
             mainWindow->maTerminForm()->grab();
-            shownAfter = MaTermin().MaTerminListBox.join(u'|');
+            shownAfter = DayEditGates().MaTerminListBox.join(u'|');
             QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
         } else if (&d == mainWindow->termNeuForm()) {
             TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];
@@ -181,18 +181,18 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
-    WdhTermin().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
+    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d != mainWindow->maTerminForm()) return;
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayListPageCaption(11, MaTermin().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
+        EXPECT_EQ(DayListPageCaption(11, DayEditGates().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
         EXPECT_EQ(mainWindow->maTerminForm()->TermUeberSText->text(),
                   QStringLiteral("1 Terminüberschneidung !"));
         const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
         Click(mainWindow->maTerminForm(), QPoint(DayListLayout::kLeft + 520, pageTop + 34));
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(MaTermin().DayListFirstIndex, 10);
+        EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
         EXPECT_EQ(DayListPageRows().size(), 1);
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });

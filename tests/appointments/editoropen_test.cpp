@@ -17,10 +17,10 @@ class EditorOpen : public EditorTest {
         EditorTest::SetUp();
         MaTerminEditors().ShowOneTimeEditor = [this] { ++oneTimeShown; };
         MaTerminEditors().ShowRecurringEditor = [this] { ++recurringShown; };
-        MaTermin().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
-    const EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    const EditorRow& Row(int i) { return DayEditor().Rows[i]; }
     int oneTimeShown = 0, recurringShown = 0;
 };
 
@@ -36,8 +36,8 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
 
     EXPECT_EQ(oneTimeShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
-    EXPECT_EQ(TermNeu().StaticText3, QStringLiteral("AB"));
-    EXPECT_EQ(TermNeu().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+    EXPECT_EQ(DayStore().StaticText3, QStringLiteral("AB"));
+    EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
 
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute,
@@ -48,7 +48,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(Row(2).description, QStringLiteral("fremd"));
     EXPECT_EQ(Row(9).description, QStringLiteral("T16"));
     EXPECT_EQ(Row(9).colour, FolderSettingsState().KindColour[0]);
-    const ErwBesState& e = ErwBes();
+    const ExtendedDescriptionsState& e = ExtendedDescriptions();
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
     EXPECT_EQ(e.RowExtDescriptionKeys[1], QStringLiteral("20240315AB11151130---U"));
@@ -58,14 +58,14 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
     int repaints = 0;
     InstallDayDialogRepaint([&repaints] { ++repaints; });
-    MaTermin().DayListSelectedIndex = 2;
-    MaTermin().ErwBesMemo = QStringLiteral("Meer");
+    DayEditGates().DayListSelectedIndex = 2;
+    DayEditGates().ErwBesMemo = QStringLiteral("Meer");
     TermNeuFormClose();
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);
-    EXPECT_EQ(MaTermin().DayListSelectedIndex, -1);
-    EXPECT_EQ(MaTermin().ErwBesMemo, QString());
+    EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
+    EXPECT_EQ(DayEditGates().ErwBesMemo, QString());
     EXPECT_EQ(repaints, 1);
 }
 
@@ -94,17 +94,17 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
 }
 
 TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
-    WdhTermin().RecurringList = StringList{
+    RecurringAppointments().RecurringList = StringList{
         QStringLiteral("AB=W520101202431122024E08000900ungerade#M210101202431122024T09001000monatlich#"
                        "J001503202031122030Q12001300fremd#"),
         QStringLiteral("AB_erw08000900W52E=Saal$§")};
-    MaTermin().RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    DayEditGates().RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
     WdhTerminBtnClick();
 
     EXPECT_EQ(recurringShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
-    const WdhTerminEditorState& w = WdhTerminEditor();
+    const RecurringEditorState& w = RecurringEditor();
     EXPECT_EQ(w.Rows[0].ruleCaption, QStringLiteral("U"));
     EXPECT_EQ(w.Rows[1].ruleCaption, QStringLiteral("M"));
     EXPECT_EQ(w.Rows[2].ruleCaption, QStringLiteral("J"));
@@ -116,8 +116,8 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));
     EXPECT_EQ(w.RecurringRowTypeLetters[0], QStringLiteral("E"));
     EXPECT_EQ(w.RecurringRowTypeLetters[2], QStringLiteral("?"));
-    EXPECT_EQ(ErwBes().RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
-    EXPECT_EQ(ErwBes().RowExtDescriptions[0], QStringLiteral("Saal$§"));
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QStringLiteral("Saal$§"));
     EXPECT_TRUE(w.WTermEinfgBtnEnabled);
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
 
@@ -132,10 +132,10 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     int week = 0, month = 0;
     Views().PaintWeekView = [&week] { ++week; };
     Views().PaintMonthView = [&month] { ++month; };
-    TermNeuEditor().Rows[0].description = QStringLiteral("x");
+    DayEditor().Rows[0].description = QStringLiteral("x");
     View().viewMode = 2;
     MaTerminFormClose();
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);
-    EXPECT_EQ(TermNeuEditor().Rows[0].description, QString());
+    EXPECT_EQ(DayEditor().Rows[0].description, QString());
 }

@@ -16,7 +16,7 @@ class EditorRows : public EditorTest {
         InstallPasswordPrompt(nullptr);
         EditorTest::TearDown();
     }
-    EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
     QString Times(int i) {
         return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute;
     }
@@ -24,7 +24,7 @@ class EditorRows : public EditorTest {
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
         FolderSettingsState().vacationByAdministratorOnly = true;
-        WriteStoredPassword(AktPass().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+        WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
                 PromptCancel();
@@ -45,33 +45,33 @@ TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
     ArtCBoxChange(1, -1);
     EXPECT_EQ(Row(1).colour, Colour::Lime);
-    EXPECT_EQ(TermNeuEditor().RowLastKindIndex[1], -1);
+    EXPECT_EQ(DayEditor().RowLastKindIndex[1], -1);
     DelTSBtnClick(1);
     EXPECT_EQ(Row(1).colour, Colour::Silver);
     EXPECT_EQ(Row(1).kindIndex, -1);
     EXPECT_EQ(Times(1), QStringLiteral(":-:"));
-    EXPECT_EQ(GelTermin().RowDeletedFlags[1], 1);
+    EXPECT_EQ(ChangeHistory().RowDeletedFlags[1], 1);
 }
 
 TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
-    ErwBes().RowExtDescriptions[0] = QStringLiteral("Meer$§");
+    ExtendedDescriptions().RowExtDescriptions[0] = QStringLiteral("Meer$§");
     ASSERT_EQ(TermNeuFormShow(), 1);
     ArtCBoxChange(0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
-    EXPECT_EQ(AktPass().promptMode, 0);
-    EXPECT_EQ(AktPass().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(PasswordPrompt().promptMode, 0);
+    EXPECT_EQ(PasswordPrompt().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DelTSBtnClick(0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
-    EXPECT_EQ(GelTermin().RowDeletedFlags[0], 0);
+    EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 0);
 
     VacationAdministrator(QStringLiteral("urlaub"));
     DelTSBtnClick(0);
     EXPECT_EQ(Row(0).description, QString());
-    EXPECT_EQ(ErwBes().RowExtDescriptions[0], QString());
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QString());
     EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
-    EXPECT_EQ(GelTermin().RowDeletedFlags[0], 1);
+    EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     InstallPasswordPrompt([] { ADD_FAILURE() << "no prompt expected"; });
     ArtCBoxChange(1, 1);
@@ -81,9 +81,9 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
 TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
     EXPECT_EQ(UzvEditClick(9), TimeClick::OpenPicker);
-    EXPECT_EQ(AuswZeit().target, 10u);
-    EXPECT_EQ(QString::asprintf("%d %d %d %d", AuswZeit().hourFrom, AuswZeit().minuteFrom, AuswZeit().hourTo,
-                                AuswZeit().minuteTo),
+    EXPECT_EQ(TimeRangePicker().target, 10u);
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom, TimeRangePicker().hourTo,
+                                TimeRangePicker().minuteTo),
               QStringLiteral("9 0 10 30"));
 
     ZeitVorbelCBoxClick(true);
@@ -96,7 +96,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);
-    EXPECT_FALSE(TermNeuEditor().ManEingabeCBox);
+    EXPECT_FALSE(DayEditor().ManEingabeCBox);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
@@ -109,24 +109,24 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
 TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
-    TermNeu().StaticText3 = QStringLiteral("AB");
-    ErwBes().RowExtDescriptionChanged[3] = 1;
-    GelTermin().RowDeletedFlags[3] = 1;
+    DayStore().StaticText3 = QStringLiteral("AB");
+    ExtendedDescriptions().RowExtDescriptionChanged[3] = 1;
+    ChangeHistory().RowDeletedFlags[3] = 1;
     Main().timeButtonsEnabled = 1;
     FolderSettingsState().fiveMinuteGrid = false;
     ASSERT_EQ(TermNeuFormShow(), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
-    const TermNeuEditorState& s = TermNeuEditor();
+    const DayEditorState& s = DayEditor();
     EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
     EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.ManEingabeCBox);
-    EXPECT_EQ(ErwBes().RowExtDescriptionChanged[3], 0);
-    EXPECT_EQ(GelTermin().RowDeletedFlags[3], 0);
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionChanged[3], 0);
+    EXPECT_EQ(ChangeHistory().RowDeletedFlags[3], 0);
 
     EXPECT_FALSE(TextBtnClick(2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
     Row(2).description = QStringLiteral("Besuch");
     EXPECT_TRUE(TextBtnClick(2));
-    EXPECT_EQ(ErwBes().openRow, 2);
+    EXPECT_EQ(ExtendedDescriptions().openRow, 2);
 }

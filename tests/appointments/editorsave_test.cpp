@@ -14,7 +14,7 @@ class EditorSave : public EditorTest {
         NeuTermBtnClick();
         ASSERT_EQ(TermNeuFormShow(), 1);
     }
-    EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
     QStringList Records() {
         StringList lines;
         LoadDataFile(DataPath(QStringLiteral("gv202403.vld")), lines);
@@ -168,8 +168,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     OpenEditor();
     EXPECT_EQ(Row(0).fromHour + Row(0).toHour,
               QStringLiteral("0816"));  // the whole day shows the working day
-    EXPECT_EQ(ErwBes().RowExtDescriptions[0], QStringLiteral("Meer$§"));
-    EXPECT_EQ(ErwBes().RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QStringLiteral("Meer$§"));
+    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
 
     // Saving without a change writes no record.
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
@@ -179,8 +179,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     OpenEditor();
     Row(1).fromHour = "10";
     Row(1).toHour = "11";
-    ErwBes().RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
-    ErwBes().RowExtDescriptionChanged[1] = 1;
+    ExtendedDescriptions().RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
+    ExtendedDescriptions().RowExtDescriptionChanged[1] = 1;
     Row(2).description = QStringLiteral("Post neu");
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E10001100Termin#S13001400Post neu#"));
@@ -233,15 +233,15 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
 
     // The chooser names the person.
     TermNeuDialogs().ShowEmployeeChooser = [] {
-        EXPECT_EQ(MaWahl().purpose, EmployeeChoiceFor::EnteringPerson);
-        EXPECT_EQ(MaWahl().Caption, QStringLiteral(" Termin eingetragen von "));
+        EXPECT_EQ(EmployeeChoice().purpose, EmployeeChoiceFor::EnteringPerson);
+        EXPECT_EQ(EmployeeChoice().Caption, QStringLiteral(" Termin eingetragen von "));
         MaWahlTake(1);
     };
     Main().AllEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
     MaWahlFormShow();
     messages.Clear();
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);
-    EXPECT_EQ(TermNeu().StaticText2, QStringLiteral("CD"));
+    EXPECT_EQ(DayStore().StaticText2, QStringLiteral("CD"));
     const QStringList hints = Lines(QStringLiteral("dvthinw.vld")).Lines();
     ASSERT_EQ(hints.size(), 2);
     EXPECT_EQ(hints[0], QStringLiteral("AB=15.03.2024 08:00-16:00 Urlaub           ") + QString(39, u' ') +

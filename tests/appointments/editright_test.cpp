@@ -28,7 +28,7 @@ class EditRight : public AppointmentStore {
         auto stored = [](const char* key, const char* pw) {
             return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
         };
-        AktPass().AktPassREdit =
+        PasswordPrompt().AktPassREdit =
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
@@ -36,7 +36,7 @@ class EditRight : public AppointmentStore {
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt([this] {
-            const AktPassState& s = AktPass();
+            const PasswordPromptState& s = PasswordPrompt();
             prompts.push_back({s.AktPassLabel, s.StaticText1, s.StaticText1Visible});
             while (!typed.empty()) {
                 const QString t = typed.front();
@@ -114,30 +114,30 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         SCOPED_TRACE(c.name);
         prompts.clear();
         typed.assign(c.typing.begin(), c.typing.end());
-        AktPass().promptMode = c.mode;
-        AktPass().enteredPassword = c.lastEntered;
-        AktPass().purpose = PasswordPromptPurpose::FreeEntry;
-        GelTermin().PasswordKindUsed = 7;
+        PasswordPrompt().promptMode = c.mode;
+        PasswordPrompt().enteredPassword = c.lastEntered;
+        PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
+        ChangeHistory().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
-        LaTeChg().LaMaNameSText = c.code == 1 ? c.employee : QString();
+        Hints().LaMaNameSText = c.code == 1 ? c.employee : QString();
         WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(c.code), c.granted);
-        EXPECT_EQ(AktPass().editRightGranted, c.granted);
-        EXPECT_EQ(GelTermin().PasswordKindUsed, c.kind);
+        EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted);
+        EXPECT_EQ(ChangeHistory().PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_TRUE(typed.empty());
-        EXPECT_TRUE(AktPass().StaticText1Visible);
-        EXPECT_EQ(AktPass().StaticText1, QStringLiteral("( oder Termin-Administrator-Passwort )"));
+        EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
+        EXPECT_EQ(PasswordPrompt().StaticText1, QStringLiteral("( oder Termin-Administrator-Passwort )"));
     }
     EXPECT_TRUE(messages.Shown().empty());
     // A wrong text typed for another employee replaces the remembered password.
-    AktPass().enteredPassword = QStringLiteral("anna1");
+    PasswordPrompt().enteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA3");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
-    EXPECT_EQ(AktPass().enteredPassword, QStringLiteral("falsch"));
+    EXPECT_EQ(PasswordPrompt().enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);  // asks again; nothing typed is a cancel
@@ -145,8 +145,8 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 }
 
 TEST_F(EditRight, AProbeNeverPrompts) {
-    AktPass().purpose = PasswordPromptPurpose::Probe;
-    AktPass().promptMode = 0;
+    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
+    PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     View().currentEmployeeKey = QStringLiteral("MA2");
@@ -173,16 +173,16 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
               QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
                              "Bernd Cordes hat nur Leserechte im Programm."));
     EXPECT_EQ(CheckAppointmentEditRight(555), 1);
-    AktPass().purpose = PasswordPromptPurpose::Probe;
+    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test
 
-    AktPass().purpose = PasswordPromptPurpose::FreeEntry;
+    PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
     FolderSettingsState().employeeReadOnlyInForce = false;
     EXPECT_EQ(CheckAppointmentEditRight(0), 1);
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
-    AktPass().AktPassREdit.Clear();
+    PasswordPrompt().AktPassREdit.Clear();
     View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_TRUE(prompts.empty());

@@ -96,8 +96,8 @@ TEST_F(EventLog, AHeldOrUnreadableLogDropsTheEventAndKeepsTheFile) {
 
 TEST_F(EventLog, OnlyTheSettingLetsEventsIn) {
     LogEvent(QStringLiteral("aus"));
-    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
-    TermProto().CBoxTermProto = true;
+    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
+    EventLogSwitches().CBoxTermProto = true;
     LogEvent(QStringLiteral("an"));
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 1);
 }
@@ -116,6 +116,6 @@ TEST_F(EventLog, CloudModeWritesOneChangeFilePerEventWhileSynchronised) {
     EXPECT_EQ(line.left(37), QStringLiteral("2024-03-12 10:30:00 - PC-TEST      - "));
     EXPECT_EQ(line.mid(57, 29), QStringLiteral(" - 12.03.24 - tester       - "));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ereignis"));
-    EXPECT_TRUE(QFile::exists(Cat().AppointmentLogFilePath));  // the shared log exists, untouched
+    EXPECT_TRUE(QFile::exists(Catalogue().AppointmentLogFilePath));  // the shared log exists, untouched
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
 }

@@ -8,14 +8,14 @@ class ErwBesDialog : public EditorTest {
   protected:
     // One showing of the dialog for row: shown, accepted with the given boxes (or closed), closed.
     ErwBesAnswer Edit(int row, const QString& place, const QString& detail) {
-        ErwBes().openRow = row;
+        ExtendedDescriptions().openRow = row;
         ErwBesFormShow();
         const ErwBesAnswer answer = ErwBesAccept(place, detail);
         ErwBesFormClose();
         return answer;
     }
-    QString& Text(int row) { return ErwBes().RowExtDescriptions[row]; }
-    int Changed(int row) { return ErwBes().RowExtDescriptionChanged[row]; }
+    QString& Text(int row) { return ExtendedDescriptions().RowExtDescriptions[row]; }
+    int Changed(int row) { return ExtendedDescriptions().RowExtDescriptionChanged[row]; }
 };
 
 }  // namespace
@@ -27,8 +27,8 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     EXPECT_EQ(Changed(2), 1);
 
     // The editor opened with that text: showing and accepting it unchanged is no change.
-    ErwBes().RowExtDescriptionsLoaded[2] = Text(2);
-    ErwBes().openRow = 2;
+    ExtendedDescriptions().RowExtDescriptionsLoaded[2] = Text(2);
+    ExtendedDescriptions().openRow = 2;
     const ErwBesFields f = ErwBesFormShow();
     EXPECT_EQ(f.place, QStringLiteral("Raum 4"));
     EXPECT_EQ(f.detail, QStringLiteral("Zeile eins\nZeile zwei"));
@@ -43,7 +43,7 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
 
     const QString place60(60, u'p');
     ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
-    ErwBes().openRow = 3;
+    ExtendedDescriptions().openRow = 3;
     EXPECT_EQ(ErwBesFormShow().place, place60);
     ErwBesFormClose();
 }
@@ -52,14 +52,14 @@ TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
     EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
               ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
     // 179 characters and a line break (two) are too many.
     EXPECT_EQ(Edit(0, QString(), QString(179, u'x') + u'\n'), ErwBesAnswer::DetailTooLong);
-    EXPECT_EQ(ErwBes().ErrLabel, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
     EXPECT_EQ(DetailCharacterCount(QString(178, u'x') + u'\n'), 180);
     EXPECT_EQ(Edit(0, QString(), QString(178, u'x') + u'\n'), ErwBesAnswer::Taken);
     EXPECT_EQ(Text(0), QStringLiteral("$§") + QString(178, u'x') + QStringLiteral("$§"));
@@ -72,9 +72,9 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 0);
 
     // A row that had a text when the editor opened.
-    ErwBes().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
+    ExtendedDescriptions().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
     // "X" then the close box: the text is gone at once, and that is a change.
-    ErwBes().openRow = 1;
+    ExtendedDescriptions().openRow = 1;
     ErwBesFormShow();
     ErwBesDelete();
     ErwBesFormClose();
@@ -88,7 +88,7 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 1);
 
     // "X" then "&Schließen": a change.
-    ErwBes().openRow = 1;
+    ExtendedDescriptions().openRow = 1;
     ErwBesFormShow();
     ErwBesDelete();
     ASSERT_EQ(ErwBesAccept(QString(), QString()), ErwBesAnswer::Taken);

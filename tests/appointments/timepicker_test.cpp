@@ -8,11 +8,11 @@ namespace {
 class TimePicker : public EditorTest {
   protected:
     void Open(unsigned target, int fromHour, int fromMinute, int toHour, int toMinute) {
-        AuswZeit().target = target;
-        AuswZeit().hourFrom = fromHour;
-        AuswZeit().minuteFrom = fromMinute;
-        AuswZeit().hourTo = toHour;
-        AuswZeit().minuteTo = toMinute;
+        TimeRangePicker().target = target;
+        TimeRangePicker().hourFrom = fromHour;
+        TimeRangePicker().minuteFrom = fromMinute;
+        TimeRangePicker().hourTo = toHour;
+        TimeRangePicker().minuteTo = toMinute;
         AuswZeitFormShow();
         UpdateRangeLabels();
     }
@@ -31,10 +31,10 @@ class TimePicker : public EditorTest {
         return false;
     }
     QString Values() {
-        return QString::asprintf("%d:%d-%d:%d", AuswZeit().hourFrom, AuswZeit().minuteFrom, AuswZeit().hourTo,
-                                 AuswZeit().minuteTo);
+        return QString::asprintf("%d:%d-%d:%d", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom, TimeRangePicker().hourTo,
+                                 TimeRangePicker().minuteTo);
     }
-    EditorRow& Row(int i) { return TermNeuEditor().Rows[i]; }
+    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
 };
 
 }  // namespace
@@ -42,8 +42,8 @@ class TimePicker : public EditorTest {
 TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
     Open(1, 0, 0, 0, 0);
     EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
-    EXPECT_EQ(AuswZeit().ZeitraumLabel, QString());
-    EXPECT_EQ(AuswZeit().DauerLabel, QString());
+    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QString());
+    EXPECT_EQ(TimeRangePicker().DauerLabel, QString());
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
     EXPECT_EQ(Row(0).fromHour, QString());
@@ -54,31 +54,31 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickHour(PickerSide::From, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::From, 0));
     EXPECT_TRUE(ClickHour(PickerSide::To, 12));
-    EXPECT_EQ(AuswZeit().ZeitraumLabel, QString());  // not all four chosen yet
+    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QString());  // not all four chosen yet
     EXPECT_TRUE(ClickMinute(PickerSide::To, 30));
-    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:00 - 12:30"));
-    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer  4:30"));
-    EXPECT_FALSE(AuswZeit().DauerRed);
+    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("08:00 - 12:30"));
+    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer  4:30"));
+    EXPECT_FALSE(TimeRangePicker().DauerRed);
 
     EXPECT_TRUE(ClickHour(PickerSide::To, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
-    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer = 0!"));
-    EXPECT_TRUE(AuswZeit().DauerRed);
+    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer = 0!"));
+    EXPECT_TRUE(TimeRangePicker().DauerRed);
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));
-    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer = Minus!"));
+    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer = Minus!"));
 
     // Between tiles nothing happens; the edge of a tile still counts.
     const QRect nine = HourTileRect(PickerSide::From, 9);
     EXPECT_FALSE(TimePickerClick(nine.left() + 26, nine.top() + 26));
     EXPECT_TRUE(TimePickerClick(nine.left() + 24, nine.top() + 24));
-    EXPECT_EQ(AuswZeit().hourFrom, 9);
+    EXPECT_EQ(TimeRangePicker().hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
     WorkstationSettingsState().minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
-    EXPECT_EQ(AuswZeit().minuteFrom, 45);
+    EXPECT_EQ(TimeRangePicker().minuteFrom, 45);
     EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
 }
 
@@ -87,10 +87,10 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_TRUE(ClickMinute(PickerSide::From, 55));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 45));
     EXPECT_TRUE(ClickHour(PickerSide::To, 24));
-    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("23:55 - 24:00"));
-    EXPECT_EQ(AuswZeit().DauerLabel, QStringLiteral("Dauer  0:05"));
+    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("23:55 - 24:00"));
+    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer  0:05"));
     EXPECT_TRUE(TimePickerAccept());
-    EXPECT_EQ(AuswZeit().minuteTo, 0);
+    EXPECT_EQ(TimeRangePicker().minuteTo, 0);
     const EditorRow& r = Row(9);
     EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
 }
@@ -98,12 +98,12 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     FolderSettingsState().fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
-    EXPECT_EQ(AuswZeit().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
+    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
     EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
-    AuswZeit().minuteTo = 50;
+    TimeRangePicker().minuteTo = 50;
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
 }
@@ -122,5 +122,5 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
     EXPECT_EQ(TimePickerTargetTexts(21), (QStringList{"07", "15", "09", "00"}));
     InstallTimePickerWriter(31, 42, nullptr);
-    for (const EditorRow& r : TermNeuEditor().Rows) EXPECT_TRUE(r.fromHour.isEmpty());
+    for (const EditorRow& r : DayEditor().Rows) EXPECT_TRUE(r.fromHour.isEmpty());
 }

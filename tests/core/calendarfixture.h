@@ -16,9 +16,9 @@ protected:
         VelorinTest::SetUp();
         ResetCalendarState();
         ResetHolidayState();
-        ResetZFeiertageState();
-        RestUrl() = RestUrlState{};
-        ResetZeitSollState();
+        ResetExtraFreeDayListState();
+        RemainingVacation() = RemainingVacationState{};
+        ResetTargetHoursState();
         BuildCatalogue();
     }
 

@@ -115,7 +115,7 @@ TEST_F(CalendarForms, DialogIsNotOpenedWhileAnotherHoldsTheLock) {
 TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
     View().shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
-    ZFeiertage().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
+    ExtraFreeDayList().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     TZFeiertageForm form;
     ASSERT_TRUE(form.Open());
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("2024"));
@@ -126,7 +126,7 @@ TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
     EXPECT_EQ(form.ZFeiertageLBox->item(0)->text(), QStringLiteral("02.05. > Ausflug"));
     EXPECT_EQ(form.StaticText5->text(), QStringLiteral("2 von max 12 Tagen"));
     form.CancelBtn->click();
-    EXPECT_EQ(ZFeiertage().ExtraFreeDays.Count(), 1);
+    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
     EXPECT_FALSE(LockExists("~dvzftag.vld"));
 
     ASSERT_TRUE(form.Open());

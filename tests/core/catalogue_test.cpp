@@ -47,7 +47,7 @@ class CatalogueTest : public VelorinTest {};
 TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
     View().shownYear = 2025;  // per-year names follow the shown year, time bookings today's month
     BuildCatalogue();
-    const C& c = Cat();
+    const C& c = Catalogue();
     const std::pair<QString, QString> cases[] = {
         {c.EmployeeFileName, "dvma3.vld"},
         {c.EmployeeLockName, "~dvma3.vld"},
@@ -87,12 +87,12 @@ TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
 TEST_F(CatalogueTest, OpeningAnotherFolderRebuildsEveryName) {
     DataFolder().path = QStringLiteral("/mnt/alt/");
     BuildCatalogue();
-    Cat().ShownMonthFilePath = MonthFilePath(2024, 3);
-    Cat().NextMonthFilePath = MonthFilePath(2024, 4);
+    Catalogue().ShownMonthFilePath = MonthFilePath(2024, 3);
+    Catalogue().NextMonthFilePath = MonthFilePath(2024, 4);
 
     DataFolder().path = dataFolder;
     BuildCatalogue();
-    const C& c = Cat();
+    const C& c = Catalogue();
     for (Field f : kFullPaths) {
         EXPECT_TRUE((c.*f).startsWith(dataFolder)) << (c.*f).toStdString();
         EXPECT_GT((c.*f).size(), dataFolder.size());

@@ -44,9 +44,9 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
     EXPECT_EQ(L(descriptions), expectedDescriptions);
 
     // The targets: the neighbour lists take the days only.
-    MonPlus().NextMonthList = StringList{"20240401AB=alt"};
+    NeighbourMonths().NextMonthList = StringList{"20240401AB=alt"};
     MergeMonthChangeFiles(2, 2024, 4);
-    EXPECT_EQ(L(MonPlus().NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
     Main().MonthEntries = StringList{"20240306CD=E08000900x#"};
     MergeMonthChangeFiles(1, 2024, 3);
     EXPECT_EQ(Main().MonthEntries.Count(), 1);

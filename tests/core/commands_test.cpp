@@ -195,22 +195,22 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CreateOwnedForms();
     TAktPassForm& prompt = *mainWindow->aktPassForm();
     TMaFilterForm& filter = *mainWindow->maFilterForm();
-    AktPass().AktPassREdit = StringList{"Hans=mivo"};
-    AktPass().purpose = PasswordPromptPurpose::RoleCheck;
+    PasswordPrompt().AktPassREdit = StringList{"Hans=mivo"};
+    PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
-                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(AktPass().purpose));
+                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(PasswordPrompt().purpose));
     });
     Control<QToolButton>("PWortSBtn")->click();
     mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
-    EXPECT_TRUE(AktPass().StaticText1Visible);
-    EXPECT_FALSE(AktPass().InfoImageVisible);
+    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
+    EXPECT_FALSE(PasswordPrompt().InfoImageVisible);
 }
 
 TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {

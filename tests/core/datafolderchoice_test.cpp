@@ -152,7 +152,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
     Main().reminderMarkVisible = true;
     Main().LongNames = StringList{"ANNA=Anna Alt"};
-    WdhTermin().RecurringList = StringList{"ANNA=x"};
+    RecurringAppointments().RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
     Main().lastChangedEntry = "20240312ANNA";
 
@@ -164,7 +164,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
                  Main().reminderMarkVisible);
     EXPECT_TRUE(Main().LongNames.IsEmpty());
-    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(Main().lastChangedEntry, QString());
     EXPECT_EQ(Backup().BkpDialogEdit, newFolder);

@@ -54,13 +54,13 @@ TEST_F(ExtraFreeDays, ListInCalendarOrderAndChangeFillsTheFields) {
 TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
     View().shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
-    ZFeiertage().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
+    ExtraFreeDayList().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     {
         ExtraFreeDayEditor cancelled(2024);
         ASSERT_EQ(cancelled.Load(), ListLoad::Loaded);
         ASSERT_EQ(cancelled.Add(QStringLiteral("02.05.2024"), QStringLiteral("Ausflug")), QString());
     }
-    EXPECT_EQ(ZFeiertage().ExtraFreeDays.Count(), 1);
+    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
 
     ExtraFreeDayEditor e(2024);
     ASSERT_EQ(e.Load(), ListLoad::Loaded);
@@ -68,7 +68,7 @@ TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
     EXPECT_EQ(e.Save(), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvzf2024.vld")),
               QByteArray("\xEF\xBB\xBF" "0310=Br\xC3\xBC" "ckentag\r\n0205=Ausflug\r\n"));
-    EXPECT_EQ(ZFeiertage().ExtraFreeDays, e.Lines);
+    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays, e.Lines);
     EXPECT_EQ(IsHoliday(2, 5), 1);
 
     ExtraFreeDayEditor missing(2031);

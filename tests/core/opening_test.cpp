@@ -82,11 +82,11 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_EQ(OpenDataFolder(), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(Cat().ConfigFilePath, DataPath("dvconfig.vld"));
+    EXPECT_EQ(Catalogue().ConfigFilePath, DataPath("dvconfig.vld"));
     EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
     EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
-    EXPECT_EQ(ZFeiertage().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
-    EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{"ANNA=3850"});
+    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
+    EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{"ANNA=3850"});
     EXPECT_EQ(Main().safetyStatusLetters, "BpVL");
     EXPECT_EQ(Main().safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");

@@ -112,28 +112,28 @@ TEST_F(Holidays, ExtraFreeDaysOfTheShownYear) {
     WriteDataFile(QStringLiteral("dvzf2026.vld"), {QStringLiteral("0310=Brückentag")});
     View().shownYear = 2026;  // IsHoliday reloads by itself when the year moved on
     EXPECT_EQ(IsHoliday(3, 10), 1);
-    EXPECT_EQ(ZFeiertage().ExtraFreeDays.Count(), 1);
+    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
     EXPECT_EQ(NameOf(3, 10), QStringLiteral(" Tag der deut.Einheit "));
     EXPECT_EQ(IsHoliday(2, 5), 0);
 
     View().shownYear = 2027;  // no file: the list is emptied
     EXPECT_EQ(IsHoliday(3, 10), 1);
-    EXPECT_TRUE(ZFeiertage().ExtraFreeDays.IsEmpty());
+    EXPECT_TRUE(ExtraFreeDayList().ExtraFreeDays.IsEmpty());
 }
 
 TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
     WriteDataFile(QStringLiteral("dvurl2025.vld"), {QStringLiteral("MUE=30")});
     WriteDataFile(QStringLiteral("msz2025.vld"), {QStringLiteral("MUE=40")});
-    RestUrl().AccountList.Add(QStringLiteral("alt=1"));
+    RemainingVacation().AccountList.Add(QStringLiteral("alt=1"));
     ShowYear(2024);  // the year the folder was opened with: nothing reloaded
-    EXPECT_EQ(RestUrl().AccountList.Count(), 1);
+    EXPECT_EQ(RemainingVacation().AccountList.Count(), 1);
     ShowYear(2025);
-    EXPECT_EQ(RestUrl().AccountList.Lines(), QStringList{QStringLiteral("MUE=30")});
-    EXPECT_EQ(ZeitSoll().TargetList.Lines(), QStringList{QStringLiteral("MUE=40")});
-    EXPECT_EQ(Cat().VacationFilePath, DataPath(QStringLiteral("dvurl2025.vld")));
+    EXPECT_EQ(RemainingVacation().AccountList.Lines(), QStringList{QStringLiteral("MUE=30")});
+    EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{QStringLiteral("MUE=40")});
+    EXPECT_EQ(Catalogue().VacationFilePath, DataPath(QStringLiteral("dvurl2025.vld")));
     ShowYear(2026);
-    EXPECT_TRUE(RestUrl().AccountList.IsEmpty());
-    EXPECT_TRUE(ZeitSoll().TargetList.IsEmpty());
+    EXPECT_TRUE(RemainingVacation().AccountList.IsEmpty());
+    EXPECT_TRUE(TargetHours().TargetList.IsEmpty());
 }
 
 TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {

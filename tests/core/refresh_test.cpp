@@ -115,19 +115,19 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
 
     Write("dvanwe.vld", {"AB=in"}, -100);
     Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
-    WdhTermin().RecurringExceptionsEmployee = "AB";
+    RecurringAppointments().RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().PresenceList), QStringList{"AB=in"});
-    EXPECT_EQ(L(WdhTermin().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
-    EXPECT_TRUE(WdhTermin().RecurringExceptionsEmployee.isEmpty());
+    EXPECT_EQ(L(RecurringAppointments().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
+    EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
     // Unchanged files are not read again.
     Main().PresenceList.Clear();
-    WdhTermin().RecurringList.Clear();
+    RecurringAppointments().RecurringList.Clear();
     Step(10);
     RefreshChangedFiles();
     EXPECT_TRUE(Main().PresenceList.IsEmpty());
-    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
     DataFolder().path = dataFolder + "fehlt/";
@@ -137,7 +137,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     RefreshChangedFiles();
     EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
                                              "Anwesenheits-Datei kann nicht angelegt werden"}));
-    EXPECT_TRUE(Cat().ShownMonthFilePath.isEmpty());  // the month was not looked at
+    EXPECT_TRUE(Catalogue().ShownMonthFilePath.isEmpty());  // the month was not looked at
 }
 
 TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
@@ -241,8 +241,8 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     RefreshChangedFiles();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Berg"});
-    EXPECT_EQ(L(RestUrl().AccountList), QStringList{"AB=30"});
-    EXPECT_EQ(L(MaWochPlan().WeekPlanList), QStringList{"AB=1111100"});
+    EXPECT_EQ(L(RemainingVacation().AccountList), QStringList{"AB=30"});
+    EXPECT_EQ(L(WeekPlans().WeekPlanList), QStringList{"AB=1111100"});
     EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
 
     // Side files follow the marker, not their own times.
@@ -282,7 +282,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
     // Lock held: converted in memory, the file keeps its form.
     ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
     RefreshChangedFiles();
-    EXPECT_EQ(L(MaWochPlan().WeekPlanList), converted);
+    EXPECT_EQ(L(WeekPlans().WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
     ReleaseLockFile("~dvmawoch.vld");
@@ -312,8 +312,8 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     Write("dv202501.vld", {"20250102AB=E0800#"}, -60);
 
     RefreshChangedFiles();
-    EXPECT_EQ(L(MonPlus().PreviousMonthList), QStringList{"20240229AB=E0800#"});
-    EXPECT_EQ(L(MonPlus().NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(L(NeighbourMonths().PreviousMonthList), QStringList{"20240229AB=E0800#"});
+    EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
     EXPECT_EQ(calls, (QStringList{"vorher", "nachher"}));
 
     struct Case {
@@ -332,11 +332,11 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         View().shownMonth = c.month;
         Step(1);
         RefreshChangedFiles();
-        EXPECT_EQ(!MonPlus().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
-        EXPECT_EQ(!MonPlus().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
+        EXPECT_EQ(!NeighbourMonths().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
+        EXPECT_EQ(!NeighbourMonths().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
         EXPECT_EQ(calls, c.calls);
     }
-    EXPECT_TRUE(Cat().NextMonthFilePath.endsWith("dv202501.vld"));
+    EXPECT_TRUE(Catalogue().NextMonthFilePath.endsWith("dv202501.vld"));
 }
 
 // With their real owners: a shown December brings January of the next year
@@ -344,7 +344,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();
-    ResetZFeiertageState();
+    ResetExtraFreeDayListState();
     View().showPreviousMonthDays = 1;
     View().showNextMonthDays = 1;
     Write("dvzf2026.vld", {"0201=Brückentag"}, -60);
@@ -353,8 +353,8 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     View().shownMonth = 12;
 
     RefreshChangedFiles();
-    const MonPlusState& m = MonPlus();
-    EXPECT_EQ(L(ZFeiertage().FreeDayNames), QStringList{"0201=Brückentag"});
+    const NeighbourMonthsState& m = NeighbourMonths();
+    EXPECT_EQ(L(ExtraFreeDayList().FreeDayNames), QStringList{"0201=Brückentag"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
     EXPECT_EQ(m.NextMonthDayCount, 31);
     EXPECT_EQ(m.NextMonthFirstWeekday, 4);  // 1 January 2026 is a Thursday
@@ -368,7 +368,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     View().shownYear = 2026;
     View().shownMonth = 1;
     RefreshChangedFiles();
-    EXPECT_TRUE(ZFeiertage().FreeDayNames.IsEmpty());
+    EXPECT_TRUE(ExtraFreeDayList().FreeDayNames.IsEmpty());
     EXPECT_EQ(m.PrevMonthDayCount, 31);
     EXPECT_EQ(m.PrevMonthWeekNumbers, (WeekLabels{"49", "50", "51", "52", "01", "02"}));
     EXPECT_EQ(m.NextMonthDayCount, 28);  // February 2026
@@ -387,7 +387,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     RefreshChangedFiles();
     EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(Main().PresenceList), (QStringList{"CD=in", "AB=in"}));
-    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown());
 
@@ -441,7 +441,7 @@ struct Workstation {
         Poll().lastMonthCheckSecond = lastMonth;
         Poll().monthFileSeenTime = monthSeen;
         ChangeFiles().sequence = sequence;
-        Cat().ShownMonthFilePath = shownMonthPath;
+        Catalogue().ShownMonthFilePath = shownMonthPath;
     }
     void Leave() {
         main = Main();
@@ -450,7 +450,7 @@ struct Workstation {
         lastMonth = Poll().lastMonthCheckSecond;
         monthSeen = Poll().monthFileSeenTime;
         sequence = ChangeFiles().sequence;
-        shownMonthPath = Cat().ShownMonthFilePath;
+        shownMonthPath = Catalogue().ShownMonthFilePath;
     }
 };
 
@@ -463,8 +463,8 @@ void SaveDay(const QString& line) {
     ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
     month.Add(line);
     ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 3), month), 1);
-    ASSERT_EQ(SaveListToFile(Cat().ChangeMarkerFilePath, Main().ChangeNotes), 1);
-    for (const QString& path : {MonthFilePath(2024, 3), Cat().ChangeMarkerFilePath}) {
+    ASSERT_EQ(SaveListToFile(Catalogue().ChangeMarkerFilePath, Main().ChangeNotes), 1);
+    for (const QString& path : {MonthFilePath(2024, 3), Catalogue().ChangeMarkerFilePath}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime));

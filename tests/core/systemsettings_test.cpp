@@ -28,9 +28,9 @@ protected:
 }  // namespace
 
 TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
-    WebAnsicht().FtpServerEdit = "web.example";
-    WebAnsicht().AutoWebCBox = true;
-    WebAnsicht().CBoxFolmonat = 3;
+    WebSettings().FtpServerEdit = "web.example";
+    WebSettings().AutoWebCBox = true;
+    WebSettings().CBoxFolmonat = 3;
     Apply({"dbversion=13081"});
 
     EXPECT_EQ(SystemSettings().viewHoursFrom, 700);
@@ -61,20 +61,20 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 3);
     EXPECT_FALSE(Backup().Nur1PCBkpCBox);
     EXPECT_EQ(SystemSettings().backupBaseFolder, dataFolder);
-    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Telefon");
-    EXPECT_EQ(MaAnzTel().BezMobilLabel, "Mobil");
-    EXPECT_EQ(MaAnzTel().BezMailLabel, "E-Mail");
-    EXPECT_FALSE(TermProto().CBoxTermProto);
-    EXPECT_TRUE(TermProto().CBoxVersControl);
-    EXPECT_EQ(EmailVerb().PortEdit, "25");
-    EXPECT_FALSE(EmailVerb().SSLCBox);
-    EXPECT_EQ(FtpVerb().RemoteArt2CBox, 0);
+    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Telefon");
+    EXPECT_EQ(ContactCaptions().BezMobilLabel, "Mobil");
+    EXPECT_EQ(ContactCaptions().BezMailLabel, "E-Mail");
+    EXPECT_FALSE(EventLogSwitches().CBoxTermProto);
+    EXPECT_TRUE(EventLogSwitches().CBoxVersControl);
+    EXPECT_EQ(MailConnection().PortEdit, "25");
+    EXPECT_FALSE(MailConnection().SSLCBox);
+    EXPECT_EQ(UploadConnection().RemoteArt2CBox, 0);
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
                  WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // The web settings are not loaded, only reset.
-    EXPECT_EQ(WebAnsicht().FtpServerEdit, QString());
-    EXPECT_FALSE(WebAnsicht().AutoWebCBox);
-    EXPECT_EQ(WebAnsicht().CBoxFolmonat, 0);
+    EXPECT_EQ(WebSettings().FtpServerEdit, QString());
+    EXPECT_FALSE(WebSettings().AutoWebCBox);
+    EXPECT_EQ(WebSettings().CBoxFolmonat, 0);
     EXPECT_FALSE(Main().webPublishMarkVisible);
     EXPECT_FALSE(Main().backupFolderNoticeVisible);
 }
@@ -163,19 +163,19 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 1);
     EXPECT_TRUE(Backup().Nur1PCBkpCBox);
     EXPECT_EQ(Backup().Label22, "PC-7");
-    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Büro");
-    EXPECT_TRUE(TermProto().CBoxTermProto);
-    EXPECT_FALSE(TermProto().CBoxVersControl);
-    EXPECT_EQ(EmailVerb().PostAusgServerEdit, "smtp.example");
-    EXPECT_EQ(EmailVerb().PortEdit, "587");                                          // TLS without a port
-    EXPECT_EQ(EmailVerb().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
-    EXPECT_EQ(FtpVerb().RemoteArt2CBox, 1);
+    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Büro");
+    EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
+    EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
+    EXPECT_EQ(MailConnection().PostAusgServerEdit, "smtp.example");
+    EXPECT_EQ(MailConnection().PortEdit, "587");                                          // TLS without a port
+    EXPECT_EQ(MailConnection().MailKennwortStored, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
+    EXPECT_EQ(UploadConnection().RemoteArt2CBox, 1);
     EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
-    EXPECT_EQ(EmailVerb().PortEdit, "465");
+    EXPECT_EQ(MailConnection().PortEdit, "465");
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
     EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);

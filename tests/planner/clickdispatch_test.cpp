@@ -62,13 +62,13 @@ class ClickDispatch : public PlannerTest {
         a.ToggleSickDay = [this] { Log("krank"); };
         a.PasteClipboardAppointment = [this](PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
         a.CutSelectedAppointment = [this] {
-            log << "kopie " + MaTermin().DayDescriptionKeys.Lines().join(u'|') + u' ' + TermNeu().dayEntryKey;
+            log << "kopie " + DayEditGates().DayDescriptionKeys.Lines().join(u'|') + u' ' + DayStore().dayEntryKey;
             return cutResult;
         };
         ClickWindowHooks& w = ClickWindows();
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(MaTermin().ZeigTag1SText, View().currentEmployeeKey)
+                       .arg(DayEditGates().ZeigTag1SText, View().currentEmployeeKey)
                        .arg(Main().NoModalDialogOpen)
                        .arg(Planner().EdgeDayContext);
         };
@@ -356,7 +356,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             Press(QPoint(WindowLayout().gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
             for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
-                    log << "urlaub " + RestUrl().VacationEmployeeKey;
+                    log << "urlaub " + RemainingVacation().VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
             EXPECT_EQ(View().viewMode, view);
         }

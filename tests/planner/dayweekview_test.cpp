@@ -23,7 +23,7 @@ class DayWeekView : public PlannerTest {
 
     QStringList Record(void (*paint)()) {
         RecordDisplayList(paint);
-        return UeKooREdit().Lines();
+        return RecordedLines().Lines();
     }
     static QList<DisplayRecord> RecordsOf(const QStringList& lines, QChar letter) {
         QList<DisplayRecord> out;
@@ -95,7 +95,7 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
     PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
     DisplayList().recording = 0;
-    const QStringList lines = UeKooREdit().Lines();
+    const QStringList lines = RecordedLines().Lines();
     EXPECT_EQ(TextsOf(lines, u'j'), (QStringList{"<", ">", ">"}));
     const QList<DisplayRecord> bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);

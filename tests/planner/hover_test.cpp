@@ -21,7 +21,7 @@ class Hovering : public PlannerTest {
     }
     void TearDown() override {
         WindowLayout().tickerHeight = 0;
-        ResetMaTelefState();
+        ResetEmployeeContactsState();
         PlannerTest::TearDown();
     }
     void Move(int x, int y, bool ctrl = false) { FormMouseMove(x, y, false, ctrl, 0x00FFFF); }
@@ -103,8 +103,8 @@ TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
 }
 
 TEST_F(Hovering, ContactCardCaptions) {
-    MaTelef().ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
-    MaTelef().EmployeeDepartments = StringList{"MAYER=Vertrieb"};
+    EmployeeContacts().ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
+    EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Vertrieb"};
     const ContactCard card = ContactCardOf(QStringLiteral("MAYER"));
     EXPECT_EQ(card.MaTelLabel, QStringLiteral("0711 123"));
     EXPECT_EQ(card.MaMobilLabel, QStringLiteral("0170 9"));

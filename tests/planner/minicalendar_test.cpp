@@ -225,12 +225,12 @@ class Stepping : public PlannerTest {
     void SetUp() override {
         PlannerTest::SetUp();
         Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
-        MaTelef().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
-        MaTelef().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
-        MaTelef().departmentsExist = 0;
+        EmployeeContacts().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
+        EmployeeContacts().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
+        EmployeeContacts().departmentsExist = 0;
     }
     QString Chosen() const {
-        const MaFilterState& f = MaFilter();
+        const EmployeeFilterState& f = EmployeeFilter();
         return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.AbtCBox[f.AbtCBoxIndex];
     }
 };
@@ -244,7 +244,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
         forward << Chosen();
     }
     EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
-    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), (QStringList{"MAYER", "KOCH"}));
+    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), (QStringList{"MAYER", "KOCH"}));
     EXPECT_EQ(Main().paintSuppressed, 0);
 
     StepDepartment(false);  // from A back to none
@@ -253,21 +253,21 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     EXPECT_EQ(Chosen(), QStringLiteral("B"));
 
     // Somebody without a department: "keine" is offered like any other.
-    ResetMaFilterState();
-    MaTelef().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
+    ResetEmployeeFilterState();
+    EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
     Main().AllEmployees.Add(QStringLiteral("OTTO"));
-    MaTelef().departmentsExist = 1;
+    EmployeeContacts().departmentsExist = 1;
     for (int i = 0; i < 3; ++i) StepDepartment(true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
-    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});
+    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});
 }
 
 TEST_F(Stepping, NothingToStepThroughIsSaid) {
-    MaTelef().DepartmentColours.Clear();
+    EmployeeContacts().DepartmentColours.Clear();
     StepDepartment(true);
     StepFilter(false);
-    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
-    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
     EXPECT_EQ(OfferDepartmentColours(), 0);
     EXPECT_EQ(OfferQuickChoice(0), 0);
     EXPECT_EQ(OfferQuickChoice(1), 0);
@@ -278,19 +278,19 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
                      "Es sind keine zusätzlichen Filter eingerichtet !!"}));
     messages.Clear();
 
-    MaTelef().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
+    EmployeeContacts().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
     EXPECT_EQ(OfferDepartmentColours(), 1);
-    EXPECT_EQ(MaTelef().AbtLBox, (QStringList{"Lager", "Büro"}));
+    EXPECT_EQ(EmployeeContacts().AbtLBox, (QStringList{"Lager", "Büro"}));
     EXPECT_EQ(OfferQuickChoice(0), 1);
     EXPECT_EQ(Planner().FilterChoiceMode, 0);
 }
 
 TEST_F(Stepping, NamedFiltersWrap) {
-    ZusFilter().SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
+    NamedFilters().SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
         StepFilter(true);
-        const MaFilterState& f = MaFilter();
+        const EmployeeFilterState& f = EmployeeFilter();
         seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.FilterCBox[f.FilterCBoxIndex]);
     }
     EXPECT_EQ(seen, (QStringList{"Früh", "Spät", "-"}));

@@ -151,9 +151,9 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(rec.x1, CellX(17));
     EXPECT_EQ(rec.text, kNoText);
 
-    UeKooREdit().Clear();
+    RecordedLines().Clear();
     PaintMonthViewOnCanvas();
-    EXPECT_TRUE(UeKooREdit().IsEmpty());
+    EXPECT_TRUE(RecordedLines().IsEmpty());
 }
 
 TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
@@ -294,7 +294,7 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
 
 TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     LoadFixture();
-    MaTelef().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
+    EmployeeContacts().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
     WorkstationSettingsState().departmentColours = true;
     PaintMonthViewOnCanvas();
     bool aquaBox = false;

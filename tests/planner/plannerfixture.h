@@ -39,15 +39,15 @@ class PlannerTest : public CalendarDataTest {
   protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
-        WdhTermin() = WdhTerminState{};
+        RecurringAppointments() = RecurringAppointmentsState{};
         ResetStaffState();
-        MonPlus() = MonPlusState{};
-        MaWochPlan() = MaWochPlanState{};
+        NeighbourMonths() = NeighbourMonthsState{};
+        WeekPlans() = WeekPlansState{};
         Poll() = PollState{};
         PollOwners() = PollHooks{};
         ResetPlannerState();
         Screen() = PlannerScreen{};
-        UeKooREdit().Clear();
+        RecordedLines().Clear();
         DisplayList().recording = 0;
         ViewCanvas().SetBackend(&recording);
         InstallSurfaceUpdater(nullptr);
@@ -107,7 +107,7 @@ class PlannerTest : public CalendarDataTest {
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
-        AktPass().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
+        PasswordPrompt().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);
     }
 
@@ -141,7 +141,7 @@ class PlannerTest : public CalendarDataTest {
     // The month view's display list.
     QStringList RecordMonthView() {
         RecordDisplayList(PaintMonthViewOnCanvas);
-        return UeKooREdit().Lines();
+        return RecordedLines().Lines();
     }
 
     RecordingBackend recording;

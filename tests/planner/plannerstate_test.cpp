@@ -119,9 +119,9 @@ TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
     EXPECT_EQ(rec.x1, before.x1);
     EXPECT_EQ(rec.text, before.text);
 
-    UeKooREdit().Add(QStringLiteral("alt"));
+    RecordedLines().Add(QStringLiteral("alt"));
     RecordStep('b', 1, 2, 3, 4, 5, 6, "x");
-    EXPECT_EQ(UeKooREdit().Count(), 1);  // not recording
+    EXPECT_EQ(RecordedLines().Count(), 1);  // not recording
     RecordDisplayList([] { RecordStep('b', 1, 2, 3, 4, 5, 6, "x"); });
-    EXPECT_EQ(UeKooREdit().Lines(), QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
+    EXPECT_EQ(RecordedLines().Lines(), QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
 }

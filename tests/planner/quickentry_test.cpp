@@ -62,9 +62,9 @@ class QuickEntry : public EditorTest {
         ResetWorkstationSettings();
         ResetClipboardState();
         View().viewMode = 1;
-        AktPass().enteredPassword = kNoPasswordMarker;
+        PasswordPrompt().enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
-        AktPass().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
+        PasswordPrompt().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt([this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
@@ -90,7 +90,7 @@ class QuickEntry : public EditorTest {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         Poll().monthFileSeenTime.clear();
         ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-        TermNeu().monthReloadState = 0;
+        DayStore().monthReloadState = 0;
     }
     void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }
 
@@ -196,7 +196,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         // Only a stored change repaints, and only its cell.
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
-        EXPECT_EQ(TermNeu().monthReloadState, 0);
+        EXPECT_EQ(DayStore().monthReloadState, 0);
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(AktPass().promptMode, 0);
+    EXPECT_EQ(PasswordPrompt().promptMode, 0);
 }
 
 TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
@@ -235,7 +235,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         Month({mine});
         Clip(QStringLiteral("K01150130"));
         Fresh();
-        AktPass().enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
+        PasswordPrompt().enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
         auto otherSaves = [&] { WriteDataFile(QStringLiteral("dv202403.vld"), {theirs}); };
         if (c.whilePrompting)
             duringPrompt = otherSaves;
@@ -248,7 +248,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         EXPECT_EQ(History(), QStringList());
         EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-        EXPECT_EQ(TermNeu().monthReloadState, 0);
+        EXPECT_EQ(DayStore().monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
     }
 }
@@ -261,7 +261,7 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-    EXPECT_EQ(TermNeu().monthReloadState, 0);
+    EXPECT_EQ(DayStore().monthReloadState, 0);
 }
 
 TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
@@ -406,7 +406,7 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
         QStringList seen;
         InstallMessageHandler([&](const QString& text, int) {
             StringList locks;
-            LoadDataFile(Cat().DayLocksFilePath, locks);
+            LoadDataFile(Catalogue().DayLocksFilePath, locks);
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
         });

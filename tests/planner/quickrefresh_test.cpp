@@ -117,7 +117,7 @@ TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
         }
 
         // Every row is repainted, nothing is recorded and no name is written.
-        UeKooREdit().Clear();
+        RecordedLines().Clear();
         DisplayList().recording = 1;
         const QVector<DrawOp> ops = Record(RefreshCurrentViewRows);
         DisplayList().recording = 0;
@@ -135,7 +135,7 @@ TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
         }
         for (const DrawOp& op : ops)
             EXPECT_FALSE(op.kind == DrawKind::Text && op.text == QStringLiteral("BRAUN"));
-        EXPECT_TRUE(UeKooREdit().Lines().isEmpty());
+        EXPECT_TRUE(RecordedLines().Lines().isEmpty());
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
 // Plan '2' keeps the morning half of a working day's cell and erases the
 // afternoon half to silver; plan '3' the other way round; in both repaints.
 TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
-    MaWochPlan().WeekPlanList = StringList{"MAYER=2311144"};
+    WeekPlans().WeekPlanList = StringList{"MAYER=2311144"};
     ShowView(kMonth);
     const int y = RowBaseLine(0), cw = Geometry().MonthCellWidth;
     struct Case {
@@ -273,7 +273,7 @@ TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
 TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
     WorkstationSettingsState().departmentColours =
         WorkstationSettingsState().departmentColoursInAppointmentArea = true;
-    MaTelef().EmployeeColours = StringList{"MAYER=clAqua"};
+    EmployeeContacts().EmployeeColours = StringList{"MAYER=clAqua"};
     struct Case {
         int view;
         int row;

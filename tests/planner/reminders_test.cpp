@@ -41,7 +41,7 @@ class Reminders_ : public VelorinTest {
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries});
     }
     static void Recurring(const QString& entries, const QString& exceptions = {}) {
-        StringList& list = WdhTermin().RecurringList;
+        StringList& list = RecurringAppointments().RecurringList;
         list.Add(QStringLiteral("AB=") + entries);
         if (!exceptions.isEmpty()) list.Add(QStringLiteral("_AB=") + exceptions);
     }

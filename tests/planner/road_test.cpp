@@ -91,7 +91,7 @@ class Road : public VelorinTest {
     QStringList Painted(char letter, int row) {
         RecordDisplayList([this] { mainWindow->PaintCurrentView(); });
         QStringList texts;
-        for (const QString& line : UeKooREdit().Lines()) {
+        for (const QString& line : RecordedLines().Lines()) {
             DisplayRecord r;
             if (ParseDisplayListLine(line, r, kDayViewTextLength) && r.letter == QLatin1Char(letter) &&
                 r.y1 >= RowBaseLine(row) - 4 && r.y1 < RowBaseLine(row + 1) - 4)
@@ -212,7 +212,7 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         dialogCaption = mainWindow->maTerminForm()->ZeigTag1SText->text();
         QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
         mainWindow->maTerminForm()->grab();
-        listAfterSave = MaTermin().MaTerminListBox.join(u'|');
+        listAfterSave = DayEditGates().MaTerminListBox.join(u'|');
         QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
     };
     scripts[mainWindow->termNeuForm()] = [&] {

@@ -33,7 +33,7 @@ class MainTimer_ : public VelorinTest {
         VelorinTest::SetUp();
         ResetPollState();
         BuildCatalogue();
-        TermNeu().AppointmentHints.Clear();
+        DayStore().AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
@@ -130,7 +130,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
     EXPECT_EQ(Paints(), 0);
-    EXPECT_TRUE(TermNeu().AppointmentHints.IsEmpty());
+    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
     // Backups and reminders go on beneath the dialog.
     EXPECT_EQ(backupChecks.size(), 1u);
     // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
@@ -139,7 +139,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Main().NoModalDialogOpen = 1;
     Tick();
     EXPECT_EQ(Paints(), 1);
-    EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
+    EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
     EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin !"));
     EXPECT_EQ(Main().hintsButtonFontColour, 185);
 }
@@ -162,7 +162,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     Poll().B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     Timer1Timer();
     EXPECT_EQ(monthPaints, 1);
-    EXPECT_EQ(TermNeu().AppointmentHints.Count(), 1);
+    EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
     EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin ?"));
     EXPECT_EQ(Main().hintsButtonFontColour, 0);
@@ -177,13 +177,13 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
     Main().autoRefreshTickInterval = 1;
-    TermNeu().AppointmentHints = StringList{QStringLiteral("AB=alt")};
-    ASSERT_TRUE(QDir().mkpath(Cat().HintFilePath));  // a folder in its place cannot be read
+    DayStore().AppointmentHints = StringList{QStringLiteral("AB=alt")};
+    ASSERT_TRUE(QDir().mkpath(Catalogue().HintFilePath));  // a folder in its place cannot be read
     Tick();
-    EXPECT_EQ(TermNeu().AppointmentHints.Lines(), QStringList{"AB=alt"});
-    ASSERT_TRUE(QDir(Cat().HintFilePath).removeRecursively());
+    EXPECT_EQ(DayStore().AppointmentHints.Lines(), QStringList{"AB=alt"});
+    ASSERT_TRUE(QDir(Catalogue().HintFilePath).removeRecursively());
     Tick();
-    EXPECT_TRUE(TermNeu().AppointmentHints.IsEmpty());
+    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
 }
 
 TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
@@ -235,8 +235,8 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
     };
     for (const Case& c : cases) {
         Backup().BackupCBox = c.backup;
-        TermProto().CBoxTermProto = c.log;
-        TermProto().CBoxVersControl = c.version;
+        EventLogSwitches().CBoxTermProto = c.log;
+        EventLogSwitches().CBoxVersControl = c.version;
         Tick();
         EXPECT_EQ(Main().safetyStatusLetters, QString::fromLatin1(c.letters));
         EXPECT_EQ(Main().safetyStatusHint, QString::fromLatin1(c.hint));

@@ -252,7 +252,7 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
     auto randomDate = [&] {
         return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1));
     };
-    WdhTermin() = WdhTerminState{};
+    RecurringAppointments() = RecurringAppointmentsState{};
     int fallen = 0;
     for (int round = 0; round < 4000; ++round) {
         QDate a = randomDate(), b = rng.bounded(4) == 0 ? a.addDays(rng.bounded(400)) : randomDate();
@@ -274,9 +274,9 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
             << qPrintable(rule) << " " << qPrintable(exceptions) << " "
             << qPrintable(date.toString(Qt::ISODate));
 
-        WdhTermin().RecurringList =
+        RecurringAppointments().RecurringList =
             StringList{QStringLiteral("K=") + entry, QStringLiteral("_K=") + exceptions + u'#'};
-        WdhTermin().RecurringExceptionsEmployee.clear();
+        RecurringAppointments().RecurringExceptionsEmployee.clear();
         for (int shown = 0; shown < 3; ++shown) {
             const QDate other = randomDate();
             View().shownYear = other.year();

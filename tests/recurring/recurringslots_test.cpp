@@ -9,8 +9,8 @@ namespace {
 
 class RecurringSlots_ : public ::testing::Test {
   protected:
-    void SetUp() override { WdhTermin() = WdhTerminState{}; }
-    void TearDown() override { WdhTermin() = WdhTerminState{}; }
+    void SetUp() override { RecurringAppointments() = RecurringAppointmentsState{}; }
+    void TearDown() override { RecurringAppointments() = RecurringAppointmentsState{}; }
 };
 
 }  // namespace
@@ -37,7 +37,7 @@ TEST_F(RecurringSlots_, EntriesAreReadByPosition) {
 }
 
 TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
-    auto& w = WdhTermin();
+    auto& w = RecurringAppointments();
     w.RecurringList = StringList{
         QStringLiteral("AB=T010101202431122024S07300800Früh#W100101202431122024E08001000Teamrunde#"),
         QStringLiteral("_AB=#15012024#"),
@@ -60,7 +60,7 @@ TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
 }
 
 TEST_F(RecurringSlots_, ExceptionCacheReadsOncePerEmployeeUntilCleared) {
-    auto& w = WdhTermin();
+    auto& w = RecurringAppointments();
     w.RecurringList = StringList{QStringLiteral("_AB=08012024#"), QStringLiteral("_ABC=#0901202410012024#")};
     LoadRecurringExceptions(QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"", "0901202410012024"}));

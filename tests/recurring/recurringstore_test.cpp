@@ -42,14 +42,14 @@ class RecurringStore : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        WdhTermin() = WdhTerminState{};
-        GelTermin() = GelTerminState{};
+        RecurringAppointments() = RecurringAppointmentsState{};
+        ChangeHistory() = ChangeHistoryState{};
     }
 
     // The editor's new state for key: entries, their exception fields, extended lines.
     void Edit(const QString& key, const QStringList& entries, const QStringList& exceptionFields,
               const QStringList& extLines = {}) {
-        WdhTerminState& w = WdhTermin();
+        RecurringAppointmentsState& w = RecurringAppointments();
         w.WStaticText1 = key;
         w.StaticText6 = QStringLiteral("Lang ") + key;
         w.NewEntryCount = static_cast<int>(entries.size());
@@ -71,7 +71,7 @@ class RecurringStore : public VelorinTest {
 
     StringList FileLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(Cat().RecurringFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(Catalogue().RecurringFilePath, l), 1);
         return l;
     }
 };
@@ -94,7 +94,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
                                   QStringLiteral("_AB=0801202415012024#"),
                                   QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")};
     EXPECT_EQ(FileLines().Lines(), expected);
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(), expected);
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), expected);
     const QByteArray raw = ReadRaw(QStringLiteral("dvwtermin.vld"));
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
@@ -102,10 +102,10 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_EQ(Main().lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
     // With event logging off no event line is written.
-    EXPECT_FALSE(QFile::exists(Cat().AppointmentLogFilePath));
+    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
 
     // What the views read back from the saved list.
-    WdhTermin().RecurringExceptionsEmployee.clear();
+    RecurringAppointments().RecurringExceptionsEmployee.clear();
     LoadRecurringSlots(QStringLiteral("AB"));
     QStringList items;
     MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 15), items);
@@ -115,12 +115,12 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
 }
 
 TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
-    TermProto().CBoxTermProto = true;
+    EventLogSwitches().CBoxTermProto = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(), 1);
     StringList log;
-    ASSERT_EQ(LoadDataFile(Cat().AppointmentLogFilePath, log), 1);
+    ASSERT_EQ(LoadDataFile(Catalogue().AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral("W1 - Lang AB"))) << log[0].toStdString();
 }
@@ -144,7 +144,7 @@ TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
     ASSERT_EQ(SaveRecurringAppointments(), 1);
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
     EXPECT_EQ(FileLines().Lines(), (QStringList{"AB=T010101202431122024P07000730Früh ~privat#", "_AB=#"}));
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(), FileLines().Lines());
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), FileLines().Lines());
 }
 
 TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
@@ -152,7 +152,7 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
     Edit(QStringLiteral("AB"), {}, {});
-    GelTermin().PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
+    ChangeHistory().PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
     const QDateTime start = Clock::Now();
     EXPECT_EQ(SaveRecurringAppointments(), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
@@ -180,11 +180,11 @@ TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
 TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     // A folder where the file should be: it exists but cannot be read.
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
-    WdhTermin().RecurringList = StringList(kFile);
+    RecurringAppointments().RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    GelTermin().PendingChangeLines.Add(QStringLiteral("x#"));
+    ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
     EXPECT_EQ(SaveRecurringAppointments(), 0);
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
     EXPECT_EQ(Main().lastChangedEntry, QString());
@@ -194,22 +194,22 @@ TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead)
     FolderSettingsState().cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
-    WdhTermin().RecurringList = StringList(kFile);
+    RecurringAppointments().RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    GelTermin().PendingChangeLines.Add(QStringLiteral("x#"));
+    ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
     EXPECT_EQ(SaveRecurringAppointments(), 0);
     EXPECT_FALSE(messages.Shown().empty());
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
-    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"x#"});
+    EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"x#"});
 }
 
 TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
+    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
     ASSERT_EQ(SaveRecurringAppointments(), 1);
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("drei#")};
+    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("drei#")};
     ASSERT_EQ(SaveRecurringAppointments(), 1);
     StringList history;
     ASSERT_EQ(LoadDataFile(HistoryFilePath(2024, 3), history), 1);
@@ -220,11 +220,11 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
 TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
     EXPECT_EQ(SaveRecurringAppointments(), 1);  // the appointments themselves are saved
     EXPECT_EQ(FileLines().Count(), 2);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
-    EXPECT_EQ(GelTermin().PendingChangeLines.Lines(), QStringList{"eins#"});
+    EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"eins#"});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
 }
@@ -246,7 +246,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     ASSERT_EQ(ReloadRecurringList(), 1);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    GelTermin().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
 
     EXPECT_EQ(SaveRecurringAppointments(), 1);
     EXPECT_TRUE(messages.Shown().empty());
@@ -260,9 +260,9 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
-    EXPECT_TRUE(GelTermin().PendingChangeLines.IsEmpty());
+    EXPECT_TRUE(ChangeHistory().PendingChangeLines.IsEmpty());
     // The list in memory has the change at once; other employees keep theirs.
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(),
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(),
               (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
                            "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
 }
@@ -280,7 +280,7 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     const QString ownOther = QStringLiteral("A_erwB=J001503202431122030O00000100Neu#");
     Edit(QStringLiteral("A_erwB"), {QStringLiteral("J001503202431122030O00000100Neu")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(), 1);
-    ASSERT_TRUE(WdhTermin().RecurringList.Lines().contains(first));
+    ASSERT_TRUE(RecurringAppointments().RecurringList.Lines().contains(first));
 
     // Meanwhile another workstation's change of ABC reached the shared file;
     // the main site has not folded in this user's files yet.
@@ -295,7 +295,7 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
     // In memory: the shared file as it is now, the user's other change, this save.
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(),
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(),
               (QStringList{file[3], kFile[4], kFile[5], ownOther, "_A_erwB=#",
                            "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
 }
@@ -323,35 +323,35 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
-    WdhTermin().WStaticText1 = QStringLiteral("AB");
+    RecurringAppointments().WStaticText1 = QStringLiteral("AB");
     ReleaseRecurringLock();
     StringList locks;
-    ASSERT_EQ(LoadDataFile(Cat().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     // Blocked for two seconds: the entry stays.
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    WdhTermin().WStaticText1 = QStringLiteral("ABC");
+    RecurringAppointments().WStaticText1 = QStringLiteral("ABC");
     ReleaseRecurringLock();
     EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
-    ASSERT_EQ(LoadDataFile(Cat().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 }
 
 TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
     EXPECT_EQ(ReloadRecurringList(), 1);
-    EXPECT_TRUE(QFile::exists(Cat().RecurringFilePath));
-    EXPECT_TRUE(WdhTermin().RecurringList.IsEmpty());
+    EXPECT_TRUE(QFile::exists(Catalogue().RecurringFilePath));
+    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
 
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     LoadRecurringExceptions(QStringLiteral("AB"));  // cached before the file changed
-    WdhTermin().RecurringList.Clear();
+    RecurringAppointments().RecurringList.Clear();
     EXPECT_EQ(ReloadRecurringList(), 1);
-    EXPECT_EQ(WdhTermin().RecurringList.Lines(), kFile);
+    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);
     LoadRecurringExceptions(QStringLiteral("AB"));
-    EXPECT_EQ(WdhTermin().RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
+    EXPECT_EQ(RecurringAppointments().RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
 }
 
 TEST_F(RecurringStore, MutexFiles) {

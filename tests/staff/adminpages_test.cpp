@@ -15,7 +15,7 @@ protected:
         StaffTest::SetUp();
         SystemPages() = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        AktPass().AktPassREdit =
+        PasswordPrompt().AktPassREdit =
             StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
     }
     // The buttons the unlock left usable.
@@ -75,14 +75,14 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
 }
 
 TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
-    AktPass().AktPassREdit = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
+    PasswordPrompt().AktPassREdit = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
-    EXPECT_TRUE(SamePassword(AktPass().vacationAdminPassword, ""));
+    EXPECT_TRUE(SamePassword(PasswordPrompt().vacationAdminPassword, ""));
 
     // Unset roles hold the marker, which nobody can type.
     Show();
-    AktPass().AktPassREdit = StringList{"uadmin=mivo", "zadmin=mivo"};
+    PasswordPrompt().AktPassREdit = StringList{"uadmin=mivo", "zadmin=mivo"};
     Type(1, "mivo");
     EXPECT_TRUE(Unlocked().isEmpty());
     EXPECT_EQ(SystemPages().ErrLabel, "Admin-Passwort nicht richtig");
@@ -117,14 +117,14 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     EXPECT_EQ(s.FocusEdit, 2);
 
     // The main window opens the vacation accounts for their administrator.
-    AktPass().vacationAdminPassword = "urlaub";
-    AktPass().enteredPassword = "urlaub";
+    PasswordPrompt().vacationAdminPassword = "urlaub";
+    PasswordPrompt().enteredPassword = "urlaub";
     Show();
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});
     Type(1, "falsch");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});  // a wrong password leaves it as it was
 
-    AktPass().enteredPassword = "mivo";
+    PasswordPrompt().enteredPassword = "mivo";
     Show();
     EXPECT_TRUE(Unlocked().isEmpty());
 }

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     s.EmployeeDepartments.Add("Dora=Ohne Farbe");
     BuildEmployeeColours();
     EXPECT_EQ(s.EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=clWhite"}));
@@ -37,7 +37,7 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
 }
 
 TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     EXPECT_EQ(s.MaTelefLBox, QStringList({"Anna", "Bert", "Carl"}));
     MaTelefChoose("Anna");
     EXPECT_EQ(s.MaMobilEdit, "0170 2");
@@ -53,7 +53,7 @@ TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
 }
 
 TEST_F(ContactTest, DepartmentNamesAndDeletion) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     EXPECT_FALSE(AddDepartment("verkauf"));
     EXPECT_FALSE(AddDepartment("A=B"));
     EXPECT_FALSE(AddDepartment("A#B"));
@@ -86,12 +86,12 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     EXPECT_EQ(MaTelefSave(), -1);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
-    EXPECT_EQ(MaTelef().departmentsExist, 1);
-    EXPECT_EQ(MaTelef().EmployeeColours.Value("Carl"), "clWhite");
+    EXPECT_EQ(EmployeeContacts().departmentsExist, 1);
+    EXPECT_EQ(EmployeeContacts().EmployeeColours.Value("Carl"), "clWhite");
 }
 
 TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     AddDepartment("Einkauf");
     MaTelefChoose("Bert");
     s.MaTelefEdit = "0711 9";
@@ -103,11 +103,11 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
-    EXPECT_EQ(MaTelef().departmentsExist, 0);
+    EXPECT_EQ(EmployeeContacts().departmentsExist, 0);
 }
 
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     s.EditColours.SetValue("Lager", "65280");
     s.BezeichEdit1 = "Büro";
     s.CaptionChanged = true;
@@ -120,7 +120,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"),
               QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
-    EXPECT_EQ(MaAnzTel().BezTelefonLabel, "Büro");
+    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Büro");
     EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
     for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;
 }
@@ -136,7 +136,7 @@ TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
     MaTelefClose();
     EXPECT_FALSE(Exists("~dvmatelef.vld"));
     EXPECT_FALSE(Exists("~dvmaabt.vld"));
-    EXPECT_FALSE(MaTelef().DialogOpen);
+    EXPECT_FALSE(EmployeeContacts().DialogOpen);
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ protected:
         StaffTest::SetUp();
         Main().AllEmployees = StringList{"Udo", "Bert", "anna"};
         Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        AktPass().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
+        PasswordPrompt().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow();
     }
     void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
-    EXPECT_EQ(MaWahl().ViewMaLBox, QStringList({"Udo", "Bert Brandt", "anna"}));
+    EXPECT_EQ(EmployeeChoice().ViewMaLBox, QStringList({"Udo", "Bert Brandt", "anna"}));
     EXPECT_FALSE(MaWahlTake(-1));
     EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }
@@ -34,7 +34,7 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
             received << QStringLiteral("%1:%2:%3").arg(static_cast<int>(purpose)).arg(key, name);
         });
     for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson, CalendarTransfer}) {
-        MaWahl().purpose = purpose;
+        EmployeeChoice().purpose = purpose;
         EXPECT_TRUE(MaWahlTake(1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
@@ -42,7 +42,7 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
 }
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
-    MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
+    EmployeeChoice().purpose = EmployeeChoiceFor::WorkstationEmployee;
     EXPECT_TRUE(MaWahlTake(1));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "Bert Brandt");

@@ -24,8 +24,8 @@ protected:
         MListeFormShow();
     }
     void Add(const QString& key) {
-        MListe().MaNeuEdit = key;
-        ASSERT_TRUE(MListeAdd()) << MListe().ErrLabel.toStdString();
+        EmployeeListEditor().MaNeuEdit = key;
+        ASSERT_TRUE(MListeAdd()) << EmployeeListEditor().ErrLabel.toStdString();
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(EmployeeListTest, NewKeyRules) {
 }
 
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     Add("Carl");
     s.Selected = 1;
     Add("Dora");
@@ -85,7 +85,7 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
 TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     int repaints = 0;
     Views().PaintMonthView = [&] { ++repaints; };
-    MListe().Selected = 1;
+    EmployeeListEditor().Selected = 1;
     MListeRemove();
     Add("Carl");
     messages.Answer(1);
@@ -107,7 +107,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
 }
 
 TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
-    MListe().Selected = 1;
+    EmployeeListEditor().Selected = 1;
     MListeMove(-1);
     EXPECT_EQ(MListeSave(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
@@ -128,7 +128,7 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
         EXPECT_EQ(messages.Texts(), QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
                                                  QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
         EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(MListe().ListChanged, 1);
+        EXPECT_EQ(EmployeeListEditor().ListChanged, 1);
         QFile::remove(DataPath(lock));
     }
 }
@@ -151,8 +151,8 @@ TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClo
 
 TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     Add("Carl");
-    MListe().FirmaEdit = "Neue GmbH";
-    MListe().FirmaModified = true;
+    EmployeeListEditor().FirmaEdit = "Neue GmbH";
+    EmployeeListEditor().FirmaModified = true;
     // Another workstation added a setting since the editor read the file.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
     messages.Answer(0);
@@ -166,7 +166,7 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
 }
 
 TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     EXPECT_EQ(s.FirmaEdit, "Muster GmbH");
     EXPECT_EQ(MListeSave(), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});

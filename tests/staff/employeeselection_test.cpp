@@ -16,15 +16,15 @@ protected:
         StaffTest::SetUp();
         Main().AllEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
         Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        MaTelef().DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
+        EmployeeContacts().DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
         // Not in the order of the employee list.
-        MaTelef().EmployeeDepartments =
+        EmployeeContacts().EmployeeDepartments =
             StringList{"Dora=Verkauf", "Anna=keine", "Bert=Verkauf", "Carl=Lager", "Emil=keine"};
-        ZusFilter().SharedFilterLines = StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
-        ZusFilter().PersonalFilterLines = StringList{"team=Anna#"};
+        NamedFilters().SharedFilterLines = StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
+        NamedFilters().PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
         Views().PaintMonthView = [] {
-            const StringList& selected = MaFilter().MaFilterLBox;
+            const StringList& selected = EmployeeFilter().MaFilterLBox;
             Main().ShownEmployees = selected.IsEmpty() ? Main().AllEmployees : selected;
         };
         MaFilterFormShow();
@@ -32,13 +32,13 @@ protected:
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
         MaFilterFormShow();
-        MaFilter().AbtCBoxIndex = Index(MaFilter().AbtCBox, name);
+        EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().AbtCBox, name);
         AbtCBoxChange();
         ApplyEmployeeFilter();
     }
     void ChooseFilter(int index) {
         MaFilterFormShow();
-        MaFilter().FilterCBoxIndex = index;
+        EmployeeFilter().FilterCBoxIndex = index;
         FilterCBoxChange();
         ApplyEmployeeFilter();
     }
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
-    const MaFilterState& s = MaFilter();
+    const EmployeeFilterState& s = EmployeeFilter();
     EXPECT_EQ(s.ViewAlleMaLBox.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
     EXPECT_EQ(s.AbtCBox, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
     EXPECT_EQ(s.FilterCBox, QStringList({"Rest", "Team", "team"}));
@@ -57,7 +57,7 @@ TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
 TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(MaFilter().ViewMaFilterLBox.Lines(), QStringList({"Dora", "Bert Brandt"}));
+    EXPECT_EQ(EmployeeFilter().ViewMaFilterLBox.Lines(), QStringList({"Dora", "Bert Brandt"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
@@ -68,25 +68,25 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
-    MaFilter().AbtCBoxIndex = Index(MaFilter().AbtCBox, "Lager");
+    EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().AbtCBox, "Lager");
     AbtCBoxChange();
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList{"Carl"});
-    EXPECT_EQ(MaFilter().AlleMaLBox.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
+    EXPECT_EQ(EmployeeFilter().AlleMaLBox.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     ChooseDepartment("Leer");
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
     EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
     EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, "");
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
-    ChooseFilter(Index(MaFilter().FilterCBox, "Team"));
+    ChooseFilter(Index(EmployeeFilter().FilterCBox, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Team");
@@ -96,14 +96,14 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
 
     // The last member lacks its closing "#".
-    ChooseFilter(Index(MaFilter().FilterCBox, "Rest"));
+    ChooseFilter(Index(EmployeeFilter().FilterCBox, "Rest"));
     EXPECT_EQ(Rows(), QStringList{"Carl"});
 
-    ZusFilter().SharedFilterLines = StringList{"Nobody=Xaver#"};
+    NamedFilters().SharedFilterLines = StringList{"Nobody=Xaver#"};
     MaFilterDel();
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
     EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
 }
 
@@ -117,30 +117,30 @@ TEST_F(SelectionTest, SelectionByHand) {
     MaFilterDazu(0);
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
-    EXPECT_EQ(MaFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
     EXPECT_EQ(Poll().AbtSTextCaption, " ");
-    EXPECT_EQ(MaFilter().StaticText1, "Ausgewählte Mitarbeiter anzeigen");
+    EXPECT_EQ(EmployeeFilter().StaticText1, "Ausgewählte Mitarbeiter anzeigen");
 
     MaFilterWeg(1);
     MaFilterWeg(0);
-    EXPECT_EQ(MaFilter().StaticText1, "Alle Mitarbeiter anzeigen");
+    EXPECT_EQ(EmployeeFilter().StaticText1, "Alle Mitarbeiter anzeigen");
     MaFilterDel();
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
-    EXPECT_EQ(MaFilter().CountMaFSText, "0");
+    EXPECT_EQ(EmployeeFilter().CountMaFSText, "0");
 }
 
 TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     StringList many;
     for (int i = 1; i <= 9; ++i) {
         many.Add(QStringLiteral("M%1").arg(i));
-        MaTelef().EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
+        EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
     }
     Main().AllEmployees = many;
-    MaTelef().DepartmentColours.Add("Acht=x");
-    MaTelef().DepartmentColours.Add("Sieben=x");
-    MaTelef().EmployeeDepartments.Add("M1=Sieben");
-    MaFilter().MaFilterLBox.Clear();
+    EmployeeContacts().DepartmentColours.Add("Acht=x");
+    EmployeeContacts().DepartmentColours.Add("Sieben=x");
+    EmployeeContacts().EmployeeDepartments.Add("M1=Sieben");
+    EmployeeFilter().MaFilterLBox.Clear();
     View().rowsPerPage = 8;
 
     const struct {

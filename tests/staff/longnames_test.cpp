@@ -17,15 +17,15 @@ protected:
     }
     void Edit(const QString& key, const QString& longName) {
         MaLBezChoose(key);
-        MaLBez().MaLBezEdit = longName;
+        LongNameEditor().MaLBezEdit = longName;
     }
     int dayViews = 0;
 };
 
 TEST_F(LongNameTest, KeysAreSortedAndTheEditShowsTheLongName) {
-    EXPECT_EQ(MaLBez().MaLBezLBox, QStringList({"anna", "Bert", "Udo"}));
+    EXPECT_EQ(LongNameEditor().MaLBezLBox, QStringList({"anna", "Bert", "Udo"}));
     MaLBezChoose("Bert");
-    EXPECT_EQ(MaLBez().MaLBezEdit, "Bert Brandt");
+    EXPECT_EQ(LongNameEditor().MaLBezEdit, "Bert Brandt");
 }
 
 TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         Main().LongNames = StringList{"Hans=Hans Maier"};
-        AktPass().AktPassREdit = StringList{
+        PasswordPrompt().AktPassREdit = StringList{
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
@@ -78,7 +78,7 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
 }
 
 TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) {
-    const StringList& lines = AktPass().AktPassREdit;
+    const StringList& lines = PasswordPrompt().AktPassREdit;
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Lea"), "mivo"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "hans1"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Nemo"), QString()));
@@ -102,24 +102,24 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
         FillPasswordBuffers("Hans");
-        AktPass().promptMode = c.mode;
-        AktPass().purpose = PasswordPromptPurpose::RoleCheck;
+        PasswordPrompt().promptMode = c.mode;
+        PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
         EXPECT_EQ(PromptCheck(c.typed), c.granted);
-        EXPECT_EQ(AktPass().editRightGranted, c.granted ? 1 : 0);
-        EXPECT_TRUE(SamePassword(AktPass().enteredPassword, c.typed));
-        EXPECT_EQ(AktPass().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
+        EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted ? 1 : 0);
+        EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, c.typed));
+        EXPECT_EQ(PasswordPrompt().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
     EXPECT_FALSE(PromptCheck(""));
-    EXPECT_EQ(AktPass().ErrLabel, "Sie haben kein Passwort eingegeben");
+    EXPECT_EQ(PasswordPrompt().ErrLabel, "Sie haben kein Passwort eingegeben");
     EXPECT_TRUE(paints.isEmpty());
 }
 
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
-    AktPassState& s = AktPass();
+    PasswordPromptState& s = PasswordPrompt();
     s.purpose = PasswordPromptPurpose::FreeEntry;
     View().viewMode = 0;
     EXPECT_TRUE(PromptCheck("hans1"));
-    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "hans1"));
+    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
 
@@ -130,38 +130,38 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 
     EXPECT_FALSE(PromptCheck("falsch"));
     EXPECT_EQ(s.ErrLabel, "Sie haben kein gültiges Passwort eingegeben");
-    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
+    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
     EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
 
     s.AktPassREdit.Clear();
     EXPECT_FALSE(PromptCheck("mivo"));
-    EXPECT_EQ(AktPass().editRightGranted, 0);
+    EXPECT_EQ(PasswordPrompt().editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     View().viewMode = 2;
     PromptReset();
     EXPECT_TRUE(paints.isEmpty());
-    AktPass().enteredPassword = "hans1";
+    PasswordPrompt().enteredPassword = "hans1";
     PromptReset();
-    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
+    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
     EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
 
-    AktPass().editRightGranted = 1;
+    PasswordPrompt().editRightGranted = 1;
     PromptCancel();
-    EXPECT_EQ(AktPass().editRightGranted, 0);
+    EXPECT_EQ(PasswordPrompt().editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QStringList shown;
     QString typed;
     InstallPasswordPrompt([&] {
-        const AktPassState& s = AktPass();
+        const PasswordPromptState& s = PasswordPrompt();
         shown << s.AktPassLabel + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
         if (!typed.isEmpty()) PromptCheck(typed);
     });
-    AktPass().promptMode = 0;
+    PasswordPrompt().promptMode = 0;
     EXPECT_EQ(AskForRolePassword("Lea"), 1);
     EXPECT_TRUE(shown.isEmpty());
 
@@ -172,24 +172,24 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
 
     shown.clear();
-    AktPass().promptMode = 3;
+    PasswordPrompt().promptMode = 3;
     typed = "urlaub";
-    AktPass().enteredPassword = "mivo";
+    PasswordPrompt().enteredPassword = "mivo";
     EXPECT_EQ(AskForRolePassword("Hans"), 1);
-    AktPass().promptMode = 1;
+    PasswordPrompt().promptMode = 1;
     typed = "krank";
     EXPECT_EQ(AskForRolePassword("Lea", "Krank"), 1);
     EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
                                   "Passwort für  Krank-Administrator eingeben | -"}));
-    EXPECT_EQ(AktPass().StaticText1, "( oder Termin-Administrator-Passwort )");
-    EXPECT_TRUE(AktPass().StaticText1Visible);
+    EXPECT_EQ(PasswordPrompt().StaticText1, "( oder Termin-Administrator-Passwort )");
+    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
 
     shown.clear();
-    AktPass().promptMode = 0;
-    AktPass().enteredPassword = "mivo";
-    AktPass().purpose = PasswordPromptPurpose::Probe;
+    PasswordPrompt().promptMode = 0;
+    PasswordPrompt().enteredPassword = "mivo";
+    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(AskForRolePassword("Hans"), 0);
-    AktPass().AktPassREdit.Clear();
+    PasswordPrompt().AktPassREdit.Clear();
     EXPECT_EQ(AskForRolePassword("Lea"), 0);
     EXPECT_TRUE(shown.isEmpty());
 }

@@ -35,8 +35,8 @@ class StaffFormsTest : public StaffTest {
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt;
-    AktPass().AktPassREdit = StringList{"Hans=" + InvertWideChars("geheim")};
-    AktPass().promptMode = 0;
+    PasswordPrompt().AktPassREdit = StringList{"Hans=" + InvertWideChars("geheim")};
+    PasswordPrompt().promptMode = 0;
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {
         EXPECT_EQ(prompt.AktPassLabel->text(), "Passwort für  Hans  eingeben");
@@ -49,25 +49,25 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     });
     EXPECT_EQ(AskForRolePassword("Hans"), 1);
     EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
-    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "geheim"));
+    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "geheim"));
 }
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
     TAktPassForm prompt;
-    AktPass().AktPassREdit = StringList{"Hans=mivo"};
+    PasswordPrompt().AktPassREdit = StringList{"Hans=mivo"};
     bool infoShown = false, hintShown = true;
     ScopedModalHook hook([&](QDialog&) {
         infoShown = prompt.InfoImage->isVisible();
         hintShown = prompt.StaticText1->isVisible();
         prompt.PWReset->click();
     });
-    AktPass().enteredPassword = "alt";
+    PasswordPrompt().enteredPassword = "alt";
     prompt.ShowFreeEntry();
     EXPECT_TRUE(infoShown);
     EXPECT_FALSE(hintShown);
-    EXPECT_TRUE(SamePassword(AktPass().enteredPassword, "mivo"));
-    EXPECT_TRUE(AktPass().StaticText1Visible);
-    EXPECT_FALSE(AktPass().InfoImageVisible);
+    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
+    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
+    EXPECT_FALSE(PasswordPrompt().InfoImageVisible);
 }
 
 TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
@@ -95,7 +95,7 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
     TMaWahlForm chooser;
     QString chosen;
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, [&](const QString& key, const QString&) { chosen = key; });
-    MaWahl().purpose = EmployeeChoiceFor::ChangeHints;
+    EmployeeChoice().purpose = EmployeeChoiceFor::ChangeHints;
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = chooser.ViewMaLBox->item(1);
         chooser.ViewMaLBox->setCurrentItem(item);
@@ -115,7 +115,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
         EXPECT_EQ(dialog.StaticText1->text(), "Ausgewählte Mitarbeiter anzeigen");
     });
     ShowModal(dialog);
-    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Carl"});
+    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"Carl"});
     EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
 }
 

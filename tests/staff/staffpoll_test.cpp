@@ -34,20 +34,20 @@ protected:
 };
 
 TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
-    MaTelef().DialogOpen = true;
+    EmployeeContacts().DialogOpen = true;
     RefreshChangedFiles();
-    EXPECT_EQ(MaTelef().ContactLines.Lines(), QStringList{"Anna=0711"});
-    EXPECT_TRUE(MaTelef().EmployeeDepartments.IsEmpty());  // not while the dialog is open
-    EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
-    EXPECT_EQ(AktPass().AktPassREdit.Lines(), QStringList{"Anna=mivo"});
+    EXPECT_EQ(EmployeeContacts().ContactLines.Lines(), QStringList{"Anna=0711"});
+    EXPECT_TRUE(EmployeeContacts().EmployeeDepartments.IsEmpty());  // not while the dialog is open
+    EXPECT_EQ(NamedFilters().FilterREdit.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
+    EXPECT_EQ(PasswordPrompt().AktPassREdit.Lines(), QStringList{"Anna=mivo"});
 
-    MaTelef().DialogOpen = false;
+    EmployeeContacts().DialogOpen = false;
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
-    EXPECT_EQ(MaTelef().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
-    EXPECT_EQ(MaTelef().departmentsExist, 1);
+    EXPECT_EQ(EmployeeContacts().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
+    EXPECT_EQ(EmployeeContacts().departmentsExist, 1);
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
@@ -55,7 +55,7 @@ TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppl
     Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
-    EXPECT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);

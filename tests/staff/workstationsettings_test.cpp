@@ -242,19 +242,19 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     Main().AllEmployees = StringList{"Anna", "Bert"};
     WorkstationSettingsState().workstationEmployee = "Anna";
     WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
-    ZusFilter().SharedFilterLines = StringList{"Team=Anna#Bert#"};
-    ZusFilter().PersonalFilterLines = StringList{"Meine=Bert#"};
+    NamedFilters().SharedFilterLines = StringList{"Team=Anna#Bert#"};
+    NamedFilters().PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines();
     MaFilterFormShow();
-    MaFilter().FilterCBoxIndex = int(MaFilter().FilterCBox.indexOf("Meine"));
+    EmployeeFilter().FilterCBoxIndex = int(EmployeeFilter().FilterCBox.indexOf("Meine"));
     FilterCBoxChange();
-    ASSERT_EQ(MaFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
+    ASSERT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
     DelSBtnClick();
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
-    EXPECT_EQ(ZusFilter().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
-    EXPECT_TRUE(MaFilter().MaFilterLBox.IsEmpty());
-    EXPECT_EQ(MaFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(NamedFilters().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
+    EXPECT_TRUE(EmployeeFilter().MaFilterLBox.IsEmpty());
+    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
 }
 
 TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
@@ -300,7 +300,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
     WorkstationSettingsState().workstationEmployee = "Anna";
-    AktPass().AktPassREdit = StringList{"Anna=mivo"};
+    PasswordPrompt().AktPassREdit = StringList{"Anna=mivo"};
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
     EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);
     EXPECT_EQ(opened, 2);

@@ -62,12 +62,12 @@ void VelorinTest::SetUp() {
     ResetSession();
     // What the fresh session does not hold yet.
     ResetMainState();
-    ResetAktPassState();
-    ResetMaTelefState();
-    ResetMaWahlState();
+    ResetPasswordPromptState();
+    ResetEmployeeContactsState();
+    ResetEmployeeChoiceState();
     ResetClipboardState();
-    ResetTermNeuState();
-    ResetAuswZeitState();
+    ResetDayStoreState();
+    ResetTimeRangePickerState();
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
     View().todayYear = View().shownYear = fixedNow.date().year();

@@ -17,13 +17,13 @@ class VacationAccounts : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetUeJahrState();
+        ResetAbsenceYearState();
         ResetNoticeLook();
         Main().ShownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
         Main().LongNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
         View().shownYear = 2024;
     }
-    QStringList Planned() const { return RestUrl().PlannedDays.Lines(); }
+    QStringList Planned() const { return RemainingVacation().PlannedDays.Lines(); }
 };
 
 QString Day(int month, int day, const QString& key, const QString& items) {
@@ -78,9 +78,9 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
         CountPlannedVacation();
         EXPECT_EQ(Planned(), c.planned + QStringList{"KOCH=0.0"}) << c.items;
     }
-    EXPECT_EQ(UeJahr().kind, AbsenceYearKind::Vacation);
-    EXPECT_EQ(UeJahr().RowPositions.Lines(), (QStringList{"MAYER=1", "KOCH=2"}));
-    EXPECT_FALSE(RestUrl().ProgressBar1.Visible);
+    EXPECT_EQ(AbsenceYear().kind, AbsenceYearKind::Vacation);
+    EXPECT_EQ(AbsenceYear().RowPositions.Lines(), (QStringList{"MAYER=1", "KOCH=2"}));
+    EXPECT_FALSE(RemainingVacation().ProgressBar1.Visible);
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -101,13 +101,13 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     ASSERT_EQ(SaveDataFile(DataPath("dv202401.vld"), january), 1);
     FolderSettingsState().encipherAppointmentFiles = false;
 
-    UeJahr().kind = AbsenceYearKind::Sick;
+    AbsenceYear().kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries();
-    EXPECT_EQ(UeJahr().UeListBox.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
-    EXPECT_EQ(RestUrl().ProgressBar1.Position, 12);
-    UeJahr().kind = AbsenceYearKind::Vacation;
+    EXPECT_EQ(AbsenceYear().UeListBox.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
+    EXPECT_EQ(RemainingVacation().ProgressBar1.Position, 12);
+    AbsenceYear().kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries();
-    EXPECT_EQ(UeJahr().UeListBox.Lines(), QStringList{mayer});
+    EXPECT_EQ(AbsenceYear().UeListBox.Lines(), QStringList{mayer});
 }
 
 // Sixty codes at most; every shown employee is counted, past any row limit.
@@ -122,7 +122,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     for (int i = 3; i <= 301; ++i) Main().ShownEmployees.Add(QStringLiteral("E%1").arg(i));
 
     CountPlannedVacation();
-    const StringList& planned = RestUrl().PlannedDays;
+    const StringList& planned = RemainingVacation().PlannedDays;
     EXPECT_EQ(planned.Value("MAYER"), "61.0");
     const QString codes = planned.Value("_MAYER");
     EXPECT_EQ(codes.size(), 300);
@@ -145,7 +145,7 @@ TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
 
     ShowVacationAccount(QStringLiteral("A=B"), 0);
     ShowVacationAccount(QStringLiteral("MAYER"), 0);
-    EXPECT_DOUBLE_EQ(RestUrl().VacationFigures.Planned, 1.0);
+    EXPECT_DOUBLE_EQ(RemainingVacation().VacationFigures.Planned, 1.0);
 }
 
 // Mode 1 on a workstation without the year's account file: the empty file
@@ -170,7 +170,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.ChipColour, 0x00FF80);
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(NextNoticeLook().AccountLook);  // back for the other notices
-    EXPECT_EQ(RestUrl().RestUrlLBox, QStringList{"MAYER"});
+    EXPECT_EQ(RemainingVacation().RestUrlLBox, QStringList{"MAYER"});
     EXPECT_EQ(Main().NoModalDialogOpen, 1);
 }
 
@@ -198,18 +198,18 @@ TEST_F(VacationAccounts, FiguresAndRequestLabels) {
         ShowVacationAccount("KOCH", 2);
 
         SCOPED_TRACE(c.account);
-        const VacationFigureSet& f = RestUrl().VacationFigures;
+        const VacationFigureSet& f = RemainingVacation().VacationFigures;
         EXPECT_DOUBLE_EQ(f.CarryOver, c.figures.CarryOver);
         EXPECT_DOUBLE_EQ(f.Correction, c.figures.Correction);
         EXPECT_DOUBLE_EQ(f.Entitlement, c.figures.Entitlement);
         EXPECT_NEAR(f.Total, c.figures.Total, 1e-9);
         EXPECT_DOUBLE_EQ(f.Planned, c.figures.Planned);
         EXPECT_NEAR(f.Remaining, c.figures.Remaining, 1e-9);
-        const VacationRequestLabels& l = RestUrl().RequestLabels;
+        const VacationRequestLabels& l = RemainingVacation().RequestLabels;
         EXPECT_EQ(l.VerLabel, QString::asprintf("%5.1f ", c.figures.Planned));
         EXPECT_EQ(l.RvALabel, QLatin1String(c.remainingLabel));
         EXPECT_EQ(l.RvALabelRed, c.red);
-        EXPECT_EQ(RestUrl().AccountList, accounts);
+        EXPECT_EQ(RemainingVacation().AccountList, accounts);
     }
     EXPECT_TRUE(messages.Texts().isEmpty());  // mode 2 shows nothing
 }

@@ -163,19 +163,19 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     UseSmallFontsOnDenseScreens({kindCaption, timeCaption, descriptionCaption, StaticText3, descriptionLimit,
                                  ManEingabeCBox, Label3});
 
-    auto bind = [this](QLineEdit* edit, QString SchnellState::*field) {
+    auto bind = [this](QLineEdit* edit, QString ClipboardEntryState::*field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            Schnell().*field = text;
+            ClipboardEntry().*field = text;
             SchnellFieldChanged();
             ShowFields();
         });
     };
-    bind(UzvEdit1, &SchnellState::UzvEdit1);
-    bind(UmvEdit1, &SchnellState::UmvEdit1);
-    bind(UzbEdit1, &SchnellState::UzbEdit1);
-    bind(UmbEdit1, &SchnellState::UmbEdit1);
-    bind(BesEdit1, &SchnellState::BesEdit1);
-    bind(SchnellErwBesOrtEdit, &SchnellState::SchnellErwBesOrtEdit);
+    bind(UzvEdit1, &ClipboardEntryState::UzvEdit1);
+    bind(UmvEdit1, &ClipboardEntryState::UmvEdit1);
+    bind(UzbEdit1, &ClipboardEntryState::UzbEdit1);
+    bind(UmbEdit1, &ClipboardEntryState::UmbEdit1);
+    bind(BesEdit1, &ClipboardEntryState::BesEdit1);
+    bind(SchnellErwBesOrtEdit, &ClipboardEntryState::SchnellErwBesOrtEdit);
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) e->installEventFilter(this);
     connect(SchnellErwBesDetailREdit, &QPlainTextEdit::textChanged, this, &TSchnellForm::DetailEdited);
     connect(ArtCBox1, &QComboBox::activated, this, [this](int index) {
@@ -211,7 +211,7 @@ TSchnellForm::~TSchnellForm() {
 }
 
 void TSchnellForm::ShowFields() {
-    const SchnellState& s = Schnell();
+    const ClipboardEntryState& s = ClipboardEntry();
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
     const QStringList& names = FolderSettingsState().KindNames.Lines();
     if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
@@ -305,7 +305,7 @@ void TSchnellForm::UzvEdit1Click() {
 void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
-    QString& held = Schnell().SchnellErwBesDetailREdit;
+    QString& held = ClipboardEntry().SchnellErwBesDetailREdit;
     if (text.size() > MaxDetailLength && text.size() > held.size()) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);
@@ -323,26 +323,26 @@ void TSchnellForm::SaveBtnClick() {
         return;
     }
     ShowFields();
-    switch (Schnell().Focus) {
-        case SchnellField::FromHour:
+    switch (ClipboardEntry().Focus) {
+        case ClipboardEntryField::FromHour:
             UzvEdit1->setFocus();
             break;
-        case SchnellField::FromMinute:
+        case ClipboardEntryField::FromMinute:
             UmvEdit1->setFocus();
             break;
-        case SchnellField::ToHour:
+        case ClipboardEntryField::ToHour:
             UzbEdit1->setFocus();
             break;
-        case SchnellField::ToMinute:
+        case ClipboardEntryField::ToMinute:
             UmbEdit1->setFocus();
             break;
-        case SchnellField::Description:
+        case ClipboardEntryField::Description:
             BesEdit1->setFocus();
             break;
-        case SchnellField::Detail:
+        case ClipboardEntryField::Detail:
             SchnellErwBesDetailREdit->setFocus();
             break;
-        case SchnellField::None:
+        case ClipboardEntryField::None:
             break;
     }
 }

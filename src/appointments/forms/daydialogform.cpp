@@ -205,7 +205,7 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
 }
 
 void TMaTerminForm::ShowState() {
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     ZeigTag1SText->setText(d.ZeigTag1SText);
     StaticText2->setText(d.StaticText2);
     TermUeberSText->setText(d.TermUeberSText);
@@ -221,7 +221,7 @@ void TMaTerminForm::ShowState() {
 void TMaTerminForm::paintEvent(QPaintEvent*) {
     BuildDayList();
     ShowState();
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
@@ -276,7 +276,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
 }
 
 void TMaTerminForm::PaintDayList(QPainter& p) {
-    const MaTerminState& d = MaTermin();
+    const DayEditGatesState& d = DayEditGates();
     DrawDayListFrame(p);
     const int n = int(d.MaTerminListBox.size());
     const int pageTop = kTop + kPageRows * kRowHeight;

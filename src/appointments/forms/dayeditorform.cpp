@@ -94,7 +94,7 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
 
     auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { TermNeuEditor().Rows[row_].*field = text; });
+                [this, field](const QString& text) { DayEditor().Rows[row_].*field = text; });
         edit->installEventFilter(this);
     };
     bind(UzvEdit, &EditorRow::fromHour);
@@ -102,8 +102,8 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
     bind(UzbEdit, &EditorRow::toHour);
     bind(UmbEdit, &EditorRow::toMinute);
     connect(BesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TermNeuEditor().Rows[row_].description = text; });
-    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { TermNeuEditor().Rows[row_].hint = on; });
+            [this](const QString& text) { DayEditor().Rows[row_].description = text; });
+    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { DayEditor().Rows[row_].hint = on; });
     connect(ArtCBox, &QComboBox::activated, this, &TTermNeuRow::KindChosen);
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
@@ -283,11 +283,11 @@ TTermNeuForm::~TTermNeuForm() {
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(TermNeuEditor().Rows[row], TermNeuEditor().ManEingabeCBox);
+    Rows[row]->Show(DayEditor().Rows[row], DayEditor().ManEingabeCBox);
 }
 
 void TTermNeuForm::ShowRows() {
-    const TermNeuEditorState& s = TermNeuEditor();
+    const DayEditorState& s = DayEditor();
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.ManEingabeCBox);
@@ -296,10 +296,10 @@ void TTermNeuForm::ShowRows() {
 }
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
-    const TermNeuState& t = TermNeu();
+    const DayStoreState& t = DayStore();
     ZeigTag2SText->setText(t.ZeigTag2SText);
     TermNeuFormShow();
-    const TermNeuEditorState& s = TermNeuEditor();
+    const DayEditorState& s = DayEditor();
     StaticText6->setText(s.StaticText6);
     Label32->setText(s.Label32);
     TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
@@ -309,7 +309,7 @@ void TTermNeuForm::showEvent(QShowEvent* event) {
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(TermNeu().StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(DayStore().StaticText3);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {
@@ -369,7 +369,7 @@ void TTermNeuForm::SaveBtnClick() {
 }
 
 void TTermNeuForm::ShowErrorAndFocus() {
-    const TermNeuEditorState& s = TermNeuEditor();
+    const DayEditorState& s = DayEditor();
     ErrLabel->setText(s.ErrLabel);
     if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
 }

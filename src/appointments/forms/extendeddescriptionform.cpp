@@ -112,7 +112,7 @@ void TErwBesForm::CloseBtnClick() {
         accept();
         return;
     }
-    ErrLabel->setText(ErwBes().ErrLabel);
+    ErrLabel->setText(ExtendedDescriptions().ErrLabel);
     if (answer == ErwBesAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
 }
 

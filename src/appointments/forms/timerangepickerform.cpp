@@ -75,7 +75,7 @@ void TAuswZeitForm::showEvent(QShowEvent* event) {
 }
 
 void TAuswZeitForm::ShowLabels() {
-    const AuswZeitState& s = AuswZeit();
+    const TimeRangePickerState& s = TimeRangePicker();
     DauerLabel->setText(s.DauerLabel);
     ZeitraumLabel->setText(s.ZeitraumLabel);
     SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));

@@ -57,7 +57,7 @@ TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     connect(KommentarEdit, &QLineEdit::textChanged, this, &TZFeiertageForm::FieldsChanged);
 }
 
-QString TZFeiertageForm::LockName() const { return Cat().ExtraFreeDaysLockName; }
+QString TZFeiertageForm::LockName() const { return Catalogue().ExtraFreeDaysLockName; }
 
 ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();

@@ -56,12 +56,12 @@ TFeiertagForm::TFeiertagForm(TMainForm* mainWindow, QWidget* parent)
     connect(WFeiertageBtn, &QPushButton::clicked, this, &TFeiertagForm::WFeiertageClicked);
 }
 
-QString TFeiertagForm::LockName() const { return Cat().ConfigLockName; }
+QString TFeiertagForm::LockName() const { return Catalogue().ConfigLockName; }
 
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
     QString flags = PublicHolidays().regionalFlags;
-    if (LoadExistingList(Cat().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
+    if (LoadExistingList(Catalogue().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;

@@ -65,7 +65,7 @@ TFerienForm::TFerienForm(QWidget* parent)
         connect(field, &QLineEdit::textChanged, this, &TFerienForm::FieldsChanged);
 }
 
-QString TFerienForm::LockName() const { return Cat().SchoolHolidayLockName; }
+QString TFerienForm::LockName() const { return Catalogue().SchoolHolidayLockName; }
 
 bool TFerienForm::FieldsFilled() const {
     return !VonDatumEdit->text().isEmpty() && !BisDatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty();

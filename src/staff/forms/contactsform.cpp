@@ -101,7 +101,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(860, 480);
 
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     connect(MaTelefLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         TakeEdits();
         SetContactEditsEnabled(true);
@@ -133,7 +133,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
         ShowState();
     });
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
-        if (MaTelef().EditColours.IsEmpty())
+        if (EmployeeContacts().EditColours.IsEmpty())
             ShowMessageDialog(QStringLiteral(" Es sind keine Abteilungen eingerichtet !"));
         DelAbtBtn->setEnabled(false);
     });
@@ -170,14 +170,14 @@ void TMaTelefForm::showEvent(QShowEvent* event) {
     SetCaptionsEditable(false);
     const QSignalBlocker block(MaTelefLBox);
     MaTelefLBox->clear();
-    MaTelefLBox->addItems(MaTelef().MaTelefLBox);
+    MaTelefLBox->addItems(EmployeeContacts().MaTelefLBox);
     ShowState();
     QDialog::showEvent(event);
 }
 
 // The edits' texts into the dialog's state before a step that commits them.
 void TMaTelefForm::TakeEdits() {
-    MaTelefState& s = MaTelef();
+    EmployeeContactsState& s = EmployeeContacts();
     s.MaTelefEdit = MaTelefEdit->text();
     s.MaMobilEdit = MaMobilEdit->text();
     s.MaMailEdit = MaMailEdit->text();
@@ -189,7 +189,7 @@ void TMaTelefForm::TakeEdits() {
 }
 
 void TMaTelefForm::ShowState() {
-    const MaTelefState& s = MaTelef();
+    const EmployeeContactsState& s = EmployeeContacts();
     MaTelefSText->setText(s.MaTelefSText);
     StaticText8->setText(s.StaticText8);
     MaTelefEdit->setText(s.MaTelefEdit);
@@ -206,7 +206,7 @@ void TMaTelefForm::ShowState() {
 }
 
 void TMaTelefForm::RefillDepartmentColours() {
-    const MaTelefState& s = MaTelef();
+    const EmployeeContactsState& s = EmployeeContacts();
     AbtFarbenLBox->clear();
     for (const QString& name : s.AbtLBox) {
         auto* item = new QListWidgetItem(name, AbtFarbenLBox);

@@ -7,7 +7,7 @@ class QListWidget;
 class QPushButton;
 
 // "Mitarbeiter - Information ändern": contact data, departments and their
-// colours over MaTelef(); edits copies until "&Speichern".
+// colours over EmployeeContacts(); edits copies until "&Speichern".
 class TMaTelefForm : public QDialog {
     Q_OBJECT
 public:

@@ -28,10 +28,10 @@ TMaWahlForm::TMaWahlForm(QWidget* parent)
 }
 
 void TMaWahlForm::showEvent(QShowEvent* event) {
-    setWindowTitle(MaWahl().Caption);
+    setWindowTitle(EmployeeChoice().Caption);
     MaWahlFormShow();
     ViewMaLBox->clear();
-    ViewMaLBox->addItems(MaWahl().ViewMaLBox);
+    ViewMaLBox->addItems(EmployeeChoice().ViewMaLBox);
     QDialog::showEvent(event);
 }
 

@@ -4,7 +4,7 @@
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiter auswählen": the caller sets MaWahl().purpose and shows it; the
+// "Mitarbeiter auswählen": the caller sets EmployeeChoice().purpose and shows it; the
 // choice goes to that caller's labels.
 class TMaWahlForm : public QDialog {
     Q_OBJECT

@@ -77,7 +77,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 460);
 
-    MListeState& s = MListe();
+    EmployeeListEditorState& s = EmployeeListEditor();
     connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.MaNeuEdit = t; });
     connect(FirmaEdit, &QLineEdit::textEdited, this, [&s](const QString& t) {
         s.FirmaEdit = t;
@@ -120,7 +120,7 @@ void TMListeForm::showEvent(QShowEvent* event) {
 }
 
 void TMListeForm::ShowState() {
-    const MListeState& s = MListe();
+    const EmployeeListEditorState& s = EmployeeListEditor();
     const QSignalBlocker block(MaListeLBox);
     MaListeLBox->clear();
     MaListeLBox->addItems(s.MaListeLBox.Lines());

@@ -81,12 +81,12 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, weg);
     connect(DelBtn, &QPushButton::clicked, this, act([] { MaFilterDel(); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
-        MaFilter().AbtCBoxIndex = index;
+        EmployeeFilter().AbtCBoxIndex = index;
         AbtCBoxChange();
         ShowState();
     });
     connect(FilterCBox, &QComboBox::activated, this, [this](int index) {
-        MaFilter().FilterCBoxIndex = index;
+        EmployeeFilter().FilterCBoxIndex = index;
         FilterCBoxChange();
         ShowState();
     });
@@ -101,7 +101,7 @@ void TMaFilterForm::showEvent(QShowEvent* event) {
 }
 
 void TMaFilterForm::ShowState() {
-    const MaFilterState& s = MaFilter();
+    const EmployeeFilterState& s = EmployeeFilter();
     const QSignalBlocker b1(AbtCBox), b2(FilterCBox);
     ViewAlleMaLBox->clear();
     ViewAlleMaLBox->addItems(s.ViewAlleMaLBox.Lines());

@@ -6,7 +6,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiterliste filtern": shows and changes MaFilter(); every way of
+// "Mitarbeiterliste filtern": shows and changes EmployeeFilter(); every way of
 // closing applies the selection to the planner view.
 class TMaFilterForm : public QDialog {
     Q_OBJECT

@@ -6,7 +6,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiter-Langer Name ändern": the long names over MaLBez().
+// "Mitarbeiter-Langer Name ändern": the long names over LongNameEditor().
 class TMaLBezForm : public QDialog {
     Q_OBJECT
 public:

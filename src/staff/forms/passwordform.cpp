@@ -74,7 +74,7 @@ TAktPassForm::TAktPassForm(QWidget* parent)
 TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(nullptr); }
 
 void TAktPassForm::ShowFreeEntry() {
-    AktPassState& s = AktPass();
+    PasswordPromptState& s = PasswordPrompt();
     s.StaticText1Visible = false;
     s.AktPassLabel = QStringLiteral("Passwort eingeben");
     s.ErrLabel.clear();
@@ -86,7 +86,7 @@ void TAktPassForm::ShowFreeEntry() {
 }
 
 void TAktPassForm::ShowState() {
-    const AktPassState& s = AktPass();
+    const PasswordPromptState& s = PasswordPrompt();
     AktPassLabel->setText(s.AktPassLabel);
     StaticText1->setText(s.StaticText1);
     StaticText1->setVisible(s.StaticText1Visible);
@@ -96,7 +96,7 @@ void TAktPassForm::ShowState() {
 
 void TAktPassForm::showEvent(QShowEvent* event) {
     AktPassMEdit->clear();
-    AktPass().ErrLabel.clear();
+    PasswordPrompt().ErrLabel.clear();
     ColourTitleStrip(Label1);
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -7,7 +7,7 @@ class QPushButton;
 
 // The one password prompt: a role check (PasswordPromptPurpose::RoleCheck)
 // for the edit-right check, or a free entry (FreeEntry) from the main window's
-// "Passwort" button. Its texts and answer live in AktPass() and the password
+// "Passwort" button. Its texts and answer live in PasswordPrompt() and the password
 // globals.
 class TAktPassForm : public QDialog {
     Q_OBJECT

@@ -566,7 +566,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
         if (!w || !w->maTelefForm()) return;
-        if (w->maTelefForm()->ShowLocked() == 1) MaTelef().MaTelefSText.clear();
+        if (w->maTelefForm()->ShowLocked() == 1) EmployeeContacts().MaTelefSText.clear();
     });
     SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
         if (!w || !w->maOpenForm()) return;
@@ -701,7 +701,7 @@ void TSteuerForm::MaWahlBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
     const QString previous = WorkstationSettingsState().workstationEmployee;
-    MaWahl().purpose = EmployeeChoiceFor::WorkstationEmployee;
+    EmployeeChoice().purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
     WorkstationEmployeeChosen(previous);
     ShowState();
