@@ -15,10 +15,7 @@ struct MailConnectionState {
     bool AktiviereEteminEmailCBox = false;
 };
 
-inline MailConnectionState& MailConnection() {
-    static MailConnectionState state;
-    return state;
-}
+MailConnectionState& MailConnection();
 inline void ResetMailConnectionState() {
     MailConnection() = MailConnectionState{};
 }

@@ -14,10 +14,7 @@ struct UploadConnectionState {
     bool AktivierePdfUpload2CBox = false;
 };
 
-inline UploadConnectionState& UploadConnection() {
-    static UploadConnectionState state;
-    return state;
-}
+UploadConnectionState& UploadConnection();
 inline void ResetUploadConnectionState() {
     UploadConnection() = UploadConnectionState{};
 }

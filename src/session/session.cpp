@@ -7,6 +7,9 @@ void ActivateSession(Session& session) {
     ActivatePlannerSession(session.planner);
     ActivateRecurringSession(session.recurring);
     ActivateVacationSession(session.vacation);
+    ActivateOfficeSession(session.office);
+    ActivateTimeRecordingSession(session.timeRecording);
+    ActivateWebPublishSession(session.webPublish);
 }
 
 Session& ActiveSession() {

@@ -2,10 +2,13 @@
 
 #include "appointments/appointmentssession.h"
 #include "core/coresession.h"
+#include "office/officesession.h"
 #include "planner/plannersession.h"
 #include "recurring/recurringsession.h"
 #include "staff/staffsession.h"
+#include "timerec/timerecordingsession.h"
 #include "vacation/vacationsession.h"
+#include "webpublish/webpublishsession.h"
 
 // All state of one open data folder. A fresh Session is the state of a program
 // that has not opened a folder yet; opening another folder starts a new one.
@@ -17,6 +20,9 @@ struct Session : CoreSession {
     PlannerSession planner;
     RecurringSession recurring;
     VacationSession vacation;
+    OfficeSession office;
+    TimeRecordingSession timeRecording;
+    WebPublishSession webPublish;
 };
 
 // Makes the accessors of every folder reach the parts of session (the

@@ -9,10 +9,7 @@ struct ContactCaptionsState {
     QString BezMailLabel = QStringLiteral("E-Mail");
 };
 
-inline ContactCaptionsState& ContactCaptions() {
-    static ContactCaptionsState state;
-    return state;
-}
+ContactCaptionsState& ContactCaptions();
 inline void ResetContactCaptionsState() {
     ContactCaptions() = ContactCaptionsState{};
 }

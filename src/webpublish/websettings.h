@@ -14,10 +14,7 @@ struct WebSettingsState {
     bool AutoWebCBox = false;  // automatic update
 };
 
-inline WebSettingsState& WebSettings() {
-    static WebSettingsState state;
-    return state;
-}
+WebSettingsState& WebSettings();
 inline void ResetWebSettingsState() {
     WebSettings() = WebSettingsState{};
 }
