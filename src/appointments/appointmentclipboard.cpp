@@ -52,21 +52,21 @@ int KindColourOfPosition(int position, TColor none) {
 
 // The working day as the editor's time fields show it after a kind change.
 void FillWorkingDayTwoDigits(ClipboardEntryState& s) {
-    s.UzvEdit1 = TwoDigits(SystemSettings().workHoursFrom / 100);
-    s.UzbEdit1 = TwoDigits(SystemSettings().workHoursTo / 100);
-    s.UmvEdit1 = TwoDigits(SystemSettings().workHoursFrom % 100);
-    s.UmbEdit1 = TwoDigits(SystemSettings().workHoursTo % 100);
+    s.fromHour = TwoDigits(SystemSettings().workHoursFrom / 100);
+    s.toHour = TwoDigits(SystemSettings().workHoursTo / 100);
+    s.fromMinute = TwoDigits(SystemSettings().workHoursFrom % 100);
+    s.toMinute = TwoDigits(SystemSettings().workHoursTo % 100);
 }
 
 // Place and detail of a stored extended description, the detail's line breaks as "\n".
 void SplitIntoFields(const QString& text, ClipboardEntryState& s) {
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'$' && !(end + 1 < text.size() && text[end + 1] == u'§')) ++end;
-    s.SchnellErwBesOrtEdit = text.left(std::min<qsizetype>(end, MaxPlaceLength));
-    const qsizetype detailStart = s.SchnellErwBesOrtEdit.size() + kSeparator.size();
+    s.extendedPlace = text.left(std::min<qsizetype>(end, MaxPlaceLength));
+    const qsizetype detailStart = s.extendedPlace.size() + kSeparator.size();
     QString detail = text.left(kExtDescriptionBuffer).mid(detailStart);
     detail.replace(kSeparator, QStringLiteral("\n"));
-    s.SchnellErwBesDetailREdit = detail;
+    s.extendedDetail = detail;
 }
 
 
@@ -80,18 +80,18 @@ struct TimeRule {
 };
 
 const TimeRule kTimeRules[] = {
-    {&ClipboardEntryState::UzvEdit1, false, 23, ClipboardEntryField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
+    {&ClipboardEntryState::fromHour, false, 23, ClipboardEntryField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
      u"Uhrzeit von : Stunde ist kein Ganzzahlwert", u"Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr,
      nullptr},
-    {&ClipboardEntryState::UzbEdit1, false, 24, ClipboardEntryField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
+    {&ClipboardEntryState::toHour, false, 24, ClipboardEntryField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
      u"Uhrzeit bis : Stunde ist kein Ganzzahlwert", u"Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr,
      nullptr},
-    {&ClipboardEntryState::UmvEdit1, true, 55, ClipboardEntryField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
+    {&ClipboardEntryState::fromMinute, true, 55, ClipboardEntryField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
      u"Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
      u"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"},
-    {&ClipboardEntryState::UmbEdit1, true, 55, ClipboardEntryField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+    {&ClipboardEntryState::toMinute, true, 55, ClipboardEntryField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
      u"Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich",
@@ -113,10 +113,10 @@ QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGr
 // The extended description of the fields: place, "$§", detail with CR LF; empty
 // (after the message) when it holds a character the stored form cannot.
 bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
-    QString place = s.SchnellErwBesOrtEdit.left(MaxPlaceLength);
+    QString place = s.extendedPlace.left(MaxPlaceLength);
     // The place is one line.
     place.replace(u'\r', u' ').replace(u'\n', u' ');
-    QString detail = s.SchnellErwBesDetailREdit;
+    QString detail = s.extendedDetail;
     detail.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
     QString text = place + QStringLiteral("xx") + detail.left(MaxDetailLength);
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer; ++i) {
@@ -295,127 +295,127 @@ ClipboardEntryState& ClipboardEntry() {
 void SchnellFormShow() {
     ClipboardEntryState& s = ClipboardEntry();
     const AppointmentClipboardState& c = AppointmentClipboard();
-    s.ArtCBox1 = KindPosition(c.AppointmentClipboardType);
-    s.UzvEdit1 = c.ClipboardHourFrom;
-    s.UzbEdit1 = c.ClipboardHourTo;
-    s.UmvEdit1 = c.ClipboardMinuteFrom;
-    s.UmbEdit1 = c.ClipboardMinuteTo;
-    s.BesEdit1 = c.AppointmentClipboardDescription;
-    s.SchnellErwBesOrtEdit.clear();
-    s.SchnellErwBesDetailREdit.clear();
+    s.kindIndex = KindPosition(c.AppointmentClipboardType);
+    s.fromHour = c.ClipboardHourFrom;
+    s.toHour = c.ClipboardHourTo;
+    s.fromMinute = c.ClipboardMinuteFrom;
+    s.toMinute = c.ClipboardMinuteTo;
+    s.description = c.AppointmentClipboardDescription;
+    s.extendedPlace.clear();
+    s.extendedDetail.clear();
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
     SchnellDetailChanged();
-    s.FarbeShape1 = KindColourOfPosition(s.ArtCBox1, clSilver);
+    s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
     s.ErrLabel.clear();
     s.Focus = ClipboardEntryField::None;
-    s.SaveBtnEnabled = false;
-    s.Label3 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    s.canSave = false;
+    s.timeGridCaption = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                     : QStringLiteral("Termine 15min genau");
-    s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
-    s.ZeitVorbelCBox = WorkstationSettingsState().presetTimeFromWorkingHours;
+    s.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
+    s.presetTimes = WorkstationSettingsState().presetTimeFromWorkingHours;
 }
 
 void SchnellFieldChanged() {
     ClipboardEntryState& s = ClipboardEntry();
-    s.SaveBtnEnabled = s.ArtCBox1 >= 0 && !s.UzvEdit1.isEmpty() && !s.UmvEdit1.isEmpty() &&
-                       !s.UzbEdit1.isEmpty() && !s.UmbEdit1.isEmpty() && !s.BesEdit1.isEmpty();
+    s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
+                       !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
 void SchnellArtCBox1Change(int index) {
     ClipboardEntryState& s = ClipboardEntry();
-    s.ArtCBox1 = index;
+    s.kindIndex = index;
     if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
-    s.FarbeShape1 = KindColourOfPosition(index, clLime);
+    s.kindColour = KindColourOfPosition(index, clLime);
     SchnellFieldChanged();
 }
 
 void SchnellDetailChanged() {
     ClipboardEntryState& s = ClipboardEntry();
-    const int count = DetailCharacterCount(s.SchnellErwBesDetailREdit);
-    s.Label7 = QString::number(count);
-    s.Label7Warning = count > MaxDetailLength;
+    const int count = DetailCharacterCount(s.extendedDetail);
+    s.detailLengthCaption = QString::number(count);
+    s.detailTooLong = count > MaxDetailLength;
     SchnellFieldChanged();
 }
 
 SchnellTimeClick SchnellUzvEdit1Click() {
     ClipboardEntryState& s = ClipboardEntry();
-    if (s.ManEingabeCBox) return SchnellTimeClick::None;
-    if (s.ZeitVorbelCBox && s.UzvEdit1.isEmpty()) {
-        s.UzvEdit1 = QString::number(SystemSettings().workHoursFrom / 100);
-        s.UzbEdit1 = QString::number(SystemSettings().workHoursTo / 100);
-        s.UmvEdit1 = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
-        s.UmbEdit1 = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
+    if (s.keyboardTimeEntry) return SchnellTimeClick::None;
+    if (s.presetTimes && s.fromHour.isEmpty()) {
+        s.fromHour = QString::number(SystemSettings().workHoursFrom / 100);
+        s.toHour = QString::number(SystemSettings().workHoursTo / 100);
+        s.fromMinute = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
+        s.toMinute = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
         SchnellFieldChanged();
         return SchnellTimeClick::Prefilled;
     }
     TimeRangePicker().target = 21;
-    TimeRangePicker().hourFrom = CAtoi(s.UzvEdit1);
-    TimeRangePicker().minuteFrom = CAtoi(s.UmvEdit1);
-    TimeRangePicker().hourTo = CAtoi(s.UzbEdit1);
-    TimeRangePicker().minuteTo = CAtoi(s.UmbEdit1);
+    TimeRangePicker().hourFrom = CAtoi(s.fromHour);
+    TimeRangePicker().minuteFrom = CAtoi(s.fromMinute);
+    TimeRangePicker().hourTo = CAtoi(s.toHour);
+    TimeRangePicker().minuteTo = CAtoi(s.toMinute);
     return SchnellTimeClick::OpenPicker;
 }
 
 void SchnellTimesPicked(const QStringList& texts) {
     if (texts.size() < 4) return;
     ClipboardEntryState& s = ClipboardEntry();
-    s.UzvEdit1 = texts[0];
-    s.UmvEdit1 = texts[1];
-    s.UzbEdit1 = texts[2];
-    s.UmbEdit1 = texts[3];
+    s.fromHour = texts[0];
+    s.fromMinute = texts[1];
+    s.toHour = texts[2];
+    s.toMinute = texts[3];
     SchnellFieldChanged();
 }
 
 void SchnellManEingabeCBoxClick(bool ticked) {
     ClipboardEntryState& s = ClipboardEntry();
-    s.ManEingabeCBox = ticked;
-    if (ticked) s.ZeitVorbelCBox = false;
+    s.keyboardTimeEntry = ticked;
+    if (ticked) s.presetTimes = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void SchnellZeitVorbelCBoxClick(bool ticked) {
     ClipboardEntryState& s = ClipboardEntry();
-    s.ZeitVorbelCBox = ticked;
-    if (ticked && s.ManEingabeCBox) SchnellManEingabeCBoxClick(false);
+    s.presetTimes = ticked;
+    if (ticked && s.keyboardTimeEntry) SchnellManEingabeCBoxClick(false);
 }
 
 void SchnellDelT1SBtnClick() {
     ClipboardEntryState& s = ClipboardEntry();
-    s.ArtCBox1 = -1;
-    s.UzvEdit1.clear();
-    s.UmvEdit1.clear();
-    s.UzbEdit1.clear();
-    s.UmbEdit1.clear();
-    s.BesEdit1.clear();
-    s.SchnellErwBesOrtEdit.clear();
-    s.SchnellErwBesDetailREdit.clear();
+    s.kindIndex = -1;
+    s.fromHour.clear();
+    s.fromMinute.clear();
+    s.toHour.clear();
+    s.toMinute.clear();
+    s.description.clear();
+    s.extendedPlace.clear();
+    s.extendedDetail.clear();
     SchnellDetailChanged();
-    s.FarbeShape1 = clSilver;
+    s.kindColour = clSilver;
     EmptyClipboard();
     s.emptiedByX = true;
-    s.SaveBtnEnabled = true;
+    s.canSave = true;
 }
 
 SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
     for (const TimeRule& rule : kTimeRules)
         if (QString text = TimeFailure(rule, FieldText(s, rule), fiveMinuteGrid); !text.isEmpty())
             return {text, rule.focus};
-    const QString toMinute = s.UmbEdit1.left(2);
+    const QString toMinute = s.toMinute.left(2);
     // Hour 24 exists only as 24:00.
-    if (!s.UzbEdit1.isEmpty() && CAtoi(s.UzbEdit1) == 24 && !toMinute.isEmpty() && CAtoi(toMinute) != 0)
+    if (!s.toHour.isEmpty() && CAtoi(s.toHour) == 24 && !toMinute.isEmpty() && CAtoi(toMinute) != 0)
         return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"), ClipboardEntryField::ToMinute};
-    if (!s.UzvEdit1.isEmpty() && !s.UzbEdit1.isEmpty()) {
-        const int fromHour = CAtoi(s.UzvEdit1), toHour = CAtoi(s.UzbEdit1);
-        if (fromHour > toHour || (fromHour == toHour && CAtoi(s.UmvEdit1.left(2)) >= CAtoi(toMinute)))
+    if (!s.fromHour.isEmpty() && !s.toHour.isEmpty()) {
+        const int fromHour = CAtoi(s.fromHour), toHour = CAtoi(s.toHour);
+        if (fromHour > toHour || (fromHour == toHour && CAtoi(s.fromMinute.left(2)) >= CAtoi(toMinute)))
             return {QStringLiteral("   Termin : Uhrzeit von-Wert muss < bis-Wert sein !")};
     }
-    if (s.BesEdit1.contains(u'#'))
+    if (s.description.contains(u'#'))
         return {QStringLiteral("   Beschreibung : Das Zeichen # darf nicht verwendet werden !")};
     // Descriptions reach the month files from here: the typed rules hold.
-    if (HasControlCharacter(s.BesEdit1))
+    if (HasControlCharacter(s.description))
         return {QStringLiteral("   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !"),
                 ClipboardEntryField::Description};
-    if (DetailCharacterCount(s.SchnellErwBesDetailREdit) > MaxDetailLength)
+    if (DetailCharacterCount(s.extendedDetail) > MaxDetailLength)
         return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"), ClipboardEntryField::Detail};
     return {};
 }
@@ -434,14 +434,14 @@ bool SchnellSaveBtnClick() {
     if (!BuildExtendedDescription(s, extended)) return false;
 
     AppointmentClipboardState& c = AppointmentClipboard();
-    c.AppointmentClipboardType = KindLetterOfItem(s.ArtCBox1);
-    const int fromHour = CAtoi(s.UzvEdit1), fromMinute = CAtoi(s.UmvEdit1.left(2));
-    const int toHour = CAtoi(s.UzbEdit1), toMinute = CAtoi(s.UmbEdit1.left(2));
+    c.AppointmentClipboardType = KindLetterOfItem(s.kindIndex);
+    const int fromHour = CAtoi(s.fromHour), fromMinute = CAtoi(s.fromMinute.left(2));
+    const int toHour = CAtoi(s.toHour), toMinute = CAtoi(s.toMinute.left(2));
     c.ClipboardHourFrom = TwoDigits(fromHour);
     c.ClipboardMinuteFrom = TwoDigits(fromMinute);
     c.ClipboardHourTo = TwoDigits(toHour);
     c.ClipboardMinuteTo = TwoDigits(toMinute);
-    c.AppointmentClipboardDescription = s.BesEdit1.left(MaxDescriptionLength);
+    c.AppointmentClipboardDescription = s.description.left(MaxDescriptionLength);
     c.AppointmentClipboardExtDescription = extended;
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
                         fromHour * 100 + fromMinute == SystemSettings().workHoursFrom &&

@@ -69,18 +69,18 @@ void ShowClipboardCaption();
 enum class ClipboardEntryField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
 
 struct ClipboardEntryState {
-    int ArtCBox1 = -1;  // item index = kind number - 1; -1 none
-    QString UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1;  // start hour, start minute, end hour, end minute
-    QString BesEdit1;
-    QString SchnellErwBesOrtEdit;
-    QString SchnellErwBesDetailREdit;  // line breaks as "\n"
-    TColor FarbeShape1 = clSilver;
-    QString Label3;  // the time grid in force
-    QString Label7;  // the detail's length
-    bool Label7Warning = false;  // red and bold: the detail is too long
-    bool ManEingabeCBox = false;
-    bool ZeitVorbelCBox = false;
-    bool SaveBtnEnabled = false;
+    int kindIndex = -1;  // item index = kind number - 1; -1 none
+    QString fromHour, fromMinute, toHour, toMinute;  // start hour, start minute, end hour, end minute
+    QString description;
+    QString extendedPlace;
+    QString extendedDetail;  // line breaks as "\n"
+    TColor kindColour = clSilver;
+    QString timeGridCaption;  // the time grid in force
+    QString detailLengthCaption;  // the detail's length
+    bool detailTooLong = false;  // red and bold: the detail is too long
+    bool keyboardTimeEntry = false;
+    bool presetTimes = false;
+    bool canSave = false;
     QString ErrLabel;
     ClipboardEntryField Focus = ClipboardEntryField::None;  // where the last refused save put the focus
     bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes

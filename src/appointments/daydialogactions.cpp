@@ -26,8 +26,8 @@ constexpr int kDescriptionStart = 33;
 QString ItemOfRow(int row) {
     const DayEditGatesState& d = DayEditGates();
     const int index = d.DayListFirstIndex + row - 1;
-    if (row < 1 || index < 0 || index >= d.MaTerminListBox.size()) return {};
-    return d.MaTerminListBox[index].leftJustified(kDescriptionStart, u' ');
+    if (row < 1 || index < 0 || index >= d.dayItems.size()) return {};
+    return d.dayItems[index].leftJustified(kDescriptionStart, u' ');
 }
 
 // The item's extended description as stored (at most 270); false when it has none.
@@ -159,7 +159,7 @@ void ShowDayItemExtText(int row) {
     if (!LookUpExtText(ItemOfRow(row), text)) return;
     if (text.size() > 2 && text.startsWith(kSeparator)) text = text.mid(2);
     DayEditGatesState& d = DayEditGates();
-    d.ErwBesMemo = WithLineBreaks(text);
+    d.extendedDescriptionText = WithLineBreaks(text);
     d.DayListSelectedIndex = row;
     BuildDayAppointmentList();
 }

@@ -115,7 +115,7 @@ void WdhTerminBtnClick() {
 void MaTerminFormShow() {
     DayEditGatesState& d = DayEditGates();
     d.DayListSelectedIndex = -1;
-    d.ErwBesMemo.clear();
+    d.extendedDescriptionText.clear();
     d.DayListFirstIndex = 0;
     d.PdfDataBuilt = 0;
 }

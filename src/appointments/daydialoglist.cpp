@@ -79,7 +79,7 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
         if (!SlotFallsOn(s, i, key, day)) continue;
-        d.MaTerminListBox << RecurringListItem(s, i);
+        d.dayItems << RecurringListItem(s, i);
         spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
     }
 }
@@ -207,7 +207,7 @@ void BuildDayList() {
     d.WeekPlanText = WeekPlanNote(notes);
     d.SchoolHolidayBar = notes.schoolHolidayBar;
 
-    d.MaTerminListBox.clear();
+    d.dayItems.clear();
     d.RecurringRowTexts.fill(RecurringRowText{});
     d.RecurringTypeIndexes.fill(-1);
     d.DayRecurringRules.fill(QString());
@@ -216,16 +216,16 @@ void BuildDayList() {
     ReloadMonthFileIfChanged(1);
     const QVector<DayItem> items = ReadDayLineIntoRows();
     for (int i = 0; i < items.size(); ++i) {
-        d.MaTerminListBox << OneTimeListItem(items[i]);
+        d.dayItems << OneTimeListItem(items[i]);
         const OneTimeRow& r = d.OneTimeRows[i];
         spans.append({HhmmNumber(r.fromHour, r.fromMinute), HhmmNumber(r.toHour, r.toMinute)});
     }
     // The list box sorts its items, ignoring letter case.
     std::stable_sort(
-        d.MaTerminListBox.begin(), d.MaTerminListBox.end(),
+        d.dayItems.begin(), d.dayItems.end(),
         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
 
-    const int n = int(d.MaTerminListBox.size());
+    const int n = int(d.dayItems.size());
     d.DruckBtnEnabled = d.ExportPdfBtnEnabled = n > 0;
     // A second page that an edit emptied would leave no way back.
     if (d.DayListFirstIndex >= n) d.DayListFirstIndex = 0;
@@ -249,10 +249,10 @@ QVector<DayListRowView> DayListPageRows() {
     DayEditGatesState& d = DayEditGates();
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
-    for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.MaTerminListBox.size(); ++k) {
+    for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v;
         v.row = k + 1;
-        v.item = d.MaTerminListBox[d.DayListFirstIndex + k].leftJustified(33, u' ');
+        v.item = d.dayItems[d.DayListFirstIndex + k].leftJustified(33, u' ');
         v.allDay = IsAllDayListItem(v.item);
         const int kind = OneTimeKindItem(v.item[11]);
         v.knownKind = kind >= 0;
@@ -280,7 +280,7 @@ QVector<DayListRowView> DayListPageRows() {
 
 DayListHit DayListHitTest(int x, int y) {
     const DayEditGatesState& d = DayEditGates();
-    const int n = int(d.MaTerminListBox.size());
+    const int n = int(d.dayItems.size());
     auto between = [](int v, int low, int high) { return low < v && v < high; };
     for (int r = 1; r <= kPageRows && d.DayListFirstIndex + r - 1 < n; ++r) {
         if (!between(y, kTop + r * kRowHeight - 2, kTop + r * kRowHeight + 14)) continue;
@@ -299,7 +299,7 @@ DayListHit DayListHitTest(int x, int y) {
 void SwitchDayListPage() {
     DayEditGatesState& d = DayEditGates();
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
-    d.ErwBesMemo.clear();
+    d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
     if (Repaint()) Repaint()();
 }

@@ -125,7 +125,7 @@ int AcquireRecurringLock() {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     const DayEditGatesState& d = DayEditGates();
     if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
-    RecurringAppointments().WStaticText1 = d.StaticText1;
+    RecurringAppointments().editedEmployeeKey = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
     return 1;
 }

@@ -49,7 +49,7 @@ struct DayEditGatesState {
     int RecurringRowCount = 0;
 
     // The day-list items (MaTerminListBox), sorted, and what the page shows.
-    QStringList MaTerminListBox;
+    QStringList dayItems;
     int DayListFirstIndex = 0;      // 0 or 10
     int DayListSelectedIndex = -1;  // row 1..10 chosen with "+T"; -1 none
     std::array<int, 10> DayRowHasExtText{};
@@ -61,7 +61,7 @@ struct DayEditGatesState {
     bool TermUeberShown = false;  // its background is 0xD8D8D8 while it counts something
     bool NeuTermBtnVisible = true, WdhTerminBtnVisible = true;
     bool DruckBtnEnabled = false, ExportPdfBtnEnabled = false;
-    QString ErwBesMemo;
+    QString extendedDescriptionText;
     int PdfDataBuilt = 0;
 
     StringList LockFileLines;       // scratch of the lock lists

@@ -102,7 +102,7 @@ int TermNeuFormShow() {
     s.StaticText6 = DisplayNameOf(DayStore().StaticText3);
     s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
-    s.ManEingabeCBox = Main().timeButtonsEnabled == 1;
+    s.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Catalogue().HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
@@ -138,7 +138,7 @@ void DelTSBtnClick(int row) {
 TimeClick UzvEditClick(int row) {
     DayEditorState& s = DayEditor();
     EditorRow& r = s.Rows[row];
-    if (s.ManEingabeCBox) return TimeClick::None;
+    if (s.keyboardTimeEntry) return TimeClick::None;
     if (WorkstationSettingsState().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
@@ -162,14 +162,14 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 }
 
 void ManEingabeCBoxClick(bool ticked) {
-    DayEditor().ManEingabeCBox = ticked;
+    DayEditor().keyboardTimeEntry = ticked;
     if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
     Main().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {
     WorkstationSettingsState().presetTimeFromWorkingHours = ticked;
-    if (ticked && DayEditor().ManEingabeCBox) ManEingabeCBoxClick(false);
+    if (ticked && DayEditor().keyboardTimeEntry) ManEingabeCBoxClick(false);
 }
 
 bool TextBtnClick(int row) {
@@ -219,7 +219,7 @@ void TermNeuFormClose() {
     ReleaseDayLock();
     ClearEditorRows();
     DayEditGatesState& d = DayEditGates();
-    d.ErwBesMemo.clear();
+    d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
     BuildDayAppointmentList();
 }

@@ -46,7 +46,7 @@ struct DayEditorState {
     // Where the last failed save check put the focus; -1 nowhere.
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
-    bool ManEingabeCBox = false;  // "Uhrzeit mit Tastatur erfassen", in step with Main().timeButtonsEnabled
+    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with Main().timeButtonsEnabled
     QString StaticText6;          // the employee's long name
     QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
     bool TermEinfgBtnEnabled = false;

@@ -122,8 +122,8 @@ int ChosenMinute(PickerSide side) {
 
 void AuswZeitFormShow() {
     TimeRangePickerState& s = TimeRangePicker();
-    s.DauerLabel.clear();
-    s.ZeitraumLabel.clear();
+    s.durationCaption.clear();
+    s.rangeCaption.clear();
     s.DauerRed = false;
     if (TimeRangePicker().hourFrom + TimeRangePicker().minuteFrom + TimeRangePicker().hourTo + TimeRangePicker().minuteTo == 0)
         TimeRangePicker().hourFrom = TimeRangePicker().minuteFrom = TimeRangePicker().hourTo = TimeRangePicker().minuteTo = -1;
@@ -162,7 +162,7 @@ void UpdateRangeLabels() {
         return;
     TimeRangePickerState& s = TimeRangePicker();
     const int toMinute = TimeRangePicker().hourTo == 24 ? 0 : TimeRangePicker().minuteTo;
-    s.ZeitraumLabel = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom,
+    s.rangeCaption = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom,
                                         TimeRangePicker().hourTo, toMinute);
     const int from = Minutes(TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom),
               to = Minutes(TimeRangePicker().hourTo, toMinute);
@@ -170,9 +170,9 @@ void UpdateRangeLabels() {
     if (from < to) {
         const int duration = 5 * ((TimeRangePicker().hourTo * 12 + toMinute / 5) -
                                   (TimeRangePicker().hourFrom * 12 + TimeRangePicker().minuteFrom / 5));
-        s.DauerLabel = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
+        s.durationCaption = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
-        s.DauerLabel = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
+        s.durationCaption = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
     }
 }
 

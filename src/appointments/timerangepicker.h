@@ -16,8 +16,8 @@
 
 // What the program holds of the picker.
 struct TimeRangePickerState {
-    QString DauerLabel;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
-    QString ZeitraumLabel;       // "HH:MM - HH:MM" or empty
+    QString durationCaption;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
+    QString rangeCaption;       // "HH:MM - HH:MM" or empty
     bool DauerRed = false;       // the duration label shows a range that is not positive
     // Which caller's fields receive the accepted range: 1..10 the one-time
     // editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,

@@ -211,7 +211,7 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
 void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
-    CollectDayItems(s.TermineListBox, key, View().shownYear, View().shownMonth, View().shownDay, &Main().MonthEntries);
+    CollectDayItems(s.appointmentItems, key, View().shownYear, View().shownMonth, View().shownDay, &Main().MonthEntries);
     PaintDayRow(rowOffset, w5, key);
 }
 
@@ -269,7 +269,7 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
     auto xOf = [&](int t) { return x0() + (SlotOf(t) - base) * w5; };
     const bool descriptions = WorkstationSettingsState().descriptionsInDayView;
     int s = 0;
-    const SortedItemList& items = Planner().TermineListBox;
+    const SortedItemList& items = Planner().appointmentItems;
     for (int i = 0; i < items.Count(); ++i) {
         const QString& item = items[i];
         int v = item.left(4).toInt();

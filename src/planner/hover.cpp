@@ -309,10 +309,10 @@ ContactCard ContactCardOf(const QString& key) {
     const EmployeeContactsState& t = EmployeeContacts();
     ContactCard card;
     card.MaSText = key;
-    card.MaTelLabel = t.ContactLines.Value(key);
-    card.MaMobilLabel = t.ContactLines.Value(QStringLiteral("m_") + key);
-    card.MaMailLabel = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);
-    card.MaAbtLabel = t.EmployeeDepartments.Value(key);
+    card.phoneCaption = t.ContactLines.Value(key);
+    card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key);
+    card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);
+    card.departmentCaption = t.EmployeeDepartments.Value(key);
     return card;
 }
 

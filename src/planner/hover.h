@@ -25,7 +25,7 @@ void FormKeyUp(int key);
 
 // The employee info card's captions for View().currentEmployeeKey.
 struct ContactCard {
-    QString MaSText, MaTelLabel, MaMobilLabel, MaMailLabel, MaAbtLabel;
+    QString MaSText, phoneCaption, mobileCaption, mailCaption, departmentCaption;
 };
 ContactCard ContactCardOf(const QString& key);
 // Shows the card modally; the time-recording window installs it. Returns

@@ -56,7 +56,7 @@ int DayOfLine(const QString& line) {
 
 // The one-time and recurring items of one employee-day into TermineListBox.
 void FillDay(const QString& key, int day, const QStringList& oneTime) {
-    SortedItemList& list = Planner().TermineListBox;
+    SortedItemList& list = Planner().appointmentItems;
     list.Clear();
     QStringList items;
     const QDate date(View().shownYear, View().shownMonth, day);
@@ -446,7 +446,7 @@ void PaintMonthRow(int o, int b, int d) {
     const int y = WindowLayout().gridRowsTop + o;
     int morning = 0, afternoon = 0;
     int morningOffset = -4, afternoonOffset = -4;
-    const SortedItemList& items = Planner().TermineListBox;
+    const SortedItemList& items = Planner().appointmentItems;
     for (int i = 0; i < items.Count(); ++i) {
         const QString& item = items[i];
         int start = item.left(4).toInt();

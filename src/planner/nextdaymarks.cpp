@@ -102,7 +102,7 @@ void PaintDayMarks(int mode, int x, const QString& key, int y) {
 }
 
 void FillDayList(int layout, int day) {
-    SortedItemList& list = Planner().TermineListBox;
+    SortedItemList& list = Planner().appointmentItems;
     CollectDayItems(list, View().currentEmployeeKey, View().shownYear, View().shownMonth, day, &Main().MonthEntries);
     if (layout == 0) return;
     // The month and week layout: the one-time marker "---" and the rule of a recurring item.

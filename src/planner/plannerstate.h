@@ -74,7 +74,7 @@ int PageRowAt(int y);                 // row whose day cells (yr - 4 .. yr + 16)
 int MonthColumnAt(int x);             // month column under x
 int MiniCalendarDayAt(int x, int y);  // day of the shown month under the point
 
-// The sorted list TMainForm::TermineListBox: items stay in ascending order of
+// The sorted list TMainForm::appointmentItems: items stay in ascending order of
 // their text, compared ordinally ignoring case; equal items keep the order
 // they were added in.
 class SortedItemList {
@@ -96,7 +96,7 @@ struct PlannerState {
     int DayIsFree = 1;  // last result of WeekPlanApplies
     int DayItemCount = 0;  // one-time entries of the last collected day
     int NowHundredths = 0; // time of the day view's marker, hour × 100
-    SortedItemList TermineListBox;
+    SortedItemList appointmentItems;
 
     // Quick kind of the legend (G, U or K) and the row its dot marks.
     QString QuickEntryKind = QStringLiteral("U");

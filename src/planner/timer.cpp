@@ -87,15 +87,15 @@ int LeadMinutes() {
 
 void FillLabels(const QString& line) {
     TimerState& t = Reminders();
-    t.MaNameLabel =
+    t.employeeCaption =
         QStringLiteral(" Terminerinnerung für %1").arg(WorkstationSettingsState().workstationEmployeeName);
     QString times = line.mid(1).left(99);
     if (times.startsWith(u'0')) times[0] = u' ';
     if (times.size() > 8 && times[8] == u'0') times[8] = u' ';
-    t.TerminLabel = times;
+    t.descriptionCaption = times;
     QString hour = line.mid(1, 2);
     if (hour.startsWith(u'0')) hour[0] = u' ';
-    t.TerminUmLabel = QStringLiteral("Termin um %1:%2 Uhr").arg(hour, line.mid(4, 2));
+    t.timeCaption = QStringLiteral("Termin um %1:%2 Uhr").arg(hour, line.mid(4, 2));
 }
 
 // A start raised before, closed without dismissing and not yet begun: of
@@ -103,8 +103,8 @@ void FillLabels(const QString& line) {
 int RepeatedLine(TimerState& t, int nowMinute) {
     t.RaisedStarts.removeIf([&](int start) { return start <= nowMinute || start == t.ReminderDismissedStart; });
     for (const int start : t.RaisedStarts) {
-        for (int i = 0; i < t.TimerListBox.Count(); ++i)
-            if (StartOfLine(t.TimerListBox[i]) == start) return i;
+        for (int i = 0; i < t.todaysReminders.Count(); ++i)
+            if (StartOfLine(t.todaysReminders[i]) == start) return i;
     }
     return -1;
 }
@@ -118,12 +118,12 @@ TimerState& Reminders() {
 
 int CheckReminders() {
     TimerState& t = Reminders();
-    t.TimerListBox.Clear();
+    t.todaysReminders.Clear();
     const QString employee = WorkstationSettingsState().workstationEmployee;
     const QDate today(View().todayYear, View().todayMonth, View().todayDay);
-    AddRecurringLines(employee, today, t.TimerListBox);
-    if (!AddOneTimeLines(employee, today, t.TimerListBox)) return 0;
-    t.TimerListBox.Lines().sort();
+    AddRecurringLines(employee, today, t.todaysReminders);
+    if (!AddOneTimeLines(employee, today, t.todaysReminders)) return 0;
+    t.todaysReminders.Lines().sort();
 
     const QDateTime now = Clock::Now();
     const int nowMinute = static_cast<int>(today.daysTo(now.date())) * kMinutesPerDay +
@@ -141,24 +141,24 @@ int CheckReminders() {
     if (t.CheckedUpToDate != today) t.RaisedStarts.clear();
 
     int found = -1;
-    for (int i = 0; i < t.TimerListBox.Count(); ++i) {
-        const int start = StartOfLine(t.TimerListBox[i]);
+    for (int i = 0; i < t.todaysReminders.Count(); ++i) {
+        const int start = StartOfLine(t.todaysReminders[i]);
         if (start < 0 || start == t.ReminderDismissedStart) continue;
         const int due = start - lead;
         if (due <= after || due > nowMinute) continue;
-        if (found < 0 || start < StartOfLine(t.TimerListBox[found])) found = i;
+        if (found < 0 || start < StartOfLine(t.todaysReminders[found])) found = i;
     }
     t.CheckedUpToDate = today;
     int shown = found;
     if (found >= 0) {
         // Later reminder times of this check come at the next ones.
-        t.CheckedUpToMinute = StartOfLine(t.TimerListBox[found]) - lead;
+        t.CheckedUpToMinute = StartOfLine(t.todaysReminders[found]) - lead;
     } else {
         t.CheckedUpToMinute = nowMinute;
         shown = RepeatedLine(t, nowMinute);
         if (shown < 0) return 0;
     }
-    const QString& line = t.TimerListBox[shown];
+    const QString& line = t.todaysReminders[shown];
     t.ReminderCandidateStart = StartOfLine(line);
     // The start shown longest ago comes back first.
     t.RaisedStarts.removeAll(t.ReminderCandidateStart);

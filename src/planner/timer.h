@@ -19,7 +19,7 @@
 constexpr int kNoDismissedStart = -1;
 
 struct TimerState {
-    StringList TimerListBox;                         // today's wanted appointments, sorted as text
+    StringList todaysReminders;                         // today's wanted appointments, sorted as text
     StringList MonthFileLines;                       // today's month file as last read
     int ReminderDismissedStart = kNoDismissedStart;  // minutes after midnight
     int ReminderCandidateStart = 0;                  // start of the appointment last found due
@@ -32,9 +32,9 @@ struct TimerState {
     QList<int> RaisedStarts;
 
     // What the reminder window shows.
-    QString MaNameLabel = QStringLiteral("Mitarbeiter");
-    QString TerminUmLabel = QStringLiteral("<  Termin !! >");
-    QString TerminLabel = QStringLiteral("  Terminbeschreibung nicht vorhanden");
+    QString employeeCaption = QStringLiteral("Mitarbeiter");
+    QString timeCaption = QStringLiteral("<  Termin !! >");
+    QString descriptionCaption = QStringLiteral("  Terminbeschreibung nicht vorhanden");
 };
 
 TimerState& Reminders();

@@ -270,7 +270,7 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     auto xOf = [&](int t) { return cx + (t - SystemSettings().viewHoursFrom) * cb / range; };
     const bool descriptions = WorkstationSettingsState().descriptionsInWeekView;
     int s = 0;
-    const SortedItemList& items = Planner().TermineListBox;
+    const SortedItemList& items = Planner().appointmentItems;
     for (int i = 0; i < items.Count(); ++i) {
         const QString& item = items[i];
         int v = item.left(4).toInt(), e = item.mid(4, 4).toInt();

@@ -161,7 +161,7 @@ int SaveRecurringAsChangeFile() {
         ShowNotice(NoSyncNotice().text);
         return 0;
     }
-    const QString key = w.WStaticText1;
+    const QString key = w.editedEmployeeKey;
     const QString& path = Catalogue().RecurringFilePath;
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
@@ -190,7 +190,7 @@ int SaveRecurringAsChangeFile() {
 int SaveRecurringAppointments() {
     RecurringAppointmentsState& w = RecurringAppointments();
     const DataFolderCatalogue& cat = Catalogue();
-    const QString key = w.WStaticText1;
+    const QString key = w.editedEmployeeKey;
 
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
@@ -264,7 +264,7 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
 void ReleaseRecurringLock() {
     if (FolderSettingsState().cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = Catalogue();
-    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, RecurringAppointments().WStaticText1,
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, RecurringAppointments().editedEmployeeKey,
                        RecurringLockTexts(true));
 }
 

@@ -21,7 +21,7 @@ struct RecurringAppointmentsState {
     StringList RecurringList;        // every line of dvwtermin.vld
     StringList ExtDescriptionLines;  // new extended-description lines of the employee being saved
 
-    QString WStaticText1;  // key of the employee in the editor
+    QString editedEmployeeKey;  // key of the employee in the editor
     QString StaticText6;   // that employee's long name
 
     // The employee's new state, built by the editor and consumed by the save.

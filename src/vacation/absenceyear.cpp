@@ -40,5 +40,5 @@ void CollectAbsenceEntries() {
                 if ((line[i] == u'=' || line[i] == u'#') && line[i + 1] == u.EntryLetter) collected << line;
         }
     }
-    u.UeListBox = StringList(SortedAlphabetically(collected));
+    u.overviewLines = StringList(SortedAlphabetically(collected));
 }

@@ -18,7 +18,7 @@ struct AbsenceYearState {
     QChar EntryLetter = u'-';
     // Day lines holding an entry of the kind, once per such entry, in
     // ascending text order (date, then employee key).
-    StringList UeListBox;
+    StringList overviewLines;
     StringList RowPositions;  // "<key>=<row position + 1>" of the shown employees
 };
 

@@ -55,8 +55,8 @@ void CountPlannedVacation() {
     u.RowPositions.Clear();
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
 
-    r.ProgressBar1.Start(u.UeListBox.Count());
-    for (const QString& line : u.UeListBox.Lines()) {
+    r.ProgressBar1.Start(u.overviewLines.Count());
+    for (const QString& line : u.overviewLines.Lines()) {
         r.ProgressBar1.Step();
         const int eq = line.indexOf(u'=');
         if (eq < 8) continue;

@@ -47,12 +47,12 @@ class Clipboard : public EditorTest {
     // Fields of the clipboard editor that pass every check.
     static ClipboardEntryState ValidFields() {
         ClipboardEntryState s;
-        s.ArtCBox1 = 0;
-        s.UzvEdit1 = QStringLiteral("10");
-        s.UmvEdit1 = QStringLiteral("00");
-        s.UzbEdit1 = QStringLiteral("11");
-        s.UmbEdit1 = QStringLiteral("00");
-        s.BesEdit1 = QStringLiteral("Termin");
+        s.kindIndex = 0;
+        s.fromHour = QStringLiteral("10");
+        s.fromMinute = QStringLiteral("00");
+        s.toHour = QStringLiteral("11");
+        s.toMinute = QStringLiteral("00");
+        s.description = QStringLiteral("Termin");
         return s;
     }
 
@@ -72,29 +72,29 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     using S = ClipboardEntryState;
     using F = ClipboardEntryField;
     const Case cases[] = {
-        {&S::UzvEdit1, "-1", true, "Uhrzeit von : Stunde muss >= 0 sein", F::FromHour},
-        {&S::UzvEdit1, "1a", true, "Uhrzeit von : Stunde ist kein Ganzzahlwert", F::FromHour},
-        {&S::UzvEdit1, "24", true, "Uhrzeit von : Stunde muss >= 0 und <= 23 sein", F::FromHour},
-        {&S::UzbEdit1, "-2", true, "Uhrzeit bis : Stunde muss >= 0 sein", F::ToHour},
-        {&S::UzbEdit1, "x", true, "Uhrzeit bis : Stunde ist kein Ganzzahlwert", F::ToHour},
-        {&S::UzbEdit1, "25", true, "Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", F::ToHour},
-        {&S::UmvEdit1, "-5", true, "Uhrzeit von : Minuten-Wert muss >= 0 sein", F::FromMinute},
-        {&S::UmvEdit1, "5x", true, "Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert", F::FromMinute},
-        {&S::UmvEdit1, "60", true, "Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein", F::FromMinute},
-        {&S::UmvEdit1, "07", true, "Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich", F::FromMinute},
-        {&S::UmvEdit1, "10", false, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich", F::FromMinute},
-        {&S::UmbEdit1, "-5", true, "Uhrzeit bis : Minuten-Wert muss >= 0 sein", F::ToMinute},
-        {&S::UmbEdit1, "a", true, "Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert", F::ToMinute},
-        {&S::UmbEdit1, "60", true, "Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein", F::ToMinute},
-        {&S::UmbEdit1, "07", true, "Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich", F::ToMinute},
-        {&S::UmbEdit1, "10", false, "Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich", F::ToMinute},
-        {&S::UzvEdit1, "11", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
-        {&S::UzvEdit1, "12", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
-        {&S::BesEdit1, "a#b", true, "   Beschreibung : Das Zeichen # darf nicht verwendet werden !", F::None},
-        {&S::BesEdit1, "a\tb", true, "   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !",
+        {&S::fromHour, "-1", true, "Uhrzeit von : Stunde muss >= 0 sein", F::FromHour},
+        {&S::fromHour, "1a", true, "Uhrzeit von : Stunde ist kein Ganzzahlwert", F::FromHour},
+        {&S::fromHour, "24", true, "Uhrzeit von : Stunde muss >= 0 und <= 23 sein", F::FromHour},
+        {&S::toHour, "-2", true, "Uhrzeit bis : Stunde muss >= 0 sein", F::ToHour},
+        {&S::toHour, "x", true, "Uhrzeit bis : Stunde ist kein Ganzzahlwert", F::ToHour},
+        {&S::toHour, "25", true, "Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", F::ToHour},
+        {&S::fromMinute, "-5", true, "Uhrzeit von : Minuten-Wert muss >= 0 sein", F::FromMinute},
+        {&S::fromMinute, "5x", true, "Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert", F::FromMinute},
+        {&S::fromMinute, "60", true, "Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein", F::FromMinute},
+        {&S::fromMinute, "07", true, "Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich", F::FromMinute},
+        {&S::fromMinute, "10", false, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich", F::FromMinute},
+        {&S::toMinute, "-5", true, "Uhrzeit bis : Minuten-Wert muss >= 0 sein", F::ToMinute},
+        {&S::toMinute, "a", true, "Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert", F::ToMinute},
+        {&S::toMinute, "60", true, "Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein", F::ToMinute},
+        {&S::toMinute, "07", true, "Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich", F::ToMinute},
+        {&S::toMinute, "10", false, "Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich", F::ToMinute},
+        {&S::fromHour, "11", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
+        {&S::fromHour, "12", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
+        {&S::description, "a#b", true, "   Beschreibung : Das Zeichen # darf nicht verwendet werden !", F::None},
+        {&S::description, "a\tb", true, "   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !",
          F::Description},
-        {&S::UmvEdit1, "15", false, "", F::None},
-        {&S::UzbEdit1, "24", true, "", F::None},
+        {&S::fromMinute, "15", false, "", F::None},
+        {&S::toHour, "24", true, "", F::None},
     };
     for (const Case& c : cases) {
         ClipboardEntryState s = ValidFields();
@@ -105,11 +105,11 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     }
 
     ClipboardEntryState s = ValidFields();
-    s.UzbEdit1 = QStringLiteral("24");
-    s.UmbEdit1 = QStringLiteral("30");
+    s.toHour = QStringLiteral("24");
+    s.toMinute = QStringLiteral("30");
     EXPECT_EQ(CheckSchnellFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
     s = ValidFields();
-    s.SchnellErwBesDetailREdit = QString(179, u'x') + u'\n';  // a line break counts two
+    s.extendedDetail = QString(179, u'x') + u'\n';  // a line break counts two
     EXPECT_EQ(CheckSchnellFields(s, true).text,
               QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
     EXPECT_EQ(CheckSchnellFields(s, true).focus, ClipboardEntryField::Detail);
@@ -118,27 +118,27 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     SchnellFormShow();
     const ClipboardEntryState& s = ClipboardEntry();
-    EXPECT_EQ(s.ArtCBox1, -1);
-    EXPECT_FALSE(s.SaveBtnEnabled);
-    EXPECT_EQ(s.Label3, QStringLiteral("Termine 5min genau"));
+    EXPECT_EQ(s.kindIndex, -1);
+    EXPECT_FALSE(s.canSave);
+    EXPECT_EQ(s.timeGridCaption, QStringLiteral("Termine 5min genau"));
 
     // The save button waits for the kind, the four times and the description.
-    ClipboardEntry().BesEdit1 = QStringLiteral("Besprechung");
+    ClipboardEntry().description = QStringLiteral("Besprechung");
     SchnellArtCBox1Change(1);
-    EXPECT_FALSE(s.SaveBtnEnabled);
-    EXPECT_EQ(s.FarbeShape1, FolderSettingsState().KindColour[1]);
-    ClipboardEntry().SchnellErwBesOrtEdit = QStringLiteral("Raum 3");
-    ClipboardEntry().SchnellErwBesDetailREdit = QStringLiteral("Zeile 1\nZeile 2");
+    EXPECT_FALSE(s.canSave);
+    EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
+    ClipboardEntry().extendedPlace = QStringLiteral("Raum 3");
+    ClipboardEntry().extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
     SchnellDetailChanged();
-    EXPECT_EQ(s.Label7, QStringLiteral("16"));
-    ClipboardEntry().UzvEdit1 = QStringLiteral("9");
-    ClipboardEntry().UmvEdit1 = QStringLiteral("30");
-    ClipboardEntry().UzbEdit1 = QStringLiteral("10");
+    EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
+    ClipboardEntry().fromHour = QStringLiteral("9");
+    ClipboardEntry().fromMinute = QStringLiteral("30");
+    ClipboardEntry().toHour = QStringLiteral("10");
     SchnellFieldChanged();
-    EXPECT_FALSE(s.SaveBtnEnabled);
-    ClipboardEntry().UmbEdit1 = QStringLiteral("00");
+    EXPECT_FALSE(s.canSave);
+    ClipboardEntry().toMinute = QStringLiteral("00");
     SchnellFieldChanged();
-    EXPECT_TRUE(s.SaveBtnEnabled);
+    EXPECT_TRUE(s.canSave);
 
     Main().clipboardOverwriteAllowed = false;
     ASSERT_TRUE(SchnellSaveBtnClick());
@@ -155,18 +155,18 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
 
     // Shown again: the detail comes back with its line breaks.
     SchnellFormShow();
-    EXPECT_EQ(s.SchnellErwBesOrtEdit, QStringLiteral("Raum 3"));
-    EXPECT_EQ(s.SchnellErwBesDetailREdit, QStringLiteral("Zeile 1\nZeile 2"));
+    EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
+    EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
-    ClipboardEntry().SchnellErwBesOrtEdit = QStringLiteral("Raum $3");
+    ClipboardEntry().extendedPlace = QStringLiteral("Raum $3");
     EXPECT_FALSE(SchnellSaveBtnClick());
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
-    ClipboardEntry().SchnellErwBesOrtEdit.clear();
-    ClipboardEntry().SchnellErwBesDetailREdit.clear();
+    ClipboardEntry().extendedPlace.clear();
+    ClipboardEntry().extendedDetail.clear();
     ASSERT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
@@ -180,16 +180,16 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
 
     SchnellFormShow();
     const ClipboardEntryState& s = ClipboardEntry();
-    EXPECT_EQ(s.ArtCBox1, 4);
-    EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
+    EXPECT_EQ(s.kindIndex, 4);
+    EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     SchnellFieldChanged();
     ASSERT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
-    ClipboardEntry().UzvEdit1 = QStringLiteral("10");
+    ClipboardEntry().fromHour = QStringLiteral("10");
     SchnellArtCBox1Change(5);
-    EXPECT_EQ(s.UzvEdit1 + s.UmvEdit1 + s.UzbEdit1 + s.UmbEdit1, QStringLiteral("08001630"));
+    EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     ASSERT_TRUE(SchnellSaveBtnClick());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
 }
@@ -201,8 +201,8 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     SchnellFormShow();
     SchnellDelT1SBtnClick();
     EXPECT_TRUE(ClipboardEntry().emptiedByX);
-    EXPECT_TRUE(ClipboardEntry().SaveBtnEnabled);
-    EXPECT_EQ(ClipboardEntry().ArtCBox1, -1);
+    EXPECT_TRUE(ClipboardEntry().canSave);
+    EXPECT_EQ(ClipboardEntry().kindIndex, -1);
     SchnellFormClose();  // "&Abbrechen"
     EXPECT_FALSE(ClipboardEntry().emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
@@ -226,17 +226,17 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     SchnellZeitVorbelCBoxClick(true);
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::Prefilled);
     const ClipboardEntryState& s = ClipboardEntry();
-    EXPECT_EQ(s.UzvEdit1 + u'|' + s.UmvEdit1 + u'|' + s.UzbEdit1 + u'|' + s.UmbEdit1,
+    EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
     EXPECT_EQ(TimeRangePicker().target, 21u);
     EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
     SchnellManEingabeCBoxClick(true);
-    EXPECT_FALSE(s.ZeitVorbelCBox);
+    EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
     SchnellZeitVorbelCBoxClick(true);
-    EXPECT_FALSE(s.ManEingabeCBox);
+    EXPECT_FALSE(s.keyboardTimeEntry);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
 }
 
@@ -282,7 +282,7 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
-    ASSERT_EQ(DayEditGates().MaTerminListBox, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    ASSERT_EQ(DayEditGates().dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));

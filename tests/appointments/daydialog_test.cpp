@@ -24,7 +24,7 @@ class DayDialog : public EditorTest {
         RecurringAppointments().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
                                                QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
-    QStringList Items() { return DayEditGates().MaTerminListBox; }
+    QStringList Items() { return DayEditGates().dayItems; }
     QString Caption() { return DayListPageCaption(int(Items().size()), DayEditGates().DayListFirstIndex); }
 };
 
@@ -92,11 +92,11 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
               DayListArea::None);  // its outline
 
     DayEditGates().DayListSelectedIndex = 3;
-    DayEditGates().ErwBesMemo = QStringLiteral("Saal");
+    DayEditGates().extendedDescriptionText = QStringLiteral("Saal");
     SwitchDayListPage();
     EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
     EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
-    EXPECT_EQ(DayEditGates().ErwBesMemo, QString());
+    EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
     const QVector<DayListRowView> second = DayListPageRows();
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));

@@ -86,7 +86,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             shownBefore = mainWindow->maTerminForm()->StaticText2->text();
             QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
             mainWindow->maTerminForm()->grab();
-            shownAfter = DayEditGates().MaTerminListBox.join(u'|');
+            shownAfter = DayEditGates().dayItems.join(u'|');
             QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
         } else if (&d == mainWindow->termNeuForm()) {
             TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];

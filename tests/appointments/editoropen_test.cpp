@@ -59,13 +59,13 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     int repaints = 0;
     InstallDayDialogRepaint([&repaints] { ++repaints; });
     DayEditGates().DayListSelectedIndex = 2;
-    DayEditGates().ErwBesMemo = QStringLiteral("Meer");
+    DayEditGates().extendedDescriptionText = QStringLiteral("Meer");
     TermNeuFormClose();
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);
     EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
-    EXPECT_EQ(DayEditGates().ErwBesMemo, QString());
+    EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
     EXPECT_EQ(repaints, 1);
 }
 

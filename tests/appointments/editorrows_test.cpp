@@ -96,7 +96,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     EXPECT_EQ(Main().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);
-    EXPECT_FALSE(DayEditor().ManEingabeCBox);
+    EXPECT_FALSE(DayEditor().keyboardTimeEntry);
     EXPECT_EQ(Main().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
@@ -119,7 +119,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     const DayEditorState& s = DayEditor();
     EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
     EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
-    EXPECT_TRUE(s.ManEingabeCBox);
+    EXPECT_TRUE(s.keyboardTimeEntry);
     EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[3], 0);
 

@@ -42,8 +42,8 @@ class TimePicker : public EditorTest {
 TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
     Open(1, 0, 0, 0, 0);
     EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
-    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QString());
-    EXPECT_EQ(TimeRangePicker().DauerLabel, QString());
+    EXPECT_EQ(TimeRangePicker().rangeCaption, QString());
+    EXPECT_EQ(TimeRangePicker().durationCaption, QString());
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
     EXPECT_EQ(Row(0).fromHour, QString());
@@ -54,20 +54,20 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickHour(PickerSide::From, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::From, 0));
     EXPECT_TRUE(ClickHour(PickerSide::To, 12));
-    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QString());  // not all four chosen yet
+    EXPECT_EQ(TimeRangePicker().rangeCaption, QString());  // not all four chosen yet
     EXPECT_TRUE(ClickMinute(PickerSide::To, 30));
-    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("08:00 - 12:30"));
-    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer  4:30"));
+    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("08:00 - 12:30"));
+    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer  4:30"));
     EXPECT_FALSE(TimeRangePicker().DauerRed);
 
     EXPECT_TRUE(ClickHour(PickerSide::To, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
-    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer = 0!"));
+    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = 0!"));
     EXPECT_TRUE(TimeRangePicker().DauerRed);
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));
-    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer = Minus!"));
+    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = Minus!"));
 
     // Between tiles nothing happens; the edge of a tile still counts.
     const QRect nine = HourTileRect(PickerSide::From, 9);
@@ -87,8 +87,8 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_TRUE(ClickMinute(PickerSide::From, 55));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 45));
     EXPECT_TRUE(ClickHour(PickerSide::To, 24));
-    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("23:55 - 24:00"));
-    EXPECT_EQ(TimeRangePicker().DauerLabel, QStringLiteral("Dauer  0:05"));
+    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("23:55 - 24:00"));
+    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer  0:05"));
     EXPECT_TRUE(TimePickerAccept());
     EXPECT_EQ(TimeRangePicker().minuteTo, 0);
     const EditorRow& r = Row(9);
@@ -98,7 +98,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     FolderSettingsState().fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
-    EXPECT_EQ(TimeRangePicker().ZeitraumLabel, QStringLiteral("08:05 - 09:00"));
+    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
     EXPECT_FALSE(TimePickerAccept());
     EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});

@@ -91,7 +91,7 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     Geometry().DayAreaWidth = 5 * 12 * 12;
     DisplayList().recording = 1;
     WorkstationSettingsState().descriptionsInDayView = false;
-    SortedItemList& list = Planner().TermineListBox;
+    SortedItemList& list = Planner().appointmentItems;
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
     PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
     DisplayList().recording = 0;
@@ -219,6 +219,6 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
 
     View().currentEmployeeKey = QStringLiteral("BRAUN");
     FillDayList(0, 18);
-    ASSERT_EQ(Planner().TermineListBox.Count(), 1);
-    EXPECT_TRUE(Planner().TermineListBox[0].startsWith(QStringLiteral("01150130TU")));
+    ASSERT_EQ(Planner().appointmentItems.Count(), 1);
+    EXPECT_TRUE(Planner().appointmentItems[0].startsWith(QStringLiteral("01150130TU")));
 }

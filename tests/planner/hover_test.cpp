@@ -106,11 +106,11 @@ TEST_F(Hovering, ContactCardCaptions) {
     EmployeeContacts().ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
     EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Vertrieb"};
     const ContactCard card = ContactCardOf(QStringLiteral("MAYER"));
-    EXPECT_EQ(card.MaTelLabel, QStringLiteral("0711 123"));
-    EXPECT_EQ(card.MaMobilLabel, QStringLiteral("0170 9"));
-    EXPECT_EQ(card.MaMailLabel, QStringLiteral(" anna@firma.de"));
-    EXPECT_EQ(card.MaAbtLabel, QStringLiteral("Vertrieb"));
-    EXPECT_EQ(ContactCardOf(QStringLiteral("KOCH")).MaTelLabel, QString());
+    EXPECT_EQ(card.phoneCaption, QStringLiteral("0711 123"));
+    EXPECT_EQ(card.mobileCaption, QStringLiteral("0170 9"));
+    EXPECT_EQ(card.mailCaption, QStringLiteral(" anna@firma.de"));
+    EXPECT_EQ(card.departmentCaption, QStringLiteral("Vertrieb"));
+    EXPECT_EQ(ContactCardOf(QStringLiteral("KOCH")).phoneCaption, QString());
 }
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {

@@ -194,8 +194,8 @@ TEST_F(MonthView, RowBarsByTimes) {
     };
     for (const Case& c : cases) {
         recording.ops.clear();
-        Planner().TermineListBox.Clear();
-        for (const QString& item : c.items) Planner().TermineListBox.Add(item);
+        Planner().appointmentItems.Clear();
+        for (const QString& item : c.items) Planner().appointmentItems.Add(item);
         PaintMonthRow(25, 5, 1);
         QString halves;
         for (const DrawOp& op : OpsOf(DrawKind::Rectangle)) {
@@ -208,9 +208,9 @@ TEST_F(MonthView, RowBarsByTimes) {
 
     // Stacked from the bottom in steps of four pixels.
     recording.ops.clear();
-    Planner().TermineListBox.Clear();
-    Planner().TermineListBox.Add("08000900---E");
-    Planner().TermineListBox.Add("09000930---E");
+    Planner().appointmentItems.Clear();
+    Planner().appointmentItems.Add("08000900---E");
+    Planner().appointmentItems.Add("09000930---E");
     PaintMonthRow(25, 5, 1);
     const auto bars = OpsOf(DrawKind::Rectangle);
     ASSERT_EQ(bars.size(), 2);
@@ -220,8 +220,8 @@ TEST_F(MonthView, RowBarsByTimes) {
     // An all-day vacation becomes an afternoon bar when the period starts at 11:00.
     SystemSettings().viewHoursFrom = 1100;
     recording.ops.clear();
-    Planner().TermineListBox.Clear();
-    Planner().TermineListBox.Add("01150130---U");
+    Planner().appointmentItems.Clear();
+    Planner().appointmentItems.Add("01150130---U");
     PaintMonthRow(25, 5, 1);
     ASSERT_EQ(OpsOf(DrawKind::Rectangle).size(), 1);
     EXPECT_EQ(OpsOf(DrawKind::Rectangle)[0].x1, CellX(1) + 7);

@@ -57,7 +57,7 @@ class Reminders_ : public VelorinTest {
         for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
             Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
             if (CheckReminders() == 1) {
-                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + Reminders().TerminUmLabel;
+                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + Reminders().timeCaption;
                 if (answer == Answer::Dismiss) DismissReminder();
             }
             if (t.addSecs(stepSeconds) < t) break;
@@ -67,7 +67,7 @@ class Reminders_ : public VelorinTest {
     // One check at h:m; the start it raised, or an empty text.
     static QString CheckAt(int h, int m) {
         Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(h, m)));
-        return CheckReminders() == 1 ? Reminders().TerminUmLabel : QString();
+        return CheckReminders() == 1 ? Reminders().timeCaption : QString();
     }
 };
 
@@ -79,8 +79,8 @@ TEST_F(Reminders_, AppointmentIsRaisedOnceFromStartMinusLead) {
     EXPECT_EQ(Raised(QTime(8, 30, 50), QTime(9, 30, 0), 120), QStringList{"08:46:50 Termin um  9:00 Uhr"});
 
     const TimerState& t = Reminders();
-    EXPECT_EQ(t.MaNameLabel, QStringLiteral(" Terminerinnerung für Anna Berg"));
-    EXPECT_EQ(t.TerminLabel, QStringLiteral(" 9:00 -  9:30  Termin  Besprechung"));
+    EXPECT_EQ(t.employeeCaption, QStringLiteral(" Terminerinnerung für Anna Berg"));
+    EXPECT_EQ(t.descriptionCaption, QStringLiteral(" 9:00 -  9:30  Termin  Besprechung"));
     EXPECT_EQ(t.ReminderCandidateStart, 9 * 60);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Reminders_, FirstCheckRemindsOfAppointmentsWithinTheirLeadThatHaveNotBegu
     Month(QStringLiteral("E08000815Frueh#E09000930Gleich#E10000930Spaeter#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
     ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:00 Uhr"));
+    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  9:00 Uhr"));
     DismissReminder();
     EXPECT_EQ(Raised(QTime(8, 52, 0), QTime(10, 30, 0), 120), QStringList{"09:46:00 Termin um 10:00 Uhr"});
 }
@@ -123,10 +123,10 @@ TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
     Month(QStringLiteral("T09020930Zwei#E09010930Eins#A09010930Auch eins#"));
     // Lines sort by kind letter: of two lines with one start the first in that order shows.
     EXPECT_EQ(Raised(QTime(9, 0, 30), QTime(9, 10, 0), 300), QStringList{"09:05:30 Termin um  9:01 Uhr"});
-    EXPECT_TRUE(Reminders().TerminLabel.endsWith(QStringLiteral("Auch eins")));
+    EXPECT_TRUE(Reminders().descriptionCaption.endsWith(QStringLiteral("Auch eins")));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 10, 30)));
     ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  9:02 Uhr"));
+    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  9:02 Uhr"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 12, 30)));
     EXPECT_EQ(CheckReminders(), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
                            "08:53:00 Termin um  9:00 Uhr", "08:55:00 Termin um  9:05 Uhr",
                            "08:57:00 Termin um  9:00 Uhr", "08:59:00 Termin um  9:05 Uhr",
                            "09:01:00 Termin um  9:05 Uhr", "09:03:00 Termin um  9:05 Uhr"}));
-    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
+    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
 }
 
 TEST_F(Reminders_, ADismissedStartNeverComesBackNotEvenAfterALaterDismissal) {
@@ -161,7 +161,7 @@ TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
                              "T000101202431122024S13001400Ausnahme heute#"),  // daily, but not today
               QStringLiteral("##12032024#"));
     EXPECT_EQ(Raised(QTime(8, 0, 0), QTime(15, 0, 0), 120), QStringList{"09:16:00 Termin um  9:30 Uhr"});
-    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
+    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
 }
 
 TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
@@ -170,12 +170,12 @@ TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
     WorkstationSettingsState().reminderKindFlags = QStringLiteral("00001000000000000000");  // only U
     // The all-day vacation is reminded as the day view's hours.
     EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
-    EXPECT_EQ(Reminders().TerminLabel, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
+    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
 
     Reminders() = TimerState{};
     WorkstationSettingsState().reminderKindFlags = QStringLiteral("00000000000000000000");
     EXPECT_TRUE(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120).isEmpty());
-    EXPECT_EQ(Reminders().TimerListBox.Count(), 0);
+    EXPECT_EQ(Reminders().todaysReminders.Count(), 0);
 }
 
 TEST_F(Reminders_, DismissedStartIsSilencedAndForgottenOnEmployeeChange) {
@@ -199,7 +199,7 @@ TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     View().todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
     ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().TerminUmLabel, QStringLiteral("Termin um  0:00 Uhr"));
+    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  0:00 Uhr"));
 
     // 00:30 with an hour's lead: due at 23:30 of the day before, raised at the first check of its day.
     Reminders() = TimerState{};

@@ -212,7 +212,7 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         dialogCaption = mainWindow->maTerminForm()->ZeigTag1SText->text();
         QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
         mainWindow->maTerminForm()->grab();
-        listAfterSave = DayEditGates().MaTerminListBox.join(u'|');
+        listAfterSave = DayEditGates().dayItems.join(u'|');
         QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
     };
     scripts[mainWindow->termNeuForm()] = [&] {

@@ -37,18 +37,18 @@ class TimerForm_ : public VelorinTest {
 
 TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     TimerState& t = Reminders();
-    t.MaNameLabel = QStringLiteral(" Terminerinnerung für Anna Berg");
-    t.TerminUmLabel = QStringLiteral("Termin um  9:00 Uhr");
-    t.TerminLabel = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
+    t.employeeCaption = QStringLiteral(" Terminerinnerung für Anna Berg");
+    t.timeCaption = QStringLiteral("Termin um  9:00 Uhr");
+    t.descriptionCaption = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
     ASSERT_TRUE(TimerHooks().ShowReminderWindow);
     TimerHooks().ShowReminderWindow();  // as the main timer does
 
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  Termin - Erinnerung"));
     EXPECT_EQ(form->width(), 432);
-    EXPECT_EQ(form->MaNameLabel->text(), t.MaNameLabel);
-    EXPECT_EQ(form->TerminUmLabel->text(), t.TerminUmLabel);
-    EXPECT_EQ(form->TerminLabel->text(), t.TerminLabel);
+    EXPECT_EQ(form->MaNameLabel->text(), t.employeeCaption);
+    EXPECT_EQ(form->TerminUmLabel->text(), t.timeCaption);
+    EXPECT_EQ(form->TerminLabel->text(), t.descriptionCaption);
     EXPECT_TRUE(form->Timer2->isActive());
     EXPECT_EQ(form->Timer2->interval(), 1000);
     EXPECT_FALSE(form->CBoxTonaus->isEnabled());

@@ -50,7 +50,7 @@ class RecurringStore : public VelorinTest {
     void Edit(const QString& key, const QStringList& entries, const QStringList& exceptionFields,
               const QStringList& extLines = {}) {
         RecurringAppointmentsState& w = RecurringAppointments();
-        w.WStaticText1 = key;
+        w.editedEmployeeKey = key;
         w.StaticText6 = QStringLiteral("Lang ") + key;
         w.NewEntryCount = static_cast<int>(entries.size());
         w.NewExceptionFieldCount = static_cast<int>(exceptionFields.size());
@@ -323,7 +323,7 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
-    RecurringAppointments().WStaticText1 = QStringLiteral("AB");
+    RecurringAppointments().editedEmployeeKey = QStringLiteral("AB");
     ReleaseRecurringLock();
     StringList locks;
     ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
@@ -332,7 +332,7 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
 
     // Blocked for two seconds: the entry stays.
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    RecurringAppointments().WStaticText1 = QStringLiteral("ABC");
+    RecurringAppointments().editedEmployeeKey = QStringLiteral("ABC");
     ReleaseRecurringLock();
     EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
     ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);

@@ -103,11 +103,11 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
 
     AbsenceYear().kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries();
-    EXPECT_EQ(AbsenceYear().UeListBox.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
+    EXPECT_EQ(AbsenceYear().overviewLines.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
     EXPECT_EQ(RemainingVacation().ProgressBar1.Position, 12);
     AbsenceYear().kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries();
-    EXPECT_EQ(AbsenceYear().UeListBox.Lines(), QStringList{mayer});
+    EXPECT_EQ(AbsenceYear().overviewLines.Lines(), QStringList{mayer});
 }
 
 // Sixty codes at most; every shown employee is counted, past any row limit.

@@ -170,12 +170,12 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
             ShowFields();
         });
     };
-    bind(UzvEdit1, &ClipboardEntryState::UzvEdit1);
-    bind(UmvEdit1, &ClipboardEntryState::UmvEdit1);
-    bind(UzbEdit1, &ClipboardEntryState::UzbEdit1);
-    bind(UmbEdit1, &ClipboardEntryState::UmbEdit1);
-    bind(BesEdit1, &ClipboardEntryState::BesEdit1);
-    bind(SchnellErwBesOrtEdit, &ClipboardEntryState::SchnellErwBesOrtEdit);
+    bind(UzvEdit1, &ClipboardEntryState::fromHour);
+    bind(UmvEdit1, &ClipboardEntryState::fromMinute);
+    bind(UzbEdit1, &ClipboardEntryState::toHour);
+    bind(UmbEdit1, &ClipboardEntryState::toMinute);
+    bind(BesEdit1, &ClipboardEntryState::description);
+    bind(SchnellErwBesOrtEdit, &ClipboardEntryState::extendedPlace);
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) e->installEventFilter(this);
     connect(SchnellErwBesDetailREdit, &QPlainTextEdit::textChanged, this, &TSchnellForm::DetailEdited);
     connect(ArtCBox1, &QComboBox::activated, this, [this](int index) {
@@ -218,31 +218,31 @@ void TSchnellForm::ShowFields() {
         ArtCBox1->clear();
         ArtCBox1->addItems(names);
     }
-    ArtCBox1->setCurrentIndex(s.ArtCBox1 >= 0 && s.ArtCBox1 < ArtCBox1->count() ? s.ArtCBox1 : -1);
+    ArtCBox1->setCurrentIndex(s.kindIndex >= 0 && s.kindIndex < ArtCBox1->count() ? s.kindIndex : -1);
     QPalette shape = FarbeShape1->palette();
-    shape.setColor(QPalette::Window, ToQColor(s.FarbeShape1));
+    shape.setColor(QPalette::Window, ToQColor(s.kindColour));
     FarbeShape1->setPalette(shape);
-    SetText(UzvEdit1, s.UzvEdit1);
-    SetText(UmvEdit1, s.UmvEdit1);
-    SetText(UzbEdit1, s.UzbEdit1);
-    SetText(UmbEdit1, s.UmbEdit1);
-    SetText(BesEdit1, s.BesEdit1);
-    SetText(SchnellErwBesOrtEdit, s.SchnellErwBesOrtEdit);
-    if (SchnellErwBesDetailREdit->toPlainText() != s.SchnellErwBesDetailREdit)
-        SchnellErwBesDetailREdit->setPlainText(s.SchnellErwBesDetailREdit);
-    Label7->setText(s.Label7);
+    SetText(UzvEdit1, s.fromHour);
+    SetText(UmvEdit1, s.fromMinute);
+    SetText(UzbEdit1, s.toHour);
+    SetText(UmbEdit1, s.toMinute);
+    SetText(BesEdit1, s.description);
+    SetText(SchnellErwBesOrtEdit, s.extendedPlace);
+    if (SchnellErwBesDetailREdit->toPlainText() != s.extendedDetail)
+        SchnellErwBesDetailREdit->setPlainText(s.extendedDetail);
+    Label7->setText(s.detailLengthCaption);
     QFont font = Label7->font();
-    font.setBold(s.Label7Warning);
+    font.setBold(s.detailTooLong);
     Label7->setFont(font);
-    SetColours(Label7, kSilver, s.Label7Warning ? QColor(Qt::red) : QColor(Qt::black));
-    Label3->setText(s.Label3);
-    ManEingabeCBox->setChecked(s.ManEingabeCBox);
-    ZeitVorbelCBox->setChecked(s.ZeitVorbelCBox);
+    SetColours(Label7, kSilver, s.detailTooLong ? QColor(Qt::red) : QColor(Qt::black));
+    Label3->setText(s.timeGridCaption);
+    ManEingabeCBox->setChecked(s.keyboardTimeEntry);
+    ZeitVorbelCBox->setChecked(s.presetTimes);
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) {
-        e->setReadOnly(!s.ManEingabeCBox);
-        e->setCursor(s.ManEingabeCBox ? Qt::IBeamCursor : Qt::PointingHandCursor);
+        e->setReadOnly(!s.keyboardTimeEntry);
+        e->setCursor(s.keyboardTimeEntry ? Qt::IBeamCursor : Qt::PointingHandCursor);
     }
-    SaveBtn->setEnabled(s.SaveBtnEnabled);
+    SaveBtn->setEnabled(s.canSave);
     ErrLabel->setText(s.ErrLabel);
 }
 
@@ -305,7 +305,7 @@ void TSchnellForm::UzvEdit1Click() {
 void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
-    QString& held = ClipboardEntry().SchnellErwBesDetailREdit;
+    QString& held = ClipboardEntry().extendedDetail;
     if (text.size() > MaxDetailLength && text.size() > held.size()) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);

@@ -215,7 +215,7 @@ void TMaTerminForm::ShowState() {
     WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
     DruckBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
-    if (ErwBesMemo->toPlainText() != d.ErwBesMemo) ErwBesMemo->setPlainText(d.ErwBesMemo);
+    if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
@@ -243,7 +243,7 @@ void TMaTerminForm::paintEvent(QPaintEvent*) {
     p.drawRect(day.left() - 2, day.top(), 1, day.height() - 1);
     p.setBrush(Qt::NoBrush);
 
-    if (d.MaTerminListBox.isEmpty()) {
+    if (d.dayItems.isEmpty()) {
         DrawDayListFrame(p);
         p.setPen(Qt::black);
         TextAt(p, kLeft + kIndent + 34, kTop + kRowHeight, QStringLiteral("Keine Termine vorhanden"));
@@ -278,7 +278,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
 void TMaTerminForm::PaintDayList(QPainter& p) {
     const DayEditGatesState& d = DayEditGates();
     DrawDayListFrame(p);
-    const int n = int(d.MaTerminListBox.size());
+    const int n = int(d.dayItems.size());
     const int pageTop = kTop + kPageRows * kRowHeight;
     if (n > kPageRows) {
         p.setPen(kGray);

@@ -283,14 +283,14 @@ TTermNeuForm::~TTermNeuForm() {
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(DayEditor().Rows[row], DayEditor().ManEingabeCBox);
+    Rows[row]->Show(DayEditor().Rows[row], DayEditor().keyboardTimeEntry);
 }
 
 void TTermNeuForm::ShowRows() {
     const DayEditorState& s = DayEditor();
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
-    ManEingabeCBox->setChecked(s.ManEingabeCBox);
+    ManEingabeCBox->setChecked(s.keyboardTimeEntry);
     ZeitVorbelCBox->setChecked(WorkstationSettingsState().presetTimeFromWorkingHours);
     ErrLabel->setText(s.ErrLabel);
 }

@@ -76,8 +76,8 @@ void TAuswZeitForm::showEvent(QShowEvent* event) {
 
 void TAuswZeitForm::ShowLabels() {
     const TimeRangePickerState& s = TimeRangePicker();
-    DauerLabel->setText(s.DauerLabel);
-    ZeitraumLabel->setText(s.ZeitraumLabel);
+    DauerLabel->setText(s.durationCaption);
+    ZeitraumLabel->setText(s.rangeCaption);
     SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));
 }
 

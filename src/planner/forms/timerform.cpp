@@ -82,9 +82,9 @@ TTimerForm::~TTimerForm() {
 
 void TTimerForm::ShowReminder() {
     const TimerState& t = Reminders();
-    MaNameLabel->setText(t.MaNameLabel);
-    TerminUmLabel->setText(t.TerminUmLabel);
-    TerminLabel->setText(t.TerminLabel);
+    MaNameLabel->setText(t.employeeCaption);
+    TerminUmLabel->setText(t.timeCaption);
+    TerminLabel->setText(t.descriptionCaption);
     Timer2->start(kFirstTickMs);
     MoveToRandomPlace();
     SetControlsEnabled(false);
