@@ -272,6 +272,7 @@ TransferResult TransferAppointments(const QString& dataFolder, const TransferReq
                               ? TransferRangeText(smallest ? smallest : check.fromNumber,
                                                   largest ? largest : check.toNumber)
                               : TransferRangeText(check.fromNumber, check.toNumber);
+    result.rangeText = range;
     result.protocol << range << QStringLiteral("%1 Datei(en) durchsucht").arg(result.filesSearched)
                     << QStringLiteral("Termine in %1 Datei(en) gefunden").arg(result.filesChanged)
                     << QStringLiteral("Übertragen der Termine beendet");

@@ -42,6 +42,7 @@ QString TransferRangeText(int fromNumber, int toNumber);
 struct TransferResult {
     QStringList protocol;
     QString backupFolder;    // empty when it could not be created
+    QString rangeText;       // "Zeitraum von ... bis ..."
     int filesSearched = 0;
     int filesChanged = 0;
     bool aborted = false;    // stopped at a file that could not be read, copied or written

@@ -1,7 +1,6 @@
 #include "recurring/forms/appointmentdeletionform.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,39 +16,26 @@
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
 #include "recurring/appointmentdeletion.h"
+#include "recurring/forms/runwidgets.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 
-namespace {
-QToolButton* StepButton(Qt::ArrowType arrow, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setArrowType(arrow);
-    return b;
-}
-QTextEdit* Protocol(QWidget* parent) {
-    auto* e = new QTextEdit(parent);
-    e->setReadOnly(true);
-    e->setLineWrapMode(QTextEdit::NoWrap);
-    e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    return e;
-}
-}  // namespace
 
 TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
       vMonatLabel(new QLabel(this)), vJahrLabel(new QLabel(this)),
       bMonatLabel(new QLabel(this)), bJahrLabel(new QLabel(this)),
-      vMonMinusSBtn(StepButton(Qt::LeftArrow, this)), vMonPlusSBtn(StepButton(Qt::RightArrow, this)),
-      vJahrMinusSBtn(StepButton(Qt::LeftArrow, this)), vJahrPlusSBtn(StepButton(Qt::RightArrow, this)),
-      bMonMinusSBtn(StepButton(Qt::LeftArrow, this)), bMonPlusSBtn(StepButton(Qt::RightArrow, this)),
-      bJahrMinusSBtn(StepButton(Qt::LeftArrow, this)), bJahrPlusSBtn(StepButton(Qt::RightArrow, this)),
+      vMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)), vMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      vJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)), vJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      bMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)), bMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      bJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)), bJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
       SichOrdnerCBox(new QCheckBox(QStringLiteral("  auch in Sicherungsordnern löschen"), this)),
       NurMaRBtn(new QRadioButton(QStringLiteral("nur bei Mitarbeiter"), this)),
       AlleMaRBtn(new QRadioButton(QStringLiteral("bei allen Mitarbeitern"), this)),
       ViewMaNameLabel(new QLabel(this)), MaNameLabel(new QLabel(this)), ErrLabel(new QLabel(this)),
       MaWahlBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
       DelSBtn(new QPushButton(QStringLiteral("X"), this)),
-      ProtokollREdit(Protocol(this)),
+      ProtokollREdit(ProtocolBox(this)),
       ProtoLoeschenBtn(new QPushButton(QStringLiteral("&Protokoll löschen"), this)),
       StartBtn(new QPushButton(QStringLiteral("Ausführen"), this)),
       CancelBtn(new QPushButton(QStringLiteral("Schließen"), this)),
@@ -63,9 +49,7 @@ TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
     ViewMaNameLabel->setFrameShape(QFrame::Panel);
     ViewMaNameLabel->setFrameShadow(QFrame::Sunken);
     ViewMaNameLabel->setMinimumWidth(180);
-    QPalette red = ErrLabel->palette();
-    red.setColor(QPalette::WindowText, QColor(185, 0, 0));
-    ErrLabel->setPalette(red);
+    ShowInRed(ErrLabel);
     for (QLabel* l : {vMonatLabel, bMonatLabel}) l->setMinimumWidth(90), l->setAlignment(Qt::AlignCenter);
     for (QLabel* l : {vJahrLabel, bJahrLabel}) l->setMinimumWidth(50), l->setAlignment(Qt::AlignCenter);
 
@@ -92,14 +76,6 @@ TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
     employee->addWidget(DelSBtn);
     employee->addWidget(MaWahlBtn);
     employee->addStretch();
-    auto* protoButtons = new QHBoxLayout;
-    protoButtons->addWidget(ProtoLoeschenBtn);
-    protoButtons->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HilfeImage);
-    buttons->addStretch();
-    buttons->addWidget(StartBtn);
-    buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(range);
     layout->addWidget(SichOrdnerCBox);
@@ -107,8 +83,7 @@ TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
     layout->addWidget(AlleMaRBtn);
     layout->addWidget(ErrLabel);
     layout->addWidget(ProtokollREdit, 1);
-    layout->addLayout(protoButtons);
-    layout->addLayout(buttons);
+    AddRunButtons(layout, ProtoLoeschenBtn, HilfeImage, StartBtn, CancelBtn);
     resize(560, 480);
 
     auto step = [this](auto change) {

@@ -1,7 +1,6 @@
 #include "recurring/forms/appointmenttransferform.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "recurring/appointmenttransfer.h"
+#include "recurring/forms/runwidgets.h"
 
 namespace {
 QLineEdit* TwoDigits(const QString& placeholder, QWidget* parent) {
@@ -36,7 +36,7 @@ TTermDatKopForm::TTermDatKopForm(const QString& oldKey, const StringList& employ
       MonvonEdit(TwoDigits(QStringLiteral("MM"), this)), JahvonEdit(TwoDigits(QStringLiteral("JJ"), this)),
       MonbisEdit(TwoDigits(QStringLiteral("MM"), this)), JahbisEdit(TwoDigits(QStringLiteral("JJ"), this)),
       Label3(new QLabel(this)), ErrLabel(new QLabel(this)),
-      ProtokollREdit(new QTextEdit(this)),
+      ProtokollREdit(ProtocolBox(this)),
       ProtoLoeschenBtn(new QPushButton(QStringLiteral("&Protokoll löschen"), this)),
       StartBtn(new QPushButton(QStringLiteral("Ausführen"), this)),
       CancelBtn(new QPushButton(QStringLiteral("Schließen"), this)),
@@ -49,12 +49,7 @@ TTermDatKopForm::TTermDatKopForm(const QString& oldKey, const StringList& employ
     QFont bold = VonMitarbeiterLabel->font();
     bold.setBold(true);
     VonMitarbeiterLabel->setFont(bold);
-    QPalette red = ErrLabel->palette();
-    red.setColor(QPalette::WindowText, QColor(185, 0, 0));
-    ErrLabel->setPalette(red);
-    ProtokollREdit->setReadOnly(true);
-    ProtokollREdit->setLineWrapMode(QTextEdit::NoWrap);
-    ProtokollREdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ShowInRed(ErrLabel);
 
     auto* keys = new QGridLayout;
     keys->addWidget(new QLabel(QStringLiteral("Termine übertragen von Mitarbeiter"), this), 0, 0);
@@ -73,14 +68,6 @@ TTermDatKopForm::TTermDatKopForm(const QString& oldKey, const StringList& employ
     range->addWidget(new QLabel(QStringLiteral("/"), this));
     range->addWidget(JahbisEdit);
     range->addStretch();
-    auto* protoButtons = new QHBoxLayout;
-    protoButtons->addWidget(ProtoLoeschenBtn);
-    protoButtons->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HilfeImage);
-    buttons->addStretch();
-    buttons->addWidget(StartBtn);
-    buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(AlleMonRBtn);
@@ -88,8 +75,7 @@ TTermDatKopForm::TTermDatKopForm(const QString& oldKey, const StringList& employ
     layout->addWidget(Label3);
     layout->addWidget(ErrLabel);
     layout->addWidget(ProtokollREdit, 1);
-    layout->addLayout(protoButtons);
-    layout->addLayout(buttons);
+    AddRunButtons(layout, ProtoLoeschenBtn, HilfeImage, StartBtn, CancelBtn);
     resize(560, 460);
 
     for (QLineEdit* e : {MonvonEdit, JahvonEdit, MonbisEdit, JahbisEdit}) e->installEventFilter(this);
@@ -146,6 +132,7 @@ void TTermDatKopForm::StartBtnClick() {
     const TransferResult result = TransferAppointments(DataFolder().path, r, check);
     ShowBusyCursor(false);
     if (result.backupFolderFailed) return;
+    Label3->setText(result.rangeText);
     ProtokollREdit->setPlainText(result.protocol.join(u'\n'));
     if (!employeeKeys_.Lines().contains(r.newKey)) offeredNewKey_ = r.newKey;
 }

@@ -1,7 +1,6 @@
 #include "recurring/forms/monthexportform.h"
 
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,27 +21,21 @@
 #include "planner/navigation.h"
 #include "platform/clock.h"
 #include "recurring/forms/appointmentdeletionform.h"
+#include "recurring/forms/runwidgets.h"
 #include "recurring/monthexport.h"
 #include "recurring/monthexportworkbook.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 
-namespace {
-QToolButton* StepButton(Qt::ArrowType arrow, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setArrowType(arrow);
-    return b;
-}
-}  // namespace
 
 TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
       MonatSText(new QLabel(this)), JahrSText(new QLabel(this)),
-      MonatM_SBtn(StepButton(Qt::LeftArrow, this)), MonatP_SBtn(StepButton(Qt::RightArrow, this)),
-      JahrM_SBtn(StepButton(Qt::LeftArrow, this)), JahrP_SBtn(StepButton(Qt::RightArrow, this)),
+      MonatM_SBtn(ArrowButton(Qt::LeftArrow, this)), MonatP_SBtn(ArrowButton(Qt::RightArrow, this)),
+      JahrM_SBtn(ArrowButton(Qt::LeftArrow, this)), JahrP_SBtn(ArrowButton(Qt::RightArrow, this)),
       AlleRBtn(new QRadioButton(QStringLiteral("alle im Monat vorhandenen Termine"), this)),
       MListeRBtn(new QRadioButton(QStringLiteral("Termine entsprechend aktueller Mitarbeiterauswahl"), this)),
-      AuslesREdit(new QTextEdit(this)), ErrLabel(new QLabel(this)),
+      AuslesREdit(ProtocolBox(this)), ErrLabel(new QLabel(this)),
       AnzeigeSBtn(new QPushButton(QStringLiteral("Termine anzeigen"), this)),
       SaveTxtBtn(new QPushButton(QStringLiteral("in Textdatei speichern"), this)),
       SaveExcBtn(new QPushButton(QStringLiteral("in Exceldatei speichern"), this)),
@@ -54,9 +47,6 @@ TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
     setWindowTitle(QStringLiteral("  Termine in Dateien auslesen"));
     setObjectName(QStringLiteral("TermAusForm"));
     AlleRBtn->setChecked(true);
-    AuslesREdit->setReadOnly(true);
-    AuslesREdit->setLineWrapMode(QTextEdit::NoWrap);
-    AuslesREdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ProgressBar1->hide();
     MonatSText->setMinimumWidth(28);
     JahrSText->setMinimumWidth(44);
@@ -83,6 +73,7 @@ TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
     actions->addStretch();
     actions->addWidget(TermDatDelBtn);
     auto* buttons = new QHBoxLayout;
+    HilfeImage->setFixedWidth(28);
     buttons->addWidget(HilfeImage);
     buttons->addWidget(ProgressBar1, 1);
     buttons->addStretch();
@@ -112,9 +103,7 @@ TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
 }
 
 void TTermAusForm::showEvent(QShowEvent* event) {
-    QPalette red = ErrLabel->palette();
-    red.setColor(QPalette::WindowText, QColor(185, 0, 0));
-    ErrLabel->setPalette(red);
+    ShowInRed(ErrLabel);
     savedYear_ = View().shownYear;
     savedMonth_ = View().shownMonth;
     ClearResult();

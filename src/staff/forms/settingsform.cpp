@@ -579,6 +579,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
     SetButtonOpener(AdminButton::ChgTAuslesBtn, [w] {
+        if (!w) return;
         TTermAusForm monthExport(w, w);
         ShowModal(monthExport);
     });
