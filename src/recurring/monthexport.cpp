@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "appointments/eventlog.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
 #include "recurring/recurrencematch.h"
@@ -134,6 +135,7 @@ bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList&
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
         if (LoadDataFile(dataFolder + name, lines) != 1) return false;
+        LogEvent(QStringLiteral("termaus einlesen %1").arg(name));
     }
     return LoadDataFile(dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
 }
