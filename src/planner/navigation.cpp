@@ -1,5 +1,7 @@
 #include "planner/navigation.h"
 
+#include <algorithm>
+
 #include <QRect>
 
 #include "core/calendar.h"
@@ -115,6 +117,12 @@ void StepShownMonthBy(int direction) {
         View().shownMonth = 1;
         ++View().shownYear;
     }
+}
+
+void ShowMonthAt(int year, int month) {
+    View().shownYear = std::clamp(year, kFirstYear, kLastYear);
+    View().shownMonth = std::clamp(month, 1, 12);
+    ToFirstOfMonthView(true);
 }
 
 int WeekRowOfDay(int day) {

@@ -51,6 +51,9 @@ void StepMonthForward();
 // The month before (-1) or after (+1) the shown one; in January 1980 and
 // December 2030 the month stays. Only the date changes.
 void StepShownMonthBy(int direction);
+// Shows the month view of year and month (kept within 01/1980 to 12/2030) the
+// way the month steps show a month.
+void ShowMonthAt(int year, int month);
 // The calendar row (0..5) of the shown month whose days hold day; 0 when none.
 int WeekRowOfDay(int day);
 // The ticker reset of the view switches; clears the strip when it is shown.

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/forms/listeditdialog.h"
+#include "core/forms/modal.h"
+#include "recurring/forms/appointmenttransferform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeelist.h"
 
@@ -103,7 +105,13 @@ TMListeForm::TMListeForm(QWidget* parent)
     connect(DelRowBtn, &QPushButton::clicked, this, act([] { MListeRemove(); }));
     connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([] { MListeMove(-1); }));
     connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([] { MListeMove(+1); }));
-    connect(TermDatKopBtn, &QPushButton::clicked, this, act([] { MListeCanTransfer(); }));
+    connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
+        if (!MListeCanTransfer()) return;
+        EmployeeListEditorState& s = EmployeeListEditor();
+        TTermDatKopForm transfer(s.MaListeLBox[s.Selected], s.MaListeLBox, this);
+        ShowModal(transfer);
+        if (!transfer.OfferedNewKey().isEmpty()) s.MaNeuEdit = transfer.OfferedNewKey();
+    }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         if (MListeCancel()) reject();

@@ -26,6 +26,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
@@ -577,6 +578,11 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::ChgTAuslesBtn, [w] {
+        if (!w) return;
+        TTermAusForm monthExport(w, w);
+        ShowModal(monthExport);
+    });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });

@@ -1,0 +1,226 @@
+#include "recurring/appointmentdeletion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/filestore.h"
+#include "core/messages.h"
+#include "core/stringlist.h"
+#include "recurring/monthfilescan.h"
+
+namespace {
+
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2030;
+
+QString Range(const DeletionRequest& r) {
+    return QStringLiteral("im Zeitraum von %1/%2 bis einschl. %3/%4\n\n")
+        .arg(r.fromMonth, 2, 10, QChar(u'0'))
+        .arg(r.fromYear)
+        .arg(r.toMonth, 2, 10, QChar(u'0'))
+        .arg(r.toYear);
+}
+
+QString MonthYear(int month, int year) {
+    return QStringLiteral("%1/%2").arg(month, 2, 10, QChar(u'0')).arg(year);
+}
+
+struct FolderRun {
+    const QString& dataFolder;
+    const DeletionRequest& request;
+    DeletionResult& result;
+};
+
+// Removes the employee's lines of one month (both files read before either is
+// written). Returns the day lines removed and saved.
+void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileEntry& e) {
+    QStringList& log = run.result.protocol;
+    const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
+    const QString dvPath = folder + dvName;
+    const QString dePath = folder + QStringLiteral("de") + e.six + QStringLiteral(".vld");
+    if (!QFileInfo(dvPath).isFile()) {
+        log << QStringLiteral("Datei dv%1.vld wurde nicht gefunden.").arg(e.six);
+        return;
+    }
+    const DataFileLock lock(run.dataFolder, dvName);
+    if (!lock.Held()) {
+        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.").arg(e.six);
+        return;
+    }
+    StringList days, descriptions;
+    const bool haveDescriptions = QFileInfo::exists(dePath);
+    if (LoadDataFile(dvPath, days) != 1 || (haveDescriptions && LoadDataFile(dePath, descriptions) != 1)) {
+        log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.").arg(e.six);
+        return;
+    }
+    const QString& key = run.request.employeeKey;
+    int removed = 0;
+    for (int i = days.Count() - 1; i >= 0; --i)
+        if (DayLineEmployee(days[i]) == key) {
+            days.Delete(i);
+            ++removed;
+        }
+    if (removed == 0) {
+        log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
+    } else if (SaveDataFile(dvPath, days) != 1) {
+        log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
+        return;
+    } else {
+        run.result.dayLinesDeleted += removed;
+        log << QStringLiteral("Alle Termine von %1 in %2 gelöscht")
+                   .arg(run.request.shownName.left(20), MonthYear(e.Month(), e.Year()));
+    }
+    int removedDescriptions = 0;
+    for (int i = descriptions.Count() - 1; i >= 0; --i)
+        if (DescriptionLineEmployee(descriptions[i]) == key) {
+            descriptions.Delete(i);
+            ++removedDescriptions;
+        }
+    if (removedDescriptions > 0 && SaveDataFile(dePath, descriptions) != 1)
+        log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.")
+                   .arg(QStringLiteral("de") + e.six + QStringLiteral(".vld"));
+}
+
+void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntry& e, int& deletedHere) {
+    QStringList& log = run.result.protocol;
+    const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
+    const QString deName = QStringLiteral("de") + e.six + QStringLiteral(".vld");
+    if (!QFileInfo::exists(folder + dvName)) return;
+    const DataFileLock lock(run.dataFolder, dvName);
+    if (!lock.Held()) {
+        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.").arg(e.six);
+        return;
+    }
+    if (!QFile::remove(folder + dvName)) {
+        log << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(dvName);
+        return;
+    }
+    ++run.result.monthsDeleted;
+    ++deletedHere;
+    if (QFileInfo::exists(folder + deName) && !QFile::remove(folder + deName))
+        log << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(deName);
+    log << QStringLiteral("Alle Termine in %1 gelöscht").arg(MonthYear(e.Month(), e.Year()));
+}
+
+void DeleteInFolder(FolderRun& run, const QString& folder, int number) {
+    QStringList& log = run.result.protocol;
+    log << (number == 0 ? QStringLiteral("--- Löschen in aktuellem Ordner ------")
+                        : QStringLiteral("--- Löschen in Sicherungsordner %1 ---").arg(number));
+    const int from = run.request.FromNumber(), to = run.request.ToNumber();
+    int deletedHere = 0;
+    for (const MonthFileEntry& e : ListMonthFiles(folder)) {
+        if (e.number < from || e.number > to) continue;
+        if (run.request.scope == DeletionScope::AllEmployees)
+            DeleteWholeMonth(run, folder, e, deletedHere);
+        else
+            DeleteEmployeeMonth(run, folder, e);
+    }
+    if (run.request.scope == DeletionScope::AllEmployees && deletedHere == 0)
+        log << QStringLiteral("Keine Termine im Zeitraum gefunden");
+    ++run.result.folders;
+}
+
+}  // namespace
+
+DeletionCheck CheckDeletion(const DeletionRequest& r) {
+    if (r.ToNumber() < r.FromNumber()) return DeletionCheck::ReversedRange;
+    if (r.scope == DeletionScope::OneEmployee && r.employeeKey.isEmpty()) return DeletionCheck::NoEmployee;
+    return DeletionCheck::Ready;
+}
+
+QString DeletionCheckText(DeletionCheck check) {
+    switch (check) {
+    case DeletionCheck::ReversedRange:
+        return QStringLiteral("'bis Monat/Jahr' muss größer oder gleich 'von Monat/Jahr' sein !");
+    case DeletionCheck::NoEmployee:
+        return QStringLiteral("Es ist kein Mitarbeiter ausgewählt!");
+    case DeletionCheck::Ready:
+        break;
+    }
+    return QString();
+}
+
+QString DeletionQuestion(const DeletionRequest& r) {
+    QString q = QStringLiteral("Wollen Sie wirklich alle VELORIN-Termine\n\n");
+    if (r.scope == DeletionScope::OneEmployee)
+        q += QStringLiteral("von Mitarbeiter(in) %1\n\n").arg(r.shownName.left(20));
+    q += Range(r);
+    if (r.includeBackupFolders) q += QStringLiteral("auch in den Sicherungsordnern\n\n");
+    return q + QStringLiteral("unwiderruflich löschen ?");
+}
+
+QStringList ExistingBackupFolders(const QString& dataFolder) {
+    QStringList folders;
+    const QString logPath = dataFolder + QStringLiteral("dvbackup.vld");
+    if (!QFileInfo::exists(logPath)) return folders;
+    StringList log;
+    if (LoadDataFile(logPath, log) != 1) return folders;
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QString::number(n) + u'b';
+        if (log.IndexOfName(name) < 0) continue;
+        QString base = log.Value(name).left(220);
+        if (!base.endsWith(u'/')) base += u'/';
+        const QString folder = base + QStringLiteral("terminbkp%1/").arg(n);
+        if (QFileInfo(folder).isDir()) folders << folder;
+    }
+    return folders;
+}
+
+DeletionResult DeleteAppointmentData(const QString& dataFolder, const DeletionRequest& request) {
+    DeletionResult result;
+    FolderRun run{dataFolder, request, result};
+    DeleteInFolder(run, dataFolder, 0);
+    if (request.includeBackupFolders) {
+        const QStringList backups = ExistingBackupFolders(dataFolder);
+        for (int i = 0; i < backups.size(); ++i) DeleteInFolder(run, backups[i], i + 1);
+    }
+    result.protocol << QStringLiteral("--- Löschen beendet -------------------------");
+    const QString summary =
+        request.scope == DeletionScope::AllEmployees
+            ? QStringLiteral("  %1 Monat(e) in %2 Ordnern gelöscht").arg(result.monthsDeleted).arg(result.folders)
+            : QStringLiteral("  %1 Tag(e) mit Mitarbeiterterminen in %2 Ordnern gelöscht")
+                  .arg(result.dayLinesDeleted)
+                  .arg(result.folders);
+    result.protocol = QStringList{QString(), summary, QString()} + result.protocol;
+    return result;
+}
+
+DeletionRun StartDeletion(const QString& dataFolder, const DeletionRequest& request) {
+    DeletionRun run;
+    run.check = CheckDeletion(request);
+    if (run.check != DeletionCheck::Ready) return run;
+    if (AskUser(DeletionQuestion(request), 10) != 1) {
+        run.result.protocol << QStringLiteral("--- Löschen durch Anwender abgebrochen ------");
+        return run;
+    }
+    run.result = DeleteAppointmentData(dataFolder, request);
+    return run;
+}
+
+void StepDeletionMonth(int& year, int& month, int delta) {
+    if (delta < 0) {
+        if (month > 1) --month;
+        else if (year > kFirstYear) {
+            month = 12;
+            --year;
+        }
+    } else {
+        if (month < 12) ++month;
+        else if (year < kLastYear) {
+            month = 1;
+            ++year;
+        }
+    }
+}
+
+void StepDeletionYear(int& year, int delta) {
+    if (delta < 0 && year > kFirstYear) --year;
+    if (delta > 0 && year < kLastYear) ++year;
+}
+
+QString GermanMonthName(int month) {
+    static const char* const kNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(kNames[month - 1]) : QString();
+}

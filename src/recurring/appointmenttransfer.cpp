@@ -1,0 +1,280 @@
+#include "recurring/appointmenttransfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+#include "core/filestore.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+#include "recurring/monthfilescan.h"
+#include "staff/employeelist.h"
+
+namespace {
+
+constexpr int kAllFrom = 198001;
+constexpr int kAllTo = 203012;
+
+QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+
+int FullYear(int twoDigits) { return twoDigits < 60 ? 2000 + twoDigits : 1900 + twoDigits; }
+
+TransferCheck Refuse(TransferField field, const QString& text, bool asMessage = false) {
+    TransferCheck c;
+    c.field = field;
+    c.text = text;
+    c.asMessage = asMessage;
+    return c;
+}
+
+struct Run {
+    const QString& dataFolder;
+    const TransferRequest& request;
+    TransferResult& result;
+};
+
+bool Abort(Run& run, const QString& name) {
+    run.result.protocol << QStringLiteral("Datei %1 ist unverändert - Übertragen abgebrochen").arg(name);
+    run.result.aborted = true;
+    return false;
+}
+
+// Saves lines as name after the byte copy of the file as it was; false after
+// the abort line when either fails (the file then stays as it was).
+bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
+    const QString path = run.dataFolder + name;
+    const QString copy = run.result.backupFolder + name;
+    if (!QFile::copy(path, copy)) {
+        ShowWriteFailure(copy, QStringLiteral("Err21k"));
+        return Abort(run, name);
+    }
+    if (SaveDataFile(path, lines) != 1) return Abort(run, name);
+    ++run.result.filesChanged;
+    run.result.protocol << QStringLiteral("Datei %1: Termine übertragen").arg(name);
+    return true;
+}
+
+// The copies of the old employee's lines of one month file; name(line) gives
+// the copy's name, or an empty text for a line of another employee.
+template <typename NameOfCopy>
+QStringList CopiesOf(const StringList& lines, NameOfCopy nameOfCopy, int valueLength, const QString& refusedText,
+                     QStringList& protocol) {
+    QSet<QString> names;
+    names.reserve(lines.Count());
+    for (const QString& line : lines.Lines()) names.insert(line.left(line.indexOf(u'=')));
+    QStringList copies;
+    for (const QString& line : lines.Lines()) {
+        const QString copyName = nameOfCopy(line);
+        if (copyName.isEmpty()) continue;
+        if (names.contains(copyName)) {
+            protocol << refusedText.arg(line.left(8));
+            continue;
+        }
+        const int eq = line.indexOf(u'=');
+        copies << copyName + u'=' + (eq < 0 ? QString() : line.mid(eq + 1).left(valueLength));
+    }
+    return copies;
+}
+
+// One month: both files read under the month's lock before either is written.
+bool TransferMonth(Run& run, const MonthFileEntry& e) {
+    const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
+    const QString deName = QStringLiteral("de") + e.six + QStringLiteral(".vld");
+    const DataFileLock lock(run.dataFolder, dvName);
+    if (!lock.Held()) {
+        run.result.protocol << QStringLiteral("dv%1.vld war in Benutzung und konnte nicht bearbeitet werden").arg(e.six);
+        return true;
+    }
+    StringList days, descriptions;
+    if (LoadDataFile(run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
+    ++run.result.filesSearched;
+    const bool haveDescriptions = QFileInfo::exists(run.dataFolder + deName);
+    if (haveDescriptions) {
+        if (LoadDataFile(run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
+        ++run.result.filesSearched;
+    }
+    const QString& oldKey = run.request.oldKey;
+    const QString newKey = run.request.newKey.left(10);
+    const QStringList dayCopies = CopiesOf(
+        days,
+        [&](const QString& line) {
+            return DayLineEmployee(line) == oldKey ? line.left(8) + newKey : QString();
+        },
+        -1, QStringLiteral("%1 : Kein Übertrag da Tagestermine bei neuem Mitarbeiter vorhanden"),
+        run.result.protocol);
+    const QStringList descriptionCopies = CopiesOf(
+        descriptions,
+        [&](const QString& line) {
+            const QString name = line.left(line.indexOf(u'='));
+            return DescriptionLineEmployee(line) == oldKey ? name.left(8) + newKey + name.right(12) : QString();
+        },
+        870,
+        QStringLiteral("%1 : Kein Übertrag da erw.Beschreibung f. einmalige Termine bei neuem Mitarbeiter vorhanden"),
+        run.result.protocol);
+    if (!dayCopies.isEmpty()) {
+        days.Lines() += dayCopies;
+        if (!CopyAndSave(run, dvName, days)) return false;
+    }
+    if (!descriptionCopies.isEmpty()) {
+        descriptions.Lines() += descriptionCopies;
+        if (!CopyAndSave(run, deName, descriptions)) return false;
+    }
+    return true;
+}
+
+// Sets the value of the line named name (exactly), or collects a new line.
+void PutLine(StringList& lines, QStringList& newLines, const QString& name, const QString& value) {
+    for (QString& line : lines.Lines())
+        if (line.left(line.indexOf(u'=')) == name) {
+            line = name + u'=' + value;
+            return;
+        }
+    newLines << name + u'=' + value;
+}
+
+bool TransferRecurring(Run& run) {
+    const QString name = QStringLiteral("dvwtermin.vld");
+    if (!QFileInfo::exists(run.dataFolder + name)) {
+        run.result.protocol << QStringLiteral("Keine Datei mit wdk.Terminen vorhanden");
+        return true;
+    }
+    ++run.result.filesSearched;
+    const DataFileLock lock(run.dataFolder, name);
+    if (!lock.Held()) {
+        run.result.protocol << QStringLiteral("Kein Übertrag, da Datei mit wdk.Terminen in Benutzung war!");
+        return true;
+    }
+    StringList lines;
+    if (LoadDataFile(run.dataFolder + name, lines) != 1) return Abort(run, name);
+    const QString& oldKey = run.request.oldKey;
+    const QString newKey = run.request.newKey.left(10);
+    auto nameOf = [](const QString& line) { return line.left(line.indexOf(u'=')); };
+    auto valueOf = [](const QString& line) {
+        const int eq = line.indexOf(u'=');
+        return eq < 0 ? QString() : line.mid(eq + 1);
+    };
+    int oldMain = -1;
+    bool newHasMain = false;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString n = nameOf(lines[i]);
+        if (n == oldKey && oldMain < 0) oldMain = i;
+        if (n == newKey) newHasMain = true;
+    }
+    if (oldMain < 0) return true;
+    if (newHasMain) {
+        run.result.protocol << QStringLiteral("Kein Übertrag, da Wdk.Termine bei neuem Mitarbeiter vorhanden!");
+        return true;
+    }
+    QStringList newLines{newKey + u'=' + valueOf(lines[oldMain]).left(890)};
+    const QString erw = oldKey + QStringLiteral("_erw");
+    const StringList before = lines;
+    for (const QString& line : before.Lines()) {
+        const QString n = nameOf(line);
+        if (n == u'_' + oldKey) PutLine(lines, newLines, u'_' + newKey, valueOf(line).left(890));
+        else if (n.size() == erw.size() + 12 && n.startsWith(erw))
+            PutLine(lines, newLines, (newKey + QStringLiteral("_erw") + n.right(12)).left(30), valueOf(line).left(880));
+    }
+    lines.Lines() += newLines;
+    return CopyAndSave(run, name, lines);
+}
+
+}  // namespace
+
+TransferCheck CheckTransfer(const TransferRequest& r, const StringList& employeeKeys) {
+    if (r.newKey.isEmpty())
+        return Refuse(TransferField::NewKey, QStringLiteral("Eingabefeld Mitarbeiter ist leer!"), true);
+    if (r.newKey == r.oldKey)
+        return Refuse(TransferField::NewKey, QStringLiteral("Alter und neuer Mitarbeiter sind gleich !"), true);
+    if (!employeeKeys.Lines().contains(r.newKey)) {
+        const QString why = CheckNewEmployeeKey(r.newKey, employeeKeys);
+        if (!why.isEmpty()) return Refuse(TransferField::NewKey, why, true);
+    }
+    TransferCheck ok;
+    if (r.months == TransferMonths::All) {
+        ok.fromNumber = kAllFrom;
+        ok.toNumber = kAllTo;
+        return ok;
+    }
+    struct Edit {
+        const QString& text;
+        TransferField field;
+        const char* name;
+    };
+    const Edit edits[] = {{r.fromMonth, TransferField::FromMonth, "von Monat"},
+                          {r.toMonth, TransferField::ToMonth, "bis Monat"},
+                          {r.fromYear, TransferField::FromYear, "von Jahr"},
+                          {r.toYear, TransferField::ToYear, "bis Jahr"}};
+    for (const Edit& e : edits) {
+        if (e.text.isEmpty())
+            return Refuse(e.field, QStringLiteral("Der Wert '%1' darf nicht leer sein !").arg(QLatin1String(e.name)));
+        if (IsDigitString(e.text) < 1)
+            return Refuse(e.field,
+                          QStringLiteral("Der Wert '%1' ist nicht positiv nummerisch !").arg(QLatin1String(e.name)));
+    }
+    const int fromMonth = r.fromMonth.toInt(), toMonth = r.toMonth.toInt();
+    const int fromYear = FullYear(r.fromYear.toInt()), toYear = FullYear(r.toYear.toInt());
+    if (fromMonth > 12) return Refuse(TransferField::FromMonth, QStringLiteral("'von Monat' muss kleiner oder gleich 12 sein !"));
+    if (toMonth > 12) return Refuse(TransferField::ToMonth, QStringLiteral("'bis Monat' muss kleiner oder gleich 12 sein !"));
+    if (toYear < fromYear)
+        return Refuse(TransferField::ToYear, QStringLiteral("'bis Jahr' muss größer als oder gleich 'von Jahr' sein !"));
+    if (toYear == fromYear && toMonth < fromMonth)
+        return Refuse(TransferField::ToMonth, QStringLiteral("'bis Monat' muss größer oder gleich 'von Monat' sein !"));
+    ok.fromMonth = Two(fromMonth);
+    ok.toMonth = Two(toMonth);
+    ok.fromYear = Two(fromYear % 100);
+    ok.toYear = Two(toYear % 100);
+    ok.fromNumber = fromYear * 100 + fromMonth;
+    ok.toNumber = toYear * 100 + toMonth;
+    return ok;
+}
+
+QString TransferRangeText(int fromNumber, int toNumber) {
+    return QStringLiteral("Zeitraum von %1/%2 bis %3/%4")
+        .arg(Two(fromNumber % 100))
+        .arg(fromNumber / 100, 4, 10, QChar(u'0'))
+        .arg(Two(toNumber % 100))
+        .arg(toNumber / 100, 4, 10, QChar(u'0'));
+}
+
+TransferResult TransferAppointments(const QString& dataFolder, const TransferRequest& request,
+                                    const TransferCheck& check) {
+    TransferResult result;
+    if (!check.Ready()) return result;
+    const QString stamp = Clock::Now().toString(QStringLiteral("yyMMddHHmmss"));
+    const QString folderName = QStringLiteral("standvor_") + stamp;
+    const QString folder = dataFolder + folderName;
+    const bool existed = QFileInfo(folder).isDir();
+    if (!existed && !QDir().mkdir(folder)) {
+        result.backupFolderFailed = true;
+        ShowMessageDialog(QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder.left(180)));
+        return result;
+    }
+    if (!existed) result.protocol << QStringLiteral("Sicherungsordner %1 wurde erstellt").arg(folderName);
+    result.backupFolder = folder + u'/';
+    Run run{dataFolder, request, result};
+
+    QVector<MonthFileEntry> months = ListMonthFiles(dataFolder);
+    std::sort(months.begin(), months.end(),
+              [](const MonthFileEntry& a, const MonthFileEntry& b) { return a.six < b.six; });
+    int smallest = 0, largest = 0;
+    bool ok = true;
+    for (const MonthFileEntry& e : months) {
+        if (e.number < check.fromNumber || e.number > check.toNumber) continue;
+        if (!QFileInfo(dataFolder + QStringLiteral("dv") + e.six + QStringLiteral(".vld")).isFile()) continue;
+        if (!smallest || e.number < smallest) smallest = e.number;
+        largest = std::max(largest, e.number);
+        if (!(ok = TransferMonth(run, e))) break;
+    }
+    if (ok) TransferRecurring(run);
+    const QString range = request.months == TransferMonths::All
+                              ? TransferRangeText(smallest ? smallest : check.fromNumber,
+                                                  largest ? largest : check.toNumber)
+                              : TransferRangeText(check.fromNumber, check.toNumber);
+    result.rangeText = range;
+    result.protocol << range << QStringLiteral("%1 Datei(en) durchsucht").arg(result.filesSearched)
+                    << QStringLiteral("Termine in %1 Datei(en) gefunden").arg(result.filesChanged)
+                    << QStringLiteral("Übertragen der Termine beendet");
+    return result;
+}

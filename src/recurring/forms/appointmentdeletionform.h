@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QToolButton;
+class TMainForm;
+
+// "  Termine löschen": a range of months of all employees or of one.
+class TTermDatDelForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TTermDatDelForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    QLabel *vMonatLabel, *vJahrLabel, *bMonatLabel, *bJahrLabel;
+    QToolButton *vMonMinusSBtn, *vMonPlusSBtn, *vJahrMinusSBtn, *vJahrPlusSBtn;
+    QToolButton *bMonMinusSBtn, *bMonPlusSBtn, *bJahrMinusSBtn, *bJahrPlusSBtn;
+    QCheckBox* SichOrdnerCBox;
+    QRadioButton *NurMaRBtn, *AlleMaRBtn;
+    QLabel *ViewMaNameLabel, *MaNameLabel, *ErrLabel;
+    QPushButton *MaWahlBtn, *DelSBtn;
+    QTextEdit* ProtokollREdit;
+    QPushButton *ProtoLoeschenBtn, *StartBtn, *CancelBtn, *HilfeImage;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void ShowRange();
+    void MaWahlBtnClick();
+    void ClearEmployee();
+    void StartBtnClick();
+
+    TMainForm* mainWindow_;
+    int fromYear_ = 0, fromMonth_ = 2, toYear_ = 0, toMonth_ = 1;
+};

@@ -1,0 +1,195 @@
+#include "recurring/forms/monthexportform.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/foldersettings.h"
+#include "core/forms/modal.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/openinghooks.h"
+#include "core/viewdate.h"
+#include "planner/navigation.h"
+#include "platform/clock.h"
+#include "recurring/forms/appointmentdeletionform.h"
+#include "recurring/forms/runwidgets.h"
+#include "recurring/monthexport.h"
+#include "recurring/monthexportworkbook.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+
+
+TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent),
+      MonatSText(new QLabel(this)), JahrSText(new QLabel(this)),
+      MonatM_SBtn(ArrowButton(Qt::LeftArrow, this)), MonatP_SBtn(ArrowButton(Qt::RightArrow, this)),
+      JahrM_SBtn(ArrowButton(Qt::LeftArrow, this)), JahrP_SBtn(ArrowButton(Qt::RightArrow, this)),
+      AlleRBtn(new QRadioButton(QStringLiteral("alle im Monat vorhandenen Termine"), this)),
+      MListeRBtn(new QRadioButton(QStringLiteral("Termine entsprechend aktueller Mitarbeiterauswahl"), this)),
+      AuslesREdit(ProtocolBox(this)), ErrLabel(new QLabel(this)),
+      AnzeigeSBtn(new QPushButton(QStringLiteral("Termine anzeigen"), this)),
+      SaveTxtBtn(new QPushButton(QStringLiteral("in Textdatei speichern"), this)),
+      SaveExcBtn(new QPushButton(QStringLiteral("in Exceldatei speichern"), this)),
+      TermDatDelBtn(new QPushButton(QStringLiteral("Termine löschen"), this)),
+      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)),
+      HilfeImage(new QPushButton(QStringLiteral("?"), this)),
+      ProgressBar1(new QProgressBar(this)),
+      mainWindow_(mainWindow) {
+    setWindowTitle(QStringLiteral("  Termine in Dateien auslesen"));
+    setObjectName(QStringLiteral("TermAusForm"));
+    AlleRBtn->setChecked(true);
+    ProgressBar1->hide();
+    MonatSText->setMinimumWidth(28);
+    JahrSText->setMinimumWidth(44);
+    for (QLabel* l : {MonatSText, JahrSText}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+
+    auto* month = new QHBoxLayout;
+    month->addWidget(new QLabel(QStringLiteral("Monat und Jahr für Datenexport :"), this));
+    month->addWidget(MonatM_SBtn);
+    month->addWidget(MonatSText);
+    month->addWidget(MonatP_SBtn);
+    month->addSpacing(12);
+    month->addWidget(JahrM_SBtn);
+    month->addWidget(JahrSText);
+    month->addWidget(JahrP_SBtn);
+    month->addStretch();
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(AnzeigeSBtn);
+    actions->addWidget(SaveTxtBtn);
+    actions->addWidget(SaveExcBtn);
+    actions->addStretch();
+    actions->addWidget(TermDatDelBtn);
+    auto* buttons = new QHBoxLayout;
+    HilfeImage->setFixedWidth(28);
+    buttons->addWidget(HilfeImage);
+    buttons->addWidget(ProgressBar1, 1);
+    buttons->addStretch();
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(month);
+    layout->addWidget(AlleRBtn);
+    layout->addWidget(MListeRBtn);
+    layout->addLayout(actions);
+    layout->addWidget(ErrLabel);
+    layout->addWidget(AuslesREdit, 1);
+    layout->addLayout(buttons);
+    resize(900, 560);
+
+    connect(MonatM_SBtn, &QToolButton::clicked, this, [this] { Step(&MonatM_SBtnClick); });
+    connect(MonatP_SBtn, &QToolButton::clicked, this, [this] { Step(&MonatP_SBtnClick); });
+    connect(JahrM_SBtn, &QToolButton::clicked, this, [this] { Step(&JahrM_SBtnClick); });
+    connect(JahrP_SBtn, &QToolButton::clicked, this, [this] { Step(&JahrP_SBtnClick); });
+    connect(AlleRBtn, &QRadioButton::clicked, this, &TTermAusForm::ClearResult);
+    connect(MListeRBtn, &QRadioButton::clicked, this, &TTermAusForm::ClearResult);
+    connect(AnzeigeSBtn, &QPushButton::clicked, this, &TTermAusForm::AnzeigeSBtnClick);
+    connect(SaveTxtBtn, &QPushButton::clicked, this, &TTermAusForm::SaveTxtBtnClick);
+    connect(SaveExcBtn, &QPushButton::clicked, this, &TTermAusForm::SaveExcBtnClick);
+    connect(TermDatDelBtn, &QPushButton::clicked, this, &TTermAusForm::TermDatDelBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(9561); });
+}
+
+void TTermAusForm::showEvent(QShowEvent* event) {
+    ShowInRed(ErrLabel);
+    savedYear_ = View().shownYear;
+    savedMonth_ = View().shownMonth;
+    ClearResult();
+    ShowMonth();
+    QDialog::showEvent(event);
+}
+
+void TTermAusForm::done(int result) {
+    if (savedYear_ && (View().shownYear != savedYear_ || View().shownMonth != savedMonth_))
+        ShowMonthAt(savedYear_, savedMonth_);
+    QDialog::done(result);
+}
+
+void TTermAusForm::ShowMonth() {
+    MonatSText->setText(QStringLiteral("%1").arg(View().shownMonth, 2, 10, QChar(u'0')));
+    JahrSText->setText(QString::number(View().shownYear));
+}
+
+void TTermAusForm::ClearResult() {
+    lines_.clear();
+    AuslesREdit->clear();
+    ErrLabel->clear();
+    SaveTxtBtn->setEnabled(false);
+    SaveExcBtn->setEnabled(false);
+}
+
+void TTermAusForm::Step(void (*handler)()) {
+    handler();
+    ShowMonth();
+    ClearResult();
+}
+
+void TTermAusForm::AnzeigeSBtnClick() {
+    AuslesREdit->clear();
+    ErrLabel->clear();
+    MonthExportInput in;
+    in.year = View().shownYear;
+    in.month = View().shownMonth;
+    in.allEmployees = AlleRBtn->isChecked();
+    for (const QString& key : Main().ShownEmployees.Lines()) in.selection.insert(key);
+    in.longNames = Main().LongNames;
+    in.kindNames = FolderSettingsState().KindNames;
+    in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(key) == 1; };
+    ShowBusyCursor(true);
+    const bool read = ReadExportMonth(DataFolder().path, in.year, in.month, in.monthLines, in.monthDescriptions);
+    if (read) lines_ = ListMonthAppointments(in);
+    ShowBusyCursor(false);
+    if (!read) return;
+    AuslesREdit->setPlainText(lines_.join(u'\n'));
+    ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(lines_.size()));
+    if (!lines_.isEmpty()) {
+        SaveTxtBtn->setEnabled(true);
+        SaveExcBtn->setEnabled(true);
+    }
+}
+
+void TTermAusForm::SaveTxtBtnClick() {
+    const QString proposed = ExportTextFileName(View().shownYear, View().shownMonth, Clock::Now());
+    const QString path = QFileDialog::getSaveFileName(this, QString(), proposed);
+    if (path.isEmpty()) return;
+    if (!SaveExportText(path, lines_)) {
+        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht gespeichert werden.").arg(path));
+        return;
+    }
+    ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    SaveTxtBtn->setEnabled(false);
+}
+
+void TTermAusForm::SaveExcBtnClick() {
+    const QString proposed = ExportWorkbookFileName(View().shownYear, View().shownMonth, Clock::Now());
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral(" Speichern als"), proposed);
+    if (path.isEmpty()) return;
+    ShowBusyCursor(true);
+    const bool saved = SaveExportWorkbook(path, View().shownYear, View().shownMonth, Clock::Now(), lines_);
+    ShowBusyCursor(false);
+    if (!saved) {
+        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht gespeichert werden.").arg(path));
+        return;
+    }
+    ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    SaveExcBtn->setEnabled(false);
+}
+
+void TTermAusForm::TermDatDelBtnClick() {
+    AuslesREdit->clear();
+    ErrLabel->clear();
+    TTermDatDelForm deletion(mainWindow_, this);
+    ShowModal(deletion);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QToolButton;
+class TMainForm;
+
+// "  Termine in Dateien auslesen": one month's appointments as text lines,
+// saved as a text file or a workbook. The main window's month follows the
+// dialog's steps and comes back on closing.
+class TTermAusForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TTermAusForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    QLabel *MonatSText, *JahrSText;
+    QToolButton *MonatM_SBtn, *MonatP_SBtn, *JahrM_SBtn, *JahrP_SBtn;
+    QRadioButton *AlleRBtn, *MListeRBtn;
+    QTextEdit* AuslesREdit;
+    QLabel* ErrLabel;
+    QPushButton *AnzeigeSBtn, *SaveTxtBtn, *SaveExcBtn, *TermDatDelBtn, *CancelBtn, *HilfeImage;
+    QProgressBar* ProgressBar1;
+
+    // The lines shown in AuslesREdit.
+    const QStringList& ResultLines() const { return lines_; }
+    void AnzeigeSBtnClick();
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void ShowMonth();
+    void ClearResult();
+    void Step(void (*handler)());
+    void SaveTxtBtnClick();
+    void SaveExcBtnClick();
+    void TermDatDelBtnClick();
+
+    TMainForm* mainWindow_;
+    QStringList lines_;
+    int savedYear_ = 0, savedMonth_ = 0;
+};

@@ -1,0 +1,172 @@
+#include "recurring/monthexport.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "appointments/eventlog.h"
+#include "core/filestore.h"
+#include "platform/clock.h"
+#include "recurring/recurrencematch.h"
+#include "recurring/recurringslots.h"
+#include "recurring/recurringstore.h"
+
+namespace {
+
+const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+const QString kHidden = QStringLiteral("ausgeblendet");
+
+QString KindName(const MonthExportInput& in, const QString& letter) {
+    const int pos = letter.size() == 1 ? kKindLetters.indexOf(letter) : -1;
+    if (pos < 0 || pos >= in.kindNames.Count()) return QStringLiteral("???");
+    return in.kindNames[pos];
+}
+
+QString WeekdayName(const QDate& date) {
+    static const char16_t* const kDays[] = {u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa", u"So"};
+    const int d = date.dayOfWeek();
+    return d >= 1 && d <= 7 ? QString::fromUtf16(kDays[d - 1]) : QStringLiteral("??");
+}
+
+QString Extended(const QString& value) {
+    return value.left(270).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(270);
+}
+
+QString Tail(const QString& description, const QString& extended) {
+    return description + u' ' + (extended.isEmpty() ? QString() : QStringLiteral("+T:")) + u' ' + extended;
+}
+
+QString Time(const QString& hhmm) { return hhmm.left(2) + u':' + hhmm.mid(2, 2); }
+
+void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringList& out) {
+    const int eq = line.indexOf(u'=');
+    if (eq < 0) return;
+    const QString name = line.left(eq);
+    const QString day = name.mid(6, 2), month = name.mid(4, 2);
+    const QString key = name.mid(8).left(10);
+    if (!in.allEmployees && !in.selection.contains(key)) return;
+    const QString longName = in.longNames.Value(key);
+    const QString shownName = (longName.isEmpty() ? key : longName).left(20).leftJustified(20);
+    const QDate date(in.year, month.toInt(), day.toInt());
+    const QString head = QStringLiteral("%1  %2.%3.%4  %5  -  ")
+                             .arg(shownName, day.rightJustified(2), month.rightJustified(2))
+                             .arg(in.year, 4)
+                             .arg(WeekdayName(date).rightJustified(2));
+    const bool clear = !in.showsPrivate || in.showsPrivate(key);
+    const QStringList items = line.mid(eq + 1).split(u'#');
+    for (int i = 0; i < items.size() && i < 10; ++i) {
+        const QString& item = items[i];
+        if (item.size() < 9) continue;
+        const QString kind = item.left(1), from = item.mid(1, 4), to = item.mid(5, 4);
+        QString description = item.mid(9);
+        const QString extendedKey = QStringLiteral("%1%2%3%4%5---%6")
+                                        .arg(in.year, 4, 10, QChar(u'0'))
+                                        .arg(month, day, key, from + to, kind);
+        QString extended = Extended(in.monthDescriptions.Value(extendedKey));
+        if (description.startsWith(u'~') && !clear) {
+            description = kHidden;
+            extended = kHidden;
+        }
+        const QString kindName = KindName(in, kind).leftJustified(16);
+        const bool allDay = (kind == QLatin1String("G") || kind == QLatin1String("U") || kind == QLatin1String("K")) && from == QLatin1String("0115") && to == QLatin1String("0130");
+        if (allDay)
+            out << head + kindName + QStringLiteral("  ganztags         ") + Tail(description, extended);
+        else
+            out << head + kindName + QStringLiteral("  ") + Time(from).rightJustified(5) + QStringLiteral("     ") + Time(to).rightJustified(5) +
+                       QStringLiteral("  ") + Tail(description, extended);
+    }
+}
+
+}  // namespace
+
+void ListRecurringForMonth(const MonthExportInput& in, const QString& employeeKey, QStringList& lines) {
+    LoadRecurringSlots(employeeKey);
+    const QVector<RecurringSlot> entries = LoadedRecurringSlots().entries;
+    const bool clear = !in.showsPrivate || in.showsPrivate(employeeKey);
+    const int days = QDate(in.year, in.month, 1).daysInMonth();
+    for (int d = 1; d <= days; ++d) {
+        const QDate date(in.year, in.month, d);
+        const RecurrenceDay day = DescribeRecurrenceDay(date);
+        for (int s = 0; s < entries.size(); ++s) {
+            const RecurringSlot& slot = entries[s];
+            if (!SlotFallsOn(slot, s, employeeKey, day)) continue;
+            const QString extendedKey = employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
+                                        slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams +
+                                        slot.TypeLetter;
+            QString extended = Extended(RecurringAppointments().RecurringList.Value(extendedKey));
+            QString description = slot.Description;
+            if (description.startsWith(u'~') && !clear) {
+                description = kHidden;
+                extended = kHidden;
+            }
+            lines << QStringLiteral("%1  %2.%3.%4  %5  %6  %7  %8:%9     ")
+                             .arg(employeeKey.leftJustified(20))
+                             .arg(d, 2, 10, QChar(u'0'))
+                             .arg(in.month, 2, 10, QChar(u'0'))
+                             .arg(in.year, 4)
+                             .arg(WeekdayName(date).rightJustified(2), slot.RuleLetter.left(1),
+                                  KindName(in, slot.TypeLetter).leftJustified(16), slot.FromHour.rightJustified(2),
+                                  slot.FromMinute.rightJustified(2)) +
+                         slot.ToHour.rightJustified(2) + u':' + slot.ToMinute.rightJustified(2) + QStringLiteral("  ") +
+                         Tail(description, extended);
+        }
+    }
+}
+
+QStringList ListMonthAppointments(const MonthExportInput& in) {
+    QStringList out;
+    const StringList& recurring = RecurringAppointments().RecurringList;
+    for (int i = 0; i < recurring.Count(); ++i) {
+        const QString key = recurring.Name(i).left(10);
+        if (!in.selection.contains(key)) continue;
+        ListRecurringForMonth(in, key, out);
+    }
+    for (const QString& line : in.monthLines.Lines()) ListOneTimeLine(in, line, out);
+    return out;
+}
+
+bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList& lines,
+                     StringList& descriptions) {
+    const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");
+    lines.Clear();
+    descriptions.Clear();
+    if (QFileInfo::exists(dataFolder + name)) {
+        for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
+        if (LoadDataFile(dataFolder + name, lines) != 1) return false;
+        LogEvent(QStringLiteral("termaus einlesen %1").arg(name));
+    }
+    return LoadDataFile(dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
+}
+
+namespace {
+QString Stamp(const QDateTime& now) { return now.toString(QStringLiteral("ddMMyyyy_HH'h'mm")); }
+QString MonthYear(int year, int month) {
+    return QStringLiteral("%1_%2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
+}
+}  // namespace
+
+QString ExportTextFileName(int year, int month, const QDateTime& now) {
+    return QStringLiteral("termine_%1__%2.txt").arg(MonthYear(year, month), Stamp(now));
+}
+
+QString ExportWorkbookFileName(int year, int month, const QDateTime& now) {
+    return QStringLiteral("termine_%1_%2.xlsx").arg(MonthYear(year, month), Stamp(now));
+}
+
+bool SaveExportText(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const QString& line : lines) file.write((line + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
+
+ExportRow CutExportLine(const QString& line) {
+    auto cut = [&](int from, int length) {
+        QString s = length < 0 ? line.mid(from) : line.mid(from, length);
+        while (s.endsWith(u' ')) s.chop(1);
+        return s;
+    };
+    return {cut(0, 21), cut(22, 11), cut(34, 2), cut(38, 1), cut(41, 17), cut(59, 9), cut(69, 6), cut(76, -1)};
+}

@@ -1,0 +1,31 @@
+#include "recurring/forms/monthexportform.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QToolButton>
+
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/viewdate.h"
+#include "support/testenv.h"
+
+namespace {
+class MonthExportForm : public ProgramWindowsTest {};
+}  // namespace
+
+TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing) {
+    View().shownYear = 2024;
+    View().shownMonth = 3;
+    TTermAusForm form(mainWindow.get());
+    const ScopedModalHook hook([&](QDialog& shown) {
+        if (&shown != &form) return;  // a notice of the month view
+        form.MonatM_SBtn->click();
+        form.JahrP_SBtn->click();
+        EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202502);
+        EXPECT_EQ(form.MonatSText->text(), "02");
+        shown.reject();
+    });
+    ShowModal(form);
+    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202403);
+}
