@@ -19,9 +19,6 @@
 TickerState& Ticker() {
     return ActivePlannerSession().ticker;
 }
-void ResetTickerState() {
-    Ticker() = TickerState{};
-}
 
 namespace {
 

@@ -12,17 +12,6 @@
 #include "staff/workstationsettings.h"
 #include "staff/namedfilters.h"
 
-void ResetStaffState() {
-    ResetWorkstationSettings();
-    ResetPasswordPromptState();
-    ResetEmployeeFilterState();
-    ResetLongNameEditorState();
-    ResetEmployeeContactsState();
-    ResetEmployeeChoiceState();
-    ResetEmployeeListEditorState();
-    ResetNamedFiltersState();
-}
-
 void InstallStaffPollSteps() {
     PollHooks& h = PollOwners();
     h.EmployeeSelection = EmployeeSelectionKeys;
@@ -34,8 +23,3 @@ void InstallStaffPollSteps() {
     h.RestoreFilter = RestoreFilter;
 }
 
-void DropFolderStateOfLaterUnits() {
-    ResetEmployeeFilterState();
-    EmployeeContacts().departmentsExist = 0;
-    ResetTickCounters();
-}
