@@ -21,9 +21,14 @@ void StartFreshSession(Session& session) {
     Session fresh;
     // What the opening of another folder keeps: the run's and this
     // workstation's state, read from the registry and the screen at start or
-    // chosen by the user, and the dialogs of the opening itself.
-    // The main window's state still holds folder lists too; the poll after the
-    // opening reloads them, the two below it does not.
+    // chosen by the user, and the dialogs of the opening itself. Everything
+    // else starts fresh: the folder's settings, catalogue and side lists, the
+    // polls' seen times, the staff lists, dialogs and selection, the day store,
+    // editors and hints, the neighbour months, the reminders' list, the
+    // recurring, vacation, office, time-recording and web-publishing parts.
+    // The main window's state still holds folder lists too: the poll after
+    // the opening reloads the employees and the month, the lists cleared here
+    // it does not.
     fresh.main = std::move(session.main);
     fresh.main.LongNames.Clear();
     fresh.main.PresenceList.Clear();
