@@ -33,7 +33,7 @@ struct Setup {
         View().shownDay = View().todayDay = 12;
         ComputeMonthLayout(1);
         LoadYearCalendar();
-        ResetPlannerState();
+        TakeGridFromLayout();
         for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {

@@ -140,8 +140,11 @@ AppointmentClipboardState& AppointmentClipboard() {
 }
 
 ClipboardCaptionState& ClipboardCaption() {
-    static ClipboardCaptionState s = EmptyCaption();
-    return s;
+    return ActiveAppointmentsSession().clipboardCaption;
+}
+
+ClipboardCaptionState EmptyClipboardCaption() {
+    return EmptyCaption();
 }
 
 void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt) {
@@ -163,13 +166,6 @@ void EmptyClipboard() {
     ClipboardCaption() = EmptyCaption();
     Main().clipboardOverwriteAllowed = true;
     ShowClipboardCaption();
-}
-
-void ResetClipboardState() {
-    ClearClipboardStrings();
-    ClipboardCaption() = EmptyCaption();
-    ClipboardEntry() = ClipboardEntryState{};
-    ClipboardDialogs() = {};
 }
 
 void ShowClipboardCaption() {

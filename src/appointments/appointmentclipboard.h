@@ -30,11 +30,11 @@ struct ClipboardCaptionState {
     QString Hint;
 };
 ClipboardCaptionState& ClipboardCaption();
+// The caption while the clipboard holds nothing.
+ClipboardCaptionState EmptyClipboardCaption();
 
 // Empties all eight strings and gives the caption its empty look (overwriting allowed).
 void EmptyClipboard();
-// Back to the state of a freshly started program.
-void ResetClipboardState();
 
 // The copy step of a cut on the planner: takes the first line of
 // DayEditGates().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind

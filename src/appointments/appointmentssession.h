@@ -13,6 +13,7 @@
 // The appointments folder's state for one open data folder, a member of Session.
 struct AppointmentsSession {
     AppointmentClipboardState clipboard;
+    ClipboardCaptionState clipboardCaption = EmptyClipboardCaption();
     ClipboardEntryState quickEntries;
     DayEditGatesState dayEditGates;
     DayEditorState dayEditorRows;

@@ -31,10 +31,6 @@ DayStoreState& DayStore() {
     return ActiveAppointmentsSession().dayStore;
 }
 
-void ResetDayStoreState() {
-    DayStore() = DayStoreState{};
-}
-
 namespace {
 
 constexpr int kTruncatedMonthFileBytes = 20;

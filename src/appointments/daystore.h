@@ -61,7 +61,6 @@ struct DayStoreState {
 };
 
 DayStoreState& DayStore();
-void ResetDayStoreState();
 
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that

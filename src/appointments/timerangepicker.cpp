@@ -61,10 +61,6 @@ TimeRangePickerState& TimeRangePicker() {
     return ActiveAppointmentsSession().timeRangePicker;
 }
 
-void ResetTimeRangePickerState() {
-    TimeRangePicker() = TimeRangePickerState{};
-}
-
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
     static const std::array<MinuteTile, 12> rows{{{0, 0, 0, true},
                                                   {0, 1, 5, false},

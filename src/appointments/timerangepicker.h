@@ -29,7 +29,6 @@ struct TimeRangePickerState {
 };
 
 TimeRangePickerState& TimeRangePicker();
-void ResetTimeRangePickerState();
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {

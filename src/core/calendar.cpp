@@ -166,10 +166,3 @@ void SetDayMonthNames() {
     m.shownMonthName = (View().shownMonth >= 1 && View().shownMonth <= 12) ? QString::fromUtf16(months[View().shownMonth - 1])
                                                              : QStringLiteral("Monat???");
 }
-
-void ResetCalendarState() {
-    MainState& m = Main();
-    m.shownMonth = MonthGrid{};
-    m.shownWeekdayName.clear();
-    m.shownMonthName.clear();
-}

@@ -55,5 +55,3 @@ void SetDayMonthNames();
 // The main window installs the rewriting of its date captions here.
 void InstallDateCaptionsUpdater(std::function<void()> updater);
 
-// Back to the start values of a run (used by tests).
-void ResetCalendarState();

@@ -79,13 +79,19 @@ bool NewFolderMayBeOffered(const QString& folder) {
            QDir(folder).isEmpty();
 }
 
-// What belonged to the folder open before: the next poll reloads everything.
-void DropPreviousFolderState() {
-    View().currentPage = 1;
-    Main().LongNames.Clear();
-    Main().PresenceList.Clear();
-    DropPolledRecurringList();
-
+// Opening another folder starts a fresh session (see StartFreshSession) before
+// the folder is read; the previous folder's state goes with the old one. What
+// is set here follows the opening because the opening itself sets or reads it:
+// - the first opening of a run reads the workstation's settings, of which the
+//   employee, the reminders, the presence lamp and the exchange start off for
+//   the new folder, and sets the refresh interval that starts at every tick;
+// - the backup folder shown defaults to the data folder;
+// - the opening reads the settings file, but the next poll reloads every file;
+// - the next show and the next opening run their once-per-run part again.
+// Kept from the previous folder: the main window's state and layout, the shown
+// date and view mode, the workstation's other settings, the cipher, the
+// clipboard and the unlocked system pages (list in StartFreshSession).
+void SettleOpenedFolder() {
     WorkstationSettings& s = WorkstationSettingsState();
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
@@ -93,19 +99,13 @@ void DropPreviousFolderState() {
     s.showPresenceLamp = false;
     s.outlookExchange = false;
     Main().reminderMarkVisible = false;
-    Backup().BkpDialogEdit = DataFolder().path;
-
-    ResetPollState();  // the next poll reloads every file
-    Main().lastChangedEntry.clear();
-    Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
     Main().autoRefreshTickInterval = 0;
-    Main().paintSuppressed = 0;
-    DropFolderStateOfLaterUnits();
-    // After the opening: the next show and the next opening run their once-per-run part again.
+    Backup().BkpDialogEdit = DataFolder().path;
+    ForgetPolledFiles();
+    Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
     Main().firstShowDone = 0;
     ShowMainStatus();
 }
-
 }  // namespace
 
 QString DataFolderPrompt() {
@@ -138,7 +138,7 @@ int CreateDefaultFiles(const QString& folder) {
     return 1;
 }
 
-int TakeDataFolder(const QString& typedPath) {
+int TakeDataFolder(const QString& typedPath, const std::function<void()>& startFreshSession) {
     QString path = typedPath;
     if (path.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es wurde kein Ordner ausgewählt"));
@@ -167,6 +167,7 @@ int TakeDataFolder(const QString& typedPath) {
         if (answer != 1 || !CreateDefaultFiles(folder)) return 0;
     }
 
+    startFreshSession();
     DataFolder().employeeFilePath = folder + EmployeeFileBareName();
     if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
@@ -180,7 +181,7 @@ int TakeDataFolder(const QString& typedPath) {
         DataFolder().employeeFilePath.clear();
         return 0;
     }
-    DropPreviousFolderState();
+    SettleOpenedFolder();
     return 1;
 }
 

@@ -4,6 +4,7 @@
 // folder's state behind.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct DataFolderDialogState {
     // 1 when the dialog sets a new data folder up, 0 when it chooses an existing one.
@@ -29,10 +30,11 @@ QStringList DefaultFileNames();
 int CreateDefaultFiles(const QString& folder);
 
 // "&Übernehmen" with the path in the edit: checks it, sets the folder up in
-// new-folder mode, takes it (stored as "directory"), opens it and drops the
-// previous folder's state. 1 when the folder was taken (the dialog closes),
-// 0 when the dialog stays open.
-int TakeDataFolder(const QString& typedPath);
+// new-folder mode, takes it (stored as "directory") and opens it in a fresh
+// session, which startFreshSession gives the program before the opening reads
+// the folder (the previous folder's state goes with the old one). 1 when the
+// folder was taken (the dialog closes), 0 when the dialog stays open.
+int TakeDataFolder(const QString& typedPath, const std::function<void()>& startFreshSession);
 
 // "&Abbrechen": true when no folder is open, so the program ends (the main
 // window is parked first, so it paints nothing more).

@@ -11,8 +11,6 @@ ExtraFreeDayListState& ExtraFreeDayList() {
     return ActiveCoreSession().extraFreeDays;
 }
 
-void ResetExtraFreeDayListState() { ExtraFreeDayList() = ExtraFreeDayListState{}; }
-
 void LoadFreeDayNames(const QString& path) {
     StringList& names = ExtraFreeDayList().FreeDayNames;
     names.Clear();

@@ -15,7 +15,6 @@ struct ExtraFreeDayListState {
 };
 
 ExtraFreeDayListState& ExtraFreeDayList();
-void ResetExtraFreeDayListState();
 
 // The poll's step for a neighbouring year: its extra free days into
 // FreeDayNames (one plain read); a missing file or an empty path empties them.

@@ -112,5 +112,3 @@ struct MainState {
 
 // The one instance of the main window's state.
 MainState& Main();
-// Back to the state of a freshly started program (used by tests).
-void ResetMainState();

@@ -207,13 +207,3 @@ bool ProgramEndRequested() {
 void InstallProgramEndHandler(std::function<void()> handler) {
     ProgramEnd().handler = std::move(handler);
 }
-
-void ResetOpeningState() {
-    ProgramEnd().requested = false;
-    PublicHolidays().regionalFlags = DefaultHolidayFlags();
-    ResetExtraFreeDayListState();
-    ResetTargetHoursState();
-    ResetSystemSettingsState();
-    ResetWorkstationState();
-    DataFolderDialog() = DataFolderDialogState{};
-}

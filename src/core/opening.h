@@ -39,6 +39,3 @@ bool ProgramEndRequested();
 // The program installs how the end is brought about (leaving the message loop).
 void InstallProgramEndHandler(std::function<void()> handler);
 
-// Back to the state of a freshly started program (used by tests): everything
-// the opening, the settings and the data-folder dialog set.
-void ResetOpeningState();

@@ -16,11 +16,6 @@ void LoadAppointmentHintsAtFirstOpening();
 void BuildPlannerBitmaps();
 // Writes one line into the event log (only called while it is on).
 void WriteEventLog(const QString& text);
-// The data-folder dialog took another folder: forget what the later units
-// hold of the previous one (the employee selection's lists and choices, the
-// departments flag, the reminder tick count, the quick-action reload state,
-// and the view's hover, ticker and quick-entry markers).
-void DropFolderStateOfLaterUnits();
 // Opens the help pages at a topic.
 void ShowHelpTopic(int topic);
 // The planner's mini calendar with the legend of kinds.

@@ -183,8 +183,3 @@ int SaveHolidayFlags(const QString& flags) {
     FolderSettingsState().settingsLines.SetValue(kFlagsKey, flags);
     return 1;
 }
-
-void ResetHolidayState() {
-    PublicHolidays() = PublicHolidayState{};
-    NameWriter() = nullptr;
-}

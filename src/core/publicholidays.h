@@ -68,4 +68,3 @@ void ClearHolidayName();
 // "~dvconfig.vld". 1 on success (PublicHolidays().regionalFlags then holds flags), 0 on failure.
 int SaveHolidayFlags(const QString& flags);
 
-void ResetHolidayState();

@@ -32,7 +32,6 @@ namespace {
 struct PolledLists {
     Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
     Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
-    Hook<void()> DropRecurring{"InstallPolledRecurringList: drop"};
     Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
     Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
     Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
@@ -45,15 +44,9 @@ PolledLists& Lists() {
 }
 }  // namespace
 
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges,
-                                std::function<void()> drop) {
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges) {
     Lists().ReloadRecurring = std::move(reload);
     Lists().MergeRecurringChanges = std::move(mergeOwnChanges);
-    Lists().DropRecurring = std::move(drop);
-}
-
-void DropPolledRecurringList() {
-    if (Lists().DropRecurring) Lists().DropRecurring();
 }
 
 void InstallPolledWeekPlans(std::function<void()> reload) {
@@ -69,7 +62,7 @@ void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<
     Lists().LoadNextMonth = std::move(next);
 }
 
-void ResetPollState() {
+void ForgetPolledFiles() {
     // The remembered department and filter come from the workstation's
     // settings, not from files seen: they stay.
     PollState& poll = Poll();

@@ -58,10 +58,10 @@ struct PollState {
 };
 
 PollState& Poll();
-// Back to the state of a program that has seen no file yet: every seen time
-// and check time forces the next poll to reload, the marker count is 0. The
-// creation of a new data folder calls it (and tests).
-void ResetPollState();
+// Forgets every file the polls have seen: every seen time and check time
+// forces the next poll to reload, the marker count is 0. The remembered
+// department and filter stay. The opening of another data folder calls it.
+void ForgetPolledFiles();
 
 // Steps of the poll that belong to later units, in the order the poll runs them.
 struct PollHooks {
@@ -101,11 +101,7 @@ void RefreshChangedFiles();
 // its order; each owner installs its steps once at start-up.
 // The recurring appointments: reload (1 when read) and, in cloud mode, lay the
 // own change files over them.
-// drop empties the list when another data folder is taken.
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges,
-                                std::function<void()> drop);
-// Another data folder was taken: the recurring appointments of the previous one go.
-void DropPolledRecurringList();
+void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges);
 // Change-marker group: the week plans first, the vacation accounts last.
 void InstallPolledWeekPlans(std::function<void()> reload);
 void InstallPolledVacationAccounts(std::function<void()> reload);

@@ -97,15 +97,13 @@ void ShowBackupFolderHint() {
         s.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
-// The settings that the units above core keep, applied and reset by the
-// steps their owners install, at their places in the fixed order.
+// The settings that the units above core keep, applied (and the web
+// settings' controls reset) by the steps their owners install, at their places
+// in the fixed order.
 struct AppliedSettings {
-    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions: apply"};
-    Hook<void()> ResetContactCaptions{"InstallAppliedContactCaptions: reset"};
-    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection: apply"};
-    Hook<void()> ResetMail{"InstallAppliedMailConnection: reset"};
-    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload: apply"};
-    Hook<void()> ResetPdfUpload{"InstallAppliedPdfUpload: reset"};
+    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions"};
+    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection"};
+    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload"};
     Hook<void()> ResetWeb{"InstallResetWebSettings"};
 };
 
@@ -153,31 +151,19 @@ void ApplySystemSettings() {
     Main().webPublishMarkVisible = false;
 }
 
-void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply) {
     Applied().ApplyContactCaptions = std::move(apply);
-    Applied().ResetContactCaptions = std::move(reset);
 }
 
-void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply) {
     Applied().ApplyMail = std::move(apply);
-    Applied().ResetMail = std::move(reset);
 }
 
-void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply, std::function<void()> reset) {
+void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply) {
     Applied().ApplyPdfUpload = std::move(apply);
-    Applied().ResetPdfUpload = std::move(reset);
 }
 
 void InstallResetWebSettings(std::function<void()> reset) {
     Applied().ResetWeb = std::move(reset);
 }
 
-void ResetSystemSettingsState() {
-    SystemSettings() = SystemSettingsState{};
-    Backup() = BackupState{};
-    Run(Applied().ResetMail);
-    Run(Applied().ResetPdfUpload);
-    EventLogSwitches() = EventLogSwitchesState{};
-    Run(Applied().ResetContactCaptions);
-    Run(Applied().ResetWeb);
-}

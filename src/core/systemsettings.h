@@ -25,15 +25,13 @@ SystemSettingsState& SystemSettings();
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings();
 
-// Back to the values of a freshly started program (used by tests).
-void ResetSystemSettingsState();
 
 // Settings kept by the units above core: each owner installs, once at
 // start-up, the step that applies its keys at its place in the fixed order
 // (contact captions, mail connection, PDF upload with the workstation's PDF
-// choices, then the web settings' reset) and the reset to a fresh program.
-void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
-void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
-void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply, std::function<void()> reset);
+// choices, then the web settings' reset).
+void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply);
+void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply);
+void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply);
 // The opening resets the web settings' controls (it does not load them).
 void InstallResetWebSettings(std::function<void()> reset);

@@ -4,5 +4,3 @@
 TargetHoursState& TargetHours() {
     return ActiveCoreSession().targetHours;
 }
-
-void ResetTargetHoursState() { TargetHours() = TargetHoursState{}; }

@@ -7,4 +7,3 @@ struct TargetHoursState {
 };
 
 TargetHoursState& TargetHours();
-void ResetTargetHoursState();

@@ -203,7 +203,3 @@ void FillExtraWidthChoice(int screenWidth) {
     }
     s.extraWidthItem = WindowLayout().deltaPixel;
 }
-
-void ResetWorkstationState() {
-    ResetWorkstationSettings();
-}

@@ -30,5 +30,3 @@ void RemoveAutostartEntry();
 // "0 Pixel" alone and disabled up to 1000 px, else one item per 100 px that fits.
 void FillExtraWidthChoice(int screenWidth);
 
-// Back to the values of a freshly started program (used by tests).
-void ResetWorkstationState();

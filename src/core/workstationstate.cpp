@@ -9,10 +9,6 @@ WorkstationSettings& WorkstationSettingsState() {
     return ActiveCoreSession().workstation;
 }
 
-void ResetWorkstationSettings() {
-    WorkstationSettingsState() = WorkstationSettings{};
-}
-
 const QStringList& WarnzeitItems() {
     static const QStringList items{"0", "15", "30", "45", "60", "75", "90", "105", "120", "150", "180"};
     return items;

@@ -80,7 +80,6 @@ struct WorkstationSettings {
 };
 
 WorkstationSettings& WorkstationSettingsState();
-void ResetWorkstationSettings();
 
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();

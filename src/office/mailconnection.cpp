@@ -18,5 +18,5 @@ void ApplyMail(const SettingsReader& r) {
 }  // namespace
 
 void InstallMailConnectionOwner() {
-    InstallAppliedMailConnection(ApplyMail, ResetMailConnectionState);
+    InstallAppliedMailConnection(ApplyMail);
 }

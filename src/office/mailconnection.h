@@ -16,9 +16,5 @@ struct MailConnectionState {
 };
 
 MailConnectionState& MailConnection();
-inline void ResetMailConnectionState() {
-    MailConnection() = MailConnectionState{};
-}
-
 // Installs the mail connection's step of the settings applied at every opening.
 void InstallMailConnectionOwner();

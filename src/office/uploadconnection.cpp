@@ -25,5 +25,5 @@ void ApplyPdfUpload(const SettingsReader& r) {
 }  // namespace
 
 void InstallUploadConnectionOwner() {
-    InstallAppliedPdfUpload(ApplyPdfUpload, ResetUploadConnectionState);
+    InstallAppliedPdfUpload(ApplyPdfUpload);
 }

@@ -15,10 +15,6 @@ struct UploadConnectionState {
 };
 
 UploadConnectionState& UploadConnection();
-inline void ResetUploadConnectionState() {
-    UploadConnection() = UploadConnectionState{};
-}
-
 // Installs the upload connection's step of the settings applied at every
 // opening; it also offers the workstation's PDF choices that the mail and
 // upload settings allow.

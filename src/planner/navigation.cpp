@@ -21,9 +21,6 @@
 TickerState& Ticker() {
     return ActivePlannerSession().ticker;
 }
-void ResetTickerState() {
-    Ticker() = TickerState{};
-}
 
 namespace {
 

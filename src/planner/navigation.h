@@ -19,7 +19,6 @@ struct TickerState {
     int mainPaintSuppressed = 0;
 };
 TickerState& Ticker();
-void ResetTickerState();
 
 void JahrM_SBtnClick();
 void JahrP_SBtnClick();

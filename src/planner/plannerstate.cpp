@@ -32,12 +32,6 @@ void TakeGridFromLayout() {
     g.NameTextRight = WindowLayout().gridLeft + NameColumnWidth - 20;
 }
 
-void ResetPlannerState() {
-    Planner() = PlannerState{};
-    Geometry() = PlannerGeometry{};
-    TakeGridFromLayout();
-}
-
 int DayAreaLeft() {
     return WindowLayout().gridLeft + NameColumnWidth;
 }

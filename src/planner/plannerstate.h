@@ -120,9 +120,6 @@ struct PlannerState {
 };
 PlannerState& Planner();
 
-// Back to the state of a freshly started program; the geometry follows the
-// main window's layout (used by the window's set-up and by tests).
-void ResetPlannerState();
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.
 void TakeGridFromLayout();
 // Where a control of the client area sits in the current layout (empty when it has none).

@@ -270,6 +270,5 @@ void ReleaseRecurringLock() {
 
 void InstallRecurringListOwner() {
     InstallPolledRecurringList(
-        ReloadRecurringList, [] { MergeRecurringChangeFiles(RecurringAppointments().RecurringList); },
-        [] { RecurringAppointments().RecurringList.Clear(); });
+        ReloadRecurringList, [] { MergeRecurringChangeFiles(RecurringAppointments().RecurringList); });
 }

@@ -16,3 +16,47 @@ Session& ActiveSession() {
     // Only ActivateSession() activates a core part, always that of a Session.
     return static_cast<Session&>(ActiveCoreSession());
 }
+
+void StartFreshSession(Session& session) {
+    Session fresh;
+    // What the opening of another folder keeps: the run's and this
+    // workstation's state, read from the registry and the screen at start or
+    // chosen by the user, and the dialogs of the opening itself. Everything
+    // else starts fresh: the folder's settings, catalogue and side lists, the
+    // polls' seen times, the staff lists, dialogs and selection, the day store,
+    // editors and hints, the neighbour months, the reminders' list, the
+    // recurring, vacation, office, time-recording and web-publishing parts.
+    // The main window's state still holds folder lists too: the poll after
+    // the opening reloads the employees and the month, the lists cleared here
+    // it does not.
+    fresh.main = std::move(session.main);
+    fresh.main.LongNames.Clear();
+    fresh.main.PresenceList.Clear();
+    fresh.main.lastChangedEntry.clear();
+    fresh.main.paintSuppressed = 0;
+    fresh.view = session.view;
+    fresh.view.currentPage = 1;
+    fresh.windowLayout = std::move(session.windowLayout);
+    fresh.workstation = std::move(session.workstation);
+    fresh.cipher = std::move(session.cipher);
+    fresh.dataFolder = std::move(session.dataFolder);
+    fresh.dataFolderDialog = session.dataFolderDialog;
+    fresh.about = std::move(session.about);
+    fresh.changeFiles = std::move(session.changeFiles);
+    // The holiday table follows Main().holidaysComputedYear, kept above.
+    fresh.publicHolidays = std::move(session.publicHolidays);
+    fresh.planner.view = std::move(session.planner.view);
+    fresh.planner.hover = std::move(session.planner.hover);
+    fresh.planner.ticker = std::move(session.planner.ticker);
+    fresh.planner.mainTimer.Timer1Interval = session.planner.mainTimer.Timer1Interval;
+    fresh.planner.mainTimer.ReminderTickCount = 0;
+    // What the user copied may be pasted into the other folder.
+    fresh.appointments.clipboard = std::move(session.appointments.clipboard);
+    fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);
+    fresh.appointments.quickEntries = std::move(session.appointments.quickEntries);
+    fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
+    fresh.staff.adminPages = std::move(session.staff.adminPages);
+
+    session = std::move(fresh);
+    ActivateSession(session);
+}

@@ -32,3 +32,9 @@ void ActivateSession(Session& session);
 
 // The session activated last.
 Session& ActiveSession();
+
+// Opening another data folder: session becomes a fresh Session that keeps only
+// what belongs to the run and this workstation, not to the folder (see the
+// list in session.cpp). Assigned in place, so whoever holds session (main(),
+// a test) keeps holding it; it is activated again.
+void StartFreshSession(Session& session);

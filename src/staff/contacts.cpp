@@ -66,10 +66,6 @@ EmployeeContactsState& EmployeeContacts() {
     return ActiveStaffSession().contacts;
 }
 
-void ResetEmployeeContactsState() {
-    EmployeeContacts() = EmployeeContactsState{};
-}
-
 void BuildEmployeeColours() {
     EmployeeContactsState& s = EmployeeContacts();
     s.EmployeeColours.Clear();

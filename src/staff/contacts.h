@@ -39,7 +39,6 @@ struct EmployeeContactsState {
 };
 
 EmployeeContactsState& EmployeeContacts();
-void ResetEmployeeContactsState();
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
 void BuildEmployeeColours();

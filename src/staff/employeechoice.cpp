@@ -21,8 +21,7 @@ EmployeeChoiceState& EmployeeChoice() {
     return ActiveStaffSession().employeeChoice;
 }
 
-void ResetEmployeeChoiceState() {
-    EmployeeChoice() = EmployeeChoiceState{};
+void ClearEmployeeChoiceReceivers() {
     receivers().clear();
 }
 

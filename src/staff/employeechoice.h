@@ -30,11 +30,12 @@ struct EmployeeChoiceState {
 };
 
 EmployeeChoiceState& EmployeeChoice();
-void ResetEmployeeChoiceState();
 
 // Where the dialogs of other units take a choice: key and display name.
 using EmployeeChoiceReceiver = std::function<void(const QString& key, const QString& displayName)>;
 void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
+// Forgets every receiver (a test's start: no dialog of an earlier one receives).
+void ClearEmployeeChoiceReceivers();
 
 void MaWahlFormShow();
 // "&Übernehmen" for the row; false (the dialog stays open) without one.

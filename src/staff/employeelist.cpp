@@ -118,8 +118,6 @@ EmployeeListEditorState& EmployeeListEditor() {
     return ActiveStaffSession().employeeList;
 }
 
-void ResetEmployeeListEditorState() { EmployeeListEditor() = EmployeeListEditorState{}; }
-
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
     if (keys.Lines().contains(key)) return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);

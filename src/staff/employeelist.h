@@ -21,7 +21,6 @@ struct EmployeeListEditorState {
 };
 
 EmployeeListEditorState& EmployeeListEditor();
-void ResetEmployeeListEditorState();
 
 // Why key cannot be added to keys; empty when it can.
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);

@@ -66,8 +66,6 @@ EmployeeFilterState& EmployeeFilter() {
     return ActiveStaffSession().employeeSelection;
 }
 
-void ResetEmployeeFilterState() { EmployeeFilter() = EmployeeFilterState{}; }
-
 void MaFilterFormShow() {
     EmployeeFilterState& s = EmployeeFilter();
     if (!s.MaFilterLBox.IsEmpty()) {

@@ -23,7 +23,6 @@ struct EmployeeFilterState {
 };
 
 EmployeeFilterState& EmployeeFilter();
-void ResetEmployeeFilterState();
 
 // Rebuilds every list from the current data, unless a selection is active.
 void MaFilterFormShow();

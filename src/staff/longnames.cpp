@@ -37,8 +37,6 @@ LongNameEditorState& LongNameEditor() {
     return ActiveStaffSession().longNames;
 }
 
-void ResetLongNameEditorState() { LongNameEditor() = LongNameEditorState{}; }
-
 void MaLBezFormShow() {
     LongNameEditorState& s = LongNameEditor();
     const DataFolderCatalogue& c = Catalogue();

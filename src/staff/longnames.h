@@ -20,7 +20,6 @@ struct LongNameEditorState {
 };
 
 LongNameEditorState& LongNameEditor();
-void ResetLongNameEditorState();
 
 void MaLBezFormShow();
 void MaLBezChoose(const QString& key);

@@ -9,8 +9,6 @@ NamedFiltersState& NamedFilters() {
     return ActiveStaffSession().namedFilters;
 }
 
-void ResetNamedFiltersState() { NamedFilters() = NamedFiltersState{}; }
-
 void JoinFilterLines() {
     NamedFiltersState& z = NamedFilters();
     z.FilterREdit.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());

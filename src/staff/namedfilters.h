@@ -11,7 +11,6 @@ struct NamedFiltersState {
 };
 
 NamedFiltersState& NamedFilters();
-void ResetNamedFiltersState();
 // FilterREdit := the shared lines followed by the personal lines.
 void JoinFilterLines();
 // The change poll's step: the shared filters and those of the employee at

@@ -116,10 +116,6 @@ PasswordPromptState& PasswordPrompt() {
     return ActiveStaffSession().passwords;
 }
 
-void ResetPasswordPromptState() {
-    PasswordPrompt() = PasswordPromptState{};
-}
-
 void FillPasswordBuffers(const QString& employeeKey) {
     const StringList& lines = PasswordPrompt().AktPassREdit;
     PasswordPrompt().employeePassword = ReadStoredPassword(lines, employeeKey);

@@ -70,7 +70,6 @@ struct PasswordPromptState {
     int editRightGranted = 0;
 };
 PasswordPromptState& PasswordPrompt();
-void ResetPasswordPromptState();
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.

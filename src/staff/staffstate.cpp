@@ -1,27 +1,10 @@
 #include "staff/staffstate.h"
 
-#include "core/openinghooks.h"
 #include "core/refresh.h"
-#include "planner/maintimer.h"
-#include "staff/passwords.h"
-#include "staff/employeeselection.h"
-#include "staff/longnames.h"
 #include "staff/contacts.h"
-#include "staff/employeechoice.h"
-#include "staff/employeelist.h"
-#include "staff/workstationsettings.h"
+#include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
-
-void ResetStaffState() {
-    ResetWorkstationSettings();
-    ResetPasswordPromptState();
-    ResetEmployeeFilterState();
-    ResetLongNameEditorState();
-    ResetEmployeeContactsState();
-    ResetEmployeeChoiceState();
-    ResetEmployeeListEditorState();
-    ResetNamedFiltersState();
-}
+#include "staff/passwords.h"
 
 void InstallStaffPollSteps() {
     PollHooks& h = PollOwners();
@@ -34,8 +17,3 @@ void InstallStaffPollSteps() {
     h.RestoreFilter = RestoreFilter;
 }
 
-void DropFolderStateOfLaterUnits() {
-    ResetEmployeeFilterState();
-    EmployeeContacts().departmentsExist = 0;
-    ResetTickCounters();
-}

@@ -10,6 +10,5 @@ void InstallContactCaptionsOwner() {
             t.BezTelefonLabel = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
             t.BezMobilLabel = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
             t.BezMailLabel = QStringLiteral("E-Mail");
-        },
-        ResetContactCaptionsState);
+        });
 }

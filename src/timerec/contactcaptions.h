@@ -10,9 +10,5 @@ struct ContactCaptionsState {
 };
 
 ContactCaptionsState& ContactCaptions();
-inline void ResetContactCaptionsState() {
-    ContactCaptions() = ContactCaptionsState{};
-}
-
 // Installs the captions' step of the settings applied at every opening.
 void InstallContactCaptionsOwner();

@@ -11,8 +11,6 @@ AbsenceYearState& AbsenceYear() {
     return ActiveVacationSession().absenceYear;
 }
 
-void ResetAbsenceYearState() { AbsenceYear() = AbsenceYearState{}; }
-
 namespace {
 QChar LetterOfKind(AbsenceYearKind kind) {
     if (kind == AbsenceYearKind::Vacation) return u'U';

@@ -23,7 +23,6 @@ struct AbsenceYearState {
 };
 
 AbsenceYearState& AbsenceYear();
-void ResetAbsenceYearState();
 
 // Fills UeListBox from the twelve month files of View().shownYear with the lines
 // that hold an entry of the kind that kind selects.

@@ -3,5 +3,5 @@
 #include "core/systemsettings.h"
 
 void InstallWebSettingsOwner() {
-    InstallResetWebSettings(ResetWebSettingsState);
+    InstallResetWebSettings([] { WebSettings() = WebSettingsState{}; });
 }

@@ -15,9 +15,5 @@ struct WebSettingsState {
 };
 
 WebSettingsState& WebSettings();
-inline void ResetWebSettingsState() {
-    WebSettings() = WebSettingsState{};
-}
-
 // Installs the reset of these controls that every opening runs.
 void InstallWebSettingsOwner();

@@ -44,7 +44,6 @@ class AppointmentStore : public VelorinTest {
         qputenv("HOME", tempRoot.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue();
-        ResetDayStoreState();
         Poll().monthFileSeenTime.clear();
         Main().UserName = QStringLiteral("tester");
         Main().ComputerName = QStringLiteral("PC-TEST");

@@ -24,9 +24,7 @@ class EditorTest : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        ResetTimeRangePickerState();
         WeekPlans() = WeekPlansState{};
-        ResetSystemSettingsState();
         MaTerminEditors() = {};
         TermNeuDialogs() = {};
         InstallDayDialogRepaint(nullptr);

@@ -60,7 +60,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
         ASSERT_TRUE(
             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    ResetPollState();
+    ForgetPolledFiles();
     RefreshChangedFiles();
     ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
 

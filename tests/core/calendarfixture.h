@@ -14,11 +14,8 @@ class CalendarDataTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetCalendarState();
-        ResetHolidayState();
-        ResetExtraFreeDayListState();
+        InstallHolidayNameWriter(nullptr);
         RemainingVacation() = RemainingVacationState{};
-        ResetTargetHoursState();
         BuildCatalogue();
     }
 

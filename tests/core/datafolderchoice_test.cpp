@@ -14,6 +14,14 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "core/mainlayout.h"
+#include "planner/neighbourmonths.h"
+#include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/namedfilters.h"
+#include "vacation/absenceyear.h"
 #include "support/testenv.h"
 
 namespace {
@@ -28,6 +36,8 @@ protected:
     }
     QString Directory() const { return Registry(Registry::Key::Velorin).ReadString("directory"); }
     QString newFolder;
+    // What the dialog's form hands in: the program's session starts afresh.
+    std::function<void()> startFreshSession = [this] { StartFreshSession(session()); };
 };
 
 // The exact first content of every default file.
@@ -66,7 +76,7 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
 
 TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     DataFolderDialog().newFolderMode = 1;
-    ASSERT_EQ(TakeDataFolder(newFolder), 1);
+    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
@@ -104,7 +114,7 @@ TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
     ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
     DataFolderDialog().newFolderMode = 1;
 
-    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
 
     EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden"});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "lockterm.vld"));  // created before it stay
@@ -131,7 +141,7 @@ TEST_F(DataFolderDialogTest, PathRules) {
     };
     for (const Case& c : cases) {
         messages.Clear();
-        EXPECT_EQ(TakeDataFolder(c.path), 0) << c.path.toStdString();
+        EXPECT_EQ(TakeDataFolder(c.path, startFreshSession), 0) << c.path.toStdString();
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.notice)}) << c.path.toStdString();
     }
     EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
@@ -156,7 +166,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     Poll().restoreFilterIndex = 2;
     Main().lastChangedEntry = "20240312ANNA";
 
-    ASSERT_EQ(TakeDataFolder(newFolder.chopped(1)), 1);
+    ASSERT_EQ(TakeDataFolder(newFolder.chopped(1), startFreshSession), 1);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(View().currentPage, 1);
@@ -171,13 +181,47 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
 
+// The second folder starts from a fresh session: nothing the first one left
+// in the parts of the folders is seen; the run's and the workstation's state
+// stays, and so does the session the program holds.
+TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
+    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    EmployeeContacts().ContactLines = StringList{"ANNA", "m_ANNA=0170"};
+    NamedFilters().SharedFilterLines = StringList{"Team=ANNA"};
+    DayStore().AppointmentHints = StringList{"ANNA=20240312"};
+    DayStore().dayEntryKey = "20240312ANNA";
+    NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
+    AbsenceYear().UeListBox = StringList{"20240312ANNA"};
+    AppointmentClipboard().AppointmentClipboardDescription = "Kunde";
+    WorkstationSettingsState().tickerOnAtStart = false;
+    View().viewMode = 2;
+    WindowLayout().tickerHeight = 76;
+    Main().firstShowDone = 1;  // a running program
+
+    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
+
+    EXPECT_EQ(&ActiveSession(), &session());
+    EXPECT_TRUE(EmployeeContacts().ContactLines.IsEmpty());
+    EXPECT_TRUE(NamedFilters().SharedFilterLines.IsEmpty());
+    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
+    EXPECT_EQ(DayStore().dayEntryKey, QString());
+    EXPECT_TRUE(NeighbourMonths().PreviousMonthList.IsEmpty());
+    EXPECT_TRUE(AbsenceYear().UeListBox.IsEmpty());
+
+    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardDescription, "Kunde");
+    EXPECT_FALSE(WorkstationSettingsState().tickerOnAtStart);
+    EXPECT_EQ(View().viewMode, 2);
+    EXPECT_EQ(WindowLayout().tickerHeight, 76);
+    EXPECT_EQ(DataFolder().path, newFolder);
+}
+
 TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
     ASSERT_TRUE(QFile::remove(newFolder + "dvconfig.vld"));
     ASSERT_TRUE(QDir().mkdir(newFolder + "dvconfig.vld"));
     const auto before = FolderFiles(newFolder);
 
-    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_FALSE(messages.Shown().empty());
@@ -190,13 +234,13 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
         "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
         "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?";
     messages.Answer(0);
-    EXPECT_EQ(TakeDataFolder(newFolder), 0);
+    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QDir(newFolder).isEmpty());
 
     messages.Clear();
     messages.Answer(1);
-    ASSERT_EQ(TakeDataFolder(newFolder), 1);
+    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
     EXPECT_EQ(DataFolder().path, newFolder);
@@ -205,7 +249,7 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     const QString other = tempRoot.path() + "/leer/";
     QDir().mkpath(other);
     messages.Clear();
-    EXPECT_EQ(TakeDataFolder(other), 0);
+    EXPECT_EQ(TakeDataFolder(other, startFreshSession), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"});
 }
 
@@ -214,8 +258,7 @@ TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     EXPECT_TRUE(Main().Parked);
     EXPECT_TRUE(ProgramEndRequested());
 
-    ResetOpeningState();
-    ResetMainState();
+    StartOver();
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
     DataFolder().employeeFilePath = newFolder + "dvma3.vld";
     EXPECT_FALSE(CancelDataFolderDialog());

@@ -134,11 +134,11 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
     InstallStaffPollSteps();  // as the program's start does
     for (const bool fromSettings : {true, false}) {
         SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
-        ResetOpeningState();
+        mainWindow.reset();
+        StartOver();
         Main().firstShowDone = 0;
         DataFolder().employeeFilePath.clear();
         Poll().AnzMaSTextCaption.clear();
-        mainWindow.reset();
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         if (fromSettings) {
@@ -207,7 +207,7 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
     };
     auto restart = [this] {
         mainWindow.reset();
-        ResetOpeningState();
+        StartOver();
         Main().SettingsSavedOnClose = 0;
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();

@@ -59,7 +59,7 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetMainState();
+        StartOver();
         const MainWindowGeometry g = StartMainState(c.stored, c.screen);
         EXPECT_EQ(View().rowsPerPage, c.rows);
         EXPECT_EQ(View().rowsPerPageIndex, c.rowsIndex);
@@ -122,7 +122,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     EXPECT_EQ(m.HolidayNameTop, 154);
     EXPECT_EQ(m.DrawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
 
-    ResetMainState();
+    StartOver();
     StartMainState(Stored(3, 1, 100, 0), {1920, 1040});
     EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
@@ -194,7 +194,7 @@ TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
     EXPECT_EQ(PlacementOf(list, "ZeitSText").topLeft(), QPoint(576, 18));
     EXPECT_EQ(PlacementOf(list, "EndeSBtn").topLeft(), QPoint(144, 1));
 
-    ResetMainState();
+    StartOver();
     StartMainState(Stored(3, 1, 100, 1), {1920, 1040});
     list = MainControlPlacements();
     EXPECT_EQ(PlacementOf(list, "Bevel1"), QRect(278, 56, 1200 - 306, 0));
@@ -212,7 +212,7 @@ TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
 TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceInsideItsParent) {
     QSet<QString> names[2];
     for (int layout : {0, 1}) {
-        ResetMainState();
+        StartOver();
         StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
         const QList<ControlPlacement> list = MainControlPlacements();
         for (const ControlPlacement& p : list) {
@@ -235,7 +235,7 @@ TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
                                "MonatP_SBtn", "JahrM_SBtn",        "ZeigJahrSText", "JahrP_SBtn"};
     for (int layout : {0, 1}) {
         SCOPED_TRACE(layout);
-        ResetMainState();
+        StartOver();
         StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
         const QList<ControlPlacement> list = MainControlPlacements();
         int right = 0;

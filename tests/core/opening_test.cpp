@@ -137,7 +137,7 @@ TEST_F(OpeningTest, VersionControl) {
         {"01.01.25", true, "01.01.25"},
     };
     for (const Case& c : cases) {
-        ResetOpeningState();
+        StartOver();
         messages.Clear();
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
         Main().firstShowDone = 1;
@@ -231,7 +231,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetOpeningState();
+        StartOver();
         messages.Clear();
         MakeFolder();
         QFile f(DataPath("dvconfig.vld"));

@@ -268,7 +268,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     EXPECT_EQ(steps.last(), "neu geöffnet");
 
     // A new data folder starts the count again: its first marker time only reloads.
-    ResetPollState();
+    ForgetPolledFiles();
     steps.clear();
     RefreshChangedFiles();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
@@ -344,7 +344,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();
-    ResetExtraFreeDayListState();
+    ExtraFreeDayList() = ExtraFreeDayListState{};
     View().showPreviousMonthDays = 1;
     View().showNextMonthDays = 1;
     Write("dvzf2026.vld", {"0201=Brückentag"}, -60);

@@ -100,7 +100,7 @@ TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
         {{"arbzeit_von=600"}, 700, 1700, 700, 1700},
     };
     for (const Case& c : cases) {
-        ResetSystemSettingsState();
+        SystemSettings() = SystemSettingsState{};
         Apply(c.lines);
         const QString what = c.lines.join(" ");
         EXPECT_EQ(SystemSettings().viewHoursFrom, c.viewFrom) << what.toStdString();

@@ -118,8 +118,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
     int n = 0;
     for (const Case& c : cases) {
         Registry::SetConfigFolder(configFolder + QString::number(++n));  // a fresh user each time
-        ResetMainState();
-        ResetWorkstationState();
+        StartOver();
         Store({{c.name, c.value}});
         ReadWorkstationSettings();
         EXPECT_TRUE(c.holds()) << c.name << "=" << c.value;
@@ -165,7 +164,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::Upload2);  // the last one chosen
 
-    ResetMainState();
+    StartOver();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
     Store({{"pdf_uplnachricht2", "an"}});
     ReadWorkstationSettings();
@@ -173,7 +172,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     EXPECT_EQ(Poll().restoreFilterIndex, 2);
     EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::UplNachricht2);
 
-    ResetMainState();
+    StartOver();
     Store({{"tfilter", "aus"}});
     ReadWorkstationSettings();
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
@@ -207,7 +206,7 @@ TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
     EXPECT_EQ(WorkstationSettingsState().extraWidthItems, QStringList{"0 Pixel"});
     EXPECT_FALSE(WorkstationSettingsState().extraWidthEnabled);
 
-    ResetWorkstationState();
+    WorkstationSettingsState() = WorkstationSettings{};
     FillExtraWidthChoice(1280);
     EXPECT_EQ(WorkstationSettingsState().extraWidthItems,
               (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));

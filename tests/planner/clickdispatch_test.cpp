@@ -53,7 +53,7 @@ class ClickDispatch : public PlannerTest {
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;
-        ResetTickerState();
+        Ticker() = TickerState{};
         Hover() = HoverState{};
         WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
 
@@ -84,7 +84,7 @@ class ClickDispatch : public PlannerTest {
         ClickWindows() = ClickWindowHooks{};
         InstallContactCardShower(nullptr);
         InstallNoticeHandler(nullptr);
-        ResetClipboardState();
+        ClipboardDialogs() = {};
         FolderSettingsState().cloudMode = false;
         WindowLayout().tickerHeight = 0;
         messages.Clear();

@@ -18,7 +18,6 @@ class DayWeekView : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetTickerState();
     }
 
     QStringList Record(void (*paint)()) {

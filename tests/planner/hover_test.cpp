@@ -15,13 +15,11 @@ class Hovering : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetTickerState();
         Hover() = HoverState{};
         WindowLayout().tickerHeight = 76;
     }
     void TearDown() override {
         WindowLayout().tickerHeight = 0;
-        ResetEmployeeContactsState();
         PlannerTest::TearDown();
     }
     void Move(int x, int y, bool ctrl = false) { FormMouseMove(x, y, false, ctrl, 0x00FFFF); }

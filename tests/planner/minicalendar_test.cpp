@@ -253,7 +253,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     EXPECT_EQ(Chosen(), QStringLiteral("B"));
 
     // Somebody without a department: "keine" is offered like any other.
-    ResetEmployeeFilterState();
+    EmployeeFilter() = EmployeeFilterState{};
     EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
     Main().AllEmployees.Add(QStringLiteral("OTTO"));
     EmployeeContacts().departmentsExist = 1;

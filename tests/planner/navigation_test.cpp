@@ -11,7 +11,6 @@ class Navigation : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetTickerState();
         ResetViewHooks();
         Views().PaintDayView = [this] { painted += u'D'; };
         Views().PaintWeekView = [this] { painted += u'W'; };

@@ -40,12 +40,11 @@ class PlannerTest : public CalendarDataTest {
     void SetUp() override {
         CalendarDataTest::SetUp();
         RecurringAppointments() = RecurringAppointmentsState{};
-        ResetStaffState();
         NeighbourMonths() = NeighbourMonthsState{};
         WeekPlans() = WeekPlansState{};
         Poll() = PollState{};
         PollOwners() = PollHooks{};
-        ResetPlannerState();
+        TakeGridFromLayout();
         Screen() = PlannerScreen{};
         RecordedLines().Clear();
         DisplayList().recording = 0;
@@ -53,8 +52,8 @@ class PlannerTest : public CalendarDataTest {
         InstallSurfaceUpdater(nullptr);
         ConnectPlannerCallbacks();
 
-        ResetWorkstationSettings();
-        ResetSystemSettingsState();
+        WorkstationSettingsState() = WorkstationSettings{};
+        SystemSettings() = SystemSettingsState{};
         LoadAppointmentKinds(KindSettings());
         SystemSettings().viewHoursFrom = 700;
         SystemSettings().viewHoursTo = 1900;

@@ -58,9 +58,7 @@ class QuickEntry : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        ResetPlannerState();
-        ResetWorkstationSettings();
-        ResetClipboardState();
+        TakeGridFromLayout();
         View().viewMode = 1;
         PasswordPrompt().enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.

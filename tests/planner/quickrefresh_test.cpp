@@ -21,7 +21,6 @@ class QuickRefresh : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetTickerState();
         LoadFixture();
     }
 

@@ -31,7 +31,7 @@ class MainTimer_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetPollState();
+        ForgetPolledFiles();
         BuildCatalogue();
         DayStore().AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };

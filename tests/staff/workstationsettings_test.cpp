@@ -108,8 +108,8 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     ASSERT_EQ(WriteWorkstationSettings(), 1);
     const WorkstationSettings written = s;
 
-    ResetMainState();
-    ResetWorkstationState();
+    Main() = MainState{};
+    WorkstationSettingsState() = WorkstationSettings{};
     ASSERT_EQ(ReadWorkstationSettings(), 1);
     const WindowSettings window = ReadWindowSettings();
     EXPECT_EQ(window.layout, 1);

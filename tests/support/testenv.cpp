@@ -59,15 +59,22 @@ void VelorinTest::SetUp() {
     Clock::SetFixed(fixedNow);
     Clock::SetInstantWaits(true);
     sessionBefore_ = &ActiveSession();
-    ResetSession();
-    // What the fresh session does not hold yet.
-    ResetMainState();
-    ResetPasswordPromptState();
-    ResetEmployeeContactsState();
-    ResetEmployeeChoiceState();
-    ResetClipboardState();
-    ResetDayStoreState();
-    ResetTimeRangePickerState();
+    StartOver();
+}
+
+void VelorinTest::StartOver() {
+    // In place once there is one, so what a test holds of it stays valid.
+    if (session_) {
+        *session_ = Session{};
+        ActivateSession(*session_);
+    } else {
+        ResetSession();
+    }
+    // What the fresh session does not hold: the hooks earlier tests' forms
+    // installed and the run's end.
+    ClearEmployeeChoiceReceivers();
+    ClipboardDialogs() = {};
+    ProgramEnd().requested = false;
     Main().UserName = QStringLiteral("tester");
     Main().ComputerName = QStringLiteral("PC-TEST");
     View().todayYear = View().shownYear = fixedNow.date().year();
@@ -75,7 +82,6 @@ void VelorinTest::SetUp() {
     View().todayDay = View().shownDay = fixedNow.date().day();
     DataFolder().path = dataFolder;
     ResetViewHooks();
-    ResetOpeningState();
 }
 
 void VelorinTest::ResetSession() {

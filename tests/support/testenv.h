@@ -60,6 +60,9 @@ protected:
     // Starts the test over on a fresh session, as a program that has not
     // opened a folder yet.
     void ResetSession();
+    // A fresh session with what every test starts from (user, computer, today,
+    // data folder): the program as started anew.
+    void StartOver();
     Session& session() { return *session_; }
 
     QTemporaryDir tempRoot;

@@ -17,7 +17,6 @@ class VacationAccounts : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetAbsenceYearState();
         ResetNoticeLook();
         Main().ShownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
         Main().LongNames = StringList{QStringLiteral("mayer=Mayer, Anna")};

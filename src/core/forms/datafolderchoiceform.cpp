@@ -13,6 +13,7 @@
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kHelpTopic = 80;
@@ -101,7 +102,7 @@ void TMaOpenForm::OrdnerBtnClick() {
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {
-    if (!TakeDataFolder(Edit1->text())) return;
+    if (!TakeDataFolder(Edit1->text(), [] { StartFreshSession(ActiveSession()); })) return;
     accept();
     if (mainWindow_) mainWindow_->FormPaint();
 }
