@@ -29,9 +29,13 @@ public:
         QWidget* picture = window->findChild<QWidget*>(QStringLiteral("HilfeImage"));
         if (!picture || picture->window() != window) return false;
         const QPointF centre = QRectF(picture->rect()).center();
+        // Pictures act on the press or on the release: both are given.
         QMouseEvent press(QEvent::MouseButtonPress, centre, picture->mapToGlobal(centre), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(picture, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, picture->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picture, &release);
         return true;
     }
 };

@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/coresession.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
@@ -73,8 +74,9 @@ constexpr int kHelpTopic = 953;
 constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
-TZRaumForm::TZRaumForm(QWidget* parent)
+TZRaumForm::TZRaumForm(TMainForm* mainWindow, QWidget* parent)
     : LockedDialog(parent),
+      mainWindow_(mainWindow),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),
       UrlAdminCBox(new QCheckBox(this)),
@@ -331,7 +333,8 @@ void TZRaumForm::paintEvent(QPaintEvent* event) {
 void TZRaumForm::HourEditClick(QChar target, QLineEdit* edit) {
     if (!PickHour) return;
     const bool working = target == u'c' || target == u'd';
-    const QPoint at = mapToGlobal(QPoint(0, 0)) + edit->mapTo(this, QPoint(working ? -4 : 4, 0)) + QPoint(0, 24);
+    // Just below the edit, the working-time ones a little to the left.
+    const QPoint at = edit->mapToGlobal(QPoint(working ? -8 : 4, edit->height() + 2));
     QPalette shaded = edit->palette();
     const QPalette before = shaded;
     shaded.setColor(QPalette::Base, kShaded);
@@ -421,7 +424,9 @@ void TZRaumForm::SaveBtnClick() {
         saved_ = true;
         ShowMainStatus();
         accept();
+        if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
         ShowDayView();
+        if (mainWindow_) mainWindow_->PaintLegend();
         return;
     }
 }

@@ -15,10 +15,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class TMainForm;
+
 class TZRaumForm : public LockedDialog {
     Q_OBJECT
+    TMainForm* mainWindow_;
+
 public:
-    explicit TZRaumForm(QWidget* parent = nullptr);
+    // The main window rebuilds its header and legend after a save (none where a test builds the form alone).
+    explicit TZRaumForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Opens the hour picker for a target code at a screen point on a field;
     // the start-up joins it to the picker window.
