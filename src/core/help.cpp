@@ -201,10 +201,11 @@ QString HelpFileLocationText(const QString& commonFolder) {
 }
 
 HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder) {
-    const QString source = NoFolderOpen(openFolder) ? QString::fromLatin1(kBuiltInHelpFile) : openFolder + FileName();
+    // Set up in the open folder itself there is no other copy to take: the program's own serves.
+    const bool sameFolder = !NoFolderOpen(openFolder) && QDir(openFolder) == QDir(newFolder);
+    const QString source = NoFolderOpen(openFolder) || sameFolder ? QString::fromLatin1(kBuiltInHelpFile)
+                                                                   : openFolder + FileName();
     const QString target = newFolder + FileName();
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath() && QFileInfo::exists(target))
-        return HelpCopyResult::Copied;
     if (!QFileInfo::exists(source)) {
         ShowMessageDialog(QStringLiteral("Hilfedatei '%1' fehlt und konnte daher nicht in den neuen Ordner kopiert "
                                          "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")

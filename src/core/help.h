@@ -53,6 +53,6 @@ enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
 QString HelpFileLocationText(const QString& commonFolder);
 
 enum class HelpCopyResult { Copied, CopyFailed, SourceMissing };
-// A new data folder receives the help file: from openFolder when a folder is
-// open (ends with "/"), else from the program's own copy. Shows the notices.
+// A new data folder receives the help file: from openFolder when another
+// folder is open (ends with "/"), else from the program's own copy. Shows the notices.
 HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder);

@@ -165,6 +165,11 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
               QStringList{"Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
                           "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner."});
     EXPECT_TRUE(QFileInfo::exists(other + "dvma3.vld"));
+    // Set up in the open folder itself: the program's own copy, no notice.
+    messages.Clear();
+    EXPECT_EQ(CreateDefaultFiles(dataFolder), 1);
+    EXPECT_EQ(Bytes(DataPath(kName)), BuiltIn());
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 }  // namespace
