@@ -63,19 +63,26 @@ int IsDecimalString(QString& text) {
     return points <= 1 ? 1 : 0;
 }
 
+namespace {
+constexpr std::array<bool FolderSettings::*, kOptionSwitchCount> kSwitchFields = {
+    &FolderSettings::fiveMinuteGrid,
+    &FolderSettings::vacationInYearOverview,
+    &FolderSettings::vacationByAdministratorOnly,
+    &FolderSettings::sickLeaveByAdministratorOnly,
+    &FolderSettings::employeeReadOnlyInForce,
+    &FolderSettings::encipherAppointmentFiles,
+    &FolderSettings::cloudMode,
+};
+}  // namespace
+
 OptionSwitches CurrentSwitches(const FolderSettings& s) {
-    return {s.fiveMinuteGrid, s.vacationInYearOverview, s.vacationByAdministratorOnly,
-            s.sickLeaveByAdministratorOnly, s.employeeReadOnlyInForce, s.encipherAppointmentFiles, s.cloudMode};
+    OptionSwitches on{};
+    for (int i = 0; i < kOptionSwitchCount; ++i) on[i] = s.*kSwitchFields[i];
+    return on;
 }
 
-void SetSwitches(FolderSettings& s, const OptionSwitches& o) {
-    s.fiveMinuteGrid = o.fiveMinuteGrid;
-    s.vacationInYearOverview = o.vacationInYearOverview;
-    s.vacationByAdministratorOnly = o.vacationByAdministratorOnly;
-    s.sickLeaveByAdministratorOnly = o.sickLeaveByAdministratorOnly;
-    s.employeeReadOnlyInForce = o.employeeReadOnlyInForce;
-    s.encipherAppointmentFiles = o.encipherAppointmentFiles;
-    s.cloudMode = o.cloudMode;
+void SetSwitches(FolderSettings& s, const OptionSwitches& on) {
+    for (int i = 0; i < kOptionSwitchCount; ++i) s.*kSwitchFields[i] = on[i];
 }
 
 SystemOptionsSnapshot TakeOptionsSnapshot(const CoreSession& core) {

@@ -23,11 +23,12 @@ QString MinuteItemText(int item);
 // result is 1 when only digits and at most one "." remain, else 0.
 int IsDecimalString(QString& text);
 
-// The option switches, live in FolderSettings while the window is open.
-struct OptionSwitches {
-    bool fiveMinuteGrid, vacationInYearOverview, vacationByAdministratorOnly, sickLeaveByAdministratorOnly,
-        employeeReadOnlyInForce, encipherAppointmentFiles, cloudMode;
-};
+// The option switches, live in FolderSettings while the window is open, in
+// the order of the window's boxes: 5-minute grid, vacation figures in the
+// year overview, vacation and sick leave by the administrator only, extended
+// rights, enciphering, cloud mode.
+constexpr int kOptionSwitchCount = 7;
+using OptionSwitches = std::array<bool, kOptionSwitchCount>;
 OptionSwitches CurrentSwitches(const FolderSettings& settings);
 void SetSwitches(FolderSettings& settings, const OptionSwitches& switches);
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -227,9 +228,7 @@ TZRaumForm::TZRaumForm(TMainForm* mainWindow, QWidget* parent)
     connect(StandardBtn, &QPushButton::clicked, this, &TZRaumForm::StandardBtnClick);
     connect(RahFarbeSBtn, &QPushButton::clicked, this, &TZRaumForm::RahFarbeSBtnClick);
     connect(AzbisCBox, &QComboBox::activated, this, &TZRaumForm::AzbisCBoxChange);
-    for (QCheckBox* box :
-         {Min5CBox, HIRUrlaubCBox, UrlAdminCBox, KrankAdminCBox, ErwRechteCBox, CryptModusCBox, CacheModusCBox})
-        connect(box, &QCheckBox::toggled, this, [this] { SwitchesToState(); });
+    for (QCheckBox* box : SwitchBoxes()) connect(box, &QCheckBox::toggled, this, [this] { SwitchesToState(); });
     OnClick(VonEdit, [this] { HourEditClick(u'a', VonEdit); });
     OnClick(BisEdit, [this] { HourEditClick(u'b', BisEdit); });
     OnClick(AzvonEdit, [this] { HourEditClick(u'c', AzvonEdit); });
@@ -290,24 +289,24 @@ bool TZRaumForm::Prepare() {
     return true;
 }
 
+std::array<QCheckBox*, kOptionSwitchCount> TZRaumForm::SwitchBoxes() const {
+    return {Min5CBox, HIRUrlaubCBox, UrlAdminCBox, KrankAdminCBox, ErwRechteCBox, CryptModusCBox, CacheModusCBox};
+}
+
 void TZRaumForm::ShowSwitches() {
-    const OptionSwitches s = CurrentSwitches(FolderSettingsState());
-    const std::pair<QCheckBox*, bool> boxes[] = {
-        {Min5CBox, s.fiveMinuteGrid},         {HIRUrlaubCBox, s.vacationInYearOverview},
-        {UrlAdminCBox, s.vacationByAdministratorOnly}, {KrankAdminCBox, s.sickLeaveByAdministratorOnly},
-        {ErwRechteCBox, s.employeeReadOnlyInForce},    {CryptModusCBox, s.encipherAppointmentFiles},
-        {CacheModusCBox, s.cloudMode}};
-    for (auto [box, on] : boxes) {
-        const QSignalBlocker block(box);
-        box->setChecked(on);
+    const OptionSwitches on = CurrentSwitches(FolderSettingsState());
+    const auto boxes = SwitchBoxes();
+    for (int i = 0; i < kOptionSwitchCount; ++i) {
+        const QSignalBlocker block(boxes[i]);
+        boxes[i]->setChecked(on[i]);
     }
 }
 
 void TZRaumForm::SwitchesToState() {
-    SetSwitches(FolderSettingsState(),
-                {Min5CBox->isChecked(), HIRUrlaubCBox->isChecked(), UrlAdminCBox->isChecked(),
-                 KrankAdminCBox->isChecked(), ErwRechteCBox->isChecked(), CryptModusCBox->isChecked(),
-                 CacheModusCBox->isChecked()});
+    OptionSwitches on{};
+    const auto boxes = SwitchBoxes();
+    for (int i = 0; i < kOptionSwitchCount; ++i) on[i] = boxes[i]->isChecked();
+    SetSwitches(FolderSettingsState(), on);
 }
 
 void TZRaumForm::ShowKindColours() {

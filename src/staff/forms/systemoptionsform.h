@@ -79,6 +79,8 @@ private:
     void SetSampleColour(int colour);
     void SwitchesToState();
     void ShowSwitches();
+    // The option boxes in the order of OptionSwitches.
+    std::array<QCheckBox*, kOptionSwitchCount> SwitchBoxes() const;
 
     SystemOptionsSnapshot snapshot_;
     int sampleColour_ = 0;
