@@ -341,8 +341,8 @@ TEST_F(OptionsWindowTest, F1OpensItsHelpWhoseLinksCanBeFollowed) {
         QTest::keyClick(help->Browser, Qt::Key_Tab);  // to the first link, "Inhalt"
         QTest::keyClick(help->Browser, Qt::Key_Return);
         followed = help->Browser->source();
-        help->close();
     });
+    EXPECT_EQ(OpenHelpWindow(), nullptr);  // closed with the options window
     if (homeBefore.isNull()) qunsetenv("XDG_DATA_HOME");
     else qputenv("XDG_DATA_HOME", homeBefore);
     EXPECT_EQ(opened.fileName(), "vel095_system.htm");

@@ -69,6 +69,12 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), Browser
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);
     resize(760, 600);
+    if (parent) parent->installEventFilter(this);
+}
+
+bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Hide) close();
+    return false;
 }
 
 void THelpWindow::ShowPage(const QString& page) {

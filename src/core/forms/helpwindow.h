@@ -19,6 +19,10 @@ public:
     explicit THelpWindow(QWidget* parent = nullptr);
     void ShowPage(const QString& page);
     THelpBrowser* Browser;
+
+protected:
+    // Opened beside a modal dialog, the window closes with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The shown help window, or nullptr.
