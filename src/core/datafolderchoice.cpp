@@ -1,11 +1,14 @@
 #include "core/datafolderchoice.h"
 
+#include "core/help.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/help.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -135,6 +138,8 @@ int CreateDefaultFiles(const QString& folder) {
             return 0;
         }
     }
+    // Set-up goes on whether or not the help file came along (its notices say why).
+    (void)CopyHelpFileIntoNewFolder(folder, DataFolder().path);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "core/stringlist.h"
 
 struct MainState {
+    QString registeredHelpFile;      // the help file registered last (given back before the next)
     // Lists (all plain and unsorted).
     StringList ShownEmployees;       // keys shown in the grid, in row order
     StringList AllEmployees;         // every key of dvma3.vld

@@ -1,3 +1,3 @@
 #include "core/openinghooks.h"
 
-void ShowHelpTopic(int) {}
+

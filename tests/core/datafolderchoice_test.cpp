@@ -1,6 +1,7 @@
 #include "core/datafolderchoice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/backup.h"
@@ -69,6 +70,9 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
 
     std::map<QString, QByteArray> expected;
     for (const auto& [name, lines] : kDefaults) expected[QString::fromLatin1(name)] = Utf8FileBytes(lines);
+    QFile builtIn(":/viraruvevo_help.rcc");  // no folder open: the program's own copy
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    expected["viraruvevo_help.rcc"] = builtIn.readAll();
     EXPECT_EQ(FolderFiles(newFolder), expected);
     EXPECT_EQ(DefaultFileNames().size(), 17);
     EXPECT_TRUE(messages.Shown().empty());
@@ -84,7 +88,7 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     EXPECT_EQ(DataFolder().employeeFilePath, newFolder + "dvma3.vld");
     EXPECT_EQ(Main().Caption, "VELORIN " + newFolder);
     // Opened: the backup log is created and the version recorded.
-    EXPECT_EQ(FolderFiles(newFolder).size(), 18u);
+    EXPECT_EQ(FolderFiles(newFolder).size(), 19u);  // with the backup log and the help file
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
     EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_FALSE(ProgramEndRequested());
@@ -106,7 +110,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
 
     EXPECT_EQ(FolderFiles(newFolder)["dvma3.vld"], Utf8FileBytes(kept));
     EXPECT_EQ(FolderFiles(newFolder)["dvferien.vld"], Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
-    EXPECT_EQ(FolderFiles(newFolder).size(), 17u);
+    EXPECT_EQ(FolderFiles(newFolder).size(), 18u);  // with the help file
 }
 
 TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {

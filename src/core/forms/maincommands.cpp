@@ -21,6 +21,7 @@
 #include "core/toolbars.h"
 #include "core/viewdate.h"
 #include "staff/forms/passwordform.h"
+#include "staff/forms/settingsform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -162,6 +163,7 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
+    SetCommandHandler(QStringLiteral("HilfeOrdner"), [] { TSteuerForm::ShowHelpFileLocation(); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
 }
 

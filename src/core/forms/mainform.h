@@ -18,6 +18,7 @@ class QToolButton;
 class TPlannerSurface;
 class TAboutForm;
 class TAktPassForm;
+class TAuswStdForm;
 class TAuswZeitForm;
 class TErwBesForm;
 class TFeiertagForm;
@@ -35,6 +36,7 @@ class TSteuerForm;
 class TTermNeuForm;
 class TTimerForm;
 class TZFeiertageForm;
+class TZRaumForm;
 class TZeigeBotschaftForm;
 class TZeigeNachrichtForm;
 
@@ -70,6 +72,8 @@ public:
     TFeiertagForm* feiertagForm() const { return feiertagForm_; }
     TSchnellForm* schnellForm() const { return schnellForm_; }
     TAuswZeitForm* auswZeitForm() const { return auswZeitForm_; }
+    TZRaumForm* zRaumForm() const { return zRaumForm_; }
+    TAuswStdForm* auswStdForm() const { return auswStdForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
@@ -242,6 +246,8 @@ private:
     TFeiertagForm* feiertagForm_ = nullptr;
     TSchnellForm* schnellForm_ = nullptr;
     TAuswZeitForm* auswZeitForm_ = nullptr;
+    TZRaumForm* zRaumForm_ = nullptr;
+    TAuswStdForm* auswStdForm_ = nullptr;
     TErwBesForm* erwBesForm_ = nullptr;
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;

@@ -9,11 +9,14 @@
 #include <cstdio>
 
 #include "appointments/forms/timerangepickerform.h"
+#include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "core/forms/aboutform.h"
+#include "core/forms/helpwindow.h"
+#include "staff/forms/systemoptionsform.h"
 #include "core/forms/listmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
@@ -101,6 +104,7 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
+    InstallHelpWindowOwner();
 }
 
 // One line per window of the program, in its fixed creation order after the
@@ -116,7 +120,7 @@ void TMainForm::CreateOwnedForms() {
     // MaSuchForm
     CreateOwned(maFilterForm_);
     // MaSeiteForm
-    // ZRaumForm
+    CreateOwned(zRaumForm_);
     CreateOwned(mListeForm_);
     // MaWochPlanForm
     CreateOwned(aboutForm_);
@@ -149,7 +153,10 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(feiertagForm_);
     CreateOwned(schnellForm_);
     CreateOwned(auswZeitForm_);
-    // AuswStdForm
+    CreateOwned(auswStdForm_);
+    zRaumForm_->PickHour = [this](QChar target, QLineEdit* field, const QPoint& at) {
+        return auswStdForm_->Pick(target, at, field, zRaumForm_->VonEdit, zRaumForm_->BisEdit, zRaumForm_->AzbisCBox);
+    };
     // ExcelRemoteControlForm
     CreateOwned(erwBesForm_);
     // AllErwBesForm

@@ -28,6 +28,7 @@
 #include "core/forms/modal.h"
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
+#include "core/help.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
@@ -38,6 +39,7 @@
 #include "staff/forms/contactsform.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/employeelistform.h"
+#include "staff/forms/systemoptionsform.h"
 #include "staff/forms/reminderplayer.h"
 #include "planner/timer.h"
 #include "staff/forms/staffwidgets.h"
@@ -586,7 +588,14 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
+    SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
+        if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
+    });
 }
+
+void TSteuerForm::ShowHelpTopic(int topic) { ::ShowHelpTopic(topic); }
+
+void TSteuerForm::ShowHelpFileLocation() { ShowMessageDialog(HelpFileLocationText(CommonHelpFolder())); }
 
 void TSteuerForm::SetButtonOpener(AdminButton button, std::function<void()> opener) {
     openers_[static_cast<int>(button)] = std::move(opener);

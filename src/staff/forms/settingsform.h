@@ -33,6 +33,10 @@ public:
     static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(lockName); }
     // "Dateisperren aufheben".
     static void ChgResetBtnClick() { ResetAllLocks(); }
+    // Opens the help at a topic's page.
+    static void ShowHelpTopic(int topic);
+    // "Hilfe - Ordner und Dateinamen anzeigen": where the local copy of the help lies.
+    static void ShowHelpFileLocation();
 
     // What a system button opens; a button without one stays disabled, also
     // when unlocked. Each opener takes the lock of its dialog itself.

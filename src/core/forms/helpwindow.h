@@ -1,0 +1,31 @@
+#pragma once
+// The help window "VELORIN PRO": the pages of the registered help file, links
+// followed inside it, nothing loaded from anywhere else.
+#include <QTextBrowser>
+#include <QWidget>
+
+class THelpBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit THelpBrowser(QWidget* parent = nullptr);
+    QVariant loadResource(int type, const QUrl& name) override;
+    // True for an address inside the registered help file.
+    static bool InsideHelpFile(const QUrl& url);
+};
+
+class THelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpWindow(QWidget* parent = nullptr);
+    void ShowPage(const QString& page);
+    THelpBrowser* Browser;
+
+protected:
+    // Opened beside a modal dialog, the window closes with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The shown help window, or nullptr.
+THelpWindow* OpenHelpWindow();
+// Installs the window behind HelpWindow() (core/help.h).
+void InstallHelpWindowOwner();

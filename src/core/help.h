@@ -1,0 +1,58 @@
+#pragma once
+// The help pages: one Qt binary resource file (viraruvevo_help.rcc) whose
+// master copy lies in the data folder and which is opened from a local copy,
+// at the page and anchor of a topic number.
+#include <QList>
+#include <QString>
+
+#include "core/hooks.h"
+
+inline constexpr char kHelpFileName[] = "viraruvevo_help.rcc";
+// Where the registered help file is mapped in the resource tree.
+inline constexpr char kHelpResourceRoot[] = "/velorinhelp";
+// The program's own copy, for a new data folder when none is open yet.
+inline constexpr char kBuiltInHelpFile[] = ":/viraruvevo_help.rcc";
+// The title that marks the help window as open.
+inline constexpr char kHelpWindowTitle[] = "VELORIN PRO";
+constexpr int kMaxCommonFolderLength = 170;
+
+// The page of a topic ("html/vel095_system.htm#backup"); empty for topic 0 and
+// every number not in the table (the start page).
+QString HelpPageOfTopic(int topic);
+// Every topic number of the table, in table order.
+QList<int> HelpTopics();
+// "html/vel010_inhalt.htm".
+QString HelpStartPage();
+
+// The folder under which the local copy lies (".../viraruvevo/"); empty when
+// it cannot be determined.
+QString CommonHelpFolder();
+
+// Steps 2 to 5 of opening the help: sets up or updates the local copy under
+// commonFolder from the data folder's copy and names the file to open; empty
+// (after its message) when there is none. commonFolder as CommonHelpFolder gives it.
+[[nodiscard]] QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder);
+
+// What the help window does; the window installs it at start-up.
+struct HelpWindowHooks {
+    // True while a help window is shown.
+    Hook<bool()> IsOpen{"HelpWindow().IsOpen"};
+    // Shows the pages mapped at kHelpResourceRoot at page (with its anchor).
+    Hook<void(const QString& page)> Show{"HelpWindow().Show"};
+};
+HelpWindowHooks& HelpWindow();
+
+enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
+// The whole opening: the open-window check, the local copy, the registration
+// of the file (the one registered before given back) and the window.
+// registeredFile is the file registered so far; it names the new one after.
+[[nodiscard]] HelpOpenResult OpenHelpTopic(int topic, const QString& commonFolder, const QString& dataFolder,
+                                           QString& registeredFile);
+
+// The message of "Hilfe - Ordner und Dateinamen anzeigen" for commonFolder.
+QString HelpFileLocationText(const QString& commonFolder);
+
+enum class HelpCopyResult { Copied, CopyFailed, SourceMissing };
+// A new data folder receives the help file: from openFolder when another
+// folder is open (ends with "/"), else from the program's own copy. Shows the notices.
+HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder);

@@ -1,0 +1,88 @@
+#pragma once
+// "  Optionen, Zeiträume und Terminarten ändern": the system-wide options,
+// display period, working time, hours per full day and the appointment kinds,
+// edited under "~dvconfig.vld" and saved for every workstation.
+#include <array>
+#include <functional>
+
+#include "core/forms/lockeddialog.h"
+#include "core/foldersettings.h"
+#include "staff/systemoptions.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TMainForm;
+
+class TZRaumForm : public LockedDialog {
+    Q_OBJECT
+    TMainForm* mainWindow_;
+
+public:
+    // The main window rebuilds its header and legend after a save (none where a test builds the form alone).
+    explicit TZRaumForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    // Opens the hour picker for a target code at a screen point on a field;
+    // the start-up joins it to the picker window.
+    std::function<bool(QChar target, QLineEdit* field, const QPoint& topLeft)> PickHour;
+
+    QCheckBox* Min5CBox;
+    QCheckBox* HIRUrlaubCBox;
+    QCheckBox* UrlAdminCBox;
+    QCheckBox* KrankAdminCBox;
+    QCheckBox* ErwRechteCBox;
+    QCheckBox* CryptModusCBox;
+    QCheckBox* CacheModusCBox;
+    QLabel* HilfeImage;
+    QLabel* HilfeCloudImage;
+    QLineEdit* VonEdit;
+    QLineEdit* BisEdit;
+    QLineEdit* AzvonEdit;
+    QComboBox* AzvonCBox;
+    QLineEdit* AzbisEdit;
+    QComboBox* AzbisCBox;
+    QLineEdit* ArbStdProTagEdit;
+    QLabel* InfoImage;
+    std::array<QLabel*, kKindSlots> FarbeSText{};  // Farbe1SText .. Farbe20SText
+    std::array<QLineEdit*, kKindSlots> TArtEdit{};  // TArt1Edit .. TArt20Edit
+    QLabel* InfoImage1;
+    QPushButton* RahFarbeSBtn;
+    QLabel* RahFarbeSText;
+    QPushButton* StandardBtn;
+    QLabel* ErrLabel;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void StandardBtnClick();
+    void RahFarbeSBtnClick();
+    // A mouse press on kind n's label (1..20).
+    void FarbeSTextMouseDown(int kind, Qt::MouseButtons buttons);
+    void AzbisCBoxChange();
+    // The sample's colour: the frame colour the window edits.
+    int SampleColour() const { return sampleColour_; }
+
+    void done(int result) override;
+
+protected:
+    QString LockName() const override;
+    bool Prepare() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void HourEditClick(QChar target, QLineEdit* edit);
+    void ShowKindColours();
+    void SetSampleColour(int colour);
+    void SwitchesToState();
+    void ShowSwitches();
+    // The option boxes in the order of OptionSwitches.
+    std::array<QCheckBox*, kOptionSwitchCount> SwitchBoxes() const;
+
+    SystemOptionsSnapshot snapshot_;
+    int sampleColour_ = 0;
+    bool saved_ = false;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The system options: display period, working time, hours per full day, the
+// option switches and the appointment kinds, checked and saved into
+// dvconfig.vld for every workstation.
+#include <QString>
+#include <array>
+
+#include "core/foldersettings.h"
+
+struct CoreSession;
+
+// A working time as the window shows it: the hour edit's text and the minute
+// item (0 "00", 1 "15", 2 "30", 3 "45").
+struct ShownWorkTime {
+    QString hour;
+    int minuteItem = 0;
+};
+// hhmm as a decimal number; another length gives fallbackHour and "00".
+ShownWorkTime ShowWorkTime(int hhmm, const QString& fallbackHour);
+QString MinuteItemText(int item);
+
+// -1 when text begins with "-"; otherwise "," becomes "." in text and the
+// result is 1 when only digits and at most one "." remain, else 0.
+int IsDecimalString(QString& text);
+
+// The option switches, live in FolderSettings while the window is open, in
+// the order of the window's boxes: 5-minute grid, vacation figures in the
+// year overview, vacation and sick leave by the administrator only, extended
+// rights, enciphering, cloud mode.
+constexpr int kOptionSwitchCount = 7;
+using OptionSwitches = std::array<bool, kOptionSwitchCount>;
+OptionSwitches CurrentSwitches(const FolderSettings& settings);
+void SetSwitches(FolderSettings& settings, const OptionSwitches& switches);
+
+// What the window's cancel and close box put back.
+struct SystemOptionsSnapshot {
+    std::array<int, kKindSlots> kindColour{};
+    std::array<int, kKindSlots> kindTextColour{};
+    int frameColour = 0;
+    int viewHoursFrom = 0, viewHoursTo = 0, workHoursFrom = 0, workHoursTo = 0;
+    OptionSwitches switches{};
+};
+SystemOptionsSnapshot TakeOptionsSnapshot(const CoreSession& core);
+void RestoreOptionsSnapshot(CoreSession& core, const SystemOptionsSnapshot& snapshot);
+
+// What the window shows after the settings list was reloaded.
+struct SystemOptionsShown {
+    QString viewFrom, viewTo;
+    ShownWorkTime workFrom, workTo;
+    QString fullDayHours;
+    std::array<QString, kKindSlots> kindNames;
+};
+SystemOptionsShown ShowSystemOptions(const CoreSession& core);
+
+// The window's fields at "&Speichern".
+struct SystemOptionsInput {
+    QString viewFrom, viewTo;
+    QString workFrom, workFromMinutes, workTo, workToMinutes;
+    QString fullDayHours;
+    std::array<QString, kKindSlots> kindNames;
+    int frameColour = 0;  // the sample's colour
+};
+
+enum class OptionsField { None, VonEdit, BisEdit, AzvonEdit, AzbisEdit, ArbStdProTagEdit, KindName };
+enum class OptionsSaveOutcome {
+    Invalid,             // message shown or put into ErrLabel; the window stays open
+    CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes
+    WriteFailed,         // dvconfig.vld not written: the window stays open, no change marker
+    Saved,
+};
+struct OptionsSaveResult {
+    OptionsSaveOutcome outcome = OptionsSaveOutcome::Invalid;
+    QString errLabelText;  // a check's message for ErrLabel
+    OptionsField focus = OptionsField::None;
+    int kindNumber = 0;    // with OptionsField::KindName
+};
+// Checks and saves (the caller holds "~dvconfig.vld"); the hours-per-day
+// messages and the cloud-counter message go through ShowMessageDialog.
+[[nodiscard]] OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput& input);
