@@ -75,6 +75,7 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     members->addWidget(ViewAlleMaLBox, 1, 3, 4, 1);
     members->addWidget(CountMaFSText, 5, 0);
     members->addWidget(CountMaLSText, 5, 3);
+    members->setRowStretch(4, 1);
     members->addWidget(new QLabel(QStringLiteral("Mitarbeiter kann auch durch Doppelklick ausgewählt oder entfernt "
                                                  "werden"),
                                   this),
@@ -139,8 +140,9 @@ void TZusFilterForm::showEvent(QShowEvent* event) {
     FilterEditorShow(FilterEditor());
     const QColor frame = ToQColor(FolderSettingsState().frameColour);
     for (QLabel* count : {CountFilterSText, CountMaFSText, CountMaLSText}) {
-        count->setAutoFillBackground(true);
-        SetColours(count, frame, Qt::black);
+        QPalette p = count->palette();
+        p.setColor(QPalette::WindowText, frame);
+        count->setPalette(p);
     }
     ShowState();
     QDialog::showEvent(event);

@@ -72,12 +72,10 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     p->addWidget(VPasswEdit);
     p->addWidget(VPasswExecuteBtn);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(chosen);
-    right->addWidget(change);
     auto* top = new QHBoxLayout;
-    top->addLayout(list, 1);
-    top->addLayout(right, 1);
+    MaPwResetLBox->setFixedWidth(120);
+    top->addLayout(list);
+    top->addWidget(chosen, 1);
 
     auto* rights = new QGroupBox(QStringLiteral("  Erweiterte Rechte - Verwaltung  "), this);
     auto* r = new QVBoxLayout(rights);
@@ -88,6 +86,7 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     buttons->insertWidget(0, HelpImage(961, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(change);
     layout->addWidget(rights);
     layout->addLayout(buttons);
 

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/forms/modal.h"
-#include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/planningpresets.h"
 
@@ -19,7 +18,6 @@ TVorgabeForm::TVorgabeForm(QWidget* parent)
     setWindowTitle(QStringLiteral("  Interne Vorgaben für Terminplanung"));
     resize(620, 460);
     VorgabeREdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    VorgabeREdit->setAutoFillBackground(true);
     auto* buttons = ButtonRow({CloseBtn, CancelBtn});
     buttons->insertWidget(0, HelpImage(95, this));
     auto* layout = new QVBoxLayout(this);
@@ -46,7 +44,9 @@ void TVorgabeForm::ShowMode() {
     CloseBtn->setText(editing ? QStringLiteral("&Speichern") : QStringLiteral("&Schließen"));
     CancelBtn->setVisible(editing);
     VorgabeREdit->setReadOnly(!editing);
-    SetColours(VorgabeREdit->viewport(), editing ? QColor(Qt::white) : QColor(0xD8, 0xD8, 0xD8), Qt::black);
+    QPalette p = VorgabeREdit->palette();
+    p.setColor(QPalette::Base, editing ? QColor(Qt::white) : QColor(0xD8, 0xD8, 0xD8));
+    VorgabeREdit->setPalette(p);
 }
 
 void TVorgabeForm::showEvent(QShowEvent* event) {
