@@ -37,11 +37,7 @@ TAdminPassForm::TAdminPassForm(QWidget* parent)
     for (int row = 0; row < kAdminRoleCount; ++row) {
         RowCaption[row] = new QLabel(this);
         for (auto [edits, suffix] : {std::pair{&PasswEMaskEdit, "EMaskEdit"}, {&PasswBMaskEdit, "BMaskEdit"}}) {
-            QLineEdit* e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(kNames[row]) + QString::fromLatin1(suffix));
-            e->setMaxLength(kPasswordLength);
-            e->setEchoMode(QLineEdit::Password);
-            (*edits)[row] = e;
+            (*edits)[row] = PasswordEdit(QString::fromLatin1(kNames[row]) + QString::fromLatin1(suffix), this);
         }
         grid->addWidget(RowCaption[row], row + 1, 0);
         grid->addWidget(PasswEMaskEdit[row], row + 1, 1);

@@ -18,23 +18,6 @@
 #include "staff/ownpassword.h"
 #include "staff/passwords.h"
 
-namespace {
-
-QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(kPasswordLength);
-    e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-void SetStepEnabled(QLineEdit* e, bool on) {
-    e->setEnabled(on);
-    SetColours(e, on ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0), Qt::black);
-}
-
-}  // namespace
-
 TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
       ChooseBtn(PlainButton(QStringLiteral("&Mitarbeiter auswählen"), this)),
@@ -121,10 +104,10 @@ void TMaPassForm::ShowStep() {
         NPasswEMaskEdit->clear();
         NPasswBMaskEdit->clear();
     }
-    SetStepEnabled(BPasswEMaskEdit, prove);
+    SetEditUsable(BPasswEMaskEdit, prove);
     PruefenBtn->setEnabled(prove);
-    SetStepEnabled(NPasswEMaskEdit, enter);
-    SetStepEnabled(NPasswBMaskEdit, enter);
+    SetEditUsable(NPasswEMaskEdit, enter);
+    SetEditUsable(NPasswBMaskEdit, enter);
     SaveBtn->setEnabled(enter);
 }
 

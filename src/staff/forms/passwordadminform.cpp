@@ -105,9 +105,7 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     });
     for (QRadioButton* b : {MaGewaehltRBtn, MaAlleRBtn, MaPwGenRBtn})
         connect(b, &QRadioButton::toggled, this, [this] {
-            const bool typed = !MaPwGenRBtn->isChecked();
-            VPasswEdit->setEnabled(typed);
-            SetColours(VPasswEdit, typed ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0), Qt::black);
+            SetEditUsable(VPasswEdit, !MaPwGenRBtn->isChecked());
         });
     connect(VPasswExecuteBtn, &QPushButton::clicked, this, &TMaPwResetForm::VPasswExecuteBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
