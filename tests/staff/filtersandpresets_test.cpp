@@ -102,10 +102,12 @@ TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
 
 TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEveryClose) {
     WorkstationSettingsState().workstationEmployee = "Bert";
+    WorkstationSettingsState().workstationEmployeeName = "Bert Brandt";
     TZusFilterForm form;
     for (auto close : {std::function<void(QDialog&)>([](QDialog& d) { d.reject(); }),
                        std::function<void(QDialog&)>([&](QDialog&) { form.CloseBtn->click(); })}) {
         ScopedModalHook hook([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "  Filter verwalten von Bert Brandt");
             EXPECT_TRUE(Exists("~dvfil-Bert.vld"));
             close(d);
         });

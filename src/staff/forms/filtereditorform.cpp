@@ -15,6 +15,7 @@
 #include "core/forms/style.h"
 #include "core/foldersettings.h"
 #include "staff/forms/staffwidgets.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
 
 int TZusFilterForm::ShowLocked(FilterFile file) {
     if (!TakeFilterFile(FilterEditor(), file)) return 0;
+    setWindowTitle(file == FilterFile::Personal
+                       ? QStringLiteral("  Filter verwalten von ") + WorkstationSettingsState().workstationEmployeeName
+                       : QStringLiteral("  Filter verwalten"));
     ShowModal(*this);
     FilterEditorClose(FilterEditor());  // also when the dialog never showed
     return 1;
