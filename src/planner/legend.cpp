@@ -107,7 +107,7 @@ int OfferDepartmentColours() {
         ShowMessageDialog(u' ' + kNoDepartments);
         return 0;
     }
-    t.AbtLBox = NamesOf(t.DepartmentColours);
+    t.AbtLBox = SortedAlphabetically(NamesOf(t.DepartmentColours));
     return 1;
 }
 
@@ -120,4 +120,40 @@ int OfferQuickChoice(int mode) {
     }
     Planner().FilterChoiceMode = mode;
     return 1;
+}
+
+QStringList QuickChoiceNames(int mode) {
+    return SortedAlphabetically(
+        NamesOf(mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().FilterREdit));
+}
+
+void ApplyQuickChoice(int mode, int row) {
+    MaFilterFormShow();
+    EmployeeFilterState& f = EmployeeFilter();
+    // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
+    if (mode == 0) {
+        f.AbtCBox = QuickChoiceNames(0);
+        f.AbtCBoxIndex = row < f.AbtCBox.size() ? row : -1;
+        AbtCBoxChange();
+    } else {
+        f.FilterCBox = QuickChoiceNames(1);
+        f.FilterCBoxIndex = row < f.FilterCBox.size() ? row : -1;
+        FilterCBoxChange();
+    }
+    ApplyEmployeeFilter();
+}
+
+QuickChoiceLayout QuickChoiceGeometry(int lineCount, int listTop, int width, const QRect& mainWindow,
+                                      const QRect& screen) {
+    QuickChoiceLayout l;
+    l.listHeight = qMin(18 * lineCount + 18, 400);
+    const int height = listTop + l.listHeight + 70;
+    l.frame = QRect(mainWindow.left() + 500, mainWindow.top() + mainWindow.height() - height - 80, width, height);
+    if (!screen.isEmpty()) {
+        l.frame.moveRight(qMin(l.frame.right(), screen.right()));
+        l.frame.moveBottom(qMin(l.frame.bottom(), screen.bottom()));
+        l.frame.moveLeft(qMax(l.frame.left(), screen.left()));
+        l.frame.moveTop(qMax(l.frame.top(), screen.top()));
+    }
+    return l;
 }

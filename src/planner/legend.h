@@ -1,7 +1,9 @@
 #pragma once
 // The legend of the twelve kinds in use, four groups of three; the group of
 // the absence kinds G, U and K doubles as the quick-kind buttons.
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 void PaintLegend();
 
@@ -23,3 +25,19 @@ void StepFilter(bool forward);
 // would offer, or the message that there are none. 1 when there are lines.
 int OfferDepartmentColours();
 int OfferQuickChoice(int mode);  // FilterChoiceMode: 0 departments, 1 named filters
+
+// The quick picker's entries for mode: the names of the offered lines, sorted
+// like the selection's combo boxes, so that a position names the same entry.
+QStringList QuickChoiceNames(int mode);
+// Picks the entry at row (-1: "Keine Auswahl", all employees again) and shows
+// the selection from page 1.
+void ApplyQuickChoice(int mode, int row);
+// The picker's place: the list 18 pixels a line plus 18, at most 400; the
+// picker below the list's top by that and 70, standing 80 above the main
+// window's bottom and 500 right of its left, moved back onto the screen.
+struct QuickChoiceLayout {
+    int listHeight = 0;
+    QRect frame;
+};
+QuickChoiceLayout QuickChoiceGeometry(int lineCount, int listTop, int width, const QRect& mainWindow,
+                                      const QRect& screen);

@@ -1,6 +1,7 @@
 #include "staff/employees.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -24,11 +25,19 @@ QString DisplayNameOf(const QString& key) {
     return longName.isEmpty() ? key : longName;
 }
 
-QStringList SortedAlphabetically(QStringList names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+QList<int> SortedOrder(const QStringList& names) {
+    QList<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&names](int a, int b) {
+        return QString::compare(names[a], names[b], Qt::CaseInsensitive) < 0;
     });
-    return names;
+    return order;
+}
+
+QStringList SortedAlphabetically(QStringList names) {
+    QStringList sorted;
+    for (int i : SortedOrder(names)) sorted << names[i];
+    return sorted;
 }
 
 QStringList NamesOf(const StringList& list) {

@@ -17,6 +17,8 @@ QString DisplayNameOf(const QString& key);
 // Sorted like the program's sorted list and combo boxes: ignoring letter case,
 // equal names keeping their order.
 QStringList SortedAlphabetically(QStringList names);
+// The positions of names in that order: item i of the sorted list is names[order[i]].
+QList<int> SortedOrder(const QStringList& names);
 
 // The names of the name=value lines of list, in order.
 QStringList NamesOf(const StringList& list);

@@ -135,7 +135,14 @@ void FilterCBoxChange() {
     s.AbtCBoxIndex = -1;
     ReturnSelection(s);
     if (s.FilterCBoxIndex >= 0) {
-        const QString members = NamedFilters().FilterREdit.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
+        // By position, so that names differing only in case, or a name both
+        // shared and personal, each give their own line.
+        const StringList& filters = NamedFilters().FilterREdit;
+        const QList<int> order = SortedOrder(NamesOf(filters));
+        const bool current = s.FilterCBoxIndex < order.size() &&
+                             filters.Name(order[s.FilterCBoxIndex]) == ItemAt(s.FilterCBox, s.FilterCBoxIndex);
+        const QString members = current ? filters.ValueFromIndex(order[s.FilterCBoxIndex])
+                                        : filters.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
         QString member;
         for (QChar c : members) {
             if (c != u'#') {

@@ -12,22 +12,26 @@
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 
-namespace {
-
-// Lays the editor's own changes over a fresh read under the file's lock.
-int WriteLongNames(LongNameEditorState& s) {
+int WriteLongNames(const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = Catalogue();
     LockFileGuard lock(c.LongNameLockName);
     if (!lock.Held()) return 0;
     StringList fresh;
     if (!LoadDataFile(c.LongNameFilePath, fresh)) return 0;
-    ApplyOwnChanges(s.Loaded, s.Edit, fresh);
+    ApplyOwnChanges(before, after, fresh);
     if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
     Main().LongNames = fresh;
-    s.Loaded = s.Edit = fresh;
-    s.Changed = 0;
     lock.Release();
     WriteChangeMarker();
+    return 1;
+}
+
+namespace {
+
+int WriteLongNames(LongNameEditorState& s) {
+    if (!WriteLongNames(s.Loaded, s.Edit)) return 0;
+    s.Loaded = s.Edit = Main().LongNames;
+    s.Changed = 0;
     return 1;
 }
 

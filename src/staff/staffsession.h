@@ -9,6 +9,10 @@
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
 #include "staff/weekplans.h"
+#include "staff/filtereditor.h"
+#include "staff/ownpassword.h"
+#include "staff/passwordadmin.h"
+#include "staff/planningpresets.h"
 
 // The staff folder's state for one open data folder, a member of Session.
 struct StaffSession {
@@ -21,6 +25,10 @@ struct StaffSession {
     NamedFiltersState namedFilters;
     WeekPlansState weekPlans;
     SystemPagesState adminPages;
+    PlanningPresetsState planningPresets;
+    OwnPasswordState ownPassword;
+    PasswordAdminState passwordAdmin;
+    FilterEditorState filterEditor;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

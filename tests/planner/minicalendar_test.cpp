@@ -280,7 +280,7 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
 
     EmployeeContacts().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
     EXPECT_EQ(OfferDepartmentColours(), 1);
-    EXPECT_EQ(EmployeeContacts().AbtLBox, (QStringList{"Lager", "Büro"}));
+    EXPECT_EQ(EmployeeContacts().AbtLBox, (QStringList{"Büro", "Lager"}));
     EXPECT_EQ(OfferQuickChoice(0), 1);
     EXPECT_EQ(Planner().FilterChoiceMode, 0);
 }

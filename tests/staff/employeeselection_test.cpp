@@ -91,9 +91,9 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Team");
 
-    // The same name from the personal file takes the shared filter's line.
+    // The same name in another case from the personal file is a filter of its own.
     ChooseFilter(2);
-    EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
+    EXPECT_EQ(Rows(), QStringList{"Anna"});
 
     // The last member lacks its closing "#".
     ChooseFilter(Index(EmployeeFilter().FilterCBox, "Rest"));

@@ -82,8 +82,9 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         QStringList usable;
         for (QPushButton* b : form.AdminButtons)
             if (b->isEnabled()) usable << b->objectName();
-        EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgNeueListeBtn",
-                                       "ChgZRaumBtn", "ChgFerienBtn", "ChgTAuslesBtn", "ChgResetBtn", "ChgFeiertageBtn"}));
+        EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
+                                       "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
+                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");

@@ -23,6 +23,7 @@
 #include "staff/forms/passwordform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/employeeselectionform.h"
+#include "staff/forms/planningpresetsform.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -158,6 +159,9 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("MenuEinstell"), [this] { ShowSettingsWindow(); });
     SetCommandHandler(QStringLiteral("MenuFilter"), [this] {
         if (maFilterForm()) ShowModal(*maFilterForm());
+    });
+    SetCommandHandler(QStringLiteral("MenuVorgabe"), [this] {
+        if (vorgabeForm()) vorgabeForm()->ShowViewing();
     });
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });

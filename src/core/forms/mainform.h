@@ -39,6 +39,13 @@ class TZFeiertageForm;
 class TZRaumForm;
 class TZeigeBotschaftForm;
 class TZeigeNachrichtForm;
+class TAdminPassForm;
+class TMaPassForm;
+class TMaPwResetForm;
+class TZusFilterForm;
+class TVorgabeForm;
+class TFilterWahlForm;
+class TAbtFarbenForm;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -78,6 +85,13 @@ public:
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
+    TAdminPassForm* adminPassForm() const { return adminPassForm_; }
+    TMaPassForm* maPassForm() const { return maPassForm_; }
+    TMaPwResetForm* maPwResetForm() const { return maPwResetForm_; }
+    TZusFilterForm* zusFilterForm() const { return zusFilterForm_; }
+    TVorgabeForm* vorgabeForm() const { return vorgabeForm_; }
+    TFilterWahlForm* filterWahlForm() const { return filterWahlForm_; }
+    TAbtFarbenForm* abtFarbenForm() const { return abtFarbenForm_; }
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -252,4 +266,11 @@ private:
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;
     TZeigeNachrichtForm* zeigeNachrichtForm_ = nullptr;
+    TAdminPassForm* adminPassForm_ = nullptr;
+    TMaPassForm* maPassForm_ = nullptr;
+    TMaPwResetForm* maPwResetForm_ = nullptr;
+    TZusFilterForm* zusFilterForm_ = nullptr;
+    TVorgabeForm* vorgabeForm_ = nullptr;
+    TFilterWahlForm* filterWahlForm_ = nullptr;
+    TAbtFarbenForm* abtFarbenForm_ = nullptr;
 };

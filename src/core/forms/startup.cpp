@@ -46,6 +46,13 @@
 #include "staff/forms/employeelistform.h"
 #include "office/forms/folderpickerdialog.h"
 #include "staff/forms/settingsform.h"
+#include "staff/forms/adminpasswordsform.h"
+#include "staff/forms/ownpasswordform.h"
+#include "staff/forms/passwordadminform.h"
+#include "staff/forms/filtereditorform.h"
+#include "staff/forms/planningpresetsform.h"
+#include "staff/forms/departmentcoloursform.h"
+#include "planner/forms/quickchoiceform.h"
 #include "staff/staffstate.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
@@ -112,10 +119,10 @@ void InstallStepOwners() {
 void TMainForm::CreateOwnedForms() {
     CreateOwned(termNeuForm_);
     CreateOwned(maTerminForm_);
-    // MaPassForm
+    CreateOwned(maPassForm_);
     CreateOwned(aktPassForm_);
     CreateOwned(steuerForm_);
-    // AdminPassForm
+    CreateOwned(adminPassForm_);
     CreateOwned(maOpenForm_);
     // MaSuchForm
     CreateOwned(maFilterForm_);
@@ -126,21 +133,21 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(aboutForm_);
     CreateOwned(maTelefForm_);
     // MaAnzTelForm
-    // VorgabeForm
+    CreateOwned(vorgabeForm_);
     // MonatDruckForm
-    // MaPwResetForm
+    CreateOwned(maPwResetForm_);
     // TermAusForm
     // MaWocheForm
     CreateOwned(ferienForm_);
     // JahrKalForm
     // WdhTerminForm
     // ExtWdhTerminForm
-    // ZusFilterForm
+    CreateOwned(zusFilterForm_);
     // UeJahrForm
     // JahrTermForm
     // AuswTagForm
     CreateOwned(zFeiertageForm_);
-    // FilterWahlForm
+    CreateOwned(filterWahlForm_);
     // MasuTermForm
     CreateOwned(maLBezForm_);
     // UeDruckForm
@@ -148,7 +155,8 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(timerForm_);
     // MonPlusForm
     // M_AutoTagForm
-    // AbtFarbenForm
+    CreateOwned(abtFarbenForm_);
+    maTelefForm_->ShowColourOverview = [this] { abtFarbenForm_->ShowFor(ColourOverview::Recolour); };
     // RestUrlForm
     CreateOwned(feiertagForm_);
     CreateOwned(schnellForm_);

@@ -21,6 +21,8 @@
 #include "planner/fonts.h"
 #include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
+#include "planner/forms/quickchoiceform.h"
+#include "staff/forms/departmentcoloursform.h"
 #include "planner/legend.h"
 #include "planner/maintimer.h"
 #include "planner/minicalendar.h"
@@ -259,10 +261,8 @@ void TMainForm::ShowPlannerState() {
     if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
 }
 
-// The department colour overview and the quick picker are windows of the
-// employee units; until they exist the buttons stop after their checks.
 void TMainForm::AbtFarbenSBtnClick() {
-    OfferDepartmentColours();
+    if (OfferDepartmentColours() && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
     StepDepartment(true);
@@ -277,8 +277,8 @@ void TMainForm::FilterMinusSBtnClick() {
     StepFilter(false);
 }
 void TMainForm::SAbteilungSBtnClick() {
-    OfferQuickChoice(0);
+    if (OfferQuickChoice(0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    OfferQuickChoice(1);
+    if (OfferQuickChoice(1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
 }

@@ -135,7 +135,11 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
         if (EmployeeContacts().EditColours.IsEmpty())
             ShowMessageDialog(QStringLiteral(" Es sind keine Abteilungen eingerichtet !"));
+        else if (ShowColourOverview)
+            ShowColourOverview();
+        AbtLBox->clearSelection();
         DelAbtBtn->setEnabled(false);
+        ShowState();
     });
     connect(ChgBezeichBtn, &QPushButton::clicked, this, [this] {
         SetCaptionsEditable(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,10 @@ public:
 
     // Takes the dialog's locks and shows it; 0 when a lock is held elsewhere.
     int ShowLocked();
+
+    // "&Farben ändern": the colour overview on the working copy (the main
+    // window installs it; nothing opens without it).
+    std::function<void()> ShowColourOverview;
 
     QListWidget* MaTelefLBox;
     QLabel* MaTelefSText;

@@ -36,6 +36,11 @@
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "staff/forms/longnamesform.h"
+#include "staff/forms/adminpasswordsform.h"
+#include "staff/forms/filtereditorform.h"
+#include "staff/forms/ownpasswordform.h"
+#include "staff/forms/passwordadminform.h"
+#include "staff/forms/planningpresetsform.h"
 #include "staff/forms/contactsform.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/employeelistform.h"
@@ -543,6 +548,13 @@ void TSteuerForm::ConnectControls() {
     connect(TeSoundCBox, &QComboBox::activated, this,
             [](int i) { WorkstationSettingsState().reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
+    connect(PassWBtn, &QPushButton::clicked, this, [this] {
+        if (mainWindow_ && mainWindow_->maPassForm()) (void)PassWBtnClick([this] { ShowModal(*mainWindow_->maPassForm()); });
+    });
+    connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
+        if (mainWindow_ && mainWindow_->zusFilterForm())
+            (void)EigeneFilterBtnClick([this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
+    });
 
     // System pages
     connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit1 = t; });
@@ -584,6 +596,18 @@ void TSteuerForm::InstallOpeners() {
         if (!w) return;
         TTermAusForm monthExport(w, w);
         ShowModal(monthExport);
+    });
+    SetButtonOpener(AdminButton::ChgAPasswBtn, [w] {
+        if (w && w->adminPassForm() && !RefusedWithoutSync()) w->adminPassForm()->ShowLocked();
+    });
+    SetButtonOpener(AdminButton::ChgMaPWResetBtn, [w] {
+        if (w && w->maPwResetForm() && !RefusedWithoutSync()) ShowModal(*w->maPwResetForm());
+    });
+    SetButtonOpener(AdminButton::ChgFilterBtn, [w] {
+        if (w && w->zusFilterForm()) w->zusFilterForm()->ShowLocked(FilterFile::Shared);
+    });
+    SetButtonOpener(AdminButton::ChgVorgabeBtn, [w] {
+        if (w && w->vorgabeForm()) w->vorgabeForm()->ShowEditing();
     });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
@@ -685,7 +709,9 @@ void TSteuerForm::ShowState() {
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
     // Their windows are not part of the program yet.
-    for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
+    for (QPushButton* waiting : {RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
+    PassWBtn->setEnabled(mainWindow_ && mainWindow_->maPassForm());
+    EigeneFilterBtn->setEnabled(mainWindow_ && mainWindow_->zusFilterForm());
 
     ShowSystemPages();
 }

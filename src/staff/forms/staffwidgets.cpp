@@ -2,11 +2,14 @@
 
 #include "core/forms/modal.h"
 #include "core/openinghooks.h"
+#include "core/forms/style.h"
+#include "staff/passwords.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QPushButton>
@@ -68,4 +71,17 @@ QLabel* HelpImage(int topic, QWidget* parent) {
     image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     OnClick(image, [topic] { ShowHelpTopic(topic); });
     return image;
+}
+
+QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(kPasswordLength);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+void SetEditUsable(QWidget* edit, bool usable) {
+    edit->setEnabled(usable);
+    SetColours(edit, usable ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0), Qt::black);
 }

@@ -6,6 +6,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QString;
@@ -25,3 +26,7 @@ int SelectedRow(const QListWidget* list);
 void OnClick(QWidget* widget, std::function<void()> action);
 // On screens above 96 dots per inch small captions use "Small Fonts" at 7 points.
 void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);
+// A password edit of that object name: at most 10 characters, shown as "*".
+QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
+// An edit usable (white) or waiting for its step (silver, disabled).
+void SetEditUsable(QWidget* edit, bool usable);

@@ -1,0 +1,92 @@
+#include "staff/adminpasswords.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/messages.h"
+#include "staff/passwordfile.h"
+#include "staff/passwords.h"
+
+namespace {
+
+// The role line of a row of dvmapass.vld (the system row has none).
+QString RoleLine(int row) {
+    switch (static_cast<AdminRole>(row)) {
+        case AdminRole::Appointment: return kAppointmentAdminRole;
+        case AdminRole::SickLeave: return kSickAdminRole;
+        case AdminRole::Vacation: return kVacationAdminRole;
+        case AdminRole::Time: return kTimeAdminRole;
+        case AdminRole::System: break;
+    }
+    return QString();
+}
+
+QString SetOrNot(const QString& stored) {
+    return stored.isEmpty() || stored == kNoPasswordMarker ? QStringLiteral("nicht gesetzt")
+                                                            : QStringLiteral("gesetzt");
+}
+
+}  // namespace
+
+std::array<QString, kAdminRoleCount> AdminRoleCaptions(const StringList& kindNames) {
+    auto kind = [&](int i) { return i < kindNames.Count() ? kindNames[i] : QString(); };
+    return {QStringLiteral("System-Administrator"), QStringLiteral("Termin-Administrator"),
+            kind(5) + QStringLiteral("-Administrator"), kind(4) + QStringLiteral("-Administrator"),
+            QStringLiteral("Zeit-Administrator")};
+}
+
+AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, const StringList& kindNames) {
+    const auto captions = AdminRoleCaptions(kindNames);
+    for (int row = 0; row < kAdminRoleCount; ++row) {
+        const AdminPasswordEntry& e = entries[row];
+        if (e.password.isEmpty()) continue;
+        AdminPasswordResult refused{AdminPasswordSave::InputRefused, row};
+        if (e.confirmation.isEmpty()) {
+            refused.error = captions[row] + QStringLiteral(" : Bestätigung neues Passwort fehlt");
+            refused.focusConfirmation = true;
+            return refused;
+        }
+        refused.clearRow = true;
+        if (e.password.left(kPasswordLength) == kNoPasswordMarker) {
+            refused.error = captions[row] + QStringLiteral(" : Passwort 'mivo' nicht zulässig");
+            return refused;
+        }
+        if (const QString why = RefusedPasswordText(e.password); !why.isEmpty()) {
+            refused.error = captions[row] + QStringLiteral(" : ") + why;
+            return refused;
+        }
+        if (e.password != e.confirmation) {
+            refused.error = captions[row] + QStringLiteral(" : Neues Passwort und Bestätigung sind nicht gleich");
+            return refused;
+        }
+    }
+
+    const DataFolderCatalogue& c = Catalogue();
+    if (!QFileInfo::exists(c.PasswordFilePath)) {
+        ShowMessageDialog(QStringLiteral("Passwortdatei kann im Moment nicht bearbeitet werden !"));
+        return {AdminPasswordSave::NotWritten};
+    }
+    bool adminFileWritten = true;
+    const PasswordFileWrite written = ChangePasswordFile(QStringLiteral("AdminP"), [&](StringList& lines) {
+        for (int row = 1; row < kAdminRoleCount; ++row)
+            if (!entries[row].password.isEmpty()) WriteStoredPassword(lines, RoleLine(row), entries[row].password);
+        // Written while the password file's lock is held and its read succeeded,
+        // so a refused lock or read leaves both files as they were.
+        if (!entries[0].password.isEmpty())
+            adminFileWritten = SaveListToFile(c.AdminPasswordFilePath,
+                                              StringList{InvertWideChars(entries[0].password.left(kPasswordLength))}) == 1;
+    });
+    if (written != PasswordFileWrite::Written || !adminFileWritten) return {AdminPasswordSave::NotWritten};
+    return {AdminPasswordSave::Saved};
+}
+
+QString AdminPasswordInfoText() {
+    const DataFolderCatalogue& c = Catalogue();
+    StringList admin, roles;
+    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(c.AdminPasswordFilePath, admin)) admin.Clear();
+    if (LoadPasswordLines(roles) != PasswordFileWrite::Written) roles.Clear();
+    QStringList parts{SetOrNot(ReadSystemAdminPassword(admin))};
+    for (int row = 1; row < kAdminRoleCount; ++row) parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));
+    return QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5").arg(parts[0], parts[1], parts[2], parts[3], parts[4]);
+}

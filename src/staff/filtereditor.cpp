@@ -1,0 +1,201 @@
+#include "staff/filtereditor.h"
+
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/presence.h"
+#include "staff/employees.h"
+#include "staff/employeeselection.h"
+#include "staff/namedfilters.h"
+#include "staff/staffsession.h"
+#include "staff/workstationsettings.h"
+
+namespace {
+
+void Move(StringList& fromKeys, StringList& fromNames, int row, StringList& toKeys, StringList& toNames) {
+    toKeys.Add(fromKeys[row]);
+    toNames.Add(fromNames[row]);
+    fromKeys.Delete(row);
+    fromNames.Delete(row);
+}
+
+void ReturnAllMembers(FilterEditorState& s) {
+    while (s.MaFilterLBox.Count() > 0) Move(s.MaFilterLBox, s.ViewMaFilterLBox, 0, s.AlleMaLBox, s.ViewAlleMaLBox);
+}
+
+// The lists that show the file's filters, after a save or a deletion.
+void FollowSavedLines(FilterEditorState& s, const StringList& lines) {
+    s.EditedFilterLines = lines;
+    s.FilterLBox = SortedAlphabetically(NamesOf(lines));
+    NamedFiltersState& z = NamedFilters();
+    (s.file == FilterFile::Shared ? z.SharedFilterLines : z.PersonalFilterLines) = lines;
+    JoinFilterLines();
+    EmployeeFilter().FilterCBox = SortedAlphabetically(NamesOf(z.FilterREdit));
+    EmployeeFilter().FilterCBoxIndex = -1;
+}
+
+// Saves lines as the file; the lists follow only a written file.
+int WriteFilterLines(FilterEditorState& s, const StringList& lines) {
+    if (!QFileInfo::exists(s.path) || !SaveListToFile(s.path, lines)) return 0;
+    FollowSavedLines(s, lines);
+    WriteChangeMarker();
+    return 1;
+}
+
+}  // namespace
+
+FilterEditorState& FilterEditor() { return ActiveStaffSession().filterEditor; }
+
+QStringList FilterMembers(const QString& value) {
+    QStringList members = value.split(u'#');
+    members.removeLast();  // after the last "#", or the whole value without one
+    return members;
+}
+
+int TakeFilterFile(FilterEditorState& s, FilterFile file) {
+    s.file = file;
+    if (file == FilterFile::Shared) {
+        s.path = Catalogue().FilterFilePath;
+        s.lockName = Catalogue().FilterLockName;
+    } else {
+        const QString key = WorkstationSettingsState().workstationEmployee;
+        s.path = DataFilePath(PersonalFilterFileName(key));
+        s.lockName = PersonalFilterLockName(key);
+    }
+    s.lockHeld = AcquireLockFile(s.lockName) == 1;
+    return s.lockHeld ? 1 : 0;
+}
+
+void FilterEditorShow(FilterEditorState& s) {
+    const FilterEditorState opened = s;
+    s = FilterEditorState{};
+    s.file = opened.file;
+    s.path = opened.path;
+    s.lockName = opened.lockName;
+    s.lockHeld = opened.lockHeld;
+    if (!CreateDataFile(s.path, StringList{}))
+        ShowMessageDialog(QStringLiteral("Filter-Datei kann nicht angelegt werden !"));
+    if (!QFileInfo::exists(s.path))
+        ShowMessageDialog(QStringLiteral("Keine Filter-Datei gefunden !"));
+    else
+        LoadDataFile(s.path, s.EditedFilterLines);
+    s.FilterLBox = SortedAlphabetically(NamesOf(s.EditedFilterLines));
+    for (const QString& key : Main().AllEmployees.Lines()) {
+        s.AlleMaLBox.Add(key);
+        s.ViewAlleMaLBox.Add(DisplayNameOf(key));
+    }
+}
+
+void FilterEditorChoose(FilterEditorState& s, const QString& name) {
+    if (name.isEmpty()) return;
+    s.ErrLabel.clear();
+    s.FilterEdit = name;
+    s.nameEditable = false;
+    ReturnAllMembers(s);
+    const int line = s.EditedFilterLines.IndexOfName(name);
+    if (line < 0) return;
+    for (const QString& member : FilterMembers(s.EditedFilterLines.ValueFromIndex(line))) {
+        const int row = s.AlleMaLBox.Lines().indexOf(member);
+        if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, row, s.MaFilterLBox, s.ViewMaFilterLBox);
+    }
+}
+
+void FilterEditorAddMember(FilterEditorState& s, int row) {
+    if (s.MaFilterLBox.Count() == 0 && s.FilterEdit.isEmpty()) {
+        s.ErrLabel = QStringLiteral(
+            "Wählen Sie zuerst den Schalter 'Filter neu' und geben Sie eine neue Filterbezeichnung ein !");
+        return;
+    }
+    if (row < 0 || row >= s.AlleMaLBox.Count()) {
+        s.ErrLabel = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
+        return;
+    }
+    Move(s.AlleMaLBox, s.ViewAlleMaLBox, row, s.MaFilterLBox, s.ViewMaFilterLBox);
+    s.ErrLabel.clear();
+    s.saveEnabled = true;
+}
+
+void FilterEditorRemoveMember(FilterEditorState& s, int row) {
+    if (row < 0 || row >= s.MaFilterLBox.Count()) {
+        s.ErrLabel = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
+        return;
+    }
+    Move(s.MaFilterLBox, s.ViewMaFilterLBox, row, s.AlleMaLBox, s.ViewAlleMaLBox);
+    s.ErrLabel.clear();
+    s.saveEnabled = true;
+}
+
+int FilterEditorMoveMember(FilterEditorState& s, int row, bool up) {
+    s.ErrLabel.clear();
+    if (row < 0 || row >= s.MaFilterLBox.Count()) {
+        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+        return row;
+    }
+    const int to = up ? row - 1 : row + 1;
+    if (to < 0 || to >= s.MaFilterLBox.Count()) return row;
+    for (StringList* list : {&s.MaFilterLBox, &s.ViewMaFilterLBox}) {
+        const QString moved = (*list)[row];
+        (*list)[row] = (*list)[to];
+        (*list)[to] = moved;
+    }
+    return to;
+}
+
+void FilterEditorNew(FilterEditorState& s) {
+    ReturnAllMembers(s);
+    s.FilterEdit.clear();
+    s.nameEditable = true;
+    s.ErrLabel.clear();
+    s.saveEnabled = true;
+}
+
+int FilterEditorSave(FilterEditorState& s) {
+    const QString name = s.FilterEdit.left(kFilterNameLength);
+    if (name.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Keine Filterbezeichnung vorhanden");
+        return 0;
+    }
+    if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
+        s.ErrLabel = RefusedCharacterText(c);
+        return 0;
+    }
+    if (s.MaFilterLBox.Count() == 0) {
+        s.ErrLabel = QStringLiteral("Keine Mitarbeiter ausgewählt");
+        return 0;
+    }
+    QString line = name + u'=';
+    for (const QString& member : s.MaFilterLBox.Lines()) line += member.left(20) + u'#';
+    StringList lines = s.EditedFilterLines;
+    if (const int old = lines.IndexOfName(name); old >= 0) lines.Delete(old);
+    lines.Add(line);
+    if (!WriteFilterLines(s, lines)) return 0;
+    s.FilterEdit = name;
+    s.saveEnabled = false;
+    s.nameEditable = false;
+    return 1;
+}
+
+int FilterEditorDelete(FilterEditorState& s) {
+    s.nameEditable = false;
+    if (s.FilterEdit.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Keinen Filter ausgewählt");
+        return 0;
+    }
+    StringList lines = s.EditedFilterLines;
+    const int old = lines.IndexOfName(s.FilterEdit);
+    if (old < 0) return 0;
+    lines.Delete(old);
+    if (!WriteFilterLines(s, lines)) return 0;
+    FilterEditorNew(s);
+    s.nameEditable = false;
+    return 1;
+}
+
+void FilterEditorClose(FilterEditorState& s) {
+    if (s.lockHeld) ReleaseLockFile(s.lockName);
+    s.lockHeld = false;
+}

@@ -1,0 +1,75 @@
+#include "staff/ownpassword.h"
+
+#include "core/changefiles.h"
+#include "core/foldersettings.h"
+#include "core/messages.h"
+#include "staff/passwordfile.h"
+#include "staff/passwords.h"
+#include "staff/staffsession.h"
+
+OwnPasswordState& OwnPassword() { return ActiveStaffSession().ownPassword; }
+
+void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QString& name) {
+    s = OwnPasswordState{};
+    s.employeeKey = key;
+    s.employeeName = name;
+    if (!key.isEmpty()) s.step = OwnPasswordStep::ProveCurrent;
+}
+
+OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed) {
+    if (s.step == OwnPasswordStep::ChooseEmployee) return OwnPasswordProof::Refused;
+    if (typed.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Aktuelles Passwort fehlt");
+        return OwnPasswordProof::Refused;
+    }
+    if (LoadPasswordLines(s.passwordLines) != PasswordFileWrite::Written) {
+        ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
+        return OwnPasswordProof::NoFile;
+    }
+    const QString stored = ReadStoredPassword(s.passwordLines, s.employeeKey);
+    if (stored.isEmpty()) return OwnPasswordProof::NoLine;
+    if (stored != typed) {
+        s.ErrLabel = QStringLiteral("Aktuelles Passwort ist falsch");
+        return OwnPasswordProof::Wrong;
+    }
+    s.ErrLabel.clear();
+    s.step = OwnPasswordStep::EnterNew;
+    return OwnPasswordProof::Proved;
+}
+
+OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& password, const QString& confirmation) {
+    if (s.step != OwnPasswordStep::EnterNew) return {OwnPasswordSave::Refused};
+    if (password.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Neues Passwort fehlt");
+        return {OwnPasswordSave::Refused};
+    }
+    if (confirmation.isEmpty()) {
+        s.ErrLabel = QStringLiteral("Bestätigung neues Passwort fehlt");
+        return {OwnPasswordSave::Refused, true};
+    }
+    if (const QString why = RefusedPasswordText(password); !why.isEmpty()) {
+        s.ErrLabel = why;
+        return {OwnPasswordSave::Refused, false, true};
+    }
+    if (password != confirmation) {
+        s.ErrLabel = QStringLiteral("Neues Passwort und Bestätigung sind nicht gleich");
+        return {OwnPasswordSave::Refused, false, true};
+    }
+    const QString& key = s.employeeKey;
+    if (s.passwordLines.IndexOfName(key) < 0) return {OwnPasswordSave::Saved};  // no line: nothing to store
+    StringList changed = s.passwordLines;
+    WriteStoredPassword(changed, key, password);
+    if (FolderSettingsState().cloudMode) {
+        const StringList line{key + u'=' + changed.Value(key)};
+        if (!TakeChangeFileNumber() || !WriteChangeFile(PasswordChangeFile(key), line))
+            return {OwnPasswordSave::NotWritten};
+    } else {
+        // The opener holds the lock, so the lines the proof read are still the file's.
+        const PasswordFileWrite written = ChangePasswordFile(
+            QString(), [&](StringList& lines) { WriteStoredPassword(lines, key, password); }, true, &changed);
+        if (written != PasswordFileWrite::Written) return {OwnPasswordSave::NotWritten};
+    }
+    s.passwordLines = changed;
+    PasswordPrompt().enteredPassword = password.left(kPasswordLength);
+    return {OwnPasswordSave::Saved};
+}

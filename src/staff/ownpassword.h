@@ -1,0 +1,35 @@
+#pragma once
+// An employee changes his own password after proving the current one.
+#include <QString>
+
+#include "core/stringlist.h"
+
+enum class OwnPasswordStep { ChooseEmployee, ProveCurrent, EnterNew };
+
+struct OwnPasswordState {
+    OwnPasswordStep step = OwnPasswordStep::ChooseEmployee;
+    QString employeeKey;
+    QString employeeName;
+    StringList passwordLines;  // as the proof loaded them
+    QString ErrLabel;
+};
+
+OwnPasswordState& OwnPassword();
+
+// Every showing, and every choice of an employee (empty key: none chosen),
+// starts from the first state, so a proof never carries over.
+void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(), const QString& name = QString());
+
+enum class OwnPasswordProof { Refused, NoFile, NoLine, Wrong, Proved };
+// "&Prüfen": an employee without a password proves himself with "mivo".
+[[nodiscard]] OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed);
+
+enum class OwnPasswordSave { Refused, Saved, NotWritten };
+struct OwnPasswordSaveResult {
+    OwnPasswordSave status = OwnPasswordSave::Saved;
+    bool focusConfirmation = false;
+    bool clearBoth = false;
+};
+// "&Speichern" after a proof; the opener holds ~dvmapass.vld outside cloud mode.
+[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& password,
+                                                    const QString& confirmation);

@@ -1,0 +1,216 @@
+#include "staff/passwordadmin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "staff/employees.h"
+#include "staff/longnames.h"
+#include "staff/passwordfile.h"
+#include "staff/passwords.h"
+#include "staff/staffsession.h"
+
+namespace {
+
+const QString kNoSelection = QStringLiteral("Es ist kein Mitarbeiter ausgewählt");
+const QString kEnterPassword = QStringLiteral("Geben Sie ein Passwort ein.");
+
+QString ReadOnlyLine(const QString& key) { return key + QStringLiteral("_lbez"); }
+
+// The stored value of a typed password: the marker plain, anything else scrambled.
+QString StoredForm(const QString& password) {
+    const QString cut = password.left(kPasswordLength);
+    return cut == kNoPasswordMarker ? cut : InvertWideChars(cut);
+}
+
+void ShowPasswordState(PasswordAdminState& s) {
+    const int i = s.passwordLines.IndexOfName(s.selectedKey);
+    if (i < 0) {
+        s.AktPwSText = QStringLiteral("nicht gef.");
+        return;
+    }
+    const bool unset = s.passwordLines.ValueFromIndex(i).left(kPasswordLength) == kNoPasswordMarker;
+    s.AktPwSText = unset ? kNoPasswordMarker : QStringLiteral("verschlüsselt");
+    s.resetVisible = !unset;
+}
+
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Six characters of the alphabet, each drawn without bias from the system's secure source.
+QString GeneratedPassword() {
+    QString password;
+    for (int i = 0; i < 6; ++i) password += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(62)]);
+    return password;
+}
+
+bool InsideFolder(const QString& path, const QString& folder) {
+    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (dir.isEmpty() || root.isEmpty()) return false;
+    return dir == root || dir.startsWith(root + u'/');
+}
+
+}  // namespace
+
+PasswordAdminState& PasswordAdmin() { return ActiveStaffSession().passwordAdmin; }
+
+void PasswordAdminShow(PasswordAdminState& s) {
+    s = PasswordAdminState{};
+    StringList keys;
+    if (ReadEmployeeFile(keys) == ListLoad::Loaded) s.MaPwResetLBox = SortedAlphabetically(keys.Lines());
+    if (LoadPasswordLines(s.loadedPasswords) == PasswordFileWrite::Missing) {
+        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !"));
+        return;
+    }
+    s.passwordLines = s.loadedPasswords;
+    s.passwordsRead = true;
+    const QString& names = Catalogue().LongNameFilePath;
+    if (!CreateDataFile(names, StringList{}))
+        ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
+    else if (LoadDataFile(names, s.loadedLongNames))
+        Main().LongNames = s.loadedLongNames;
+    s.longNames = s.loadedLongNames;
+    s.StaticText4 = FolderSettingsState().employeeReadOnlyInForce
+                        ? QStringLiteral("ist aktiviert")
+                        : QStringLiteral("ist deaktiviert");
+}
+
+void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
+    if (key.isEmpty()) return;
+    s.selectedKey = key;
+    s.StaticText8 = s.longNames.Value(key);
+    ShowPasswordState(s);
+    s.readOnly = s.longNames.IndexOfName(ReadOnlyLine(key)) >= 0;
+}
+
+void PasswordAdminReset(PasswordAdminState& s) {
+    if (s.selectedKey.isEmpty()) {
+        ShowMessageDialog(kNoSelection);
+        return;
+    }
+    ClearStoredPassword(s.passwordLines, s.selectedKey);
+    s.AktPwSText = kNoPasswordMarker;
+    s.passwordsChanged = true;
+    s.resetVisible = false;
+}
+
+void PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly) {
+    if (s.selectedKey.isEmpty()) {
+        ShowMessageDialog(kNoSelection);
+        return;
+    }
+    const int i = s.longNames.IndexOfName(ReadOnlyLine(s.selectedKey));
+    if (readOnly && i < 0) s.longNames.Add(ReadOnlyLine(s.selectedKey) + QStringLiteral("=1"));
+    if (!readOnly && i >= 0) s.longNames.Delete(i);
+    s.readOnly = readOnly;
+    s.readOnlyFlagsChanged = true;
+}
+
+PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget target, const QString& text) {
+    if (target == NewPasswordTarget::Generated) {
+        s.passwordFileLines = s.passwordLines;
+        for (int i = 0; i < s.passwordLines.Count(); ++i) {
+            const QString name = s.passwordLines.Name(i);
+            const QString password = GeneratedPassword();
+            s.passwordFileLines[i] = name + u'=' + password + u' ' + name.left(30).rightJustified(30);
+            s.passwordLines[i] = name + u'=' + InvertWideChars(password);
+        }
+        s.passwordsChanged = true;
+        ShowPasswordState(s);
+        ShowMessageDialog(QStringLiteral(
+            "Allen Mitarbeitern ist jetzt ein automatisch erstelltes Passwort zugeordnet.\nAls Nächstes können die "
+            "Passworte in einer Textdatei gespeichert werden.\n\nWählen Sie 'Abbrechen' um die Änderungen "
+            "rückgängig zu machen."));
+        return PasswordExecute::OfferFile;
+    }
+    if (text.isEmpty()) {
+        ShowMessageDialog(kEnterPassword);
+        return PasswordExecute::Refused;
+    }
+    // "mivo" means no password and has its own button.
+    if (const QString why = RefusedPasswordText(text); !why.isEmpty()) {
+        ShowMessageDialog(why);
+        return PasswordExecute::Refused;
+    }
+    if (target == NewPasswordTarget::SelectedEmployee) {
+        if (s.selectedKey.isEmpty()) {
+            ShowMessageDialog(kNoSelection);
+            return PasswordExecute::Refused;
+        }
+        s.passwordLines.SetValue(s.selectedKey, StoredForm(text));
+        s.AktPwSText = QStringLiteral("verschlüsselt");
+        s.resetVisible = true;
+        s.passwordsChanged = true;
+        ShowMessageDialog(QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "
+                                         "Sie 'Abbrechen' um die Änderung rückgängig zu machen."));
+        return PasswordExecute::Done;
+    }
+    for (int i = 0; i < s.passwordLines.Count(); ++i)
+        s.passwordLines[i] = s.passwordLines.Name(i) + u'=' + StoredForm(text);
+    s.passwordsChanged = true;
+    ShowPasswordState(s);
+    ShowMessageDialog(QStringLiteral("Allen Mitarbeitern ist jetzt dieses Passwort zugeordnet.\n\nWählen Sie "
+                                     "'Abbrechen' um die Änderung rückgängig zu machen."));
+    return PasswordExecute::Done;
+}
+
+QString PasswordFileName(const QDateTime& now) {
+    return QStringLiteral("passworte_%1_%2h%3.txt")
+        .arg(now.date().toString(QStringLiteral("ddMMyyyy")), now.toString(QStringLiteral("HH")),
+             now.toString(QStringLiteral("mm")));
+}
+
+PasswordFileSave WritePasswordFile(const PasswordAdminState& s, const QString& path, const QDateTime& now) {
+    if (InsideFolder(path, DataFolder().path)) {
+        ShowMessageDialog(QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
+        return PasswordFileSave::InsideDataFolder;
+    }
+    QStringList lines{QString(), QStringLiteral("Passworte automatisch erstellt am %1")
+                                     .arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm")))};
+    for (const QString& line : s.passwordFileLines.Lines()) lines << QString() << line;
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+
+    // Created owner-only before a password is in it, and put in place only when complete.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
+        ShowMessageDialog(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"));
+        return PasswordFileSave::Failed;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        ShowMessageDialog(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"));
+        return PasswordFileSave::Failed;
+    }
+    ShowMessageDialog(QStringLiteral("Passworte sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    return PasswordFileSave::Written;
+}
+
+bool PasswordAdminSave(PasswordAdminState& s) {
+    if (s.passwordsRead && s.passwordsChanged) {
+        const PasswordFileWrite written = ChangePasswordFile(QStringLiteral("PwReset"), [&](StringList& fresh) {
+            ApplyOwnChanges(s.loadedPasswords, s.passwordLines, fresh);
+        });
+        if (written != PasswordFileWrite::Written) return false;
+        s.loadedPasswords = s.passwordLines;
+        s.passwordsChanged = false;
+    }
+    if (s.readOnlyFlagsChanged) {
+        if (!WriteLongNames(s.loadedLongNames, s.longNames)) return false;
+        s.loadedLongNames = s.longNames;
+        s.readOnlyFlagsChanged = false;
+    }
+    return true;
+}
