@@ -19,6 +19,7 @@ class TPlannerSurface;
 class TAboutForm;
 class TAktPassForm;
 class TAuswZeitForm;
+class TAuswTagForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
@@ -70,6 +71,7 @@ public:
     TFeiertagForm* feiertagForm() const { return feiertagForm_; }
     TSchnellForm* schnellForm() const { return schnellForm_; }
     TAuswZeitForm* auswZeitForm() const { return auswZeitForm_; }
+    TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
@@ -242,6 +244,7 @@ private:
     TFeiertagForm* feiertagForm_ = nullptr;
     TSchnellForm* schnellForm_ = nullptr;
     TAuswZeitForm* auswZeitForm_ = nullptr;
+    TAuswTagForm* auswTagForm_ = nullptr;
     TErwBesForm* erwBesForm_ = nullptr;
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "appointments/forms/timerangepickerform.h"
+#include "appointments/forms/datepickerform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -134,7 +135,7 @@ void TMainForm::CreateOwnedForms() {
     // ZusFilterForm
     // UeJahrForm
     // JahrTermForm
-    // AuswTagForm
+    CreateOwned(auswTagForm_);
     CreateOwned(zFeiertageForm_);
     // FilterWahlForm
     // MasuTermForm
