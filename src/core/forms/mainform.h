@@ -9,6 +9,7 @@
 
 class QAction;
 class QCloseEvent;
+class QFrame;
 class QLabel;
 class QMenu;
 class QShowEvent;
@@ -20,6 +21,7 @@ class TAboutForm;
 class TAktPassForm;
 class TAuswZeitForm;
 class TAuswTagForm;
+class TMaSuchForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
@@ -60,6 +62,7 @@ public:
     TSteuerForm* steuerForm() const { return steuerForm_; }
     TMaOpenForm* maOpenForm() const { return maOpenForm_; }
     TMaFilterForm* maFilterForm() const { return maFilterForm_; }
+    TMaSuchForm* maSuchForm() const { return maSuchForm_; }
     TMListeForm* mListeForm() const { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
@@ -123,6 +126,8 @@ public:
     QMenu* HilfeMenu = nullptr;
 
     QLabel* ZwAblSText = nullptr;
+    // Marks the row of the employee the search dialog found.
+    QFrame* SuchShape = nullptr;
     QLabel* FarbeDnDLabel = nullptr;
     QLabel* BuildSText = nullptr;
     QToolButton* AnfangSBtn = nullptr;
@@ -245,6 +250,7 @@ private:
     TSchnellForm* schnellForm_ = nullptr;
     TAuswZeitForm* auswZeitForm_ = nullptr;
     TAuswTagForm* auswTagForm_ = nullptr;
+    TMaSuchForm* maSuchForm_ = nullptr;
     TErwBesForm* erwBesForm_ = nullptr;
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;

@@ -41,6 +41,7 @@
 #include "staff/forms/longnamesform.h"
 #include "staff/forms/contactsform.h"
 #include "staff/forms/employeechoiceform.h"
+#include "staff/forms/employeesearchform.h"
 #include "staff/forms/employeelistform.h"
 #include "office/forms/folderpickerdialog.h"
 #include "staff/forms/settingsform.h"
@@ -114,7 +115,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(steuerForm_);
     // AdminPassForm
     CreateOwned(maOpenForm_);
-    // MaSuchForm
+    CreateOwned(maSuchForm_);
     CreateOwned(maFilterForm_);
     // MaSeiteForm
     // ZRaumForm
