@@ -310,3 +310,23 @@ bool ShowFoundDayInPlanner(const FoundDay& found) {
     TurnToEmployeePage(position / std::max(1, View().rowsPerPage) + 1);
     return true;
 }
+
+SearchPrintLayout LayOutSearchPrint(int pageWidth, int pageHeight) {
+    SearchPrintLayout l;
+    l.v = static_cast<int>(pageHeight * 0.035);
+    l.h = static_cast<int>(pageWidth * 0.049);
+    l.lineHeight = std::max(1, static_cast<int>(l.v * 0.5));
+    l.left = l.h;
+    l.right = static_cast<int>(pageWidth - l.h * 0.5);
+    l.top = l.v;
+    l.bottom = static_cast<int>(pageHeight - l.v * 0.5);
+    l.bodyTop = static_cast<int>(l.v * 3 + l.top);
+    l.bodyBottom = static_cast<int>(l.bottom - l.v * 0.7);
+    l.linesPerPage = std::max(1, (l.bodyBottom - l.bodyTop - 3 * l.lineHeight) / l.lineHeight);
+    return l;
+}
+
+int SearchPrintPageCount(int lineCount, int linesPerPage) {
+    const int n = std::max(1, linesPerPage);
+    return std::max(1, (lineCount + n - 1) / n);
+}

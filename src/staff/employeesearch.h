@@ -86,3 +86,15 @@ QStringList SearchHitsFileLines(const AppointmentSearchRequest& request, const A
 // page of the hit's employee. False when that employee is not among the rows
 // (the day is shown from page 1 then). Days outside 1980..2030 are not shown.
 [[nodiscard]] bool ShowFoundDayInPlanner(const FoundDay& found);
+
+// ---- Printing --------------------------------------------------------------
+// Positions on a printed page of the hit list, in printer pixels.
+struct SearchPrintLayout {
+    int v = 0, h = 0, lineHeight = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int bodyTop = 0, bodyBottom = 0;
+    int linesPerPage = 1;  // at least 1, also on a tiny page
+};
+[[nodiscard]] SearchPrintLayout LayOutSearchPrint(int pageWidth, int pageHeight);
+// The pages that lineCount lines fill, at least 1.
+int SearchPrintPageCount(int lineCount, int linesPerPage);

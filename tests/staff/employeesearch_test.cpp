@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -196,6 +199,58 @@ TEST_F(EmployeeSearchWindow, MenuSearchFindsEmployeesAndMarksTheirRow) {
     EXPECT_EQ(texts, (QStringList{"Suchbegriff mit mind. 2 Zeichen eingegeben !", "Hans Maier auf Seite 1, Zeile 1",
                                   "MATS auf Seite 1, Zeile 2", "Keinen weiteren entsprechenden Mitarbeiter gefunden"}));
     EXPECT_FALSE(mainWindow->SuchShape->isVisibleTo(mainWindow.get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchHitsPrint, LayoutOfAnA4PageAndThePageCount) {
+    const SearchPrintLayout a4 = LayOutSearchPrint(4960, 7016);
+    EXPECT_EQ(a4.v, 245);
+    EXPECT_EQ(a4.h, 243);
+    EXPECT_EQ(a4.lineHeight, 122);
+    EXPECT_EQ(a4.bodyTop, 980);
+    EXPECT_EQ(a4.bottom, 6893);
+    EXPECT_EQ(a4.bodyBottom, 6721);
+    EXPECT_EQ(a4.linesPerPage, 44);
+    EXPECT_EQ(SearchPrintPageCount(50, 44), 2);
+    EXPECT_EQ(SearchPrintPageCount(44, 44), 1);  // one full page is one page, not "1 / 2"
+    EXPECT_EQ(SearchPrintPageCount(0, 44), 1);
+    for (const int side : {1, 10, 40})  // no division by a zero line height, and a line per page
+        EXPECT_GE(LayOutSearchPrint(side, side).linesPerPage, 1) << side;
+}
+
+QString PdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+TEST(SearchHitsPrint, PagesAreNumberedByThePagesPrinted) {
+    QTemporaryDir dir;
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setPageSize(QPageSize(QPageSize::A4));
+    const QRect page = probe.pageLayout().paintRectPixels(probe.resolution());
+    const int fullPage = LayOutSearchPrint(page.width(), page.height()).linesPerPage / 2;  // hits, two lines each
+    for (const int hits : {25, fullPage}) {
+        QStringList lines;
+        for (int i = 0; i < hits; ++i) lines << QString::asprintf("%02d.03.2024 KOCH  Di 08:00-09:00 Urlaub  Arzt %d", i % 28 + 1, i);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString path = dir.filePath(QString::number(hits) + ".pdf");
+        printer.setOutputFileName(path);
+        PrintSearchHits(printer, "summary", lines);
+        const QString text = PdfText(path).remove(' ');  // the footer's blanks do not survive extraction
+        if (hits == 25) {
+            EXPECT_TRUE(text.contains("1/2") && text.contains("2/2")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Arzt24"));
+        } else {
+            EXPECT_TRUE(text.contains("1/1") && !text.contains("1/2")) << text.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,7 +148,9 @@ TMaSuchForm::TMaSuchForm(TMainForm* mainWindow, QWidget* parent)
     resize(820, 560);
 
     connect(SucheBtn, &QPushButton::clicked, this, &TMaSuchForm::SucheBtnClick);
-    connect(MaSuchMEdit, &QLineEdit::returnPressed, this, &TMaSuchForm::SucheBtnClick);
+    // Enter in the search text starts the search once, through the default button.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    SucheBtn->setDefault(true);
     connect(SucheneuBtn, &QPushButton::clicked, this, &TMaSuchForm::SucheneuBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(MaRBtn, &QRadioButton::clicked, this, [this] {
@@ -167,6 +172,7 @@ TMaSuchForm::TMaSuchForm(TMainForm* mainWindow, QWidget* parent)
     connect(LangBezLBox, &QListWidget::itemClicked, this, [this] { TagWahlBtn->setEnabled(true); });
     connect(TagWahlBtn, &QPushButton::clicked, this, &TMaSuchForm::TagWahlBtnClick);
     connect(TabCopyBtn, &QPushButton::clicked, this, &TMaSuchForm::TabCopyBtnClick);
+    connect(TabPrintBtn, &QPushButton::clicked, this, &TMaSuchForm::TabPrintBtnClick);
 }
 
 void TMaSuchForm::showEvent(QShowEvent* event) {
@@ -357,4 +363,65 @@ void TMaSuchForm::TabCopyBtnClick() {
         return;
     }
     ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
+}
+
+void TMaSuchForm::TabPrintBtnClick() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (ShowModal(dialog) != QDialog::Accepted || LangBezLBox->count() == 0) return;
+    PrintSearchHits(printer, StaticText3->text(), result_.shownLines);
+}
+
+void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringList& hitLines) {
+    QStringList lines;
+    for (const QString& line : hitLines) lines << line << QString();
+    printer.setDocName(QStringLiteral("velorin"));
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const SearchPrintLayout l = LayOutSearchPrint(page.width(), page.height());
+    const int pages = SearchPrintPageCount(lines.size(), l.linesPerPage);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);  // stands for "Courier New"
+    fixed.setPointSize(10);
+    QFont sans(QStringLiteral("Arial"));
+    const int textX = static_cast<int>(l.h * 0.5 + l.left);
+    const QDateTime now = Clock::Now();
+    int pageNumber = 1;
+    auto header = [&] {
+        sans.setPointSize(10);
+        p.setFont(sans);
+        p.setPen(Qt::black);
+        p.drawText(textX, static_cast<int>(l.v * 0.5 + l.top) + p.fontMetrics().ascent(), ApplicationTitle());
+        p.drawLine(l.left, l.v + l.top, l.right, l.v + l.top);
+        p.drawRect(QRect(QPoint(l.left, static_cast<int>(l.v * 1.8 + l.top)), QPoint(l.right, static_cast<int>(l.v * 2.8 + l.top))));
+        sans.setPointSize(12);
+        p.setFont(sans);
+        p.drawText(textX, static_cast<int>(l.v * 2.1 + l.top) + p.fontMetrics().ascent(), summary);
+        p.setFont(fixed);
+    };
+    auto footer = [&] {
+        const int lineY = static_cast<int>(l.bottom - l.v * 0.7);
+        p.drawLine(l.left, lineY, l.right, lineY);
+        sans.setPointSize(8);
+        p.setFont(sans);
+        const int y = static_cast<int>(l.bottom - l.v * 0.5) + p.fontMetrics().ascent();
+        p.drawText(textX, y, QStringLiteral("Programm %1").arg(ApplicationTitle()));
+        p.drawText(l.h * 8 + l.left, y, QStringLiteral("%1 / %2").arg(pageNumber).arg(pages));
+        p.drawText(l.right - l.h * 4, y, now.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    };
+    header();
+    int i = 1;
+    for (const QString& line : lines) {
+        if (i > l.linesPerPage) {
+            footer();
+            printer.newPage();
+            ++pageNumber;
+            header();
+            i = 1;
+        }
+        p.drawText(textX, l.bodyTop + i * l.lineHeight, line);
+        ++i;
+    }
+    footer();
+    p.end();
 }

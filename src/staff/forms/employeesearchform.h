@@ -14,7 +14,11 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QPrinter;
 class TMainForm;
+
+// Draws the hit list with its summary onto printer, page by page.
+void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringList& hitLines);
 
 class TMaSuchForm : public QDialog {
     Q_OBJECT
@@ -55,6 +59,7 @@ public:
     void SucheneuBtnClick();
     void TabCopyBtnClick();
     void TagWahlBtnClick();
+    void TabPrintBtnClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
