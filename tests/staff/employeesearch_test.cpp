@@ -15,6 +15,8 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "planner/plannerfixture.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
 #include "staff/employees.h"
 #include "staff/employeesearch.h"
 #include "staff/forms/employeesearchform.h"
@@ -251,6 +253,43 @@ TEST(SearchHitsPrint, PagesAreNumberedByThePagesPrinted) {
             EXPECT_TRUE(text.contains("1/1") && !text.contains("1/2")) << text.toStdString();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
+    LoadFixture();
+    PollSharedFiles();
+    ASSERT_GE(Main().ShownEmployees.Lines().indexOf("KOCH"), 0);
+    EXPECT_TRUE(ShowFoundDayInPlanner(FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
+    EXPECT_EQ(std::make_tuple(View().shownYear, View().shownMonth, View().shownDay, View().viewMode),
+              std::make_tuple(2025, 5, 7, 0));
+    EXPECT_EQ(View().currentPage, 1);
+    EXPECT_EQ(Main().shownMonth.DayCount, 31);
+    EXPECT_FALSE(ShowFoundDayInPlanner(FoundDayOf("08.05.2025 NOBODY=             Do 08:00-09:00")));
+    EXPECT_EQ(View().shownDay, 8);
+    // A day outside the planner's years is not shown.
+    EXPECT_FALSE(ShowFoundDayInPlanner(FoundDayOf("01.01.2031 KOCH=               Mi 08:00-09:00")));
+    EXPECT_EQ(View().shownYear, 2025);
+}
+
+TEST_F(EmployeeSearchTest, EncipheredMonthsAndMonthsOutsideTheYearsAreSearched) {
+    LoadFixture();
+    FolderSettingsState().encipherAppointmentFiles = true;
+    StringList april{"20240410KOCH=E08000900Arzt im April#"};
+    ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 4), april), 1);
+    FolderSettingsState().encipherAppointmentFiles = false;
+    ASSERT_FALSE(ReadRaw("dv202404.vld").contains("Arzt"));
+    WriteDataFile("dv202403.vld", {"20240305KOCH=E08000900Arzt im März#"});
+    AppointmentSearchRequest request;
+    request.text = "arzt";
+    request.period = CheckSearchPeriod("01", "79", "12", "24").period;  // from 1979 on: no files before 1980
+    const AppointmentSearchResult r = SearchAppointments(request, false);
+    ASSERT_EQ(r.hitCount, 2);
+    EXPECT_TRUE(r.shownLines[0].startsWith("10.04.2024") && r.shownLines[0].endsWith("Arzt im April"));
+    EXPECT_EQ(r.summaryText, "2 gefundene Termine mit  'arzt'  im Zeitraum von 01/1979 - 12/2024");
 }
 
 }  // namespace
