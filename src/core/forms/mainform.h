@@ -22,6 +22,7 @@ class TAktPassForm;
 class TAuswZeitForm;
 class TAuswTagForm;
 class TMaSuchForm;
+class TMasuTermForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
@@ -63,6 +64,7 @@ public:
     TMaOpenForm* maOpenForm() const { return maOpenForm_; }
     TMaFilterForm* maFilterForm() const { return maFilterForm_; }
     TMaSuchForm* maSuchForm() const { return maSuchForm_; }
+    TMasuTermForm* masuTermForm() const { return masuTermForm_; }
     TMListeForm* mListeForm() const { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
@@ -251,6 +253,7 @@ private:
     TAuswZeitForm* auswZeitForm_ = nullptr;
     TAuswTagForm* auswTagForm_ = nullptr;
     TMaSuchForm* maSuchForm_ = nullptr;
+    TMasuTermForm* masuTermForm_ = nullptr;
     TErwBesForm* erwBesForm_ = nullptr;
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/forms/datepickerform.h"
+#include "appointments/forms/founddayform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -139,7 +140,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(auswTagForm_);
     CreateOwned(zFeiertageForm_);
     // FilterWahlForm
-    // MasuTermForm
+    CreateOwned(masuTermForm_);
     CreateOwned(maLBezForm_);
     // UeDruckForm
     CreateOwned(maWahlForm_);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
@@ -20,6 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appointments/forms/founddayform.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
@@ -173,6 +177,7 @@ TMaSuchForm::TMaSuchForm(TMainForm* mainWindow, QWidget* parent)
     connect(TagWahlBtn, &QPushButton::clicked, this, &TMaSuchForm::TagWahlBtnClick);
     connect(TabCopyBtn, &QPushButton::clicked, this, &TMaSuchForm::TabCopyBtnClick);
     connect(TabPrintBtn, &QPushButton::clicked, this, &TMaSuchForm::TabPrintBtnClick);
+    connect(LangBezLBox, &QListWidget::itemDoubleClicked, this, &TMaSuchForm::LangBezLBoxDblClick);
 }
 
 void TMaSuchForm::showEvent(QShowEvent* event) {
@@ -424,4 +429,16 @@ void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringLis
     }
     footer();
     p.end();
+}
+
+void TMaSuchForm::LangBezLBoxDblClick() {
+    const int row = LangBezLBox->currentRow();
+    if (row < 0 || row >= result_.workingLines.size() || !mainWindow_ || !mainWindow_->masuTermForm()) return;
+    const FoundDay found = FoundDayOf(result_.workingLines[row]);
+    StringList monthFileLines;
+    const QString path = MonthFilePath(found.year, found.month);
+    if (QFile::exists(path)) (void)LoadDataFile(path, monthFileLines);  // a failed read was told and leaves it empty
+    mainWindow_->masuTermForm()->ShowFoundDay(
+        QStringLiteral("  GefundeneTermine für Suchbegriff > %1 <").arg(MaSuchMEdit->text()), found.EntryKey(),
+        monthFileLines);
 }

@@ -60,6 +60,8 @@ public:
     void TabCopyBtnClick();
     void TagWahlBtnClick();
     void TabPrintBtnClick();
+    // Shows the day of the marked hit read-only; nothing without a marked hit.
+    void LangBezLBoxDblClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
