@@ -183,3 +183,25 @@ int SaveHolidayFlags(const QString& flags) {
     FolderSettingsState().settingsLines.SetValue(kFlagsKey, flags);
     return 1;
 }
+
+YearHolidays HolidaysOfYear(int year) {
+    YearHolidays holidays;
+    holidays.year = year;
+    holidays.movableFeasts = MovableFeastsOf(year);
+    LoadTextFileOnce(ExtraFreeDaysFilePathOf(year), holidays.extraFreeDays);  // missing: none
+    return holidays;
+}
+
+QString HolidayNameOn(const YearHolidays& year, int day, int month) {
+    const DayMonth dm{day, month};
+    for (const HolidayRule& rule : kHolidays) {
+        if (!FlagOn(rule.flag)) continue;
+        const DayMonth date = rule.movable ? year.movableFeasts.*(rule.movable) : rule.fixed;
+        if (date == dm) return QString::fromUtf16(rule.name);
+    }
+    const int line = year.extraFreeDays.IndexOfName(ExtraFreeDayKey(day, month));
+    return line < 0 ? QString() : u' ' + year.extraFreeDays.ValueFromIndex(line) + u' ';
+}
+
+bool IsHolidayOn(const YearHolidays& year, int day, int month) { return !HolidayNameOn(year, day, month).isEmpty(); }
+

@@ -68,3 +68,16 @@ void ClearHolidayName();
 // "~dvconfig.vld". 1 on success (PublicHolidays().regionalFlags then holds flags), 0 on failure.
 int SaveHolidayFlags(const QString& flags);
 
+// The holidays of any year, for windows that show a date other than the shown
+// one: the switched-on public holidays and that year's extra free days.
+struct YearHolidays {
+    int year = 0;
+    MovableFeasts movableFeasts;
+    StringList extraFreeDays;
+};
+// Reads that year's extra free days from the open data folder (none when missing).
+YearHolidays HolidaysOfYear(int year);
+// The caption of the holiday or extra free day on day.month of that year
+// (as the main window writes it); empty when the day is none.
+QString HolidayNameOn(const YearHolidays& year, int day, int month);
+bool IsHolidayOn(const YearHolidays& year, int day, int month);

@@ -4,6 +4,11 @@
 // its owner); an uninstalled one does nothing. Tests install their own.
 #include "core/hooks.h"
 
+#include <QChar>
+
+class DatePickerTargets;
+class QLineEdit;
+
 struct ViewHooks {
     Hook<void()> PaintDayView{"Views().PaintDayView"};
     Hook<void()> PaintWeekView{"Views().PaintWeekView"};
@@ -14,6 +19,8 @@ struct ViewHooks {
     // The main window's status texts, paging buttons or synchronisation
     // image changed: show them.
     Hook<void()> ShowMainStatus{"Views().ShowMainStatus"};
+    // Lets the user pick a day for the field registered under code, next to field.
+    Hook<void(const DatePickerTargets& targets, QChar code, QLineEdit* field)> PickDate{"Views().PickDate"};
 };
 
 ViewHooks& Views();

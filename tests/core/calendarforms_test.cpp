@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "calendarfixture.h"
-#include "core/forms/datefield.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
 #include "core/forms/modal.h"

@@ -76,7 +76,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {nullptr, nullptr, nullptr, "MenuMonat", "Monatsü&bersicht", true},
         {nullptr, nullptr, nullptr, "MenuWoche", "&Wochenübersicht", true},
         {nullptr, nullptr, nullptr, "MenuTag", "Tagesüb&ersicht", true},
-        {nullptr, nullptr, nullptr, "MenuSuchen", "S&uchen", false},
+        {nullptr, nullptr, nullptr, "MenuSuchen", "S&uchen", true},
         {nullptr, nullptr, nullptr, "MenuVorgabe", "Interne &Vorgaben", true},
         {nullptr, nullptr, nullptr, "HilfeOrdner", "Hilfe - Ordner und Dateinamen anzeigen", true},
         {nullptr, nullptr, nullptr, "MenuInfo", "&Info", true},

@@ -72,6 +72,29 @@ void KindChip(QPainter& p, int left, int y, const QColor& fill, const QColor& te
     p.restore();
 }
 
+QFont SmallFontOf(QFont font);
+}  // namespace
+
+void PaintDayListRow(QPainter& p, const DayListRowView& v, int left, int y, int descriptionRight) {
+    KindChip(p, left + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks, SmallFontOf(p.font()));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    if (v.allDay) {
+        TextAt(p, left + 50, y, QStringLiteral("ganztags"));
+    } else {
+        TextAt(p, left + 50, y, v.fromText);
+        TextAt(p, left + 84, y, QStringLiteral("-"));
+        TextAt(p, left + 90, y, v.toText);
+    }
+    p.save();
+    p.setClipRect(Between(left + 134, y, left + 236, y + 16));
+    TextAt(p, left + 134, y, v.kindName);
+    p.setClipRect(Between(left + 242, y, descriptionRight, y + 16));
+    TextAt(p, left + 242, y, v.description);
+    p.restore();
+}
+
+namespace {
 // The font of the marks in the chips, as the list writes them.
 QFont SmallFontOf(QFont font) {
     font.setPointSize(8);
@@ -297,22 +320,7 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
     const QFont small = SmallFontOf(listFont);
     for (const DayListRowView& v : DayListPageRows()) {
         const int y = TextLine(v.row);
-        KindChip(p, kLeft + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks, small);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(Qt::black);
-        if (v.allDay) {
-            TextAt(p, kLeft + 50, y, QStringLiteral("ganztags"));
-        } else {
-            TextAt(p, kLeft + 50, y, v.fromText);
-            TextAt(p, kLeft + 84, y, QStringLiteral("-"));
-            TextAt(p, kLeft + 90, y, v.toText);
-        }
-        p.save();
-        p.setClipRect(Between(kLeft + 134, y, kLeft + 236, y + 16));
-        TextAt(p, kLeft + 134, y, v.kindName);
-        p.setClipRect(Between(kLeft + 242, y, kRight - 78, y + 16));
-        TextAt(p, kLeft + 242, y, v.description);
-        p.restore();
+        PaintDayListRow(p, v, kLeft, y, kRight - 78);
         p.setFont(small);
         if (v.extBox != DayListRowView::ExtBox::None) {
             const bool plusT = v.extBox == DayListRowView::ExtBox::PlusT;

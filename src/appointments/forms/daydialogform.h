@@ -2,7 +2,14 @@
 #include <QDialog>
 #include <QPoint>
 
+#include "appointments/daydialoglist.h"
+
 class QLabel;
+class QPainter;
+
+// One row of a day list (kind chip, times, kind name, description clipped at
+// descriptionRight) on the text line y, the list's left edge at left.
+void PaintDayListRow(QPainter& p, const DayListRowView& v, int left, int y, int descriptionRight);
 class QPlainTextEdit;
 class QPushButton;
 

@@ -3,13 +3,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/forms/datefield.h"
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
 
@@ -17,7 +17,7 @@ TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
-      DatumEdit(new DateField(this)),
+      DatumEdit(new QLineEdit(this)),
       KommentarEdit(new QLineEdit(this)),
       StaticText5(new QLabel(this)) {
     setWindowTitle(QStringLiteral("  Weitere freie Tage vorgeben"));
@@ -26,6 +26,7 @@ TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     big.setBold(true);
     StaticText3->setFont(big);
     KommentarEdit->setMaxLength(20);
+    DatePickerFields.Register(kExtraFreeDayTarget, DatumEdit);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Datum"), this), 0, 0);

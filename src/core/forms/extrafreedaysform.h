@@ -4,10 +4,10 @@
 // list the holiday test reads; "&Abbrechen" discards it.
 #include <memory>
 
+#include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
 #include "core/extrafreedays.h"
 
-class DateField;
 class QLineEdit;
 
 class TZFeiertageForm : public ListEditDialog {
@@ -19,7 +19,8 @@ public:
 
     QLabel* StaticText3;            // the year
     QListWidget* ZFeiertageLBox;    // the list in calendar order
-    DateField* DatumEdit;
+    QLineEdit* DatumEdit;  // filled by the date picker, within the shown year
+    DatePickerTargets DatePickerFields;
     QLineEdit* KommentarEdit;
     QLabel* StaticText5;            // "%i von max 12 Tagen"
 

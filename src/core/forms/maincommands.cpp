@@ -2,6 +2,7 @@
 // the clipboard caption and the menu entries, driven by MainCommands().
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/planningpresetsform.h"
 #include "staff/forms/staffwidgets.h"
+#include "staff/forms/employeesearchform.h"
 
 namespace {
 
@@ -157,6 +159,11 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("MenuOpen"), [this] { ShowDataFolderDialog(); });
     SetCommandHandler(QStringLiteral("MenuClose"), [this] { ExitProgram(); });
     SetCommandHandler(QStringLiteral("MenuEinstell"), [this] { ShowSettingsWindow(); });
+    SetCommandHandler(QStringLiteral("MenuSuchen"), [this] {
+        if (!maSuchForm()) return;
+        maSuchForm()->MaSuchMEdit->clear();
+        ShowModal(*maSuchForm());
+    });
     SetCommandHandler(QStringLiteral("MenuFilter"), [this] {
         if (maFilterForm()) ShowModal(*maFilterForm());
     });

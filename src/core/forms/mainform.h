@@ -9,6 +9,7 @@
 
 class QAction;
 class QCloseEvent;
+class QFrame;
 class QLabel;
 class QMenu;
 class QShowEvent;
@@ -20,6 +21,9 @@ class TAboutForm;
 class TAktPassForm;
 class TAuswStdForm;
 class TAuswZeitForm;
+class TAuswTagForm;
+class TMaSuchForm;
+class TMasuTermForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
@@ -68,6 +72,8 @@ public:
     TSteuerForm* steuerForm() const { return steuerForm_; }
     TMaOpenForm* maOpenForm() const { return maOpenForm_; }
     TMaFilterForm* maFilterForm() const { return maFilterForm_; }
+    TMaSuchForm* maSuchForm() const { return maSuchForm_; }
+    TMasuTermForm* masuTermForm() const { return masuTermForm_; }
     TMListeForm* mListeForm() const { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
@@ -81,6 +87,7 @@ public:
     TAuswZeitForm* auswZeitForm() const { return auswZeitForm_; }
     TZRaumForm* zRaumForm() const { return zRaumForm_; }
     TAuswStdForm* auswStdForm() const { return auswStdForm_; }
+    TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
@@ -139,6 +146,8 @@ public:
     QMenu* HilfeMenu = nullptr;
 
     QLabel* ZwAblSText = nullptr;
+    // Marks the row of the employee the search dialog found.
+    QFrame* SuchShape = nullptr;
     QLabel* FarbeDnDLabel = nullptr;
     QLabel* BuildSText = nullptr;
     QToolButton* AnfangSBtn = nullptr;
@@ -262,6 +271,9 @@ private:
     TAuswZeitForm* auswZeitForm_ = nullptr;
     TZRaumForm* zRaumForm_ = nullptr;
     TAuswStdForm* auswStdForm_ = nullptr;
+    TAuswTagForm* auswTagForm_ = nullptr;
+    TMaSuchForm* maSuchForm_ = nullptr;
+    TMasuTermForm* masuTermForm_ = nullptr;
     TErwBesForm* erwBesForm_ = nullptr;
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;

@@ -3,12 +3,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
-#include "core/forms/datefield.h"
 
 namespace {
 QLabel* InfoLabel(const QString& text, QWidget* parent) {
@@ -21,11 +21,12 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
 TFerienForm::TFerienForm(QWidget* parent)
     : ListEditDialog(QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
       FerienLBox(List),
-      VonDatumEdit(new DateField(this)),
-      BisDatumEdit(new DateField(this)),
+      VonDatumEdit(new QLineEdit(this)),
+      BisDatumEdit(new QLineEdit(this)),
       KommentarEdit(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("  Ferien eintragen"));
-    BisDatumEdit->FallbackStart = VonDatumEdit;
+    DatePickerFields.Register(u'p', VonDatumEdit);
+    DatePickerFields.Register(u'q', BisDatumEdit);
     KommentarEdit->setMaxLength(40);
 
     auto* fields = new QGridLayout;

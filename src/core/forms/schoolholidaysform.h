@@ -2,9 +2,9 @@
 // The school-holiday dialog: periods are added, changed and deleted in a copy
 // of dvferien.vld, which "&Speichern" writes; "&Abbrechen" discards it.
 #include "core/schoolholidays.h"
+#include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
 
-class DateField;
 class QLineEdit;
 
 class TFerienForm : public ListEditDialog {
@@ -15,8 +15,9 @@ public:
     SchoolHolidayEditor Editor;
 
     QListWidget* FerienLBox;  // the list, latest period first
-    DateField* VonDatumEdit;
-    DateField* BisDatumEdit;
+    QLineEdit* VonDatumEdit;  // filled by the date picker (code p)
+    QLineEdit* BisDatumEdit;  // (code q)
+    DatePickerTargets DatePickerFields;
     QLineEdit* KommentarEdit;
 
 protected:

@@ -10,6 +10,8 @@
 
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/forms/hourpickerform.h"
+#include "appointments/forms/datepickerform.h"
+#include "appointments/forms/founddayform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -43,6 +45,7 @@
 #include "staff/forms/longnamesform.h"
 #include "staff/forms/contactsform.h"
 #include "staff/forms/employeechoiceform.h"
+#include "staff/forms/employeesearchform.h"
 #include "staff/forms/employeelistform.h"
 #include "office/forms/folderpickerdialog.h"
 #include "staff/forms/settingsform.h"
@@ -124,7 +127,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(steuerForm_);
     CreateOwned(adminPassForm_);
     CreateOwned(maOpenForm_);
-    // MaSuchForm
+    CreateOwned(maSuchForm_);
     CreateOwned(maFilterForm_);
     // MaSeiteForm
     CreateOwned(zRaumForm_);
@@ -145,10 +148,10 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(zusFilterForm_);
     // UeJahrForm
     // JahrTermForm
-    // AuswTagForm
+    CreateOwned(auswTagForm_);
     CreateOwned(zFeiertageForm_);
     CreateOwned(filterWahlForm_);
-    // MasuTermForm
+    CreateOwned(masuTermForm_);
     CreateOwned(maLBezForm_);
     // UeDruckForm
     CreateOwned(maWahlForm_);

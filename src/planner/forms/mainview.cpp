@@ -2,6 +2,7 @@
 // as the window's operations, and the controls the painters write.
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -118,6 +119,11 @@ void TMainForm::SetUpPlannerView() {
     // painters may run before that.
     PlannerSurface->EnsureImageSize(maximumSize().boundedTo(QSize(4000, 4000)));
     PlannerSurface->BindViewCanvas();
+    SuchShape = new QFrame(centralWidget());
+    SuchShape->setObjectName(QStringLiteral("SuchShape"));
+    SuchShape->setGeometry(0, 0, 10, 10);
+    SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
+    SuchShape->hide();
     InstallSurfaceUpdater([this] {
         PlannerSurface->update();
         ShowPlannerState();

@@ -1,0 +1,47 @@
+#include "appointments/foundday.h"
+
+#include <algorithm>
+
+#include "core/mainstate.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
+#include "recurring/recurringslots.h"
+#include "staff/employees.h"
+
+namespace {
+constexpr int kMaxItems = 10;
+
+QString WeekdayName(const QDate& date) {
+    static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    const int w = date.dayOfWeek();
+    return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
+}
+}  // namespace
+
+FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthFileLines) {
+    FoundDayList day;
+    day.date = QDate(entryKey.left(4).toInt(), entryKey.mid(4, 2).toInt(), entryKey.mid(6, 2).toInt());
+    day.employeeKey = entryKey.mid(8, 10);
+    day.longName = DisplayNameOf(day.employeeKey);
+    if (!day.date.isValid()) return day;
+    day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
+    day.holidayName = HolidayNameOn(HolidaysOfYear(day.date.year()), day.date.day(), day.date.month());
+    day.schoolHolidayBar =
+        day.date.dayOfWeek() < 6 &&
+        IsInSchoolHolidays(Main().SchoolHolidays, day.date.year(), day.date.month(), day.date.day()) == 1;
+
+    LoadRecurringSlots(day.employeeKey);
+    MatchRecurringOnDay(day.employeeKey, day.date, day.items);
+
+    const int line = monthFileLines.IndexOfName(entryKey);
+    if (line >= 0) {
+        int count = 0;
+        for (const QString& item : monthFileLines.ValueFromIndex(line).split(u'#', Qt::SkipEmptyParts)) {
+            if (++count > kMaxItems) break;
+            day.items.append(item.mid(1, 8) + QStringLiteral("---") + item.left(1) + item.mid(9));
+        }
+    }
+    std::sort(day.items.begin(), day.items.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return day;
+}

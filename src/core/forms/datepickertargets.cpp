@@ -1,0 +1,66 @@
+#include "core/forms/datepickertargets.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "core/viewhooks.h"
+
+namespace {
+const QColor kWaitingFace(0xD8, 0xD8, 0xD8);
+
+void SetFace(QLineEdit* field, const QColor& colour) {
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    field->setPalette(p);
+}
+
+// Opens the picker when the field is clicked (the field itself stays read-only).
+class ClickOpener : public QObject {
+public:
+    ClickOpener(QLineEdit* field, const DatePickerTargets& targets, QChar code)
+        : QObject(field), targets_(targets), code_(code) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && Views().PickDate) {
+            Views().PickDate(targets_, code_, static_cast<QLineEdit*>(watched));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const DatePickerTargets& targets_;
+    QChar code_;
+};
+}  // namespace
+
+void DatePickerTargets::Register(QChar code, QLineEdit* field, AfterWrite afterWrite) {
+    targets_[code] = Target{field, std::move(afterWrite)};
+    field->setReadOnly(true);
+    field->installEventFilter(new ClickOpener(field, *this, code));
+}
+
+QLineEdit* DatePickerTargets::Field(QChar code) const {
+    const auto it = targets_.find(code);
+    return it == targets_.end() ? nullptr : it->second.field.data();
+}
+
+QString DatePickerTargets::InitialDate(QChar code) const {
+    const QLineEdit* field = Field(code);
+    return field ? field->text().left(10) : QString();
+}
+
+bool DatePickerTargets::Write(QChar code, const QString& text) const {
+    const auto it = targets_.find(code);
+    if (it == targets_.end() || !it->second.field) return false;
+    it->second.field->setText(text);
+    SetFace(it->second.field, Qt::white);
+    if (it->second.afterWrite) it->second.afterWrite(!text.isEmpty());
+    return true;
+}
+
+void DatePickerTargets::SetWaiting(QChar code, bool waiting) const {
+    if (QLineEdit* field = Field(code)) SetFace(field, waiting ? kWaitingFace : QColor(Qt::white));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The date fields a window lets the date picker fill, each under its one-letter
+// code. A click on a registered field asks the picker (installed by the
+// appointments windows) for a day; the picker writes through this table only,
+// so a code nobody registered writes nothing.
+#include <QChar>
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+
+class QLineEdit;
+
+class DatePickerTargets {
+public:
+    // filled(true) after a day was written, filled(false) after the field was emptied.
+    using AfterWrite = std::function<void(bool filled)>;
+
+    // Registers field under code and opens the picker on a click into it.
+    void Register(QChar code, QLineEdit* field, AfterWrite afterWrite = {});
+
+    QLineEdit* Field(QChar code) const;
+    // The field's text, handed to the picker as the day to open on.
+    QString InitialDate(QChar code) const;
+    // Writes the text (empty for "X") into the field of code and makes it white;
+    // false, and nothing written, for an unknown code.
+    bool Write(QChar code, const QString& text) const;
+    // The field is grey while the picker is open for it, white again after.
+    void SetWaiting(QChar code, bool waiting) const;
+
+private:
+    struct Target {
+        QPointer<QLineEdit> field;
+        AfterWrite afterWrite;
+    };
+    std::map<QChar, Target> targets_;
+};
+
+// The code the extra-free-days window fills: its picker keeps to the shown year.
+constexpr char16_t kExtraFreeDayTarget = u's';

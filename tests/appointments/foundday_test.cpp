@@ -1,0 +1,74 @@
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../planner/plannerfixture.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/foundday.h"
+#include "appointments/forms/founddayform.h"
+#include "core/forms/modal.h"
+
+namespace {
+
+class FoundDayTest : public PlannerTest {
+protected:
+    void LoadFixture() {
+        PlannerTest::LoadFixture();
+        Main().LongNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+    }
+};
+
+TEST_F(FoundDayTest, ADayInAnotherYearListsItsItemsAndTheRulesOfThatMonth) {
+    LoadFixture();  // the planner shows March 2024
+    RecurringAppointments().RecurringList = StringList{"KOCH=M550101202431122026E07000730Wochenabschluss#"};
+    const StringList may2025{"20250530KOCH=E09001000Kunde#U01150130#", "20250530BRAUN=E09001000Fremd#"};
+    const FoundDayList day = BuildFoundDayList("20250530KOCH", may2025);
+    EXPECT_EQ(day.dateCaption, QStringLiteral("Freitag, 30.05.2025"));
+    EXPECT_EQ(day.longName, QStringLiteral("Jan Koch"));
+    EXPECT_EQ(day.items, (QStringList{"01150130---U", "07000730M55EWochenabschluss", "09001000---EKunde"}));
+    EXPECT_TRUE(BuildFoundDayList("20250523KOCH", may2025).items.isEmpty());  // not the last Friday
+    EXPECT_EQ(View().shownYear, 2024);
+    EXPECT_EQ(View().shownMonth, 3);
+}
+
+TEST_F(FoundDayTest, HolidayAndSchoolHolidaysAreThoseOfTheFoundDateItself) {
+    LoadFixture();  // school holidays 25.03.-05.04.2024 are known, the planner shows March 2024
+    EXPECT_EQ(BuildFoundDayList("20251003KOCH", {}).holidayName, QStringLiteral(" Tag der deut.Einheit "));
+    EXPECT_TRUE(BuildFoundDayList("20241003KOCH", {}).holidayName.startsWith(QStringLiteral(" Tag der")));
+    EXPECT_TRUE(BuildFoundDayList("20251002KOCH", {}).holidayName.isEmpty());
+    EXPECT_TRUE(BuildFoundDayList("20240402KOCH", {}).schoolHolidayBar);    // April, not the shown month
+    EXPECT_FALSE(BuildFoundDayList("20250402KOCH", {}).schoolHolidayBar);   // same day, another year
+    EXPECT_FALSE(BuildFoundDayList("20240406KOCH", {}).schoolHolidayBar);   // a Saturday
+}
+
+TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
+    LoadFixture();
+    QString items;
+    for (int i = 0; i < 10; ++i) items += QString::asprintf("%c%02d00%02d30Punkt %d#", i == 9 ? 'Q' : 'E', 8 + i, 8 + i, i + 1);
+    // Two recurring entries of that day make twelve.
+    RecurringAppointments().RecurringList =
+        StringList{"KOCH=T010101202431122024E06000630Früh#T010101202431122024E07000730Punkt 0#"};
+    const StringList lines{"20240305KOCH=" + items};
+    TMasuTermForm form;
+    std::vector<int> pages;
+    ScopedModalHook hook([&](QDialog&) {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("  GefundeneTermine für Suchbegriff > punkt <"));
+        EXPECT_EQ(form.sZeigTag1SText->text(), QStringLiteral("Dienstag, 05.03.2024"));
+        pages.push_back(form.FirstShownIndex());
+        QTest::mouseClick(&form, Qt::LeftButton, {}, TMasuTermForm::PageButtonCentre());
+        QApplication::processEvents();  // the click's repaint keeps the second page
+        pages.push_back(form.FirstShownIndex());
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    form.ShowFoundDay(QStringLiteral("  GefundeneTermine für Suchbegriff > punkt <"), "20240305KOCH", lines);
+    EXPECT_EQ(pages, (std::vector<int>{0, 10}));
+    ASSERT_EQ(form.Day().items.size(), 12);
+    const DayListRowView unknown = DayListRowViewOf(form.Day().items[11], 2, kFoundDayDescriptionAt, "KOCH");
+    EXPECT_EQ(form.Day().items[0], QStringLiteral("06000630T01EFrüh"));
+    EXPECT_EQ(unknown.kindName, QStringLiteral("???"));
+    EXPECT_EQ(unknown.chipColour, clLime);
+    EXPECT_EQ(unknown.description, QStringLiteral("Punkt 10"));
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
