@@ -37,6 +37,9 @@ class TTimerForm;
 class TZFeiertageForm;
 class TZeigeBotschaftForm;
 class TZeigeNachrichtForm;
+class TEmailVerbForm;
+class TPdfEmailForm;
+class TFtpVerbForm;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -74,6 +77,9 @@ public:
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
+    TEmailVerbForm* emailVerbForm() const { return emailVerbForm_; }
+    TPdfEmailForm* pdfEmailForm() const { return pdfEmailForm_; }
+    TFtpVerbForm* ftpVerbForm() const { return ftpVerbForm_; }
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -246,4 +252,7 @@ private:
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;
     TZeigeNachrichtForm* zeigeNachrichtForm_ = nullptr;
+    TEmailVerbForm* emailVerbForm_ = nullptr;
+    TPdfEmailForm* pdfEmailForm_ = nullptr;
+    TFtpVerbForm* ftpVerbForm_ = nullptr;
 };

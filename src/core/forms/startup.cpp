@@ -42,6 +42,9 @@
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/employeelistform.h"
 #include "office/forms/folderpickerdialog.h"
+#include "office/forms/mailaccountform.h"
+#include "office/forms/mailform.h"
+#include "office/forms/uploadconnectionform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/staffstate.h"
 #include "core/forms/publicholidaysform.h"
@@ -183,9 +186,9 @@ void TMainForm::CreateOwnedForms() {
     // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);
     // SshSftpForm
-    // EmailVerbForm
-    // PdfEmailForm
-    // FtpVerbForm
+    CreateOwned(emailVerbForm_);
+    CreateOwned(pdfEmailForm_);
+    CreateOwned(ftpVerbForm_);
     // MonatGrafikForm
     // TermDatKopForm
     // MonatGrafikZeForm

@@ -27,6 +27,8 @@
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
+#include "office/forms/mailaccountform.h"
+#include "office/forms/uploadconnectionform.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
@@ -577,6 +579,18 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::ChgEmailVerbBtn, [this, w] {
+        if (!w || !w->emailVerbForm()) return;
+        w->emailVerbForm()->HidePassword();
+        ShowModal(*w->emailVerbForm());
+        ShowState();
+    });
+    SetButtonOpener(AdminButton::ChgFtpVerbBtn, [this, w] {
+        if (!w || !w->ftpVerbForm()) return;
+        w->ftpVerbForm()->HidePassword();
+        ShowModal(*w->ftpVerbForm());
+        ShowState();
+    });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
