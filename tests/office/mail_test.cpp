@@ -2,7 +2,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -11,7 +16,10 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/modal.h"
+#include "office/forms/mailform.h"
 #include "office/mailaccount.h"
+#include "office/mailtext.h"
 #include "office/mailsending.h"
 #include "office/officesession.h"
 #include "staff/passwords.h"
@@ -241,5 +249,75 @@ TEST_F(MailTest, SwitchingMailOnNeedsATestOffDoesNot) {
               Utf8FileBytes({"dbversion=13081", "pdf_email_aktiviert=aus", "etermin_email_aktiviert=an"}));
     EXPECT_FALSE(session().office.mailConnection.pdfMailEnabled);
     EXPECT_TRUE(session().office.mailConnection.appointmentMailEnabled);
+}
+
+TEST_F(MailTest, MailFormSendsOnceAndAsksBeforeSendingAgain) {
+    UseAccount(*tls);
+    const QString path = dataFolder + QStringLiteral("Termin.ics");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    f.close();
+    TPdfEmailForm form;
+    form.AnMailadresseLabel->setText(QStringLiteral("chef@example.org"));
+    form.BetreffEdit->setText(QStringLiteral("Termin geändert"));
+    form.BodyREdit->setPlainText(QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst!\nMo 10:00"));
+    form.AngefuegtLabel->setText(QStringLiteral("Termin.ics"));
+    form.AttachmentPath = path;
+    form.HasAttachment = 1;
+    form.selectedEntryKind = QStringLiteral("-");
+    const int before = tls->MessageCount();
+    messages.Answer(0);  // "Erneut senden ?" -> Nein
+    ScopedModalHook hook([&](QDialog&) {
+        EXPECT_EQ(form.ErrLabel->text(), "Die E-Mail wurde noch nicht gesendet.");
+        form.SendSBtn->click();
+        EXPECT_EQ(form.ErrLabelTag, 1);
+        EXPECT_EQ(form.ErrLabel->text(), "Die Übermittlung der E-Mail wurde normal beendet.");
+        form.SendSBtn->click();
+        // Deleted: the line says so and the calendar file goes.
+        form.TerminGeloeschtCBox->click();
+        EXPECT_TRUE(form.BodyREdit->toPlainText().startsWith("Der folgende Termin wurde gelöscht!"));
+        EXPECT_EQ(form.HasAttachment, 0);
+        form.TerminGeloeschtCBox->click();
+        EXPECT_EQ(form.HasAttachment, 1);
+        EXPECT_EQ(form.AttachmentPath, path);
+    });
+    ShowModal(form);
+    EXPECT_EQ(messages.Texts(), QStringList({"Die E-Mail wurde bereits gesendet. Erneut senden ?"}));
+    ASSERT_EQ(tls->MessageCount(), before + 1);
+    const QJsonObject read = ReadMail(tls->MessagePath(before + 1));
+    EXPECT_EQ(read["attachments"].toArray()[0].toObject()["name"].toString(), "Termin.ics");
+
+    // A refused mail is not reported as sent.
+    session().office.mailConnection.storedPassword = InvertWideChars(QStringLiteral("falsch"));
+    ScopedModalHook failing([&](QDialog&) {
+        form.SendSBtn->click();
+        EXPECT_EQ(form.ErrLabelTag, 0);
+        EXPECT_EQ(form.ErrLabel->text(), "Die Übermittlung der E-Mail ist fehlgeschlagen!");
+    });
+    ShowModal(form);
+}
+
+TEST(MailText, AutomatedLinesAndChecks) {
+    QString body = QStringLiteral("Hallo\nDer folgende wdk.Termin wurde geändert oder neu erfasst!\nMo");
+    ASSERT_TRUE(SwitchDeletedLine(body, true, false));
+    EXPECT_EQ(body, "Hallo\nDer folgende wdk.Termin wurde gelöscht!\nMo");
+    QString edited = QStringLiteral("Hallo\nDer Termin wurde verschoben");
+    EXPECT_FALSE(SwitchDeletedLine(edited, true, true));
+
+    EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("Müller, Hans-Peter Maximilian")), InfoLineChange::Inserted);
+    EXPECT_TRUE(body.startsWith("Info von Müller, Hans-Peter M:\n\nHallo"));
+    EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("X")), InfoLineChange::AlreadyThere);
+    EXPECT_EQ(SwitchInfoLine(body, false, QString()), InfoLineChange::Removed);
+    EXPECT_TRUE(body.startsWith("Hallo"));
+    EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("X")), InfoLineChange::Inserted);
+
+    const OutgoingMail mail{"a@example.org", {}, "Betreff", "Text", {}};
+    EXPECT_EQ(CheckMailForm(false, mail, false, {}), MailFormCheck::NoAccount);
+    EXPECT_EQ(CheckMailForm(true, {"", {}, "B", "T", {}}, false, {}), MailFormCheck::NoRecipient);
+    EXPECT_EQ(CheckMailForm(true, {"a@example.org", {}, "", "T", {}}, false, {}), MailFormCheck::NoSubject);
+    EXPECT_EQ(CheckMailForm(true, mail, true, {}), MailFormCheck::NoAttachment);
+    EXPECT_EQ(CheckMailForm(true, {"a@example.org", {}, "B", "", {}}, false, {}), MailFormCheck::NoText);
+    EXPECT_EQ(CheckMailForm(true, mail, true, "x.pdf"), MailFormCheck::Ready);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/busycursor.h"
 #include "core/messages.h"
+#include "office/forms/passwordeye.h"
 #include "office/officesession.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -35,7 +36,6 @@ TEmailVerbForm::TEmailVerbForm(QWidget* parent)
     // Five digits: servers listen on any port, not only on three-digit ones.
     PortEdit->setMaxLength(5);
     PortEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
-    PwAnzeigenSBtn->setText(QStringLiteral("👁"));
     HidePassword();
 
     auto* password = new QHBoxLayout;
@@ -72,17 +72,11 @@ TEmailVerbForm::TEmailVerbForm(QWidget* parent)
 }
 
 void TEmailVerbForm::HidePassword() {
-    MailKennwortEdit->setEchoMode(QLineEdit::Password);
-    PwAnzeigenSBtn->setToolTip(QStringLiteral("Passwort lesbar anzeigen"));
+    SetPasswordShown(MailKennwortEdit, PwAnzeigenSBtn, false);
 }
 
 void TEmailVerbForm::PwAnzeigenSBtnClick() {
-    if (MailKennwortEdit->echoMode() == QLineEdit::Password) {
-        MailKennwortEdit->setEchoMode(QLineEdit::Normal);
-        PwAnzeigenSBtn->setToolTip(QStringLiteral("Passwort verbergen"));
-    } else {
-        HidePassword();
-    }
+    TogglePasswordShown(MailKennwortEdit, PwAnzeigenSBtn);
 }
 
 MailAccountFields TEmailVerbForm::Shown() const {

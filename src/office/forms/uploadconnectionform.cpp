@@ -13,6 +13,7 @@
 
 #include "core/busycursor.h"
 #include "core/messages.h"
+#include "office/forms/passwordeye.h"
 #include "office/officesession.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -42,7 +43,6 @@ TFtpVerbForm::TFtpVerbForm(QWidget* parent)
     ProtokollREdit->setReadOnly(true);
     ProtokollREdit->setAcceptRichText(false);
     ProtokollREdit->setLineWrapMode(QTextEdit::NoWrap);
-    PwAnzeigenSBtn->setText(QStringLiteral("👁"));
     HidePassword();
 
     auto* password = new QHBoxLayout;
@@ -65,11 +65,8 @@ TFtpVerbForm::TFtpVerbForm(QWidget* parent)
     layout->addLayout(closing);
     resize(640, 560);
 
-    connect(PwAnzeigenSBtn, &QToolButton::clicked, this, [this] {
-        if (FtpPasswort2Edit->echoMode() != QLineEdit::Password) return HidePassword();
-        FtpPasswort2Edit->setEchoMode(QLineEdit::Normal);
-        PwAnzeigenSBtn->setToolTip(QStringLiteral("Passwort verbergen"));
-    });
+    connect(PwAnzeigenSBtn, &QToolButton::clicked, this,
+            [this] { TogglePasswordShown(FtpPasswort2Edit, PwAnzeigenSBtn); });
     connect(FTPVerbindungTestenBtn, &QPushButton::clicked, this, &TFtpVerbForm::FTPVerbindungTestenBtnClick);
     connect(InternetAdrTestenBtn, &QPushButton::clicked, this, &TFtpVerbForm::InternetAdrTestenBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TFtpVerbForm::SaveBtnClick);
@@ -78,8 +75,7 @@ TFtpVerbForm::TFtpVerbForm(QWidget* parent)
 }
 
 void TFtpVerbForm::HidePassword() {
-    FtpPasswort2Edit->setEchoMode(QLineEdit::Password);
-    PwAnzeigenSBtn->setToolTip(QStringLiteral("Passwort lesbar anzeigen"));
+    SetPasswordShown(FtpPasswort2Edit, PwAnzeigenSBtn, false);
 }
 
 void TFtpVerbForm::AddLog(const TestLog& log) {
