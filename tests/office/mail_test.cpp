@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
+#include "core/mainstate.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "office/forms/mailform.h"
@@ -296,6 +298,34 @@ TEST_F(MailTest, MailFormSendsOnceAndAsksBeforeSendingAgain) {
         EXPECT_EQ(form.ErrLabel->text(), "Die Übermittlung der E-Mail ist fehlgeschlagen!");
     });
     ShowModal(form);
+}
+
+TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
+    UseAccount(*tls);
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", tempRoot.path().toUtf8());
+    QFile month(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(month.open(QIODevice::WriteOnly));
+    month.write("\xEF\xBB\xBF" "2024");
+    month.close();
+    Main().MonthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
+    const int before = tls->MessageCount();
+
+    GuardAgainstTruncatedMonthFile(1);
+    qputenv("HOME", home);
+
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].endsWith("\n\nEine E-Mail an planer@example.org wurde versendet"));
+    ASSERT_EQ(tls->MessageCount(), before + 1);
+    const QJsonObject read = ReadMail(tls->MessagePath(before + 1));
+    EXPECT_EQ(read["subject"].toString(), "VELORIN PRO - Netzwerkfehler bei Speichern eines Termins");
+    EXPECT_EQ(read["to"].toString(), "planer@example.org");
+    const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
+    EXPECT_EQ(QByteArray::fromHex(read["attachments"].toArray()[0].toObject()["hex"].toString().toLatin1()),
+              [&] {
+                  QFile f(copy);
+                  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+              }());
 }
 
 TEST(MailText, AutomatedLinesAndChecks) {
