@@ -6,8 +6,12 @@ QString SupportScript(const QString& name) {
 
 PeerProcess::~PeerProcess() {
     if (process_ && process_->state() != QProcess::NotRunning) {
-        process_->kill();
-        process_->waitForFinished(5000);
+        // A script ends the server it started on SIGTERM.
+        process_->terminate();
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(5000);
+        }
     }
 }
 

@@ -14,7 +14,9 @@
 #include "core/busycursor.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
+#include "core/catalogue.h"
 #include "office/officesession.h"
+#include "office/sftptransfer.h"
 #include "staff/forms/staffwidgets.h"
 
 TFtpVerbForm::TFtpVerbForm(QWidget* parent)
@@ -122,13 +124,20 @@ void TFtpVerbForm::FTPVerbindungTestenBtnClick() {
     connectionTested_ = false;
     ProtokollREdit->clear();
     AddLog({{QStringLiteral("  Das Testen der Verbindung wurde gestartet."), false}, {QString(), false}});
+    ShowBusyCursor(true);
+    const TransferBounds& bounds = ActiveOfficeSession().transferBounds;
+    const QString testFile = WriteTestFile();
     if (RemoteArt2CBox->currentIndex() == 1) {
-        // The SFTP side comes with its own window.
-        ShowNotYetAvailable();
+        const SftpTestOutcome outcome =
+            SftpTestPdf(Shown(), testFile, DataFolder().path + kKnownHostsFileName, bounds);
+        ShowBusyCursor(false);
+        AddLog(outcome.log);
+        connectionTested_ = outcome.reachedEnd && outcome.uploaded;
+        if (connectionTested_)
+            AddLog({{QStringLiteral("  Verbindung testen wurde normal beendet."), false}, {QString(), false}});
         return;
     }
-    ShowBusyCursor(true);
-    const FtpTestOutcome outcome = FtpTestConnection(Shown(), WriteTestFile(), ActiveOfficeSession().transferBounds);
+    const FtpTestOutcome outcome = FtpTestConnection(Shown(), testFile, bounds);
     ShowBusyCursor(false);
     AddLog(outcome.log);
     connectionTested_ = outcome.uploaded;
