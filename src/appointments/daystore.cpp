@@ -26,6 +26,8 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
+#include "office/mailsending.h"
+#include "office/officesession.h"
 
 DayStoreState& DayStore() {
     return ActiveAppointmentsSession().dayStore;
@@ -227,12 +229,20 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
         folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", View().shownYear, View().shownMonth,
                                    View().todayYear, View().todayMonth, View().todayDay, now.hour(), now.minute());
     SaveAppointmentList(copyPath, m.MonthEntries);
-    const QString text =
+    QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
             "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
             .arg(QDir::toNativeSeparators(copyPath), m.UserName, m.ComputerName);
+    // The administrator gets the copy by mail when an account is set up.
+    const OfficeSession& office = ActiveOfficeSession();
+    const QString address = office.mailConnection.address;
+    if (!address.isEmpty() &&
+        SendPreparedMail(office, {address, QString(),
+                                  QStringLiteral("VELORIN PRO - Netzwerkfehler bei Speichern eines Termins"), text,
+                                  copyPath}) == 1)
+        text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
     if (m.MonthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, m.MonthEntries);

@@ -67,7 +67,9 @@ int ReloadSettingsList() {
 
 int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
     StringList& list = FolderSettingsState().settingsLines;
-    for (const SettingChange& c : changes) SetSettingLine(list, c.name, c.value);
+    for (const SettingChange& c : changes)
+        if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
+            SetSettingLine(list, c.name, c.value);
     const QString& path = Catalogue().ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
 }

@@ -48,6 +48,7 @@ FolderSettings& FolderSettingsState();
 struct SettingChange {
     QString name;
     QString value;
+    bool keepMissing = false;  // an empty value adds no line for a missing key (secrets)
 };
 void SetSettingLine(StringList& list, const QString& name, const QString& value);
 

@@ -1,18 +1,18 @@
 #pragma once
-// The mail connection's settings as the program holds them (the controls of
-// the mail connection dialog); set from dvconfig.vld at every opening.
+// The mail account as the program holds it; set from dvconfig.vld at every
+// opening and read by every sender.
 #include <QString>
 
 struct MailConnectionState {
-    QString PostAusgServerEdit;
-    bool SSLCBox = false;
-    QString PortEdit;
-    QString MailAdresseEdit;
-    // The password as stored (scrambled); the mail dialog unscrambles it into
-    // its edit when it shows, so it is never held in clear here.
-    QString MailKennwortStored;
-    bool AktivierePdfEmailCBox = false;
-    bool AktiviereEteminEmailCBox = false;
+    QString server;
+    bool useTls = false;  // STARTTLS required
+    QString port;         // as typed; checked where it is used
+    QString address;      // sender address and SMTP user; set means "mail is set up"
+    // The password as stored (scrambled); unscrambled only where it is used,
+    // so it is never held in clear here.
+    QString storedPassword;
+    bool pdfMailEnabled = false;
+    bool appointmentMailEnabled = false;
 };
 
 MailConnectionState& MailConnection();

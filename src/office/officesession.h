@@ -1,12 +1,14 @@
 #pragma once
 
 #include "office/mailconnection.h"
+#include "office/transfer.h"
 #include "office/uploadconnection.h"
 
 // The office folder's state (mail and upload connections) for one open data folder, a member of Session.
 struct OfficeSession {
     MailConnectionState mailConnection;
     UploadConnectionState uploadConnection;
+    TransferBounds transferBounds;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -3,27 +3,107 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "core/workstationstate.h"
+#include "core/presence.h"
+#include "office/ftptransfer.h"
 #include "office/mailconnection.h"
+#include "office/officesession.h"
+#include "staff/passwords.h"
 
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
 void ApplyPdfUpload(const SettingsReader& r) {
     UploadConnectionState& f = UploadConnection();
-    f.RemoteArt2CBox = r.Integer(QStringLiteral("ftptransproto2"), 0);
-    f.FtpServer2Edit = r.Text(QStringLiteral("ftpserver2"));
-    f.FtpBenutzer2Edit = r.Text(QStringLiteral("ftpbenutzer2"));
-    f.FtpPasswort2Stored = r.Text(QStringLiteral("ftppasswort2"));
-    f.FtpStartordner2Edit = r.Text(QStringLiteral("ftpstartordner2"));
-    f.FtpInternetAdresse2Edit = r.Text(QStringLiteral("ftpinetadress2"));
-    f.AktivierePdfUpload2CBox = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
+    f.protocol = r.Integer(QStringLiteral("ftptransproto2"), 0) == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
+    f.server = r.Text(QStringLiteral("ftpserver2"));
+    f.user = r.Text(QStringLiteral("ftpbenutzer2"));
+    f.storedPassword = r.Text(QStringLiteral("ftppasswort2"));
+    f.folder = r.Text(QStringLiteral("ftpstartordner2"));
+    f.webAddress = r.Text(QStringLiteral("ftpinetadress2"));
+    f.pdfUploadEnabled = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
 
-    WorkstationSettings& s = WorkstationSettingsState();
-    s.pdfEmailEnabled = MailConnection().AktivierePdfEmailCBox;
-    s.pdfUploadEnabled = f.AktivierePdfUpload2CBox;
-    s.pdfUploadWithMessageEnabled = MailConnection().AktivierePdfEmailCBox && f.AktivierePdfUpload2CBox;
+    OfferPdfChoices();
 }
 }  // namespace
 
+void OfferPdfChoices() {
+    WorkstationSettings& s = WorkstationSettingsState();
+    const bool mail = MailConnection().pdfMailEnabled;
+    const bool upload = UploadConnection().pdfUploadEnabled;
+    s.pdfEmailEnabled = mail;
+    s.pdfUploadEnabled = upload;
+    s.pdfUploadWithMessageEnabled = mail && upload;
+}
+
 void InstallUploadConnectionOwner() {
     InstallAppliedPdfUpload(ApplyPdfUpload);
+}
+
+bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {
+    if (WriteSettings(changes, false) == 0) return false;
+    WriteChangeMarker(note);
+    return true;
+}
+
+UploadSave SaveUploadConnection(OfficeSession& office, const UploadFields& f, const UploadFields& shown,
+                                bool connectionTested, bool addressTested) {
+    if (f == shown) return UploadSave::Unchanged;
+    if (!connectionTested) return UploadSave::NotTested;
+    if (!addressTested) return UploadSave::AddressNotTested;
+    const QString stored = InvertWideChars(f.password);
+    // An empty password removes its line; a missing key stays missing.
+    const QList<SettingChange> changes{{QStringLiteral("ftptransproto2"), QString::number(f.protocol)},
+                                       {QStringLiteral("ftpserver2"), f.server},
+                                       {QStringLiteral("ftpbenutzer2"), f.user},
+                                       {QStringLiteral("ftppasswort2"), stored, true},
+                                       {QStringLiteral("ftpstartordner2"), f.folder},
+                                       {QStringLiteral("ftpinetadress2"), f.webAddress}};
+    if (!StoreConnectionSettings(changes, kUploadChangeNote)) return UploadSave::NotStored;
+    UploadConnectionState& s = office.uploadConnection;
+    s.protocol = f.protocol == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
+    s.server = f.server;
+    s.user = f.user;
+    s.storedPassword = stored;
+    s.folder = f.folder;
+    s.webAddress = f.webAddress;
+    return UploadSave::Stored;
+}
+
+QString UploadSaveMessage(UploadSave result) {
+    switch (result) {
+    case UploadSave::Unchanged:
+        return QStringLiteral("Die Einstellungen wurden nicht geändert !");
+    case UploadSave::NotTested:
+        return QStringLiteral("Die Verbindung muss vorher getestet werden!");
+    case UploadSave::AddressNotTested:
+        return QStringLiteral("Die Internet-Adresse muss vorher getestet werden!");
+    case UploadSave::Stored:
+        return QStringLiteral("Die Einstellungen wurden gespeichert !");
+    case UploadSave::NotStored:
+        return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !");
+    }
+    return QString();
+}
+
+UploadActivation StoreUploadActivation(OfficeSession& office, bool enabled, bool shown, bool connectionTested,
+                                       bool addressTested) {
+    if (enabled == shown) return UploadActivation::Unchanged;
+    if (enabled && !connectionTested) return UploadActivation::NeedsConnectionTest;
+    if (enabled && !addressTested) return UploadActivation::NeedsAddressTest;
+    const QString value = enabled ? QStringLiteral("an") : QStringLiteral("aus");
+    if (!StoreConnectionSettings({{QStringLiteral("pdf_upload_aktiviert2"), value}}, kUploadChangeNote))
+        return UploadActivation::NotStored;
+    office.uploadConnection.pdfUploadEnabled = enabled;
+    return UploadActivation::Stored;
+}
+
+QString UploadActivationMessage(UploadActivation result) {
+    switch (result) {
+    case UploadActivation::NeedsConnectionTest:
+        return QStringLiteral("Um den Upload aktivieren zu können, muss die Verbindung vorher getestet werden !");
+    case UploadActivation::NeedsAddressTest:
+        return QStringLiteral(
+            "Um den Upload aktivieren zu können, muss die Internet-Adresse vorher getestet werden !");
+    default:
+        return QString();
+    }
 }

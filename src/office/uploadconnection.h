@@ -1,17 +1,20 @@
 #pragma once
-// The PDF upload connection's settings as the program holds them (the controls
-// of the FTP / SFTP connection dialog); set from dvconfig.vld at every opening.
+// The PDF upload connection as the program holds it; set from dvconfig.vld at
+// every opening and read by the PDF senders.
 #include <QString>
 
+enum class UploadProtocol { Ftp = 0, Sftp = 1 };
+
 struct UploadConnectionState {
-    int RemoteArt2CBox = 0;  // 0 FTP, 1 SFTP
-    QString FtpServer2Edit;
-    QString FtpBenutzer2Edit;
-    // The password as stored (scrambled); the dialog unscrambles it when it shows.
-    QString FtpPasswort2Stored;
-    QString FtpStartordner2Edit;
-    QString FtpInternetAdresse2Edit;
-    bool AktivierePdfUpload2CBox = false;
+    UploadProtocol protocol = UploadProtocol::Ftp;
+    QString server;  // "host" or "host:port"
+    QString user;
+    // The password as stored (scrambled); unscrambled only where it is used.
+    QString storedPassword;
+    QString folder;      // the remote folder for PDF files
+    QString webAddress;  // where that folder is read over HTTP
+    bool pdfUploadEnabled = false;
+    bool lastPutOk = false;  // the last transfer of a test or PDF file
 };
 
 UploadConnectionState& UploadConnection();
@@ -19,3 +22,30 @@ UploadConnectionState& UploadConnection();
 // opening; it also offers the workstation's PDF choices that the mail and
 // upload settings allow.
 void InstallUploadConnectionOwner();
+// Offers the workstation's PDF choices that the current mail and upload
+// settings allow (after loading and after either dialog closed).
+void OfferPdfChoices();
+
+// Both connection dialogs store their keys this way: dvconfig.vld changed under
+// its lock, then the change marker with the dialog's note. False when nothing
+// was stored.
+#include <QList>
+struct SettingChange;
+[[nodiscard]] bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note);
+
+struct OfficeSession;
+struct UploadFields;
+
+enum class UploadSave { Unchanged, NotTested, AddressNotTested, Stored, NotStored };
+// Saving the dialog: needs both tests passed in this showing.
+[[nodiscard]] UploadSave SaveUploadConnection(OfficeSession& office, const UploadFields& fields,
+                                              const UploadFields& shown, bool connectionTested,
+                                              bool addressTested);
+[[nodiscard]] QString UploadSaveMessage(UploadSave result);
+
+enum class UploadActivation { Unchanged, NeedsConnectionTest, NeedsAddressTest, Stored, NotStored };
+// Closing: a changed upload switch is stored; switching it on needs both tests.
+[[nodiscard]] UploadActivation StoreUploadActivation(OfficeSession& office, bool enabled, bool shown,
+                                                     bool connectionTested, bool addressTested);
+[[nodiscard]] QString UploadActivationMessage(UploadActivation result);
+inline const QString kUploadChangeNote = QStringLiteral("Änderung in Ftp-Verbindungseinstellungen");

@@ -50,6 +50,9 @@ class TZusFilterForm;
 class TVorgabeForm;
 class TFilterWahlForm;
 class TAbtFarbenForm;
+class TEmailVerbForm;
+class TPdfEmailForm;
+class TFtpVerbForm;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
@@ -99,6 +102,9 @@ public:
     TVorgabeForm* vorgabeForm() const { return vorgabeForm_; }
     TFilterWahlForm* filterWahlForm() const { return filterWahlForm_; }
     TAbtFarbenForm* abtFarbenForm() const { return abtFarbenForm_; }
+    TEmailVerbForm* emailVerbForm() const { return emailVerbForm_; }
+    TPdfEmailForm* pdfEmailForm() const { return pdfEmailForm_; }
+    TFtpVerbForm* ftpVerbForm() const { return ftpVerbForm_; }
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -285,4 +291,7 @@ private:
     TVorgabeForm* vorgabeForm_ = nullptr;
     TFilterWahlForm* filterWahlForm_ = nullptr;
     TAbtFarbenForm* abtFarbenForm_ = nullptr;
+    TEmailVerbForm* emailVerbForm_ = nullptr;
+    TPdfEmailForm* pdfEmailForm_ = nullptr;
+    TFtpVerbForm* ftpVerbForm_ = nullptr;
 };

@@ -48,6 +48,9 @@
 #include "staff/forms/employeesearchform.h"
 #include "staff/forms/employeelistform.h"
 #include "office/forms/folderpickerdialog.h"
+#include "office/forms/mailaccountform.h"
+#include "office/forms/mailform.h"
+#include "office/forms/uploadconnectionform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/adminpasswordsform.h"
 #include "staff/forms/ownpasswordform.h"
@@ -201,9 +204,9 @@ void TMainForm::CreateOwnedForms() {
     // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);
     // SshSftpForm
-    // EmailVerbForm
-    // PdfEmailForm
-    // FtpVerbForm
+    CreateOwned(emailVerbForm_);
+    CreateOwned(pdfEmailForm_);
+    CreateOwned(ftpVerbForm_);
     // MonatGrafikForm
     // TermDatKopForm
     // MonatGrafikZeForm

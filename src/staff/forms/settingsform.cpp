@@ -29,6 +29,8 @@
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
 #include "core/help.h"
+#include "office/forms/mailaccountform.h"
+#include "office/forms/uploadconnectionform.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
@@ -608,6 +610,18 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgVorgabeBtn, [w] {
         if (w && w->vorgabeForm()) w->vorgabeForm()->ShowEditing();
+    });
+    SetButtonOpener(AdminButton::ChgEmailVerbBtn, [this, w] {
+        if (!w || !w->emailVerbForm()) return;
+        w->emailVerbForm()->HidePassword();
+        ShowModal(*w->emailVerbForm());
+        ShowState();
+    });
+    SetButtonOpener(AdminButton::ChgFtpVerbBtn, [this, w] {
+        if (!w || !w->ftpVerbForm()) return;
+        w->ftpVerbForm()->HidePassword();
+        ShowModal(*w->ftpVerbForm());
+        ShowState();
     });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();

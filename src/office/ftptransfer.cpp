@@ -1,0 +1,342 @@
+#include "office/ftptransfer.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+#include <curl/curl.h>
+
+#include "core/catalogue.h"
+#include "core/messages.h"
+#include "office/officesession.h"
+#include "platform/clock.h"
+#include "staff/passwords.h"
+
+namespace {
+size_t CollectReplies(char* data, size_t size, size_t count, void* user) {
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+size_t ReadFile(char* buffer, size_t size, size_t count, void* user) {
+    const qint64 n = static_cast<QFile*>(user)->read(buffer, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+}
+
+bool ConnectFailure(CURLcode code) {
+    return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+           code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED || code == CURLE_WEIRD_SERVER_REPLY ||
+           code == CURLE_URL_MALFORMAT || code == CURLE_FTP_WEIRD_SERVER_REPLY;
+}
+
+// Each segment percent-encoded; "%2F" first makes curl start at the root.
+QByteArray UrlPath(const QString& absolutePath) {
+    QByteArray out = "/%2F";
+    const QStringList parts = absolutePath.split(u'/', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + QUrl::toPercentEncoding(parts[i]);
+    return out;
+}
+
+void Add(TestLog& log, const QString& text, bool red = false) {
+    log.push_back({text, red});
+}
+}  // namespace
+
+UploadFields FieldsOf(const UploadConnectionState& s) {
+    return {int(s.protocol), s.server, s.user, InvertWideChars(s.storedPassword), s.folder, s.webAddress};
+}
+
+QStringList TestFileLines() {
+    const QString dashes = u' ' + QString(50, u'-') + u' ';
+    return {dashes,
+            QStringLiteral(" Diese Testdatei wurde von VELORIN PRO erstellt."),
+            QString(),
+            QStringLiteral(" Sie dient zum Testen der Internet-Adresse"),
+            QStringLiteral(" in Modul 'FTP/SFTP-Verbindung einrichten'"),
+            dashes};
+}
+
+QString WriteTestFile() {
+    const QString path = (DataFolder().path + kTestFileName).left(199);
+    if (QFile::exists(path)) return path;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    for (const QString& line : TestFileLines()) f.write(line.toLatin1() + "\r\n");
+    return f.commit() ? path : QString();
+}
+
+QString FtpOpenMessage(FtpOpenCode code) {
+    static const char* const names[] = {"", "R81", "R71", "R61", "R51", "R42", "R32", "R21"};
+    if (code == FtpOpenCode::Opened) return QString();
+    return QLatin1String(names[int(code)]) + QStringLiteral(": Fehler beim Herstellen der FTP-Verbindung!");
+}
+
+QString RemotePath(const QString& folder, const QString& fileName) {
+    return u'/' + folder + u'/' + fileName;
+}
+
+FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& bounds) : fields_(fields) {
+    const ServerAddress address = ParseServerAddress(fields.server.left(60), 21);
+    if (address.port == 0 || address.host.isEmpty()) return;
+    CURL* h = curl_easy_init();
+    if (!h) return;
+    handle_ = h;
+    ApplyTransferBounds(h, bounds);
+    base_ = "ftp://" + QUrl::toPercentEncoding(address.host, ":[]") + ":" + QByteArray::number(address.port);
+    fields_.user = fields.user.left(60);
+    fields_.password = fields.password.left(20);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, CollectReplies);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &replies_);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+}
+
+FtpConnection::~FtpConnection() {
+    if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+bool FtpConnection::Commands(const QStringList& commands, bool* connectFailed) {
+    if (connectFailed) *connectFailed = !handle_;
+    if (!handle_) return false;
+    CURL* h = static_cast<CURL*>(handle_);
+    const QByteArray user = fields_.user.toUtf8();
+    const QByteArray password = fields_.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    const QByteArray url = base_ + "/";
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_slist* list = nullptr;
+    for (const QString& c : commands) {
+        if (c.contains(u'\r') || c.contains(u'\n')) {
+            curl_slist_free_all(list);
+            return false;
+        }
+        list = curl_slist_append(list, c.toUtf8().constData());
+    }
+    curl_easy_setopt(h, CURLOPT_QUOTE, list);
+    replies_.clear();
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    if (connectFailed) *connectFailed = ConnectFailure(code);
+    return code == CURLE_OK;
+}
+
+QString FtpConnection::CurrentFolder() {
+    if (!Commands({QStringLiteral("PWD")})) return QString();
+    // The last 257 reply names the folder between quotes.
+    const QList<QByteArray> lines = replies_.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->startsWith("257 ")) continue;
+        const int open = it->indexOf('"');
+        const int close = it->lastIndexOf('"');
+        if (open >= 0 && close > open) return QString::fromUtf8(it->mid(open + 1, close - open - 1));
+    }
+    return QString();
+}
+
+bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
+    if (!handle_) return false;
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    CURL* h = static_cast<CURL*>(handle_);
+    const QByteArray user = fields_.user.toUtf8();
+    const QByteArray password = fields_.password.toUtf8();
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    const QByteArray url = base_ + UrlPath(remotePath);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFile);
+    curl_easy_setopt(h, CURLOPT_READDATA, &file);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_off_t sent = -1;
+    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+    return code == CURLE_OK && sent == file.size();
+}
+
+bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,
+                    bool& lastPutOk) {
+    lastPutOk = false;
+    for (int attempt = 0; attempt < 3 && !lastPutOk; ++attempt) {
+        if (attempt > 0) Clock::WaitOneSecond();
+        lastPutOk = connection.Put(localPath, remotePath);
+    }
+    return lastPutOk;
+}
+
+FtpTestOutcome FtpTestConnection(const UploadFields& fields, const QString& localTestFile,
+                                 const TransferBounds& bounds) {
+    FtpTestOutcome out;
+    TestLog& log = out.log;
+    FtpConnection ftp(fields, bounds);
+    if (!ftp.valid()) {
+        Add(log, QStringLiteral("  R81: Keine Internetverbindung möglich (Open = NULL)"), true);
+        return out;
+    }
+    const QString folderPath = u'/' + fields.folder.left(60);
+    bool connectFailed = false;
+    const bool pwdAnswered = ftp.Commands({QStringLiteral("PWD")}, &connectFailed);
+    if (connectFailed) {
+        Add(log, QStringLiteral("  R71: Eine Internetverbindung besteht, jedoch ist keine"));
+        Add(log, QStringLiteral("  R71: Verbindung zum FTP-Server möglich (Connection = NULL)"), true);
+        return out;
+    }
+    const QString current = pwdAnswered ? ftp.CurrentFolder() : QString();
+    const auto closeFailed = [&](const QString& closing) {
+        Add(log, QString());
+        Add(log, closing);
+        return out;
+    };
+    if (current.isEmpty()) {
+        Add(log, QStringLiteral("  R61: Verbindung zum FTP-Server besteht, jedoch konnte"));
+        Add(log, QStringLiteral("  R61: der aktuelle FTP-Ordner nicht ermittelt werden"), true);
+        Add(log, QString(), true);
+    } else if (current != QLatin1String("/")) {
+        Add(log, QStringLiteral("  R51: Verbindung zum FTP-Server besteht"));
+        Add(log, QStringLiteral("  R51: jedoch ist aktueller FTP-Ordner nicht Root-Ordner"), true);
+        Add(log, QString(), true);
+    } else if (ftp.Commands({QStringLiteral("CWD ") + folderPath})) {
+        if (ftp.Commands({QStringLiteral("CWD ") + folderPath})) {
+            Add(log, QStringLiteral("  R41: FTP-Verbindung hergestellt, FTP-Startordner war bereits vorhanden"));
+            Add(log, QStringLiteral("  R41: und ist jetzt aktueller Ordner"));
+            Add(log, QString());
+        } else {
+            Add(log, QStringLiteral("  R42: FTP-Verbindung hergestellt"));
+            Add(log, QStringLiteral("  R42: FTP-Startordner war bereits vorhanden,"));
+            Add(log, QStringLiteral("  R42: konnte aber nicht zum aktuellen Ordner gemacht werden"), true);
+            return closeFailed(QStringLiteral("  R42: FTP-Verbindung geschlossen"));
+        }
+    } else if (!ftp.Commands({QStringLiteral("MKD ") + folderPath})) {
+        Add(log, QStringLiteral("  R21: Verbindung zum FTP-Server besteht, jedoch konnte"));
+        Add(log, QStringLiteral("  der Ordner für PDF-Dateien nicht erstellt werden"));
+        Add(log, QString());
+        return closeFailed(QStringLiteral("  FTP-Verbindung geschlossen"));
+    } else if (ftp.Commands({QStringLiteral("CWD ") + folderPath})) {
+        Add(log, QStringLiteral("  R31: Verbindung zum FTP-Server besteht, FTP-Startordner wurde erstellt"));
+        Add(log, QStringLiteral("  und ist aktueller Ordner"));
+        Add(log, QString());
+    } else {
+        Add(log, QStringLiteral("  R32: Verbindung zum FTP-Server besteht, FTP-Startordner wurde erstellt,"));
+        Add(log, QStringLiteral("  konnte aber nicht zum aktuellen Ordner gemacht werden"), true);
+        return closeFailed(QStringLiteral("  FTP-Verbindung geschlossen"));
+    }
+
+    if (!localTestFile.isEmpty()) {
+        bool putOk = false;
+        if (PutWithRetries(ftp, localTestFile, RemotePath(fields.folder, kTestFileName), putOk)) {
+            Add(log, QStringLiteral("  Eine Testdatei konnte hochgeladen werden!"));
+            Add(log, QString());
+            out.uploaded = true;
+        } else {
+            Add(log, QStringLiteral("  Testdatei konnte nicht hochgeladen werden!"), true);
+            Add(log, QString(), true);
+        }
+    }
+    Add(log, QStringLiteral("  FTP-Verbindung geschlossen"));
+    Add(log, QStringLiteral("  Verbindung testen wurde normal beendet."));
+    Add(log, QString());
+    out.reachedEnd = true;
+    return out;
+}
+
+FtpOpened FtpOpenPdfFolder(const UploadFields& fields, const TransferBounds& bounds) {
+    FtpOpened out;
+    auto ftp = std::make_unique<FtpConnection>(fields, bounds);
+    if (!ftp->valid()) return out;
+    const QString folderPath = u'/' + fields.folder.left(60);
+    bool connectFailed = false;
+    const bool answered = ftp->Commands({QStringLiteral("PWD")}, &connectFailed);
+    if (connectFailed) {
+        out.code = FtpOpenCode::R71;
+        return out;
+    }
+    const QString current = answered ? ftp->CurrentFolder() : QString();
+    const QString cwd = QStringLiteral("CWD ") + folderPath;
+    if (current.isEmpty())
+        out.code = FtpOpenCode::R61;
+    else if (current != QLatin1String("/"))
+        out.code = FtpOpenCode::R51;
+    else if (ftp->Commands({cwd}))
+        out.code = ftp->Commands({cwd}) ? FtpOpenCode::Opened : FtpOpenCode::R42;
+    else if (!ftp->Commands({QStringLiteral("MKD ") + folderPath}))
+        out.code = FtpOpenCode::R21;
+    else
+        out.code = ftp->Commands({cwd}) ? FtpOpenCode::Opened : FtpOpenCode::R32;
+    if (out.code == FtpOpenCode::Opened) out.connection = std::move(ftp);
+    return out;
+}
+
+bool FtpUploadPdf(OfficeSession& office, const QString& localPath) {
+    UploadConnectionState& state = office.uploadConnection;
+    const UploadFields fields = FieldsOf(state);
+    FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
+    if (!opened.connection) {
+        ShowMessageDialog(FtpOpenMessage(opened.code));
+        state.lastPutOk = false;
+        return false;
+    }
+    const QString name = localPath.section(u'/', -1);
+    return PutWithRetries(*opened.connection, localPath, RemotePath(fields.folder, name), state.lastPutOk);
+}
+
+AddressTestOutcome TestInternetAddress(const UploadFields& fields, const QString& localTestFile,
+                                       const TransferBounds& bounds) {
+    AddressTestOutcome out;
+    Add(out.log, QStringLiteral("  Das Testen der Internet-Adresse wurde gestartet."));
+    Add(out.log, QString());
+    const QString address = fields.webAddress.left(120) + u'/' + fields.folder.left(60) + u'/' + kTestFileName;
+    QByteArray body;
+    CURLcode code = CURLE_FAILED_INIT;
+    if (CURL* h = curl_easy_init()) {
+        ApplyTransferBounds(h, bounds);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(bounds.httpConnectSeconds));
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, long(bounds.httpTotalSeconds));
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(bounds.httpRedirects));
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        const QByteArray caFile = CertificateFileFromEnvironment();
+        if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+        const QByteArray url = QUrl::fromUserInput(address).toEncoded();
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        code = curl_easy_perform(h);
+        curl_easy_cleanup(h);
+    }
+    if (code != CURLE_OK) {
+        Add(out.log, QStringLiteral("  F2: Das Herunterladen der Testdatei ist fehlgeschlagen!"), true);
+        Add(out.log, QStringLiteral("  F2: Internetadresse ist ungültig!"));
+        Add(out.log, QString());
+        return out;
+    }
+    QFile local(localTestFile);
+    // Only the uploaded test file proves the address; any other page (an error
+    // page answered with 200, a parked domain) does not.
+    if (!local.open(QIODevice::ReadOnly) || body != local.readAll()) {
+        Add(out.log, QStringLiteral("  F1: Das Herunterladen der Testdatei ist fehlgeschlagen!"), true);
+        Add(out.log, QStringLiteral("  F1: Die Internet-Adresse ist ungültig!"));
+        Add(out.log, QString());
+        return out;
+    }
+    Add(out.log, QStringLiteral("  Die Testdatei konnte heruntergeladen werden!"));
+    Add(out.log, QStringLiteral("  Die Internetadresse ist gültig!"));
+    Add(out.log, QString());
+    out.valid = true;
+    return out;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The PDF upload connection over plain FTP (libcurl, passive): the connection
+// test with its R codes, the address test over HTTP, and the upload of a PDF
+// file into the remote folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "office/transfer.h"
+#include "office/uploadconnection.h"
+
+struct OfficeSession;
+
+// One line of a test log; red lines report a failure.
+struct LogLine {
+    QString text;
+    bool red = false;
+};
+using TestLog = std::vector<LogLine>;
+
+// The connection as the dialog shows it (password in clear).
+struct UploadFields {
+    int protocol = 0;  // 0 FTP, 1 SFTP
+    QString server;
+    QString user;
+    QString password;
+    QString folder;
+    QString webAddress;
+    bool operator==(const UploadFields&) const = default;
+};
+[[nodiscard]] UploadFields FieldsOf(const UploadConnectionState& state);
+
+inline const QString kTestFileName = QStringLiteral("velorin_remotetest.txt");
+// The six lines of the test file.
+[[nodiscard]] QStringList TestFileLines();
+// Writes the test file into the data folder when it is missing; its path, or
+// empty when it could not be written.
+[[nodiscard]] QString WriteTestFile();
+
+// The codes of opening the PDF folder; Opened covers R41 and R31.
+enum class FtpOpenCode { Opened, R81, R71, R61, R51, R42, R32, R21 };
+[[nodiscard]] QString FtpOpenMessage(FtpOpenCode code);
+
+// An open FTP connection (logged in, PDF folder in place).
+class FtpConnection {
+public:
+    FtpConnection(const UploadFields& fields, const TransferBounds& bounds);
+    ~FtpConnection();
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
+
+    bool valid() const { return handle_ != nullptr; }
+    // Runs FTP commands; false when one was refused or the connection failed.
+    // connectFailed tells the latter apart.
+    bool Commands(const QStringList& commands, bool* connectFailed = nullptr);
+    // The folder the last PWD named; empty when it could not be read.
+    QString CurrentFolder();
+    // Stores the local file at an absolute remote path; true only when the
+    // server confirmed the complete file.
+    bool Put(const QString& localPath, const QString& remotePath);
+
+private:
+    void* handle_ = nullptr;
+    QByteArray base_;
+    QByteArray replies_;
+    UploadFields fields_;
+};
+
+// The remote path "/folder/name" used for every transfer, whatever the login folder.
+[[nodiscard]] QString RemotePath(const QString& folder, const QString& fileName);
+
+struct FtpTestOutcome {
+    TestLog log;
+    bool reachedEnd = false;  // FtpTestConnection's 1
+    bool uploaded = false;    // the test file is on the server
+};
+[[nodiscard]] FtpTestOutcome FtpTestConnection(const UploadFields& fields, const QString& localTestFile,
+                                               const TransferBounds& bounds);
+
+// Opens the connection into the PDF folder as the test does, or says why not.
+struct FtpOpened {
+    FtpOpenCode code = FtpOpenCode::R81;
+    std::unique_ptr<FtpConnection> connection;
+};
+[[nodiscard]] FtpOpened FtpOpenPdfFolder(const UploadFields& fields, const TransferBounds& bounds);
+
+// Up to 3 tries with a second's pause after a failed one; sets lastPutOk.
+[[nodiscard]] bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,
+                                  bool& lastPutOk);
+
+// The PDF senders' upload: opens the folder (a failure shows its R message),
+// puts the file and records lastPutOk. True when the file is on the server.
+[[nodiscard]] bool FtpUploadPdf(OfficeSession& office, const QString& localPath);
+
+struct AddressTestOutcome {
+    TestLog log;
+    bool valid = false;
+};
+// Fetches the test file back over HTTP(S); valid only when the body is the test file.
+[[nodiscard]] AddressTestOutcome TestInternetAddress(const UploadFields& fields, const QString& localTestFile,
+                                                     const TransferBounds& bounds);

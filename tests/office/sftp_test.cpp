@@ -1,0 +1,113 @@
+// The SFTP side of the PDF upload connection against OpenSSH on 127.0.0.1.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "core/catalogue.h"
+#include "office/sftptransfer.h"
+#include "support/testenv.h"
+#include "support/testservers.h"
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SftpTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
+            GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+        DataFolder().path = dataFolder;
+        session().office.transferBounds.connectSeconds = 5;
+    }
+    bool Start(PeerProcess& server, const QString& folder, const char* keyType, int port = 0) {
+        QStringList args{folder, QLatin1String(keyType)};
+        if (port) args << QString::number(port);
+        return server.StartScript(QStringLiteral("sftp_server.py"), args);
+    }
+    UploadFields Fields(int port, const QString& folder, const QString& keyType = "ed25519") const {
+        return {1, QStringLiteral("127.0.0.1:%1").arg(port), "velorin" + keyType, "Geheim9", folder, {}};
+    }
+    QString KnownHosts() const { return dataFolder + kKnownHostsFileName; }
+};
+
+TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
+    QTemporaryDir serverFolder;
+    const QString home = serverFolder.path() + QStringLiteral("/home/");
+    auto server = std::make_unique<PeerProcess>();
+    ASSERT_TRUE(Start(*server, serverFolder.path(), "ed25519")) << server->error().toStdString();
+    const int port = server->port();
+    const QString testFile = WriteTestFile();
+    const TransferBounds& bounds = session().office.transferBounds;
+
+    // "Abbrechen" at the question: no connection, nothing stored.
+    messages.Answer(0);
+    SftpTestOutcome out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    EXPECT_FALSE(out.reachedEnd);
+    ASSERT_FALSE(out.log.empty());
+    EXPECT_TRUE(out.log[0].text.startsWith("  Keine SSH-Verbindung möglich! (exce)"));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].contains("SHA256:"));
+    EXPECT_TRUE(messages.Texts()[0].contains("Schlüssel-Länge: 256 Bits."));
+    EXPECT_FALSE(QFile::exists(KnownHosts()));
+
+    // "OK": stored; the folder is made below the login folder and takes the file.
+    messages.Clear();
+    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    EXPECT_TRUE(out.reachedEnd && out.uploaded);
+    EXPECT_EQ(out.log[0].text, "  S03: SFTP-Verbindung hergestellt");
+    EXPECT_EQ(FileBytes(home + "pdf/velorin_remotetest.txt"), FileBytes(testFile));
+    EXPECT_TRUE(FileBytes(KnownHosts()).contains(QStringLiteral("[127.0.0.1]:%1").arg(port).toUtf8()));
+    EXPECT_EQ(messages.Shown().size(), 1u);
+
+    // Known now: nothing is asked; a folder in other letter case is found.
+    messages.Clear();
+    ASSERT_TRUE(QDir().mkpath(home + "Berichte"));
+    QFile::setPermissions(home + "Berichte", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther);
+    out = SftpTestPdf(Fields(port, "berichte"), testFile, KnownHosts(), bounds);
+    EXPECT_TRUE(out.uploaded);
+    EXPECT_EQ(out.log[1].text, "  S04: Remote-Ordner ./berichte war vorhanden");
+    EXPECT_TRUE(QFile::exists(home + "Berichte/velorin_remotetest.txt"));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // The same host and port with a new key: refused, nothing sent.
+    server.reset();
+    QFile::remove(serverFolder.path() + "/hostkey-ed25519");
+    QFile::remove(serverFolder.path() + "/hostkey-ed25519.pub");
+    server = std::make_unique<PeerProcess>();
+    ASSERT_TRUE(Start(*server, serverFolder.path(), "ed25519", port));
+    QFile::remove(home + "pdf/velorin_remotetest.txt");
+    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    EXPECT_FALSE(out.reachedEnd);
+    EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Der SSH-Schlüssel des Servers 127.0.0.1:%1 hat sich "
+                                                            "geändert !\n\nDie Verbindung wird nicht hergestellt.")
+                                                 .arg(port)}));
+    EXPECT_FALSE(QFile::exists(home + "pdf/velorin_remotetest.txt"));
+}
+
+TEST_F(SftpTest, RsaOnlyServerWorksAndAnUnwritableKeyStoreRefuses) {
+    QTemporaryDir serverFolder;
+    PeerProcess server;
+    ASSERT_TRUE(Start(server, serverFolder.path(), "rsa")) << server.error().toStdString();
+    const QString testFile = WriteTestFile();
+    const TransferBounds& bounds = session().office.transferBounds;
+
+    ASSERT_TRUE(QDir().mkpath(KnownHosts()));  // a folder where the store should be
+    SftpTestOutcome out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds);
+    EXPECT_FALSE(out.reachedEnd);
+    EXPECT_TRUE(messages.Texts().contains("Der SSH-Schlüssel des Servers konnte nicht gespeichert werden."));
+    EXPECT_FALSE(QDir(serverFolder.path() + "/home/pdf").exists());
+
+    ASSERT_TRUE(QDir(KnownHosts()).removeRecursively());
+    messages.Clear();
+    out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds);
+    EXPECT_TRUE(out.reachedEnd && out.uploaded);
+    EXPECT_TRUE(messages.Texts()[0].contains("Schlüssel-Länge: 2048 Bits."));
+}
+}  // namespace

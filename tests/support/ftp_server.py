@@ -1,0 +1,58 @@
+"""FTP peer for the upload tests, with an HTTP server over the same root.
+
+Usage: ftp_server.py ROOT
+Prints "FTP_PORT HTTP_PORT SILENT_PORT" on its first line (all on 127.0.0.1),
+then serves until killed. Users (password "Geheim9"):
+  planer  logs in at "/"
+  unten   logs in at "/login" (a login folder other than the root)
+  langsam like planer, but its transfers are throttled to 2 kB/s
+SILENT_PORT accepts connections and never answers.
+"""
+import functools, http.server, os, socket, sys, threading
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+root = sys.argv[1]
+os.makedirs(os.path.join(root, "login"), exist_ok=True)
+
+
+def free_socket():
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", 0))
+    s.listen(5)
+    return s
+
+
+class Throttled(ThrottledDTPHandler):
+    read_limit = 2048
+    write_limit = 2048
+
+
+class Handler(FTPHandler):
+    def on_login(self, username):
+        if username == "unten":
+            self.fs.cwd = "/login"
+        if username == "langsam":
+            self.dtp_handler = Throttled
+
+
+auth = DummyAuthorizer()
+for user in ("planer", "unten", "langsam"):
+    auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
+Handler.authorizer = auth
+Handler.passive_ports = None
+ftp_sock = free_socket()
+server = FTPServer(ftp_sock, Handler)
+
+http_handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=root)
+httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), http_handler)
+threading.Thread(target=httpd.serve_forever, daemon=True).start()
+
+silent = free_socket()
+held = []
+threading.Thread(target=lambda: [held.append(silent.accept()) for _ in iter(int, 1)], daemon=True).start()
+
+print(ftp_sock.getsockname()[1], httpd.server_address[1], silent.getsockname()[1], flush=True)
+server.serve_forever()

@@ -1,0 +1,47 @@
+#include "support/testservers.h"
+
+QString SupportScript(const QString& name) {
+    return QStringLiteral(VELORIN_TEST_SUPPORT_DIR "/") + name;
+}
+
+PeerProcess::~PeerProcess() {
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        // A script ends the server it started on SIGTERM.
+        process_->terminate();
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(5000);
+        }
+    }
+}
+
+bool PeerProcess::Start(const QString& program, const QStringList& arguments) {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->start(program, arguments);
+    if (!process_->waitForStarted(5000)) {
+        error_ = QStringLiteral("cannot start ") + program;
+        return false;
+    }
+    QByteArray line;
+    while (!line.contains('\n')) {
+        if (!process_->waitForReadyRead(15000)) {
+            error_ = QString::fromUtf8(process_->readAllStandardError());
+            return false;
+        }
+        line += process_->readAllStandardOutput();
+    }
+    for (const QByteArray& n : line.left(line.indexOf('\n')).trimmed().split(' ')) ports_ << n.toInt();
+    port_ = ports_.value(0);
+    return port_ > 0;
+}
+
+bool PeerProcess::StartScript(const QString& script, const QStringList& arguments) {
+    return Start(QStringLiteral("/usr/bin/python3"), QStringList{SupportScript(script)} + arguments);
+}
+
+bool MakeTestCertificates(const QString& folder) {
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {SupportScript(QStringLiteral("make_certs.sh")), folder});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}

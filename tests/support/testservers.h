@@ -1,0 +1,36 @@
+#pragma once
+// Real peers for the transfer tests: scripts of this folder started with
+// Debian's python3 on 127.0.0.1 at a free port, ended with the object.
+#include <QProcess>
+#include <QString>
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class PeerProcess {
+public:
+    PeerProcess() = default;
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // Runs program with arguments and waits for the port it prints on its first line.
+    bool Start(const QString& program, const QStringList& arguments);
+    // A script of tests/support run by /usr/bin/python3.
+    bool StartScript(const QString& script, const QStringList& arguments);
+    int port() const { return port_; }
+    // The further numbers of the first line (servers that open several ports).
+    int port(int index) const { return ports_.value(index); }
+    QString error() const { return error_; }
+
+private:
+    std::unique_ptr<QProcess> process_;
+    int port_ = 0;
+    QList<int> ports_;
+    QString error_;
+};
+
+// The folder of the support scripts.
+QString SupportScript(const QString& name);
+// Makes the test certificates in folder (see make_certs.sh); false when openssl failed.
+bool MakeTestCertificates(const QString& folder);
