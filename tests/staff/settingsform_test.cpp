@@ -83,7 +83,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         for (QPushButton* b : form.AdminButtons)
             if (b->isEnabled()) usable << b->objectName();
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgNeueListeBtn",
-                                       "ChgFerienBtn", "ChgResetBtn", "ChgFeiertageBtn"}));
+                                       "ChgFerienBtn", "ChgResetBtn", "ChgFeiertageBtn", "ChgBackupBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");

@@ -36,6 +36,9 @@
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
+#include "staff/forms/backupform.h"
+#include "staff/forms/rechteform.h"
+#include "office/forms/excelform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/longnamesform.h"
 #include "staff/forms/contactsform.h"
@@ -150,7 +153,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(schnellForm_);
     CreateOwned(auswZeitForm_);
     // AuswStdForm
-    // ExcelRemoteControlForm
+    CreateOwned(excelRemoteControlForm_);
     CreateOwned(erwBesForm_);
     // AllErwBesForm
     // UrlTabelleForm
@@ -158,8 +161,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlEinzelUeForm
     // LaTeChgForm
     // ExpOutlookForm
-    // BackupForm
-    // RechteForm
+    CreateOwned(backupForm_);
+    CreateOwned(rechteForm_);
     // MonatFO2Form
     // WocheFO1Form
     // OlDirectForm

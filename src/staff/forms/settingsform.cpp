@@ -1,5 +1,9 @@
 #include "staff/forms/settingsform.h"
 
+#include "core/backup.h"
+#include "staff/forms/backupform.h"
+#include "staff/forms/rechteform.h"
+
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -452,6 +456,7 @@ void TSteuerForm::ConnectControls() {
                                          "Terminbereich systemweit vor Änderungen schützen."));
     });
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
+    connect(RechteCheckBtn, &QPushButton::clicked, this, &TSteuerForm::RechteCheckBtnClick);
 
     for (const auto& [box, field] : PlainFlags())
         connect(box, &QCheckBox::toggled, this, [field](bool on) { WorkstationSettingsState().*field = on; });
@@ -577,6 +582,12 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::ChgBackupBtn, [this, w] {
+        if (!w || !w->backupForm()) return;
+        ShowModal(*w->backupForm());
+        (void)CheckBackupDue(Backup(), 1);
+        ShowBackupStatus();
+    });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
@@ -604,6 +615,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
     LockSystemPages();
     SteuerFormShow(logicalDpiX());
+    ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
@@ -670,7 +682,7 @@ void TSteuerForm::ShowState() {
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
     // Their windows are not part of the program yet.
-    for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
+    for (QPushButton* waiting : {PassWBtn, EigeneFilterBtn, UrlAntragBtn}) waiting->setEnabled(false);
 
     ShowSystemPages();
 }
@@ -687,6 +699,14 @@ void TSteuerForm::ShowSystemPages() {
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
     ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
+}
+
+void TSteuerForm::ShowBackupStatus() {
+    const BackupState& b = Backup();
+    for (QLabel* label : {InfoSicherungLabel1, InfoSicherungLabel2}) {
+        label->setText(b.statusText);
+        SetColours(label, palette().color(QPalette::Window), b.statusLate ? kDarkRed : QColor(0, 128, 0));
+    }
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
@@ -712,6 +732,10 @@ void TSteuerForm::FarbeWTrennSTextClick() {
     if (ShowModal(dialog) != QDialog::Accepted) return;
     WorkstationSettingsState().weekSeparatorColour = FromQColor(dialog.selectedColor());
     SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
+}
+
+void TSteuerForm::RechteCheckBtnClick() {
+    if (mainWindow_ && mainWindow_->rechteForm()) ShowModal(*mainWindow_->rechteForm());
 }
 
 void TSteuerForm::TestBtnClick() {
