@@ -22,7 +22,7 @@ QString AboutVersionLine() {
 }
 
 QString AboutNoticeText(int year) {
-    return QStringLiteral("© 2009 - %1  VELORIN-Entwicklergruppe, alle Rechte vorbehalten").arg(year);
+    return QStringLiteral("© 2009 - %1  VELORIN-Entwicklergruppe").arg(year);
 }
 
 QStringList AboutContactLines() {

@@ -177,21 +177,17 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
         if (c.horizontalAlignment == -4152) format_set_align(f, LXW_ALIGN_RIGHT);
         if (c.fontSize > 0) format_set_font_size(f, c.fontSize);
         if (c.bold) format_set_bold(f);
-        if (c.borderStyle[0]) {
-            format_set_left(f, LineStyle(c.borderStyle[0]));
-            format_set_left_color(f, colour(c.borderColourIndex[0]));
-        }
-        if (c.borderStyle[1]) {
-            format_set_right(f, LineStyle(c.borderStyle[1]));
-            format_set_right_color(f, colour(c.borderColourIndex[1]));
-        }
-        if (c.borderStyle[2]) {
-            format_set_top(f, LineStyle(c.borderStyle[2]));
-            format_set_top_color(f, colour(c.borderColourIndex[2]));
-        }
-        if (c.borderStyle[3]) {
-            format_set_bottom(f, LineStyle(c.borderStyle[3]));
-            format_set_bottom_color(f, colour(c.borderColourIndex[3]));
+        using EdgeSetter = void (*)(lxw_format*, uint8_t);
+        using EdgeColourSetter = void (*)(lxw_format*, lxw_color_t);
+        static constexpr std::pair<EdgeSetter, EdgeColourSetter> kEdges[4] = {
+            {format_set_left, format_set_left_color},
+            {format_set_right, format_set_right_color},
+            {format_set_top, format_set_top_color},
+            {format_set_bottom, format_set_bottom_color}};
+        for (int i = 0; i < 4; ++i) {
+            if (!c.borderStyle[i]) continue;
+            kEdges[i].first(f, LineStyle(c.borderStyle[i]));
+            kEdges[i].second(f, colour(c.borderColourIndex[i]));
         }
         formats.emplace(key, f);
         return f;

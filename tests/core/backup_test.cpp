@@ -337,3 +337,26 @@ TEST_F(BackupTest, UnreadableLogStopsTheBackupBeforeAnyCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
+    EXPECT_TRUE(StoreBackupSettings(Backup()));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), QByteArray("dbversion=13081"));
+    Backup().settingsChanged = true;
+    Backup().BackupCBox = false;
+    Backup().AnzBkpOrdnerCBox = 1;
+    Backup().BkpDialogEdit = tempRoot.path() + "/sicherung";
+    Backup().Label22 = WorkstationIdentity();
+    ASSERT_TRUE(StoreBackupSettings(Backup()));
+    StringList config;
+    ASSERT_EQ(LoadDataFile(DataPath("dvconfig.vld"), config), 1);
+    EXPECT_EQ(config.Value("dbversion"), "13081");
+    EXPECT_EQ(config.Value("autobackup"), "aus");
+    EXPECT_EQ(config.Value("autobackupordn"), "1");
+    EXPECT_EQ(config.Value("autobkp_ordner"), tempRoot.path() + "/sicherung");
+    EXPECT_EQ(config.Value("bkppc"), "PC-TEST / tester");
+    EXPECT_FALSE(Backup().settingsChanged);
+}
+
+}  // namespace

@@ -58,6 +58,12 @@ TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
     form.PageControl1->setCurrentIndex(1);
     form.BkpAnzTermLBox->setCurrentRow(0);  // a count line chooses its backup
     EXPECT_TRUE(form.StartWdherstBtn->isEnabled());
+    // Back on the restore page, a click on the same line chooses it again.
+    form.PageControl1->setCurrentIndex(0);
+    form.PageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(form.StartWdherstBtn->isEnabled());
+    emit form.BkpNameLBox->itemClicked(form.BkpNameLBox->item(0));
+    EXPECT_TRUE(form.StartWdherstBtn->isEnabled());
     EXPECT_EQ(form.ZielOrdnerLabel->text(), u' ' + other);
     form.AlleDateienCBox->click();
     messages.Answer(0);

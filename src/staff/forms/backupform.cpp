@@ -41,7 +41,7 @@ RestoreMode ModeOf(const TBackupForm& f) {
 TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("BackupForm"));
     setWindowTitle(QStringLiteral("  VELORIN - Datensicherung"));
-    resize(760, 560);
+    resize(960, 600);
 
     PageControl1 = new QTabWidget(this);
     auto* backupPage = new QWidget;
@@ -58,6 +58,7 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     BkpOrdnerEdit->setReadOnly(true);
     ChgBkpOrdnerBtn = new QPushButton(QStringLiteral("..."));
     ChgBkpOrdnerBtn->setToolTip(QStringLiteral("Ordner wählen"));
+    ChgBkpOrdnerBtn->setFixedWidth(40);
     Nur1PCBkpCBox = new QCheckBox(
         QStringLiteral(" Das automatische Backup soll nur durch den angezeigten  PC / Benutzer ausgeführt werden"));
     Label22 = Named(new QLabel, "Label22");
@@ -119,6 +120,7 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     restore->addWidget(StartWdherstBtn, row, 0);
     restore->addWidget(Label11, row, 1);
     restore->setRowStretch(row + 1, 1);
+    restore->setColumnStretch(1, 1);
 
     BkpNameLBox = new QListWidget;
     BkpNameLBox->setObjectName(QStringLiteral("BkpNameLBox"));
@@ -156,6 +158,11 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     connect(BkpNameLBox, &QListWidget::currentRowChanged, this, &TBackupForm::BkpNameLBoxClick);
     // A count line chooses the backup on its line.
     connect(BkpAnzTermLBox, &QListWidget::currentRowChanged, this, &TBackupForm::BkpNameLBoxClick);
+    // A click on the line already current chooses it again.
+    connect(BkpNameLBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { BkpNameLBoxClick(BkpNameLBox->row(item)); });
+    connect(BkpAnzTermLBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { BkpNameLBoxClick(BkpAnzTermLBox->row(item)); });
     connect(AnzBkpOrdnerCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_) return;
         Backup().AnzBkpOrdnerCBox = i;
@@ -301,8 +308,12 @@ void TBackupForm::ModeClick(QCheckBox* box) {
 }
 
 void TBackupForm::PageControl1Change(int page) {
-    BkpNameLBox->clearSelection();
-    BkpAnzTermLBox->clearSelection();
+    {
+        const QSignalBlocker block1(BkpNameLBox), block2(BkpAnzTermLBox);
+        BkpNameLBox->setCurrentRow(-1);
+        BkpAnzTermLBox->setCurrentRow(-1);
+    }
+    chosenEntry_.clear();
     if (page == 0) {
         Label3->clear();
         return;

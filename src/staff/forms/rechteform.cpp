@@ -23,6 +23,7 @@ const QColor kGreen(0, 128, 0);
 QLabel* Value(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setFixedHeight(22);
     return label;
 }
 
