@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "office/folderpicker.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     LastBkpOrdnerEdit->setReadOnly(true);
     StartManBackupBtn = new QPushButton(QStringLiteral("Datensicherung jetzt ausführen"));
     Label3 = Named(new QLabel, "Label3");
+    TestAutoBtn = new QPushButton(QStringLiteral("Test Auto."));
+    TestAutoBtn->hide();  // for trying the timer's backup by hand
 
     auto* settings = new QGridLayout(backupPage);
     settings->addWidget(BackupCBox, 0, 0, 1, 4);
@@ -93,7 +96,8 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     settings->addWidget(LastBkpOrdnerEdit, 6, 1, 1, 3);
     settings->addWidget(StartManBackupBtn, 7, 0, 1, 2);
     settings->addWidget(Label3, 7, 2, 1, 2);
-    settings->setRowStretch(8, 1);
+    settings->addWidget(TestAutoBtn, 8, 0);
+    settings->setRowStretch(9, 1);
 
     WiederherstellOrdnerLabel = Named(new QLabel, "WiederherstellOrdnerLabel");
     WdhBkpOrdnerLabel = Named(new QLabel, "WdhBkpOrdnerLabel");
@@ -140,7 +144,10 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     lists->addWidget(Label13, 0, 1);
     lists->addWidget(BkpNameLBox, 1, 0);
     lists->addWidget(BkpAnzTermLBox, 1, 1);
+    // Help on the page that shows.
+    auto* help = HelpImage([this] { return PageControl1->currentIndex() == 0 ? 952 : 955; }, this);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(help);
     bottom->addWidget(ProgressBar1, 1);
     bottom->addWidget(CloseBtn);
     auto* all = new QVBoxLayout(this);
@@ -149,6 +156,7 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
     all->addLayout(bottom);
 
     connect(StartManBackupBtn, &QPushButton::clicked, this, &TBackupForm::StartManBackupBtnClick);
+    connect(TestAutoBtn, &QPushButton::clicked, this, &TBackupForm::TestAutoBtnClick);
     connect(StartWdherstBtn, &QPushButton::clicked, this, &TBackupForm::StartWdherstBtnClick);
     connect(ChgBkpOrdnerBtn, &QPushButton::clicked, this, &TBackupForm::ChgBkpOrdnerBtnClick);
     connect(BkpDurchPCSBtn, &QPushButton::clicked, this, &TBackupForm::BkpDurchPCSBtnClick);
@@ -237,6 +245,11 @@ void TBackupForm::showEvent(QShowEvent* event) {
 
 void TBackupForm::StartManBackupBtnClick() {
     Label3->setText(StartManualBackup(Backup()));
+    ShowLists();
+}
+
+void TBackupForm::TestAutoBtnClick() {
+    (void)RunBackup(Backup());
     ShowLists();
 }
 

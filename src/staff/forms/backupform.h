@@ -32,6 +32,7 @@ public:
     QLineEdit* LastBkpOrdnerEdit;
     QPushButton* StartManBackupBtn;
     QLabel* Label3;
+    QPushButton* TestAutoBtn;
     QListWidget* BkpNameLBox;
     QListWidget* BkpAnzTermLBox;
     QLabel* Label13;
@@ -48,6 +49,7 @@ public:
     QPushButton* CloseBtn;
 
     void StartManBackupBtnClick();
+    void TestAutoBtnClick();
     void StartWdherstBtnClick();
     void ChgBkpOrdnerBtnClick();
     void BkpDurchPCSBtnClick();

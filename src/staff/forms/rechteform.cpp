@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TRechteForm::TRechteForm(QWidget* parent) : QDialog(parent) {
     StartBtn = new QPushButton(QStringLiteral("&Prüfung starten"), this);
     CloseBtn = new QPushButton(QStringLiteral("&Schließen"), this);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpImage(95, this));
     buttons->addWidget(StartBtn);
     buttons->addStretch(1);
     buttons->addWidget(CloseBtn);
