@@ -114,6 +114,20 @@ QString OutsideQuotes(const QString& text, F f) {
 
 QString Message(const char* text) { return QString::fromUtf8(text); }
 
+// text with every match of pattern replaced by what replacement makes of it.
+QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
+                       const std::function<QString(const QRegularExpressionMatch&)>& replacement) {
+    QString out;
+    qsizetype last = 0;
+    auto it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last) + replacement(m);
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
 // The text a cell shows, for fitting its column.
 QString ShownText(const ExcelCell& c) {
     switch (c.kind) {
@@ -273,20 +287,14 @@ QString ShiftFormulaReferences(const QString& formula, int rows, int columns) {
     static const QRegularExpression reference(
         QStringLiteral("(?<![A-Za-z0-9_.])(\\$?)([A-Z]{1,3})(\\$?)(\\d+)(?![A-Za-z0-9_(])"));
     return OutsideQuotes(formula, [&](const QString& part) {
-        QString out;
-        qsizetype last = 0;
-        auto it = reference.globalMatch(part);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out += part.mid(last, m.capturedStart() - last);
+        return ReplaceMatches(part, reference, [&](const QRegularExpressionMatch& m) {
             int column = ColumnNumber(m.captured(2));
             int row = m.captured(4).toInt();
             if (m.captured(1).isEmpty()) column += columns;
             if (m.captured(3).isEmpty()) row += rows;
-            out += m.captured(1) + ColumnLetters(std::max(column, 1)) + m.captured(3) + QString::number(std::max(row, 1));
-            last = m.capturedEnd();
-        }
-        return out + part.mid(last);
+            return m.captured(1) + ColumnLetters(std::max(column, 1)) + m.captured(3) +
+                   QString::number(std::max(row, 1));
+        });
     });
 }
 
@@ -299,17 +307,10 @@ QString FormulaInFileNotation(const QString& formula) {
         return part;
     });
     return OutsideQuotes(formula, [&](const QString& part) {
-        QString out;
-        qsizetype last = 0;
-        auto it = call.globalMatch(part);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out += part.mid(last, m.capturedStart() - last);
+        QString out = ReplaceMatches(part, call, [](const QRegularExpressionMatch& m) {
             const auto name = GermanFunctionNames().find(m.captured(1).toUpper());
-            out += (name == GermanFunctionNames().end() ? m.captured(1) : name->second) + u'(';
-            last = m.capturedEnd();
-        }
-        out += part.mid(last);
+            return (name == GermanFunctionNames().end() ? m.captured(1) : name->second) + u'(';
+        });
         if (germanSeparators) {
             out.replace(decimalComma, QStringLiteral("\\1.\\2"));
             out.replace(u';', u',');
