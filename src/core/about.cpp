@@ -20,3 +20,13 @@ QString AboutProgramLine(const QString& buildText) {
 QString AboutVersionLine() {
     return QString::asprintf("%s %.2iBit", AboutInfo().versionText.toUtf8().constData(), ProgramBitness);
 }
+
+QString AboutNoticeText(int year) {
+    return QStringLiteral("© 2009 - %1  VELORIN-Entwicklergruppe").arg(year);
+}
+
+QStringList AboutContactLines() {
+    return {QStringLiteral("VELORIN - Personal- und Terminplaner"),
+            QStringLiteral("Fragen und Hinweise richten Sie bitte an Ihren Systembetreuer"),
+            QStringLiteral("oder an die VELORIN-Entwicklergruppe über deren Projektseite.")};
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the info box shows about the running program.
 #include <QString>
+#include <QStringList>
 
 struct AboutState {
     // The program's version, at most 10 characters (empty until read).
@@ -13,3 +14,7 @@ void ReadFileVersion();
 QString AboutProgramLine(const QString& buildText);
 // The version text and the program's bitness: "%s %.2iBit".
 QString AboutVersionLine();
+// The maker's notice with the current year.
+QString AboutNoticeText(int year);
+// The three lines under the notice: who made the program and where to ask.
+QStringList AboutContactLines();

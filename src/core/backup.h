@@ -1,7 +1,13 @@
 #pragma once
-// The automatic backup's settings as the program holds them (the controls of
-// the backup dialog); set from dvconfig.vld at every opening.
+// Backups of the data folder into rotating slot folders terminbkp1 … N below a
+// base folder, their log dvbackup.vld, and restoring from a slot. The settings
+// are those of the backup dialog, set from dvconfig.vld at every opening.
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/stringlist.h"
 
 struct BackupState {
     bool BackupCBox = true;      // automatic backup
@@ -10,6 +16,88 @@ struct BackupState {
     int AnzBkpOrdnerCBox = 3;    // items "2", "4", "6", "8" folders
     bool Nur1PCBkpCBox = false;  // backups by one computer only
     QString Label22;             // the computer that makes the backups
+
+    // What the dialog and the settings window show.
+    QString statusText;          // the settings window's two backup status lines
+    bool statusLate = false;     // shown dark red, else green
+    QString lastCheckText;       // LetzePruefLabel: "DD.MM.YYYY hh:mm" of the last check
+    QString LastBkpLabel, LastBkpOrdnerEdit;
+    QStringList BkpNameLBox;     // summaries, newest first, date as day.month.year
+    QStringList BkpAnzTermLBox;  // one count line per line of BkpNameLBox
+    QString Label13;             // caption of the count list
+    int lastSlot = 8;            // slot of the last backup (N when there was none)
+    bool settingsChanged = false;
+    StringList log;              // dvbackup.vld as last read
+    int incompleteFiles = 0;     // files the last backup of this run could not copy
 };
 
 BackupState& Backup();
+
+// N of the folder-count box (2, 4, 6, 8) and the hours of the interval box.
+int BackupFolderCount(const BackupState& b);
+int BackupIntervalHours(const BackupState& b);
+// The base folder, ending with "/".
+QString BackupBaseFolder();
+// "<computer> / <user>", "<computer> / User", "PC / <user>".
+QString WorkstationIdentity();
+// 1 when this workstation is the designated backup computer (Label22).
+int IsBackupComputer(const BackupState& b);
+
+// The summary line of one backup, and its parts.
+QString BackupSummary(const QDateTime& when, int copied, int lookedAt, int slot);
+struct BackupSummaryParts {
+    QDateTime when;
+    int slot = 0;
+};
+std::optional<BackupSummaryParts> ParseBackupSummary(const QString& summary);
+
+enum class BackupOutcome { Done, OnBackupFolder, LockHeld, SlotNotCreated, LogNotWritten };
+struct [[nodiscard]] BackupRun {
+    BackupOutcome outcome = BackupOutcome::Done;
+    int slot = 0;
+    int copied = 0;      // files really copied
+    int lookedAt = 0;
+    QStringList failed;  // files whose copy failed
+    QStringList skipped; // files whose lock stayed
+};
+// One backup into the slot after the last one, and its log lines and event.
+BackupRun RunBackup(BackupState& b);
+// Mode 0 (timer): a backup when the last one is older than the interval.
+// Mode 1: only the status texts. Returns the backup when one ran.
+std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode);
+// The list of backups, their counts and the last-backup texts from the log.
+void RefreshBackupList(BackupState& b);
+void ShowBackupCounts(BackupState& b);
+// The slot a manual backup goes to, and whether its folder exists.
+int NextBackupSlot(const BackupState& b);
+QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
+// "Datensicherung jetzt ausführen": asks before overwriting an existing slot.
+// The result line for Label3, or empty when nothing ran.
+QString StartManualBackup(BackupState& b);
+// Stores the dialog's keys in dvconfig.vld when they were changed; false
+// when nothing could be stored.
+bool StoreBackupSettings(BackupState& b);
+
+// Restore.
+enum class RestoreMode { None, CurrentMonth, ChangedAppointments, ChangedAll, AllFiles };
+struct RestoreSource {
+    int slot = 0;
+    QString backupFolder;  // ends with "/", empty when the log has no base folder
+    QString targetFolder;  // ends with "/", empty when the log has no data folder
+    bool foreignTarget = false;  // not the open data folder
+};
+// The folders of the backup of the chosen list line.
+RestoreSource RestoreSourceOf(BackupState& b, const QString& entry);
+struct [[nodiscard]] RestoreRun {
+    bool ran = false;   // false: stopped by a message before any file
+    int restored = 0;
+    int preCopies = 0;
+    QStringList failed; // targets left as they were
+    QString resultText; // Label11
+};
+// Restores by mode from source; foreign targets must have been confirmed by the caller.
+RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode mode);
+// The question asked before restoring into a folder that is not the open one.
+QString ForeignTargetQuestion(const QString& targetFolder);
+// " Nur Termindaten des laufenden Monats wiederherstellen ( MM/YY )".
+QString CurrentMonthModeCaption();

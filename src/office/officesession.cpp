@@ -17,3 +17,7 @@ MailConnectionState& MailConnection() {
 UploadConnectionState& UploadConnection() {
     return ActiveOfficeSession().uploadConnection;
 }
+
+TExcelRemoteControl& ExcelRemoteControl() {
+    return ActiveOfficeSession().excel;
+}

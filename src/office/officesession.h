@@ -1,14 +1,16 @@
 #pragma once
 
+#include "office/excel.h"
 #include "office/mailconnection.h"
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
 
-// The office folder's state (mail and upload connections) for one open data folder, a member of Session.
+// The office folder's state (mail and upload connections, the Excel stand-in) for one open data folder, a member of Session.
 struct OfficeSession {
     MailConnectionState mailConnection;
     UploadConnectionState uploadConnection;
     TransferBounds transferBounds;
+    TExcelRemoteControl excel;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -127,8 +127,8 @@ MainTimerState& MainTimer() {
 
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();
-    h.IsBackupComputer = [] { return 0; };
-    h.CheckBackupDue = [](int) {};
+    h.IsBackupComputer = [] { return IsBackupComputer(Backup()); };
+    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(Backup(), mode); };
     h.ShowOutlookList = [](const QString&) {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +25,19 @@ Registry::Registry(Key key) {
     QDir().mkpath(ConfigFolder() + QStringLiteral("/orvu"));
     settings_ = std::make_unique<QSettings>(ConfigFolder() + QStringLiteral("/orvu/") + file,
                                             QSettings::IniFormat);
+}
+
+Registry::Registry(const QString& fileName) {
+    const QString folder = ConfigFolder() + QStringLiteral("/orvu");
+    opened_ = QDir().mkpath(folder) && QFileInfo(folder).isWritable();
+    settings_ = std::make_unique<QSettings>(folder + u'/' + fileName, QSettings::IniFormat);
+}
+
+bool Registry::RemoveFile() {
+    settings_->clear();
+    settings_->sync();
+    const QString path = settings_->fileName();
+    return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
 Registry::~Registry() = default;

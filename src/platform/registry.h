@@ -11,6 +11,13 @@ class Registry {
 public:
     enum class Key { Velorin, Style };
     explicit Registry(Key key = Key::Velorin);
+    // A settings file of its own in orvu/ (a name without folder), as a
+    // further key beside the program's own.
+    explicit Registry(const QString& fileName);
+    // false when orvu/ could not be made.
+    bool Opened() const { return opened_; }
+    // Deletes the backing file; true when it is gone.
+    bool RemoveFile();
     ~Registry();
 
     bool ValueExists(const QString& name) const;
@@ -28,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<QSettings> settings_;
+    bool opened_ = true;
 };
 
 // C's atoi on a registry text: leading blanks, an optional sign, digits up to

@@ -1,5 +1,7 @@
 #include "staff/workstationsettings.h"
 
+#include "core/backup.h"
+
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/colours.h"
@@ -55,6 +57,7 @@ void SteuerFormShow(double dotsPerInch) {
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
     BreiteMainCBoxChange(s.extraWidthItem, dotsPerInch);
+    (void)CheckBackupDue(Backup(), 1);
 }
 
 void AnordnungCBoxChange(int index) {

@@ -85,7 +85,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
                                        "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn",
-                                       "ChgEmailVerbBtn", "ChgFtpVerbBtn"}));
+                                       "ChgBackupBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");

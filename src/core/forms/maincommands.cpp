@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "appointments/appointmentclipboard.h"
+#include "platform/clock.h"
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
@@ -223,6 +224,7 @@ void TMainForm::MenuInfoClick() {
     aboutForm()->Label1->setText(AboutProgramLine(Main().BuildText));
     ReadFileVersion();
     aboutForm()->VersionLabel->setText(AboutVersionLine());
+    aboutForm()->NoticeLabel->setText(AboutNoticeText(Clock::Today().year()));
     ShowModal(*aboutForm());
 }
 

@@ -18,6 +18,9 @@ class QTimer;
 class QToolButton;
 class TPlannerSurface;
 class TAboutForm;
+class TBackupForm;
+class TExcelRemoteControlForm;
+class TRechteForm;
 class TAktPassForm;
 class TAuswStdForm;
 class TAuswZeitForm;
@@ -79,6 +82,9 @@ public:
     TMasuTermForm* masuTermForm() const { return masuTermForm_; }
     TMListeForm* mListeForm() const { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
+    TExcelRemoteControlForm* excelRemoteControlForm() const { return excelRemoteControlForm_; }
+    TBackupForm* backupForm() const { return backupForm_; }
+    TRechteForm* rechteForm() const { return rechteForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
@@ -266,6 +272,9 @@ private:
     TMaFilterForm* maFilterForm_ = nullptr;
     TMListeForm* mListeForm_ = nullptr;
     TAboutForm* aboutForm_ = nullptr;
+    TExcelRemoteControlForm* excelRemoteControlForm_ = nullptr;
+    TBackupForm* backupForm_ = nullptr;
+    TRechteForm* rechteForm_ = nullptr;
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;

@@ -41,6 +41,9 @@
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
+#include "staff/forms/backupform.h"
+#include "staff/forms/rechteform.h"
+#include "office/forms/excelform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/longnamesform.h"
 #include "staff/forms/contactsform.h"
@@ -171,7 +174,7 @@ void TMainForm::CreateOwnedForms() {
     zRaumForm_->PickHour = [this](QChar target, QLineEdit* field, const QPoint& at) {
         return auswStdForm_->Pick(target, at, field, zRaumForm_->VonEdit, zRaumForm_->BisEdit, zRaumForm_->AzbisCBox);
     };
-    // ExcelRemoteControlForm
+    CreateOwned(excelRemoteControlForm_);
     CreateOwned(erwBesForm_);
     // AllErwBesForm
     // UrlTabelleForm
@@ -179,8 +182,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlEinzelUeForm
     // LaTeChgForm
     // ExpOutlookForm
-    // BackupForm
-    // RechteForm
+    CreateOwned(backupForm_);
+    CreateOwned(rechteForm_);
     // MonatFO2Form
     // WocheFO1Form
     // OlDirectForm

@@ -1,5 +1,9 @@
 #include "staff/forms/settingsform.h"
 
+#include "core/backup.h"
+#include "staff/forms/backupform.h"
+#include "staff/forms/rechteform.h"
+
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -462,6 +466,7 @@ void TSteuerForm::ConnectControls() {
                                          "Terminbereich systemweit vor Änderungen schützen."));
     });
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
+    connect(RechteCheckBtn, &QPushButton::clicked, this, &TSteuerForm::RechteCheckBtnClick);
 
     for (const auto& [box, field] : PlainFlags())
         connect(box, &QCheckBox::toggled, this, [field](bool on) { WorkstationSettingsState().*field = on; });
@@ -623,6 +628,12 @@ void TSteuerForm::InstallOpeners() {
         ShowModal(*w->ftpVerbForm());
         ShowState();
     });
+    SetButtonOpener(AdminButton::ChgBackupBtn, [this, w] {
+        if (!w || !w->backupForm()) return;
+        ShowModal(*w->backupForm());
+        (void)CheckBackupDue(Backup(), 1);
+        ShowBackupStatus();
+    });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
@@ -657,6 +668,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
     LockSystemPages();
     SteuerFormShow(logicalDpiX());
+    ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
@@ -723,7 +735,7 @@ void TSteuerForm::ShowState() {
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
     // Their windows are not part of the program yet.
-    for (QPushButton* waiting : {RechteCheckBtn, UrlAntragBtn}) waiting->setEnabled(false);
+    UrlAntragBtn->setEnabled(false);
     PassWBtn->setEnabled(mainWindow_ && mainWindow_->maPassForm());
     EigeneFilterBtn->setEnabled(mainWindow_ && mainWindow_->zusFilterForm());
 
@@ -742,6 +754,14 @@ void TSteuerForm::ShowSystemPages() {
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
     ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
+}
+
+void TSteuerForm::ShowBackupStatus() {
+    const BackupState& b = Backup();
+    for (QLabel* label : {InfoSicherungLabel1, InfoSicherungLabel2}) {
+        label->setText(b.statusText);
+        SetColours(label, palette().color(QPalette::Window), b.statusLate ? kDarkRed : QColor(0, 128, 0));
+    }
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
@@ -767,6 +787,10 @@ void TSteuerForm::FarbeWTrennSTextClick() {
     if (ShowModal(dialog) != QDialog::Accepted) return;
     WorkstationSettingsState().weekSeparatorColour = FromQColor(dialog.selectedColor());
     SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
+}
+
+void TSteuerForm::RechteCheckBtnClick() {
+    if (mainWindow_ && mainWindow_->rechteForm()) ShowModal(*mainWindow_->rechteForm());
 }
 
 void TSteuerForm::TestBtnClick() {

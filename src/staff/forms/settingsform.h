@@ -147,6 +147,9 @@ private:
     void ShowState();
     void ShowSystemPages();
     void PruefenBtnClick(int page);
+    // The backup status lines of both system pages.
+    void ShowBackupStatus();
+    void RechteCheckBtnClick();
     void OpenAdminDialog(AdminButton button);
     void MaWahlBtnClick();
     void FarbeWTrennSTextClick();

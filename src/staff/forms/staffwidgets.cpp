@@ -65,11 +65,15 @@ void OnClick(QWidget* widget, std::function<void()> action) {
 }
 
 QLabel* HelpImage(int topic, QWidget* parent) {
+    return HelpImage([topic] { return topic; }, parent);
+}
+
+QLabel* HelpImage(std::function<int()> topic, QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setObjectName(QStringLiteral("HilfeImage"));
     image->setPixmap(parent->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
     image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
-    OnClick(image, [topic] { ShowHelpTopic(topic); });
+    OnClick(image, [topic] { ShowHelpTopic(topic()); });
     return image;
 }
 

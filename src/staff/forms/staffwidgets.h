@@ -20,6 +20,8 @@ QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 int ShowIfLocked(QDialog& dialog, int locksTaken);
 // The help picture of a dialog: a click opens the help at topic.
 QLabel* HelpImage(int topic, QWidget* parent);
+// The same with the topic of the moment (a dialog of several pages).
+QLabel* HelpImage(std::function<int()> topic, QWidget* parent);
 // The row of the first selected item of list; -1 when none is selected.
 int SelectedRow(const QListWidget* list);
 // A click (mouse press) on widget runs action.

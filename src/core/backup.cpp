@@ -1,0 +1,488 @@
+#include "core/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+
+#include "core/catalogue.h"
+#include "core/eventlogswitches.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/openinghooks.h"
+#include "core/presence.h"
+#include "core/systemsettings.h"
+#include "platform/clock.h"
+#include "platform/identity.h"
+
+namespace {
+
+constexpr int kFolderCounts[] = {2, 4, 6, 8};
+constexpr int kIntervalHours[] = {1, 2, 4, 8, 12, 24};
+const QString kBackupLogName = QStringLiteral("dvbackup.vld");
+
+void LogBackupEvent(const QString& text) {
+    if (EventLogSwitches().CBoxTermProto) WriteEventLog(text);
+}
+
+QString WithoutSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    return folder;
+}
+
+QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+
+QString BackupLogPath() { return DataFolder().path + kBackupLogName; }
+
+// Reads the log; false (the list kept) when it exists but cannot be read.
+bool ReadBackupLog(BackupState& b) {
+    if (!QFileInfo::exists(BackupLogPath())) {
+        b.log.Clear();
+        return true;
+    }
+    StringList read;
+    if (LoadDataFile(BackupLogPath(), read) != 1) return false;
+    b.log = read;
+    return true;
+}
+
+// A file's modification time in whole seconds, 0 when it does not exist.
+qint64 ModifiedSeconds(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+}
+
+// Waits while path exists, 1 s at a time, at most 3 times; true when it is gone.
+bool LockGone(const QString& lockPath) {
+    for (int i = 0; i < 3 && QFileInfo::exists(lockPath); ++i) Clock::WaitOneSecond();
+    return !QFileInfo::exists(lockPath);
+}
+
+// Copies source over target through a file beside it, with the source's
+// modification time; true only when target now holds the whole copy.
+bool CopyKeepingTime(const QString& source, const QString& target) {
+    const QFileInfo from(source);
+    const QString partial = QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
+                            QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial)) return false;
+    QFile copy(partial);
+    const bool timed = copy.open(QIODevice::ReadWrite) &&
+                       copy.setFileTime(from.lastModified(), QFileDevice::FileModificationTime);
+    copy.close();
+    if (!timed || QFileInfo(partial).size() != from.size() ||
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+// "YYYY.MM.DD" at positions 1-10 of a summary rewritten as "DD.MM.YYYY".
+QString DayFirst(const QString& summary) {
+    if (summary.size() < 11) return summary;
+    return summary.left(1) + summary.mid(9, 2) + u'.' + summary.mid(6, 2) + u'.' + summary.mid(1, 4) + summary.mid(11);
+}
+
+int SlotDigit(const QString& summary) {
+    return summary.isEmpty() ? 0 : summary.right(1).toInt();
+}
+
+void SetStatus(BackupState& b, const QString& text, bool late) {
+    b.statusText = text;
+    b.statusLate = late;
+}
+
+}  // namespace
+
+int BackupFolderCount(const BackupState& b) {
+    return kFolderCounts[std::clamp(b.AnzBkpOrdnerCBox, 0, 3)];
+}
+
+int BackupIntervalHours(const BackupState& b) {
+    return kIntervalHours[std::clamp(b.BkpIntervallCBox, 0, 5)];
+}
+
+QString BackupBaseFolder() {
+    const QString base = SystemSettings().backupBaseFolder;
+    return base.isEmpty() ? DataFolder().path : WithSlash(base);
+}
+
+QString WorkstationIdentity() {
+    const QString computer = Identity::ComputerName(), user = Identity::UserName();
+    if (user.isEmpty()) return computer + QStringLiteral(" / User");
+    if (computer.isEmpty()) return QStringLiteral("PC / ") + user;
+    return computer + QStringLiteral(" / ") + user;
+}
+
+int IsBackupComputer(const BackupState& b) {
+    return WorkstationIdentity() == b.Label22 ? 1 : 0;
+}
+
+QString BackupSummary(const QDateTime& when, int copied, int lookedAt, int slot) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf(" %4.4i.%2.2i.%2.2i - %2.2i:%2.2i - kop.%4i / ges.%4i Dateien - in Ordner  ..\\terminbkp%i",
+                             d.year(), d.month(), d.day(), t.hour(), t.minute(), copied, lookedAt, slot);
+}
+
+std::optional<BackupSummaryParts> ParseBackupSummary(const QString& s) {
+    if (s.size() < 20) return std::nullopt;
+    const QDate d(s.mid(1, 4).toInt(), s.mid(6, 2).toInt(), s.mid(9, 2).toInt());
+    const QTime t(s.mid(14, 2).toInt(), s.mid(17, 2).toInt());
+    if (!d.isValid() || !t.isValid()) return std::nullopt;
+    return BackupSummaryParts{QDateTime(d, t), SlotDigit(s)};
+}
+
+QString SlotFolder(const QString& baseFolder, int slot) {
+    return WithSlash(baseFolder) + QStringLiteral("terminbkp%1/").arg(slot);
+}
+
+int NextBackupSlot(const BackupState& b) {
+    return b.lastSlot < BackupFolderCount(b) && b.lastSlot >= 0 ? b.lastSlot + 1 : 1;
+}
+
+BackupRun RunBackup(BackupState& b) {
+    BackupRun run;
+    if (Main().backupFolderNoticeVisible) {
+        run.outcome = BackupOutcome::OnBackupFolder;
+        return run;
+    }
+    const int n = BackupFolderCount(b);
+    QString base = BackupBaseFolder();
+    if (!QFileInfo(base).isDir()) {
+        base = DataFolder().path;
+        SystemSettings().backupBaseFolder = base;
+        b.BkpDialogEdit = WithoutSlash(base);
+        b.settingsChanged = true;
+    }
+    {
+        LockFileGuard lock(Catalogue().BackupLogLockName);
+        if (!lock.Held()) {
+            run.outcome = BackupOutcome::LockHeld;
+            RefreshBackupList(b);
+            return run;
+        }
+        // The rotation goes on from the slot the log names, as every workstation sees it.
+        if (!ReadBackupLog(b)) {
+            run.outcome = BackupOutcome::LogNotWritten;
+            RefreshBackupList(b);
+            return run;
+        }
+        const auto last = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")));
+        b.lastSlot = last ? last->slot : n;
+        run.slot = NextBackupSlot(b);
+        const QString slot = SlotFolder(base, run.slot);
+        if (!QDir().mkpath(slot)) {
+            ShowMessageDialog(QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot));
+            LogBackupEvent(QStringLiteral("Backup-Ordner terminbkp%1 Erst.n.mögl.").arg(run.slot));
+            run.outcome = BackupOutcome::SlotNotCreated;
+            lock.Release();
+            RefreshBackupList(b);
+            return run;
+        }
+        const QStringList names = QDir(DataFolder().path).entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden,
+                                                                     QDir::Name);
+        for (const QString& name : names) {
+            if (name.startsWith(u'~') || name.startsWith(u'.') || name.compare(kBackupLogName, Qt::CaseInsensitive) == 0)
+                continue;
+            const QString source = DataFolder().path + name;
+            if (!LockGone(DataFolder().path + u'~' + name)) {
+                run.skipped << name;
+                continue;
+            }
+            ++run.lookedAt;
+            const QString target = slot + name;
+            // Whole seconds: file systems keep finer times that a copy need not match.
+            if (QFileInfo(target).isFile() && ModifiedSeconds(source) <= ModifiedSeconds(target)) continue;
+            if (CopyKeepingTime(source, target))
+                ++run.copied;
+            else
+                run.failed << name;
+        }
+        const QString summary = BackupSummary(Clock::Now(), run.copied, run.lookedAt, run.slot);
+        b.LastBkpLabel = summary;
+        b.log.SetValue(QStringLiteral("lasta"), summary);
+        b.log.SetValue(QStringLiteral("lastb"), WithoutSlash(base));
+        b.log.SetValue(QStringLiteral("%1a").arg(run.slot), summary);
+        b.log.SetValue(QStringLiteral("%1b").arg(run.slot), WithoutSlash(base));
+        b.log.SetValue(QStringLiteral("%1c").arg(run.slot), WithoutSlash(DataFolder().path));
+        if (SaveListToFile(BackupLogPath(), b.log) != 1 || !QFileInfo::exists(BackupLogPath())) {
+            ShowMessageDialog(QStringLiteral("Backup-Protokolldatei konnte nicht erstellt werden!"));
+            run.outcome = BackupOutcome::LogNotWritten;
+        }
+        b.incompleteFiles = int(run.failed.size());
+        if (run.failed.isEmpty()) {
+            SetStatus(b, QStringLiteral("Die letzte von VELORIN ausgeführte Datensicherung erfolgte vor 0 Minuten !"), false);
+            LogBackupEvent(QStringLiteral("Backup terminbkp%1 erstellt").arg(run.slot));
+        } else {
+            SetStatus(b,
+                      QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
+                          .arg(run.failed.size()),
+                      true);
+            LogBackupEvent(QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)").arg(run.slot).arg(run.failed.size()));
+        }
+    }
+    RefreshBackupList(b);
+    return run;
+}
+
+std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode) {
+    if (Main().backupFolderNoticeVisible) return std::nullopt;
+    const int n = BackupFolderCount(b);
+    QDateTime last(QDate(1980, 1, 1), QTime(0, 0));
+    b.lastSlot = n;
+    if (ReadBackupLog(b)) {
+        if (const auto parts = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")))) {
+            last = parts->when;
+            b.lastSlot = parts->slot;
+        }
+    }
+    const QDateTime now = Clock::Now();
+    const qint64 minutes = std::max<qint64>(0, last.secsTo(now) / 60);
+    b.lastCheckText = now.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const int interval = BackupIntervalHours(b);
+    if (mode == 0) {
+        if (minutes > interval * 60) return RunBackup(b);
+        return std::nullopt;
+    }
+    QString text;
+    if (minutes > 1440000)
+        text = QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !");
+    else if (minutes > 1440)
+        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Tage(n) !")
+                   .arg(minutes / 60 / 24);
+    else if (minutes > 60)
+        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Stunde(n) !")
+                   .arg(minutes / 60);
+    else
+        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Minute(n) !")
+                   .arg(minutes);
+    SetStatus(b, text, minutes > qint64(interval) * 180);
+    // A backup of this run that missed files stays named until the next complete one.
+    if (b.incompleteFiles > 0)
+        SetStatus(b,
+                  QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
+                      .arg(b.incompleteFiles),
+                  true);
+    return std::nullopt;
+}
+
+void RefreshBackupList(BackupState& b) {
+    ReadBackupLog(b);
+    QStringList summaries;
+    for (int slot = 1; slot <= 8; ++slot) {
+        const QString key = QStringLiteral("%1a").arg(slot);
+        if (b.log.IndexOfName(key) >= 0) summaries << b.log.Value(key);
+    }
+    std::sort(summaries.begin(), summaries.end());
+    b.BkpNameLBox.clear();
+    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) b.BkpNameLBox << DayFirst(it->left(180));
+    ShowBackupCounts(b);
+    const QString lasta = b.log.Value(QStringLiteral("lasta"));
+    if (lasta.isEmpty()) {
+        b.LastBkpLabel = QStringLiteral(" Keine letzte Sicherung vorhanden!");
+        b.lastSlot = BackupFolderCount(b);
+        b.LastBkpOrdnerEdit.clear();
+        return;
+    }
+    b.lastSlot = SlotDigit(lasta);
+    b.LastBkpLabel = DayFirst(lasta).chopped(std::min<qsizetype>(14, lasta.size()));
+    const QString lastb = b.log.Value(QStringLiteral("lastb"));
+    b.LastBkpOrdnerEdit =
+        lastb.isEmpty() ? QString() : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
+}
+
+void ShowBackupCounts(BackupState& b) {
+    if (b.log.IsEmpty()) ReadBackupLog(b);
+    const QDate today = Clock::Today();
+    b.Label13 = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine", today.month(),
+                                  today.year() - 2000);
+    b.BkpAnzTermLBox.clear();
+    for (const QString& entry : b.BkpNameLBox) {
+        const int slot = SlotDigit(entry);
+        const QString base = b.log.Value(QStringLiteral("%1b").arg(slot));
+        const QString file = SlotFolder(base, slot) + MonthFileName(today.year(), today.month());
+        // One line per backup, so that a count line names the backup of its line.
+        if (base.isEmpty() || !QFileInfo::exists(file)) {
+            b.BkpAnzTermLBox << QStringLiteral("     -");
+            continue;
+        }
+        StringList month;
+        if (LoadDataFile(file, month) != 1) {
+            b.BkpAnzTermLBox << QStringLiteral("     -");
+            continue;
+        }
+        const QString text = month.Text();
+        b.BkpAnzTermLBox << QString::asprintf("%6i", text.size() <= 9 ? 0 : int(text.count(u'#')));
+    }
+}
+
+QString StartManualBackup(BackupState& b) {
+    if (Main().backupFolderNoticeVisible) {
+        ShowMessageDialog(QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !"));
+        return {};
+    }
+    RefreshBackupList(b);
+    const int slot = NextBackupSlot(b);
+    if (QFileInfo(SlotFolder(BackupBaseFolder().left(168), slot)).isDir() &&
+        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ").arg(slot), 10) != 1)
+        return {};
+    const BackupRun run = RunBackup(b);
+    if (run.outcome != BackupOutcome::Done && run.outcome != BackupOutcome::LogNotWritten) return {};
+    if (!run.failed.isEmpty())
+        ShowMessageDialog(QStringLiteral("Folgende Dateien konnten nicht gesichert werden:\n\n") +
+                          run.failed.join(u'\n'));
+    return run.copied == 1 ? QStringLiteral(" %1 geänderte Datei wurde gesichert!").arg(run.copied)
+                           : QStringLiteral(" %1 geänderte Dateien wurden gesichert!").arg(run.copied);
+}
+
+bool StoreBackupSettings(BackupState& b) {
+    if (!b.settingsChanged) return true;
+    auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
+    QList<SettingChange> changes = {
+        {QStringLiteral("autobackup"), onOff(b.BackupCBox)},
+        {QStringLiteral("autobackupvall"), QString::number(b.BkpIntervallCBox < 0 ? 4 : b.BkpIntervallCBox)},
+        {QStringLiteral("autobackupordn"), QString::number(b.AnzBkpOrdnerCBox < 0 ? 2 : b.AnzBkpOrdnerCBox)},
+    };
+    if (!b.BkpDialogEdit.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.BkpDialogEdit});
+    changes.append({QStringLiteral("bkp1pc"), onOff(b.Nur1PCBkpCBox)});
+    changes.append({QStringLiteral("bkppc"), b.Label22});
+    if (WriteSettings(changes) != 1) return false;
+    b.settingsChanged = false;
+    return true;
+}
+
+// ---- Restore -------------------------------------------------------------------
+
+QString CurrentMonthModeCaption() {
+    const QDate today = Clock::Today();
+    return QString::asprintf(" Nur Termindaten des laufenden Monats wiederherstellen ( %2.2i/%2.2i )", today.month(),
+                             today.year() - 2000);
+}
+
+QString ForeignTargetQuestion(const QString& targetFolder) {
+    return QStringLiteral(
+               "Die Dateien werden in den Ordner\n\n%1\n\nzurückgeschrieben. Dies ist nicht der geöffnete "
+               "VELORIN-Ordner.\n\nWiederherstellung fortsetzen ?")
+        .arg(targetFolder);
+}
+
+RestoreSource RestoreSourceOf(BackupState& b, const QString& entry) {
+    ReadBackupLog(b);
+    RestoreSource s;
+    s.slot = SlotDigit(entry);
+    const QString base = b.log.Value(QStringLiteral("%1b").arg(s.slot));
+    const QString target = b.log.Value(QStringLiteral("%1c").arg(s.slot));
+    if (!base.isEmpty()) s.backupFolder = SlotFolder(base, s.slot);
+    if (!target.isEmpty()) s.targetFolder = WithSlash(target);
+    const QString open = QFileInfo(DataFolder().path).canonicalFilePath();
+    const QString wanted = QFileInfo(s.targetFolder).canonicalFilePath();
+    s.foreignTarget = !s.targetFolder.isEmpty() && (wanted.isEmpty() || wanted != open);
+    return s;
+}
+
+RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode mode) {
+    RestoreRun run;
+    if (Main().backupFolderNoticeVisible) {
+        ShowMessageDialog(QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
+        return run;
+    }
+    if (source.backupFolder.isEmpty() || !QFileInfo(source.backupFolder).isDir()) {
+        ShowMessageDialog(QStringLiteral("Sicherungsordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
+        return run;
+    }
+    if (source.targetFolder.isEmpty() || !QFileInfo(source.targetFolder).isDir()) {
+        ShowMessageDialog(QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
+        return run;
+    }
+    const QTime now = Clock::Now().time();
+    const QString stamp = QString::asprintf("%2.2d%2.2d%2.2d", now.hour(), now.minute(), now.second());
+    const QString base = b.log.Value(QStringLiteral("%1b").arg(source.slot));
+    QString preFolder = WithSlash(base) + QStringLiteral("vor_wdhstell_") + stamp + u'/';
+    if (mode == RestoreMode::None) {
+        ShowMessageDialog(
+            QStringLiteral("Es ist keine Art der Wiederherstellung ausgewählt !\n\nWiederherstellen wird abgebrochen"));
+        return run;
+    }
+    QStringList patterns;
+    const QDate today = Clock::Today();
+    switch (mode) {
+    case RestoreMode::CurrentMonth:
+        patterns << MonthFileName(today.year(), today.month())
+                 << QStringLiteral("de%1%2.vld").arg(today.year(), 4, 10, QChar(u'0')).arg(today.month(), 2, 10, QChar(u'0'));
+        break;
+    case RestoreMode::ChangedAppointments:
+        patterns << QStringLiteral("dv20????.vld") << QStringLiteral("de20????.vld") << QStringLiteral("dvwtermin.vld");
+        break;
+    default: patterns << QStringLiteral("*.vld"); break;
+    }
+    QStringList names = QDir(source.backupFolder).entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& n) {
+        return n.compare(QStringLiteral("dvbackup.vld"), Qt::CaseInsensitive) == 0 || n.startsWith(u'~') ||
+               n.startsWith(u'.');
+    });
+    run.ran = true;
+    if (names.isEmpty()) {
+        run.resultText = QStringLiteral("Es wurden keine Dateien im Sicherungsordner gefunden!");
+        return run;
+    }
+    LockFileGuard backupLock(Catalogue().BackupLogLockName);
+    if (!backupLock.Held()) {
+        ShowMessageDialog(QStringLiteral("Temporäre ~Backupdatei kann nicht angelegt werden"));
+        run.ran = false;
+        return run;
+    }
+    const bool createdPreFolder = QDir().mkpath(preFolder);
+    if (!createdPreFolder) preFolder = source.targetFolder;
+    const bool unconditional = mode == RestoreMode::CurrentMonth || mode == RestoreMode::AllFiles;
+    for (const QString& name : names) {
+        const QString from = source.backupFolder + name;
+        const QString target = source.targetFolder + name;
+        if (!unconditional) {
+            // Only files changed since the backup, and only those still there.
+            if (!QFileInfo::exists(target) || ModifiedSeconds(from) >= ModifiedSeconds(target)) continue;
+        }
+        // The target's own lock keeps its writers out while it is replaced.
+        const QString lockPath = source.targetFolder + u'~' + name;
+        MarkerFile taken = CreateMarkerFile(lockPath);
+        for (int i = 0; i < 3 && taken == MarkerFile::Held; ++i) {
+            Clock::WaitOneSecond();
+            taken = CreateMarkerFile(lockPath);
+        }
+        if (taken != MarkerFile::Created) {
+            run.failed << name;
+            continue;
+        }
+        bool ok = true;
+        if (QFileInfo::exists(target)) {
+            QString copyName = name;
+            copyName.replace(u'.', u'_');
+            const QString preCopy = preFolder + copyName + u'_' + stamp + QStringLiteral(".bak");
+            ok = QFile::copy(target, preCopy) && QFileInfo(preCopy).size() == QFileInfo(target).size();
+            if (ok)
+                ++run.preCopies;
+            else
+                QFile::remove(preCopy);
+        }
+        if (ok) ok = CopyKeepingTime(from, target);
+        QFile::remove(lockPath);
+        if (ok)
+            ++run.restored;
+        else
+            run.failed << name;
+    }
+    backupLock.Release();
+    run.resultText = run.restored == 1 ? QStringLiteral(" Es wurde %1 Datei wiedergestellt!").arg(run.restored)
+                                       : QStringLiteral(" Es wurden %1 Dateien wiedergestellt!").arg(run.restored);
+    if (!run.failed.isEmpty())
+        run.resultText += QStringLiteral(" %1 Datei(en) nicht wiederhergestellt: %2").arg(run.failed.size()).arg(run.failed.join(QStringLiteral(", ")));
+    if (createdPreFolder && run.preCopies == 0) QDir().rmdir(preFolder);
+    // The other workstations (and the poll here) reload what changed.
+    if (run.restored > 0) WriteChangeMarker();
+    return run;
+}

@@ -1,0 +1,23 @@
+#include "office/forms/excelform.h"
+
+#include <QPushButton>
+
+#include "core/messages.h"
+#include "office/excel.h"
+
+TExcelRemoteControlForm::TExcelRemoteControlForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ExcelRemoteControlForm"));
+    setWindowTitle(QStringLiteral("  Excel-Export"));
+    resize(240, 90);
+    TestExcelOle = new QPushButton(QStringLiteral("TestExcelOle"), this);
+    TestExcelOle->setObjectName(QStringLiteral("TestExcelOle"));
+    TestExcelOle->setGeometry(60, 30, 120, 28);
+    connect(TestExcelOle, &QPushButton::clicked, this, &TExcelRemoteControlForm::TestExcelOleClick);
+}
+
+void TExcelRemoteControlForm::TestExcelOleClick() {
+    TExcelRemoteControl& excel = ExcelRemoteControl();
+    excel.ExcelOpen(true);
+    ShowMessageDialog(QString::number(excel.ExcelVersion()));
+    excel.ExcelQuit();
+}

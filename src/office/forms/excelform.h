@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+
+// "  Excel-Export": the window of the Excel operations; never shown in normal
+// use. Its one button checks that a workbook can be opened.
+class TExcelRemoteControlForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TExcelRemoteControlForm(QWidget* parent = nullptr);
+
+    QPushButton* TestExcelOle;
+    void TestExcelOleClick();
+};

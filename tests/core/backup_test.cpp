@@ -1,0 +1,362 @@
+#include "core/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/eventlogswitches.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/systemsettings.h"
+#include "platform/clock.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class BackupTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        base = tempRoot.path() + QStringLiteral("/sicherung/");
+        QDir().mkpath(base);
+        SystemSettings().backupBaseFolder = base;
+        WriteFile("dvma3.vld", "Anna", fixedNow.addDays(-2));
+        WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#", fixedNow.addDays(-1));
+        WriteFile("dvconfig.vld", "dbversion=13081", fixedNow.addDays(-3));
+        WriteFile("dvbackup.vld", "", fixedNow.addDays(-3));
+    }
+    // A data file with its content and modification time.
+    void WriteFile(const char* name, const char* text, const QDateTime& written, const QString& folder = {}) {
+        const QString path = (folder.isEmpty() ? dataFolder : folder) + QString::fromLatin1(name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text);
+        f.flush();  // else the write at closing sets the time anew
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QString Slot(int n) const { return base + QStringLiteral("terminbkp%1/").arg(n); }
+    QStringList SlotFiles(int n) const { return QDir(Slot(n)).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // Runs a backup at now + minutes.
+    BackupRun RunAt(int minutes) {
+        Clock::SetFixed(fixedNow.addSecs(minutes * 60));
+        return RunBackup(Backup());
+    }
+    QString base;
+};
+
+TEST_F(BackupTest, FirstBackupCopiesEveryDataFileWithItsTime) {
+    WriteFile("~dvma3x.vld", "", fixedNow);
+    WriteFile(".versteckt.vld", "", fixedNow);
+    WriteFile("notiz.txt", "", fixedNow);
+    const BackupRun run = RunAt(0);
+    EXPECT_EQ(run.outcome, BackupOutcome::Done);
+    EXPECT_EQ(run.slot, 1);
+    EXPECT_EQ(run.copied, 3);
+    EXPECT_EQ(run.lookedAt, 3);
+    EXPECT_EQ(SlotFiles(1), (QStringList{"dv202403.vld", "dvconfig.vld", "dvma3.vld"}));
+    for (const QString& name : SlotFiles(1))
+        EXPECT_EQ(QFileInfo(Slot(1) + name).lastModified().toSecsSinceEpoch(),
+                  QFileInfo(dataFolder + name).lastModified().toSecsSinceEpoch())
+            << name.toStdString();
+    StringList log;
+    ASSERT_EQ(LoadDataFile(DataPath("dvbackup.vld"), log), 1);
+    const QString summary =
+        QStringLiteral(" 2024.03.12 - 10:30 - kop.   3 / ges.   3 Dateien - in Ordner  ..\\terminbkp1");
+    EXPECT_EQ(log.Value("lasta"), summary);
+    EXPECT_EQ(log.Value("1a"), summary);
+    EXPECT_EQ(log.Value("lastb"), tempRoot.path() + "/sicherung");
+    EXPECT_EQ(log.Value("1c"), tempRoot.path() + "/daten");
+    EXPECT_FALSE(QFileInfo::exists(DataPath("~dvbackup.vld")));
+}
+
+TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
+    Backup().AnzBkpOrdnerCBox = 0;  // 2 folders
+    EXPECT_EQ(RunAt(0).slot, 1);
+    EXPECT_EQ(RunAt(60).slot, 2);
+    // Written after the first backup: the only file its slot needs again.
+    WriteFile("dv202403.vld", "20240312Anna=K01150130#", fixedNow.addSecs(90 * 60));
+    const BackupRun third = RunAt(120);
+    EXPECT_EQ(third.slot, 1);
+    EXPECT_EQ(third.copied, 1);
+    EXPECT_EQ(third.lookedAt, 3);
+    EXPECT_EQ(RunAt(180).slot, 2);
+}
+
+TEST_F(BackupTest, FewerFoldersStartTheRotationAgain) {
+    Backup().AnzBkpOrdnerCBox = 3;
+    for (int i = 0; i < 5; ++i) (void)RunAt(i);
+    EXPECT_EQ(RunAt(5).slot, 6);
+    Backup().AnzBkpOrdnerCBox = 0;
+    EXPECT_EQ(RunAt(6).slot, 1);
+}
+
+TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
+    EventLogSwitches().CBoxTermProto = true;
+    WriteFile("~dvconfig.vld", "", fixedNow);
+    // A folder where the copy of dv202403.vld belongs: that copy fails for real.
+    ASSERT_TRUE(QDir().mkpath(Slot(1) + "dv202403.vld"));
+    const BackupRun run = RunAt(0);
+    EXPECT_EQ(run.skipped, QStringList{"dvconfig.vld"});
+    EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
+    EXPECT_EQ(run.copied, 1);
+    EXPECT_EQ(run.lookedAt, 2);
+    EXPECT_TRUE(Backup().statusLate);
+    EXPECT_EQ(Backup().statusText,
+              QStringLiteral("Die letzte Datensicherung ist unvollständig: 1 Datei(en) nicht gesichert !"));
+    EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
+    // The status stays red when the settings window asks again.
+    (void)CheckBackupDue(Backup(), 1);
+    EXPECT_TRUE(Backup().statusLate);
+}
+
+TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
+    (void)CheckBackupDue(Backup(), 1);
+    EXPECT_EQ(Backup().statusText, QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
+    (void)RunAt(0);
+    Backup().BkpIntervallCBox = 2;  // 4 hours
+    struct Case {
+        int minutesLater;
+        const char* text;
+        bool late;
+    };
+    const Case cases[] = {
+        {13 * 60, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 13 Stunde(n) !", true},
+        {11 * 60, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 11 Stunde(n) !", false},
+        {45, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 45 Minute(n) !", false},
+        {3 * 1440 + 5, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 3 Tage(n) !", true},
+    };
+    for (const Case& c : cases) {
+        Clock::SetFixed(fixedNow.addSecs(c.minutesLater * 60));
+        EXPECT_FALSE(CheckBackupDue(Backup(), 1).has_value());
+        EXPECT_EQ(Backup().statusText, QString::fromUtf8(c.text));
+        EXPECT_EQ(Backup().statusLate, c.late) << c.minutesLater;
+    }
+}
+
+TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
+    Backup().BkpIntervallCBox = 0;  // 1 hour
+    ASSERT_TRUE(CheckBackupDue(Backup(), 0).has_value());
+    Clock::SetFixed(fixedNow.addSecs(59 * 60));
+    EXPECT_FALSE(CheckBackupDue(Backup(), 0).has_value());
+    Clock::SetFixed(fixedNow.addSecs(61 * 60));
+    const auto run = CheckBackupDue(Backup(), 0);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->slot, 2);
+}
+
+TEST_F(BackupTest, OnlyTheDesignatedWorkstationIsTheBackupComputer) {
+    Backup().Label22 = QStringLiteral("ANDERER-PC / tester");
+    EXPECT_EQ(IsBackupComputer(Backup()), 0);
+    Backup().Label22 = WorkstationIdentity();
+    EXPECT_EQ(Backup().Label22, QStringLiteral("PC-TEST / tester"));
+    EXPECT_EQ(IsBackupComputer(Backup()), 1);
+}
+
+TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
+    Backup().AnzBkpOrdnerCBox = 3;
+    (void)RunAt(0);
+    QFile::remove(DataPath("dv202403.vld"));
+    (void)RunAt(1);  // slot 2: no month file of its own
+    WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#K01150130#", fixedNow.addSecs(120));
+    (void)RunAt(2);  // slot 3
+    RefreshBackupList(Backup());
+    ASSERT_EQ(Backup().BkpNameLBox.size(), 3);
+    EXPECT_TRUE(Backup().BkpNameLBox[0].endsWith("terminbkp3"));
+    EXPECT_TRUE(Backup().BkpNameLBox[0].startsWith(" 12.03.2024 - 10:32"));
+    EXPECT_EQ(Backup().BkpAnzTermLBox, (QStringList{"     2", "     -", "     1"}));
+    EXPECT_EQ(Backup().Label13, QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
+}
+
+// ---- Restore ----------------------------------------------------------------------
+
+class RestoreTest : public BackupTest {
+protected:
+    void SetUp() override {
+        BackupTest::SetUp();
+        WriteFile("de202403.vld", "20240312Anna=Text", fixedNow.addDays(-1));
+        WriteFile("dv202402.vld", "alt", fixedNow.addDays(-20));
+        WriteFile("dvwtermin.vld", "Anna=W", fixedNow.addDays(-5));
+        (void)RunAt(0);
+        entry = Backup().BkpNameLBox.value(0);
+        ChangeAll();
+    }
+    // After the backup every file changes, except the February month.
+    void ChangeAll() {
+        for (const char* name : {"dvma3.vld", "dv202403.vld", "dvconfig.vld", "de202403.vld", "dvwtermin.vld"})
+            WriteFile(name, "geändert", fixedNow.addSecs(600));
+        WriteFile("dv202404.vld", "neu", fixedNow.addSecs(600));
+    }
+    QStringList Restored() const {
+        QStringList names;
+        for (const QString& name : QDir(dataFolder).entryList({"*.vld"}, QDir::Files, QDir::Name))
+            if (ReadRaw(name) != "geändert" && ReadRaw(name) != "neu" && name != "dvbackup.vld" &&
+                name != "dvchange.vld" && ReadRaw(name) != "alt")
+                names << name;
+        return names;
+    }
+    QString entry;
+};
+
+TEST_F(RestoreTest, ModesChooseTheirFiles) {
+    struct Case {
+        RestoreMode mode;
+        QStringList restored;
+        int count;
+    };
+    const Case cases[] = {
+        {RestoreMode::CurrentMonth, {"de202403.vld", "dv202403.vld"}, 2},
+        {RestoreMode::ChangedAppointments, {"de202403.vld", "dv202403.vld", "dvwtermin.vld"}, 3},
+        {RestoreMode::ChangedAll, {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"}, 5},
+        {RestoreMode::AllFiles, {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"}, 6},
+    };
+    int hour = 1;
+    for (const Case& c : cases) {
+        ChangeAll();
+        Clock::SetFixed(fixedNow.addSecs(3600 * hour++));
+        const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), c.mode);
+        EXPECT_TRUE(run.ran);
+        EXPECT_EQ(run.restored, c.count) << int(c.mode);
+        EXPECT_EQ(Restored(), c.restored) << int(c.mode);
+        EXPECT_TRUE(run.failed.isEmpty());
+        EXPECT_EQ(ReadRaw("dv202404.vld"), "neu");
+        EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden %1 Dateien wiedergestellt!").arg(c.count));
+    }
+}
+
+TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
+    Clock::SetFixed(fixedNow.addSecs(3600));
+    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    EXPECT_EQ(run.preCopies, 2);
+    QFile kept(base + "vor_wdhstell_113000/dv202403_vld_113000.bak");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("geändert"));
+    EXPECT_EQ(ReadRaw("dv202403.vld"), "20240312Anna=U01150130Urlaub#");
+    EXPECT_FALSE(QFileInfo::exists(DataPath("~dv202403.vld")));
+    // The other workstations reopen the folder at their next poll.
+    EXPECT_TRUE(QFileInfo::exists(DataPath("dvchange.vld")));
+}
+
+TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
+    Clock::SetFixed(fixedNow.addSecs(3600));
+    ASSERT_TRUE(QDir().mkpath(base + "vor_wdhstell_113000/dv202403_vld_113000.bak"));
+    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    EXPECT_EQ(run.restored, 1);
+    EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
+    EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
+    EXPECT_TRUE(run.resultText.contains("dv202403.vld"));
+}
+
+TEST_F(RestoreTest, LockedTargetIsSkipped) {
+    Clock::SetFixed(fixedNow.addSecs(3600));
+    WriteFile("~dv202403.vld", "", fixedNow);
+    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
+    EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
+    EXPECT_TRUE(QFileInfo::exists(DataPath("~dv202403.vld")));
+}
+
+TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
+    Clock::SetFixed(fixedNow.addSecs(3600));
+    (void)RunBackup(Backup());
+    RefreshBackupList(Backup());
+    const RestoreRun run =
+        RunRestore(Backup(), RestoreSourceOf(Backup(), Backup().BkpNameLBox.value(0)), RestoreMode::ChangedAll);
+    EXPECT_EQ(run.restored, 0);
+    EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden 0 Dateien wiedergestellt!"));
+    EXPECT_EQ(QDir(base).entryList({"vor_wdhstell*"}, QDir::Dirs), QStringList{});
+}
+
+TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
+    EXPECT_FALSE(RestoreSourceOf(Backup(), entry).foreignTarget);
+    // The same folder by another path is still the open one.
+    QFile::link(tempRoot.path() + "/daten", tempRoot.path() + "/verweis");
+    StringList log;
+    ASSERT_EQ(LoadDataFile(DataPath("dvbackup.vld"), log), 1);
+    log.SetValue("1c", tempRoot.path() + "/verweis");
+    ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
+    EXPECT_FALSE(RestoreSourceOf(Backup(), entry).foreignTarget);
+    log.SetValue("1c", tempRoot.path() + "/anderer");
+    ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
+    const RestoreSource foreign = RestoreSourceOf(Backup(), entry);
+    EXPECT_TRUE(foreign.foreignTarget);
+    // A target that is gone stops the restore with its message.
+    const RestoreRun run = RunRestore(Backup(), foreign, RestoreMode::AllFiles);
+    EXPECT_FALSE(run.ran);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
+    QStringList steps;
+    PollOwners().ReloadPasswords = [&] { steps << "Passworte"; };
+    DataFolder().employeeFilePath = DataPath("dvma3.vld");
+    WriteFile("dvmapass.vld", "Anna=mivo", fixedNow.addDays(-1));
+    Clock::SetFixed(fixedNow.addSecs(60));
+    (void)RunBackup(Backup());
+    RefreshBackupList(Backup());
+    const QString withPasswords = Backup().BkpNameLBox.value(0);
+    WriteFile("dvmapass.vld", "Anna=geändert", fixedNow.addSecs(120));
+    WriteFile("dvchange.vld", "change", fixedNow.addSecs(120));
+    Clock::SetFixed(fixedNow.addSecs(180));
+    RefreshChangedFiles();  // the marker as this workstation first sees it
+    steps.clear();
+
+    Clock::SetFixed(fixedNow.addSecs(240));
+    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), withPasswords), RestoreMode::ChangedAll);
+    ASSERT_GE(run.restored, 1);
+    EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
+    Clock::SetFixed(fixedNow.addSecs(300));
+    RefreshChangedFiles();
+    EXPECT_EQ(steps, QStringList{"Passworte"});
+    PollOwners() = PollHooks{};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackupTest, UnreadableLogStopsTheBackupBeforeAnyCopy) {
+    QFile log(DataPath("dvbackup.vld"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("lasta=\xc3\x28");
+    log.close();
+    const BackupRun run = RunAt(0);
+    EXPECT_EQ(run.outcome, BackupOutcome::LogNotWritten);
+    EXPECT_EQ(run.copied, 0);
+    EXPECT_FALSE(QFileInfo::exists(Slot(1)));
+    EXPECT_EQ(ReadRaw("dvbackup.vld"), QByteArray("lasta=\xc3\x28"));
+    EXPECT_FALSE(QFileInfo::exists(DataPath("~dvbackup.vld")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
+    EXPECT_TRUE(StoreBackupSettings(Backup()));
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), QByteArray("dbversion=13081"));
+    Backup().settingsChanged = true;
+    Backup().BackupCBox = false;
+    Backup().AnzBkpOrdnerCBox = 1;
+    Backup().BkpDialogEdit = tempRoot.path() + "/sicherung";
+    Backup().Label22 = WorkstationIdentity();
+    ASSERT_TRUE(StoreBackupSettings(Backup()));
+    StringList config;
+    ASSERT_EQ(LoadDataFile(DataPath("dvconfig.vld"), config), 1);
+    EXPECT_EQ(config.Value("dbversion"), "13081");
+    EXPECT_EQ(config.Value("autobackup"), "aus");
+    EXPECT_EQ(config.Value("autobackupordn"), "1");
+    EXPECT_EQ(config.Value("autobkp_ordner"), tempRoot.path() + "/sicherung");
+    EXPECT_EQ(config.Value("bkppc"), "PC-TEST / tester");
+    EXPECT_FALSE(Backup().settingsChanged);
+}
+
+}  // namespace
