@@ -734,7 +734,7 @@ void TSteuerForm::ShowState() {
     for (int i = 0; i < 20; ++i)
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
-    // Their windows are not part of the program yet.
+    // Its window is not part of the program yet.
     UrlAntragBtn->setEnabled(false);
     PassWBtn->setEnabled(mainWindow_ && mainWindow_->maPassForm());
     EigeneFilterBtn->setEnabled(mainWindow_ && mainWindow_->zusFilterForm());
