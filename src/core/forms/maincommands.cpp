@@ -23,6 +23,7 @@
 #include "staff/forms/passwordform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/staffwidgets.h"
+#include "vacation/forms/yearappointmentsform.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
+    SetCommandHandler(QStringLiteral("JahrTermSBtn"), [this] {
+        if (jahrTermForm()) ShowModal(*jahrTermForm());
+    });
 }
 
 void TMainForm::SetCommandHandler(const QString& name, std::function<void()> handler) {

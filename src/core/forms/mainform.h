@@ -22,6 +22,7 @@ class TAuswZeitForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
+class TJahrTermForm;
 class TLBoxMessageForm;
 class TMListeForm;
 class TMaFilterForm;
@@ -63,6 +64,7 @@ public:
     TAboutForm* aboutForm() const { return aboutForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
+    TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
     TMaLBezForm* maLBezForm() const { return maLBezForm_; }
     TMaWahlForm* maWahlForm() const { return maWahlForm_; }
@@ -235,6 +237,7 @@ private:
     TAboutForm* aboutForm_ = nullptr;
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
+    TJahrTermForm* jahrTermForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;
     TMaLBezForm* maLBezForm_ = nullptr;
     TMaWahlForm* maWahlForm_ = nullptr;

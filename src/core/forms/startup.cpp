@@ -33,6 +33,7 @@
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/forms/yearappointmentsform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -133,7 +134,7 @@ void TMainForm::CreateOwnedForms() {
     // ExtWdhTerminForm
     // ZusFilterForm
     // UeJahrForm
-    // JahrTermForm
+    CreateOwned(jahrTermForm_);
     // AuswTagForm
     CreateOwned(zFeiertageForm_);
     // FilterWahlForm
