@@ -62,6 +62,17 @@ long PeakResidentKb() {
     return usage.ru_maxrss;
 }
 
+// The export runs first: the window's images of the build would hide its peak.
+void BM_ExportYearAppointmentsPicture(benchmark::State& state) {
+    Folder& f = Data();
+    const YearAppointmentsOverview o = BuildYearAppointments(f.input);
+    const QString path = f.dir.path() + QStringLiteral("/bild.jpg");
+    const long before = PeakResidentKb();
+    for (auto _ : state) benchmark::DoNotOptimize(ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
+    state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
+}
+BENCHMARK(BM_ExportYearAppointmentsPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BuildYearAppointments(benchmark::State& state) {
     Folder& f = Data();
     int reads = 0;
@@ -77,16 +88,6 @@ void BM_BuildYearAppointments(benchmark::State& state) {
     state.counters["month_file_reads"] = reads;
 }
 BENCHMARK(BM_BuildYearAppointments)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_ExportYearAppointmentsPicture(benchmark::State& state) {
-    Folder& f = Data();
-    const YearAppointmentsOverview o = BuildYearAppointments(f.input);
-    const QString path = f.dir.path() + QStringLiteral("/bild.jpg");
-    const long before = PeakResidentKb();
-    for (auto _ : state) benchmark::DoNotOptimize(ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
-    state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
-}
-BENCHMARK(BM_ExportYearAppointmentsPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

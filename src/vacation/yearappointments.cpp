@@ -145,6 +145,12 @@ DayCell CellOf(QChar code, int weekday, bool holiday, const WeekPlanApplication&
     return cell;
 }
 
+QString MonthCaption(int month) {
+    static const char* const names[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                          "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return u' ' + QString::fromUtf8(names[month - 1]) + u' ';
+}
+
 int BarColourOf(QChar kind, const BarSettings& settings) {
     const int i = kYearKindLetters.indexOf(kind);
     return i < 0 ? Colour::Lime : settings.kindColours[i];

@@ -87,6 +87,9 @@ struct DayCell {
 using WeekPlanApplication = std::array<std::array<bool, 2>, 7>;
 DayCell CellOf(QChar code, int weekday, bool holiday, const WeekPlanApplication& applies);
 
+// The month's caption in the strip, a blank at both ends (" Januar ").
+QString MonthCaption(int month);
+
 // ---- Bars -----------------------------------------------------------------------
 enum class OutputBarType { Bar = 0, RecurringMark = 1, Overflow = 2 };
 // A bar or mark in window pixels: x1..x2, y1..y2 with the right and bottom edges excluded.

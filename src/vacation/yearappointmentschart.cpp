@@ -49,9 +49,6 @@ const ChartGeometry& GeometryOf(YearChartOutput output) {
     return output == YearChartOutput::Printout ? printout : picture;
 }
 
-const char* const kMonthNames[12] = {" Januar ", " Februar ",  " März ",    " April ",   " Mai ",      " Juni ",
-                                     " Juli ",   " August ",   " September ", " Oktober ", " November ", " Dezember "};
-
 int MonthLeftOf(const ChartGeometry& g, const YearTables& t, int month) {
     if (month > 12) return g.chartLeft + g.column * (t.firstWeekday - 1 + t.daysInYear);
     return g.chartLeft + g.column * (t.firstWeekday - 1 + t.daysBefore[month - 1]);
@@ -257,7 +254,7 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
     // Month names, week numbers, week ranges.
     p.setFont(OverviewFont(g.monthNamePt));
     for (int m = 1; m <= 12; ++m)
-        TextAt(p, MonthLeftOf(g, t, m) - 2 + 80, g.monthNameY, QString::fromUtf8(kMonthNames[m - 1]));
+        TextAt(p, MonthLeftOf(g, t, m) - 2 + 80, g.monthNameY, MonthCaption(m));
     p.setFont(OverviewFont(printout ? 8 : 12));
     for (const WeekNumberLabel& label : StripWeekNumbers(t, WeekNumberUse::Outputs).labels)
         TextAt(p, g.weekNumberX + week * label.slot, g.weekNumberY, QString::asprintf(g.weekNumberFormat, label.number));

@@ -11,9 +11,6 @@ namespace {
 const QColor kSilver(0xC0, 0xC0, 0xC0), kGray(0x80, 0x80, 0x80), kWhite(Qt::white), kBlack(Qt::black),
     kYellow(0xFF, 0xFF, 0x00), kBlue(0x00, 0x00, 0xFF);
 
-const char* const kMonthNames[12] = {" Januar ", " Februar ",  " März ",    " April ",   " Mai ",      " Juni ",
-                                     " Juli ",   " August ",   " September ", " Oktober ", " November ", " Dezember "};
-
 QImage NewImage(int width, int height, const OverviewLook& look, const QColor& background) {
     QImage image(width, height, QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(std::lround(look.pixelsPerInch / 0.0254));
@@ -94,7 +91,7 @@ QImage DrawStripImage(const YearAppointmentsOverview& o, const OverviewLook& loo
     for (int m = 1; m <= 12; ++m) {
         const int left = t.monthLeft[m - 1], right = t.monthLeft[m];
         const bool today = thisYear && m == look.todayMonth;
-        TextAt(p, left + 80, 21, QString::fromUtf8(kMonthNames[m - 1]), today ? kWhite : frame,
+        TextAt(p, left + 80, 21, MonthCaption(m), today ? kWhite : frame,
                today ? frame : QColor(Qt::transparent));
         p.setPen(pen1);
         p.drawLine(right, 20, right, 39);
