@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -341,6 +342,10 @@ TEST_F(YearAppointments, WindowPrintsAndSavesTheChart) {
     ASSERT_EQ(o.RowCount(), 2);
     EXPECT_EQ(o.names, (QStringList{"Anna Mayer", "MA2"}));
     EXPECT_EQ(form.TerImage->size(), QSize(4536, 28 * 2 + 16));
+    // The scroll bar moves the chart and the strip together.
+    form.HorzScrollBar->setValue(100);
+    EXPECT_EQ(form.TerImage->x(), form.TerPanel->width() - 4536);
+    EXPECT_EQ(form.KalImage->x(), form.TerImage->x());
 
     // "Abbrechen" on the plotter notice prints nothing.
     messages.Answer(0);

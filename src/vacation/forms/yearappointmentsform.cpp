@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
@@ -187,6 +188,12 @@ void TJahrTermForm::FormResize() {
                           std::max(0, namesHeight));
     HorzScrollBar->setGeometry(0, height() - barSize, width() - barSize, barSize);
     VertScrollBar->setGeometry(width() - barSize, 0, barSize, height() - barSize);
+    // The thumbs follow the new size; the images stay where they are until the next scroll.
+    const int imageHeight = TerImage->height() + TerImage->y();
+    const int imageWidth = TerImage->width() + TerImage->x();
+    const QSignalBlocker vertical(VertScrollBar), horizontal(HorzScrollBar);
+    if (imageHeight > 0) VertScrollBar->setValue(TerPanel->height() * kScrollSteps / imageHeight);
+    if (imageWidth > 0) HorzScrollBar->setValue(TerPanel->width() * kScrollSteps / imageWidth);
 }
 
 void TJahrTermForm::HorzScrollBarScroll(int position) {
