@@ -2,11 +2,14 @@
 
 #include "vacation/absenceyear.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/yearappointments.h"
 
 // The vacation folder's state for one open data folder, a member of Session.
 struct VacationSession {
     AbsenceYearState absenceYear;
     RemainingVacationState accounts;
+    // The yearly appointments overview as its window last built it; the printout and the picture draw it.
+    YearAppointmentsOverview yearAppointments;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

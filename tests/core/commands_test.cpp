@@ -61,7 +61,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {"AnsichtSBtn", "Druck", "der aktuellen Ansicht", nullptr, nullptr, false},
         {"IcalSBtn", "iCal", "ics-Datei im-/exportieren", nullptr, nullptr, false},
         {"UeJahrSBtn", "Jahresübersicht", "Übersicht anzeigen", "UeJahrSBtn", "Jahres&urlaub", false},
-        {"JahrTermSBtn", "Jahrestermine", "Übersicht anzeigen", "JahrTermSBtn", "Jahrester&mine", false},
+        {"JahrTermSBtn", "Jahrestermine", "Übersicht anzeigen", "JahrTermSBtn", "Jahrester&mine", true},
         {"PWortSBtn", "Passwort", "", nullptr, nullptr, true},
         {"HilfeSBtn", "", "Hilfedatei öffnen", nullptr, nullptr, true},
         {"Hin_linImage", "", " Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ", nullptr, nullptr, true},

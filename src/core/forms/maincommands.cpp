@@ -28,6 +28,7 @@
 #include "staff/forms/planningpresetsform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/employeesearchform.h"
+#include "vacation/forms/yearappointmentsform.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
     SetCommandHandler(QStringLiteral("HilfeOrdner"), [] { TSteuerForm::ShowHelpFileLocation(); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
+    SetCommandHandler(QStringLiteral("JahrTermSBtn"), [this] {
+        if (jahrTermForm()) ShowModal(*jahrTermForm());
+    });
 }
 
 void TMainForm::SetCommandHandler(const QString& name, std::function<void()> handler) {

@@ -30,6 +30,7 @@ class TMasuTermForm;
 class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
+class TJahrTermForm;
 class TLBoxMessageForm;
 class TMListeForm;
 class TMaFilterForm;
@@ -87,6 +88,7 @@ public:
     TRechteForm* rechteForm() const { return rechteForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
+    TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
     TMaLBezForm* maLBezForm() const { return maLBezForm_; }
     TMaWahlForm* maWahlForm() const { return maWahlForm_; }
@@ -277,6 +279,7 @@ private:
     TRechteForm* rechteForm_ = nullptr;
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
+    TJahrTermForm* jahrTermForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;
     TMaLBezForm* maLBezForm_ = nullptr;
     TMaWahlForm* maWahlForm_ = nullptr;

@@ -38,6 +38,7 @@
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/forms/yearappointmentsform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -153,7 +154,7 @@ void TMainForm::CreateOwnedForms() {
     // ExtWdhTerminForm
     CreateOwned(zusFilterForm_);
     // UeJahrForm
-    // JahrTermForm
+    CreateOwned(jahrTermForm_);
     CreateOwned(auswTagForm_);
     CreateOwned(zFeiertageForm_);
     CreateOwned(filterWahlForm_);
