@@ -84,5 +84,9 @@ bool IsPrivateDescription(const QString& description) {
 }
 
 QString MaskedDescription(const QString& description, bool showPrivate) {
-    return IsPrivateDescription(description) && !showPrivate ? QStringLiteral("ausgeblendet") : description;
+    return IsPrivateDescription(description) && !showPrivate ? HiddenDescriptionText() : description;
+}
+
+QString HiddenDescriptionText() {
+    return QStringLiteral("ausgeblendet");
 }

@@ -62,3 +62,5 @@ QString JoinExtendedDescription(const QString& place, const QString& detail);
 // A description beginning with "~" is private: shown only when allowed.
 bool IsPrivateDescription(const QString& description);
 QString MaskedDescription(const QString& description, bool showPrivate);
+// What a private description shows where it is not allowed.
+QString HiddenDescriptionText();

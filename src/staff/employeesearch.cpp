@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
+#include <QStringMatcher>
 #include <QTextStream>
 #include <algorithm>
+#include <string>
 
+#include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/calendar.h"
@@ -90,13 +93,54 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
     }
 }
 
+// Qt's case-insensitive containment, with the needle folded once: the search
+// runs it over every line of every month file of the period.
+class FoldedNeedle {
+  public:
+    explicit FoldedNeedle(const QString& needle) : matcher_(needle, Qt::CaseInsensitive) {
+        for (const QChar c : needle) {
+            if (c.isSurrogate()) {
+                folded_.clear();
+                return;
+            }
+            folded_.push_back(Fold(c.unicode()));
+        }
+    }
+    bool In(const QString& haystack) const {
+        if (folded_.empty()) return matcher_.indexIn(haystack) >= 0;
+        const qsizetype m = folded_.size();
+        const char16_t* h = reinterpret_cast<const char16_t*>(haystack.constData());
+        const char16_t first = folded_[0];
+        for (qsizetype i = 0, last = haystack.size() - m; i <= last; ++i) {
+            if (Fold(h[i]) != first) continue;
+            qsizetype j = 1;
+            while (j < m && Fold(h[i + j]) == folded_[j]) ++j;
+            if (j == m) return true;
+        }
+        return false;
+    }
+
+  private:
+    static char16_t Fold(char16_t c) {
+        if (c < 128) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return QChar::toCaseFolded(c);
+    }
+    QStringMatcher matcher_;
+    std::u16string folded_;
+};
+
 void CollectMonthHits(const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
     const QString path = MonthFilePath(year, month);
     if (!QFile::exists(path)) return;
     StringList lines;  // one month at a time
     if (LoadDataFile(path, lines) == 0) return;
+    // A line can hold a hit only where the text stands in it or where a hidden
+    // private text would show it; most lines fail this one cheap test.
+    const bool hiddenTextMatches = ContainsFolded(HiddenDescriptionText(), request.text);
+    const FoldedNeedle text(request.text);
     for (int i = 0; i < lines.Count(); ++i) {
+        if (!hiddenTextMatches && !text.In(lines[i])) continue;
         const QString dayKey = lines.Name(i);
         const QString key = dayKey.mid(8, 20);
         if (!request.employeeKey.isEmpty() && key != request.employeeKey) continue;

@@ -1,0 +1,67 @@
+// A period search over ten years of month files for 300 employees for a text
+// that is rare, beside a plain read of the same 120 files: the search reads
+// one month at a time and should cost at most about twice the plain read.
+#include <benchmark/benchmark.h>
+
+#include "benchfolder.h"
+#include "benchsession.h"
+
+#include <QTemporaryDir>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "recurring/recurringstore.h"
+#include "staff/employeesearch.h"
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    QStringList paths;
+    BenchFolderShape shape;
+    Folder() {
+        DataFolder().path = dir.path() + QStringLiteral("/");
+        StringList recurring;
+        paths = WriteBenchMonthFiles(shape, &recurring);
+        RecurringAppointments().RecurringList = recurring;
+        // The rare text: one item in the middle of the period.
+        StringList lines;
+        LoadDataFile(paths[60], lines);
+        lines[17] += QStringLiteral("E09001000Zahnarzt Dr. Quast#");
+        SaveListToFile(paths[60], lines);
+    }
+};
+
+Folder& Data() {
+    static Folder folder;
+    return folder;
+}
+
+void BM_PlainReadOfTheMonthFiles(benchmark::State& state) {
+    Folder& f = Data();
+    for (auto _ : state) {
+        for (const QString& path : f.paths) {
+            StringList lines;
+            benchmark::DoNotOptimize(LoadDataFile(path, lines));
+        }
+    }
+}
+BENCHMARK(BM_PlainReadOfTheMonthFiles)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodSearchForARareText(benchmark::State& state) {
+    Folder& f = Data();
+    AppointmentSearchRequest request;
+    request.text = QStringLiteral("quast");
+    request.period = {1, f.shape.firstYear, 12, f.shape.firstYear + f.shape.years - 1, 12 * f.shape.years};
+    int hits = 0;
+    for (auto _ : state) {
+        const AppointmentSearchResult result = SearchAppointments(request, false);
+        hits = result.hitCount;
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_PeriodSearchForARareText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv); }
