@@ -7,6 +7,7 @@
 #include "core/schoolholidays.h"
 #include "recurring/recurringslots.h"
 #include "staff/employees.h"
+#include "staff/weekplans.h"
 
 namespace {
 constexpr int kMaxItems = 10;
@@ -15,6 +16,16 @@ QString WeekdayName(const QDate& date) {
     static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
     const int w = date.dayOfWeek();
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
+}
+QString WeekPlanNote(const QString& key, const QDate& date) {
+    const StringList& plans = WeekPlans().WeekPlanList;
+    const int line = plans.IndexOfName(key);
+    if (line < 0) return {};
+    const QChar mark = plans.ValueFromIndex(line).rightJustified(7, u' ').at(date.dayOfWeek() - 1);
+    if (mark == u'2') return QStringLiteral("nachmittags frei");
+    if (mark == u'3') return QStringLiteral("vormittags frei");
+    if (mark == u'4') return QStringLiteral("ganztags frei");
+    return {};
 }
 }  // namespace
 
@@ -26,6 +37,7 @@ FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthF
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
     day.holidayName = HolidayNameOn(HolidaysOfYear(day.date.year()), day.date.day(), day.date.month());
+    if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(day.employeeKey, day.date);
     day.schoolHolidayBar =
         day.date.dayOfWeek() < 6 &&
         IsInSchoolHolidays(Main().SchoolHolidays, day.date.year(), day.date.month(), day.date.day()) == 1;

@@ -15,6 +15,9 @@ struct FoundDayList {
     QString longName;     // the key when the employee has none
     QString dateCaption;  // "Dienstag, 05.03.2024"
     QString holidayName;  // of the date itself; empty when none
+    // Without a holiday: what the employee's stored week plan frees on that
+    // weekday ("nachmittags frei", "vormittags frei", "ganztags frei"), else empty.
+    QString weekPlanNote;
     bool schoolHolidayBar = false;
     // Items sorted by time: 0-3 start, 4-7 end, 8 "-" or the rule letter,
     // 9-10 "--" or the rule's parameters, 11 kind letter, 12 on description.

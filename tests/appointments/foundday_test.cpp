@@ -7,6 +7,7 @@
 #include "appointments/foundday.h"
 #include "appointments/forms/founddayform.h"
 #include "core/forms/modal.h"
+#include "staff/weekplans.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ TEST_F(FoundDayTest, HolidayAndSchoolHolidaysAreThoseOfTheFoundDateItself) {
     EXPECT_TRUE(BuildFoundDayList("20240402KOCH", {}).schoolHolidayBar);    // April, not the shown month
     EXPECT_FALSE(BuildFoundDayList("20250402KOCH", {}).schoolHolidayBar);   // same day, another year
     EXPECT_FALSE(BuildFoundDayList("20240406KOCH", {}).schoolHolidayBar);   // a Saturday
+}
+
+TEST_F(FoundDayTest, AStoredWeekPlanNotesTheFreeHalfOnlyWithoutAHoliday) {
+    LoadFixture();
+    WeekPlans().WeekPlanList = StringList{"KOCH=1111244", "MAYER=13"};  // "13": two days, right-aligned
+    struct Case {
+        const char* entry;
+        const char* note;
+    } cases[] = {
+        {"20251010KOCH", "nachmittags frei"},  // a Friday
+        {"20251003KOCH", ""},                  // a Friday, but a holiday: only its name
+        {"20251011KOCH", "ganztags frei"},     // a Saturday
+        {"20251009KOCH", ""},                  // a Thursday: "1"
+        {"20251012MAYER", "vormittags frei"},  // a Sunday: the last of "     13"
+        {"20251010BRAUN", ""},                 // no stored plan: no note
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildFoundDayList(c.entry, {}).weekPlanNote, QString::fromLatin1(c.note)) << c.entry;
 }
 
 TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {

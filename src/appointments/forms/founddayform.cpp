@@ -78,6 +78,10 @@ void TMasuTermForm::paintEvent(QPaintEvent*) {
         p.fillRect(r, Qt::yellow);
         p.setPen(Qt::black);
         TextAt(p, 49, 12, day_.holidayName);
+    } else if (!day_.weekPlanNote.isEmpty()) {
+        p.setPen(Qt::gray);
+        TextAt(p, 512, 42, day_.weekPlanNote);
+        p.setPen(Qt::black);
     }
     const QRect dayLabel = sZeigTag1SText->geometry();
     p.setPen(day_.schoolHolidayBar ? QColor(Qt::blue) : kSilver);
