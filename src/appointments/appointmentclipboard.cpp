@@ -302,7 +302,7 @@ void SchnellFormShow() {
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
     SchnellDetailChanged();
     s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
     s.canSave = false;
     s.timeGridCaption = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
@@ -423,7 +423,7 @@ bool SchnellSaveBtnClick() {
         return true;
     }
     const SchnellCheckFailure failure = CheckSchnellFields(s, FolderSettingsState().fiveMinuteGrid);
-    s.ErrLabel = failure.text;
+    s.errorText = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;
     QString extended;

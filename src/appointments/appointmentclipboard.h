@@ -81,7 +81,7 @@ struct ClipboardEntryState {
     bool keyboardTimeEntry = false;
     bool presetTimes = false;
     bool canSave = false;
-    QString ErrLabel;
+    QString errorText;
     ClipboardEntryField Focus = ClipboardEntryField::None;  // where the last refused save put the focus
     bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
     StringList ScratchList;                   // the lines shown for the recurring clipboard

@@ -96,7 +96,7 @@ void ClearEditorRows() {
 
 int TermNeuFormShow() {
     DayEditorState& s = DayEditor();
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
     s.StaticText6 = DisplayNameOf(DayStore().StaticText3);

@@ -42,7 +42,7 @@ struct DayEditorState {
     std::array<EditorRow, kEditorRowCount> Rows;
     // The kind each row had at the showing or after its last accepted change.
     std::array<int, kEditorRowCount> RowLastKindIndex;
-    QString ErrLabel;
+    QString errorText;
     // Where the last failed save check put the focus; -1 nowhere.
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;

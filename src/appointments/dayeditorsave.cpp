@@ -231,7 +231,7 @@ TermNeuWindows& TermNeuDialogs() {
 int TermNeuSaveBtnClick() {
     DayEditorState& s = DayEditor();
     DayStoreState& t = DayStore();
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
     const auto& rows = s.Rows;
@@ -244,7 +244,7 @@ int TermNeuSaveBtnClick() {
 
     if (const EditorCheckFailure f = CheckEditorRows(rows, FolderSettingsState().fiveMinuteGrid);
         !f.text.isEmpty()) {
-        s.ErrLabel = f.text;
+        s.errorText = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         s.FocusField = f.focus;
         return 0;

@@ -41,7 +41,7 @@ bool ExtDescriptionChangedSinceLoad(int row) {
 
 ErwBesFields ErwBesFormShow() {
     ExtendedDescriptionsState& e = ExtendedDescriptions();
-    e.ErrLabel.clear();
+    e.errorText.clear();
     QString& text = OpenRowText();
     ErwBesFields f;
     if (text.isEmpty()) return f;
@@ -66,7 +66,7 @@ int DetailCharacterCount(const QString& detail) {
 ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
     ExtendedDescriptionsState& e = ExtendedDescriptions();
     if (DetailCharacterCount(detail) > MaxDetailLength) {
-        e.ErrLabel = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
+        e.errorText = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
         return ErwBesAnswer::DetailTooLong;
     }
     QString withCrLf = detail;
@@ -78,19 +78,19 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer - 1; ++i) {
         const QChar c = text[i];
         if (c == u'#' || c == u'}' || c == u'$' || c == u'§') {
-            e.ErrLabel = QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c);
+            e.errorText = QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c);
             return ErwBesAnswer::ForbiddenCharacter;
         }
     }
     text.replace(oneLine.size(), 2, kSeparator);
     OpenRowText() = text;
-    e.ErrLabel.clear();
+    e.errorText.clear();
     return ErwBesAnswer::Taken;
 }
 
 void ErwBesDelete() {
     OpenRowText().clear();
-    ExtendedDescriptions().ErrLabel.clear();
+    ExtendedDescriptions().errorText.clear();
 }
 
 void ErwBesFormClose() {

@@ -23,7 +23,7 @@ struct ExtendedDescriptionsState {
     std::array<int, 10> RowExtDescriptionChanged{};
 
     int openRow = 0;   // editor row (0..9) whose text the dialog edits
-    QString ErrLabel;  // the dialog's error line
+    QString errorText;  // the dialog's error line
 };
 
 ExtendedDescriptionsState& ExtendedDescriptions();

@@ -100,11 +100,11 @@ void SetStatus(BackupState& b, const QString& text, bool late) {
 }  // namespace
 
 int BackupFolderCount(const BackupState& b) {
-    return kFolderCounts[std::clamp(b.AnzBkpOrdnerCBox, 0, 3)];
+    return kFolderCounts[std::clamp(b.folderCountItem, 0, 3)];
 }
 
 int BackupIntervalHours(const BackupState& b) {
-    return kIntervalHours[std::clamp(b.BkpIntervallCBox, 0, 5)];
+    return kIntervalHours[std::clamp(b.intervalItem, 0, 5)];
 }
 
 QString BackupBaseFolder() {
@@ -157,7 +157,7 @@ BackupRun RunBackup(BackupState& b) {
     if (!QFileInfo(base).isDir()) {
         base = DataFolder().path;
         SystemSettings().backupBaseFolder = base;
-        b.BkpDialogEdit = WithoutSlash(base);
+        b.baseFolderText = WithoutSlash(base);
         b.settingsChanged = true;
     }
     {
@@ -205,7 +205,7 @@ BackupRun RunBackup(BackupState& b) {
                 run.failed << name;
         }
         const QString summary = BackupSummary(Clock::Now(), run.copied, run.lookedAt, run.slot);
-        b.LastBkpLabel = summary;
+        b.lastBackupText = summary;
         b.log.SetValue(QStringLiteral("lasta"), summary);
         b.log.SetValue(QStringLiteral("lastb"), WithoutSlash(base));
         b.log.SetValue(QStringLiteral("%1a").arg(run.slot), summary);
@@ -280,20 +280,20 @@ void RefreshBackupList(BackupState& b) {
         if (b.log.IndexOfName(key) >= 0) summaries << b.log.Value(key);
     }
     std::sort(summaries.begin(), summaries.end());
-    b.BkpNameLBox.clear();
-    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) b.BkpNameLBox << DayFirst(it->left(180));
+    b.backupSummaries.clear();
+    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) b.backupSummaries << DayFirst(it->left(180));
     ShowBackupCounts(b);
     const QString lasta = b.log.Value(QStringLiteral("lasta"));
     if (lasta.isEmpty()) {
-        b.LastBkpLabel = QStringLiteral(" Keine letzte Sicherung vorhanden!");
+        b.lastBackupText = QStringLiteral(" Keine letzte Sicherung vorhanden!");
         b.lastSlot = BackupFolderCount(b);
-        b.LastBkpOrdnerEdit.clear();
+        b.lastBackupFolder.clear();
         return;
     }
     b.lastSlot = SlotDigit(lasta);
-    b.LastBkpLabel = DayFirst(lasta).chopped(std::min<qsizetype>(14, lasta.size()));
+    b.lastBackupText = DayFirst(lasta).chopped(std::min<qsizetype>(14, lasta.size()));
     const QString lastb = b.log.Value(QStringLiteral("lastb"));
-    b.LastBkpOrdnerEdit =
+    b.lastBackupFolder =
         lastb.isEmpty() ? QString() : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
 }
 
@@ -302,23 +302,23 @@ void ShowBackupCounts(BackupState& b) {
     const QDate today = Clock::Today();
     b.Label13 = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine", today.month(),
                                   today.year() - 2000);
-    b.BkpAnzTermLBox.clear();
-    for (const QString& entry : b.BkpNameLBox) {
+    b.backupCounts.clear();
+    for (const QString& entry : b.backupSummaries) {
         const int slot = SlotDigit(entry);
         const QString base = b.log.Value(QStringLiteral("%1b").arg(slot));
         const QString file = SlotFolder(base, slot) + MonthFileName(today.year(), today.month());
         // One line per backup, so that a count line names the backup of its line.
         if (base.isEmpty() || !QFileInfo::exists(file)) {
-            b.BkpAnzTermLBox << QStringLiteral("     -");
+            b.backupCounts << QStringLiteral("     -");
             continue;
         }
         StringList month;
         if (LoadDataFile(file, month) != 1) {
-            b.BkpAnzTermLBox << QStringLiteral("     -");
+            b.backupCounts << QStringLiteral("     -");
             continue;
         }
         const QString text = month.Text();
-        b.BkpAnzTermLBox << QString::asprintf("%6i", text.size() <= 9 ? 0 : int(text.count(u'#')));
+        b.backupCounts << QString::asprintf("%6i", text.size() <= 9 ? 0 : int(text.count(u'#')));
     }
 }
 
@@ -345,12 +345,12 @@ bool StoreBackupSettings(BackupState& b) {
     if (!b.settingsChanged) return true;
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes = {
-        {QStringLiteral("autobackup"), onOff(b.BackupCBox)},
-        {QStringLiteral("autobackupvall"), QString::number(b.BkpIntervallCBox < 0 ? 4 : b.BkpIntervallCBox)},
-        {QStringLiteral("autobackupordn"), QString::number(b.AnzBkpOrdnerCBox < 0 ? 2 : b.AnzBkpOrdnerCBox)},
+        {QStringLiteral("autobackup"), onOff(b.automaticBackup)},
+        {QStringLiteral("autobackupvall"), QString::number(b.intervalItem < 0 ? 4 : b.intervalItem)},
+        {QStringLiteral("autobackupordn"), QString::number(b.folderCountItem < 0 ? 2 : b.folderCountItem)},
     };
-    if (!b.BkpDialogEdit.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.BkpDialogEdit});
-    changes.append({QStringLiteral("bkp1pc"), onOff(b.Nur1PCBkpCBox)});
+    if (!b.baseFolderText.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.baseFolderText});
+    changes.append({QStringLiteral("bkp1pc"), onOff(b.oneComputerOnly)});
     changes.append({QStringLiteral("bkppc"), b.Label22});
     if (WriteSettings(changes) != 1) return false;
     b.settingsChanged = false;

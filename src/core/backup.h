@@ -10,20 +10,20 @@
 #include "core/stringlist.h"
 
 struct BackupState {
-    bool BackupCBox = true;      // automatic backup
-    QString BkpDialogEdit;       // backup base folder as shown
-    int BkpIntervallCBox = 0;    // items "1", "2", "4", "8", "12", "24" hours
-    int AnzBkpOrdnerCBox = 3;    // items "2", "4", "6", "8" folders
-    bool Nur1PCBkpCBox = false;  // backups by one computer only
+    bool automaticBackup = true;      // automatic backup
+    QString baseFolderText;       // backup base folder as shown
+    int intervalItem = 0;    // items "1", "2", "4", "8", "12", "24" hours
+    int folderCountItem = 3;    // items "2", "4", "6", "8" folders
+    bool oneComputerOnly = false;  // backups by one computer only
     QString Label22;             // the computer that makes the backups
 
     // What the dialog and the settings window show.
     QString statusText;          // the settings window's two backup status lines
     bool statusLate = false;     // shown dark red, else green
     QString lastCheckText;       // LetzePruefLabel: "DD.MM.YYYY hh:mm" of the last check
-    QString LastBkpLabel, LastBkpOrdnerEdit;
-    QStringList BkpNameLBox;     // summaries, newest first, date as day.month.year
-    QStringList BkpAnzTermLBox;  // one count line per line of BkpNameLBox
+    QString lastBackupText, lastBackupFolder;
+    QStringList backupSummaries;     // summaries, newest first, date as day.month.year
+    QStringList backupCounts;  // one count line per line of BkpNameLBox
     QString Label13;             // caption of the count list
     int lastSlot = 8;            // slot of the last backup (N when there was none)
     bool settingsChanged = false;

@@ -103,7 +103,7 @@ void SettleOpenedFolder() {
     s.outlookExchange = false;
     Main().reminderMarkVisible = false;
     Main().autoRefreshTickInterval = 0;
-    Backup().BkpDialogEdit = DataFolder().path;
+    Backup().baseFolderText = DataFolder().path;
     ForgetPolledFiles();
     Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
     Main().firstShowDone = 0;

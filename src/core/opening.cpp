@@ -116,7 +116,7 @@ struct StatusNotifier {
 void SetStatusLetters() {
     QString letters = QStringLiteral("bpvL");
     QString backup = QStringLiteral("aus"), log = QStringLiteral("aus"), version = QStringLiteral("aus");
-    if (Backup().BackupCBox) {
+    if (Backup().automaticBackup) {
         letters[0] = u'B';
         backup = QStringLiteral("an");
     }

@@ -65,7 +65,7 @@ void ForgetPolledFiles();
 
 // Steps of the poll that belong to later units, in the order the poll runs them.
 struct PollHooks {
-    // The keys of the employee selection in their order (TMaFilterForm::MaFilterLBox);
+    // The keys of the employee selection in their order (TMaFilterForm::selectedKeys);
     // empty while no selection is active.
     Hook<QStringList()> EmployeeSelection{"PollOwners().EmployeeSelection"};
     // Change-marker group (week plans, long names and vacation accounts are the

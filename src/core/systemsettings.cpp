@@ -73,16 +73,16 @@ void ApplyTimeRecording(const SettingsReader& r) {
 
 void ApplyBackup(const SettingsReader& r) {
     BackupState& b = Backup();
-    b.BackupCBox = r.Switch(QStringLiteral("autobackup"), true);
+    b.automaticBackup = r.Switch(QStringLiteral("autobackup"), true);
     if (r.Has(QStringLiteral("autobkp_ordner"))) {
-        b.BkpDialogEdit = r.Text(QStringLiteral("autobkp_ordner"));
-        SystemSettings().backupBaseFolder = b.BkpDialogEdit + u'/';
+        b.baseFolderText = r.Text(QStringLiteral("autobkp_ordner"));
+        SystemSettings().backupBaseFolder = b.baseFolderText + u'/';
     } else {
         SystemSettings().backupBaseFolder = DataFolder().path;
     }
-    b.BkpIntervallCBox = r.Integer(QStringLiteral("autobackupvall"), 0);
-    b.AnzBkpOrdnerCBox = r.Integer(QStringLiteral("autobackupordn"), 3);
-    b.Nur1PCBkpCBox = r.Switch(QStringLiteral("bkp1pc"), false);
+    b.intervalItem = r.Integer(QStringLiteral("autobackupvall"), 0);
+    b.folderCountItem = r.Integer(QStringLiteral("autobackupordn"), 3);
+    b.oneComputerOnly = r.Switch(QStringLiteral("bkp1pc"), false);
     b.Label22 = r.Text(QStringLiteral("bkppc"));
 }
 

@@ -79,10 +79,10 @@ void StepDepartment(bool forward) {
     Main().paintSuppressed = 1;
     MaFilterFormShow();
     EmployeeFilterState& f = EmployeeFilter();
-    const int n = static_cast<int>(f.AbtCBox.size());
+    const int n = static_cast<int>(f.departmentItems.size());
     int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
     // "keine" is offered only while somebody has no department.
-    if (i >= 0 && f.AbtCBox[i] == kNoDepartment && EmployeeContacts().departmentsExist == 0)
+    if (i >= 0 && f.departmentItems[i] == kNoDepartment && EmployeeContacts().departmentsExist == 0)
         i = StepSelection(i, n, forward);
     f.AbtCBoxIndex = i;
     AbtCBoxChange();
@@ -94,7 +94,7 @@ void StepFilter(bool forward) {
     Main().paintSuppressed = 1;
     MaFilterFormShow();
     EmployeeFilterState& f = EmployeeFilter();
-    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, NamedFilters().FilterREdit.Count(), forward,
+    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, NamedFilters().filterLines.Count(), forward,
                                   QStringLiteral("Es sind keine Filter eingerichtet !"));
     FilterCBoxChange();
     ApplyEmployeeFilter();
@@ -107,12 +107,12 @@ int OfferDepartmentColours() {
         ShowMessageDialog(u' ' + kNoDepartments);
         return 0;
     }
-    t.AbtLBox = SortedAlphabetically(NamesOf(t.DepartmentColours));
+    t.departmentItems = SortedAlphabetically(NamesOf(t.DepartmentColours));
     return 1;
 }
 
 int OfferQuickChoice(int mode) {
-    const StringList& lines = mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().FilterREdit;
+    const StringList& lines = mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().filterLines;
     if (lines.IsEmpty()) {
         ShowMessageDialog(mode == 0 ? kNoDepartments
                                     : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
@@ -124,7 +124,7 @@ int OfferQuickChoice(int mode) {
 
 QStringList QuickChoiceNames(int mode) {
     return SortedAlphabetically(
-        NamesOf(mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().FilterREdit));
+        NamesOf(mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().filterLines));
 }
 
 void ApplyQuickChoice(int mode, int row) {
@@ -132,12 +132,12 @@ void ApplyQuickChoice(int mode, int row) {
     EmployeeFilterState& f = EmployeeFilter();
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
     if (mode == 0) {
-        f.AbtCBox = QuickChoiceNames(0);
-        f.AbtCBoxIndex = row < f.AbtCBox.size() ? row : -1;
+        f.departmentItems = QuickChoiceNames(0);
+        f.AbtCBoxIndex = row < f.departmentItems.size() ? row : -1;
         AbtCBoxChange();
     } else {
-        f.FilterCBox = QuickChoiceNames(1);
-        f.FilterCBoxIndex = row < f.FilterCBox.size() ? row : -1;
+        f.filterItems = QuickChoiceNames(1);
+        f.FilterCBoxIndex = row < f.filterItems.size() ? row : -1;
         FilterCBoxChange();
     }
     ApplyEmployeeFilter();

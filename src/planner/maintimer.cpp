@@ -98,8 +98,8 @@ void CountBackupTick() {
     MainTimerState& t = MainTimer();
     const BackupState& b = Backup();
     const auto& isBackupComputer = TimerHooks().IsBackupComputer;
-    if (!b.Nur1PCBkpCBox || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
-    if (t.BackupTickCount >= kBackupTicks && b.BackupCBox) {
+    if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
+    if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
         if (TimerHooks().CheckBackupDue) TimerHooks().CheckBackupDue(0);
     }

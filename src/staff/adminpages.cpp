@@ -85,12 +85,12 @@ void LockSystemPages() {
     const bool vacation = s.Unlocked[Index(AdminButton::ChgRestUrlBtn)];
     s.Unlocked.fill(false);
     s.Unlocked[Index(AdminButton::ChgRestUrlBtn)] = vacation;
-    s.AdminPassMEdit1.clear();
-    s.AdminPassMEdit2.clear();
-    s.AdminPassEditsEnabled = true;
-    s.PruefenCaption = kCheckCaption;
-    s.ErrLabel.clear();
-    s.FocusEdit = 0;
+    s.firstPasswordText.clear();
+    s.secondPasswordText.clear();
+    s.passwordFieldsEnabled = true;
+    s.checkButtonCaption = kCheckCaption;
+    s.errorText.clear();
+    s.focusedPasswordField = 0;
 }
 
 void GrantVacationAccountsButton() {
@@ -100,39 +100,39 @@ void GrantVacationAccountsButton() {
 
 void PruefenBtnClick(int page) {
     SystemPagesState& s = SystemPages();
-    s.ErrLabel.clear();
-    s.FocusEdit = 0;
+    s.errorText.clear();
+    s.focusedPasswordField = 0;
     if (page == 2)
-        s.AdminPassMEdit1 = s.AdminPassMEdit2;
+        s.firstPasswordText = s.secondPasswordText;
     else
-        s.AdminPassMEdit2 = s.AdminPassMEdit1;
-    const QString typed = s.AdminPassMEdit1;
+        s.secondPasswordText = s.firstPasswordText;
+    const QString typed = s.firstPasswordText;
 
-    if (!s.AdminPassEditsEnabled) {  // unlocked: "Passwort reset" locks again
+    if (!s.passwordFieldsEnabled) {  // unlocked: "Passwort reset" locks again
         s.Unlocked.fill(false);
-        s.PruefenCaption = kCheckCaption;
-        s.AdminPassMEdit1.clear();
-        s.AdminPassMEdit2.clear();
-        s.AdminPassEditsEnabled = true;
-        s.FocusEdit = page == 2 ? 2 : 1;
+        s.checkButtonCaption = kCheckCaption;
+        s.firstPasswordText.clear();
+        s.secondPasswordText.clear();
+        s.passwordFieldsEnabled = true;
+        s.focusedPasswordField = page == 2 ? 2 : 1;
         return;
     }
     if (typed.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Kein Admin-Passwort eingegeben");
+        s.errorText = QStringLiteral("Kein Admin-Passwort eingegeben");
         return;
     }
     if (!QFileInfo::exists(Catalogue().AdminPasswordFilePath)) {
-        s.ErrLabel = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
+        s.errorText = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
         return;
     }
     const QString system = SystemAdminPassword();
     if (typed == system) {
         s.Unlocked.fill(true);
-        s.PruefenCaption = kResetCaption;
-        s.AdminPassEditsEnabled = false;
+        s.checkButtonCaption = kResetCaption;
+        s.passwordFieldsEnabled = false;
         return;
     }
-    const StringList& roles = PasswordPrompt().AktPassREdit;
+    const StringList& roles = PasswordPrompt().passwordLines;
     PasswordPrompt().vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
     const bool vacation = typed == PasswordPrompt().vacationAdminPassword;
     if (vacation) UnlockOnly(Index(AdminButton::ChgRestUrlBtn));
@@ -143,12 +143,12 @@ void PruefenBtnClick(int page) {
         PasswordPrompt().vacationAdminPassword.clear();
     }
     if (!vacation && !time) {
-        s.ErrLabel = QStringLiteral("Admin-Passwort nicht richtig");
-        s.AdminPassMEdit1.clear();
-        s.AdminPassMEdit2.clear();
-        s.FocusEdit = page == 2 ? 2 : 1;
+        s.errorText = QStringLiteral("Admin-Passwort nicht richtig");
+        s.firstPasswordText.clear();
+        s.secondPasswordText.clear();
+        s.focusedPasswordField = page == 2 ? 2 : 1;
         return;
     }
-    s.AdminPassEditsEnabled = false;
-    s.PruefenCaption = kResetCaption;
+    s.passwordFieldsEnabled = false;
+    s.checkButtonCaption = kResetCaption;
 }

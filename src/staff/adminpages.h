@@ -23,12 +23,12 @@ QString AdminButtonName(AdminButton b);
 QString AdminButtonCaption(AdminButton b);
 
 struct SystemPagesState {
-    QString AdminPassMEdit1, AdminPassMEdit2;
-    bool AdminPassEditsEnabled = true;
-    QString PruefenCaption = QStringLiteral("&Passwort prüfen");  // both check buttons
-    QString ErrLabel;
+    QString firstPasswordText, secondPasswordText;
+    bool passwordFieldsEnabled = true;
+    QString checkButtonCaption = QStringLiteral("&Passwort prüfen");  // both check buttons
+    QString errorText;
     std::array<bool, kAdminButtonCount> Unlocked{};  // by the unlock, per button
-    int FocusEdit = 0;  // 1 or 2: the edit that takes the focus after a check; 0 none
+    int focusedPasswordField = 0;  // 1 or 2: the edit that takes the focus after a check; 0 none
     StringList AdminPasswordLines;  // dvadpass.vld as the unlock read it
 };
 

@@ -100,58 +100,58 @@ void MaTelefFormShow() {
     const DataFolderCatalogue& c = Catalogue();
     s.DialogOpen = true;
     ReadEmployeeFile(s.Employees);
-    s.MaTelefLBox = SortedAlphabetically(s.Employees.Lines());
+    s.contactKeys = SortedAlphabetically(s.Employees.Lines());
 
     s.ContactsRead = LoadOrCreate(c.ContactFilePath, s.ContactLines);
     s.EditContacts = s.ContactLines;
     s.Changed = 0;
-    s.MaTelefEdit.clear();
-    s.MaMobilEdit.clear();
-    s.MaMailEdit.clear();
-    s.MaPersNrEdit.clear();
+    s.phoneText.clear();
+    s.mobileText.clear();
+    s.mailText.clear();
+    s.personnelNumberText.clear();
     s.EmployeeChosen = false;
-    s.MaTelefSText.clear();
+    s.chosenKey.clear();
 
     s.DepartmentsRead = LoadOrCreate(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     s.EditDepartments = s.EmployeeDepartments;
-    s.MaAbtEdit.clear();
+    s.departmentText.clear();
 
     s.ColoursRead = LoadOrCreate(c.DepartmentFilePath, s.DepartmentColours);
     if (!s.ColoursRead) ShowMessageDialog(QStringLiteral("Keine Abteilungs-Datei gefunden !"));
     s.LoadedColours = s.EditColours = s.DepartmentColours;
-    s.AbtLBox = SortedNames(s.EditColours);
+    s.departmentItems = SortedNames(s.EditColours);
 
-    s.StaticText8.clear();
+    s.chosenLongName.clear();
     s.CaptionChanged = false;
     const ContactCaptionsState& card = ContactCaptions();
-    s.BezeichEdit1 = card.BezTelefonLabel;
-    s.BezeichEdit2 = card.BezMobilLabel;
-    s.BezeichEdit3 = card.BezMailLabel;
+    s.phoneCaptionText = card.phoneCaption;
+    s.mobileCaptionText = card.mobileCaption;
+    s.mailCaptionText = card.mailCaption;
 }
 
 void MaTelefChoose(const QString& key) {
     EmployeeContactsState& s = EmployeeContacts();
     if (s.EmployeeChosen) CommitContact();
-    s.MaTelefSText = key;
-    s.StaticText8 = Main().LongNames.Value(key);
-    s.MaTelefEdit = s.EditContacts.Value(key).left(30);
-    s.MaMobilEdit = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
-    s.MaMailEdit = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);
-    s.MaPersNrEdit = s.EditContacts.Value(QStringLiteral("p_") + key).left(20);
-    s.MaAbtEdit = s.EditDepartments.Value(key).left(20);
+    s.chosenKey = key;
+    s.chosenLongName = Main().LongNames.Value(key);
+    s.phoneText = s.EditContacts.Value(key).left(30);
+    s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
+    s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);
+    s.personnelNumberText = s.EditContacts.Value(QStringLiteral("p_") + key).left(20);
+    s.departmentText = s.EditDepartments.Value(key).left(20);
     s.EmployeeChosen = true;
 }
 
 void CommitContact() {
     EmployeeContactsState& s = EmployeeContacts();
-    const QString& key = s.MaTelefSText;
-    const QPair<QString, QString> fields[] = {{key, s.MaTelefEdit},
-                                              {QStringLiteral("m_") + key, s.MaMobilEdit},
-                                              {QStringLiteral("e_") + key, s.MaMailEdit},
-                                              {QStringLiteral("p_") + key, s.MaPersNrEdit}};
+    const QString& key = s.chosenKey;
+    const QPair<QString, QString> fields[] = {{key, s.phoneText},
+                                              {QStringLiteral("m_") + key, s.mobileText},
+                                              {QStringLiteral("e_") + key, s.mailText},
+                                              {QStringLiteral("p_") + key, s.personnelNumberText}};
     for (const auto& [name, text] : fields)
         if (CommitField(s.EditContacts, name, text)) s.Changed = 1;
-    if (CommitField(s.EditDepartments, key, s.MaAbtEdit)) s.Changed = 1;
+    if (CommitField(s.EditDepartments, key, s.departmentText)) s.Changed = 1;
 }
 
 bool AddDepartment(const QString& name) {
@@ -166,7 +166,7 @@ bool AddDepartment(const QString& name) {
         return false;
     }
     s.EditColours.Add(name + QStringLiteral("=") + kWhiteName);
-    s.AbtLBox = SortedNames(s.EditColours);
+    s.departmentItems = SortedNames(s.EditColours);
     return true;
 }
 
@@ -179,18 +179,18 @@ bool DeleteDepartment(const QString& name) {
     if (AskUser(QStringLiteral("Wollen Sie die Abteilung wirklich löschen ?"), 10) != 1) return false;
     const int i = s.EditColours.IndexOfName(name);
     if (i >= 0) s.EditColours.Delete(i);
-    s.AbtLBox = SortedNames(s.EditColours);
+    s.departmentItems = SortedNames(s.EditColours);
     for (const QString& key : s.Employees.Lines()) {
         const int d = s.EditDepartments.IndexOfName(key);
         if (d >= 0 && s.EditDepartments.ValueFromIndex(d) == name) s.EditDepartments[d] = key + u'=' + kNoDepartment;
     }
-    if (s.MaAbtEdit == name) s.MaAbtEdit = kNoDepartment;
+    if (s.departmentText == name) s.departmentText = kNoDepartment;
     return true;
 }
 
 void AllocateDepartment(int row) {
     EmployeeContactsState& s = EmployeeContacts();
-    if (row < 0 || row >= s.AbtLBox.size()) {
+    if (row < 0 || row >= s.departmentItems.size()) {
         ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
         return;
     }
@@ -198,7 +198,7 @@ void AllocateDepartment(int row) {
         ShowMessageDialog(QStringLiteral("Sie haben keinen Mitarbeiter markiert !"));
         return;
     }
-    s.MaAbtEdit = s.AbtLBox[row];
+    s.departmentText = s.departmentItems[row];
 }
 
 int MaTelefSave() {
@@ -206,8 +206,8 @@ int MaTelefSave() {
     const DataFolderCatalogue& c = Catalogue();
     if (s.EmployeeChosen) CommitContact();
 
-    for (int row = 0; row < s.AbtLBox.size(); ++row) {
-        const QString& department = s.AbtLBox[row];
+    for (int row = 0; row < s.departmentItems.size(); ++row) {
+        const QString& department = s.departmentItems[row];
         bool used = false;
         for (int i = 0; i < s.EditDepartments.Count() && !used; ++i)
             used = s.EditDepartments[i].contains(u'=') && s.EditDepartments.ValueFromIndex(i) == department;
@@ -238,13 +238,13 @@ int MaTelefSave() {
     if (s.ColoursRead) SaveDepartmentColours(s);
     BuildEmployeeColours();
 
-    if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.BezeichEdit1},
-                                           {QStringLiteral("mainfo2"), s.BezeichEdit2},
-                                           {QStringLiteral("mainfo3"), s.BezeichEdit3}})) {
+    if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.phoneCaptionText},
+                                           {QStringLiteral("mainfo2"), s.mobileCaptionText},
+                                           {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
         ContactCaptionsState& card = ContactCaptions();
-        card.BezTelefonLabel = s.BezeichEdit1;
-        card.BezMobilLabel = s.BezeichEdit2;
-        card.BezMailLabel = s.BezeichEdit3;
+        card.phoneCaption = s.phoneCaptionText;
+        card.mobileCaption = s.mobileCaptionText;
+        card.mailCaption = s.mailCaptionText;
         s.CaptionChanged = false;
     }
 

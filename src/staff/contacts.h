@@ -21,15 +21,15 @@ struct EmployeeContactsState {
     bool DialogOpen = false;
     bool LocksHeld = false;
     StringList Employees;     // its copy of dvma3.vld
-    QStringList MaTelefLBox;  // keys, sorted
-    QStringList AbtLBox;      // department names, sorted
+    QStringList contactKeys;  // keys, sorted
+    QStringList departmentItems;      // department names, sorted
     StringList EditContacts, EditDepartments, EditColours;
     StringList LoadedColours;  // dvabt.vld as shown, to find the dialog's own colour changes
     bool ContactsRead = false, DepartmentsRead = false, ColoursRead = false;
-    QString MaTelefSText;  // the chosen key
-    QString StaticText8;   // its long name
-    QString MaTelefEdit, MaMobilEdit, MaMailEdit, MaPersNrEdit, MaAbtEdit;
-    QString BezeichEdit1, BezeichEdit2, BezeichEdit3;
+    QString chosenKey;  // the chosen key
+    QString chosenLongName;   // its long name
+    QString phoneText, mobileText, mailText, personnelNumberText, departmentText;
+    QString phoneCaptionText, mobileCaptionText, mailCaptionText;
     bool EmployeeChosen = false;
     int Changed = 0;
     bool CaptionChanged = false;

@@ -18,7 +18,7 @@ const StringList& ColoursOf(ColourOverview use) {
 DepartmentColourPage OpenDepartmentColours(ColourOverview use) {
     DepartmentColourPage p;
     p.use = use;
-    p.departments = use == ColourOverview::Recolour ? EmployeeContacts().AbtLBox
+    p.departments = use == ColourOverview::Recolour ? EmployeeContacts().departmentItems
                                                     : SortedAlphabetically(NamesOf(ColoursOf(use)));
     return p;
 }

@@ -34,27 +34,27 @@ void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver
 
 void MaWahlFormShow() {
     EmployeeChoiceState& s = EmployeeChoice();
-    s.MaLBox.Clear();
-    s.ViewMaLBox.clear();
+    s.choiceKeys.Clear();
+    s.choiceNames.clear();
     const StringList& all = Main().AllEmployees;
     if (all.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter in Liste !"));
         return;
     }
     for (const QString& key : all.Lines()) {
-        s.MaLBox.Add(key);
-        s.ViewMaLBox << DisplayNameOf(key);
+        s.choiceKeys.Add(key);
+        s.choiceNames << DisplayNameOf(key);
     }
 }
 
 bool MaWahlTake(int row) {
     const EmployeeChoiceState& s = EmployeeChoice();
-    if (row < 0 || row >= s.MaLBox.Count()) {
+    if (row < 0 || row >= s.choiceKeys.Count()) {
         ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
         return false;
     }
-    const QString key = s.MaLBox[row];
-    const QString name = s.ViewMaLBox[row];
+    const QString key = s.choiceKeys[row];
+    const QString name = s.choiceNames[row];
     if (s.purpose == EmployeeChoiceFor::WorkstationEmployee) {
         ChooseWorkstationEmployee(key, name);
         return true;

@@ -25,8 +25,8 @@ enum class EmployeeChoiceFor {
 struct EmployeeChoiceState {
     EmployeeChoiceFor purpose = EmployeeChoiceFor::WorkstationEmployee;
     QString Caption = QStringLiteral("  Mitarbeiter auswählen");
-    StringList MaLBox;       // the keys of the employee list
-    QStringList ViewMaLBox;  // their display names, same rows
+    StringList choiceKeys;       // the keys of the employee list
+    QStringList choiceNames;  // their display names, same rows
 };
 
 EmployeeChoiceState& EmployeeChoice();

@@ -78,9 +78,9 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
         if (!TakeChangeFileNumber()) return 0;
     }
 
-    const StringList& keys = s.MaListeLBox;
+    const StringList& keys = s.listKeys;
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
-    s.MaListeREdit = keys;
+    s.storedLines = keys;
     Main().AllEmployees = keys;
     Poll().lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
@@ -104,10 +104,10 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
 }
 
 int SaveListTitle(EmployeeListEditorState& s) {
-    if (!WriteSettings({{QStringLiteral("firma"), s.FirmaEdit}})) return 0;
-    Main().companyCaption = u' ' + s.FirmaEdit;
+    if (!WriteSettings({{QStringLiteral("firma"), s.companyTitle}})) return 0;
+    Main().companyCaption = u' ' + s.companyTitle;
     ShowMainStatus();
-    s.FirmaEdit.clear();
+    s.companyTitle.clear();
     s.FirmaModified = false;
     return 1;
 }
@@ -155,88 +155,88 @@ void ReleaseEmployeeListLocks() {
 
 void MListeFormShow() {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.MaNeuEdit.clear();
-    s.ErrLabel.clear();
-    s.MaListeLBox.Clear();
+    s.newKeyText.clear();
+    s.errorText.clear();
+    s.listKeys.Clear();
     s.Selected = -1;
     s.ReadFailed = false;
-    const ListLoad read = ReadEmployeeFile(s.MaListeREdit);
+    const ListLoad read = ReadEmployeeFile(s.storedLines);
     if (read == ListLoad::Missing) return;
     s.ReadFailed = read == ListLoad::Failed;
-    if (!s.ReadFailed) s.MaListeLBox = s.MaListeREdit;
+    if (!s.ReadFailed) s.listKeys = s.storedLines;
     s.ListChanged = 0;
     if (QFileInfo::exists(Catalogue().ConfigFilePath)) {
         StringList settings;
         if (LoadDataFile(Catalogue().ConfigFilePath, settings)) FolderSettingsState().settingsLines = settings;
-        s.FirmaEdit = FolderSettingsState().settingsLines.Value(QStringLiteral("firma"));
+        s.companyTitle = FolderSettingsState().settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
 }
 
 bool MListeAdd() {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.ErrLabel = CheckNewEmployeeKey(s.MaNeuEdit, s.MaListeLBox);
-    if (!s.ErrLabel.isEmpty()) return false;
+    s.errorText = CheckNewEmployeeKey(s.newKeyText, s.listKeys);
+    if (!s.errorText.isEmpty()) return false;
     if (s.Selected < 0) {
-        s.MaListeLBox.Add(s.MaNeuEdit);
+        s.listKeys.Add(s.newKeyText);
     } else {
-        s.MaListeLBox.Insert(s.Selected, s.MaNeuEdit);
+        s.listKeys.Insert(s.Selected, s.newKeyText);
         ++s.Selected;
     }
-    s.MaNeuEdit.clear();
+    s.newKeyText.clear();
     s.ListChanged = 1;
     return true;
 }
 
 void MListeRemove() {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.ErrLabel.clear();
-    if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
-        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+    s.errorText.clear();
+    if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
+        s.errorText = QStringLiteral("Es ist kein Mitarbeiter markiert");
         return;
     }
-    s.MaListeLBox.Delete(s.Selected);
+    s.listKeys.Delete(s.Selected);
     s.Selected = -1;
     s.ListChanged = 1;
 }
 
 void MListeMove(int delta) {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.ErrLabel.clear();
-    if (s.Selected < 0 || s.Selected >= s.MaListeLBox.Count()) {
-        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+    s.errorText.clear();
+    if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
+        s.errorText = QStringLiteral("Es ist kein Mitarbeiter markiert");
         return;
     }
     const int target = s.Selected + delta;
-    if (target < 0 || target >= s.MaListeLBox.Count()) return;
-    s.MaListeLBox.Lines().swapItemsAt(s.Selected, target);
+    if (target < 0 || target >= s.listKeys.Count()) return;
+    s.listKeys.Lines().swapItemsAt(s.Selected, target);
     s.Selected = target;
     s.ListChanged = 1;
 }
 
 bool MListeCanTransfer() {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.ErrLabel.clear();
+    s.errorText.clear();
     if (s.Selected >= 0) return true;
-    s.ErrLabel = QStringLiteral("Markieren Sie einen Mitarbeiter (Quelldaten)");
+    s.errorText = QStringLiteral("Markieren Sie einen Mitarbeiter (Quelldaten)");
     return false;
 }
 
-QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(EmployeeListEditor().MaListeLBox.Count()); }
+QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(EmployeeListEditor().listKeys.Count()); }
 
 EditorResult MListeSave() {
     EmployeeListEditorState& s = EmployeeListEditor();
-    s.ErrLabel.clear();
+    s.errorText.clear();
     if (s.ReadFailed) {
         // The list shown is not the file's: saving it would lose employees.
         MListeFormShow();
         return EditorResult::StayOpen;
     }
-    if (s.MaListeLBox.IsEmpty()) {
+    if (s.listKeys.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Sie müssen mindestens 1 Mitarbeiter eintragen !"));
         return EditorResult::StayOpen;
     }
-    if (s.FirmaEdit.isEmpty()) {
+    if (s.companyTitle.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Die Mitarbeiterliste hat keine Bezeichnung!"));
         return EditorResult::FocusTitle;
     }

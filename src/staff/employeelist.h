@@ -7,14 +7,14 @@
 #include "core/stringlist.h"
 
 struct EmployeeListEditorState {
-    StringList MaListeLBox;  // the keys being edited, in list order
+    StringList listKeys;  // the keys being edited, in list order
     int Selected = -1;       // selected row, -1 when none
-    StringList MaListeREdit; // dvma3.vld as loaded, and as written
+    StringList storedLines; // dvma3.vld as loaded, and as written
     int ListChanged = 0;
-    QString MaNeuEdit;       // the key to add
-    QString FirmaEdit;       // the list title
+    QString newKeyText;       // the key to add
+    QString companyTitle;       // the list title
     bool FirmaModified = false;
-    QString ErrLabel;
+    QString errorText;
     StringList PasswordLines;  // dvmapass.vld as the save read it
     bool LocksHeld = false;
     bool ReadFailed = false;  // dvma3.vld could not be read when shown

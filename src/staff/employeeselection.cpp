@@ -24,19 +24,19 @@ void Move(StringList& fromKeys, StringList& fromNames, StringList& toKeys, Strin
 }
 
 void WriteCounters(EmployeeFilterState& s) {
-    s.CountMaLSText = QString::number(s.AlleMaLBox.Count());
-    s.CountMaFSText = QString::number(s.MaFilterLBox.Count());
+    s.CountMaLSText = QString::number(s.unselectedKeys.Count());
+    s.CountMaFSText = QString::number(s.selectedKeys.Count());
 }
 
 // Every selected employee goes back to the end of the unselected lists.
 void ReturnSelection(EmployeeFilterState& s) {
-    while (!s.ViewMaFilterLBox.IsEmpty()) Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, 0);
+    while (!s.selectedNames.IsEmpty()) Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, 0);
 }
 
 // Selects key when it stands unselected (exact comparison).
 void SelectKey(EmployeeFilterState& s, const QString& key) {
-    const int row = int(s.AlleMaLBox.Lines().indexOf(key));
-    if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+    const int row = int(s.unselectedKeys.Lines().indexOf(key));
+    if (row >= 0) Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
 }
 
 QString ItemAt(const QStringList& items, int index) {
@@ -45,14 +45,14 @@ QString ItemAt(const QStringList& items, int index) {
 
 // The chosen department's name, else the chosen filter's, else empty.
 QString ChosenName(const EmployeeFilterState& s) {
-    return s.AbtCBoxIndex >= 0 ? ItemAt(s.AbtCBox, s.AbtCBoxIndex) : ItemAt(s.FilterCBox, s.FilterCBoxIndex);
+    return s.AbtCBoxIndex >= 0 ? ItemAt(s.departmentItems, s.AbtCBoxIndex) : ItemAt(s.filterItems, s.FilterCBoxIndex);
 }
 
 // After a department or filter was chosen: a choice that selected nobody is
 // told (emptyText with its name) and dropped.
 void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
     WriteCounters(s);
-    if (s.MaFilterLBox.IsEmpty() && index >= 0) {
+    if (s.selectedKeys.IsEmpty() && index >= 0) {
         ShowMessageDialog(emptyText.arg(ItemAt(items, index)));
         index = -1;
         return;
@@ -68,31 +68,31 @@ EmployeeFilterState& EmployeeFilter() {
 
 void MaFilterFormShow() {
     EmployeeFilterState& s = EmployeeFilter();
-    if (!s.MaFilterLBox.IsEmpty()) {
+    if (!s.selectedKeys.IsEmpty()) {
         s.StaticText1 = kSelectionShown;
         return;
     }
-    s.AlleMaLBox.Clear();
-    s.ViewAlleMaLBox.Clear();
-    s.ViewMaFilterLBox.Clear();
+    s.unselectedKeys.Clear();
+    s.unselectedNames.Clear();
+    s.selectedNames.Clear();
     for (const QString& key : Main().AllEmployees.Lines()) {
-        s.AlleMaLBox.Add(key);
-        s.ViewAlleMaLBox.Add(DisplayNameOf(key));
+        s.unselectedKeys.Add(key);
+        s.unselectedNames.Add(DisplayNameOf(key));
     }
-    s.AbtCBox = SortedAlphabetically(NamesOf(EmployeeContacts().DepartmentColours));
+    s.departmentItems = SortedAlphabetically(NamesOf(EmployeeContacts().DepartmentColours));
     s.AbtCBoxIndex = -1;
     s.EmployeeDepartmentLines = EmployeeContacts().EmployeeDepartments;
     WriteCounters(s);
     JoinFilterLines();
-    s.FilterCBox = SortedAlphabetically(NamesOf(NamedFilters().FilterREdit));
+    s.filterItems = SortedAlphabetically(NamesOf(NamedFilters().filterLines));
     s.FilterCBoxIndex = -1;
     s.StaticText1 = kAllShown;
 }
 
 void MaFilterDazu(int row) {
     EmployeeFilterState& s = EmployeeFilter();
-    if (row < 0 || row >= s.ViewAlleMaLBox.Count()) return;
-    Move(s.AlleMaLBox, s.ViewAlleMaLBox, s.MaFilterLBox, s.ViewMaFilterLBox, row);
+    if (row < 0 || row >= s.unselectedNames.Count()) return;
+    Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
     WriteCounters(s);
     s.FilterCBoxIndex = -1;
     s.AbtCBoxIndex = -1;
@@ -101,10 +101,10 @@ void MaFilterDazu(int row) {
 
 void MaFilterWeg(int row) {
     EmployeeFilterState& s = EmployeeFilter();
-    if (row < 0 || row >= s.ViewMaFilterLBox.Count()) return;
-    Move(s.MaFilterLBox, s.ViewMaFilterLBox, s.AlleMaLBox, s.ViewAlleMaLBox, row);
+    if (row < 0 || row >= s.selectedNames.Count()) return;
+    Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, row);
     WriteCounters(s);
-    if (s.MaFilterLBox.IsEmpty()) s.StaticText1 = kAllShown;
+    if (s.selectedKeys.IsEmpty()) s.StaticText1 = kAllShown;
 }
 
 void MaFilterDel() {
@@ -119,7 +119,7 @@ void AbtCBoxChange() {
     // Without a chosen department nobody is selected, also not an employee
     // whose department is empty.
     if (s.AbtCBoxIndex >= 0) {
-        const QString department = ItemAt(s.AbtCBox, s.AbtCBoxIndex);
+        const QString department = ItemAt(s.departmentItems, s.AbtCBoxIndex);
         const StringList& lines = s.EmployeeDepartmentLines;
         for (int i = 0; i < lines.Count(); ++i) {
             if (!lines[i].contains(u'=')) continue;
@@ -127,7 +127,7 @@ void AbtCBoxChange() {
             if (lines.Value(key) == department) SelectKey(s, key);
         }
     }
-    FinishChoice(s, s.AbtCBox, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
+    FinishChoice(s, s.departmentItems, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
 void FilterCBoxChange() {
@@ -137,12 +137,12 @@ void FilterCBoxChange() {
     if (s.FilterCBoxIndex >= 0) {
         // By position, so that names differing only in case, or a name both
         // shared and personal, each give their own line.
-        const StringList& filters = NamedFilters().FilterREdit;
+        const StringList& filters = NamedFilters().filterLines;
         const QList<int> order = SortedOrder(NamesOf(filters));
         const bool current = s.FilterCBoxIndex < order.size() &&
-                             filters.Name(order[s.FilterCBoxIndex]) == ItemAt(s.FilterCBox, s.FilterCBoxIndex);
+                             filters.Name(order[s.FilterCBoxIndex]) == ItemAt(s.filterItems, s.FilterCBoxIndex);
         const QString members = current ? filters.ValueFromIndex(order[s.FilterCBoxIndex])
-                                        : filters.Value(ItemAt(s.FilterCBox, s.FilterCBoxIndex));
+                                        : filters.Value(ItemAt(s.filterItems, s.FilterCBoxIndex));
         QString member;
         for (QChar c : members) {
             if (c != u'#') {
@@ -153,7 +153,7 @@ void FilterCBoxChange() {
             member.clear();
         }
     }
-    FinishChoice(s, s.FilterCBox, s.FilterCBoxIndex,
+    FinishChoice(s, s.filterItems, s.FilterCBoxIndex,
                  QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
@@ -164,8 +164,8 @@ void ApplyEmployeeFilter() {
     RepaintByViewMode();
     m.firstPageEnabled = m.previousPageEnabled = false;
     if (m.ShownEmployees.Count() < View().rowsPerPage) m.nextPageEnabled = m.lastPageEnabled = false;
-    const int selected = s.MaFilterLBox.Count();
-    const int unselected = s.AlleMaLBox.Count();
+    const int selected = s.selectedKeys.Count();
+    const int unselected = s.unselectedKeys.Count();
     PollState& p = Poll();
     if (selected > 0) {
         p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + unselected);
@@ -184,7 +184,7 @@ void ShowAllEmployees() {
     ApplyEmployeeFilter();
 }
 
-QStringList EmployeeSelectionKeys() { return EmployeeFilter().MaFilterLBox.Lines(); }
+QStringList EmployeeSelectionKeys() { return EmployeeFilter().selectedKeys.Lines(); }
 
 namespace {
 void RestoreChoice(int& index, int position, void (*change)()) {
@@ -193,8 +193,8 @@ void RestoreChoice(int& index, int position, void (*change)()) {
     change();
     const EmployeeFilterState& s = EmployeeFilter();
     PollState& p = Poll();
-    const int selected = s.MaFilterLBox.Count();
-    p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.AlleMaLBox.Count());
+    const int selected = s.selectedKeys.Count();
+    p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.unselectedKeys.Count());
     p.AbtSTextCaption = u' ' + ChosenName(s);
 }
 }  // namespace

@@ -8,13 +8,13 @@
 #include "core/stringlist.h"
 
 struct EmployeeFilterState {
-    StringList AlleMaLBox;        // keys not selected
-    StringList ViewAlleMaLBox;    // their display names
-    StringList MaFilterLBox;      // keys selected, in row order; empty means all
-    StringList ViewMaFilterLBox;  // their display names
-    QStringList AbtCBox;          // department names, sorted
+    StringList unselectedKeys;        // keys not selected
+    StringList unselectedNames;    // their display names
+    StringList selectedKeys;      // keys selected, in row order; empty means all
+    StringList selectedNames;  // their display names
+    QStringList departmentItems;          // department names, sorted
     int AbtCBoxIndex = -1;
-    QStringList FilterCBox;       // named filters, sorted
+    QStringList filterItems;       // named filters, sorted
     int FilterCBoxIndex = -1;
     QString CountMaLSText = QStringLiteral("0");
     QString CountMaFSText = QStringLiteral("0");

@@ -24,17 +24,17 @@ void Move(StringList& fromKeys, StringList& fromNames, int row, StringList& toKe
 }
 
 void ReturnAllMembers(FilterEditorState& s) {
-    while (s.MaFilterLBox.Count() > 0) Move(s.MaFilterLBox, s.ViewMaFilterLBox, 0, s.AlleMaLBox, s.ViewAlleMaLBox);
+    while (s.selectedKeys.Count() > 0) Move(s.selectedKeys, s.selectedNames, 0, s.unselectedKeys, s.unselectedNames);
 }
 
 // The lists that show the file's filters, after a save or a deletion.
 void FollowSavedLines(FilterEditorState& s, const StringList& lines) {
     s.EditedFilterLines = lines;
-    s.FilterLBox = SortedAlphabetically(NamesOf(lines));
+    s.filterNames = SortedAlphabetically(NamesOf(lines));
     NamedFiltersState& z = NamedFilters();
     (s.file == FilterFile::Shared ? z.SharedFilterLines : z.PersonalFilterLines) = lines;
     JoinFilterLines();
-    EmployeeFilter().FilterCBox = SortedAlphabetically(NamesOf(z.FilterREdit));
+    EmployeeFilter().filterItems = SortedAlphabetically(NamesOf(z.filterLines));
     EmployeeFilter().FilterCBoxIndex = -1;
 }
 
@@ -83,61 +83,61 @@ void FilterEditorShow(FilterEditorState& s) {
         ShowMessageDialog(QStringLiteral("Keine Filter-Datei gefunden !"));
     else
         LoadDataFile(s.path, s.EditedFilterLines);
-    s.FilterLBox = SortedAlphabetically(NamesOf(s.EditedFilterLines));
+    s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
     for (const QString& key : Main().AllEmployees.Lines()) {
-        s.AlleMaLBox.Add(key);
-        s.ViewAlleMaLBox.Add(DisplayNameOf(key));
+        s.unselectedKeys.Add(key);
+        s.unselectedNames.Add(DisplayNameOf(key));
     }
 }
 
 void FilterEditorChoose(FilterEditorState& s, const QString& name) {
     if (name.isEmpty()) return;
-    s.ErrLabel.clear();
-    s.FilterEdit = name;
+    s.errorText.clear();
+    s.filterNameText = name;
     s.nameEditable = false;
     ReturnAllMembers(s);
     const int line = s.EditedFilterLines.IndexOfName(name);
     if (line < 0) return;
     for (const QString& member : FilterMembers(s.EditedFilterLines.ValueFromIndex(line))) {
-        const int row = s.AlleMaLBox.Lines().indexOf(member);
-        if (row >= 0) Move(s.AlleMaLBox, s.ViewAlleMaLBox, row, s.MaFilterLBox, s.ViewMaFilterLBox);
+        const int row = s.unselectedKeys.Lines().indexOf(member);
+        if (row >= 0) Move(s.unselectedKeys, s.unselectedNames, row, s.selectedKeys, s.selectedNames);
     }
 }
 
 void FilterEditorAddMember(FilterEditorState& s, int row) {
-    if (s.MaFilterLBox.Count() == 0 && s.FilterEdit.isEmpty()) {
-        s.ErrLabel = QStringLiteral(
+    if (s.selectedKeys.Count() == 0 && s.filterNameText.isEmpty()) {
+        s.errorText = QStringLiteral(
             "Wählen Sie zuerst den Schalter 'Filter neu' und geben Sie eine neue Filterbezeichnung ein !");
         return;
     }
-    if (row < 0 || row >= s.AlleMaLBox.Count()) {
-        s.ErrLabel = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
+    if (row < 0 || row >= s.unselectedKeys.Count()) {
+        s.errorText = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
         return;
     }
-    Move(s.AlleMaLBox, s.ViewAlleMaLBox, row, s.MaFilterLBox, s.ViewMaFilterLBox);
-    s.ErrLabel.clear();
+    Move(s.unselectedKeys, s.unselectedNames, row, s.selectedKeys, s.selectedNames);
+    s.errorText.clear();
     s.saveEnabled = true;
 }
 
 void FilterEditorRemoveMember(FilterEditorState& s, int row) {
-    if (row < 0 || row >= s.MaFilterLBox.Count()) {
-        s.ErrLabel = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
+    if (row < 0 || row >= s.selectedKeys.Count()) {
+        s.errorText = QStringLiteral("Keinen Mitarbeiter/in ausgewählt !");
         return;
     }
-    Move(s.MaFilterLBox, s.ViewMaFilterLBox, row, s.AlleMaLBox, s.ViewAlleMaLBox);
-    s.ErrLabel.clear();
+    Move(s.selectedKeys, s.selectedNames, row, s.unselectedKeys, s.unselectedNames);
+    s.errorText.clear();
     s.saveEnabled = true;
 }
 
 int FilterEditorMoveMember(FilterEditorState& s, int row, bool up) {
-    s.ErrLabel.clear();
-    if (row < 0 || row >= s.MaFilterLBox.Count()) {
-        s.ErrLabel = QStringLiteral("Es ist kein Mitarbeiter markiert");
+    s.errorText.clear();
+    if (row < 0 || row >= s.selectedKeys.Count()) {
+        s.errorText = QStringLiteral("Es ist kein Mitarbeiter markiert");
         return row;
     }
     const int to = up ? row - 1 : row + 1;
-    if (to < 0 || to >= s.MaFilterLBox.Count()) return row;
-    for (StringList* list : {&s.MaFilterLBox, &s.ViewMaFilterLBox}) {
+    if (to < 0 || to >= s.selectedKeys.Count()) return row;
+    for (StringList* list : {&s.selectedKeys, &s.selectedNames}) {
         const QString moved = (*list)[row];
         (*list)[row] = (*list)[to];
         (*list)[to] = moved;
@@ -147,33 +147,33 @@ int FilterEditorMoveMember(FilterEditorState& s, int row, bool up) {
 
 void FilterEditorNew(FilterEditorState& s) {
     ReturnAllMembers(s);
-    s.FilterEdit.clear();
+    s.filterNameText.clear();
     s.nameEditable = true;
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.saveEnabled = true;
 }
 
 int FilterEditorSave(FilterEditorState& s) {
-    const QString name = s.FilterEdit.left(kFilterNameLength);
+    const QString name = s.filterNameText.left(kFilterNameLength);
     if (name.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Keine Filterbezeichnung vorhanden");
+        s.errorText = QStringLiteral("Keine Filterbezeichnung vorhanden");
         return 0;
     }
     if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
-        s.ErrLabel = RefusedCharacterText(c);
+        s.errorText = RefusedCharacterText(c);
         return 0;
     }
-    if (s.MaFilterLBox.Count() == 0) {
-        s.ErrLabel = QStringLiteral("Keine Mitarbeiter ausgewählt");
+    if (s.selectedKeys.Count() == 0) {
+        s.errorText = QStringLiteral("Keine Mitarbeiter ausgewählt");
         return 0;
     }
     QString line = name + u'=';
-    for (const QString& member : s.MaFilterLBox.Lines()) line += member.left(20) + u'#';
+    for (const QString& member : s.selectedKeys.Lines()) line += member.left(20) + u'#';
     StringList lines = s.EditedFilterLines;
     if (const int old = lines.IndexOfName(name); old >= 0) lines.Delete(old);
     lines.Add(line);
     if (!WriteFilterLines(s, lines)) return 0;
-    s.FilterEdit = name;
+    s.filterNameText = name;
     s.saveEnabled = false;
     s.nameEditable = false;
     return 1;
@@ -181,12 +181,12 @@ int FilterEditorSave(FilterEditorState& s) {
 
 int FilterEditorDelete(FilterEditorState& s) {
     s.nameEditable = false;
-    if (s.FilterEdit.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Keinen Filter ausgewählt");
+    if (s.filterNameText.isEmpty()) {
+        s.errorText = QStringLiteral("Keinen Filter ausgewählt");
         return 0;
     }
     StringList lines = s.EditedFilterLines;
-    const int old = lines.IndexOfName(s.FilterEdit);
+    const int old = lines.IndexOfName(s.filterNameText);
     if (old < 0) return 0;
     lines.Delete(old);
     if (!WriteFilterLines(s, lines)) return 0;

@@ -15,13 +15,13 @@ struct FilterEditorState {
     QString path, lockName;
     bool lockHeld = false;
     StringList EditedFilterLines;  // the file's lines
-    QStringList FilterLBox;        // their names, sorted
-    QString FilterEdit;
+    QStringList filterNames;        // their names, sorted
+    QString filterNameText;
     bool nameEditable = false;     // after "Filter neu"
-    StringList MaFilterLBox, ViewMaFilterLBox;  // members: keys and display names
-    StringList AlleMaLBox, ViewAlleMaLBox;      // the other employees
+    StringList selectedKeys, selectedNames;  // members: keys and display names
+    StringList unselectedKeys, unselectedNames;      // the other employees
     bool saveEnabled = false;
-    QString ErrLabel;
+    QString errorText;
 };
 
 FilterEditorState& FilterEditor();

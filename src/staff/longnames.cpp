@@ -44,10 +44,10 @@ LongNameEditorState& LongNameEditor() {
 void MaLBezFormShow() {
     LongNameEditorState& s = LongNameEditor();
     const DataFolderCatalogue& c = Catalogue();
-    s.MaLBezLBox.clear();
+    s.longNameKeys.clear();
     StringList keys;
     if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
-    s.MaLBezLBox = SortedAlphabetically(keys.Lines());
+    s.longNameKeys = SortedAlphabetically(keys.Lines());
 
     StringList& names = Main().LongNames;
     names.Clear();
@@ -58,22 +58,22 @@ void MaLBezFormShow() {
     s.Loaded = s.Edit = names;
     s.Changed = 0;
     s.Selected = false;
-    s.MaLBezSText.clear();
-    s.MaLBezEdit.clear();
+    s.editedKey.clear();
+    s.longNameText.clear();
 }
 
 void MaLBezChoose(const QString& key) {
     LongNameEditorState& s = LongNameEditor();
     if (s.Selected) CommitLongName();
-    s.MaLBezSText = key;
-    s.MaLBezEdit = s.Edit.Value(key);
+    s.editedKey = key;
+    s.longNameText = s.Edit.Value(key);
     s.Selected = true;
 }
 
 void CommitLongName() {
     LongNameEditorState& s = LongNameEditor();
-    const QString& key = s.MaLBezSText;
-    const QString text = s.MaLBezEdit.left(kLongNameLength);
+    const QString& key = s.editedKey;
+    const QString text = s.longNameText.left(kLongNameLength);
     const int i = s.Edit.IndexOfName(key);
     if (i < 0) {
         if (text.isEmpty()) return;

@@ -10,9 +10,9 @@
 constexpr int kLongNameLength = 20;
 
 struct LongNameEditorState {
-    QStringList MaLBezLBox;  // the keys, sorted
-    QString MaLBezSText;     // the key being edited
-    QString MaLBezEdit;      // its long name
+    QStringList longNameKeys;  // the keys, sorted
+    QString editedKey;     // the key being edited
+    QString longNameText;      // its long name
     bool Selected = false;
     int Changed = 0;
     StringList Loaded;  // the long names as shown

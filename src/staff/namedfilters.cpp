@@ -11,7 +11,7 @@ NamedFiltersState& NamedFilters() {
 
 void JoinFilterLines() {
     NamedFiltersState& z = NamedFilters();
-    z.FilterREdit.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());
+    z.filterLines.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());
 }
 
 namespace {

@@ -7,7 +7,7 @@
 struct NamedFiltersState {
     StringList SharedFilterLines;
     StringList PersonalFilterLines;
-    StringList FilterREdit;  // shared lines followed by personal lines
+    StringList filterLines;  // shared lines followed by personal lines
 };
 
 NamedFiltersState& NamedFilters();

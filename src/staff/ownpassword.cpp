@@ -19,7 +19,7 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QStri
 OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed) {
     if (s.step == OwnPasswordStep::ChooseEmployee) return OwnPasswordProof::Refused;
     if (typed.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Aktuelles Passwort fehlt");
+        s.errorText = QStringLiteral("Aktuelles Passwort fehlt");
         return OwnPasswordProof::Refused;
     }
     if (LoadPasswordLines(s.passwordLines) != PasswordFileWrite::Written) {
@@ -29,10 +29,10 @@ OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed)
     const QString stored = ReadStoredPassword(s.passwordLines, s.employeeKey);
     if (stored.isEmpty()) return OwnPasswordProof::NoLine;
     if (stored != typed) {
-        s.ErrLabel = QStringLiteral("Aktuelles Passwort ist falsch");
+        s.errorText = QStringLiteral("Aktuelles Passwort ist falsch");
         return OwnPasswordProof::Wrong;
     }
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.step = OwnPasswordStep::EnterNew;
     return OwnPasswordProof::Proved;
 }
@@ -40,19 +40,19 @@ OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed)
 OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& password, const QString& confirmation) {
     if (s.step != OwnPasswordStep::EnterNew) return {OwnPasswordSave::Refused};
     if (password.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Neues Passwort fehlt");
+        s.errorText = QStringLiteral("Neues Passwort fehlt");
         return {OwnPasswordSave::Refused};
     }
     if (confirmation.isEmpty()) {
-        s.ErrLabel = QStringLiteral("Bestätigung neues Passwort fehlt");
+        s.errorText = QStringLiteral("Bestätigung neues Passwort fehlt");
         return {OwnPasswordSave::Refused, true};
     }
     if (const QString why = RefusedPasswordText(password); !why.isEmpty()) {
-        s.ErrLabel = why;
+        s.errorText = why;
         return {OwnPasswordSave::Refused, false, true};
     }
     if (password != confirmation) {
-        s.ErrLabel = QStringLiteral("Neues Passwort und Bestätigung sind nicht gleich");
+        s.errorText = QStringLiteral("Neues Passwort und Bestätigung sind nicht gleich");
         return {OwnPasswordSave::Refused, false, true};
     }
     const QString& key = s.employeeKey;

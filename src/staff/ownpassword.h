@@ -11,7 +11,7 @@ struct OwnPasswordState {
     QString employeeKey;
     QString employeeName;
     StringList passwordLines;  // as the proof loaded them
-    QString ErrLabel;
+    QString errorText;
 };
 
 OwnPasswordState& OwnPassword();

@@ -64,7 +64,7 @@ PasswordAdminState& PasswordAdmin() { return ActiveStaffSession().passwordAdmin;
 void PasswordAdminShow(PasswordAdminState& s) {
     s = PasswordAdminState{};
     StringList keys;
-    if (ReadEmployeeFile(keys) == ListLoad::Loaded) s.MaPwResetLBox = SortedAlphabetically(keys.Lines());
+    if (ReadEmployeeFile(keys) == ListLoad::Loaded) s.employeeKeys = SortedAlphabetically(keys.Lines());
     if (LoadPasswordLines(s.loadedPasswords) == PasswordFileWrite::Missing) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !"));
         return;
@@ -85,7 +85,7 @@ void PasswordAdminShow(PasswordAdminState& s) {
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
     if (key.isEmpty()) return;
     s.selectedKey = key;
-    s.StaticText8 = s.longNames.Value(key);
+    s.chosenLongName = s.longNames.Value(key);
     ShowPasswordState(s);
     s.readOnly = s.longNames.IndexOfName(ReadOnlyLine(key)) >= 0;
 }

@@ -10,7 +10,7 @@
 enum class NewPasswordTarget { SelectedEmployee, Everyone, Generated };
 
 struct PasswordAdminState {
-    QStringList MaPwResetLBox;     // the employee keys, sorted
+    QStringList employeeKeys;     // the employee keys, sorted
     StringList loadedPasswords;    // dvmapass.vld as shown
     StringList passwordLines;      // the edited copy
     StringList loadedLongNames;    // dvlbez.vld as shown
@@ -20,7 +20,7 @@ struct PasswordAdminState {
     bool passwordsChanged = false;
     bool readOnlyFlagsChanged = false;
     QString selectedKey;
-    QString StaticText8;  // his long name
+    QString chosenLongName;  // his long name
     QString AktPwSText;   // "nicht gef.", "mivo" or "verschlüsselt"
     bool resetVisible = false;
     bool readOnly = false;

@@ -50,7 +50,7 @@ void RepaintDayOrWeekView() {
 // Free entry: any stored password, the marker or the appointment or vacation
 // administrator's password is accepted.
 bool AcceptedByAnyLine() {
-    const StringList& lines = PasswordPrompt().AktPassREdit;
+    const StringList& lines = PasswordPrompt().passwordLines;
     PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
     PasswordPrompt().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
@@ -117,7 +117,7 @@ PasswordPromptState& PasswordPrompt() {
 }
 
 void FillPasswordBuffers(const QString& employeeKey) {
-    const StringList& lines = PasswordPrompt().AktPassREdit;
+    const StringList& lines = PasswordPrompt().passwordLines;
     PasswordPrompt().employeePassword = ReadStoredPassword(lines, employeeKey);
     PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
     PasswordPrompt().sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
@@ -141,7 +141,7 @@ bool PromptModeAccepts(int mode, const QString& text) {
 }
 
 int EmployeeHasNoPassword(const QString& key) {
-    const StringList& lines = PasswordPrompt().AktPassREdit;
+    const StringList& lines = PasswordPrompt().passwordLines;
     if (lines.IndexOfName(key) < 0) return 0;
     const QString stored = ReadStoredPassword(lines, key);
     return stored == kNoPasswordMarker || stored == PasswordPrompt().enteredPassword ? 1 : 0;
@@ -151,28 +151,28 @@ bool PromptCheck(const QString& typed) {
     PasswordPromptState& s = PasswordPrompt();
     if (typed.isEmpty()) {
         PasswordPrompt().editRightGranted = 0;
-        s.ErrLabel = QStringLiteral("Sie haben kein Passwort eingegeben");
+        s.errorText = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
     PasswordPrompt().enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
         if (!PromptModeAccepts(PasswordPrompt().promptMode, PasswordPrompt().enteredPassword)) {
             PasswordPrompt().editRightGranted = 0;
-            s.ErrLabel = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
+            s.errorText = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
         PasswordPrompt().editRightGranted = 1;
     } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
         PasswordPrompt().editRightGranted = 0;
         if (!AcceptedByAnyLine()) {
-            s.ErrLabel = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
+            s.errorText = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
             PasswordPrompt().enteredPassword = kNoPasswordMarker;
             return false;
         }
         PasswordPrompt().editRightGranted = 1;
         RepaintDayOrWeekView();
     }
-    s.ErrLabel.clear();
+    s.errorText.clear();
     return true;
 }
 
@@ -202,7 +202,7 @@ void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::m
 int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     PasswordPromptState& s = PasswordPrompt();
     PasswordPrompt().editRightGranted = 0;
-    if (s.AktPassREdit.IsEmpty()) return 0;
+    if (s.passwordLines.IsEmpty()) return 0;
     FillPasswordBuffers(employeeKey);
     const int mode = PasswordPrompt().promptMode;
     if (AcceptedWithoutPrompt(mode)) {
@@ -213,13 +213,13 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
 
     const bool adminOnly = mode == 1 || mode == 2;
     if (adminOnly) {
-        s.AktPassLabel = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
+        s.promptCaption = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
         s.StaticText1Visible = false;
     } else {
-        s.AktPassLabel = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(employeeKey));
+        s.promptCaption = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(employeeKey));
         if (mode == 3) s.StaticText1 = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
     }
-    s.ErrLabel.clear();
+    s.errorText.clear();
     s.purpose = PasswordPromptPurpose::RoleCheck;
     if (promptShower()) promptShower()();
     if (adminOnly) s.StaticText1Visible = true;
@@ -233,6 +233,6 @@ void ReloadPasswordLines() {
     StringList& scratch = Main().ScratchFileList;
     scratch.Clear();
     if (!LoadTextFileOnce(path, scratch)) return;
-    PasswordPrompt().AktPassREdit = scratch;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(PasswordPrompt().AktPassREdit);
+    PasswordPrompt().passwordLines = scratch;
+    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(PasswordPrompt().passwordLines);
 }

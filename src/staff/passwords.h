@@ -50,13 +50,13 @@ enum class PasswordPromptPurpose {
 
 // The password lines as last loaded, and the prompt's texts that its callers set.
 struct PasswordPromptState {
-    StringList AktPassREdit;
+    StringList passwordLines;
     PasswordPromptPurpose purpose = PasswordPromptPurpose::FreeEntry;
-    QString AktPassLabel = QStringLiteral("Passwort eingeben");
+    QString promptCaption = QStringLiteral("Passwort eingeben");
     QString StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
     bool StaticText1Visible = true;
     bool InfoImageVisible = false;
-    QString ErrLabel;
+    QString errorText;
     // The password entered last (the marker until one was entered) and the
     // stored passwords that the prompt compares it with.
     QString enteredPassword = kNoPasswordMarker;

@@ -7,8 +7,8 @@ void InstallContactCaptionsOwner() {
     InstallAppliedContactCaptions(
         [](const SettingsReader& r) {
             ContactCaptionsState& t = ContactCaptions();
-            t.BezTelefonLabel = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
-            t.BezMobilLabel = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
-            t.BezMailLabel = QStringLiteral("E-Mail");
+            t.phoneCaption = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
+            t.mobileCaption = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
+            t.mailCaption = QStringLiteral("E-Mail");
         });
 }

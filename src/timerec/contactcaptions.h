@@ -4,9 +4,9 @@
 #include <QString>
 
 struct ContactCaptionsState {
-    QString BezTelefonLabel = QStringLiteral("Telefon");
-    QString BezMobilLabel = QStringLiteral("Mobil");
-    QString BezMailLabel = QStringLiteral("E-Mail");
+    QString phoneCaption = QStringLiteral("Telefon");
+    QString mobileCaption = QStringLiteral("Mobil");
+    QString mailCaption = QStringLiteral("E-Mail");
 };
 
 ContactCaptionsState& ContactCaptions();

@@ -3,15 +3,15 @@
 #include <QString>
 
 struct WebSettingsState {
-    QString FtpServerEdit;
-    QString FtpBenutzerEdit;
-    QString FtpPasswortEdit;
-    QString GeschwUploadEdit;
+    QString ftpServer;
+    QString ftpUser;
+    QString ftpPassword;
+    QString uploadSpeed;
     QString Label22;       // the computer of the automatic update
     int CBoxVormonat = 0;  // item indexes
     int CBoxFolmonat = 0;
-    int WebIntervallCBox = 0;
-    bool AutoWebCBox = false;  // automatic update
+    int updateIntervalItem = 0;
+    bool automaticUpdate = false;  // automatic update
 };
 
 WebSettingsState& WebSettings();

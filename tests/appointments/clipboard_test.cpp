@@ -36,7 +36,7 @@ class Clipboard : public EditorTest {
         ASSERT_TRUE(CopyDayItemToClipboard(row));
     }
     void GivePassword(const QString& key, const QString& password) {
-        WriteStoredPassword(PasswordPrompt().AktPassREdit, key, password);
+        WriteStoredPassword(PasswordPrompt().passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
@@ -441,7 +441,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     for (int row = 0; row < kEditorRowCount; ++row) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(), -1);
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPrompt().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
 

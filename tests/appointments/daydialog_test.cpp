@@ -156,7 +156,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
-    WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("AB"), QStringLiteral("geheim"));
+    WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
     rows = DayListPageRows();
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);

@@ -26,7 +26,7 @@ class DayLocks : public AppointmentStore {
     void SetUp() override {
         AppointmentStore::SetUp();
         MaTerminEditors() = {};
-        PasswordPrompt().AktPassREdit =
+        PasswordPrompt().passwordLines =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
@@ -169,7 +169,7 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 }
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
-    PasswordPrompt().AktPassREdit = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
+    PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     InstallPasswordPrompt([] { PromptCancel(); });
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(LockLines(), QStringList());

@@ -31,7 +31,7 @@ class EditorTest : public AppointmentStore {
         LoadAppointmentKinds(StringList{});
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
-        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         Main().LongNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});

@@ -24,7 +24,7 @@ class EditorRows : public EditorTest {
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
         FolderSettingsState().vacationByAdministratorOnly = true;
-        WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+        WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
                 PromptCancel();
@@ -61,7 +61,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     ArtCBoxChange(0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
-    EXPECT_EQ(PasswordPrompt().AktPassLabel, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DelTSBtnClick(0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 0);

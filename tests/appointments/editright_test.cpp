@@ -28,7 +28,7 @@ class EditRight : public AppointmentStore {
         auto stored = [](const char* key, const char* pw) {
             return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
         };
-        PasswordPrompt().AktPassREdit =
+        PasswordPrompt().passwordLines =
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
         Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
@@ -37,7 +37,7 @@ class EditRight : public AppointmentStore {
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt([this] {
             const PasswordPromptState& s = PasswordPrompt();
-            prompts.push_back({s.AktPassLabel, s.StaticText1, s.StaticText1Visible});
+            prompts.push_back({s.promptCaption, s.StaticText1, s.StaticText1Visible});
             while (!typed.empty()) {
                 const QString t = typed.front();
                 typed.pop_front();
@@ -182,7 +182,7 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
-    PasswordPrompt().AktPassREdit.Clear();
+    PasswordPrompt().passwordLines.Clear();
     View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(0), 0);
     EXPECT_TRUE(prompts.empty());

@@ -52,14 +52,14 @@ TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
     EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
               ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
+    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
     // 179 characters and a line break (two) are too many.
     EXPECT_EQ(Edit(0, QString(), QString(179, u'x') + u'\n'), ErwBesAnswer::DetailTooLong);
-    EXPECT_EQ(ExtendedDescriptions().ErrLabel, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
     EXPECT_EQ(DetailCharacterCount(QString(178, u'x') + u'\n'), 180);
     EXPECT_EQ(Edit(0, QString(), QString(178, u'x') + u'\n'), ErwBesAnswer::Taken);
     EXPECT_EQ(Text(0), QStringLiteral("$§") + QString(178, u'x') + QStringLiteral("$§"));

@@ -74,7 +74,7 @@ TEST_F(BackupTest, FirstBackupCopiesEveryDataFileWithItsTime) {
 }
 
 TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
-    Backup().AnzBkpOrdnerCBox = 0;  // 2 folders
+    Backup().folderCountItem = 0;  // 2 folders
     EXPECT_EQ(RunAt(0).slot, 1);
     EXPECT_EQ(RunAt(60).slot, 2);
     // Written after the first backup: the only file its slot needs again.
@@ -87,10 +87,10 @@ TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
 }
 
 TEST_F(BackupTest, FewerFoldersStartTheRotationAgain) {
-    Backup().AnzBkpOrdnerCBox = 3;
+    Backup().folderCountItem = 3;
     for (int i = 0; i < 5; ++i) (void)RunAt(i);
     EXPECT_EQ(RunAt(5).slot, 6);
-    Backup().AnzBkpOrdnerCBox = 0;
+    Backup().folderCountItem = 0;
     EXPECT_EQ(RunAt(6).slot, 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     (void)CheckBackupDue(Backup(), 1);
     EXPECT_EQ(Backup().statusText, QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
     (void)RunAt(0);
-    Backup().BkpIntervallCBox = 2;  // 4 hours
+    Backup().intervalItem = 2;  // 4 hours
     struct Case {
         int minutesLater;
         const char* text;
@@ -138,7 +138,7 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
 }
 
 TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
-    Backup().BkpIntervallCBox = 0;  // 1 hour
+    Backup().intervalItem = 0;  // 1 hour
     ASSERT_TRUE(CheckBackupDue(Backup(), 0).has_value());
     Clock::SetFixed(fixedNow.addSecs(59 * 60));
     EXPECT_FALSE(CheckBackupDue(Backup(), 0).has_value());
@@ -157,17 +157,17 @@ TEST_F(BackupTest, OnlyTheDesignatedWorkstationIsTheBackupComputer) {
 }
 
 TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
-    Backup().AnzBkpOrdnerCBox = 3;
+    Backup().folderCountItem = 3;
     (void)RunAt(0);
     QFile::remove(DataPath("dv202403.vld"));
     (void)RunAt(1);  // slot 2: no month file of its own
     WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#K01150130#", fixedNow.addSecs(120));
     (void)RunAt(2);  // slot 3
     RefreshBackupList(Backup());
-    ASSERT_EQ(Backup().BkpNameLBox.size(), 3);
-    EXPECT_TRUE(Backup().BkpNameLBox[0].endsWith("terminbkp3"));
-    EXPECT_TRUE(Backup().BkpNameLBox[0].startsWith(" 12.03.2024 - 10:32"));
-    EXPECT_EQ(Backup().BkpAnzTermLBox, (QStringList{"     2", "     -", "     1"}));
+    ASSERT_EQ(Backup().backupSummaries.size(), 3);
+    EXPECT_TRUE(Backup().backupSummaries[0].endsWith("terminbkp3"));
+    EXPECT_TRUE(Backup().backupSummaries[0].startsWith(" 12.03.2024 - 10:32"));
+    EXPECT_EQ(Backup().backupCounts, (QStringList{"     2", "     -", "     1"}));
     EXPECT_EQ(Backup().Label13, QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
 }
 
@@ -181,7 +181,7 @@ protected:
         WriteFile("dv202402.vld", "alt", fixedNow.addDays(-20));
         WriteFile("dvwtermin.vld", "Anna=W", fixedNow.addDays(-5));
         (void)RunAt(0);
-        entry = Backup().BkpNameLBox.value(0);
+        entry = Backup().backupSummaries.value(0);
         ChangeAll();
     }
     // After the backup every file changes, except the February month.
@@ -264,7 +264,7 @@ TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
     (void)RunBackup(Backup());
     RefreshBackupList(Backup());
     const RestoreRun run =
-        RunRestore(Backup(), RestoreSourceOf(Backup(), Backup().BkpNameLBox.value(0)), RestoreMode::ChangedAll);
+        RunRestore(Backup(), RestoreSourceOf(Backup(), Backup().backupSummaries.value(0)), RestoreMode::ChangedAll);
     EXPECT_EQ(run.restored, 0);
     EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden 0 Dateien wiedergestellt!"));
     EXPECT_EQ(QDir(base).entryList({"vor_wdhstell*"}, QDir::Dirs), QStringList{});
@@ -302,7 +302,7 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     Clock::SetFixed(fixedNow.addSecs(60));
     (void)RunBackup(Backup());
     RefreshBackupList(Backup());
-    const QString withPasswords = Backup().BkpNameLBox.value(0);
+    const QString withPasswords = Backup().backupSummaries.value(0);
     WriteFile("dvmapass.vld", "Anna=geändert", fixedNow.addSecs(120));
     WriteFile("dvchange.vld", "change", fixedNow.addSecs(120));
     Clock::SetFixed(fixedNow.addSecs(180));
@@ -344,9 +344,9 @@ TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
     EXPECT_TRUE(StoreBackupSettings(Backup()));
     EXPECT_EQ(ReadRaw("dvconfig.vld"), QByteArray("dbversion=13081"));
     Backup().settingsChanged = true;
-    Backup().BackupCBox = false;
-    Backup().AnzBkpOrdnerCBox = 1;
-    Backup().BkpDialogEdit = tempRoot.path() + "/sicherung";
+    Backup().automaticBackup = false;
+    Backup().folderCountItem = 1;
+    Backup().baseFolderText = tempRoot.path() + "/sicherung";
     Backup().Label22 = WorkstationIdentity();
     ASSERT_TRUE(StoreBackupSettings(Backup()));
     StringList config;

@@ -195,7 +195,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CreateOwnedForms();
     TAktPassForm& prompt = *mainWindow->aktPassForm();
     TMaFilterForm& filter = *mainWindow->maFilterForm();
-    PasswordPrompt().AktPassREdit = StringList{"Hans=mivo"};
+    PasswordPrompt().passwordLines = StringList{"Hans=mivo"};
     PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {

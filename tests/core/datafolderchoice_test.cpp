@@ -181,7 +181,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(Main().lastChangedEntry, QString());
-    EXPECT_EQ(Backup().BkpDialogEdit, newFolder);
+    EXPECT_EQ(Backup().baseFolderText, newFolder);
     EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
 

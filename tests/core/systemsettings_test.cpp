@@ -28,8 +28,8 @@ protected:
 }  // namespace
 
 TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
-    WebSettings().FtpServerEdit = "web.example";
-    WebSettings().AutoWebCBox = true;
+    WebSettings().ftpServer = "web.example";
+    WebSettings().automaticUpdate = true;
     WebSettings().CBoxFolmonat = 3;
     Apply({"dbversion=13081"});
 
@@ -56,14 +56,14 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400120");
     EXPECT_EQ(SystemSettings().breakWindow3, "0001515451630030");
     EXPECT_EQ(SystemSettings().weekPlanFlags, "000");
-    EXPECT_TRUE(Backup().BackupCBox);
-    EXPECT_EQ(Backup().BkpIntervallCBox, 0);
-    EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 3);
-    EXPECT_FALSE(Backup().Nur1PCBkpCBox);
+    EXPECT_TRUE(Backup().automaticBackup);
+    EXPECT_EQ(Backup().intervalItem, 0);
+    EXPECT_EQ(Backup().folderCountItem, 3);
+    EXPECT_FALSE(Backup().oneComputerOnly);
     EXPECT_EQ(SystemSettings().backupBaseFolder, dataFolder);
-    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Telefon");
-    EXPECT_EQ(ContactCaptions().BezMobilLabel, "Mobil");
-    EXPECT_EQ(ContactCaptions().BezMailLabel, "E-Mail");
+    EXPECT_EQ(ContactCaptions().phoneCaption, "Telefon");
+    EXPECT_EQ(ContactCaptions().mobileCaption, "Mobil");
+    EXPECT_EQ(ContactCaptions().mailCaption, "E-Mail");
     EXPECT_FALSE(EventLogSwitches().CBoxTermProto);
     EXPECT_TRUE(EventLogSwitches().CBoxVersControl);
     EXPECT_EQ(MailConnection().port, "25");
@@ -72,8 +72,8 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
                  WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // The web settings are not loaded, only reset.
-    EXPECT_EQ(WebSettings().FtpServerEdit, QString());
-    EXPECT_FALSE(WebSettings().AutoWebCBox);
+    EXPECT_EQ(WebSettings().ftpServer, QString());
+    EXPECT_FALSE(WebSettings().automaticUpdate);
     EXPECT_EQ(WebSettings().CBoxFolmonat, 0);
     EXPECT_FALSE(Main().webPublishMarkVisible);
     EXPECT_FALSE(Main().backupFolderNoticeVisible);
@@ -156,14 +156,14 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
     EXPECT_EQ(SystemSettings().breakWindow1, "0101508451030030");
     EXPECT_EQ(SystemSettings().weekPlanFlags, "110");
-    EXPECT_FALSE(Backup().BackupCBox);
-    EXPECT_EQ(Backup().BkpDialogEdit, "/sicher/ung");
+    EXPECT_FALSE(Backup().automaticBackup);
+    EXPECT_EQ(Backup().baseFolderText, "/sicher/ung");
     EXPECT_EQ(SystemSettings().backupBaseFolder, "/sicher/ung/");
-    EXPECT_EQ(Backup().BkpIntervallCBox, 4);
-    EXPECT_EQ(Backup().AnzBkpOrdnerCBox, 1);
-    EXPECT_TRUE(Backup().Nur1PCBkpCBox);
+    EXPECT_EQ(Backup().intervalItem, 4);
+    EXPECT_EQ(Backup().folderCountItem, 1);
+    EXPECT_TRUE(Backup().oneComputerOnly);
     EXPECT_EQ(Backup().Label22, "PC-7");
-    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Büro");
+    EXPECT_EQ(ContactCaptions().phoneCaption, "Büro");
     EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
     EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
     EXPECT_EQ(MailConnection().server, "smtp.example");

@@ -231,7 +231,7 @@ class Stepping : public PlannerTest {
     }
     QString Chosen() const {
         const EmployeeFilterState& f = EmployeeFilter();
-        return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.AbtCBox[f.AbtCBoxIndex];
+        return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.departmentItems[f.AbtCBoxIndex];
     }
 };
 
@@ -244,7 +244,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
         forward << Chosen();
     }
     EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
-    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), (QStringList{"MAYER", "KOCH"}));
+    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), (QStringList{"MAYER", "KOCH"}));
     EXPECT_EQ(Main().paintSuppressed, 0);
 
     StepDepartment(false);  // from A back to none
@@ -259,7 +259,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     EmployeeContacts().departmentsExist = 1;
     for (int i = 0; i < 3; ++i) StepDepartment(true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
-    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"OTTO"});
+    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"OTTO"});
 }
 
 TEST_F(Stepping, NothingToStepThroughIsSaid) {
@@ -280,7 +280,7 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
 
     EmployeeContacts().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
     EXPECT_EQ(OfferDepartmentColours(), 1);
-    EXPECT_EQ(EmployeeContacts().AbtLBox, (QStringList{"Büro", "Lager"}));
+    EXPECT_EQ(EmployeeContacts().departmentItems, (QStringList{"Büro", "Lager"}));
     EXPECT_EQ(OfferQuickChoice(0), 1);
     EXPECT_EQ(Planner().FilterChoiceMode, 0);
 }
@@ -291,7 +291,7 @@ TEST_F(Stepping, NamedFiltersWrap) {
     for (int i = 0; i < 3; ++i) {
         StepFilter(true);
         const EmployeeFilterState& f = EmployeeFilter();
-        seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.FilterCBox[f.FilterCBoxIndex]);
+        seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.filterItems[f.FilterCBoxIndex]);
     }
     EXPECT_EQ(seen, (QStringList{"Früh", "Spät", "-"}));
 }

@@ -106,7 +106,7 @@ class PlannerTest : public CalendarDataTest {
         Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
-        PasswordPrompt().AktPassREdit = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
+        PasswordPrompt().passwordLines = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);
     }
 

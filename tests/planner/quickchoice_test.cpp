@@ -24,7 +24,7 @@ protected:
         NamedFilters().PersonalFilterLines = StringList{"Team=KOCH#", "Früh=OTTO#"};
         JoinFilterLines();
     }
-    QStringList Selected() const { return EmployeeFilter().MaFilterLBox.Lines(); }
+    QStringList Selected() const { return EmployeeFilter().selectedKeys.Lines(); }
 };
 
 TEST_F(QuickChoice, TheListAndThePickerGrowUpTo400) {

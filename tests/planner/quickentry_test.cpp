@@ -62,7 +62,7 @@ class QuickEntry : public EditorTest {
         View().viewMode = 1;
         PasswordPrompt().enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
-        PasswordPrompt().AktPassREdit.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
+        PasswordPrompt().passwordLines.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt([this] {
             ++prompts;
             if (duringPrompt) duringPrompt();

@@ -90,7 +90,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     Main().autoRefreshTickInterval = 1;
-    Backup().BackupCBox = true;
+    Backup().automaticBackup = true;
     Main().reminderMarkVisible = true;
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 18; ++tick) {
@@ -103,7 +103,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     EXPECT_EQ(backupChecks, (std::vector<int>{0, 0}));
 
     // Backup off: the counter keeps growing and nothing is checked.
-    Backup().BackupCBox = false;
+    Backup().automaticBackup = false;
     backupChecks.clear();
     Tick(20);
     EXPECT_TRUE(backupChecks.empty());
@@ -111,8 +111,8 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 
     // One designated backup computer, and it is another one: the counter stands still.
     MainTimer() = MainTimerState{};
-    Backup().BackupCBox = true;
-    Backup().Nur1PCBkpCBox = true;
+    Backup().automaticBackup = true;
+    Backup().oneComputerOnly = true;
     TimerHooks().IsBackupComputer = [] { return 0; };
     Tick(20);
     EXPECT_EQ(MainTimer().BackupTickCount, 0);
@@ -122,7 +122,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Main().autoRefreshTickInterval = 1;
     Main().reminderMarkVisible = true;
-    Backup().BackupCBox = true;
+    Backup().automaticBackup = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
     WorkstationSettingsState().reminderLeadTimeItem = 1;  // 15 minutes
@@ -234,7 +234,7 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
          " Backup/aus  Ereignis-Protokoll/an  Versionskontrolle/aus  Lock-Modus/an "},
     };
     for (const Case& c : cases) {
-        Backup().BackupCBox = c.backup;
+        Backup().automaticBackup = c.backup;
         EventLogSwitches().CBoxTermProto = c.log;
         EventLogSwitches().CBoxVersControl = c.version;
         Tick();

@@ -15,7 +15,7 @@ protected:
         StaffTest::SetUp();
         SystemPages() = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        PasswordPrompt().AktPassREdit =
+        PasswordPrompt().passwordLines =
             StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
     }
     // The buttons the unlock left usable.
@@ -26,7 +26,7 @@ protected:
         return on;
     }
     static void Type(int page, const QString& text) {
-        (page == 2 ? SystemPages().AdminPassMEdit2 : SystemPages().AdminPassMEdit1) = text;
+        (page == 2 ? SystemPages().secondPasswordText : SystemPages().firstPasswordText) = text;
         PruefenBtnClick(page);
     }
     // What the main window and the window's showing do before every show.
@@ -62,30 +62,30 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
         Type(c.page, c.typed);
         const SystemPagesState& s = SystemPages();
         EXPECT_EQ(Unlocked(), c.unlocked) << c.what;
-        EXPECT_EQ(s.ErrLabel, c.error) << c.what;
+        EXPECT_EQ(s.errorText, c.error) << c.what;
         const bool unlocked = c.error.isEmpty();
-        EXPECT_EQ(s.AdminPassEditsEnabled, !unlocked) << c.what;
-        EXPECT_EQ(s.PruefenCaption, unlocked ? "Passwort reset" : "Passwort prüfen") << c.what;
+        EXPECT_EQ(s.passwordFieldsEnabled, !unlocked) << c.what;
+        EXPECT_EQ(s.checkButtonCaption, unlocked ? "Passwort reset" : "Passwort prüfen") << c.what;
         // Both edits show what was typed on either page; a wrong password empties them.
-        EXPECT_EQ(s.AdminPassMEdit1, s.AdminPassMEdit2) << c.what;
-        EXPECT_EQ(s.AdminPassMEdit1.isEmpty(), c.typed.isEmpty() || c.error == "Admin-Passwort nicht richtig")
+        EXPECT_EQ(s.firstPasswordText, s.secondPasswordText) << c.what;
+        EXPECT_EQ(s.firstPasswordText.isEmpty(), c.typed.isEmpty() || c.error == "Admin-Passwort nicht richtig")
             << c.what;
-        EXPECT_EQ(s.FocusEdit, c.error == "Admin-Passwort nicht richtig" ? c.page : 0) << c.what;
+        EXPECT_EQ(s.focusedPasswordField, c.error == "Admin-Passwort nicht richtig" ? c.page : 0) << c.what;
     }
 }
 
 TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
-    PasswordPrompt().AktPassREdit = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
+    PasswordPrompt().passwordLines = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
     EXPECT_TRUE(SamePassword(PasswordPrompt().vacationAdminPassword, ""));
 
     // Unset roles hold the marker, which nobody can type.
     Show();
-    PasswordPrompt().AktPassREdit = StringList{"uadmin=mivo", "zadmin=mivo"};
+    PasswordPrompt().passwordLines = StringList{"uadmin=mivo", "zadmin=mivo"};
     Type(1, "mivo");
     EXPECT_TRUE(Unlocked().isEmpty());
-    EXPECT_EQ(SystemPages().ErrLabel, "Admin-Passwort nicht richtig");
+    EXPECT_EQ(SystemPages().errorText, "Admin-Passwort nicht richtig");
 }
 
 TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
@@ -96,14 +96,14 @@ TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
     Show();
     QFile::remove(DataPath("dvadpass.vld"));
     Type(1, "chef");
-    EXPECT_EQ(SystemPages().ErrLabel, "Keine Admin-Passwortdatei vorhanden");
+    EXPECT_EQ(SystemPages().errorText, "Keine Admin-Passwortdatei vorhanden");
     EXPECT_TRUE(Unlocked().isEmpty());
-    EXPECT_EQ(SystemPages().AdminPassMEdit2, "chef");  // kept: not a wrong password
+    EXPECT_EQ(SystemPages().secondPasswordText, "chef");  // kept: not a wrong password
 
     Show();
     WriteDataFile("dvadpass.vld", {});  // an empty file unlocks nothing
     Type(1, "chef");
-    EXPECT_EQ(SystemPages().ErrLabel, "Admin-Passwort nicht richtig");
+    EXPECT_EQ(SystemPages().errorText, "Admin-Passwort nicht richtig");
 }
 
 TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
@@ -111,10 +111,10 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     Type(2, "");  // "Passwort reset" on page 2
     const SystemPagesState& s = SystemPages();
     EXPECT_TRUE(Unlocked().isEmpty());
-    EXPECT_TRUE(s.AdminPassEditsEnabled);
-    EXPECT_EQ(s.PruefenCaption, "Passwort prüfen");
-    EXPECT_EQ(s.AdminPassMEdit1, "");
-    EXPECT_EQ(s.FocusEdit, 2);
+    EXPECT_TRUE(s.passwordFieldsEnabled);
+    EXPECT_EQ(s.checkButtonCaption, "Passwort prüfen");
+    EXPECT_EQ(s.firstPasswordText, "");
+    EXPECT_EQ(s.focusedPasswordField, 2);
 
     // The main window opens the vacation accounts for their administrator.
     PasswordPrompt().vacationAdminPassword = "urlaub";

@@ -38,12 +38,12 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
 
 TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
     EmployeeContactsState& s = EmployeeContacts();
-    EXPECT_EQ(s.MaTelefLBox, QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(s.contactKeys, QStringList({"Anna", "Bert", "Carl"}));
     MaTelefChoose("Anna");
-    EXPECT_EQ(s.MaMobilEdit, "0170 2");
-    EXPECT_EQ(s.MaAbtEdit, "Verkauf");
-    s.MaMobilEdit.clear();
-    s.MaPersNrEdit = "4711";
+    EXPECT_EQ(s.mobileText, "0170 2");
+    EXPECT_EQ(s.departmentText, "Verkauf");
+    s.mobileText.clear();
+    s.personnelNumberText = "4711";
     MaTelefChoose("Bert");
     EXPECT_EQ(s.EditContacts.Lines(), QStringList({"Anna=0711 1", "e_Anna=anna@example.org", "p_Anna=4711"}));
     EXPECT_EQ(s.Changed, 1);
@@ -61,7 +61,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
                                              "Das Zeichen '=' darf nicht verwendet werden!",
                                              "Das Zeichen '#' darf nicht verwendet werden!"}));
     EXPECT_TRUE(AddDepartment("Einkauf"));
-    EXPECT_EQ(s.AbtLBox, QStringList({"Einkauf", "keine", "Lager", "Verkauf"}));
+    EXPECT_EQ(s.departmentItems, QStringList({"Einkauf", "keine", "Lager", "Verkauf"}));
 
     messages.Clear();
     EXPECT_FALSE(DeleteDepartment("keine"));
@@ -82,7 +82,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
 
     MaTelefChoose("Carl");
     AllocateDepartment(0);
-    EXPECT_EQ(s.MaAbtEdit, "Einkauf");
+    EXPECT_EQ(s.departmentText, "Einkauf");
     EXPECT_EQ(MaTelefSave(), -1);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
@@ -94,8 +94,8 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     EmployeeContactsState& s = EmployeeContacts();
     AddDepartment("Einkauf");
     MaTelefChoose("Bert");
-    s.MaTelefEdit = "0711 9";
-    s.MaAbtEdit = "Einkauf";
+    s.phoneText = "0711 9";
+    s.departmentText = "Einkauf";
     Hold("~dvabt.vld");
     EXPECT_EQ(MaTelefSave(), -1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvabt.vld )"});
@@ -109,7 +109,7 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     EmployeeContactsState& s = EmployeeContacts();
     s.EditColours.SetValue("Lager", "65280");
-    s.BezeichEdit1 = "Büro";
+    s.phoneCaptionText = "Büro";
     s.CaptionChanged = true;
     // Other workstations changed both files meanwhile.
     WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x", "Neu=x"});
@@ -120,7 +120,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"),
               QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
-    EXPECT_EQ(ContactCaptions().BezTelefonLabel, "Büro");
+    EXPECT_EQ(ContactCaptions().phoneCaption, "Büro");
     EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
     for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;
 }

@@ -14,14 +14,14 @@ protected:
         StaffTest::SetUp();
         Main().AllEmployees = StringList{"Udo", "Bert", "anna"};
         Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        PasswordPrompt().AktPassREdit = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
+        PasswordPrompt().passwordLines = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow();
     }
     void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
-    EXPECT_EQ(EmployeeChoice().ViewMaLBox, QStringList({"Udo", "Bert Brandt", "anna"}));
+    EXPECT_EQ(EmployeeChoice().choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
     EXPECT_FALSE(MaWahlTake(-1));
     EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }

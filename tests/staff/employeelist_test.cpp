@@ -24,8 +24,8 @@ protected:
         MListeFormShow();
     }
     void Add(const QString& key) {
-        EmployeeListEditor().MaNeuEdit = key;
-        ASSERT_TRUE(MListeAdd()) << EmployeeListEditor().ErrLabel.toStdString();
+        EmployeeListEditor().newKeyText = key;
+        ASSERT_TRUE(MListeAdd()) << EmployeeListEditor().errorText.toStdString();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
     Add("Carl");
     s.Selected = 1;
     Add("Dora");
-    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
+    EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
     EXPECT_EQ(s.Selected, 2);
     EXPECT_EQ(MListeCounterText(), "4 Mitarbeiter");
 
@@ -69,17 +69,17 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
     MListeMove(-1);
     s.Selected = 3;
     MListeMove(+1);
-    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
-    EXPECT_TRUE(s.ErrLabel.isEmpty());
+    EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
+    EXPECT_TRUE(s.errorText.isEmpty());
     MListeMove(-1);
-    EXPECT_EQ(s.MaListeLBox.Lines(), QStringList({"Anna", "Dora", "Carl", "Bert"}));
+    EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Carl", "Bert"}));
     EXPECT_EQ(s.Selected, 2);
 
     s.Selected = -1;
     MListeRemove();
-    EXPECT_EQ(s.ErrLabel, "Es ist kein Mitarbeiter markiert");
+    EXPECT_EQ(s.errorText, "Es ist kein Mitarbeiter markiert");
     EXPECT_FALSE(MListeCanTransfer());
-    EXPECT_EQ(s.ErrLabel, "Markieren Sie einen Mitarbeiter (Quelldaten)");
+    EXPECT_EQ(s.errorText, "Markieren Sie einen Mitarbeiter (Quelldaten)");
 }
 
 TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
@@ -151,7 +151,7 @@ TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClo
 
 TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     Add("Carl");
-    EmployeeListEditor().FirmaEdit = "Neue GmbH";
+    EmployeeListEditor().companyTitle = "Neue GmbH";
     EmployeeListEditor().FirmaModified = true;
     // Another workstation added a setting since the editor read the file.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
@@ -167,15 +167,15 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
 
 TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
     EmployeeListEditorState& s = EmployeeListEditor();
-    EXPECT_EQ(s.FirmaEdit, "Muster GmbH");
+    EXPECT_EQ(s.companyTitle, "Muster GmbH");
     EXPECT_EQ(MListeSave(), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});
 
-    s.FirmaEdit.clear();
+    s.companyTitle.clear();
     EXPECT_EQ(MListeSave(), EditorResult::FocusTitle);
     EXPECT_EQ(messages.Texts().last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
 
-    s.MaListeLBox.Clear();
+    s.listKeys.Clear();
     const auto before = Snapshot();
     EXPECT_EQ(MListeSave(), EditorResult::StayOpen);
     EXPECT_EQ(messages.Texts().last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");

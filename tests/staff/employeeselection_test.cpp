@@ -24,7 +24,7 @@ protected:
         NamedFilters().PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
         Views().PaintMonthView = [] {
-            const StringList& selected = EmployeeFilter().MaFilterLBox;
+            const StringList& selected = EmployeeFilter().selectedKeys;
             Main().ShownEmployees = selected.IsEmpty() ? Main().AllEmployees : selected;
         };
         MaFilterFormShow();
@@ -32,7 +32,7 @@ protected:
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
         MaFilterFormShow();
-        EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().AbtCBox, name);
+        EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().departmentItems, name);
         AbtCBoxChange();
         ApplyEmployeeFilter();
     }
@@ -47,9 +47,9 @@ protected:
 
 TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
     const EmployeeFilterState& s = EmployeeFilter();
-    EXPECT_EQ(s.ViewAlleMaLBox.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
-    EXPECT_EQ(s.AbtCBox, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
-    EXPECT_EQ(s.FilterCBox, QStringList({"Rest", "Team", "team"}));
+    EXPECT_EQ(s.unselectedNames.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
+    EXPECT_EQ(s.departmentItems, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
+    EXPECT_EQ(s.filterItems, QStringList({"Rest", "Team", "team"}));
     EXPECT_EQ(s.CountMaLSText, "5");
     EXPECT_EQ(s.StaticText1, "Alle Mitarbeiter anzeigen");
 }
@@ -57,7 +57,7 @@ TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
 TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(EmployeeFilter().ViewMaFilterLBox.Lines(), QStringList({"Dora", "Bert Brandt"}));
+    EXPECT_EQ(EmployeeFilter().selectedNames.Lines(), QStringList({"Dora", "Bert Brandt"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
@@ -68,11 +68,11 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
-    EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().AbtCBox, "Lager");
+    EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().departmentItems, "Lager");
     AbtCBoxChange();
     ApplyEmployeeFilter();
     EXPECT_EQ(Rows(), QStringList{"Carl"});
-    EXPECT_EQ(EmployeeFilter().AlleMaLBox.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
+    EXPECT_EQ(EmployeeFilter().unselectedKeys.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
-    ChooseFilter(Index(EmployeeFilter().FilterCBox, "Team"));
+    ChooseFilter(Index(EmployeeFilter().filterItems, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Team");
@@ -96,7 +96,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     EXPECT_EQ(Rows(), QStringList{"Anna"});
 
     // The last member lacks its closing "#".
-    ChooseFilter(Index(EmployeeFilter().FilterCBox, "Rest"));
+    ChooseFilter(Index(EmployeeFilter().filterItems, "Rest"));
     EXPECT_EQ(Rows(), QStringList{"Carl"});
 
     NamedFilters().SharedFilterLines = StringList{"Nobody=Xaver#"};
@@ -140,7 +140,7 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     EmployeeContacts().DepartmentColours.Add("Acht=x");
     EmployeeContacts().DepartmentColours.Add("Sieben=x");
     EmployeeContacts().EmployeeDepartments.Add("M1=Sieben");
-    EmployeeFilter().MaFilterLBox.Clear();
+    EmployeeFilter().selectedKeys.Clear();
     View().rowsPerPage = 8;
 
     const struct {

@@ -43,10 +43,10 @@ protected:
 TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
     EXPECT_EQ(FilterMembers("Anna#Gone#" + QString(60, 'x') + "#rest"), QStringList({"Anna", "Gone", QString(60, 'x')}));
     Open(FilterFile::Shared);
-    EXPECT_EQ(s.FilterLBox, QStringList({"Alt", "Team"}));
+    EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     FilterEditorChoose(s, "Team");
-    EXPECT_EQ(s.MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(s.AlleMaLBox.Lines(), QStringList{"Bert"});
+    EXPECT_EQ(s.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(s.unselectedKeys.Lines(), QStringList{"Bert"});
     FilterEditorClose(s);
     EXPECT_FALSE(Exists("~dvfilter.vld"));
 }
@@ -56,10 +56,10 @@ TEST_F(FilterEditorTest, NamesWithSeparatorsAreRefused) {
     const auto before = Snapshot();
     for (const QString& name : {QStringLiteral("A=B"), QStringLiteral("A#B"), QStringLiteral("A\tB")}) {
         FilterEditorNew(s);
-        s.FilterEdit = name;
+        s.filterNameText = name;
         FilterEditorAddMember(s, 0);
         EXPECT_EQ(FilterEditorSave(s), 0);
-        EXPECT_EQ(s.ErrLabel, RefusedCharacterText(name[1]));
+        EXPECT_EQ(s.errorText, RefusedCharacterText(name[1]));
     }
     EXPECT_EQ(Snapshot(), before);
     FilterEditorClose(s);
@@ -68,17 +68,17 @@ TEST_F(FilterEditorTest, NamesWithSeparatorsAreRefused) {
 TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelectionFollows) {
     Open(FilterFile::Shared);
     FilterEditorNew(s);
-    s.FilterEdit = "Team";
+    s.filterNameText = "Team";
     FilterEditorAddMember(s, 1);  // Bert
     ASSERT_EQ(FilterEditorSave(s), 1);
     EXPECT_EQ(Lines("dvfilter.vld"), QStringList({"Alt=Bert#", "Team=Bert#"}));
-    EXPECT_EQ(s.FilterLBox, QStringList({"Alt", "Team"}));
+    EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     EXPECT_EQ(NamedFilters().SharedFilterLines.Lines(), Lines("dvfilter.vld"));
-    EXPECT_EQ(EmployeeFilter().FilterCBox, QStringList({"Alt", "Team"}));
+    EXPECT_EQ(EmployeeFilter().filterItems, QStringList({"Alt", "Team"}));
     EXPECT_TRUE(Exists("dvchange.vld"));
 
     FilterEditorNew(s);
-    s.FilterEdit = QString(25, 'N');
+    s.filterNameText = QString(25, 'N');
     FilterEditorAddMember(s, 0);
     ASSERT_EQ(FilterEditorSave(s), 1);
     EXPECT_EQ(Lines("dvfilter.vld").last(), QString(20, 'N') + "=Anna#");
@@ -88,13 +88,13 @@ TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelect
 TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
     Open(FilterFile::Shared);
     FilterEditorNew(s);
-    s.FilterEdit = "Neu";
+    s.filterNameText = "Neu";
     FilterEditorAddMember(s, 0);
     QFile::remove(DataPath("dvfilter.vld"));
     QDir().mkdir(DataPath("dvfilter.vld"));  // a folder in the file's place cannot be written
     EXPECT_EQ(FilterEditorSave(s), 0);
-    EXPECT_EQ(s.FilterLBox, QStringList({"Alt", "Team"}));
-    EXPECT_EQ(s.MaFilterLBox.Lines(), QStringList{"Anna"});
+    EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
+    EXPECT_EQ(s.selectedKeys.Lines(), QStringList{"Anna"});
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_FALSE(Exists("dvchange.vld"));
     FilterEditorClose(s);
@@ -183,7 +183,7 @@ protected:
         c.DepartmentColours.Clear();
         for (int i = 1; i <= n; ++i) c.DepartmentColours.Add(QString("Abt%1=x").arg(i, 2, 10, QChar('0')));
         c.EditColours = c.DepartmentColours;
-        c.AbtLBox = NamesOf(c.EditColours);
+        c.departmentItems = NamesOf(c.EditColours);
     }
 };
 

@@ -17,15 +17,15 @@ protected:
     }
     void Edit(const QString& key, const QString& longName) {
         MaLBezChoose(key);
-        LongNameEditor().MaLBezEdit = longName;
+        LongNameEditor().longNameText = longName;
     }
     int dayViews = 0;
 };
 
 TEST_F(LongNameTest, KeysAreSortedAndTheEditShowsTheLongName) {
-    EXPECT_EQ(LongNameEditor().MaLBezLBox, QStringList({"anna", "Bert", "Udo"}));
+    EXPECT_EQ(LongNameEditor().longNameKeys, QStringList({"anna", "Bert", "Udo"}));
     MaLBezChoose("Bert");
-    EXPECT_EQ(LongNameEditor().MaLBezEdit, "Bert Brandt");
+    EXPECT_EQ(LongNameEditor().longNameText, "Bert Brandt");
 }
 
 TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {

@@ -171,7 +171,7 @@ protected:
 TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
     StartOwnPasswordChange(s, "Bert", "Bert");
     EXPECT_EQ(ProveCurrentPassword(s, "falsch"), OwnPasswordProof::Wrong);
-    EXPECT_EQ(s.ErrLabel, "Aktuelles Passwort ist falsch");
+    EXPECT_EQ(s.errorText, "Aktuelles Passwort ist falsch");
     ASSERT_EQ(ProveCurrentPassword(s, "mivo"), OwnPasswordProof::Proved);
     EXPECT_EQ(SaveOwnPassword(s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(Lines("dvmapass.vld")[1], "Bert=" + Scrambled("neu"));
@@ -185,10 +185,10 @@ TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
     const OwnPasswordSaveResult mismatch = SaveOwnPassword(s, "eins", "zwei");
     EXPECT_EQ(mismatch.status, OwnPasswordSave::Refused);
     EXPECT_TRUE(mismatch.clearBoth);
-    EXPECT_EQ(s.ErrLabel, "Neues Passwort und Bestätigung sind nicht gleich");
+    EXPECT_EQ(s.errorText, "Neues Passwort und Bestätigung sind nicht gleich");
     for (const QString& refused : {QStringLiteral("mivo"), QStringLiteral("\u20AC")}) {
         EXPECT_EQ(SaveOwnPassword(s, refused, refused).status, OwnPasswordSave::Refused);
-        EXPECT_EQ(s.ErrLabel, RefusedPasswordText(refused));
+        EXPECT_EQ(s.errorText, RefusedPasswordText(refused));
     }
     EXPECT_EQ(Snapshot(), before);
 }
@@ -238,7 +238,7 @@ TEST_F(PasswordAdminTest, SelectingShowsThePasswordStateNeverThePassword) {
     PasswordAdminSelect(s, "Anna");
     EXPECT_EQ(s.AktPwSText, "verschlüsselt");
     EXPECT_TRUE(s.resetVisible);
-    EXPECT_EQ(s.StaticText8, "Anna Alt");
+    EXPECT_EQ(s.chosenLongName, "Anna Alt");
     PasswordAdminSelect(s, "Bert");
     EXPECT_EQ(s.AktPwSText, "mivo");
     EXPECT_FALSE(s.resetVisible);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         Main().LongNames = StringList{"Hans=Hans Maier"};
-        PasswordPrompt().AktPassREdit = StringList{
+        PasswordPrompt().passwordLines = StringList{
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
@@ -78,7 +78,7 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
 }
 
 TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) {
-    const StringList& lines = PasswordPrompt().AktPassREdit;
+    const StringList& lines = PasswordPrompt().passwordLines;
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Lea"), "mivo"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "hans1"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Nemo"), QString()));
@@ -107,10 +107,10 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
         EXPECT_EQ(PromptCheck(c.typed), c.granted);
         EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted ? 1 : 0);
         EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, c.typed));
-        EXPECT_EQ(PasswordPrompt().ErrLabel, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
+        EXPECT_EQ(PasswordPrompt().errorText, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
     EXPECT_FALSE(PromptCheck(""));
-    EXPECT_EQ(PasswordPrompt().ErrLabel, "Sie haben kein Passwort eingegeben");
+    EXPECT_EQ(PasswordPrompt().errorText, "Sie haben kein Passwort eingegeben");
     EXPECT_TRUE(paints.isEmpty());
 }
 
@@ -129,12 +129,12 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     EXPECT_EQ(paints, QStringList{"day"});
 
     EXPECT_FALSE(PromptCheck("falsch"));
-    EXPECT_EQ(s.ErrLabel, "Sie haben kein gültiges Passwort eingegeben");
+    EXPECT_EQ(s.errorText, "Sie haben kein gültiges Passwort eingegeben");
     EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
     EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
     EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
 
-    s.AktPassREdit.Clear();
+    s.passwordLines.Clear();
     EXPECT_FALSE(PromptCheck("mivo"));
     EXPECT_EQ(PasswordPrompt().editRightGranted, 0);
 }
@@ -158,7 +158,7 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QString typed;
     InstallPasswordPrompt([&] {
         const PasswordPromptState& s = PasswordPrompt();
-        shown << s.AktPassLabel + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
+        shown << s.promptCaption + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
         if (!typed.isEmpty()) PromptCheck(typed);
     });
     PasswordPrompt().promptMode = 0;
@@ -189,7 +189,7 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     PasswordPrompt().enteredPassword = "mivo";
     PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(AskForRolePassword("Hans"), 0);
-    PasswordPrompt().AktPassREdit.Clear();
+    PasswordPrompt().passwordLines.Clear();
     EXPECT_EQ(AskForRolePassword("Lea"), 0);
     EXPECT_TRUE(shown.isEmpty());
 }

@@ -35,7 +35,7 @@ class StaffFormsTest : public StaffTest {
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt;
-    PasswordPrompt().AktPassREdit = StringList{"Hans=" + InvertWideChars("geheim")};
+    PasswordPrompt().passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
     PasswordPrompt().promptMode = 0;
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {
@@ -54,7 +54,7 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
     TAktPassForm prompt;
-    PasswordPrompt().AktPassREdit = StringList{"Hans=mivo"};
+    PasswordPrompt().passwordLines = StringList{"Hans=mivo"};
     bool infoShown = false, hintShown = true;
     ScopedModalHook hook([&](QDialog&) {
         infoShown = prompt.InfoImage->isVisible();
@@ -115,7 +115,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
         EXPECT_EQ(dialog.StaticText1->text(), "Ausgewählte Mitarbeiter anzeigen");
     });
     ShowModal(dialog);
-    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"Carl"});
+    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"Carl"});
     EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
 }
 

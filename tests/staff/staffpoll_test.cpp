@@ -38,8 +38,8 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     RefreshChangedFiles();
     EXPECT_EQ(EmployeeContacts().ContactLines.Lines(), QStringList{"Anna=0711"});
     EXPECT_TRUE(EmployeeContacts().EmployeeDepartments.IsEmpty());  // not while the dialog is open
-    EXPECT_EQ(NamedFilters().FilterREdit.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
-    EXPECT_EQ(PasswordPrompt().AktPassREdit.Lines(), QStringList{"Anna=mivo"});
+    EXPECT_EQ(NamedFilters().filterLines.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
+    EXPECT_EQ(PasswordPrompt().passwordLines.Lines(), QStringList{"Anna=mivo"});
 
     EmployeeContacts().DialogOpen = false;
     WriteDataFile("dvchange.vld", {"change"});
@@ -55,7 +55,7 @@ TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppl
     Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
-    EXPECT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);

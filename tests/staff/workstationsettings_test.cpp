@@ -246,14 +246,14 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     NamedFilters().PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines();
     MaFilterFormShow();
-    EmployeeFilter().FilterCBoxIndex = int(EmployeeFilter().FilterCBox.indexOf("Meine"));
+    EmployeeFilter().FilterCBoxIndex = int(EmployeeFilter().filterItems.indexOf("Meine"));
     FilterCBoxChange();
-    ASSERT_EQ(EmployeeFilter().MaFilterLBox.Lines(), QStringList{"Bert"});
+    ASSERT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"Bert"});
     DelSBtnClick();
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
-    EXPECT_EQ(NamedFilters().FilterREdit.Lines(), QStringList{"Team=Anna#Bert#"});
-    EXPECT_TRUE(EmployeeFilter().MaFilterLBox.IsEmpty());
+    EXPECT_EQ(NamedFilters().filterLines.Lines(), QStringList{"Team=Anna#Bert#"});
+    EXPECT_TRUE(EmployeeFilter().selectedKeys.IsEmpty());
     EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
 }
 
@@ -300,7 +300,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
     WorkstationSettingsState().workstationEmployee = "Anna";
-    PasswordPrompt().AktPassREdit = StringList{"Anna=mivo"};
+    PasswordPrompt().passwordLines = StringList{"Anna=mivo"};
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
     EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);
     EXPECT_EQ(opened, 2);

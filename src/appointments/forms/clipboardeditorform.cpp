@@ -243,7 +243,7 @@ void TSchnellForm::ShowFields() {
         e->setCursor(s.keyboardTimeEntry ? Qt::IBeamCursor : Qt::PointingHandCursor);
     }
     SaveBtn->setEnabled(s.canSave);
-    ErrLabel->setText(s.ErrLabel);
+    ErrLabel->setText(s.errorText);
 }
 
 void TSchnellForm::showEvent(QShowEvent* event) {

@@ -292,7 +292,7 @@ void TTermNeuForm::ShowRows() {
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.keyboardTimeEntry);
     ZeitVorbelCBox->setChecked(WorkstationSettingsState().presetTimeFromWorkingHours);
-    ErrLabel->setText(s.ErrLabel);
+    ErrLabel->setText(s.errorText);
 }
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
@@ -370,7 +370,7 @@ void TTermNeuForm::SaveBtnClick() {
 
 void TTermNeuForm::ShowErrorAndFocus() {
     const DayEditorState& s = DayEditor();
-    ErrLabel->setText(s.ErrLabel);
+    ErrLabel->setText(s.errorText);
     if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
 }
 

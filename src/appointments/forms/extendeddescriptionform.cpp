@@ -112,7 +112,7 @@ void TErwBesForm::CloseBtnClick() {
         accept();
         return;
     }
-    ErrLabel->setText(ExtendedDescriptions().ErrLabel);
+    ErrLabel->setText(ExtendedDescriptions().errorText);
     if (answer == ErwBesAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
 }
 

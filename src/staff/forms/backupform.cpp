@@ -173,21 +173,21 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
             [this](QListWidgetItem* item) { BkpNameLBoxClick(BkpAnzTermLBox->row(item)); });
     connect(AnzBkpOrdnerCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_) return;
-        Backup().AnzBkpOrdnerCBox = i;
+        Backup().folderCountItem = i;
         ShowFolderLine();
         SettingsChanged();
     });
     connect(BkpIntervallCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_) return;
-        Backup().BkpIntervallCBox = i;
+        Backup().intervalItem = i;
         SettingsChanged();
     });
     connect(BackupCBox, &QCheckBox::clicked, this, [this](bool on) {
-        Backup().BackupCBox = on;
+        Backup().automaticBackup = on;
         SettingsChanged();
     });
     connect(Nur1PCBkpCBox, &QCheckBox::clicked, this, [this](bool on) {
-        Backup().Nur1PCBkpCBox = on;
+        Backup().oneComputerOnly = on;
         SettingsChanged();
     });
 }
@@ -207,24 +207,24 @@ void TBackupForm::ShowLists() {
     {
         const QSignalBlocker block1(BkpNameLBox), block2(BkpAnzTermLBox);
         BkpNameLBox->clear();
-        BkpNameLBox->addItems(b.BkpNameLBox);
+        BkpNameLBox->addItems(b.backupSummaries);
         BkpAnzTermLBox->clear();
-        BkpAnzTermLBox->addItems(b.BkpAnzTermLBox);
+        BkpAnzTermLBox->addItems(b.backupCounts);
     }
     filling_ = false;
     Label13->setText(b.Label13);
-    LastBkpLabel->setText(b.LastBkpLabel);
-    LastBkpOrdnerEdit->setText(b.LastBkpOrdnerEdit);
+    LastBkpLabel->setText(b.lastBackupText);
+    LastBkpOrdnerEdit->setText(b.lastBackupFolder);
     Label22->setText(b.Label22);
 }
 
 void TBackupForm::showEvent(QShowEvent* event) {
     BackupState& b = Backup();
     filling_ = true;
-    BackupCBox->setChecked(b.BackupCBox);
-    BkpIntervallCBox->setCurrentIndex(b.BkpIntervallCBox);
-    AnzBkpOrdnerCBox->setCurrentIndex(b.AnzBkpOrdnerCBox);
-    Nur1PCBkpCBox->setChecked(b.Nur1PCBkpCBox);
+    BackupCBox->setChecked(b.automaticBackup);
+    BkpIntervallCBox->setCurrentIndex(b.intervalItem);
+    AnzBkpOrdnerCBox->setCurrentIndex(b.folderCountItem);
+    Nur1PCBkpCBox->setChecked(b.oneComputerOnly);
     filling_ = false;
     RefreshBackupList(b);
     ShowLists();
@@ -256,7 +256,7 @@ void TBackupForm::TestAutoBtnClick() {
 void TBackupForm::ChgBkpOrdnerBtnClick() {
     BackupState& b = Backup();
     ShowMessageDialog(
-        b.Nur1PCBkpCBox
+        b.oneComputerOnly
             ? QStringLiteral("Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmuss der oben angezeigte "
                              "Benutzer Schreib- und Leserechte haben !!\n\nDer Backup-Ordner muss für den Benutzer "
                              "erreichbar sein.")
@@ -274,7 +274,7 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
         ShowMessageDialog(QStringLiteral("Backupordner-Pfad ist zu lang, max. 140 Zeichen"));
         return;
     }
-    b.BkpDialogEdit = path;
+    b.baseFolderText = path;
     SystemSettings().backupBaseFolder = path == QLatin1String("standard") ? QString() : path + u'/';
     ShowFolderLine();
     SettingsChanged();
@@ -353,7 +353,7 @@ void TBackupForm::StartWdherstBtnClick() {
 }
 
 void TBackupForm::CloseBtnClick() {
-    if (Backup().Nur1PCBkpCBox && Backup().Label22.isEmpty()) {
+    if (Backup().oneComputerOnly && Backup().Label22.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es ist kein Backup-PC ausgewählt!"));
         return;
     }

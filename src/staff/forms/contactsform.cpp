@@ -174,7 +174,7 @@ void TMaTelefForm::showEvent(QShowEvent* event) {
     SetCaptionsEditable(false);
     const QSignalBlocker block(MaTelefLBox);
     MaTelefLBox->clear();
-    MaTelefLBox->addItems(EmployeeContacts().MaTelefLBox);
+    MaTelefLBox->addItems(EmployeeContacts().contactKeys);
     ShowState();
     QDialog::showEvent(event);
 }
@@ -182,37 +182,37 @@ void TMaTelefForm::showEvent(QShowEvent* event) {
 // The edits' texts into the dialog's state before a step that commits them.
 void TMaTelefForm::TakeEdits() {
     EmployeeContactsState& s = EmployeeContacts();
-    s.MaTelefEdit = MaTelefEdit->text();
-    s.MaMobilEdit = MaMobilEdit->text();
-    s.MaMailEdit = MaMailEdit->text();
-    s.MaPersNrEdit = MaPersNrEdit->text();
-    s.MaAbtEdit = MaAbtEdit->text();
-    s.BezeichEdit1 = BezeichEdit1->text();
-    s.BezeichEdit2 = BezeichEdit2->text();
-    s.BezeichEdit3 = BezeichEdit3->text();
+    s.phoneText = MaTelefEdit->text();
+    s.mobileText = MaMobilEdit->text();
+    s.mailText = MaMailEdit->text();
+    s.personnelNumberText = MaPersNrEdit->text();
+    s.departmentText = MaAbtEdit->text();
+    s.phoneCaptionText = BezeichEdit1->text();
+    s.mobileCaptionText = BezeichEdit2->text();
+    s.mailCaptionText = BezeichEdit3->text();
 }
 
 void TMaTelefForm::ShowState() {
     const EmployeeContactsState& s = EmployeeContacts();
-    MaTelefSText->setText(s.MaTelefSText);
-    StaticText8->setText(s.StaticText8);
-    MaTelefEdit->setText(s.MaTelefEdit);
-    MaMobilEdit->setText(s.MaMobilEdit);
-    MaMailEdit->setText(s.MaMailEdit);
-    MaPersNrEdit->setText(s.MaPersNrEdit);
-    MaAbtEdit->setText(s.MaAbtEdit);
-    BezeichEdit1->setText(s.BezeichEdit1);
-    BezeichEdit2->setText(s.BezeichEdit2);
-    BezeichEdit3->setText(s.BezeichEdit3);
+    MaTelefSText->setText(s.chosenKey);
+    StaticText8->setText(s.chosenLongName);
+    MaTelefEdit->setText(s.phoneText);
+    MaMobilEdit->setText(s.mobileText);
+    MaMailEdit->setText(s.mailText);
+    MaPersNrEdit->setText(s.personnelNumberText);
+    MaAbtEdit->setText(s.departmentText);
+    BezeichEdit1->setText(s.phoneCaptionText);
+    BezeichEdit2->setText(s.mobileCaptionText);
+    BezeichEdit3->setText(s.mailCaptionText);
     AbtLBox->clear();
-    AbtLBox->addItems(s.AbtLBox);
+    AbtLBox->addItems(s.departmentItems);
     RefillDepartmentColours();
 }
 
 void TMaTelefForm::RefillDepartmentColours() {
     const EmployeeContactsState& s = EmployeeContacts();
     AbtFarbenLBox->clear();
-    for (const QString& name : s.AbtLBox) {
+    for (const QString& name : s.departmentItems) {
         auto* item = new QListWidgetItem(name, AbtFarbenLBox);
         item->setBackground(ColourFromText(s.EditColours.Value(name)));
     }

@@ -31,7 +31,7 @@ void TMaWahlForm::showEvent(QShowEvent* event) {
     setWindowTitle(EmployeeChoice().Caption);
     MaWahlFormShow();
     ViewMaLBox->clear();
-    ViewMaLBox->addItems(EmployeeChoice().ViewMaLBox);
+    ViewMaLBox->addItems(EmployeeChoice().choiceNames);
     QDialog::showEvent(event);
 }
 

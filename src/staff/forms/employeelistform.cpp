@@ -80,14 +80,14 @@ TMListeForm::TMListeForm(QWidget* parent)
     resize(520, 460);
 
     EmployeeListEditorState& s = EmployeeListEditor();
-    connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.MaNeuEdit = t; });
+    connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.newKeyText = t; });
     connect(FirmaEdit, &QLineEdit::textEdited, this, [&s](const QString& t) {
-        s.FirmaEdit = t;
+        s.companyTitle = t;
         s.FirmaModified = true;
     });
     connect(MaListeLBox, &QListWidget::currentRowChanged, this, [&s](int row) { s.Selected = row; });
     connect(MaListeLBox, &QListWidget::itemClicked, this, [this, &s] {
-        s.ErrLabel.clear();
+        s.errorText.clear();
         ErrLabel->clear();
     });
     auto act = [this](auto step) {
@@ -108,9 +108,9 @@ TMListeForm::TMListeForm(QWidget* parent)
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
         if (!MListeCanTransfer()) return;
         EmployeeListEditorState& s = EmployeeListEditor();
-        TTermDatKopForm transfer(s.MaListeLBox[s.Selected], s.MaListeLBox, this);
+        TTermDatKopForm transfer(s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
-        if (!transfer.OfferedNewKey().isEmpty()) s.MaNeuEdit = transfer.OfferedNewKey();
+        if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
     }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
@@ -131,12 +131,12 @@ void TMListeForm::ShowState() {
     const EmployeeListEditorState& s = EmployeeListEditor();
     const QSignalBlocker block(MaListeLBox);
     MaListeLBox->clear();
-    MaListeLBox->addItems(s.MaListeLBox.Lines());
+    MaListeLBox->addItems(s.listKeys.Lines());
     MaListeLBox->setCurrentRow(s.Selected);
     StaticText3->setText(MListeCounterText());
-    ErrLabel->setText(s.ErrLabel);
-    if (MaNeuEdit->text() != s.MaNeuEdit) MaNeuEdit->setText(s.MaNeuEdit);
-    if (FirmaEdit->text() != s.FirmaEdit) FirmaEdit->setText(s.FirmaEdit);
+    ErrLabel->setText(s.errorText);
+    if (MaNeuEdit->text() != s.newKeyText) MaNeuEdit->setText(s.newKeyText);
+    if (FirmaEdit->text() != s.companyTitle) FirmaEdit->setText(s.companyTitle);
 }
 
 void TMListeForm::SaveBtnClick() {

@@ -104,14 +104,14 @@ void TMaFilterForm::ShowState() {
     const EmployeeFilterState& s = EmployeeFilter();
     const QSignalBlocker b1(AbtCBox), b2(FilterCBox);
     ViewAlleMaLBox->clear();
-    ViewAlleMaLBox->addItems(s.ViewAlleMaLBox.Lines());
+    ViewAlleMaLBox->addItems(s.unselectedNames.Lines());
     ViewMaFilterLBox->clear();
-    ViewMaFilterLBox->addItems(s.ViewMaFilterLBox.Lines());
+    ViewMaFilterLBox->addItems(s.selectedNames.Lines());
     AbtCBox->clear();
-    AbtCBox->addItems(s.AbtCBox);
+    AbtCBox->addItems(s.departmentItems);
     AbtCBox->setCurrentIndex(s.AbtCBoxIndex);
     FilterCBox->clear();
-    FilterCBox->addItems(s.FilterCBox);
+    FilterCBox->addItems(s.filterItems);
     FilterCBox->setCurrentIndex(s.FilterCBoxIndex);
     CountMaLSText->setText(s.CountMaLSText);
     CountMaFSText->setText(s.CountMaFSText);

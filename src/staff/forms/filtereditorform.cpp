@@ -92,7 +92,7 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     layout->addWidget(ErrLabel);
     layout->addLayout(buttons);
 
-    connect(FilterEdit, &QLineEdit::textEdited, this, [](const QString& t) { FilterEditor().FilterEdit = t; });
+    connect(FilterEdit, &QLineEdit::textEdited, this, [](const QString& t) { FilterEditor().filterNameText = t; });
     connect(FilterLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         FilterEditorChoose(FilterEditor(), item->text());
         ShowState();
@@ -119,7 +119,7 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
         FilterEdit->setFocus();
     });
     connect(FilterSaveBtn, &QPushButton::clicked, this, [this] {
-        FilterEditor().FilterEdit = FilterEdit->text();
+        FilterEditor().filterNameText = FilterEdit->text();
         (void)FilterEditorSave(FilterEditor());
         ShowState();
     });
@@ -160,15 +160,15 @@ void TZusFilterForm::done(int result) {
 
 void TZusFilterForm::ShowState(int markedMember) {
     const FilterEditorState& s = FilterEditor();
-    Fill(FilterLBox, s.FilterLBox, s.FilterLBox.indexOf(s.FilterEdit));
-    Fill(ViewMaFilterLBox, s.ViewMaFilterLBox.Lines(), markedMember);
-    Fill(ViewAlleMaLBox, s.ViewAlleMaLBox.Lines());
-    FilterEdit->setText(s.FilterEdit);
+    Fill(FilterLBox, s.filterNames, s.filterNames.indexOf(s.filterNameText));
+    Fill(ViewMaFilterLBox, s.selectedNames.Lines(), markedMember);
+    Fill(ViewAlleMaLBox, s.unselectedNames.Lines());
+    FilterEdit->setText(s.filterNameText);
     FilterEdit->setReadOnly(!s.nameEditable);
     SetColours(FilterEdit, s.nameEditable ? QColor(Qt::white) : QColor(0xD8, 0xD8, 0xD8), Qt::black);
     FilterSaveBtn->setEnabled(s.saveEnabled);
-    CountFilterSText->setText(QString::number(s.FilterLBox.size()));
-    CountMaFSText->setText(QString::number(s.MaFilterLBox.Count()));
-    CountMaLSText->setText(QString::number(s.AlleMaLBox.Count()));
-    ErrLabel->setText(s.ErrLabel);
+    CountFilterSText->setText(QString::number(s.filterNames.size()));
+    CountMaFSText->setText(QString::number(s.selectedKeys.Count()));
+    CountMaLSText->setText(QString::number(s.unselectedKeys.Count()));
+    ErrLabel->setText(s.errorText);
 }

@@ -52,7 +52,7 @@ TMaLBezForm::TMaLBezForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(480, 400);
 
-    connect(MaLBezEdit, &QLineEdit::textEdited, this, [](const QString& t) { LongNameEditor().MaLBezEdit = t; });
+    connect(MaLBezEdit, &QLineEdit::textEdited, this, [](const QString& t) { LongNameEditor().longNameText = t; });
     connect(MaLBezLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         MaLBezChoose(item->text());
         ShowState();
@@ -68,13 +68,13 @@ void TMaLBezForm::showEvent(QShowEvent* event) {
     MaLBezFormShow();
     const QSignalBlocker block(MaLBezLBox);
     MaLBezLBox->clear();
-    MaLBezLBox->addItems(LongNameEditor().MaLBezLBox);
+    MaLBezLBox->addItems(LongNameEditor().longNameKeys);
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaLBezForm::ShowState() {
     const LongNameEditorState& s = LongNameEditor();
-    MaLBezSText->setText(s.MaLBezSText);
-    MaLBezEdit->setText(s.MaLBezEdit);
+    MaLBezSText->setText(s.editedKey);
+    MaLBezEdit->setText(s.longNameText);
 }

@@ -96,7 +96,7 @@ void TMaPassForm::showEvent(QShowEvent* event) {
 void TMaPassForm::ShowStep() {
     const OwnPasswordState& s = OwnPassword();
     StaticText6->setText(s.employeeName);
-    ErrLabel->setText(s.ErrLabel);
+    ErrLabel->setText(s.errorText);
     const bool prove = s.step == OwnPasswordStep::ProveCurrent;
     const bool enter = s.step == OwnPasswordStep::EnterNew;
     if (!prove) BPasswEMaskEdit->clear();
@@ -137,6 +137,6 @@ void TMaPassForm::SaveBtnClick() {
         NPasswEMaskEdit->clear();
         NPasswBMaskEdit->clear();
     }
-    ErrLabel->setText(OwnPassword().ErrLabel);
+    ErrLabel->setText(OwnPassword().errorText);
     (r.focusConfirmation ? NPasswBMaskEdit : NPasswEMaskEdit)->setFocus();
 }

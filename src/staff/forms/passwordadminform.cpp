@@ -119,7 +119,7 @@ void TMaPwResetForm::showEvent(QShowEvent* event) {
     {
         const QSignalBlocker block(MaPwResetLBox);
         MaPwResetLBox->clear();
-        MaPwResetLBox->addItems(PasswordAdmin().MaPwResetLBox);
+        MaPwResetLBox->addItems(PasswordAdmin().employeeKeys);
     }
     MaGewaehltRBtn->setChecked(true);
     VPasswEdit->clear();
@@ -130,7 +130,7 @@ void TMaPwResetForm::showEvent(QShowEvent* event) {
 void TMaPwResetForm::ShowState() {
     const PasswordAdminState& s = PasswordAdmin();
     MaPwResetSText->setText(s.selectedKey);
-    StaticText8->setText(s.StaticText8);
+    StaticText8->setText(s.chosenLongName);
     AktPwSText->setText(s.AktPwSText);
     ResetBtn->setVisible(s.resetVisible);
     StaticText4->setText(s.StaticText4);

@@ -76,8 +76,8 @@ TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(nullptr); }
 void TAktPassForm::ShowFreeEntry() {
     PasswordPromptState& s = PasswordPrompt();
     s.StaticText1Visible = false;
-    s.AktPassLabel = QStringLiteral("Passwort eingeben");
-    s.ErrLabel.clear();
+    s.promptCaption = QStringLiteral("Passwort eingeben");
+    s.errorText.clear();
     s.InfoImageVisible = true;
     s.purpose = PasswordPromptPurpose::FreeEntry;
     ShowModal(*this);
@@ -87,16 +87,16 @@ void TAktPassForm::ShowFreeEntry() {
 
 void TAktPassForm::ShowState() {
     const PasswordPromptState& s = PasswordPrompt();
-    AktPassLabel->setText(s.AktPassLabel);
+    AktPassLabel->setText(s.promptCaption);
     StaticText1->setText(s.StaticText1);
     StaticText1->setVisible(s.StaticText1Visible);
     InfoImage->setVisible(s.InfoImageVisible);
-    ErrLabel->setText(s.ErrLabel);
+    ErrLabel->setText(s.errorText);
 }
 
 void TAktPassForm::showEvent(QShowEvent* event) {
     AktPassMEdit->clear();
-    PasswordPrompt().ErrLabel.clear();
+    PasswordPrompt().errorText.clear();
     ColourTitleStrip(Label1);
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

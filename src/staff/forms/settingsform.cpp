@@ -564,8 +564,8 @@ void TSteuerForm::ConnectControls() {
     });
 
     // System pages
-    connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit1 = t; });
-    connect(AdminPassMEdit2, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().AdminPassMEdit2 = t; });
+    connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().firstPasswordText = t; });
+    connect(AdminPassMEdit2, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().secondPasswordText = t; });
     connect(AdminPassMEdit1, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(1); });
     connect(AdminPassMEdit2, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(2); });
     connect(PruefenBtn1, &QPushButton::clicked, this, [this] { PruefenBtnClick(1); });
@@ -588,7 +588,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
         if (!w || !w->maTelefForm()) return;
-        if (w->maTelefForm()->ShowLocked() == 1) EmployeeContacts().MaTelefSText.clear();
+        if (w->maTelefForm()->ShowLocked() == 1) EmployeeContacts().chosenKey.clear();
     });
     SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
         if (!w || !w->maOpenForm()) return;
@@ -744,13 +744,13 @@ void TSteuerForm::ShowState() {
 
 void TSteuerForm::ShowSystemPages() {
     const SystemPagesState& p = SystemPages();
-    for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.AdminPassMEdit1}, {AdminPassMEdit2, p.AdminPassMEdit2}}) {
+    for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.firstPasswordText}, {AdminPassMEdit2, p.secondPasswordText}}) {
         edit->setText(text);
-        edit->setEnabled(p.AdminPassEditsEnabled);
+        edit->setEnabled(p.passwordFieldsEnabled);
     }
-    PruefenBtn1->setText(p.PruefenCaption);
-    PruefenBtn2->setText(p.PruefenCaption);
-    ErrLabel->setText(p.ErrLabel);
+    PruefenBtn1->setText(p.checkButtonCaption);
+    PruefenBtn2->setText(p.checkButtonCaption);
+    ErrLabel->setText(p.errorText);
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
     ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
@@ -767,7 +767,7 @@ void TSteuerForm::ShowBackupStatus() {
 void TSteuerForm::PruefenBtnClick(int page) {
     ::PruefenBtnClick(page);
     ShowSystemPages();
-    const int focus = SystemPages().FocusEdit;
+    const int focus = SystemPages().focusedPasswordField;
     if (focus == 1) AdminPassMEdit1->setFocus();
     if (focus == 2) AdminPassMEdit2->setFocus();
 }
