@@ -165,6 +165,9 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
         return out;
     }
     c->sftp_ = sf;
+    // Connected: from now on the bound is how long a transfer may move nothing.
+    const long stall = bounds.stallSeconds;
+    ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &stall);
     out.stage = SftpStage::Open;
     out.connection = std::move(c);
     return out;
