@@ -118,7 +118,9 @@ namespace {
 TEST_F(SftpTest, PdfSendersUploadIntoTheFolderBelowTheLoginFolder) {
     QTemporaryDir serverFolder;
     PeerProcess server;
-    ASSERT_TRUE(Start(server, serverFolder.path(), "ed25519")) << server.error().toStdString();
+    ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"),
+                                   {serverFolder.path(), "ed25519", "0", "velorinpdf"}))
+        << server.error().toStdString();
     const QString pdf = dataFolder + QStringLiteral("Tag 12.05.pdf");
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -127,7 +129,7 @@ TEST_F(SftpTest, PdfSendersUploadIntoTheFolderBelowTheLoginFolder) {
     UploadConnectionState& state = session().office.uploadConnection;
     state.protocol = UploadProtocol::Sftp;
     state.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    state.user = QStringLiteral("velorined25519");
+    state.user = QStringLiteral("velorinpdf");
     state.folder = QStringLiteral("berichte");
 
     // A refused login: its message, nothing sent.

@@ -36,12 +36,15 @@ protected:
         if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
             GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
         session().office.transferBounds.connectSeconds = 5;
-        ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519"}))
+        // A user per test (named by its line): CTest runs them side by side.
+        const QString user =
+            QStringLiteral("velorinweb%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+        ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
             << server.error().toStdString();
         home = serverFolder.path() + QStringLiteral("/home/");
         WebSettingsState& w = session().webPublish.webSettings;
         w.FtpServerEdit = QStringLiteral("127.0.0.1:%1").arg(server.port());
-        w.FtpBenutzerEdit = QStringLiteral("velorined25519");
+        w.FtpBenutzerEdit = user;
         w.FtpPasswortEdit = QStringLiteral("Geheim9");
         sftp = std::make_unique<TSshSftpForm>(web(), w, dataFolder, session().office.transferBounds);
     }
