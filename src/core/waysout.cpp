@@ -14,6 +14,11 @@ Hook<ChosenSelection()>& Chosen() {
     return chosen;
 }
 
+Hook<void()>& TransferCancel() {
+    static Hook<void()> cancel{"InstallTransferCancel"};
+    return cancel;
+}
+
 // The window position, the remembered department or filter and the editor
 // options; false at the first value that could not be written.
 bool WriteWindowValues(int top, int left) {
@@ -51,7 +56,12 @@ void InstallChosenSelection(std::function<ChosenSelection()> chosen) {
     Chosen() = std::move(chosen);
 }
 
+void InstallTransferCancel(std::function<void()> cancel) {
+    TransferCancel() = std::move(cancel);
+}
+
 void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
+    if (TransferCancel()) TransferCancel()();
     MainState& m = Main();
     if (m.SettingsSavedOnClose) return;
     m.SettingsSavedOnClose = 1;

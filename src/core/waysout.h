@@ -14,6 +14,11 @@ struct ChosenSelection {
 // The employee selection's owner installs this once at start-up.
 void InstallChosenSelection(std::function<ChosenSelection()> chosen);
 
+// The web publishing's owner installs this once at start-up: it cancels every
+// running upload and waits a bounded time for it, so that no transfer outlives
+// the program's state. Every way out runs it first.
+void InstallTransferCancel(std::function<void()> cancel);
+
 // Runs once per run; a later way out finds it done and writes nothing.
 // top and left: the main window's position; activeStyle: the style in use.
 // Failures are told ("Registrierung kann nicht gelesen werden [24249]",

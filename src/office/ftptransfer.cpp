@@ -26,6 +26,10 @@ size_t ReadFile(char* buffer, size_t size, size_t count, void* user) {
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
+int CancelRequested(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic_bool*>(cancel)->load() ? 1 : 0;
+}
+
 bool ConnectFailure(CURLcode code) {
     return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
            code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED || code == CURLE_WEIRD_SERVER_REPLY ||
@@ -96,6 +100,14 @@ FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& b
 
 FtpConnection::~FtpConnection() {
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+void FtpConnection::SetCancel(const std::atomic_bool* cancel) {
+    if (!handle_) return;
+    CURL* h = static_cast<CURL*>(handle_);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CancelRequested);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancel));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 }
 
 bool FtpConnection::Commands(const QStringList& commands, bool* connectFailed) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     // Stores the local file at an absolute remote path; true only when the
     // server confirmed the complete file.
     bool Put(const QString& localPath, const QString& remotePath);
+    // Any transfer, connecting included, ends soon after *cancel turns true.
+    void SetCancel(const std::atomic_bool* cancel);
 
 private:
     void* handle_ = nullptr;

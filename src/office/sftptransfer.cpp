@@ -6,6 +6,7 @@
 #include <libssh/sftp.h>
 
 #include "core/messages.h"
+#include "office/officesession.h"
 
 namespace {
 ssh_session Session(void* p) {
@@ -164,6 +165,9 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
         return out;
     }
     c->sftp_ = sf;
+    // Connected: from now on the bound is how long a transfer may move nothing.
+    const long stall = bounds.stallSeconds;
+    ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &stall);
     out.stage = SftpStage::Open;
     out.connection = std::move(c);
     return out;
@@ -200,6 +204,113 @@ int SftpConnection::Upload(const QString& localPath, const QString& remotePath) 
     }
     if (sftp_close(f) != SSH_OK && result == 0) result = std::max(1, sftp_get_error(Sftp(sftp_)));
     return result;
+}
+
+std::vector<SftpConnection::Entry> SftpConnection::List(const QString& path, int* error) {
+    std::vector<Entry> out;
+    if (error) *error = 0;
+    sftp_dir dir = sftp_opendir(Sftp(sftp_), path.toUtf8().constData());
+    if (!dir) {
+        if (error) *error = std::max(1, sftp_get_error(Sftp(sftp_)));
+        return out;
+    }
+    while (sftp_attributes a = sftp_readdir(Sftp(sftp_), dir)) {
+        const QString name = QString::fromUtf8(a->name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            out.push_back({name, a->type == SSH_FILEXFER_TYPE_DIRECTORY});
+        sftp_attributes_free(a);
+    }
+    if (!sftp_dir_eof(dir) && error) *error = std::max(1, sftp_get_error(Sftp(sftp_)));
+    sftp_closedir(dir);
+    return out;
+}
+
+int SftpConnection::RemoveFile(const QString& path) {
+    return sftp_unlink(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK ? 0
+                                                                          : std::max(1, sftp_get_error(Sftp(sftp_)));
+}
+
+int SftpConnection::RemoveFolder(const QString& path) {
+    return sftp_rmdir(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK ? 0
+                                                                         : std::max(1, sftp_get_error(Sftp(sftp_)));
+}
+
+int SftpConnection::Download(const QString& remotePath, const QString& localPath) {
+    sftp_file f = sftp_open(Sftp(sftp_), remotePath.toUtf8().constData(), O_RDONLY, 0);
+    if (!f) return std::max(1, sftp_get_error(Sftp(sftp_)));
+    QFile local(localPath);
+    int result = local.open(QIODevice::WriteOnly | QIODevice::Truncate) ? 0 : -1;
+    char buffer[32768];
+    while (result == 0) {
+        const ssize_t n = sftp_read(f, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0)
+            result = std::max(1, sftp_get_error(Sftp(sftp_)));
+        else if (local.write(buffer, n) != n)
+            result = -1;
+    }
+    sftp_close(f);
+    if (result == 0 && !local.flush()) result = -1;
+    return result;
+}
+
+bool SftpConnection::Broken() const {
+    return !session_ || !ssh_is_connected(Session(session_));
+}
+
+QString SftpConnection::SshError() const {
+    return session_ ? QString::fromUtf8(ssh_get_error(Session(session_))) : QString();
+}
+
+SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& knownHostsPath,
+                                const TransferBounds& bounds) {
+    SftpPdfOpened out;
+    SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds);
+    switch (opened.stage) {
+    case SftpStage::Open:
+        break;
+    case SftpStage::SftpRefused:
+        out.message = QStringLiteral("  S05: Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!");
+        return out;
+    case SftpStage::LoginRefused:
+        out.message = QStringLiteral("  S06: Keine SSH-Verbindung möglich!");
+        return out;
+    case SftpStage::NotConnected:
+    case SftpStage::KeyRefused:
+        out.message = QStringLiteral("  S00: Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error;
+        return out;
+    }
+    SftpConnection& c = *opened.connection;
+    if (c.FindFolder(fields.folder).isEmpty()) {
+        const QString relative = QStringLiteral("./") + fields.folder;
+        if (const int error = c.MakeFolder(relative); error != 0) {
+            out.message = c.Broken()
+                              ? QStringLiteral("  S02: Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(relative)
+                              : QStringLiteral("  S03: Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                                    .arg(error)
+                                    .arg(relative);
+            return out;
+        }
+    }
+    out.connection = std::move(opened.connection);
+    return out;
+}
+
+bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const QString& localPath) {
+    UploadConnectionState& state = office.uploadConnection;
+    state.lastPutOk = false;
+    const UploadFields fields = FieldsOf(state);
+    SftpPdfOpened opened = SftpOpenPdfFolder(fields, knownHostsPath, office.transferBounds);
+    if (!opened.connection) {
+        ShowMessageDialog(opened.message);
+        return false;
+    }
+    SftpConnection& c = *opened.connection;
+    // Into the folder as the server spells it, below the login folder, as the test does.
+    QString folder = c.FindFolder(fields.folder);
+    if (folder.isEmpty()) folder = fields.folder;
+    state.lastPutOk = c.Upload(localPath, QStringLiteral("./") + folder + u'/' + localPath.section(u'/', -1)) == 0;
+    return state.lastPutOk;
 }
 
 SftpTestOutcome SftpTestPdf(const UploadFields& fields, const QString& localTestFile,

@@ -4,6 +4,7 @@
 // "sftp_known_hosts" of the data folder (OpenSSH format).
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "office/ftptransfer.h"
 
@@ -25,6 +26,22 @@ public:
     // the SFTP error code (-1 for a local or short write).
     int Upload(const QString& localPath, const QString& remotePath);
 
+    struct Entry {
+        QString name;
+        bool folder = false;
+    };
+    // The entries of a remote folder without "." and ".."; error is 0 when the
+    // whole folder was read, else what the server said (what was read is kept).
+    std::vector<Entry> List(const QString& path, int* error = nullptr);
+    // 0 when done, else the SFTP error code (at least 1).
+    int RemoveFile(const QString& path);
+    int RemoveFolder(const QString& path);
+    // Copies the remote file into localPath; 0 only when the whole file arrived.
+    int Download(const QString& remotePath, const QString& localPath);
+    // The SSH connection broke: what an SFTP code cannot tell.
+    bool Broken() const;
+    QString SshError() const;
+
 private:
     friend struct SftpOpening OpenSftp(const UploadFields&, const QString&, const TransferBounds&);
     SftpConnection() = default;
@@ -42,6 +59,20 @@ struct SftpOpening {
 // starts SFTP. knownHostsPath is the key store.
 [[nodiscard]] SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
                                    const TransferBounds& bounds);
+
+struct OfficeSession;
+
+// Opens the PDF folder ("./" and the folder, made when missing) for the PDF
+// senders; on failure the message that tells why, and no connection.
+struct SftpPdfOpened {
+    QString message;
+    std::unique_ptr<SftpConnection> connection;
+};
+[[nodiscard]] SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& knownHostsPath,
+                                              const TransferBounds& bounds);
+// The PDF senders' upload over SFTP: opens the folder (a failure shows its
+// message), writes the file at "/folder/name" and records lastPutOk.
+[[nodiscard]] bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const QString& localPath);
 
 struct SftpTestOutcome {
     TestLog log;

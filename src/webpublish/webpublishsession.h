@@ -1,10 +1,21 @@
 #pragma once
 
+#include "webpublish/ftpuploadthread.h"
 #include "webpublish/websettings.h"
+#include "webpublish/webupload.h"
 
 // The web publishing folder's state for one open data folder, a member of Session.
 struct WebPublishSession {
+    // First, so that a replaced session's runs end before the state they
+    // report to is replaced; the destructor ends them before it is destroyed.
+    UploadRuns uploads;
     WebSettingsState webSettings;
+    WebUploadState webUpload;
+
+    WebPublishSession() = default;
+    ~WebPublishSession() { uploads.CancelAll(); }
+    WebPublishSession(WebPublishSession&&) = default;
+    WebPublishSession& operator=(WebPublishSession&&) = default;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

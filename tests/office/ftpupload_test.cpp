@@ -115,6 +115,46 @@ TEST_F(FtpUploadTest, ConnectionFailuresKeepTheirCodes) {
     EXPECT_FALSE(opened.connection);
 }
 
+TEST_F(FtpUploadTest, RefusedFolderStepsKeepTheirCodes) {
+    const QString testFile = WriteTestFile();
+    struct Case {
+        const char* user;
+        QString folder;
+        bool folderExists;
+        QStringList firstLines;
+        FtpOpenCode code;
+    };
+    const Case cases[] = {
+        {"ohnepwd", folder, false,
+         {"  R61: Verbindung zum FTP-Server besteht, jedoch konnte", "  R61: der aktuelle FTP-Ordner nicht ermittelt werden"},
+         FtpOpenCode::R61},
+        {"einmal", folder + "_da", true,
+         {"  R42: FTP-Verbindung hergestellt", "  R42: FTP-Startordner war bereits vorhanden,",
+          "  R42: konnte aber nicht zum aktuellen Ordner gemacht werden"},
+         FtpOpenCode::R42},
+        {"einmal", folder + "_neu", false,
+         {"  R32: Verbindung zum FTP-Server besteht, FTP-Startordner wurde erstellt,",
+          "  konnte aber nicht zum aktuellen Ordner gemacht werden"},
+         FtpOpenCode::R32},
+        {"planer", folder + "_fehlt/tief", false,
+         {"  R21: Verbindung zum FTP-Server besteht, jedoch konnte", "  der Ordner für PDF-Dateien nicht erstellt werden"},
+         FtpOpenCode::R21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user + (" " + c.folder).toStdString());
+        if (c.folderExists) ASSERT_TRUE(QDir(root->path()).mkpath(c.folder));
+        UploadFields fields = Fields(QLatin1String(c.user));
+        fields.folder = c.folder;
+        const FtpTestOutcome out = FtpTestConnection(fields, testFile, Bounds());
+        EXPECT_EQ(Texts(out.log).mid(0, int(c.firstLines.size())), c.firstLines);
+        EXPECT_FALSE(out.uploaded);
+        if (c.code != FtpOpenCode::R61) EXPECT_FALSE(out.reachedEnd);
+        // The PDF senders' opening gives the same code, on a folder in the same state.
+        if (!c.folderExists && c.code == FtpOpenCode::R32) QDir(root->path()).rmdir(c.folder);
+        EXPECT_EQ(FtpOpenPdfFolder(fields, Bounds()).code, c.code);
+    }
+}
+
 TEST_F(FtpUploadTest, OnlyTheUploadedTestFileProvesTheAddress) {
     const QString testFile = WriteTestFile();
     ASSERT_TRUE(FtpTestConnection(Fields(), testFile, Bounds()).uploaded);

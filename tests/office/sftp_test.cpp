@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "core/catalogue.h"
+#include "office/officesession.h"
 #include "office/sftptransfer.h"
+#include "staff/passwords.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 
@@ -109,5 +111,38 @@ TEST_F(SftpTest, RsaOnlyServerWorksAndAnUnwritableKeyStoreRefuses) {
     out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds);
     EXPECT_TRUE(out.reachedEnd && out.uploaded);
     EXPECT_TRUE(messages.Texts()[0].contains("Schlüssel-Länge: 2048 Bits."));
+}
+}  // namespace
+
+namespace {
+TEST_F(SftpTest, PdfSendersUploadIntoTheFolderBelowTheLoginFolder) {
+    QTemporaryDir serverFolder;
+    PeerProcess server;
+    ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"),
+                                   {serverFolder.path(), "ed25519", "0", "velorinpdf"}))
+        << server.error().toStdString();
+    const QString pdf = dataFolder + QStringLiteral("Tag 12.05.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 Inhalt");
+    f.close();
+    UploadConnectionState& state = session().office.uploadConnection;
+    state.protocol = UploadProtocol::Sftp;
+    state.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    state.user = QStringLiteral("velorinpdf");
+    state.folder = QStringLiteral("berichte");
+
+    // A refused login: its message, nothing sent.
+    state.storedPassword = InvertWideChars(QStringLiteral("Falsch"));
+    EXPECT_FALSE(SftpUploadPdf(session().office, KnownHosts(), pdf));
+    EXPECT_FALSE(state.lastPutOk);
+    EXPECT_EQ(messages.Texts().last(), "  S06: Keine SSH-Verbindung möglich!");
+
+    state.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
+    messages.Clear();
+    EXPECT_TRUE(SftpUploadPdf(session().office, KnownHosts(), pdf));
+    EXPECT_TRUE(state.lastPutOk);
+    EXPECT_EQ(FileBytes(serverFolder.path() + "/home/berichte/Tag 12.05.pdf"), "%PDF-1.4 Inhalt");
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 }  // namespace

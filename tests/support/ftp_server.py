@@ -6,6 +6,9 @@ then serves until killed. Users (password "Geheim9"):
   planer  logs in at "/"
   unten   logs in at "/login" (a login folder other than the root)
   langsam like planer, but its transfers are throttled to 2 kB/s
+  ohnepwd like planer, but PWD is refused
+  einmal  like planer, but every second CWD into the same folder is refused
+          (counted over all connections: curl drops one after a refusal)
 SILENT_PORT accepts connections and never answers.
 """
 import functools, http.server, os, socket, sys, threading
@@ -31,15 +34,31 @@ class Throttled(ThrottledDTPHandler):
 
 
 class Handler(FTPHandler):
+    cwd_count = {}
+
     def on_login(self, username):
         if username == "unten":
             self.fs.cwd = "/login"
         if username == "langsam":
             self.dtp_handler = Throttled
 
+    def ftp_PWD(self, line):
+        if self.username == "ohnepwd":
+            self.respond("550 Kein Ordner.")
+            return
+        return FTPHandler.ftp_PWD(self, line)
+
+    def ftp_CWD(self, path):
+        if self.username == "einmal":
+            self.cwd_count[path] = self.cwd_count.get(path, 0) + 1
+            if self.cwd_count[path] % 2 == 0:
+                self.respond("550 Nicht noch einmal.")
+                return
+        return FTPHandler.ftp_CWD(self, path)
+
 
 auth = DummyAuthorizer()
-for user in ("planer", "unten", "langsam"):
+for user in ("planer", "unten", "langsam", "ohnepwd", "einmal"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
 Handler.authorizer = auth
 Handler.passive_ports = None

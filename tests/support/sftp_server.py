@@ -1,8 +1,10 @@
 """OpenSSH peer for the SFTP tests, on 127.0.0.1 at a free port (needs root).
 
-Usage: sftp_server.py FOLDER KEYTYPE [PORT]
+Usage: sftp_server.py FOLDER KEYTYPE [PORT [USER]]
   KEYTYPE ed25519 or rsa: the only host key the server offers.
-Makes the test user "velorin" + KEYTYPE (password "Geheim9") with its login folder
+  PORT 0 picks a free one. USER: a test user of its own, for tests that CTest
+  runs beside others of the same key type (the login folder is per user).
+Makes the test user USER or "velorin" + KEYTYPE (password "Geheim9") with its login folder
 FOLDER/home when missing, prints the port on its first line and serves until
 killed. A second call with the same FOLDER reuses the host key; removing
 FOLDER/hostkey-* first gives the server a new one.
@@ -11,7 +13,7 @@ import os, pwd, signal, socket, subprocess, sys, time
 
 folder, keytype = sys.argv[1], sys.argv[2]
 # One user per key type, so that both servers can run at once.
-user, password = "velorin" + keytype, "Geheim9"
+user, password = (sys.argv[4] if len(sys.argv) > 4 else "velorin" + keytype), "Geheim9"
 home = os.path.join(folder, "home")
 os.makedirs(home, exist_ok=True)
 os.chmod(folder, 0o755)

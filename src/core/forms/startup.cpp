@@ -37,6 +37,7 @@
 #include "office/uploadconnection.h"
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
+#include "webpublish/webupload.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "core/refresh.h"
@@ -121,6 +122,7 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
+    InstallWebUploadOwner();
     InstallHelpWindowOwner();
 }
 

@@ -1,0 +1,287 @@
+#include "webpublish/ftpuploadthread.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+
+#include "office/ftptransfer.h"
+#include "webpublish/webupload.h"
+
+namespace {
+const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
+}
+
+TFtpUploadThread::TFtpUploadThread(const QStringList& uploadList, WebUploadState& state,
+                                   const TransferBounds& bounds)
+    : JobList(uploadList), state_(state), bounds_(bounds) {}
+
+TFtpUploadThread::~TFtpUploadThread() {
+    Cancel();
+    WaitServing(10000);
+}
+
+void TFtpUploadThread::Cancel() {
+    cancel_ = true;
+    std::lock_guard lock(mutex_);
+    wake_.notify_all();
+}
+
+void TFtpUploadThread::Sync(std::function<void()> call) {
+    std::unique_lock lock(mutex_);
+    pending_ = std::move(call);
+    pendingDone_ = false;
+    QMetaObject::invokeMethod(this, [this] { RunPendingCall(); }, Qt::QueuedConnection);
+    wake_.wait(lock, [this] { return pendingDone_; });
+}
+
+void TFtpUploadThread::RunPendingCall() {
+    std::function<void()> call;
+    {
+        std::lock_guard lock(mutex_);
+        call = std::move(pending_);
+        pending_ = nullptr;
+    }
+    if (!call) return;
+    call();
+    std::lock_guard lock(mutex_);
+    pendingDone_ = true;
+    wake_.notify_all();
+}
+
+bool TFtpUploadThread::WaitServing(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!wait(QDeadlineTimer(20))) {
+        RunPendingCall();
+        if (deadline.hasExpired() && !isFinished()) return false;
+    }
+    return true;
+}
+
+bool TFtpUploadThread::Pause(int milliseconds) {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return cancel_.load(); });
+}
+
+void TFtpUploadThread::SyncLog(const QString& message, LogStyle style) {
+    const QString text = message.left(199);
+    Sync([this, text, style] {
+        switch (style) {
+        case LogStyle::Line:
+            AppendWebLog(state_, text);
+            break;
+        case LogStyle::Spaced:
+            AppendWebLog(state_, text);
+            AppendWebLog(state_, QString());
+            break;
+        case LogStyle::Error:
+        case LogStyle::Success:
+            AppendWebLog(state_, QString());
+            AppendWebLog(state_, text, style == LogStyle::Error ? LogColour::Red : LogColour::Green);
+            break;
+        }
+    });
+}
+
+void TFtpUploadThread::SyncShowFailedUploads() {
+    Sync([this] { state_.failedUploads = FailedUploads; });
+}
+
+void TFtpUploadThread::SyncFinishUpload() {
+    Sync([this] {
+        if (const auto& finish = WebUploadOwners().FinishUpload) finish(state_, JobList, WebTransferKind::Ftp);
+    });
+}
+
+void TFtpUploadThread::run() {
+    if (JobList.size() > 4) {
+        if (FtpThreadConnect() == 1) FtpThreadUploadFiles();
+        FtpThreadDisconnect();
+        // Whatever the run did not reach stays for the next one, so that the
+        // closing step never takes it for uploaded: after a refused
+        // connection, a folder that could not be made, or a cancel.
+        AddUntransferred(FailedUploads, JobList, position_);
+        if (!FailedUploads.isEmpty()) SyncShowFailedUploads();
+    }
+    SyncFinishUpload();
+}
+
+int TFtpUploadThread::FtpThreadConnect() {
+    const QString server = UploadListValue(JobList, QStringLiteral("ftpserver"));
+    const QString user = UploadListValue(JobList, QStringLiteral("ftpbenutzer"));
+    const QString password = UploadListValue(JobList, QStringLiteral("ftppasswort"));
+    if (server.isEmpty() || user.isEmpty() || password.isEmpty()) {
+        SyncLogError(QStringLiteral("  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen\n"
+                                    "    FTP-Verbindung kann nicht hergestellt werden!"));
+        return 0;
+    }
+    connection_ = std::make_unique<FtpConnection>(UploadFields{0, server, user, password, {}, {}}, bounds_);
+    if (!connection_->valid()) {
+        connection_.reset();
+        SyncLogError(QStringLiteral("  T60: Keine Internetverbindung möglich (Open = NULL)"));
+        return 0;
+    }
+    connection_->SetCancel(&cancel_);
+    bool connectFailed = false;
+    const bool answered = connection_->Commands({QStringLiteral("PWD")}, &connectFailed);
+    if (connectFailed || cancel_) {
+        connection_.reset();
+        SyncLogError(QStringLiteral("  T55: Eine Internetverbindung besteht, jedoch ist\n"
+                                    "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"));
+        return 0;
+    }
+    connectionOpen_ = true;
+    const QString current = answered ? connection_->CurrentFolder() : QString();
+    if (current.isEmpty()) {
+        SyncLogError(QStringLiteral("  T50: Verbindung zum FTP-Server besteht, jedoch konnte\n"
+                                    "  der aktuelle WEB-Ordner nicht ermittelt werden"));
+        return 1;
+    }
+    if (current != QLatin1String("/")) {
+        SyncLogError(QStringLiteral("  T45: Verbindung zum FTP-Server besteht, jedoch ist der\n"
+                                    "  aktuelle WEB-Ordner nicht Root-Ordner"));
+        return 1;
+    }
+    const QString cwd = QStringLiteral("CWD ") + kRemoteStartFolder;
+    const auto fail = [this](const QString& message) {
+        SyncLogError(message);
+        connection_.reset();
+        connectionOpen_ = false;
+        SyncLogLineSpaced(kClosed);
+        return 0;
+    };
+    if (connection_->Commands({cwd})) {
+        if (!connection_->Commands({cwd}))
+            return fail(QStringLiteral("  T35: FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
+                                       "vorhanden\n  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+        SyncLogLineSpaced(QStringLiteral("  FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
+                                         "vorhanden\n  und ist jetzt aktueller Ordner"));
+        return 1;
+    }
+    if (!connection_->Commands({QStringLiteral("MKD ") + kRemoteStartFolder}))
+        return fail(QStringLiteral(" T05: Verbindung zum FTP-Server besteht jedoch konnte der WEB-Startordner "
+                                   "'velorinweb' nicht erstellt werden"));
+    if (!connection_->Commands({cwd}))
+        return fail(QStringLiteral("  T20: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde "
+                                   "erstellt, konnte aber nicht zum aktuellen Ordner gemacht werden"));
+    SyncLogSuccess(QStringLiteral("  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
+                                  "und ist aktueller Ordner"));
+    return 1;
+}
+
+int TFtpUploadThread::FtpEnsureFolder(const QString& folder) {
+    if (connection_->Commands({QStringLiteral("CWD ") + folder})) return 1;
+    if (connection_->Commands({QStringLiteral("MKD ") + folder})) return 2;
+    return 0;
+}
+
+bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0 && !Pause(1000)) return false;
+        if (connection_->Put(localFile, remotePath)) return true;
+        if (cancel_) return false;
+    }
+    return false;
+}
+
+void TFtpUploadThread::FtpThreadUploadFiles() {
+    bool found = false;
+    const QString base = UploadListValue(JobList, QStringLiteral("velorindir"), &found);
+    if (!found) {
+        SyncLogError(QStringLiteral("  T65: VELORIN-WEB-Ordner %1 nicht bekannt").arg(QString()));
+        return;
+    }
+    bool navigation = false;
+    for (; position_ < JobList.size(); ++position_) {
+        if (cancel_) return;
+        const QString& line = JobList[position_];
+        const QString value = line.mid(4);
+        if (line.startsWith(QLatin1String("dir="))) {
+            const int made = FtpEnsureFolder(value);
+            if (made == 0) {
+                if (cancel_) return;
+                SyncLogLine(QStringLiteral("  Remote-Ordner %1 konnte nicht erstellt werden").arg(value));
+                return;  // the run passes this line and the rest on
+            }
+            SyncLogLine((made == 2 ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
+                                   : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
+                            .arg(value));
+            SyncLogLineSpaced(QStringLiteral("  Dateien werden hochgeladen ..."));
+        } else if (line.startsWith(QLatin1String("dat="))) {
+            if (value == kNavigationFile) navigation = true;
+            const QString local = LocalUploadPath(base, value);
+            if (local.isEmpty()) {
+                AddFailedFile(FailedUploads, line);
+            } else if (QFile::exists(local) && !Put(local, value)) {
+                if (cancel_) return;
+                AddFailedFile(FailedUploads, line);
+            }
+        }
+    }
+    if (navigation) SyncLogLineSpaced(QStringLiteral("  WEB-Dateien für Navigation werden hochgeladen ..."));
+}
+
+void TFtpUploadThread::FtpThreadDisconnect() {
+    if (connection_) {
+        connection_.reset();
+        if (connectionOpen_) SyncLogLineSpaced(kClosed);
+        connectionOpen_ = false;
+    }
+    Sync([] {
+        if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    });
+}
+
+UploadRuns::~UploadRuns() {
+    CancelAll();
+}
+
+UploadRuns::UploadRuns(UploadRuns&& other) noexcept {
+    other.CancelAll();
+}
+
+UploadRuns& UploadRuns::operator=(UploadRuns&& other) noexcept {
+    CancelAll();
+    other.CancelAll();
+    return *this;
+}
+
+TFtpUploadThread& UploadRuns::Start(const QStringList& uploadList, WebUploadState& state,
+                                    const TransferBounds& bounds) {
+    auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds);
+    TFtpUploadThread* started = run.get();
+    QObject::connect(started, &QThread::finished, started, [this, started] { Forget(started); });
+    runs_.push_back(std::move(run));
+    started->start();
+    return *started;
+}
+
+void UploadRuns::Forget(TFtpUploadThread* run) {
+    for (auto it = runs_.begin(); it != runs_.end(); ++it) {
+        if (it->get() != run) continue;
+        run->wait();
+        it->release()->deleteLater();
+        runs_.erase(it);
+        return;
+    }
+}
+
+bool UploadRuns::CancelAll(int timeoutMs) {
+    for (auto& run : runs_) run->Cancel();
+    return WaitAll(timeoutMs);
+}
+
+bool UploadRuns::WaitAll(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    bool allEnded = true;
+    std::vector<std::unique_ptr<TFtpUploadThread>> runs = std::move(runs_);
+    runs_.clear();
+    for (auto& run : runs) {
+        if (run->WaitServing(int(std::max<qint64>(0, deadline.remainingTime())))) continue;
+        // Still blocked past the bound: it is left to end on its own rather
+        // than hold the way out; its object stays alive for it.
+        allEnded = false;
+        QObject::connect(run.get(), &QThread::finished, run.get(), &QObject::deleteLater);
+        run.release();
+    }
+    return allEnded;
+}

@@ -1,0 +1,322 @@
+#include "webpublish/sftpweb.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+#include "core/viewdate.h"
+#include "platform/clock.h"
+#include "webpublish/websettings.h"
+#include "webpublish/webupload.h"
+
+namespace {
+QString Lower(const QString& s) {
+    return s.toLower();
+}
+
+// The entry of list equal to target, letter case ignored; empty when none.
+QString FindIn(const QStringList& list, const QString& target) {
+    for (const QString& entry : list)
+        if (Lower(entry) == Lower(target)) return entry;
+    return QString();
+}
+
+// An online entry file's name as the server gave it may be used for a local
+// file only when it stays one plain name.
+bool SafeEntryName(const QString& name) {
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+}  // namespace
+
+TSshSftpForm::TSshSftpForm(WebUploadState& web, const WebSettingsState& settings, const QString& dataFolder,
+                           const TransferBounds& bounds)
+    : web_(web), settings_(settings), dataFolder_(dataFolder), bounds_(bounds) {}
+
+TSshSftpForm::~TSshSftpForm() = default;
+
+void TSshSftpForm::Log(const QString& text, bool red) {
+    AppendWebLog(web_, text.left(499), red ? LogColour::Red : LogColour::Black);
+}
+
+void TSshSftpForm::LogInactive() {
+    Log(QString());
+    Log(QStringLiteral("  SFTP-Client ist nicht aktiv"), true);
+}
+
+bool TSshSftpForm::SftpOpen() {
+    connection_.reset();
+    const UploadFields fields{1, settings_.FtpServerEdit, settings_.FtpBenutzerEdit, settings_.FtpPasswortEdit,
+                              kRemoteStartFolder.mid(1), {}};
+    SftpOpening opened = OpenSftp(fields, dataFolder_ + kKnownHostsFileName, bounds_);
+    switch (opened.stage) {
+    case SftpStage::Open:
+        break;
+    case SftpStage::NotConnected:
+    case SftpStage::KeyRefused:
+        Log(QStringLiteral("  Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error, true);
+        return false;
+    case SftpStage::LoginRefused:
+        Log(QStringLiteral("  Keine SSH-Verbindung möglich!"), true);
+        Log(QString());
+        return false;
+    case SftpStage::SftpRefused:
+        Log(QStringLiteral("  Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!"), true);
+        Log(QString());
+        return false;
+    }
+    connection_ = std::move(opened.connection);
+    const QString target = u'.' + kRemoteStartFolder;
+    if (!FindStartFolder().isEmpty()) {
+        Log(QStringLiteral("  SFTP-Verbindung hergestellt, Remote-Ordner %1 war vorhanden").arg(target));
+        Log(QString());
+        return true;
+    }
+    LastSftpError = connection_->MakeFolder(target);
+    if (LastSftpError != 0) {
+        Log(connection_->Broken() ? QStringLiteral("  Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(target)
+                                  : QStringLiteral("  Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                                        .arg(LastSftpError)
+                                        .arg(target));
+        Log(QString());
+        return false;
+    }
+    Log(QStringLiteral("  SFTP-Verbindung hergestellt, Remote-Ordner %1 wurde erstellt").arg(target));
+    Log(QString());
+    return true;
+}
+
+void TSshSftpForm::SftpClose() {
+    Log(QString());
+    Log(connection_ ? QStringLiteral("  SFTP-Verbindung beendet") : QStringLiteral("  Es bestand keine SSH-Verbindung"));
+    connection_.reset();
+}
+
+void TSshSftpForm::TestWebConnection() {
+    const auto stamp = [] {
+        const ViewState& v = View();
+        return QString::asprintf("  %2.2i.%2.2i.%4.4i  ", v.todayDay, v.todayMonth, v.todayYear) +
+               Clock::Now().toString(QStringLiteral("HH:mm:ss"));
+    };
+    Log(stamp() + QStringLiteral("  -> SFTP-Verbindung herstellen gestartet"));
+    Log(QString());
+    if (SftpOpen()) {
+        if (const auto& upload = WebUploadOwners().UploadProtectionHelper) upload(*connection_);
+        web_.protectionUploaded = true;
+    }
+    SftpClose();
+    Log(QString());
+    Log(stamp() + QStringLiteral("  -> SFTP-Verbindung herstellen beendet"));
+    Log(QString());
+    Log(u' ' + QString(50, u'='));
+}
+
+void TSshSftpForm::SftpListDirectory(const QString& remotePath) {
+    RemoteFolders.clear();
+    RemoteFiles.clear();
+    if (!connection_) return;
+    int error = 0;
+    for (const SftpConnection::Entry& e : connection_->List(remotePath, &error))
+        (e.folder ? RemoteFolders : RemoteFiles) << remotePath + u'/' + e.name;
+    LastSftpError = error;
+}
+
+QString TSshSftpForm::FindStartFolder() {
+    SftpListDirectory(QStringLiteral("."));
+    return FindIn(RemoteFolders, u'.' + web_.remoteStartFolder);
+}
+
+QString TSshSftpForm::ServerPath(const QString& listPath, const QString& startFolder) const {
+    const QString start = u'.' + kRemoteStartFolder;
+    const QString path = u'.' + listPath;
+    if (!startFolder.isEmpty() && Lower(path).startsWith(Lower(start)))
+        return startFolder + path.mid(start.size());
+    return path;
+}
+
+void TSshSftpForm::SftpListWebFolders() {
+    if (!connection_) {
+        LogInactive();
+        return;
+    }
+    const QString start = FindStartFolder();
+    if (!start.isEmpty()) {
+        SftpListDirectory(start);
+        if (RemoteFolders.isEmpty()) {
+            Log(QString());
+            Log(QStringLiteral("  Keine Remote-Ordner vorhanden!"));
+        } else {
+            Log(QStringLiteral("  auf Remote-Server vorhandene WEB-Ordner :"));
+            Log(QString());
+            for (const QString& folder : RemoteFolders) Log(QStringLiteral("  ") + folder);
+        }
+    }
+    web_.actionIdle = true;
+}
+
+FolderEnsured TSshSftpForm::SftpEnsureFolder(const QString& folder) {
+    if (!connection_) {
+        LogInactive();
+        return FolderEnsured::Failed;
+    }
+    const QString start = FindStartFolder();
+    if (start.isEmpty()) {
+        Log(QStringLiteral("  Remote-Ordner %1 ist nicht vorhanden!").arg(u'.' + kRemoteStartFolder));
+        return FolderEnsured::Failed;
+    }
+    const QString target = ServerPath(folder, start);
+    SftpListDirectory(start);
+    if (!FindIn(RemoteFolders, target).isEmpty()) return FolderEnsured::Existed;
+    LastSftpError = connection_->MakeFolder(target);
+    if (LastSftpError == 0) return FolderEnsured::Created;
+    Log(connection_->Broken() ? QStringLiteral("  Ausnahmefehler T3 - SFTP (exce)\n\n  ") + connection_->SshError()
+                              : QStringLiteral("  Fehler %1 bei Erstellen von Ordner (fail)").arg(LastSftpError));
+    return FolderEnsured::Failed;
+}
+
+bool TSshSftpForm::SftpDeleteFolder(const QString& folder) {
+    if (!connection_) {
+        LogInactive();
+        return false;
+    }
+    web_.deletedFileCount = 0;
+    const QString start = FindStartFolder();
+    if (start.isEmpty()) {
+        Log(QStringLiteral("  WEB-Startordner ist nicht vorhanden!"));
+        return false;
+    }
+    const QString target = ServerPath(folder, start);
+    const auto removeFilesOf = [this](const QString& path) {
+        SftpListDirectory(path);
+        LastSftpError = 0;
+        for (const QString& file : QStringList(RemoteFiles)) {
+            const int error = connection_->RemoveFile(file);
+            if (error == 0)
+                ++web_.deletedFileCount;
+            else
+                LastSftpError = error;
+        }
+    };
+    const auto exception = [this] {
+        Log(QString());
+        Log(QStringLiteral("  Ausnahmefehler 3 - SFTP\n  %1\n").arg(connection_->SshError()), true);
+        return false;
+    };
+    if (Lower(target) == Lower(start)) {
+        removeFilesOf(start);
+        return connection_->Broken() ? exception() : true;
+    }
+    SftpListDirectory(start);
+    const QString found = FindIn(RemoteFolders, target);
+    if (found.isEmpty()) return false;
+    removeFilesOf(found);
+    if (LastSftpError == 0) LastSftpError = connection_->RemoveFolder(found);
+    if (connection_->Broken()) return exception();
+    if (LastSftpError == 0) {
+        ++web_.deletedFolderCount;
+        return true;
+    }
+    Log(QStringLiteral("  Remote-Ordner %1 konnte nicht gelöscht werden").arg(found));
+    return false;
+}
+
+void TSshSftpForm::SftpUploadWeb() {
+    FailedUploads.clear();
+    bool found = false;
+    const QString base = UploadListValue(UploadList, QStringLiteral("velorindir"), &found);
+    if (!found) {
+        Log(QStringLiteral("  T65: VELORIN-WEB-Ordner %1 nicht bekannt").arg(QString()));
+        AddUntransferred(FailedUploads, UploadList, 0);
+    }
+    const QString start = found && connection_ ? FindStartFolder() : QString();
+    bool navigation = false;
+    for (int i = 0; found && i < UploadList.size(); ++i) {
+        const QString& line = UploadList[i];
+        const QString value = line.mid(4);
+        if (line.startsWith(QLatin1String("dir="))) {
+            const FolderEnsured made = SftpEnsureFolder(value);
+            if (made == FolderEnsured::Failed) {
+                Log(QStringLiteral("  Remote-Ordner %1 konnte nicht erstellt werden").arg(value));
+                // Nothing after it went up: the line and the rest stay for the next run.
+                AddUntransferred(FailedUploads, UploadList, i);
+                break;
+            }
+            Log((made == FolderEnsured::Created ? QStringLiteral("  Remote-Ordner %1 wurde erstellt")
+                                                : QStringLiteral("  Remote-Ordner %1 war vorhanden"))
+                    .arg(value));
+            Log(QStringLiteral("  Dateien werden hochgeladen ..."));
+            Log(QString());
+        } else if (line.startsWith(QLatin1String("dat="))) {
+            if (value == kNavigationFile) navigation = true;
+            const QString local = LocalUploadPath(base, value);
+            if (!local.isEmpty() && !QFile::exists(local)) continue;
+            LastSftpError = local.isEmpty() || !connection_ ? -1 : 0;
+            if (LastSftpError == 0) LastSftpError = connection_->Upload(local, ServerPath(value, start));
+            if (LastSftpError == 0) continue;
+            AddFailedFile(FailedUploads, line);
+            Log(connection_ && connection_->Broken()
+                    ? QStringLiteral("  Ausnahmefehler T4-SFTP\n\n  ") + connection_->SshError()
+                    : QStringLiteral("  Fehler bei Upload von Datei (fail)"));
+        }
+    }
+    if (navigation) {
+        Log(QStringLiteral("  WEB-Dateien für Navigation werden hochgeladen ..."));
+        Log(QString());
+    }
+    if (!FailedUploads.isEmpty()) web_.failedUploads = FailedUploads;
+}
+
+bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {
+    if (!connection_) {
+        Log(QStringLiteral("  SFTP-Client ist nicht aktiv"), true);
+        Log(QString());
+        return false;
+    }
+    SftpListDirectory(QStringLiteral("."));
+    const QString folder = FindIn(RemoteFolders, u'.' + webFolder);
+    if (folder.isEmpty()) {
+        Log(QStringLiteral("  WEB-Startordner ist nicht vorhanden!"));
+        Log(QString());
+        return false;
+    }
+    SftpListDirectory(folder);
+    LastSftpError = 0;
+    web_.entriesFoundCount = 0;
+    web_.entriesDownloadedCount = 0;
+    const QString localFolder = dataFolder_ + QStringLiteral("online-termine/");
+    for (const QString& remote : QStringList(RemoteFiles)) {
+        const QString name = remote.mid(folder.size() + 1);
+        if (!name.startsWith(QLatin1String("oterm"))) continue;
+        ++web_.entriesFoundCount;
+        if (!SafeEntryName(name)) {
+            Log(QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
+            Log(QString());
+            continue;
+        }
+        // Under a name no reader takes until the copy is complete; only a
+        // complete local copy lets the server's file go.
+        const QString local = localFolder + name;
+        const QString partial = localFolder + QStringLiteral(".") + name + QStringLiteral(".teil");
+        LastSftpError = connection_->Download(remote, partial);
+        if (LastSftpError == 0 &&
+            std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(local).constData()) != 0)
+            LastSftpError = -1;
+        if (LastSftpError != 0) {
+            QFile::remove(partial);
+            if (connection_->Broken()) {
+                Log(QStringLiteral("  Ausnahmefehler 3 - SFTP\n  %1\n").arg(connection_->SshError()), true);
+                Log(QString());
+                return false;
+            }
+            Log(QStringLiteral(" Datei '%1' konnte nicht heruntergeladen werden").arg(name));
+            Log(QString());
+            continue;
+        }
+        ++web_.entriesDownloadedCount;
+        Clock::Wait(500);
+        if (QFile::exists(local)) connection_->RemoveFile(remote);
+    }
+    return true;
+}

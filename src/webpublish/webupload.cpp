@@ -1,0 +1,77 @@
+#include "webpublish/webupload.h"
+
+#include <QDir>
+
+#include "core/waysout.h"
+#include "platform/clock.h"
+#include "webpublish/webpublishsession.h"
+
+void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
+    for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});
+}
+
+WebUploadHooks& WebUploadOwners() {
+    static WebUploadHooks hooks;
+    return hooks;
+}
+
+namespace {
+// Until the web window records its database, the failures stay in the list
+// so that nothing is taken for uploaded.
+void InterimFinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
+    if (uploadList.size() >= 5)
+        AppendWebLog(state, QStringLiteral("  %1  Upload ist beendet").arg(Clock::Now().toString(QStringLiteral("HH:mm:ss"))));
+    if (state.failedUploads.isEmpty()) return;
+    AppendWebLog(state,
+                 kind == WebTransferKind::Ftp ? QStringLiteral("  FTP-Verbindungsprobleme :")
+                                              : QStringLiteral("  SFTP-Verbindungsprobleme :"),
+                 LogColour::Red);
+    AppendWebLog(state, QStringLiteral("    Erneuter Versuch erfolgt bei nächster Aktualisierung"), LogColour::Red);
+}
+}  // namespace
+
+void InstallWebUploadOwner() {
+    WebUploadOwners().FinishUpload = InterimFinishUpload;
+    WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
+    InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
+}
+
+QString UploadListValue(const QStringList& list, const QString& name, bool* found) {
+    const QString prefix = name + u'=';
+    for (const QString& line : list) {
+        if (!line.startsWith(prefix)) continue;
+        if (found) *found = true;
+        return line.mid(prefix.size());
+    }
+    if (found) *found = false;
+    return QString();
+}
+
+void AddFailedFile(QStringList& failed, const QString& datLine) {
+    const QString value = datLine.mid(4);
+    const QString dirLine = (QStringLiteral("dir=") + value.left(value.lastIndexOf(u'/'))).left(198);
+    if (!failed.contains(dirLine)) failed << dirLine;
+    if (!failed.contains(datLine)) failed << datLine;
+}
+
+void AddUntransferred(QStringList& failed, const QStringList& list, int from) {
+    for (int i = std::max(0, from); i < list.size(); ++i) {
+        const QString& line = list[i];
+        if ((line.startsWith(QLatin1String("dir=")) || line.startsWith(QLatin1String("dat="))) &&
+            !failed.contains(line))
+            failed << line;
+    }
+}
+
+QString LocalUploadPath(const QString& base, const QString& remotePath) {
+    QString relative = remotePath;
+    relative.replace(u'\\', u'/');
+    for (const QChar c : relative)
+        if (c.category() == QChar::Other_Control) return QString();
+    if (relative.split(u'/').contains(QStringLiteral(".."))) return QString();
+    QString root = base;
+    root.replace(u'\\', u'/');
+    while (root.endsWith(u'/')) root.chop(1);
+    while (relative.startsWith(u'/')) relative.remove(0, 1);
+    return relative.isEmpty() ? QString() : root + u'/' + relative;
+}

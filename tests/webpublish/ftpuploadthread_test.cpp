@@ -1,0 +1,181 @@
+// The web site's FTP upload thread against pyftpdlib on 127.0.0.1.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+#include "core/waysout.h"
+#include "support/testenv.h"
+#include "support/testservers.h"
+#include "webpublish/webpublishsession.h"
+
+namespace {
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Finished {
+    QStringList uploadList;
+    QStringList failedUploads;
+    WebTransferKind kind = WebTransferKind::Sftp;
+};
+
+class FtpUploadThreadTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        session().office.transferBounds.connectSeconds = 3;
+        session().office.transferBounds.stallSeconds = 3;
+        WebUploadOwners().FinishUpload = [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
+            finished.push_back({list, state.failedUploads, kind});
+        };
+        site = local.path() + QStringLiteral("/site/");
+        QDir().mkpath(site + "rararidova/dir01");
+    }
+    void TearDown() override {
+        session().webPublish.uploads.CancelAll();
+        InstallWebUploadOwner();
+        VelorinTest::TearDown();
+    }
+    bool StartServer() { return server.StartScript(QStringLiteral("ftp_server.py"), {root.path()}); }
+    void Write(const QString& relative, const QByteArray& bytes) {
+        QFile f(site + relative);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList Header(const QString& user, const QString& password = QStringLiteral("Geheim9")) const {
+        return {"ftpserver=127.0.0.1:" + QString::number(server.port()), "ftpbenutzer=" + user,
+                "ftppasswort=" + password, "velorindir=" + site};
+    }
+    QStringList Texts() {
+        QStringList out;
+        for (const WebLogLine& l : session().webPublish.webUpload.log) out << l.text;
+        return out;
+    }
+    void Run(const QStringList& list) {
+        WebPublishSession& web = session().webPublish;
+        web.uploads.Start(list, web.webUpload, session().office.transferBounds);
+        ASSERT_TRUE(web.uploads.WaitAll(30000));
+    }
+    QString OnServer(const QString& path) const { return root.path() + path; }
+
+    QTemporaryDir root, local;
+    QString site;
+    PeerProcess server;
+    std::vector<Finished> finished;
+};
+
+TEST_F(FtpUploadThreadTest, UploadsInOrderLogsOnTheWindowThreadAndEndsWithFinishUpload) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    Write("rararidova/dir01/a.htm", "<p>Termine Mai</p>");
+    Write("rararidova/index.html", QByteArray(70000, 'x'));
+    const QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
+                                                            "dat=/rararidova/dir01/fehlt.htm",
+                                                            "dat=/rararidova/index.html"};
+    Run(list);
+    EXPECT_EQ(Texts(), QStringList({"",
+                                    "  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
+                                    "und ist aktueller Ordner",
+                                    "  Remote-Ordner /rararidova/dir01 wurde erstellt", "  Dateien werden hochgeladen ...",
+                                    "", "  WEB-Dateien für Navigation werden hochgeladen ...", "",
+                                    "  FTP-Verbindung geschlossen", ""}));
+    EXPECT_EQ(session().webPublish.webUpload.log[1].colour, LogColour::Green);
+    EXPECT_EQ(FileBytes(OnServer("/rararidova/dir01/a.htm")), "<p>Termine Mai</p>");
+    EXPECT_EQ(FileBytes(OnServer("/rararidova/index.html")), QByteArray(70000, 'x'));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].uploadList, list);
+    EXPECT_TRUE(finished[0].failedUploads.isEmpty());
+    EXPECT_EQ(finished[0].kind, WebTransferKind::Ftp);
+
+    // A second run finds the folders; a login folder other than "/" gives T45
+    // and the files still go to their absolute paths.
+    session().webPublish.webUpload.log.clear();
+    Write("rararidova/dir01/a.htm", "neu");
+    Run(Header("unten") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm"});
+    EXPECT_EQ(Texts().mid(0, 6), QStringList({"", "  T45: Verbindung zum FTP-Server besteht, jedoch ist der",
+                                              "  aktuelle WEB-Ordner nicht Root-Ordner",
+                                              "  Remote-Ordner /rararidova/dir01 war vorhanden",
+                                              "  Dateien werden hochgeladen ...", ""}));
+    EXPECT_EQ(session().webPublish.webUpload.log[1].colour, LogColour::Red);
+    EXPECT_EQ(FileBytes(OnServer("/rararidova/dir01/a.htm")), "neu");
+}
+
+TEST_F(FtpUploadThreadTest, ShortListsAndMissingValuesConnectNothingAndStillFinish) {
+    // No server runs: nothing may be reached.
+    Run(QStringList{"ftpserver=127.0.0.1:9", "ftpbenutzer=planer", "ftppasswort=x", "velorindir=" + site});
+    EXPECT_TRUE(Texts().isEmpty());
+    ASSERT_EQ(finished.size(), 1u);
+
+    const QStringList list{"ftpserver=127.0.0.1:9", "ftpbenutzer=planer", "ftppasswort=", "velorindir=" + site,
+                           "dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm"};
+    Run(list);
+    EXPECT_EQ(Texts(), QStringList({"", "  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen",
+                                    "    FTP-Verbindung kann nicht hergestellt werden!"}));
+    ASSERT_EQ(finished.size(), 2u);
+    // Nothing went up, so nothing may be taken for uploaded.
+    EXPECT_EQ(finished[1].failedUploads, list.mid(4));
+}
+
+TEST_F(FtpUploadThreadTest, AFailingFolderPassesItselfAndTheRestOn) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    Write("rararidova/dir01/a.htm", "a");
+    const QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
+                                                            "dir=/rararidova/fehlt/tief",
+                                                            "dat=/rararidova/fehlt/tief/b.htm",
+                                                            "dir=/rararidova/dir02"};
+    Run(list);
+    EXPECT_TRUE(Texts().contains("  Remote-Ordner /rararidova/fehlt/tief konnte nicht erstellt werden"));
+    EXPECT_EQ(session().webPublish.webUpload.failedUploads, list.mid(6));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].failedUploads, list.mid(6));
+    EXPECT_TRUE(QFile::exists(OnServer("/rararidova/dir01/a.htm")));
+    EXPECT_FALSE(QDir(OnServer("/rararidova/dir02")).exists());
+}
+
+TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    Write("rararidova/dir01/gross.htm", QByteArray(400000, 'g'));
+    Write("rararidova/dir01/b.htm", "b");
+    const QStringList list = Header("langsam") + QStringList{"dir=/rararidova/dir01",
+                                                             "dat=/rararidova/dir01/gross.htm",
+                                                             "dat=/rararidova/dir01/b.htm"};
+    WebPublishSession& web = session().webPublish;
+    web.uploads.Start(list, web.webUpload, session().office.transferBounds);
+    // Serve the run's window-thread calls until the big file is on its way.
+    QElapsedTimer started;
+    started.start();
+    while (!QFile::exists(OnServer("/rararidova/dir01/gross.htm")) && started.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFile::exists(OnServer("/rararidova/dir01/gross.htm")));
+
+    QElapsedTimer closing;
+    closing.start();
+    SaveSettingsOnClose(0, 0, QStringLiteral("Windows"));
+    EXPECT_LT(closing.elapsed(), 10000);
+    EXPECT_EQ(web.uploads.Running(), 0);
+    ASSERT_EQ(finished.size(), 1u);
+    // What did not go up is handed to the closing step.
+    EXPECT_EQ(finished[0].failedUploads, list.mid(5));
+    EXPECT_LT(FileBytes(OnServer("/rararidova/dir01/gross.htm")).size(), 400000);
+}
+
+TEST_F(FtpUploadThreadTest, ASilentServerIsGivenUpWithinTheBound) {
+    ASSERT_TRUE(StartServer()) << server.error().toStdString();
+    QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01"};
+    list[0] = "ftpserver=127.0.0.1:" + QString::number(server.port(2));
+    QElapsedTimer t;
+    t.start();
+    Run(list);
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(Texts(), QStringList({"", "  T55: Eine Internetverbindung besteht, jedoch ist",
+                                    "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"}));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].failedUploads, list.mid(4));
+}
+}  // namespace
