@@ -43,9 +43,9 @@ protected:
             << server.error().toStdString();
         home = serverFolder.path() + QStringLiteral("/home/");
         WebSettingsState& w = session().webPublish.webSettings;
-        w.FtpServerEdit = QStringLiteral("127.0.0.1:%1").arg(server.port());
-        w.FtpBenutzerEdit = user;
-        w.FtpPasswortEdit = QStringLiteral("Geheim9");
+        w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        w.ftpUser = user;
+        w.ftpPassword = QStringLiteral("Geheim9");
         sftp = std::make_unique<TSshSftpForm>(web(), w, dataFolder, session().office.transferBounds);
     }
     WebUploadState& web() { return session().webPublish.webUpload; }
