@@ -38,6 +38,7 @@ class TMaWahlForm;
 class TSchnellForm;
 class TSteuerForm;
 class TTermNeuForm;
+class TWdhTerminForm;
 class TTimerForm;
 class TZFeiertageForm;
 class TZRaumForm;
@@ -89,6 +90,7 @@ public:
     TAuswStdForm* auswStdForm() const { return auswStdForm_; }
     TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
+    TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
@@ -285,4 +287,5 @@ private:
     TVorgabeForm* vorgabeForm_ = nullptr;
     TFilterWahlForm* filterWahlForm_ = nullptr;
     TAbtFarbenForm* abtFarbenForm_ = nullptr;
+    TWdhTerminForm* wdhTerminForm_ = nullptr;
 };

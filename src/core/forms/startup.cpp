@@ -12,6 +12,7 @@
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/datepickerform.h"
 #include "appointments/forms/founddayform.h"
+#include "recurring/forms/wdhterminform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -143,7 +144,7 @@ void TMainForm::CreateOwnedForms() {
     // MaWocheForm
     CreateOwned(ferienForm_);
     // JahrKalForm
-    // WdhTerminForm
+    CreateOwned(wdhTerminForm_);
     // ExtWdhTerminForm
     CreateOwned(zusFilterForm_);
     // UeJahrForm
