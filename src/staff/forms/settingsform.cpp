@@ -26,6 +26,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "recurring/forms/changehistoryform.h"
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
 #include "core/help.h"
@@ -614,6 +615,11 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
+        if (!w) return;
+        TGelTerminForm history(w, w);
+        ShowModal(history);
     });
 }
 
