@@ -39,6 +39,7 @@ class TSchnellForm;
 class TSteuerForm;
 class TTermNeuForm;
 class TWdhTerminForm;
+class TLaTeChgForm;
 class TTimerForm;
 class TZFeiertageForm;
 class TZRaumForm;
@@ -91,6 +92,7 @@ public:
     TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
     TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
+    TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
@@ -288,4 +290,5 @@ private:
     TFilterWahlForm* filterWahlForm_ = nullptr;
     TAbtFarbenForm* abtFarbenForm_ = nullptr;
     TWdhTerminForm* wdhTerminForm_ = nullptr;
+    TLaTeChgForm* laTeChgForm_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "appointments/forms/datepickerform.h"
 #include "appointments/forms/founddayform.h"
 #include "recurring/forms/wdhterminform.h"
+#include "appointments/forms/hintsform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -175,7 +176,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlTabelleForm
     // UrlUebertragForm
     // UrlEinzelUeForm
-    // LaTeChgForm
+    CreateOwned(laTeChgForm_);
+    SetCommandHandler(QStringLiteral("LaTeChSBtn"), [this] { laTeChgForm_->ShowForWorkstation(); });
     // ExpOutlookForm
     // BackupForm
     // RechteForm
