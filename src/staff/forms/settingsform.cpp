@@ -26,6 +26,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "appointments/forms/eventlogform.h"
 #include "recurring/forms/changehistoryform.h"
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
@@ -615,6 +616,10 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
+        TTermProtoForm eventLog(w);
+        ShowModal(eventLog);
     });
     SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
         if (!w) return;
