@@ -84,7 +84,8 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
             if (b->isEnabled()) usable << b->objectName();
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
-                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn"}));
+                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn", "TerminProtosBtn",
+                                       "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");

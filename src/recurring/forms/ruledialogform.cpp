@@ -99,14 +99,17 @@ TExtWdhTerminForm::TExtWdhTerminForm(QWidget* parent)
                          {QStringLiteral(" jeden 1."), QStringLiteral(" jeden 2."), QStringLiteral(" jeden 3."),
                           QStringLiteral(" jeden 4."), QStringLiteral(" jeden letzten")},
                          nth);
-    Jeden_CBox->setGeometry(10, 22, 120, 24);
+    Jeden_CBox->setGeometry(10, 22, 104, 24);
     auto* hint = new QLabel(QStringLiteral("z.B. am 2. Montag im Monat"), nth);
-    hint->setGeometry(136, 26, 120, 16);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    hint->setFont(small);
+    hint->setGeometry(118, 26, 140, 16);
     UseSmallFontsOnDenseScreens({hint});
 
     auto* period = Group(QStringLiteral(" im Zeitraum von-bis "), QRect(16, 196, 528, 56), this);
     Zeitraum1Edit = DateField(QStringLiteral("Zeitraum1Edit"), QRect(10, 22, 110, 24), period);
-    new QLabel(QStringLiteral("-"), period);
+    (new QLabel(QStringLiteral("-"), period))->move(127, 26);
     Zeitraum2Edit = DateField(QStringLiteral("Zeitraum2Edit"), QRect(140, 22, 110, 24), period);
     auto* exceptions = new QLabel(QStringLiteral("Ausnahmetage"), this);
     exceptions->setGeometry(16, 262, 120, 18);

@@ -200,8 +200,8 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
                      kWidth, kHeight);
     Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
     Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
-    Caption(QStringLiteral("Rhythmus"), kRuleLeft - 8, 84, this);
-    Caption(QStringLiteral("Beschreibung"), kDescriptionLeft, 84, this);
+    Caption(QStringLiteral("Rhythmus"), kRuleLeft - 12, 84, this);
+    Caption(QStringLiteral("Beschreibung"), kDescriptionLeft + 12, 84, this);
     auto* limit = Caption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 316, 84, this);
     limit->setFixedWidth(100);
     limit->setAlignment(Qt::AlignRight);
