@@ -58,7 +58,11 @@ TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     auto* column = new QLabel(QStringLiteral("eingetragen durch / am"), this);
     auto* doubleClick = new QLabel(QStringLiteral("mit Doppelklick Tagestermine anzeigen"), this);
-    for (QLabel* l : {column, doubleClick}) SetColours(l, ToQColor(Colour::Silver), ToQColor(0x4F4F51));
+    for (QLabel* l : {column, doubleClick}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, ToQColor(0x4F4F51));
+        l->setPalette(p);
+    }
     UseSmallFontsOnDenseScreens({column, doubleClick});
 
     auto* who = new QHBoxLayout;

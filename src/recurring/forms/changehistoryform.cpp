@@ -47,7 +47,8 @@ QIcon SymbolIcon(ChangeSymbol symbol) {
     return {};
 }
 
-constexpr int kColumnWidths[kChangeColumns] = {96, 80, 36, 34, 80, 18, 64, 18, 104, 18, 80, 18, 276, 20};
+// The given widths, the first and the time wide enough for the symbol and this font.
+constexpr int kColumnWidths[kChangeColumns] = {118, 80, 36, 34, 80, 22, 64, 22, 110, 22, 92, 22, 248, 22};
 
 }  // namespace
 
