@@ -29,47 +29,31 @@ QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
 }
 
-struct FieldRule {
-    EditorField field;
-    QString RecurringEditorRow::*text;
-    int highest;
-    bool minute;
-    TimeFieldWords words;
-};
-
-const FieldRule kFieldRules[] = {
-    {EditorField::FromHour, &RecurringEditorRow::fromHour, 23, false,
+// The same checks as the one-time editor's, in this editor's words.
+const std::array<TimeFieldCheck, 4> kTimeFieldChecks{{
+    {EditorField::FromHour, 23, false,
      {u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
       u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr}},
-    {EditorField::ToHour, &RecurringEditorRow::toHour, 24, false,
+    {EditorField::ToHour, 24, false,
      {u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
       u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr}},
-    {EditorField::FromMinute, &RecurringEditorRow::fromMinute, 55, true,
+    {EditorField::FromMinute, 55, true,
      {u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
       u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
       u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
       u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
       u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"}},
-    {EditorField::ToMinute, &RecurringEditorRow::toMinute, 55, true,
+    {EditorField::ToMinute, 55, true,
      {u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
       u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
       u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
       u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
       u"%1. Termin Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"}},
-};
+}};
 
 RecurringCheckFailure FieldCheck(const RecurringEditorRow& r, int row, bool fiveMinuteGrid) {
-    for (const FieldRule& rule : kFieldRules) {
-        const QString& text = r.*rule.text;
-        if (const char16_t* words =
-                TimeFieldFailure(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words))
-            return {Row(words, row + 1), row, rule.field};
-    }
-    // Hour 24 exists only as 24:00.
-    if (!r.toHour.isEmpty() && Number(r.toHour) == 24 && !r.toMinute.isEmpty() && Number(r.toMinute) != 0)
-        return {Row(u"%1. Termin Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich", row + 1), row,
-                EditorField::ToMinute};
-    return {};
+    return TimeFieldsFailure({r.fromHour, r.toHour, r.fromMinute, r.toMinute}, row, fiveMinuteGrid,
+                             kTimeFieldChecks);
 }
 
 RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 
+#include "appointments/dayeditorsave.h"
 #include "recurring/recurringeditorrows.h"
 
 // Showing: the long name, the grid caption, the time entry mode, the
@@ -33,11 +34,7 @@ void PrepareRecurringTimePicker(int row);
 int PasteRecurringAppointment();
 
 // The first failure of the field and row checks: text, row and focus.
-struct RecurringCheckFailure {
-    QString text;  // empty: every row passed
-    int row = -1;
-    EditorField focus = EditorField::None;
-};
+using RecurringCheckFailure = EditorCheckFailure;
 RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10>& rows,
                                          const std::array<QString, 10>& rules, bool fiveMinuteGrid);
 
