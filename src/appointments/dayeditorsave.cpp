@@ -293,6 +293,10 @@ int TermNeuSaveBtnClick() {
     return 1;
 }
 
+const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks() {
+    return kTimeFieldChecks;
+}
+
 EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int row, bool fiveMinuteGrid,
                                      const std::array<TimeFieldCheck, 4>& checks) {
     for (int i = 0; i < 4; ++i) {

@@ -60,6 +60,8 @@ struct TimeFieldCheck {
 // The first failure of a row's time fields, taken in the order from hour, to
 // hour, from minute, to minute (texts in that order), then the rule that hour
 // 24 exists only as 24:00; an empty text when they pass. Both editors check so.
+// The one-time editor's checks of its time fields, in the order above.
+const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks();
 EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int row, bool fiveMinuteGrid,
                                      const std::array<TimeFieldCheck, 4>& checks);
 

@@ -29,31 +29,17 @@ QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
 }
 
-// The same checks as the one-time editor's, in this editor's words.
-const std::array<TimeFieldCheck, 4> kTimeFieldChecks{{
-    {EditorField::FromHour, 23, false,
-     {u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
-      u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr}},
-    {EditorField::ToHour, 24, false,
-     {u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
-      u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr}},
-    {EditorField::FromMinute, 55, true,
-     {u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
-      u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
-      u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
-      u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
-      u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"}},
-    {EditorField::ToMinute, 55, true,
-     {u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
-      u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
-      u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
-      u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
-      u"%1. Termin Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"}},
-}};
+// The one-time editor's checks; here the from minute's grid texts end in "möglich" too.
+std::array<TimeFieldCheck, 4> RecurringTimeFieldChecks() {
+    std::array<TimeFieldCheck, 4> checks = EditorTimeFieldChecks();
+    checks[2].words.offGrid5 = u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich";
+    checks[2].words.offGrid15 = u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich";
+    return checks;
+}
 
 RecurringCheckFailure FieldCheck(const RecurringEditorRow& r, int row, bool fiveMinuteGrid) {
     return TimeFieldsFailure({r.fromHour, r.toHour, r.fromMinute, r.toMinute}, row, fiveMinuteGrid,
-                             kTimeFieldChecks);
+                             RecurringTimeFieldChecks());
 }
 
 RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {

@@ -40,26 +40,6 @@ constexpr int kKindLeft = 15, kColourLeft = 138, kFromHourLeft = 156, kFromMinut
 const QColor kLightGrey = ToQColor(0xD8D8D8);
 const QColor kGreyText = ToQColor(5197649);
 
-QLineEdit* TimeEditOf(QWidget* parent, const QString& name, int left) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(2);
-    e->setGeometry(left, 0, 22, 22);
-    return e;
-}
-
-void SetBase(QLineEdit* edit, const QColor& colour) {
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
-    edit->setPalette(p);
-}
-
-QLabel* Caption(const QString& text, int left, int top, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->move(left, top);
-    return label;
-}
-
 QString RowDigitText(int row) {
     return QString::number((row + 1) % 10);
 }
@@ -76,13 +56,13 @@ TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent) : QWidget(parent), row_(r
     WFarbeShape->setObjectName(QStringLiteral("WFarbeShape") + digit);
     WFarbeShape->setGeometry(kColourLeft, 0, 12, 22);
     WFarbeShape->setAutoFillBackground(true);
-    WUzvEdit = TimeEditOf(this, QStringLiteral("WUzvEdit") + digit, kFromHourLeft);
-    WUmvEdit = TimeEditOf(this, QStringLiteral("WUmvEdit") + digit, kFromMinuteLeft);
-    WUzbEdit = TimeEditOf(this, QStringLiteral("WUzbEdit") + digit, kToHourLeft);
-    WUmbEdit = TimeEditOf(this, QStringLiteral("WUmbEdit") + digit, kToMinuteLeft);
-    Caption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
-    Caption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
-    Caption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
+    WUzvEdit = RowTimeEdit(this, QStringLiteral("WUzvEdit") + digit, kFromHourLeft);
+    WUmvEdit = RowTimeEdit(this, QStringLiteral("WUmvEdit") + digit, kFromMinuteLeft);
+    WUzbEdit = RowTimeEdit(this, QStringLiteral("WUzbEdit") + digit, kToHourLeft);
+    WUmbEdit = RowTimeEdit(this, QStringLiteral("WUmbEdit") + digit, kToMinuteLeft);
+    PlacedCaption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
+    PlacedCaption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
+    PlacedCaption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
     WdhBtn = PlainButton(QStringLiteral("---"), this);
     WdhBtn->setObjectName(QStringLiteral("WdhBtn") + digit);
     WdhBtn->setGeometry(kRuleLeft, 0, 36, 22);
@@ -143,46 +123,22 @@ void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
                                                                       {WBesEdit, &v.description}}};
     for (const auto& [edit, text] : texts)
         if (edit->text() != *text) edit->setText(*text);
-    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) {
-        e->setReadOnly(!keyboardMode);
-        e->setCursor(keyboardMode ? Qt::IBeamCursor : Qt::PointingHandCursor);
-    }
+    SetTimeEntryMode({WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}, keyboardMode);
     WdhBtn->setText(v.ruleCaption);
     TextBtn->setText(ExtendedDescriptions().RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
                                                                                   : QStringLiteral("Text"));
 }
 
 void TWdhTerminRow::SetTimesGrey(bool grey) {
-    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) SetBase(e, grey ? kLightGrey : QColor(Qt::white));
+    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) SetEditBase(e, grey ? kLightGrey : QColor(Qt::white));
 }
 
 void TWdhTerminRow::SetDescriptionGrey(bool grey) {
-    SetBase(WBesEdit, grey ? kLightGrey : QColor(Qt::white));
+    SetEditBase(WBesEdit, grey ? kLightGrey : QColor(Qt::white));
 }
 
 void TWdhTerminRow::FocusField(int field) {
-    switch (static_cast<EditorField>(field)) {
-        case EditorField::Kind:
-            WArtCBox->setFocus();
-            break;
-        case EditorField::FromHour:
-            WUzvEdit->setFocus();
-            break;
-        case EditorField::FromMinute:
-            WUmvEdit->setFocus();
-            break;
-        case EditorField::ToHour:
-            WUzbEdit->setFocus();
-            break;
-        case EditorField::ToMinute:
-            WUmbEdit->setFocus();
-            break;
-        case EditorField::Description:
-            WBesEdit->setFocus();
-            break;
-        case EditorField::None:
-            break;
-    }
+    FocusRowField(field, WArtCBox, {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}, WBesEdit);
 }
 
 TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
@@ -198,11 +154,11 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
       RuleDialog(new TExtWdhTerminForm(this)) {
     MakeSilverDialog(this, QStringLiteral("WdhTerminForm"), QStringLiteral("  Wiederkehrende Termine ändern"),
                      kWidth, kHeight);
-    Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
-    Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
-    Caption(QStringLiteral("Rhythmus"), kRuleLeft - 12, 84, this);
-    Caption(QStringLiteral("Beschreibung"), kDescriptionLeft + 12, 84, this);
-    auto* limit = Caption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 316, 84, this);
+    PlacedCaption(QStringLiteral("Terminart"), kKindLeft, 84, this);
+    PlacedCaption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
+    PlacedCaption(QStringLiteral("Rhythmus"), kRuleLeft - 12, 84, this);
+    PlacedCaption(QStringLiteral("Beschreibung"), kDescriptionLeft + 12, 84, this);
+    auto* limit = PlacedCaption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 316, 84, this);
     limit->setFixedWidth(100);
     limit->setAlignment(Qt::AlignRight);
     SetColours(limit, ToQColor(Colour::Silver), Qt::gray);
