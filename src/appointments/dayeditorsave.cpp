@@ -37,52 +37,30 @@ QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
 }
 
-// The messages of one time field, "%1" the row number.
-struct FieldRule {
-    EditorField field;
-    QString EditorRow::*text;
-    int highest;
-    bool minute;
-    TimeFieldWords words;
-};
-
-const FieldRule kFieldRules[] = {
-    {EditorField::FromHour, &EditorRow::fromHour, 23, false,
-     u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein",
-     u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
-     u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr},
-    {EditorField::ToHour, &EditorRow::toHour, 24, false, u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein",
-     u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
-     u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr},
-    {EditorField::FromMinute, &EditorRow::fromMinute, 55, true,
-     u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
-     u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
-     u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
-     u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau",
-     u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"},
-    {EditorField::ToMinute, &EditorRow::toMinute, 55, true,
-     u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
-     u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
-     u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
-     u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
-     u"%1. Termin Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"},
-};
-
-QString FieldFailure(const FieldRule& rule, const QString& text, int number, bool fiveMinuteGrid) {
-    const char16_t* words =
-        TimeFieldFailure(text, Number(text), rule.highest, rule.minute, fiveMinuteGrid, rule.words);
-    return words ? Row(words, number) : QString();
-}
+const std::array<TimeFieldCheck, 4> kTimeFieldChecks{{
+    {EditorField::FromHour, 23, false,
+     {u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
+      u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr}},
+    {EditorField::ToHour, 24, false,
+     {u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
+      u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr}},
+    {EditorField::FromMinute, 55, true,
+     {u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
+      u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
+      u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
+      u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau",
+      u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"}},
+    {EditorField::ToMinute, 55, true,
+     {u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
+      u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
+      u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
+      u"%1. Termin Uhrzeit bis : Minuten-Wert nur 5 Minuten genau möglich",
+      u"%1. Termin Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"}},
+}};
 
 EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) {
-    for (const FieldRule& rule : kFieldRules)
-        if (QString text = FieldFailure(rule, r.*rule.text, row + 1, fiveMinuteGrid); !text.isEmpty())
-            return {text, row, rule.field};
-    // Hour 24 exists only as 24:00.
-    if (!r.toHour.isEmpty() && Number(r.toHour) == 24 && !r.toMinute.isEmpty() && Number(r.toMinute) != 0)
-        return {Row(u"%1. Termin Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich", row + 1), row,
-                EditorField::ToMinute};
-    return {};
+    return TimeFieldsFailure({r.fromHour, r.toHour, r.fromMinute, r.toMinute}, row, fiveMinuteGrid,
+                             kTimeFieldChecks);
 }
 
 
@@ -313,6 +291,27 @@ int TermNeuSaveBtnClick() {
     e.RowExtDescriptionKeys = newKeys;
     RepaintByViewMode();
     return 1;
+}
+
+const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks() {
+    return kTimeFieldChecks;
+}
+
+EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int row, bool fiveMinuteGrid,
+                                     const std::array<TimeFieldCheck, 4>& checks) {
+    for (int i = 0; i < 4; ++i) {
+        const TimeFieldCheck& c = checks[i];
+        if (const char16_t* words =
+                TimeFieldFailure(texts[i], Number(texts[i]), c.highest, c.minute, fiveMinuteGrid, c.words))
+            return {Row(words, row + 1), row, c.field};
+    }
+    // Hour 24 exists only as 24:00.
+    const QString& toHour = texts[1];
+    const QString& toMinute = texts[3];
+    if (!toHour.isEmpty() && Number(toHour) == 24 && !toMinute.isEmpty() && Number(toMinute) != 0)
+        return {Row(u"%1. Termin Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich", row + 1), row,
+                EditorField::ToMinute};
+    return {};
 }
 
 const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,

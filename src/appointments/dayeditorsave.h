@@ -50,6 +50,21 @@ struct TimeFieldWords {
 const char16_t* TimeFieldFailure(const QString& text, int value, int highest, bool minute,
                                  bool fiveMinuteGrid, const TimeFieldWords& words);
 
+// How one of a row's four time fields is checked, and the words of its failures ("%1" the row number).
+struct TimeFieldCheck {
+    EditorField field;
+    int highest;
+    bool minute;
+    TimeFieldWords words;
+};
+// The first failure of a row's time fields, taken in the order from hour, to
+// hour, from minute, to minute (texts in that order), then the rule that hour
+// 24 exists only as 24:00; an empty text when they pass. Both editors check so.
+// The one-time editor's checks of its time fields, in the order above.
+const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks();
+EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int row, bool fiveMinuteGrid,
+                                     const std::array<TimeFieldCheck, 4>& checks);
+
 // The employee chooser that names who enters the appointments; the window installs it.
 struct TermNeuWindows {
     std::function<void()> ShowEmployeeChooser;

@@ -1,7 +1,128 @@
 #include "appointments/hints.h"
+
+#include <QFile>
+
 #include "appointments/appointmentssession.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/workstationstate.h"
+#include "core/messages.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
 
 HintsState& Hints() {
     return ActiveAppointmentsSession().hints;
 }
 
+namespace {
+
+constexpr int kHintDescriptionAt = 40, kHintDescriptionLength = 39;
+
+// The hint file as read now, without lock; in cloud mode with the change files applied.
+bool ReadHints(StringList& hints) {
+    hints.Clear();
+    const QString& path = Catalogue().HintFilePath;
+    if (QFile::exists(path) && LoadDataFile(path, hints) != 1) return false;
+    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
+    return true;
+}
+
+}  // namespace
+
+QString LastChangeText(const QString& entry, const StringList& longNames) {
+    if (entry.isEmpty()) return QStringLiteral("Bisher kein Termin geändert !");
+    if (entry.startsWith(u'W')) return entry;
+    const QString key = entry.mid(8, 20);
+    const int i = longNames.IndexOfName(key);
+    return entry.mid(6, 2) + u'.' + entry.mid(4, 2) + u'.' + entry.left(4) + QStringLiteral("   ") +
+           (i >= 0 ? longNames.ValueFromIndex(i) : key);
+}
+
+QString ShownHintText(const QString& storedText, bool showsPrivate) {
+    const QString description = storedText.mid(kHintDescriptionAt, kHintDescriptionLength);
+    if (!IsPrivateDescription(description) || showsPrivate) return storedText;
+    const QString masked = MaskedDescription(description, false).leftJustified(description.size(), u' ');
+    return storedText.left(kHintDescriptionAt) + masked + storedText.mid(kHintDescriptionAt + description.size());
+}
+
+QStringList EmployeeHintTexts(const QString& employeeKey) {
+    StringList hints;
+    (void)ReadHints(hints);  // a failed read was told and lists nothing
+    QStringList texts;
+    for (int i = 0; i < hints.Count(); ++i)
+        if (!employeeKey.isEmpty() && hints.Name(i) == employeeKey) texts << hints.ValueFromIndex(i);
+    return texts;
+}
+
+HintDeletionResult DeleteEmployeeHints(const QString& employeeKey, const QStringList& storedTexts) {
+    HintDeletionResult result;
+    PasswordPrompt().promptMode = 0;
+    Hints().LaMaNameSText = employeeKey;
+    if (CheckAppointmentEditRight(1) != 1) return result;
+    const DataFolderCatalogue& cat = Catalogue();
+    if (!QFile::exists(cat.HintFilePath)) return result;
+    const bool cloud = FolderSettingsState().cloudMode;
+    if (cloud && RefusedWithoutSync()) return result;
+
+    std::optional<LockFileGuard> lock;
+    if (!cloud) {
+        lock.emplace(cat.HintLockName);
+        if (!lock->Held()) {
+            ShowMessageDialog(QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"));
+            return result;
+        }
+    }
+    StringList hints;
+    if (!ReadHints(hints)) {
+        result.outcome = HintDeletion::Failed;
+        return result;
+    }
+    for (const QString& text : storedTexts) {
+        const QString line = employeeKey + u'=' + text;
+        const int i = hints.IndexOf(line);
+        if (i < 0) continue;  // gone meanwhile
+        if (cloud) {
+            if (!TakeChangeFileNumber() || !WriteChangeFile(RemovedHintChangeFile(employeeKey), StringList{line})) {
+                result.outcome = result.gone.isEmpty() ? HintDeletion::Failed : HintDeletion::Done;
+                return result;
+            }
+        }
+        hints.Delete(i);
+        result.gone << text;
+    }
+    if (!cloud && !result.gone.isEmpty() && SaveListToFile(cat.HintFilePath, hints) != 1) {
+        result.gone.clear();
+        result.outcome = HintDeletion::Failed;
+        return result;
+    }
+    result.outcome = HintDeletion::Done;
+    return result;
+}
+
+std::optional<HintTarget> TargetOfHint(const QString& text, const QString& employeeKey, const QDate& today) {
+    HintTarget target;
+    const int day = text.left(2).toInt(), month = text.mid(3, 2).toInt();
+    if (text.mid(17, 6) == QStringLiteral("Online")) {
+        target.intakeLog = true;
+        const int year = month > today.month() ? today.year() - 1 : today.year();
+        target.date = QDate(year, month, day);
+    } else {
+        target.date = QDate(text.mid(6, 4).toInt(), month, day);
+        target.entryKey = target.date.toString(QStringLiteral("yyyyMMdd")) + employeeKey;
+    }
+    if (!target.date.isValid()) return std::nullopt;
+    return target;
+}
+
+void SetHintsButtonAfterClose(const QString& shownKey, bool hasHints) {
+    const bool mark = hasHints && shownKey == WorkstationSettingsState().workstationEmployee;
+    Main().hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    Main().hintsButtonFontColour = mark ? 185 : 0;
+}

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "appointments/dayeditorrows.h"
+
 struct RecurringEditorRow {
     int kindIndex = -1;  // item of the recurring kind list; -1 none
     QString fromHour, fromMinute, toHour, toMinute;
@@ -19,6 +21,17 @@ struct RecurringEditorState {
     std::array<QString, 10> RecurringRowTypeLetters;  // each row's kind letter as loaded
     int RecurringEditorInitialised = 0;               // 0: the next showing loads the exception days
     bool WTermEinfgBtnEnabled = false;                // a copied recurring appointment can be inserted
+    std::array<QString, 10> RecurringEditorExceptions;  // each row's exception days, DDMMYYYY each
+    std::array<int, 10> RecurringRuleConfirmed{};       // the rule dialog was confirmed for the row
+    int RuleDialogRow = 0;                              // row the rule dialog edits
+
+    // The editor's window state: its error line, where the last failed check
+    // put the focus, the time entry mode and the grid caption.
+    QString ErrLabel;
+    int FocusRow = -1;
+    EditorField FocusField = EditorField::None;
+    bool keyboardTimeEntry = false;
+    QString Label32;
 
     RecurringEditorState();
 };

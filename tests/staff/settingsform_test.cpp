@@ -85,7 +85,8 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
                                        "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn",
-                                       "ChgBackupBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn"}));
+                                       "ChgBackupBtn", "TerminProtosBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
+                                       "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");

@@ -37,26 +37,6 @@ namespace {
 const QColor kGreyText = ToQColor(5197649);
 const QColor kLightGrey = ToQColor(14211288);
 
-QLineEdit* TimeEditOf(QWidget* parent, const QString& name, int left) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(2);
-    e->setGeometry(left, 0, kTimeWidth, 22);
-    return e;
-}
-
-void SetBase(QLineEdit* edit, const QColor& colour) {
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
-    edit->setPalette(p);
-}
-
-QLabel* Caption(const QString& text, int left, int top, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->move(left, top);
-    return label;
-}
-
 }  // namespace
 
 // ---- One row -----------------------------------------------------------------------
@@ -72,13 +52,13 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
     FarbeShape->setObjectName(QStringLiteral("FarbeShape") + digit);
     FarbeShape->setGeometry(kColourLeft, 0, 12, 22);
     FarbeShape->setAutoFillBackground(true);
-    UzvEdit = TimeEditOf(this, QStringLiteral("UzvEdit") + digit, kFromHourLeft);
-    UmvEdit = TimeEditOf(this, QStringLiteral("UmvEdit") + digit, kFromMinuteLeft);
-    UzbEdit = TimeEditOf(this, QStringLiteral("UzbEdit") + digit, kToHourLeft);
-    UmbEdit = TimeEditOf(this, QStringLiteral("UmbEdit") + digit, kToMinuteLeft);
-    Caption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
-    Caption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
-    Caption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
+    UzvEdit = RowTimeEdit(this, QStringLiteral("UzvEdit") + digit, kFromHourLeft);
+    UmvEdit = RowTimeEdit(this, QStringLiteral("UmvEdit") + digit, kFromMinuteLeft);
+    UzbEdit = RowTimeEdit(this, QStringLiteral("UzbEdit") + digit, kToHourLeft);
+    UmbEdit = RowTimeEdit(this, QStringLiteral("UmbEdit") + digit, kToMinuteLeft);
+    PlacedCaption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
+    PlacedCaption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
+    PlacedCaption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
     BesEdit = new QLineEdit(this);
     BesEdit->setObjectName(QStringLiteral("BesEdit") + digit);
     BesEdit->setGeometry(kDescriptionLeft, 0, kDescriptionWidth, 22);
@@ -142,21 +122,18 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
                                                                       {BesEdit, &v.description}}};
     for (const auto& [edit, text] : texts)
         if (edit->text() != *text) edit->setText(*text);
-    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit}) {
-        e->setReadOnly(!keyboardMode);
-        e->setCursor(keyboardMode ? Qt::IBeamCursor : Qt::PointingHandCursor);
-    }
+    SetTimeEntryMode({UzvEdit, UmvEdit, UzbEdit, UmbEdit}, keyboardMode);
     HinwCBox->setChecked(v.hint);
     TextBtn->setText(TextBtnCaption(row_));
 }
 
 void TTermNeuRow::SetTimesGrey(bool grey) {
     for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
-        SetBase(e, grey ? kLightGrey : QColor(Qt::white));
+        SetEditBase(e, grey ? kLightGrey : QColor(Qt::white));
 }
 
 void TTermNeuRow::SetDescriptionGrey(bool grey) {
-    SetBase(BesEdit, grey ? kLightGrey : QColor(Qt::white));
+    SetEditBase(BesEdit, grey ? kLightGrey : QColor(Qt::white));
 }
 
 QWidget* TTermNeuRow::TimeEdit(int i) const {
@@ -165,28 +142,7 @@ QWidget* TTermNeuRow::TimeEdit(int i) const {
 }
 
 void TTermNeuRow::FocusField(int field) {
-    switch (static_cast<EditorField>(field)) {
-        case EditorField::Kind:
-            ArtCBox->setFocus();
-            break;
-        case EditorField::FromHour:
-            UzvEdit->setFocus();
-            break;
-        case EditorField::FromMinute:
-            UmvEdit->setFocus();
-            break;
-        case EditorField::ToHour:
-            UzbEdit->setFocus();
-            break;
-        case EditorField::ToMinute:
-            UmbEdit->setFocus();
-            break;
-        case EditorField::Description:
-            BesEdit->setFocus();
-            break;
-        case EditorField::None:
-            break;
-    }
+    FocusRowField(field, ArtCBox, {UzvEdit, UmvEdit, UzbEdit, UmbEdit}, BesEdit);
 }
 
 // ---- The window ---------------------------------------------------------------------
@@ -206,10 +162,10 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     MakeSilverDialog(this, QStringLiteral("TermNeuForm"), QStringLiteral("  Einmalige Termine ändern"),
                      kWidth, kHeight);
 
-    Caption(QStringLiteral("Terminart"), kKindLeft, 84, this);
-    Caption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
-    Caption(QStringLiteral("Beschreibung"), kDescriptionLeft, 84, this);
-    auto* limit = Caption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 340, 84, this);
+    PlacedCaption(QStringLiteral("Terminart"), kKindLeft, 84, this);
+    PlacedCaption(QStringLiteral("Uhrzeit von - bis"), kFromHourLeft, 84, this);
+    PlacedCaption(QStringLiteral("Beschreibung"), kDescriptionLeft, 84, this);
+    auto* limit = PlacedCaption(QStringLiteral("max. 60 Zeichen"), kDescriptionLeft + 340, 84, this);
     limit->setObjectName(QStringLiteral("Label13"));
     limit->setFixedWidth(100);
     limit->setAlignment(Qt::AlignRight);

@@ -42,6 +42,8 @@ class TMaWahlForm;
 class TSchnellForm;
 class TSteuerForm;
 class TTermNeuForm;
+class TWdhTerminForm;
+class TLaTeChgForm;
 class TTimerForm;
 class TZFeiertageForm;
 class TZRaumForm;
@@ -100,6 +102,8 @@ public:
     TAuswStdForm* auswStdForm() const { return auswStdForm_; }
     TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
+    TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
+    TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
@@ -306,4 +310,6 @@ private:
     TEmailVerbForm* emailVerbForm_ = nullptr;
     TPdfEmailForm* pdfEmailForm_ = nullptr;
     TFtpVerbForm* ftpVerbForm_ = nullptr;
+    TWdhTerminForm* wdhTerminForm_ = nullptr;
+    TLaTeChgForm* laTeChgForm_ = nullptr;
 };

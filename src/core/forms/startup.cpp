@@ -12,6 +12,8 @@
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/datepickerform.h"
 #include "appointments/forms/founddayform.h"
+#include "recurring/forms/wdhterminform.h"
+#include "appointments/forms/hintsform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/clipboardeditorform.h"
@@ -152,7 +154,7 @@ void TMainForm::CreateOwnedForms() {
     // MaWocheForm
     CreateOwned(ferienForm_);
     // JahrKalForm
-    // WdhTerminForm
+    CreateOwned(wdhTerminForm_);
     // ExtWdhTerminForm
     CreateOwned(zusFilterForm_);
     // UeJahrForm
@@ -183,7 +185,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlTabelleForm
     // UrlUebertragForm
     // UrlEinzelUeForm
-    // LaTeChgForm
+    CreateOwned(laTeChgForm_);
+    SetCommandHandler(QStringLiteral("LaTeChSBtn"), [this] { laTeChgForm_->ShowForWorkstation(); });
     // ExpOutlookForm
     CreateOwned(backupForm_);
     CreateOwned(rechteForm_);

@@ -30,6 +30,8 @@
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "appointments/forms/eventlogform.h"
+#include "recurring/forms/changehistoryform.h"
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
 #include "core/help.h"
@@ -639,6 +641,15 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
+        TTermProtoForm eventLog(w);
+        ShowModal(eventLog);
+    });
+    SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
+        if (!w) return;
+        TGelTerminForm history(w, w);
+        ShowModal(history);
     });
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+class TMainForm;
+class TExtWdhTerminForm;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+struct RecurringEditorRow;
+
+// One row of the recurring editor: kind, colour, the four time edits, rule
+// button, description, text button and "X". Its controls carry the row's
+// digit (WArtCBox1 … WArtCBox0).
+class TWdhTerminRow : public QWidget {
+    Q_OBJECT
+  public:
+    TWdhTerminRow(int row, QWidget* parent);
+
+    // Shows the row's values without reporting them as edits.
+    void Show(const RecurringEditorRow& values, bool keyboardMode);
+    void SetTimesGrey(bool grey);
+    void SetDescriptionGrey(bool grey);
+    void FocusField(int field);  // EditorField
+
+    QComboBox* WArtCBox;
+    QFrame* WFarbeShape;
+    QLineEdit* WUzvEdit;
+    QLineEdit* WUmvEdit;
+    QLineEdit* WUzbEdit;
+    QLineEdit* WUmbEdit;
+    QPushButton* WdhBtn;
+    QLineEdit* WBesEdit;
+    QPushButton* TextBtn;
+    QToolButton* WDelTSBtn;
+
+  signals:
+    void KindChosen(int index);
+    void TimeClicked();
+    void EnterInTime();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    int row_;
+};
+
+// "  Wiederkehrende Termine ändern": the ten recurring appointments of one
+// employee. The day dialog fills the rows and takes the editor lock, which
+// shows it; every way of closing releases the lock and empties the rows.
+class TWdhTerminForm : public QDialog {
+    Q_OBJECT
+    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+  public:
+    explicit TWdhTerminForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    ~TWdhTerminForm() override;
+
+    std::array<TWdhTerminRow*, 10> Rows;
+    QLabel* StaticText6;
+    QLabel* Label32;
+    QLabel* ErrLabel;
+    QCheckBox* ManEingabeCBox;
+    QPushButton* WTermEinfgBtn;
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+    TExtWdhTerminForm* RuleDialog;
+
+    void ShowRows();
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void SaveBtnClick();
+    void RuleClicked(int row);
+    void TimeClicked(int row);
+    void TextClicked(int row);
+    void ShowRow(int row);
+};

@@ -1,0 +1,346 @@
+#include "recurring/recurringeditor.h"
+
+#include "appointments/dayeditgates.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/dayeditorsave.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/timerangepicker.h"
+#include "core/changehistory.h"
+#include "core/colours.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/viewhooks.h"
+#include "platform/registry.h"
+#include "recurring/recurringstore.h"
+#include "recurring/ruledialog.h"
+#include "staff/employees.h"
+
+namespace {
+
+int Number(const QString& text) {
+    return CAtoi(text.left(2));
+}
+QString TwoDigits(const QString& text) {
+    return QString::asprintf("%2.2i", Number(text));
+}
+QString Row(const char16_t* format, int row) {
+    return QString::fromUtf16(format).arg(row);
+}
+
+// The one-time editor's checks; here the from minute's grid texts end in "möglich" too.
+std::array<TimeFieldCheck, 4> RecurringTimeFieldChecks() {
+    std::array<TimeFieldCheck, 4> checks = EditorTimeFieldChecks();
+    checks[2].words.offGrid5 = u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich";
+    checks[2].words.offGrid15 = u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich";
+    return checks;
+}
+
+RecurringCheckFailure FieldCheck(const RecurringEditorRow& r, int row, bool fiveMinuteGrid) {
+    return TimeFieldsFailure({r.fromHour, r.toHour, r.fromMinute, r.toMinute}, row, fiveMinuteGrid,
+                             RecurringTimeFieldChecks());
+}
+
+RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
+    const int n = row + 1;
+    const bool from = !r.fromHour.isEmpty(), to = !r.toHour.isEmpty();
+    if (from && to) {
+        auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : Number(m); };
+        if (Number(r.fromHour) > Number(r.toHour) ||
+            (Number(r.fromHour) == Number(r.toHour) && minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute)))
+            return {Row(u"  %1. Termin : Uhrzeit von-Wert muss < bis-Wert sein !", n), row};
+        if (r.kindIndex < 0) return {Row(u"  %1. Termin : Terminart fehlt !", n), row};
+    }
+    if (from && !to) return {Row(u"  %1. Termin : Uhrzeit bis fehlt !", n), row};
+    if (!from && to) return {Row(u"  %1. Termin : Uhrzeit von fehlt !", n), row};
+    if (from && r.fromMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
+    if (to && r.toMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit bis nicht vollständig !", n), row};
+    if (r.kindIndex >= 0 && !from)
+        return {Row(u"  %1. Termin : Terminart vorhanden, aber Uhrzeit von fehlt !", n), row};
+    if (from && r.description.isEmpty())
+        return {Row(u"  %1. Beschreibung fehlt !", n), row, EditorField::Description};
+    if (from && r.kindIndex < 0) return {Row(u"  %1. Termin ist nicht vollständig !", n), row};
+    if (r.description.contains(u'#'))
+        return {Row(u"  %1. Beschreibung : Das Zeichen # darf nicht verwendet werden !", n), row};
+    if (HasControlCharacter(r.description))
+        return {Row(u"  %1. Beschreibung : Steuerzeichen dürfen nicht verwendet werden !", n), row,
+                EditorField::Description};
+    return {};
+}
+
+QString RecurringKindName(int item) {
+    const StringList& names = FolderSettingsState().RecurringKindNames;
+    return item >= 0 && item < names.Count() ? names[item] : QString();
+}
+
+// The loaded state of a row as the day dialog handed it over.
+bool LoadedWithStart(int row) {
+    const DayEditGatesState& d = DayEditGates();
+    return row < d.RecurringRowCount && !d.RecurringRowTexts[row].fromHour.isEmpty();
+}
+
+QString RowChange(int row, const RecurringEditorRow& saved) {
+    const DayEditGatesState& d = DayEditGates();
+    const RecurringEditorState& w = RecurringEditor();
+    const ExtendedDescriptionsState& e = ExtendedDescriptions();
+    const bool had = LoadedWithStart(row), has = !saved.fromHour.isEmpty();
+    if (had && !has) return kRecordDeleted;
+    if (!had && has) return kRecordNew;
+    if (!had) return QString();
+    const RecurringRowText& loaded = d.RecurringRowTexts[row];
+    const bool times = Number(loaded.fromHour) != Number(saved.fromHour) ||
+                       Number(loaded.fromMinute) != Number(saved.fromMinute) ||
+                       Number(loaded.toHour) != Number(saved.toHour) ||
+                       Number(loaded.toMinute) != Number(saved.toMinute);
+    const QString code = ChangedRecordCode(
+        w.RecurringRowTypeLetters[row] != RecurringKindLetter(saved.kindIndex), times,
+        !loaded.description.isEmpty() && loaded.description != saved.description,
+        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row),
+        w.RecurringRuleConfirmed[row] == 1);
+    return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
+}
+
+void AddRecord(const QString& key, const QString& code, const QString& kindName, const QString& from,
+               const QString& to, const QString& description) {
+    ChangeHistoryState& g = ChangeHistory();
+    g.ChangeEmployeeDate = key.left(10) + QStringLiteral("#wdk.Ter");
+    g.ChangeKindText = kindName;
+    g.ChangeTimeText = from.left(2) + u':' + from.mid(2, 2) + u'-' + to.left(2) + u':' + to.mid(2, 2);
+    g.ChangeDescription = description;
+    AddChangeRecord(code, QStringLiteral("FW"));
+}
+
+void RecordChanges(const QString& key) {
+    const DayEditGatesState& d = DayEditGates();
+    const RecurringEditorState& w = RecurringEditor();
+    ChangeHistory().PendingChangeLines.Clear();
+    for (int row = 0; row < 10; ++row) {
+        const RecurringEditorRow& r = w.Rows[row];
+        const QString code = RowChange(row, r);
+        if (code.isEmpty()) continue;
+        if (code == kRecordNew) {
+            AddRecord(key, code, RecurringKindName(r.kindIndex), TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
+                      TwoDigits(r.toHour) + TwoDigits(r.toMinute), r.description);
+        } else {
+            const RecurringRowText& l = d.RecurringRowTexts[row];
+            AddRecord(key, code, RecurringKindName(d.RecurringTypeIndexes[row]), l.fromHour + l.fromMinute,
+                      l.toHour + l.toMinute, l.description);
+        }
+    }
+}
+
+}  // namespace
+
+void RecurringEditorShow() {
+    RecurringEditorState& w = RecurringEditor();
+    RecurringAppointmentsState& store = RecurringAppointments();
+    w.ErrLabel.clear();
+    w.FocusRow = -1;
+    w.FocusField = EditorField::None;
+    store.StaticText6 = DisplayNameOf(store.editedEmployeeKey);
+    if (w.RecurringEditorInitialised == 0) {
+        w.RecurringEditorInitialised = 1;
+        store.RecurringExceptionsEmployee.clear();
+        LoadRecurringExceptions(store.editedEmployeeKey);
+        for (int row = 0; row < 10; ++row)
+            w.RecurringEditorExceptions[row] =
+                row < store.RecurringExceptionDays.size() ? store.RecurringExceptionDays[row] : QString();
+    }
+    w.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+                                                     : QStringLiteral("Termine 15min genau");
+    w.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
+    w.RecurringRuleConfirmed.fill(0);
+    ChangeHistory().RowDeletedFlags.fill(0);
+    ExtendedDescriptions().RowExtDescriptionChanged.fill(0);
+    store.ExtDescriptionLines.Clear();
+}
+
+void RecurringKindChosen(int row, int kindIndex) {
+    RecurringEditorRow& r = RecurringEditor().Rows[row];
+    r.kindIndex = kindIndex;
+    r.colour = RecurringRowColour(kindIndex);
+}
+
+void RecurringRowDelete(int row) {
+    RecurringEditorState& w = RecurringEditor();
+    ChangeHistory().RowDeletedFlags[row] = 1;
+    RecurringEditorRow& r = w.Rows[row];
+    r = RecurringEditorRow{};
+    r.colour = Colour::Silver;
+    // The button already shows "---": a row refilled later needs a rule of its own.
+    w.RecurringEditorRules[row].clear();
+    w.RecurringEditorExceptions[row].clear();
+    ExtendedDescriptions().RowExtDescriptions[row].clear();
+}
+
+void RecurringKeyboardEntry(bool ticked) {
+    RecurringEditor().keyboardTimeEntry = ticked;
+    Main().timeButtonsEnabled = ticked ? 1 : 0;
+}
+
+bool RecurringRuleButton(int row) {
+    RecurringEditorState& w = RecurringEditor();
+    w.RuleDialogRow = row;
+    const RecurringEditorRow& r = w.Rows[row];
+    if (r.kindIndex < 0 || r.fromHour.isEmpty() || r.toHour.isEmpty() || r.description.isEmpty()) {
+        ShowMessageDialog(QStringLiteral(
+            "Alle Felder eines Termines müssen vor Eingabe des Rhythmus ausgefüllt sein !"));
+        return false;
+    }
+    return true;
+}
+
+QString RecurringRowSummary(int row) {
+    const RecurringEditorRow& r = RecurringEditor().Rows[row];
+    return QStringLiteral(" %1   %2:%3 - %4:%5   %6")
+        .arg(RecurringKindName(r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute, r.description);
+}
+
+bool RecurringTextButton(int row) {
+    if (RecurringEditor().Rows[row].description.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
+        return false;
+    }
+    ExtendedDescriptions().openRow = row;
+    return true;
+}
+
+void PrepareRecurringTimePicker(int row) {
+    const RecurringEditorRow& r = RecurringEditor().Rows[row];
+    TimeRangePickerState& p = TimeRangePicker();
+    p.target = unsigned(11 + row);
+    p.hourFrom = Number(r.fromHour);
+    p.minuteFrom = Number(r.fromMinute);
+    p.hourTo = Number(r.toHour);
+    p.minuteTo = Number(r.toMinute);
+}
+
+int PasteRecurringAppointment() {
+    RecurringEditorState& w = RecurringEditor();
+    int row = 0;
+    while (row < 10 && !w.Rows[row].fromHour.isEmpty()) ++row;
+    if (row == 10) {
+        ShowMessageDialog(QStringLiteral(
+            "Wdk.Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
+        return -1;
+    }
+    const StringList& clip = DayEditGates().RecurringClipboard;
+    if (clip.Count() < 3) return -1;
+    const QString entry = clip[0];
+    auto valueOf = [](const QString& line) { return line.mid(line.indexOf(u'=') + 1); };
+    static const QString kLetters = QStringLiteral("EISOFTPAR");
+    RecurringEditorRow& r = w.Rows[row];
+    r.kindIndex = int(kLetters.indexOf(entry.mid(19, 1)));
+    if (entry.mid(19, 1).isEmpty()) r.kindIndex = -1;
+    r.fromHour = entry.mid(20, 2);
+    r.fromMinute = entry.mid(22, 2);
+    r.toHour = entry.mid(24, 2);
+    r.toMinute = entry.mid(26, 2);
+    r.description = entry.mid(28, 60);
+    r.colour = RecurringRowColour(r.kindIndex);
+    r.ruleCaption = RuleButtonCaption(entry.left(19));
+    ExtendedDescriptions().RowExtDescriptions[row] = valueOf(clip[1]);
+    w.RecurringEditorRules[row] = entry.left(19);
+    w.RecurringEditorExceptions[row] = valueOf(clip[2]);
+    return row;
+}
+
+RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10>& rows,
+                                         const std::array<QString, 10>& rules, bool fiveMinuteGrid) {
+    for (int row = 0; row < 10; ++row)
+        if (RecurringCheckFailure f = FieldCheck(rows[row], row, fiveMinuteGrid); !f.text.isEmpty()) return f;
+    for (int row = 0; row < 10; ++row)
+        if (RecurringCheckFailure f = RowCheck(rows[row], row); !f.text.isEmpty()) return f;
+    for (int row = 0; row < 10; ++row)
+        if (!rows[row].fromHour.isEmpty() && rules[row].isEmpty())
+            return {Row(u"  %1. Termin hat keine Rhythmus-Angaben !", row + 1), row};
+    return {};
+}
+
+RecurringSave SaveRecurringEditor() {
+    RecurringEditorState& w = RecurringEditor();
+    RecurringAppointmentsState& store = RecurringAppointments();
+    ExtendedDescriptionsState& e = ExtendedDescriptions();
+    w.ErrLabel.clear();
+    w.FocusRow = -1;
+    w.FocusField = EditorField::None;
+    if (const RecurringCheckFailure f =
+            CheckRecurringRows(w.Rows, w.RecurringEditorRules, FolderSettingsState().fiveMinuteGrid);
+        !f.text.isEmpty()) {
+        w.ErrLabel = f.text;
+        w.FocusRow = f.focus == EditorField::None ? -1 : f.row;
+        w.FocusField = f.focus;
+        return RecurringSave::CheckFailed;
+    }
+
+    const QString key = store.editedEmployeeKey;
+    std::array<QString, 10> newKeys = e.RowExtDescriptionKeys;
+    store.ExtDescriptionLines.Clear();
+    for (int row = 0; row < 10; ++row) {
+        const RecurringEditorRow& r = w.Rows[row];
+        if (r.fromHour.isEmpty() || e.RowExtDescriptions[row].isEmpty()) continue;
+        newKeys[row] = key + QStringLiteral("_erw") + TwoDigits(r.fromHour) + TwoDigits(r.fromMinute) +
+                       TwoDigits(r.toHour) + TwoDigits(r.toMinute) + w.RecurringEditorRules[row].left(3) +
+                       RecurringKindLetter(r.kindIndex);
+        store.ExtDescriptionLines.Add(newKeys[row] + u'=' + e.RowExtDescriptions[row]);
+    }
+
+    RecordChanges(key);
+
+    QString entries, exceptions;
+    int count = 0;
+    for (int row = 0; row < 10; ++row) {
+        const RecurringEditorRow& r = w.Rows[row];
+        if (r.fromHour.isEmpty()) continue;
+        ++count;
+        entries += w.RecurringEditorRules[row] + RecurringKindLetter(r.kindIndex) + TwoDigits(r.fromHour) +
+                   TwoDigits(r.fromMinute) + TwoDigits(r.toHour) + TwoDigits(r.toMinute) + r.description + u'#';
+        exceptions += w.RecurringEditorExceptions[row] + u'#';
+    }
+    store.NewEntryCount = count;
+    store.NewExceptionFieldCount = count;
+    store.NewRecurringLine = key + u'=' + entries;
+    store.NewExceptionLine = u'_' + key + u'=' + exceptions;
+
+    const int stored = SaveRecurringAppointments();
+    store.NewEntryCount = 0;
+    if (stored != 1) {
+        // The records describe a save that did not happen.
+        ChangeHistory().PendingChangeLines.Clear();
+        return RecurringSave::NotStored;
+    }
+    e.RowExtDescriptionKeys = newKeys;
+    // The day dialog reads the new exception fields, not the cached ones.
+    store.RecurringExceptionsEmployee.clear();
+    RepaintByViewMode();
+    return RecurringSave::Saved;
+}
+
+void RecurringEditorClose() {
+    ReleaseRecurringLock();
+    RecurringEditorState& w = RecurringEditor();
+    w.RecurringEditorInitialised = 0;
+    ClearRecurringEditorRows();
+    DayEditGatesState& d = DayEditGates();
+    d.extendedDescriptionText.clear();
+    d.DayListSelectedIndex = -1;
+    BuildDayAppointmentList();
+}
+
+void TakeConfirmedRule(int row, const ConfirmedRule& confirmed) {
+    RecurringEditorState& w = RecurringEditor();
+    w.RecurringEditorRules[row] = confirmed.rule;
+    w.Rows[row].ruleCaption = confirmed.buttonCaption;
+    w.RecurringEditorExceptions[row] = confirmed.exceptionField;
+    w.RecurringRuleConfirmed[row] = 1;
+}
+
+void SetRecurringRowTimes(int row, const QStringList& texts) {
+    if (row < 0 || row >= 10 || texts.size() < 4) return;
+    RecurringEditorRow& r = RecurringEditor().Rows[row];
+    r.fromHour = texts[0];
+    r.fromMinute = texts[1];
+    r.toHour = texts[2];
+    r.toMinute = texts[3];
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The recurring editor's operations without its window: showing, the row
+// buttons ("X", the rule and text buttons), pasting a copied recurring
+// appointment, "&Speichern" (checks, change records, the employee's new lines
+// and their save) and closing. The rows live in RecurringEditor().
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "appointments/dayeditorsave.h"
+#include "recurring/recurringeditorrows.h"
+
+// Showing: the long name, the grid caption, the time entry mode, the
+// employee's exception days fetched afresh and the per-row flags cleared.
+void RecurringEditorShow();
+
+// A kind chosen in a row: its colour.
+void RecurringKindChosen(int row, int kindIndex);
+// "X": the row emptied and marked deleted; its rule and exception days go too.
+void RecurringRowDelete(int row);
+// "Uhrzeit mit Tastatur erfassen".
+void RecurringKeyboardEntry(bool ticked);
+// The rule button: false after the message when the row is incomplete;
+// otherwise RuleDialogRow names the row and the dialog may open.
+bool RecurringRuleButton(int row);
+// The caption of the rule dialog's appointment line for a row.
+QString RecurringRowSummary(int row);
+// The text button: false after the message when the row has no description.
+bool RecurringTextButton(int row);
+// The row's time fields as the time-range picker's start values, its target set.
+void PrepareRecurringTimePicker(int row);
+// "&Kopierten Wdk.Termin einfügen": the row filled, or -1 (after the message
+// when no row is free).
+int PasteRecurringAppointment();
+
+// The first failure of the field and row checks: text, row and focus.
+using RecurringCheckFailure = EditorCheckFailure;
+RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10>& rows,
+                                         const std::array<QString, 10>& rules, bool fiveMinuteGrid);
+
+enum class RecurringSave {
+    Saved,        // stored, recorded and repainted: the editor closes
+    CheckFailed,  // ErrLabel and the focus say why
+    NotStored,    // the store refused (the user was told); the rows stay as typed
+};
+[[nodiscard]] RecurringSave SaveRecurringEditor();
+
+// Every way of closing: the editor lock released, the rows emptied and the
+// day dialog built again without a selection.
+void RecurringEditorClose();
+
+struct ConfirmedRule;
+// The rule dialog's confirmation into the row: rule, button, exception days,
+// and the row marked as having its rule confirmed.
+void TakeConfirmedRule(int row, const ConfirmedRule& confirmed);
+// The time-range picker's acceptance for a row (0..9): from hour, from
+// minute, to hour, to minute.
+void SetRecurringRowTimes(int row, const QStringList& texts);
