@@ -135,7 +135,7 @@ void RecordChanges(const QString& key) {
 void RecurringEditorShow() {
     RecurringEditorState& w = RecurringEditor();
     RecurringAppointmentsState& store = RecurringAppointments();
-    w.ErrLabel.clear();
+    w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
     store.StaticText6 = DisplayNameOf(store.editedEmployeeKey);
@@ -262,13 +262,13 @@ RecurringSave SaveRecurringEditor() {
     RecurringEditorState& w = RecurringEditor();
     RecurringAppointmentsState& store = RecurringAppointments();
     ExtendedDescriptionsState& e = ExtendedDescriptions();
-    w.ErrLabel.clear();
+    w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
     if (const RecurringCheckFailure f =
             CheckRecurringRows(w.Rows, w.RecurringEditorRules, FolderSettingsState().fiveMinuteGrid);
         !f.text.isEmpty()) {
-        w.ErrLabel = f.text;
+        w.errorText = f.text;
         w.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         w.FocusField = f.focus;
         return RecurringSave::CheckFailed;

@@ -27,7 +27,7 @@ struct RecurringEditorState {
 
     // The editor's window state: its error line, where the last failed check
     // put the focus, the time entry mode and the grid caption.
-    QString ErrLabel;
+    QString errorText;
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
     bool keyboardTimeEntry = false;

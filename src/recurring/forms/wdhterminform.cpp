@@ -228,7 +228,7 @@ void TWdhTerminForm::ShowRows() {
     for (int row = 0; row < 10; ++row) ShowRow(row);
     const QSignalBlocker block(ManEingabeCBox);
     ManEingabeCBox->setChecked(w.keyboardTimeEntry);
-    ErrLabel->setText(w.ErrLabel);
+    ErrLabel->setText(w.errorText);
 }
 
 void TWdhTerminForm::showEvent(QShowEvent* event) {
@@ -283,7 +283,7 @@ void TWdhTerminForm::SaveBtnClick() {
             break;
     }
     const RecurringEditorState& w = RecurringEditor();
-    ErrLabel->setText(w.ErrLabel);
+    ErrLabel->setText(w.errorText);
     if (w.FocusRow >= 0) Rows[w.FocusRow]->FocusField(static_cast<int>(w.FocusField));
 }
 
