@@ -256,7 +256,7 @@ void DrawVacationRequestReport(QPainter& painter, const VacationReportRecord& r)
     for (int i = 0; i < kLeaveKindCount; ++i) {
         const double y = 65 + 10 * i;
         page.Picture(32, y, CheckPicture(r.checked[i]));
-        page.Text(40, y, i == 1 ? 40 : 30, 5, kinds[i], 10);
+        page.Text(40, y, 40, 5, kinds[i], 10);
         page.Field(80, y, 25, r.from[i], centre);
         page.Field(110, y, 25, r.to[i], centre);
         page.Field(140, y, 15, r.days[i], right);

@@ -84,7 +84,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
             if (b->isEnabled()) usable << b->objectName();
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
-                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn",
+                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgRestUrlBtn", "ChgFeiertageBtn",
                                        "ChgBackupBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());

@@ -105,18 +105,16 @@ void TUrlGenehmForm::ShowLists() {
     CountMaFSText->setText(QString::number(lists_.approvers.size()));
 }
 
-void TUrlGenehmForm::DazuBtnClick() {
-    if (!MoveToApprovers(lists_, ViewAlleMaLBox->currentItem() ? ViewAlleMaLBox->currentRow() : -1)) {
-        ShowMessageDialog(QStringLiteral("In der linken Liste ist kein Mitarbeiter ausgewählt !"));
-        return;
-    }
-    ShowLists();
-    SaveBtn->setEnabled(true);
-}
+void TUrlGenehmForm::DazuBtnClick() { MoveSelected(true); }
 
-void TUrlGenehmForm::WegBtnClick() {
-    if (!MoveToEmployees(lists_, ViewMaFilterLBox->currentItem() ? ViewMaFilterLBox->currentRow() : -1)) {
-        ShowMessageDialog(QStringLiteral("In der rechten Liste ist kein Mitarbeiter ausgewählt !"));
+void TUrlGenehmForm::WegBtnClick() { MoveSelected(false); }
+
+void TUrlGenehmForm::MoveSelected(bool toApprovers) {
+    QListWidget* from = toApprovers ? ViewAlleMaLBox : ViewMaFilterLBox;
+    const int row = from->currentItem() ? from->currentRow() : -1;
+    if (!(toApprovers ? MoveToApprovers(lists_, row) : MoveToEmployees(lists_, row))) {
+        ShowMessageDialog(toApprovers ? QStringLiteral("In der linken Liste ist kein Mitarbeiter ausgewählt !")
+                                      : QStringLiteral("In der rechten Liste ist kein Mitarbeiter ausgewählt !"));
         return;
     }
     ShowLists();

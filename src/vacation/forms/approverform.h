@@ -30,6 +30,7 @@ protected:
 
 private:
     void ShowLists();
+    void MoveSelected(bool toApprovers);
     ApproverLists lists_;
 };
 
