@@ -23,6 +23,21 @@ bool IsWholeAbsenceDay(const QString& from, const QString& to) {
     return from.mid(1, 3) == QLatin1String("115") || to.toInt() - from.toInt() > 500;
 }
 
+AbsenceDayValue ValueAbsenceDay(const QString& line, QChar letter) {
+    AbsenceDayValue value;
+    const int eq = line.indexOf(u'=');
+    if (eq < 0) return value;
+    QString halves;
+    for (int i = eq; i + 1 < line.size(); ++i) {
+        if ((line[i] != u'=' && line[i] != u'#') || line[i + 1] != letter) continue;
+        if (IsWholeAbsenceDay(line.mid(i + 2, 4), line.mid(i + 6, 4))) return {1.0, QStringLiteral("2")};
+        if (halves.size() < 2) halves += u'1';  // two halves fill the day
+    }
+    value.days = 0.5 * halves.size();
+    value.kinds = halves;
+    return value;
+}
+
 void CollectAbsenceEntries() {
     AbsenceYearState& u = AbsenceYear();
     u.EntryLetter = LetterOfKind(u.kind);

@@ -32,3 +32,13 @@ void CollectAbsenceEntries();
 // 01:15, 11:15 or 21:15 or when to - from, taken on the HHMM numbers, is
 // above 500; otherwise half a day.
 bool IsWholeAbsenceDay(const QString& from, const QString& to);
+
+// What one employee-day line is worth in absence days of one kind, judged
+// over all its entries of that kind: a whole-day entry makes the day 1.0,
+// otherwise each half entry 0.5, never more than 1.0. kinds holds one digit
+// per counted entry ("2" whole, "1" half), in line order, for the day codes.
+struct AbsenceDayValue {
+    double days = 0.0;
+    QString kinds;
+};
+AbsenceDayValue ValueAbsenceDay(const QString& line, QChar letter);

@@ -56,17 +56,20 @@ void CountPlannedVacation() {
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
 
     r.ProgressBar1.Start(u.overviewLines.Count());
+    // The collection holds a day line once per vacation entry; the copies
+    // stand together (date, then key), and the day is valued once over all
+    // its entries, so no employee-day counts more than one day.
+    QString lastDay;
     for (const QString& line : u.overviewLines.Lines()) {
         r.ProgressBar1.Step();
         const int eq = line.indexOf(u'=');
         if (eq < 8) continue;
+        const QString day = line.left(eq);
+        if (day == lastDay) continue;
+        lastDay = day;
         const QString key = line.mid(8, eq - 8).left(kMaxKeyLength);
-        int entry = -1;
-        for (int i = eq; i + 1 < line.size() && entry < 0; ++i)
-            if ((line[i] == u'=' || line[i] == u'#') && line[i + 1] == u'U') entry = i;
-        if (entry < 0) continue;
-        const QString from = line.mid(entry + 2, 4), to = line.mid(entry + 6, 4);
-        const double days = IsWholeAbsenceDay(from, to) ? 1.0 : 0.5;
+        const AbsenceDayValue value = ValueAbsenceDay(line, u'U');
+        if (value.kinds.isEmpty()) continue;
 
         // The table's line i is the shown employee i, so the line found is the
         // row. Its written position is not read back: an employee line holding
@@ -74,9 +77,9 @@ void CountPlannedVacation() {
         const int row = u.RowPositions.IndexOfName(key);
         if (row < 0 || row >= tallies.size()) continue;  // not shown
         Slot& slot = tallies[row];
-        slot.sum += days;
-        if (slot.codes.size() < kMaxDayCodeLength)
-            slot.codes += (days == 1.0 ? u'2' : u'1') + line.mid(6, 2) + line.mid(4, 2);
+        slot.sum += value.days;
+        for (const QChar kind : value.kinds)
+            if (slot.codes.size() < kMaxDayCodeLength) slot.codes += kind + line.mid(6, 2) + line.mid(4, 2);
     }
 
     r.PlannedDays.Clear();
@@ -130,14 +133,14 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
     } else if (mode == 2) {
         VacationRequestLabels& l = r.RequestLabels;
         const auto label = [](double v) { return QString::asprintf("%5.1f ", v); };
-        l.RVjLabel = label(f.CarryOver);
-        l.KorrLabel = label(f.Correction);
-        l.UrlLabel = label(f.Entitlement);
-        l.GesLabel = label(f.Total);
-        l.VerLabel = label(f.Planned);
-        l.RvALabel = label(f.Remaining);
+        l.carryOver = label(f.CarryOver);
+        l.correction = label(f.Correction);
+        l.entitlement = label(f.Entitlement);
+        l.total = label(f.Total);
+        l.planned = label(f.Planned);
+        l.remaining = label(f.Remaining);
         // Judged on the shown figure: sums of one-decimal figures are not exact.
-        l.RvALabelRed = std::round(f.Remaining * 10.0) <= 0.0;
+        l.remainingRed = std::round(f.Remaining * 10.0) <= 0.0;
     }
 }
 

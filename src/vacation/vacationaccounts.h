@@ -30,8 +30,8 @@ struct ProgressCounter {
 
 // The six account labels of the vacation request, each "%5.1f ".
 struct VacationRequestLabels {
-    QString RVjLabel, KorrLabel, UrlLabel, GesLabel, VerLabel, RvALabel;
-    bool RvALabelRed = false;  // remaining at 0 or below; green otherwise
+    QString carryOver, correction, entitlement, total, planned, remaining;
+    bool remainingRed = false;  // remaining at 0 or below; green otherwise
 };
 
 struct RemainingVacationState {

@@ -84,7 +84,8 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
             if (b->isEnabled()) usable << b->objectName();
         EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
-                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgFeiertageBtn",
+                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgRestUrlBtn",
+                                       "ChgFeiertageBtn",
                                        "ChgBackupBtn", "TerminProtosBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
                                        "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"

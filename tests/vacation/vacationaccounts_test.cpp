@@ -68,7 +68,11 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
         {"U01150130#", {"MAYER=1.0", "_MAYER=21503"}},  // all day
         {"U11151400#", {"MAYER=1.0", "_MAYER=21503"}},
         {"U08001200#B12001300Essen#U13001700#", {"MAYER=1.0", "_MAYER=1150311503"}},
-        {"U01150130#U13001700#", {"MAYER=2.0", "_MAYER=2150321503"}},
+        // A day is valued once over its entries, at most one day.
+        {"U01150130#U13001700#", {"MAYER=1.0", "_MAYER=21503"}},
+        {"U13001700#U01150130#", {"MAYER=1.0", "_MAYER=21503"}},
+        {"U08001200#U13001700#", {"MAYER=1.0", "_MAYER=1150311503"}},
+        {"U08001000#U10001200#U13001700#", {"MAYER=1.0", "_MAYER=1150311503"}},
         {"K08001700#G09001000U-Plan#", {"MAYER=0.0"}},
     };
     for (const Case& c : cases) {
@@ -186,8 +190,8 @@ TEST_F(VacationAccounts, FiguresAndRequestLabels) {
         {"    5.0#   -1.5#   30.0#", "U08001200#", {5.0, -1.5, 30.0, 33.5, 0.5, 33.0}, " 33.0 ", false},
         {"", "U08001700#", {0, 0, 0, 0, 1.0, -1.0}, " -1.0 ", true},  // no line: remaining = -planned
         {"    0.0#    0.0#    1.0#", "U08001700#", {0, 0, 1.0, 1.0, 1.0, 0.0}, "  0.0 ", true},
-        // 0.1 + 1.1 + 0.3 - 1.5 is a hair above 0 in binary.
-        {"    0.1#    1.1#    0.3#", "U08001200#U12001300#U13001700#", {0.1, 1.1, 0.3, 1.5, 1.5, 0.0}, "  0.0 ", true},
+        // 0.1 + 1.1 - 0.7 - 0.5 is a hair above 0 in binary.
+        {"    0.1#    1.1#   -0.7#", "U08001200#", {0.1, 1.1, -0.7, 0.5, 0.5, 0.0}, "  0.0 ", true},
     };
     for (const Case& c : cases) {
         StringList accounts{QStringLiteral("MAYER=    9.0#    9.0#    9.0#")};
@@ -205,9 +209,9 @@ TEST_F(VacationAccounts, FiguresAndRequestLabels) {
         EXPECT_DOUBLE_EQ(f.Planned, c.figures.Planned);
         EXPECT_NEAR(f.Remaining, c.figures.Remaining, 1e-9);
         const VacationRequestLabels& l = RemainingVacation().RequestLabels;
-        EXPECT_EQ(l.VerLabel, QString::asprintf("%5.1f ", c.figures.Planned));
-        EXPECT_EQ(l.RvALabel, QLatin1String(c.remainingLabel));
-        EXPECT_EQ(l.RvALabelRed, c.red);
+        EXPECT_EQ(l.planned, QString::asprintf("%5.1f ", c.figures.Planned));
+        EXPECT_EQ(l.remaining, QLatin1String(c.remainingLabel));
+        EXPECT_EQ(l.remainingRed, c.red);
         EXPECT_EQ(RemainingVacation().AccountList, accounts);
     }
     EXPECT_TRUE(messages.Texts().isEmpty());  // mode 2 shows nothing

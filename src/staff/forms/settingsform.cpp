@@ -33,6 +33,8 @@
 #include "appointments/forms/eventlogform.h"
 #include "recurring/forms/changehistoryform.h"
 #include "recurring/forms/monthexportform.h"
+#include "vacation/forms/vacationaccountform.h"
+#include "vacation/forms/vacationrequestform.h"
 #include "core/forms/style.h"
 #include "core/help.h"
 #include "office/forms/mailaccountform.h"
@@ -560,6 +562,14 @@ void TSteuerForm::ConnectControls() {
     connect(PassWBtn, &QPushButton::clicked, this, [this] {
         if (mainWindow_ && mainWindow_->maPassForm()) (void)PassWBtnClick([this] { ShowModal(*mainWindow_->maPassForm()); });
     });
+    connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
+        // One request form for the run: what was entered stays for the next opening.
+        (void)UrlAntragBtnClick([this] {
+            auto* form = findChild<TUrlAntragForm*>();
+            if (!form) form = new TUrlAntragForm(mainWindow_, this);
+            ShowModal(*form);
+        });
+    });
     connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
         if (mainWindow_ && mainWindow_->zusFilterForm())
             (void)EigeneFilterBtnClick([this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
@@ -638,6 +648,10 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::ChgRestUrlBtn, [this] {
+        TRestUrlForm accounts(this);
+        accounts.ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
@@ -745,8 +759,7 @@ void TSteuerForm::ShowState() {
     for (int i = 0; i < 20; ++i)
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
-    // Its window is not part of the program yet.
-    UrlAntragBtn->setEnabled(false);
+    UrlAntragBtn->setEnabled(true);
     PassWBtn->setEnabled(mainWindow_ && mainWindow_->maPassForm());
     EigeneFilterBtn->setEnabled(mainWindow_ && mainWindow_->zusFilterForm());
 

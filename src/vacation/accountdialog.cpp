@@ -1,0 +1,58 @@
+#include "vacation/accountdialog.h"
+
+#include <QFileInfo>
+
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "staff/employees.h"
+
+bool IsNumericText(const QString& text) {
+    if (text.startsWith(u'-')) return true;
+    for (const QChar c : text)
+        if (!c.isDigit() && c != u'.' && c != u',') return false;
+    return true;
+}
+
+std::optional<double> ParseAccountFigure(const QString& text) {
+    QString t = text;
+    t.replace(u',', u'.');
+    if (!IsNumericText(t)) return std::nullopt;
+    return LeadingDecimal(t);
+}
+
+QString AccountValueText(const AccountFigures& f) {
+    return QString::asprintf("%7.1f#%7.1f#%7.1f#", f.CarryOver, f.Correction, f.Entitlement);
+}
+
+AccountFigures AccountOf(const StringList& accounts, const QString& key) {
+    const int line = accounts.IndexOfName(key);
+    return line >= 0 ? ReadAccountFigures(accounts.ValueFromIndex(line)) : AccountFigures{};
+}
+
+void StoreAccount(StringList& accounts, const QString& key, const AccountFigures& figures) {
+    const QString value = AccountValueText(figures);
+    const int line = accounts.IndexOfName(key);
+    if (line >= 0)
+        accounts[line] = accounts.Name(line) + u'=' + value;
+    else
+        accounts.Add(key + u'=' + value);
+}
+
+double PlannedOf(const RemainingVacationState& state, const QString& key) {
+    return state.PlannedDays.Value(key).toDouble();
+}
+
+AccountDialogStart StartAccountDialog(const QString& accountFile) {
+    AccountDialogStart start;
+    start.employees = ReadEmployeeFile(start.employeeLines);
+    start.accounts = LoadExistingList(accountFile, start.accountCopy);
+    if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
+    CountPlannedVacation();
+    return start;
+}
+
+int SaveVacationAccounts(RemainingVacationState& state, const QString& accountFile, const StringList& accounts) {
+    if (SaveListAndMarkChange(accountFile, accounts) == 0) return 0;
+    state.AccountList = accounts;
+    return 1;
+}
