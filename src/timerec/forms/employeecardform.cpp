@@ -119,7 +119,7 @@ TMaAnzTelForm::TMaAnzTelForm(QWidget* parent) : QDialog(parent) {
     MaAnzTelListView->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     const int widths[14] = {60, 24, 54, 26, 54, 26, 50, 20, 50, 50, 50, 44, 32, 66};
     for (int c = 0; c < 14; ++c) MaAnzTelListView->setColumnWidth(c, widths[c]);
-    MaAnzTelListView->setMinimumSize(640, 380);
+    MaAnzTelListView->setMinimumSize(700, 380);
     grid->addWidget(MaAnzTelListView, 2, 0, 2, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -278,6 +278,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
         for (int c = 0; c < 14; ++c)
             if (c != 0 && c != 5 && c != 12) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    for (int c = 0; c < 14; ++c) MaAnzTelListView->resizeColumnToContents(c);
     ExportBuchungBtn->setEnabled(!MonBuchREdit.isEmpty());
     MonatGrafikBtn->setEnabled(!MonBuchREdit.isEmpty());
     StaticText2->setVisible(v.overlap);
