@@ -7,6 +7,7 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
+#include "timerec/lockedwrite.h"
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "timerec/timerecordingsession.h"
@@ -21,17 +22,6 @@ int Digits(QStringView text) {
     }
     return text.isEmpty() ? -1 : v;
 }
-
-// Removes the lock file it was given when it goes out of scope.
-struct OwnLock {
-    QString path;
-    QString code;
-    bool held = false;
-    ~OwnLock() {
-        if (held && !QFile::remove(path) && QFile::exists(path))
-            ShowMessageDialog(path + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
-    }
-};
 
 }  // namespace
 
@@ -117,26 +107,28 @@ BookingWrite WriteBookingFile(const QString& folder, int year, int month, Bookin
         ShowMessageDialog(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"));
         return BookingWrite::CreateFailed;
     }
-    OwnLock lock{folder + BookingLockName(year, month),
-                 kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17")};
-    for (int attempt = 0; attempt < 2 && !lock.held; ++attempt) {
-        if (attempt > 0) Clock::WaitOneSecond();
-        const MarkerFile taken = CreateMarkerFile(lock.path);
-        if (taken == MarkerFile::Failed) {
+    const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
+    OwnedLockFile lock(folder + BookingLockName(year, month), [code](const QString& lockPath) {
+        ShowMessageDialog(lockPath + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
+    });
+    switch (lock.Take()) {
+        case MarkerFile::Failed:
             ShowMessageDialog(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"));
             return BookingWrite::LockFailed;
-        }
-        lock.held = taken == MarkerFile::Created;
+        case MarkerFile::Held:
+            ShowMessageDialog(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+            return BookingWrite::Held;
+        case MarkerFile::Created:
+            break;
     }
-    if (!lock.held) {
-        ShowMessageDialog(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
-        return BookingWrite::Held;
+    switch (ReadChangeAndSave(path, change, list)) {
+        case ReadChangeSave::ReadFailed:
+            return BookingWrite::ReadFailed;
+        case ReadChangeSave::SaveFailed:
+            return BookingWrite::SaveFailed;
+        case ReadChangeSave::Saved:
+            break;
     }
-    StringList lines;
-    if (!LoadDataFile(path, lines)) return BookingWrite::ReadFailed;
-    change(lines);
-    if (!SaveListToFile(path, lines)) return BookingWrite::SaveFailed;
-    list = lines;
     return BookingWrite::Saved;
 }
 

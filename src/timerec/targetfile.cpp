@@ -1,11 +1,8 @@
 #include "timerec/targetfile.h"
 
-#include <QFile>
-
 #include "core/filestore.h"
-#include "core/lockfiles.h"
 #include "core/messages.h"
-#include "platform/clock.h"
+#include "timerec/lockedwrite.h"
 
 TargetFields ReadTargetValue(const QString& value) {
     const QString text = value.left(50);
@@ -26,32 +23,28 @@ QString TargetLineName(int year, int month, const QString& employee) {
 
 TargetWrite WriteTargetFile(const QString& folder, int year, const std::function<void(StringList&)>& change,
                             StringList* written) {
-    const QString lockPath = folder + TargetLockName(year);
-    MarkerFile lock = CreateMarkerFile(lockPath);
-    if (lock == MarkerFile::Held) {
-        Clock::WaitOneSecond();
-        lock = CreateMarkerFile(lockPath);
-    }
-    if (lock != MarkerFile::Created) {
-        ShowMessageDialog((lock == MarkerFile::Held ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
-                                                    : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
+    OwnedLockFile lock(folder + TargetLockName(year));
+    const MarkerFile taken = lock.Take();
+    if (taken != MarkerFile::Created) {
+        ShowMessageDialog((taken == MarkerFile::Held ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
+                                                     : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
                               .arg(TargetLockName(year)));
         return TargetWrite::Locked;
     }
-    struct Release {
-        QString path;
-        ~Release() { QFile::remove(path); }
-    } release{lockPath};
-
     const QString path = folder + TargetFileName(year);
     if (!CreateDataFile(path, StringList())) {
         ShowMessageDialog(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden !"));
         return TargetWrite::CreateFailed;
     }
-    StringList lines;
-    if (!LoadDataFile(path, lines)) return TargetWrite::ReadFailed;
-    change(lines);
-    if (!SaveListToFile(path, lines)) return TargetWrite::SaveFailed;
-    if (written) *written = lines;
+    StringList saved;
+    switch (ReadChangeAndSave(path, change, saved)) {
+        case ReadChangeSave::ReadFailed:
+            return TargetWrite::ReadFailed;
+        case ReadChangeSave::SaveFailed:
+            return TargetWrite::SaveFailed;
+        case ReadChangeSave::Saved:
+            break;
+    }
+    if (written) *written = saved;
     return TargetWrite::Saved;
 }

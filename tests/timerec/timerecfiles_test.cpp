@@ -1,8 +1,5 @@
 // The booking, target and settings files of time recording as two
 // workstations share them.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -12,6 +9,7 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "platform/clock.h"
+#include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "timerec/bookingfile.h"
@@ -21,18 +19,6 @@
 #include "timerec/timerecordingsession.h"
 
 namespace {
-
-pid_t RunInChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    return pid;
-}
-
-int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 class TimeRecordingFiles : public VelorinTest {
 protected:

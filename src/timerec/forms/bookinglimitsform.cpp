@@ -10,6 +10,7 @@
 #include "core/targethours.h"
 #include "core/viewdate.h"
 #include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
 #include "timerec/bookinglimits.h"
 #include "timerec/timerecordingsession.h"
 
@@ -23,11 +24,8 @@ TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeitGrenzenForm"));
     setWindowTitle(QStringLiteral("   Buchungszeit-Grenzen"));
     auto* grid = new QGridLayout(this);
-    auto* title = new QLabel(QStringLiteral("Buchungszeit - Grenzen"), this);
+    auto* title = TitleLabel(QStringLiteral("Buchungszeit - Grenzen"), this);
     title->setObjectName(QStringLiteral("Label2"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
     grid->addWidget(title, 0, 0, 1, 2);
     grid->addWidget(HelpImage(340, this), 0, 2, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("Zeitbuchungen möglich"), this), 1, 1, 1, 2, Qt::AlignCenter);

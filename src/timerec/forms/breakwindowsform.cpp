@@ -11,6 +11,7 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
 
 namespace {
 const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QStringLiteral("30"),
@@ -22,10 +23,7 @@ TZeitPauseForm::TZeitPauseForm(QWidget* parent) : LockedDialog(parent) {
     setObjectName(QStringLiteral("ZeitPauseForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
-    auto* title = new QLabel(QStringLiteral("Täglicher Pausenabzug"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    auto* title = TitleLabel(QStringLiteral("Täglicher Pausenabzug"), this);
     grid->addWidget(title, 0, 0, 1, 6);
     grid->addWidget(HelpImage(340, this), 0, 7, Qt::AlignRight);
     auto* hint = new QLabel(QStringLiteral("Geben Sie hier den Zeitraum vor, innerhalb dem die Pause stattfinden kann"), this);

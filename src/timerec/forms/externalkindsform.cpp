@@ -10,6 +10,7 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
 #include "timerec/breakwindows.h"
 
 namespace {
@@ -21,10 +22,7 @@ TZeitVorgabeForm::TZeitVorgabeForm(QWidget* parent) : LockedDialog(parent) {
     setObjectName(QStringLiteral("ZeitVorgabeForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
-    auto* title = new QLabel(QStringLiteral("Externe Zeiten festlegen"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    auto* title = TitleLabel(QStringLiteral("Externe Zeiten festlegen"), this);
     grid->addWidget(title, 0, 0, 1, 2);
     grid->addWidget(HelpImage(340, this), 0, 2, Qt::AlignRight);
     auto* hint = new QLabel(QStringLiteral("Wählen Sie die Terminarten aus, die als anrechenbare externe Zeiten bei der "

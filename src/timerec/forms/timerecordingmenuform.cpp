@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
 
 QRect EvaluationWindowGeometry(int screenWidth, int screenHeight) {
     return {(screenWidth - 904) / 2, 8, 904, screenHeight - 60};
@@ -15,11 +16,10 @@ TZeitVerwForm::TZeitVerwForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeitVerwForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Verwaltung Zeiterfassung"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    heading->setFont(bold);
+    auto* heading = TitleLabel(QStringLiteral("Verwaltung Zeiterfassung"), this);
+    QFont larger = heading->font();
+    larger.setPointSize(larger.pointSize() + 2);
+    heading->setFont(larger);
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);
     top->addWidget(HelpImage(340, this));
