@@ -22,6 +22,7 @@
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "timerec/bookingdisplay.h"
+#include "timerec/forms/bookinglimitsform.h"
 #include "timerec/forms/breakwindowsform.h"
 #include "timerec/forms/employeecardform.h"
 #include "timerec/forms/externalkindsform.h"
@@ -163,4 +164,32 @@ TEST_F(EmployeeCard, BreakDialogRefusesBadRowsAndKeepsTheLockUntilItCloses) {
     ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dvconfig.vld")), saved), 1);
     EXPECT_EQ(saved.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
     EXPECT_EQ(saved.Value(QStringLiteral("dbversion")), QStringLiteral("13081"));
+}
+
+TEST_F(EmployeeCard, AFailedExportSaysSoAndLeavesNoFile) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030501anna=010800021200030240")});
+    const QString path = tempRoot.path() + QStringLiteral("/fehlt/export.txt");
+    card->AskExportPath = [&](const QString&) { return path; };
+    WithCard([&] {
+        card->AnzeigeBtn->click();
+        card->ExportBuchungBtn->click();
+    });
+    ASSERT_EQ(shown->Texts().size(), 1);
+    EXPECT_FALSE(shown->Texts()[0].contains(QStringLiteral("gespeichert!")));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
+    auto* limits = mainWindow->findChild<TZeitGrenzenForm*>();
+    ASSERT_NE(limits, nullptr);
+    limits->ZGvSText[0]->setText(QStringLiteral("06:30"));
+    limits->ZGbSText[0]->setText(QStringLiteral("18:00"));
+    bool accept = false;
+    limits->ShowTimePicker = [&](const QPoint&) { return accept; };
+    limits->MonateVorbelBtnClick();
+    EXPECT_EQ(limits->ZGvSText[5]->text(), QString());
+    accept = true;
+    limits->MonateVorbelBtnClick();
+    EXPECT_EQ(limits->ZGvSText[5]->text(), QStringLiteral("06:30"));
+    EXPECT_EQ(limits->ZGbSText[11]->text(), QStringLiteral("18:00"));
 }
