@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -38,7 +40,20 @@ void InstallTimeRecordingWindows(TMainForm& w) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
     };
-    card->ShowLeftAligned = [](const QString& text) { ShowMessageDialog(text); };
+    card->ShowLeftAligned = [card](const QString& text) {
+        // The notice's look with its lines left-aligned, so the tab columns stand.
+        QDialog notice(card);
+        notice.setWindowTitle(QStringLiteral("VELORIN"));
+        auto* box = new QVBoxLayout(&notice);
+        auto* label = new QLabel(text, &notice);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        box->addWidget(label);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &notice);
+        QObject::connect(ok, &QPushButton::clicked, &notice, &QDialog::accept);
+        box->addWidget(ok, 0, Qt::AlignCenter);
+        ShowModal(notice);
+    };
     card->ShowTextWindow = [main](const QStringList& lines) {
         TLBoxMessageForm* f = main->lBoxMessageForm();
         if (!f) return;
