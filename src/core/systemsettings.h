@@ -6,6 +6,10 @@
 
 class SettingsReader;
 
+// The break windows used when their keys are missing: 15 min 08:45-10:30,
+// 60 min 12:00-14:00, 15 min 15:45-16:30, all inactive.
+inline constexpr const char* kDefaultBreakWindows[3] = {"0001508451030030", "0006012001400060", "0001515451630030"};
+
 // Values set at every opening from dvconfig.vld.
 struct SystemSettingsState {
     int viewHoursFrom = 800, viewHoursTo = 1600;  // display period, hour × 100
@@ -13,10 +17,10 @@ struct SystemSettingsState {
     double fullDayHours = 8.0;                    // hours counted for a full-day entry
     // 12 × "0"/"1": kind n counts as external working time
     QString externalTimeTypeFlags = QStringLiteral("000000000000");
-    // 16 characters each: 15 min 08:45-10:30, 60 min 12:00-14:00, 15 min 15:45-16:30, all inactive
-    QString breakWindow1 = QStringLiteral("0001508451030030");
-    QString breakWindow2 = QStringLiteral("0006012001400120");
-    QString breakWindow3 = QStringLiteral("0001515451630030");
+    // 16 characters each, see kDefaultBreakWindows
+    QString breakWindow1 = QString::fromLatin1(kDefaultBreakWindows[0]);
+    QString breakWindow2 = QString::fromLatin1(kDefaultBreakWindows[1]);
+    QString breakWindow3 = QString::fromLatin1(kDefaultBreakWindows[2]);
     QString weekPlanFlags = QStringLiteral("000");  // 3 × "0"/"1": Saturday, Sunday, holidays
     QString backupBaseFolder;                       // ends with "/"
 };

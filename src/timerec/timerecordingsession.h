@@ -1,10 +1,28 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "core/stringlist.h"
 #include "timerec/contactcaptions.h"
+#include "timerec/monthaccount.h"
 
 // The time recording folder's state for one open data folder, a member of Session.
 struct TimeRecordingSession {
     ContactCaptionsState contactCaptions;
+    // The shown month's bookings, loaded afresh by every user.
+    StringList bookingList;
+    ReferenceTime referenceTime;
+    // Stands for the file system's clock of the data folder where set (tests):
+    // the probe file's last-write time, nullopt when it cannot be read.
+    std::function<std::optional<QDateTime>(const QString& probePath)> probeClock;
+    // The shown year's booking limits as the last load left them (index 0 = January).
+    std::array<QString, 12> bookingLimitFrom, bookingLimitTo;
+    // The last computed account (the card's values and the minutes per kind).
+    MonthAccount lastAccount;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -18,21 +18,10 @@
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 #include "core/refresh.h"
+#include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
-// Another workstation: body runs in a forked process; its result becomes the exit code.
-inline pid_t RunInChild(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    return pid;
-}
-
-inline int ExitCodeOf(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 class AppointmentStore : public VelorinTest {
   protected:

@@ -53,7 +53,7 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(Main().vacationYearButtonHint, "Urlaub anzeigen");
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "000000000000");
     EXPECT_EQ(SystemSettings().breakWindow1, "0001508451030030");
-    EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400120");
+    EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400060");
     EXPECT_EQ(SystemSettings().breakWindow3, "0001515451630030");
     EXPECT_EQ(SystemSettings().weekPlanFlags, "000");
     EXPECT_TRUE(Backup().automaticBackup);

@@ -21,6 +21,7 @@
 #include "core/forms/aboutform.h"
 #include "core/forms/helpwindow.h"
 #include "staff/forms/systemoptionsform.h"
+#include "timerec/forms/timerecordingwindows.h"
 #include "core/forms/listmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
@@ -241,6 +242,7 @@ std::unique_ptr<TMainForm> CreateForms() {
     auto mainWindow = std::make_unique<TMainForm>();
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
+    InstallTimeRecordingWindows(*w);
     InstallMessageHandler(
         [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
     InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });
@@ -259,6 +261,7 @@ std::unique_ptr<TMainForm> CreateForms() {
 }
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
+    UninstallTimeRecordingWindows();
     SteuerOwners().WorkstationEmployeeChanged = nullptr;
     PollOwners().WriteEventLog = nullptr;
     InstallFolderPicker(nullptr);

@@ -1,0 +1,159 @@
+#include "timerec/bookingfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "core/changemerge.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "timerec/lockedwrite.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+#include "timerec/timerecordingsession.h"
+
+namespace {
+
+int Digits(QStringView text) {
+    int v = 0;
+    for (QChar c : text) {
+        if (!c.isDigit()) return -1;
+        v = v * 10 + c.digitValue();
+    }
+    return text.isEmpty() ? -1 : v;
+}
+
+}  // namespace
+
+Booking ParseBookingLine(const QString& line) {
+    Booking b;
+    const int eq = line.indexOf(u'=');
+    if (eq < 10) return b;
+    b.key = line.left(eq);
+    b.value = line.mid(eq + 1);
+    const QStringView key(b.key);
+    b.year = Digits(key.left(4));
+    b.month = Digits(key.mid(4, 2));
+    b.day = Digits(key.mid(6, 2));
+    b.number = Digits(key.mid(8, 2));
+    b.employee = b.key.mid(10, 10);
+    if (b.year < 0 || b.month < 0 || b.day < 0 || b.number < 0) return b;
+    if (b.number == 0) {
+        b.valid = true;  // the day's counter
+        return b;
+    }
+    if (b.value.size() < 18) return b;
+    const QStringView v(b.value);
+    b.cancelled = v[0] == u'S';
+    b.come = Digits(v.mid(2, 4));
+    b.go = Digits(v.mid(8, 4));
+    b.duration = Digits(v.mid(14, 4));
+    if (b.come < 0) b.come = 9999;
+    if (b.go < 0) b.go = 9999;
+    if (b.duration < 0) b.duration = 0;
+    b.valid = true;
+    return b;
+}
+
+QString BookingFileName(int year, int month) { return QString::asprintf("zz%.4i%.2i.vld", year, month); }
+QString BookingLockName(int year, int month) { return QString::asprintf("~zz%.4i%.2i.vld", year, month); }
+
+QString BookingKey(int year, int month, int day, int number, const QString& employee) {
+    return QString::asprintf("%.4i%.2i%.2i%.2i", year, month, day, number) + employee;
+}
+
+QString ManualBookingValue(int comeHhmm, int goHhmm) {
+    const int duration = (goHhmm / 100 * 60 + goHhmm % 100) - (comeHhmm / 100 * 60 + comeHhmm % 100);
+    return QString::asprintf("0K%.2i%.2i0K%.2i%.2i03%.4i", comeHhmm / 100, comeHhmm % 100, goHhmm / 100,
+                             goHhmm % 100, duration);
+}
+
+int LoadBookingList(const QString& folder, int year, int month, bool cloudMode, StringList& list) {
+    StringList lines;
+    if (!LoadDataFile(folder + BookingFileName(year, month), lines)) return 0;
+    list = lines;
+    if (cloudMode) MergeTimeChangeFiles(list);
+    return 1;
+}
+
+ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folder, bool cloudMode) {
+    const QString probe = folder + (cloudMode ? QStringLiteral("dxnum.vld") : QStringLiteral("dvstamp.vld"));
+    std::optional<QDateTime> stamp;
+    if (session.probeClock) {
+        stamp = session.probeClock(probe);
+    } else {
+        if (!cloudMode) {
+            QFile f(probe);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("\xEF\xBB\xBFvarious\r\n");
+        }
+        const QFileInfo info(probe);
+        if (info.exists()) stamp = info.lastModified().toLocalTime();
+    }
+    ReferenceTime r;
+    if (stamp && stamp->isValid()) {
+        r.year = stamp->date().year();
+        r.month = stamp->date().month();
+        r.day = stamp->date().day();
+        r.hhmm = stamp->time().hour() * 100 + stamp->time().minute();
+    }
+    session.referenceTime = r;
+    return r;
+}
+
+BookingWrite WriteBookingFile(const QString& folder, int year, int month, BookingChangeKind kind,
+                              const std::function<void(StringList&)>& change, StringList& list) {
+    const QString path = folder + BookingFileName(year, month);
+    if (kind == BookingChangeKind::Add && !CreateDataFile(path, StringList())) {
+        ShowMessageDialog(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"));
+        return BookingWrite::CreateFailed;
+    }
+    const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
+    OwnedLockFile lock(folder + BookingLockName(year, month), [code](const QString& lockPath) {
+        ShowMessageDialog(lockPath + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
+    });
+    switch (lock.Take()) {
+        case MarkerFile::Failed:
+            ShowMessageDialog(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"));
+            return BookingWrite::LockFailed;
+        case MarkerFile::Held:
+            ShowMessageDialog(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+            return BookingWrite::Held;
+        case MarkerFile::Created:
+            break;
+    }
+    switch (ReadChangeAndSave(path, change, list)) {
+        case ReadChangeSave::ReadFailed:
+            return BookingWrite::ReadFailed;
+        case ReadChangeSave::SaveFailed:
+            return BookingWrite::SaveFailed;
+        case ReadChangeSave::Saved:
+            break;
+    }
+    return BookingWrite::Saved;
+}
+
+BookingWrite AddBooking(const QString& folder, int year, int month, int day, const QString& employee,
+                        const QString& value, StringList& list, int* number) {
+    int given = 0;
+    const BookingWrite r = WriteBookingFile(
+        folder, year, month, BookingChangeKind::Add,
+        [&](StringList& lines) {
+            const QString counter = BookingKey(year, month, day, 0, employee);
+            given = lines.Value(counter).toInt() + 1;
+            lines.Add(BookingKey(year, month, day, given, employee) + u'=' + value);
+            lines.SetValue(counter, QString::number(given));
+        },
+        list);
+    if (number) *number = r == BookingWrite::Saved ? given : 0;
+    return r;
+}
+
+BookingIndex::BookingIndex(const StringList& list) {
+    for (const QString& line : list.Lines()) {
+        const int eq = line.indexOf(u'=');
+        if (eq < 10) continue;
+        byEmployee_[line.mid(10, std::min(eq - 10, 10))] << line;
+    }
+}
+
+QStringList BookingIndex::LinesOf(const QString& employee) const { return byEmployee_.value(employee); }

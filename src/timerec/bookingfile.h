@@ -1,0 +1,68 @@
+#pragma once
+// zzYYYYMM.vld: the come and go bookings of a month, one line per booking
+// keyed YYYYMMDD + two digits of booking number + employee key (number 00 is
+// the day's counter), and the folder's clock that judges open bookings.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/stringlist.h"
+#include "timerec/monthaccount.h"
+
+struct TimeRecordingSession;
+
+// One line of the booking file, taken apart.
+struct Booking {
+    bool valid = false;  // a key of 10+ characters and a value of at least 18
+    QString key, value, employee;
+    int year = 0, month = 0, day = 0, number = 0;
+    int come = 9999, go = 9999;  // HHMM; 9999 = none
+    int duration = 0;
+    bool cancelled = false;
+};
+[[nodiscard]] Booking ParseBookingLine(const QString& line);
+
+[[nodiscard]] QString BookingFileName(int year, int month);  // "zz%.4i%.2i.vld"
+[[nodiscard]] QString BookingLockName(int year, int month);  // "~zz%.4i%.2i.vld"
+// Key of a booking line: "%.4i%.2i%.2i%.2i" + employee.
+[[nodiscard]] QString BookingKey(int year, int month, int day, int number, const QString& employee);
+// A booking entered by hand: "0K%.2i%.2i0K%.2i%.2i03%.4i" (both times, duration).
+[[nodiscard]] QString ManualBookingValue(int comeHhmm, int goHhmm);
+
+// Loads the month's file of folder into list (a missing file is no bookings);
+// in cloud mode the change files of kind 8 are merged into the list (never
+// into the file). 1 on success; 0 after the file store's notice.
+[[nodiscard]] int LoadBookingList(const QString& folder, int year, int month, bool cloudMode, StringList& list);
+
+// The data folder's clock: the last-write time of the probe file. Outside
+// cloud mode the probe dvstamp.vld is rewritten first; in cloud mode it is
+// dxnum.vld, which is only read. session.probeClock, when set, stands for the
+// file system. The result (all 0 when unavailable) is kept in session.referenceTime.
+ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folder, bool cloudMode);
+
+enum class BookingWrite { Saved, CreateFailed, Held, LockFailed, ReadFailed, SaveFailed };
+enum class BookingChangeKind { Add, CancelOrDelete };
+// The booking file's write protocol: the file created when adding to a
+// missing one, its own lock "~zz…" created exclusively (a refused create
+// counts as held; two tries one second apart), the file re-read inside the
+// lock, change applied, saved through the file store, the lock given back on
+// every path. list holds the file's lines afterwards.
+[[nodiscard]] BookingWrite WriteBookingFile(const QString& folder, int year, int month, BookingChangeKind kind,
+                                            const std::function<void(StringList& lines)>& change, StringList& list);
+
+// Adds a booking with the next number of that employee-day and raises the
+// day's counter; the number given is returned through *number.
+[[nodiscard]] BookingWrite AddBooking(const QString& folder, int year, int month, int day, const QString& employee,
+                                      const QString& value, StringList& list, int* number = nullptr);
+
+// The lines of one employee (number 00 included), found without a scan of
+// other employees' lines once the index is built.
+class BookingIndex {
+public:
+    explicit BookingIndex(const StringList& list);
+    [[nodiscard]] QStringList LinesOf(const QString& employee) const;
+
+private:
+    QHash<QString, QStringList> byEmployee_;
+};

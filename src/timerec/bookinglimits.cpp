@@ -1,0 +1,52 @@
+#include "timerec/bookinglimits.h"
+
+#include "core/filestore.h"
+
+QString BookingLimitsLineName(int year) { return QString::asprintf("zeitgrenz%4.4i", year); }
+
+bool BookingLimitShown(const QString& from) { return from.size() >= 3 && from[2] == u':'; }
+
+BookingLimits BookingLimitsOf(const StringList& lines, int year) {
+    BookingLimits l;
+    const int i = lines.IndexOfName(BookingLimitsLineName(year));
+    if (i < 0) {
+        l.from.fill(QStringLiteral("02:00"));
+        l.to.fill(QStringLiteral("22:00"));
+        return l;
+    }
+    l.fromFile = true;
+    const QString value = lines.ValueFromIndex(i).left(120);
+    for (int m = 0; m < 12; ++m) {
+        l.from[m] = value.mid(m * 10, 5);
+        l.to[m] = value.mid(m * 10 + 5, 5);
+    }
+    return l;
+}
+
+BookingLimits LoadBookingTimeLimits(const QString& folder, int year, StringList& targetList) {
+    StringList lines;
+    if (LoadDataFile(folder + TargetFileName(year), lines)) targetList = lines;
+    return BookingLimitsOf(targetList, year);
+}
+
+QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const std::array<QString, 12>& to) {
+    QString line = BookingLimitsLineName(year) + u'=';
+    for (int m = 0; m < 12; ++m) {
+        line += from[m].rightJustified(5, u' ', true);
+        line += to[m].rightJustified(5, u' ', true);
+    }
+    line.replace(u' ', u'-');
+    return line;
+}
+
+TargetWrite SaveBookingLimits(const QString& folder, int year, const QString& line, StringList& targetList) {
+    const QString name = BookingLimitsLineName(year);
+    return WriteTargetFile(
+        folder, year,
+        [&](StringList& lines) {
+            const int i = lines.IndexOfName(name);
+            if (i >= 0) lines.Delete(i);
+            lines.Add(line);
+        },
+        &targetList);
+}

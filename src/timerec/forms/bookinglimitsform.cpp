@@ -1,0 +1,129 @@
+#include "timerec/forms/bookinglimitsform.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "appointments/timerangepicker.h"
+#include "core/catalogue.h"
+#include "core/targethours.h"
+#include "core/viewdate.h"
+#include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
+#include "timerec/bookinglimits.h"
+#include "timerec/timerecordingsession.h"
+
+namespace {
+const char* kMonthNames[12] = {" Januar", " Februar", " März",     " April",   " Mai",      " Juni",
+                               " Juli",   " August",  " September", " Oktober", " November", " Dezember"};
+constexpr unsigned kFirstPickerCode = 31;
+}  // namespace
+
+TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ZeitGrenzenForm"));
+    setWindowTitle(QStringLiteral("   Buchungszeit-Grenzen"));
+    auto* grid = new QGridLayout(this);
+    auto* title = TitleLabel(QStringLiteral("Buchungszeit - Grenzen"), this);
+    title->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(title, 0, 0, 1, 2);
+    grid->addWidget(HelpImage(340, this), 0, 2, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Zeitbuchungen möglich"), this), 1, 1, 1, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Monat"), this), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("von"), this), 2, 1, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral("bis"), this), 2, 2, Qt::AlignCenter);
+    for (int m = 0; m < 12; ++m) {
+        grid->addWidget(new QLabel(QString::fromUtf8(kMonthNames[m]), this), 3 + m, 0);
+        for (int side = 0; side < 2; ++side) {
+            auto* l = new QLabel(this);
+            l->setObjectName(QStringLiteral("ZG%1%2SText").arg(side == 0 ? u'v' : u'b').arg(m + 1));
+            l->setFixedSize(64, 20);
+            l->setAlignment(Qt::AlignCenter);
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Sunken);
+            l->setStyleSheet(QStringLiteral("background: white"));
+            (side == 0 ? ZGvSText : ZGbSText)[m] = l;
+            grid->addWidget(l, 3 + m, 1 + side, Qt::AlignCenter);
+            OnClick(l, [this, m] { (void)OpenTimePicker(m + 1); });
+        }
+    }
+    MonateVorbelBtn = PlainButton(QStringLiteral("&Alle Monate vorbelegen"), this);
+    MonateLoeschenBtn = PlainButton(QStringLiteral("&Alle Monatswerte löschen"), this);
+    SaveBtn = PlainButton(QStringLiteral("&Speichern"), this);
+    CancelBtn = PlainButton(QStringLiteral("&Abrechen"), this);
+    grid->addLayout(ButtonRow({MonateVorbelBtn, MonateLoeschenBtn}), 15, 0, 1, 3);
+    grid->addLayout(ButtonRow({SaveBtn, CancelBtn}), 16, 0, 1, 3);
+    connect(MonateVorbelBtn, &QPushButton::clicked, this, [this] { MonateVorbelBtnClick(); });
+    connect(MonateLoeschenBtn, &QPushButton::clicked, this, [this] { MonateLoeschenBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    InstallTimePickerWriter(kFirstPickerCode, kFirstPickerCode + 11, [this](unsigned code, const QStringList& texts) {
+        const int m = static_cast<int>(code - kFirstPickerCode);
+        if (m < 0 || m > 11 || texts.size() < 2) return;
+        ZGvSText[m]->setText(texts[0]);
+        ZGbSText[m]->setText(texts[1]);
+    });
+}
+
+TZeitGrenzenForm::~TZeitGrenzenForm() { InstallTimePickerWriter(kFirstPickerCode, kFirstPickerCode + 11, nullptr); }
+
+void TZeitGrenzenForm::showEvent(QShowEvent* event) {
+    const QString folder = DataFolder().path;
+    const int year = View().shownYear;
+    for (int m = 0; m < 12; ++m) {
+        ZGvSText[m]->clear();
+        ZGbSText[m]->clear();
+    }
+    if (QFile::exists(folder + TargetFileName(year))) {
+        const BookingLimits l = LoadBookingTimeLimits(folder, year, TargetHours().TargetList);
+        TimeRecordingSession& tr = ActiveTimeRecordingSession();
+        tr.bookingLimitFrom = l.from;
+        tr.bookingLimitTo = l.to;
+        for (int m = 0; m < 12; ++m) {
+            if (!BookingLimitShown(l.from[m])) continue;
+            ZGvSText[m]->setText(l.from[m]);
+            ZGbSText[m]->setText(l.to[m]);
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+bool TZeitGrenzenForm::OpenTimePicker(int month) {
+    TimeRangePickerState& p = TimeRangePicker();
+    p.target = kFirstPickerCode + static_cast<unsigned>(month - 1);
+    const QString from = ZGvSText[month - 1]->text(), to = ZGbSText[month - 1]->text();
+    p.hourFrom = from.left(2).toInt();
+    p.minuteFrom = from.mid(3, 2).toInt();
+    p.hourTo = to.left(2).toInt();
+    p.minuteTo = to.mid(3, 2).toInt();
+    const QPoint at = ZGvSText[0]->mapToGlobal(QPoint(30, 24));
+    return ShowTimePicker && ShowTimePicker(at);
+}
+
+void TZeitGrenzenForm::MonateVorbelBtnClick() {
+    // January's pair goes to every month only when a range was accepted.
+    if (!OpenTimePicker(1)) return;
+    for (int m = 1; m < 12; ++m) {
+        ZGvSText[m]->setText(ZGvSText[0]->text());
+        ZGbSText[m]->setText(ZGbSText[0]->text());
+    }
+}
+
+void TZeitGrenzenForm::MonateLoeschenBtnClick() {
+    for (int m = 0; m < 12; ++m) {
+        ZGvSText[m]->clear();
+        ZGbSText[m]->clear();
+    }
+}
+
+void TZeitGrenzenForm::SaveBtnClick() {
+    std::array<QString, 12> from, to;
+    for (int m = 0; m < 12; ++m) {
+        from[m] = ZGvSText[m]->text();
+        to[m] = ZGbSText[m]->text();
+    }
+    const int year = View().shownYear;
+    if (SaveBookingLimits(DataFolder().path, year, BookingLimitsLine(year, from, to), TargetHours().TargetList) ==
+        TargetWrite::Saved)
+        accept();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "   Buchungszeit-Grenzen": per month of the shown year the time from which
+// and until which bookings count.
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class TZeitGrenzenForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZeitGrenzenForm(QWidget* parent = nullptr);
+    ~TZeitGrenzenForm() override;
+
+    std::array<QLabel*, 12> ZGvSText{};  // ZGv1SText … ZGv12SText (from)
+    std::array<QLabel*, 12> ZGbSText{};  // ZGb1SText … ZGb12SText (to)
+    QPushButton* SaveBtn;
+    QPushButton* CancelBtn;
+    QPushButton* MonateVorbelBtn;
+    QPushButton* MonateLoeschenBtn;
+
+    // Shows the time-range picker modally; true when a range was accepted. The start-up joins it.
+    std::function<bool(const QPoint& topLeft)> ShowTimePicker;
+
+    // Opens the picker for month (1..12) at its labels; true when accepted.
+    bool OpenTimePicker(int month);
+    void MonateVorbelBtnClick();
+    void MonateLoeschenBtnClick();
+    void SaveBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

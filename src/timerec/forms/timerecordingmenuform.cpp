@@ -1,0 +1,69 @@
+#include "timerec/forms/timerecordingmenuform.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "staff/forms/staffwidgets.h"
+#include "timerec/forms/timerecwidgets.h"
+
+QRect EvaluationWindowGeometry(int screenWidth, int screenHeight) {
+    return {(screenWidth - 904) / 2, 8, 904, screenHeight - 60};
+}
+
+TZeitVerwForm::TZeitVerwForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ZeitVerwForm"));
+    setWindowTitle(QStringLiteral("  Zeiterfassung"));
+    auto* box = new QVBoxLayout(this);
+    auto* heading = TitleLabel(QStringLiteral("Verwaltung Zeiterfassung"), this);
+    QFont larger = heading->font();
+    larger.setPointSize(larger.pointSize() + 2);
+    heading->setFont(larger);
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(HelpImage(340, this));
+    box->addLayout(top);
+    auto button = [this, box](const char* name, const char* caption) {
+        QPushButton* b = PlainButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumWidth(300);
+        box->addWidget(b);
+        return b;
+    };
+    auto group = [this, box](const char* name, const char* caption) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        box->addWidget(line);
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        box->addWidget(l);
+    };
+    group("Label1", "Vorgaben");
+    ChgMonSollZBtn = button("ChgMonSollZBtn", "Monat - &Sollzeiten / Korrektur-Std.");
+    ChgExtZeitenBtn = button("ChgExtZeitenBtn", "&Externe Zeiten festlegen");
+    ChgMPauseBtn = button("ChgMPauseBtn", "&Pausen festlegen");
+    ChgBZeitGrenzBtn = button("ChgBZeitGrenzBtn", "Buchungszeit - Grenzen festlegen");
+    group("Label3", "Korrekturen");
+    ChgZeitKorrBtn = button("ChgZeitKorrBtn", "&Buchungen ändern");
+    group("Label4", "Auswertung");
+    ChgMonAuswBtn = button("ChgMonAuswBtn", "&Monatsauswertung");
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    box->addWidget(line);
+    CloseBtn = PlainButton(QStringLiteral("&Schließen"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    box->addWidget(CloseBtn, 0, Qt::AlignRight);
+    // The target editor, the corrections and the evaluation come with their own windows.
+    for (QPushButton* b : {ChgMonSollZBtn, ChgZeitKorrBtn, ChgMonAuswBtn}) b->setEnabled(false);
+    connect(ChgExtZeitenBtn, &QPushButton::clicked, this, [this] {
+        if (OpenExternalKinds) OpenExternalKinds();
+    });
+    connect(ChgMPauseBtn, &QPushButton::clicked, this, [this] {
+        if (OpenBreakWindows) OpenBreakWindows();
+    });
+    connect(ChgBZeitGrenzBtn, &QPushButton::clicked, this, [this] {
+        if (OpenBookingLimits) OpenBookingLimits();
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+}

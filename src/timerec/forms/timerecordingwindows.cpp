@@ -1,0 +1,87 @@
+#include "timerec/forms/timerecordingwindows.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "appointments/forms/hourpickerform.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "core/forms/listmessageform.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/messages.h"
+#include "core/mainstate.h"
+#include "planner/hover.h"
+#include "staff/adminpages.h"
+#include "staff/forms/settingsform.h"
+#include "timerec/forms/bookinglimitsform.h"
+#include "timerec/forms/breakwindowsform.h"
+#include "timerec/forms/employeecardform.h"
+#include "timerec/forms/externalkindsform.h"
+#include "timerec/forms/gotopageform.h"
+#include "timerec/forms/timerecordingmenuform.h"
+
+void InstallTimeRecordingWindows(TMainForm& w) {
+    auto* card = new TMaAnzTelForm(&w);
+    auto* menu = new TZeitVerwForm(&w);
+    auto* breaks = new TZeitPauseForm(menu);
+    auto* kinds = new TZeitVorgabeForm(menu);
+    auto* limits = new TZeitGrenzenForm(menu);
+    auto* page = new TMaSeiteForm(&w);
+    TMainForm* main = &w;
+
+    InstallContactCardShower([card](const ContactCard& c) { card->ShowFor(c); });
+    card->AskExportPath = [card](const QString& proposed) {
+        return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
+                                            QStringLiteral("Textdatei (*.txt)"));
+    };
+    card->ShowLeftAligned = [card](const QString& text) {
+        // The notice's look with its lines left-aligned, so the tab columns stand.
+        QDialog notice(card);
+        notice.setWindowTitle(QStringLiteral("VELORIN"));
+        auto* box = new QVBoxLayout(&notice);
+        auto* label = new QLabel(text, &notice);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        box->addWidget(label);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &notice);
+        QObject::connect(ok, &QPushButton::clicked, &notice, &QDialog::accept);
+        box->addWidget(ok, 0, Qt::AlignCenter);
+        ShowModal(notice);
+    };
+    card->ShowTextWindow = [main](const QStringList& lines) {
+        TLBoxMessageForm* f = main->lBoxMessageForm();
+        if (!f) return;
+        f->MessageREdit->setPlainText(lines.join(u'\n'));
+        ShowModal(*f);
+    };
+
+    if (TSteuerForm* s = w.steuerForm())
+        s->SetButtonOpener(AdminButton::ChgZeiterfassBtn, [menu] { ShowModal(*menu); });
+    menu->OpenExternalKinds = [kinds] { (void)kinds->ShowModalLocked(); };
+    menu->OpenBreakWindows = [breaks] { (void)breaks->ShowModalLocked(); };
+    menu->OpenBookingLimits = [limits] { ShowModal(*limits); };
+    breaks->PickHour = [main](QChar target, QLineEdit* field, const QPoint& at) {
+        return main->auswStdForm() && main->auswStdForm()->Pick(target, at, field, nullptr, nullptr);
+    };
+    limits->ShowTimePicker = [main](const QPoint& at) {
+        TAuswZeitForm* picker = main->auswZeitForm();
+        if (!picker) return false;
+        picker->move(at);
+        return ShowModal(*picker) == QDialog::Accepted;
+    };
+
+    w.SetCommandHandler(QStringLiteral("SeiteSText"), [page] {
+        page->SeiteEdit->clear();
+        Main().NoModalDialogOpen = 0;
+        ShowModal(*page);
+        Main().NoModalDialogOpen = 1;
+    });
+}
+
+void UninstallTimeRecordingWindows() { InstallContactCardShower(nullptr); }

@@ -1,0 +1,30 @@
+#include "timerec/lockedwrite.h"
+
+#include <QFile>
+
+#include "core/filestore.h"
+#include "platform/clock.h"
+
+MarkerFile TakeLockInTwoTries(const QString& lockPath) {
+    MarkerFile taken = CreateMarkerFile(lockPath);
+    if (taken == MarkerFile::Held) {
+        Clock::WaitOneSecond();
+        taken = CreateMarkerFile(lockPath);
+    }
+    return taken;
+}
+
+OwnedLockFile::~OwnedLockFile() {
+    if (taken_ != MarkerFile::Created) return;
+    if (!QFile::remove(path_) && QFile::exists(path_) && onFailedDelete_) onFailedDelete_(path_);
+}
+
+ReadChangeSave ReadChangeAndSave(const QString& path, const std::function<void(StringList&)>& change,
+                                 StringList& written) {
+    StringList lines;
+    if (!LoadDataFile(path, lines)) return ReadChangeSave::ReadFailed;
+    change(lines);
+    if (!SaveListToFile(path, lines)) return ReadChangeSave::SaveFailed;
+    written = lines;
+    return ReadChangeSave::Saved;
+}

@@ -1,0 +1,133 @@
+#include "timerec/monthbookings.h"
+
+#include "core/catalogue.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/systemsettings.h"
+#include "core/targethours.h"
+#include "core/viewdate.h"
+#include "planner/nextdaymarks.h"
+#include "planner/plannerstate.h"
+#include "platform/clock.h"
+#include "printing/employeemonthlist.h"
+#include "printing/printingsession.h"
+#include "timerec/bookingdisplay.h"
+#include "timerec/bookingfile.h"
+#include "timerec/bookinglimits.h"
+#include "timerec/targetfile.h"
+#include "timerec/timerecordingsession.h"
+
+MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& printing, const QString& employee) {
+    MonthBookingsView v;
+    const QString folder = DataFolder().path;
+    const int year = View().shownYear, month = View().shownMonth;
+    const bool cloud = FolderSettingsState().cloudMode;
+    if (!LoadBookingList(folder, year, month, cloud, tr.bookingList)) return v;
+    v.loaded = true;
+    const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
+    const QDateTime now = Clock::Now();
+
+    StringList& targets = TargetHours().TargetList;
+    const BookingLimits limits = LoadBookingTimeLimits(folder, year, targets);
+    tr.bookingLimitFrom = limits.from;
+    tr.bookingLimitTo = limits.to;
+    const SystemSettingsState& settings = SystemSettings();
+
+    MonthAccountInput in;
+    in.year = year;
+    in.month = month;
+    in.employee = employee;
+    in.bookingLines = BookingIndex(tr.bookingList).LinesOf(employee);
+    in.reference = ref;
+    in.today = now.date();
+    in.clockMinute = now.time().hour() * 60 + now.time().minute();
+    in.targetValue = targets.Value(TargetLineName(year, month, employee));
+    if (month >= 1 && month <= 12) {
+        in.limitFrom = limits.from[month - 1];
+        in.limitTo = limits.to[month - 1];
+    }
+    in.breakWindows = {settings.breakWindow1, settings.breakWindow2, settings.breakWindow3};
+    in.externalFlags = settings.externalTimeTypeFlags;
+    in.workingDays = WorkingDaysToDay(year, month);
+    const QString keyBefore = View().currentEmployeeKey;
+    View().currentEmployeeKey = employee;
+    in.dayItems = [](int day) {
+        FillDayList(0, day);
+        return Planner().appointmentItems.Items();
+    };
+    v.account = ComputeMonthTimeAccount(in);
+    tr.lastAccount = v.account;
+
+    const int refMinute = v.account.referenceMinute;
+    v.referenceText = QString::asprintf("Bezugszeit: %.2i:%.2i", refMinute / 60, refMinute % 60);
+    v.displayLines = DisplayLines(v.account.lines, true);
+
+    printing.reportEmployeeName = employee;
+    printing.monthList = BuildEmployeeMonthList(employee, year, month, Main().MonthEntries);
+    View().currentEmployeeKey = keyBefore;
+    OverlapInput overlap;
+    overlap.bookingLines = BookingLinesWithDays(v.displayLines);
+    overlap.employeeMonthList = printing.monthList;
+    overlap.externalFlags = settings.externalTimeTypeFlags;
+    overlap.workHoursFrom = settings.workHoursFrom;
+    overlap.workHoursTo = settings.workHoursTo;
+    overlap.nowHhmm = now.time().hour() * 100 + now.time().minute();
+    v.overlap = CheckBookingOverlaps(overlap);
+    return v;
+}
+
+QString BreakRuleText(const QString& w) {
+    if (w.size() < 13 || w[1] != u'1') return QString();
+    return QString::asprintf("  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n", w.mid(2, 3).toInt(),
+                             w.mid(5, 2).toInt(), w.mid(7, 2).toInt(), w.mid(9, 2).toInt(), w.mid(11, 2).toInt());
+}
+
+QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
+                               const std::array<QString, 3>& windows) {
+    int active = 0;
+    QString rules;
+    for (const QString& w : windows) {
+        const QString t = BreakRuleText(w);
+        if (!t.isEmpty()) ++active;
+        rules += t;
+    }
+    return QStringLiteral(
+               "\n Erklärung der Abkürzungen: \n\n Dauer\t = Buchungsdauer \n SumT\t = Summe Ist-Tagesstunden \n "
+               "AbzZ\t = Zeitabzug da Buchung außerhalb Zeitgrenzen \n AbzP\t = Zeitabzug Pausen \n\n SumToZP\t = "
+               "Summe Ist-Tagesstunden mit Abzug Zeitgrenzen+Pausen \n SumMon\t = Summe Ist-Monatsstunden \n\n "
+               "Buchungszeiten innerhalb %1 und %2 werden berücksichtigt \n\n Zeitabzug erfolgt für folgende %3:\n")
+               .arg(limitFrom, limitTo, active < 2 ? QStringLiteral("Pause") : QStringLiteral("Pausen")) +
+           rules;
+}
+
+QStringList BuildExternalTimesExplanation(const QString& flags, const std::array<int, kExternalKinds>& minutes,
+                                          const QStringList& kindNames) {
+    auto timeText = [](int m) {
+        QString t = QString::asprintf(" %.3i:%.2i", m / 60, m % 60);
+        if (t[1] == u'0') {
+            t[1] = u' ';
+            if (t[2] == u'0') t[2] = u' ';
+        }
+        return t;
+    };
+    QStringList l{QString(), QStringLiteral("  Die Summe der externen Zeiten wird"),
+                  QStringLiteral("  aus folgenden Terminarten gebildet:"), QString()};
+    int sum = 0, listed = 0;
+    for (int k = 0; k < kExternalKinds; ++k) {
+        if (k >= flags.size() || flags[k] != u'1') continue;
+        sum += minutes[k];
+        ++listed;
+        l << QStringLiteral("    ") + kindNames.value(k).left(16).leftJustified(16, u' ') + QStringLiteral("   ") +
+                 timeText(minutes[k]);
+    }
+    if (listed > 0) {
+        l << QStringLiteral("    --------------------------")
+          << QStringLiteral("    ") + QStringLiteral("Summe").leftJustified(16, u' ') + QStringLiteral("   ") +
+                 timeText(sum)
+          << QStringLiteral("    --------------------------") << QString();
+    } else {
+        l << QString() << QStringLiteral("    Keine Terminarten für externe") << QStringLiteral("    Zeiten festgelegt !")
+          << QString();
+    }
+    return l;
+}

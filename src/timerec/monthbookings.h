@@ -1,0 +1,40 @@
+#pragma once
+// One employee's month as the card shows it: the bookings loaded afresh,
+// the folder's clock read, the account computed, the display lines made and
+// the overlap check run.
+#include <QString>
+#include <QStringList>
+
+#include "timerec/monthaccount.h"
+
+struct TimeRecordingSession;
+struct PrintingSession;
+
+struct MonthBookingsView {
+    bool loaded = false;        // the booking file could be read
+    MonthAccount account;
+    QStringList displayLines;   // cut after position 64, an empty line between days
+    QString referenceText;      // "Bezugszeit: %.2i:%.2i"
+    bool overlap = false;
+    bool HasBookings() const { return !account.lines.isEmpty(); }
+};
+
+// The month shown in the planner for employee, with the folder's settings,
+// targets, limits and appointments as this workstation holds them.
+[[nodiscard]] MonthBookingsView ShowMonthBookings(TimeRecordingSession& timeRecording, PrintingSession& printing,
+                                                  const QString& employee);
+
+// The empty-month text of the card's hidden list.
+inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen für diesen Monat vorhanden!");
+
+// The card's information text on abbreviations, limits and breaks.
+[[nodiscard]] QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
+                                             const std::array<QString, 3>& breakWindows);
+// Per active window "  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n"; empty for an inactive one.
+[[nodiscard]] QString BreakRuleText(const QString& breakWindow);
+
+// The explanation of the external times from the minutes per kind of the last
+// account: the lines of the text window.
+[[nodiscard]] QStringList BuildExternalTimesExplanation(const QString& flags,
+                                                        const std::array<int, kExternalKinds>& minutesPerKind,
+                                                        const QStringList& kindNames);

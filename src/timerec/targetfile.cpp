@@ -1,0 +1,50 @@
+#include "timerec/targetfile.h"
+
+#include "core/filestore.h"
+#include "core/messages.h"
+#include "timerec/lockedwrite.h"
+
+TargetFields ReadTargetValue(const QString& value) {
+    const QString text = value.left(50);
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    const int fields = text.size() <= 10 ? 1 : text.size() <= 20 ? 2 : 3;
+    auto field = [&](int i) {
+        if (i >= fields || i >= words.size() || words[i] == QLatin1String("mivo")) return QString();
+        return words[i];
+    };
+    return {field(0), field(1), field(2)};
+}
+
+QString TargetFileName(int year) { return QString::asprintf("msz%.4i.vld", year); }
+QString TargetLockName(int year) { return QString::asprintf("~msz%.4i.vld", year); }
+QString TargetLineName(int year, int month, const QString& employee) {
+    return QString::asprintf("%.4i%.2i", year, month) + employee;
+}
+
+TargetWrite WriteTargetFile(const QString& folder, int year, const std::function<void(StringList&)>& change,
+                            StringList* written) {
+    OwnedLockFile lock(folder + TargetLockName(year));
+    const MarkerFile taken = lock.Take();
+    if (taken != MarkerFile::Created) {
+        ShowMessageDialog((taken == MarkerFile::Held ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
+                                                     : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
+                              .arg(TargetLockName(year)));
+        return TargetWrite::Locked;
+    }
+    const QString path = folder + TargetFileName(year);
+    if (!CreateDataFile(path, StringList())) {
+        ShowMessageDialog(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden !"));
+        return TargetWrite::CreateFailed;
+    }
+    StringList saved;
+    switch (ReadChangeAndSave(path, change, saved)) {
+        case ReadChangeSave::ReadFailed:
+            return TargetWrite::ReadFailed;
+        case ReadChangeSave::SaveFailed:
+            return TargetWrite::SaveFailed;
+        case ReadChangeSave::Saved:
+            break;
+    }
+    if (written) *written = saved;
+    return TargetWrite::Saved;
+}

@@ -1,0 +1,195 @@
+// The employee card and the time-recording menu as the program builds them.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/foldersettings.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/lockfiles.h"
+#include "core/systemsettings.h"
+#include "core/viewdate.h"
+#include "planner/hover.h"
+#include "staff/adminpages.h"
+#include "staff/forms/settingsform.h"
+#include "staff/passwords.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "timerec/bookingdisplay.h"
+#include "timerec/forms/bookinglimitsform.h"
+#include "timerec/forms/breakwindowsform.h"
+#include "timerec/forms/employeecardform.h"
+#include "timerec/forms/externalkindsform.h"
+#include "timerec/forms/timerecordingmenuform.h"
+#include "timerec/timerecordingsession.h"
+
+namespace {
+
+class EmployeeCard : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        DataFolder().path = dataFolder;
+        View().shownYear = 2024;
+        View().shownMonth = 3;
+        BuildCatalogue();
+        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("anna=mivo")};
+        session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
+            return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
+        };
+        card = mainWindow->findChild<TMaAnzTelForm*>();
+        ASSERT_NE(card, nullptr);
+        // The program's windows took the messages over; record them again.
+        shown.emplace();
+    }
+    void TearDown() override {
+        shown.reset();
+        ProgramWindowsTest::TearDown();
+    }
+    std::optional<MessageRecorder> shown;
+    // Opens the card for anna and runs body while it shows.
+    void WithCard(const std::function<void()>& body) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (&d == card) body();
+        });
+        View().currentEmployeeKey = QStringLiteral("anna");
+        card->ShowFor(ContactCardOf(QStringLiteral("anna")));
+    }
+    TMaAnzTelForm* card = nullptr;
+};
+
+QStringList FileLines(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+TEST_F(EmployeeCard, ShowsTwoDaysMarksTheOverlapAndExportsThem) {
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024030500anna=2"), QStringLiteral("2024030501anna=010800021200030240"),
+                   QStringLiteral("2024030502anna=011130021500030210"), QStringLiteral("2024030600anna=2"),
+                   QStringLiteral("2024030601anna=010800021200030240"),
+                   QStringLiteral("2024030602anna=011200021600030240"),
+                   QStringLiteral("2024030501bert=010600022200030960")});
+    const QString exportPath = tempRoot.path() + QStringLiteral("/export.txt");
+    card->AskExportPath = [&](const QString& proposed) {
+        EXPECT_TRUE(proposed.startsWith(QStringLiteral("zbuch_202403_12032024_10h30_anna")));
+        return exportPath;
+    };
+    WithCard([&] {
+        EXPECT_FALSE(card->ExportBuchungBtn->isEnabled());
+        card->AnzeigeBtn->click();
+        // Newest day first, its last booking carrying the date; one separator row.
+        ASSERT_EQ(card->MaAnzTelListView->topLevelItemCount(), 5);
+        EXPECT_EQ(card->MaAnzTelListView->topLevelItem(0)->text(0), QStringLiteral("06.03."));
+        EXPECT_EQ(card->MaAnzTelListView->topLevelItem(0)->text(2).trimmed(), QStringLiteral("12:00"));
+        EXPECT_EQ(card->MaAnzTelListView->topLevelItem(1)->text(0).trimmed(), QString());
+        EXPECT_EQ(card->MaAnzTelListView->topLevelItem(2)->text(0), QString());
+        EXPECT_TRUE(card->StaticText2->isVisible());
+        EXPECT_EQ(card->StaticText17->text(), QStringLiteral("  15:30"));
+        EXPECT_TRUE(card->ExportBuchungBtn->isEnabled());
+        card->ExportBuchungBtn->click();
+    });
+    EXPECT_EQ(shown->Texts(), (QStringList{kOverlapMessage, QStringLiteral("Daten wurden gespeichert!")}));
+    const QStringList lines = FileLines(exportPath);
+    EXPECT_EQ(lines[0], QStringLiteral("Programm VELORIN PRO - Zeiterfassung"));
+    EXPECT_EQ(lines[7], QStringLiteral("Bezugszeit: 10:30"));
+    EXPECT_EQ(lines[14], QString(65, u'-'));
+    EXPECT_EQ(lines[16].left(6), QStringLiteral("06.03."));
+    EXPECT_EQ(lines.mid(16, 5).count(QString()), 1);  // one empty line between the days
+}
+
+TEST_F(EmployeeCard, TouchingBookingsDoNotOverlapAndKindOCountsOnlyWhenFlagged) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030600anna=2"),
+                                                   QStringLiteral("2024030601anna=010800021200030240"),
+                                                   QStringLiteral("2024030602anna=011200021600030240")});
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240306anna=O10001100Kurs#")});
+    Main().MonthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
+    WithCard([&] {
+        card->AnzeigeBtn->click();
+        EXPECT_FALSE(card->StaticText2->isVisible());
+        SystemSettings().externalTimeTypeFlags = QStringLiteral("000000100000");
+        card->AnzeigeBtn->click();
+        EXPECT_TRUE(card->StaticText2->isVisible());
+        EXPECT_EQ(card->StaticText31->text(), QStringLiteral("   1:00"));
+    });
+}
+
+TEST_F(EmployeeCard, MenuOpensNoDialogWhileTheSettingsAreLockedElsewhere) {
+    auto* menu = mainWindow->findChild<TZeitVerwForm*>();
+    ASSERT_NE(menu, nullptr);
+    WriteDataFile(QStringLiteral("~dvconfig.vld"), {});
+    bool opened = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d == menu) {
+            menu->ChgMPauseBtn->click();
+            menu->ChgExtZeitenBtn->click();
+        } else {
+            opened = true;
+        }
+    });
+    mainWindow->steuerForm()->SetButtonOpener(AdminButton::ChgZeiterfassBtn, [menu] { ShowModal(*menu); });
+    ShowModal(*menu);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(shown->Texts(), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),
+                                             QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")}));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
+    EXPECT_EQ(EvaluationWindowGeometry(1280, 1024), QRect(188, 8, 904, 964));
+}
+
+TEST_F(EmployeeCard, BreakDialogRefusesBadRowsAndKeepsTheLockUntilItCloses) {
+    auto* breaks = mainWindow->findChild<TZeitPauseForm*>();
+    ASSERT_NE(breaks, nullptr);
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081")});
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != breaks) return;
+        EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
+        breaks->Rows[1].DauerEdit->setText(QStringLiteral("301"));
+        breaks->SaveBtn->click();
+        EXPECT_EQ(breaks->ErrLabel->text(), QStringLiteral("Pausendauer 2 muss >= 0 und <= 300 sein"));
+        breaks->Rows[1].DauerEdit->setText(QStringLiteral("60"));
+        breaks->SaveBtn->click();
+    });
+    EXPECT_EQ(breaks->ShowModalLocked(), 1);
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
+    StringList saved;
+    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dvconfig.vld")), saved), 1);
+    EXPECT_EQ(saved.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
+    EXPECT_EQ(saved.Value(QStringLiteral("dbversion")), QStringLiteral("13081"));
+}
+
+TEST_F(EmployeeCard, AFailedExportSaysSoAndLeavesNoFile) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030501anna=010800021200030240")});
+    const QString path = tempRoot.path() + QStringLiteral("/fehlt/export.txt");
+    card->AskExportPath = [&](const QString&) { return path; };
+    WithCard([&] {
+        card->AnzeigeBtn->click();
+        card->ExportBuchungBtn->click();
+    });
+    ASSERT_EQ(shown->Texts().size(), 1);
+    EXPECT_FALSE(shown->Texts()[0].contains(QStringLiteral("gespeichert!")));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
+    auto* limits = mainWindow->findChild<TZeitGrenzenForm*>();
+    ASSERT_NE(limits, nullptr);
+    limits->ZGvSText[0]->setText(QStringLiteral("06:30"));
+    limits->ZGbSText[0]->setText(QStringLiteral("18:00"));
+    bool accept = false;
+    limits->ShowTimePicker = [&](const QPoint&) { return accept; };
+    limits->MonateVorbelBtnClick();
+    EXPECT_EQ(limits->ZGvSText[5]->text(), QString());
+    accept = true;
+    limits->MonateVorbelBtnClick();
+    EXPECT_EQ(limits->ZGvSText[5]->text(), QStringLiteral("06:30"));
+    EXPECT_EQ(limits->ZGbSText[11]->text(), QStringLiteral("18:00"));
+}

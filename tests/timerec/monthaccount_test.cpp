@@ -1,0 +1,167 @@
+#include "timerec/monthaccount.h"
+
+#include <gtest/gtest.h>
+
+#include "timerec/bookingfile.h"
+#include "support/qtprinters.h"
+
+namespace {
+
+// March 2024: 1st is a Friday; without holidays 21 working days.
+MonthAccountInput March(const QStringList& bookings) {
+    MonthAccountInput in;
+    in.year = 2024;
+    in.month = 3;
+    in.employee = QStringLiteral("anna");
+    in.bookingLines = bookings;
+    in.reference = {2024, 3, 12, 1115};
+    in.today = QDate(2024, 3, 12);
+    in.clockMinute = 10 * 60;
+    in.workingDays = WorkingDaysToDay(2024, 3, nullptr);
+    in.limitFrom = QStringLiteral("08:00");
+    in.limitTo = QStringLiteral("22:00");
+    in.breakWindows = {QStringLiteral("0001508451030030"), QStringLiteral("0006012001400060"),
+                       QStringLiteral("0001515451630030")};
+    return in;
+}
+
+QString Line(int day, int number, const QString& value, const QString& who = QStringLiteral("anna")) {
+    return BookingKey(2024, 3, day, number, who) + u'=' + value;
+}
+
+// The day-sum fields of the day's last line: SumT, AbzZ of the line, AbzP, flags, SumToZP.
+struct DaySums {
+    QString sumT, abzZ, abzP, flags, sumToZP;
+};
+DaySums SumsOf(const QString& l) {
+    return {l.mid(32, 5), l.mid(39, 5), l.mid(45, 5), l.mid(51, 2), l.mid(53, 5)};
+}
+
+}  // namespace
+
+TEST(SplitDecimalHours, TurnsTheDecimalDigitsIntoWholeMinutes) {
+    const struct {
+        const char* text;
+        int total;
+        const char* shown;
+    } cases[] = {
+        {"0.05", 3, "   0:03"}, {"1.15", 69, "   1:09"},  {"7.25", 435, "   7:15"},  {"-0.5", -30, "  -0:30"},
+        {"-1.5", -90, "  -1:30"}, {"160", 9600, " 160:00"}, {"abc", 0, "   0:00"},  {"0.35", 21, "   0:21"},
+        {"2.95", 177, "   2:57"},
+    };
+    for (const auto& c : cases) {
+        const SplitHours h = SplitDecimalHours(QString::fromLatin1(c.text));
+        EXPECT_EQ(h.totalMinutes, c.total) << c.text;
+        EXPECT_EQ(FormatSplitHours(h), QString::fromLatin1(c.shown)) << c.text;
+    }
+}
+
+TEST(FormatLabelMinutes, RightAlignsHoursAndMovesTheMinus) {
+    const struct {
+        int minutes;
+        const char* shown;
+    } cases[] = {{-30, "  -0:30"}, {-450, "  -7:30"}, {0, "   0:00"}, {450, "   7:30"},
+                 {9600, " 160:00"}, {600, "  10:00"}, {-6000, "-100:00"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatLabelMinutes(c.minutes), QString::fromLatin1(c.shown)) << c.minutes;
+}
+
+TEST(WorkingDays, CountMondayToFridayWithoutHolidays) {
+    const WorkingDayTable t = WorkingDaysToDay(2024, 3, [](int d) { return d == 29; });  // Good Friday
+    EXPECT_EQ(t[1], 1);   // Friday
+    EXPECT_EQ(t[3], 1);   // Sunday
+    EXPECT_EQ(t[4], 2);
+    EXPECT_EQ(t[29], 20);
+    EXPECT_EQ(t[31], 20);
+}
+
+TEST(MonthAccount, WorkedCasesInMinutes) {
+    const struct {
+        const char* name;
+        QStringList bookings;
+        int booked;  // the month's SumToZP total
+        const char* lastLineSums;  // SumT|AbzP|flags|SumToZP of the day's last line
+    } cases[] = {
+        {"before the limit", {Line(5, 1, ManualBookingValue(730, 1600))}, 420, "08:30|01:00|ZP|07:00"},
+        {"breaks taken within the free minutes",
+         {Line(5, 1, ManualBookingValue(800, 1230)), Line(5, 2, ManualBookingValue(1330, 1700))},
+         480, "08:00|00:00|  |08:00"},
+        {"a long day loses the surplus of the window",
+         {Line(5, 1, ManualBookingValue(800, 1700))}, 480, "09:00|01:00| P|08:00"},
+        {"cancelled adds nothing", {Line(5, 1, QStringLiteral("S") + ManualBookingValue(800, 1700).mid(1))}, 0,
+         "00:00|00:00|  |00:00"},
+        {"open booking of the reference date runs to 11:15",
+         {Line(12, 1, QStringLiteral("01080002999903") + QStringLiteral("0000"))}, 195, "03:15|00:00|  |03:15"},
+        {"open booking of an earlier day lasts nothing",
+         {Line(11, 1, QStringLiteral("010800029999030000"))}, 0, "00:00|00:00|  |00:00"},
+        {"booking number 10 counts, the counter does not",
+         {Line(6, 0, QStringLiteral("10")), Line(6, 10, ManualBookingValue(900, 1000))}, 60, "01:00|00:00|  |01:00"},
+    };
+    for (const auto& c : cases) {
+        MonthAccountInput in = March(c.bookings);
+        in.breakWindows[1] = QStringLiteral("0106012001400060");  // the 12:00-14:00 window, 60 free
+        const MonthAccount a = ComputeMonthTimeAccount(in);
+        ASSERT_FALSE(a.lines.isEmpty()) << c.name;
+        for (const QString& l : a.lines) EXPECT_EQ(l.size(), kAccountLineLength) << c.name;
+        const DaySums s = SumsOf(a.lines.last());
+        EXPECT_EQ(s.sumT + u'|' + s.abzP + u'|' + s.flags + u'|' + s.sumToZP, QString::fromLatin1(c.lastLineSums))
+            << c.name;
+        EXPECT_EQ(a.bookedMinutes, c.booked) << c.name;
+    }
+}
+
+TEST(MonthAccount, AccountLineOfAnOpenBookingAndOfAManualOne) {
+    const MonthAccount a = ComputeMonthTimeAccount(
+        March({Line(12, 1, QStringLiteral("010800029999030000")), Line(12, 2, ManualBookingValue(730, 1600))}));
+    ASSERT_EQ(a.lines.size(), 2);
+    EXPECT_EQ(a.lines[0].left(31), QStringLiteral("12.03.01  08:0010      2 03:15*"));
+    EXPECT_EQ(a.lines[1].mid(0, 30), QStringLiteral("12.03.02  07:30K0 16:00K 08:30"));
+    EXPECT_EQ(a.lines[1].mid(39, 5), QStringLiteral("00:30"));  // before the limit 08:00
+    EXPECT_EQ(a.lines[1].mid(51, 2), QStringLiteral("Z "));
+}
+
+TEST(MonthAccount, AppointmentsTargetsAndBalance) {
+    MonthAccountInput in = March({Line(4, 1, ManualBookingValue(800, 1600))});
+    in.targetValue = QStringLiteral("       160      -0.5      1.15");
+    in.externalFlags = QStringLiteral("000000100000");  // kind O
+    in.dayItems = [](int day) -> QStringList {
+        if (day == 5) return {QStringLiteral("01150130 U"), QStringLiteral("10001100 O")};
+        if (day == 6) return {QStringLiteral("08001200 U"), QStringLiteral("09001000 E")};
+        if (day == 20) return {QStringLiteral("01150130 K")};  // after the period
+        return {};
+    };
+    const MonthAccount a = ComputeMonthTimeAccount(in);
+    EXPECT_EQ(a.periodLastDay, 12);
+    EXPECT_EQ(a.labels.period, QStringLiteral("für Zeitraum : 01.03 - 12.03.2024  "));
+    EXPECT_EQ(a.labels.targetPerDay, FormatLabelMinutes(457));  // 9600 / 21
+    EXPECT_EQ(a.vacationMinutes, 457 + 240);
+    EXPECT_EQ(a.sickMinutes, 0);
+    EXPECT_EQ(a.externalMinutes, 60);  // O flagged, E not
+    EXPECT_EQ(a.minutesPerKind[0], 60);
+    EXPECT_EQ(a.labels.carryOver, QStringLiteral("  -0:30"));
+    EXPECT_EQ(a.labels.correction, QStringLiteral("   1:09"));
+    EXPECT_EQ(a.labels.monthTarget, QStringLiteral(" 160:00"));
+    EXPECT_EQ(a.labels.workingDaysMonth, QStringLiteral("     21"));
+    EXPECT_EQ(a.labels.workingDaysPeriod, QStringLiteral("      8"));
+    EXPECT_EQ(a.periodTargetMinutes, 8 * 457);
+    EXPECT_EQ(a.balanceMinutes, 480 + 697 + 60 - 30 + 69 - 8 * 457);
+    EXPECT_EQ(a.labels.balanceCaption, QStringLiteral("Fehlstunden"));
+}
+
+TEST(MonthAccount, AMonthWithoutWorkingDaysHasNoTargetPerDay) {
+    MonthAccountInput in = March({});
+    in.targetValue = QStringLiteral("160");
+    in.workingDays.fill(0);
+    const MonthAccount a = ComputeMonthTimeAccount(in);
+    EXPECT_EQ(a.labels.targetPerDay, QStringLiteral("   0:00"));
+    EXPECT_EQ(a.balanceMinutes, 0);
+    EXPECT_EQ(a.labels.balance, QStringLiteral("   0:00"));
+    EXPECT_EQ(a.labels.balanceCaption, QStringLiteral("Überstunden"));
+}
+
+TEST(MonthAccount, TimeBeforeTheLimitWithoutBreaks) {
+    const MonthAccount a = ComputeMonthTimeAccount(March({Line(5, 1, ManualBookingValue(730, 1600))}));
+    ASSERT_EQ(a.lines.size(), 1);
+    const DaySums s = SumsOf(a.lines[0]);
+    EXPECT_EQ(s.sumT + u'|' + s.abzZ + u'|' + s.flags + u'|' + s.sumToZP, QStringLiteral("08:30|00:30|Z |08:00"));
+    EXPECT_EQ(a.lines[0].mid(53, 12).trimmed(), QStringLiteral("08:00 008:00"));
+}

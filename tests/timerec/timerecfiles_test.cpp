@@ -1,0 +1,247 @@
+// The booking, target and settings files of time recording as two
+// workstations share them.
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/systemsettings.h"
+#include "platform/clock.h"
+#include "support/childprocess.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "timerec/bookingfile.h"
+#include "timerec/bookinglimits.h"
+#include "timerec/breakwindows.h"
+#include "timerec/targetfile.h"
+#include "timerec/timerecordingsession.h"
+
+namespace {
+
+class TimeRecordingFiles : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        DataFolder().path = dataFolder;
+        BuildCatalogue();
+    }
+    StringList Lines(const QString& name) {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
+    auto add = [this](int come) {
+        return RunInChild([this, come] {
+            Clock::ClearFixed();
+            Clock::SetInstantWaits(false);
+            StringList list;
+            int number = 0;
+            for (int i = 0; i < 5; ++i) {  // several writes to make them meet inside the lock
+                if (AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(come + i, 1700),
+                               list, &number) != BookingWrite::Saved)
+                    return 1;
+            }
+            return 0;
+        });
+    };
+    const pid_t a = add(800), b = add(900);
+    EXPECT_EQ(ExitCodeOf(a), 0);
+    EXPECT_EQ(ExitCodeOf(b), 0);
+    const StringList l = Lines(QStringLiteral("zz202403.vld"));
+    EXPECT_EQ(l.Count(), 11);
+    EXPECT_EQ(l.Value(QStringLiteral("2024030500anna")), QStringLiteral("10"));
+    for (int n = 1; n <= 10; ++n) EXPECT_GE(l.IndexOfName(BookingKey(2024, 3, 5, n, QStringLiteral("anna"))), 0) << n;
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
+}
+
+TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024030500anna=3"), QStringLiteral("2024030501anna=0K08000K1200030240")});
+    StringList list;
+    int number = 0;
+    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 1630), list, &number),
+              BookingWrite::Saved);
+    EXPECT_EQ(number, 4);
+    EXPECT_EQ(list.Value(QStringLiteral("2024030504anna")), QStringLiteral("0K08000K1630030510"));
+    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 6, QStringLiteral("anna"), ManualBookingValue(800, 900), list, &number),
+              BookingWrite::Saved);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(list.Value(QStringLiteral("2024030600anna")), QStringLiteral("1"));
+
+    const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
+    WriteDataFile(QStringLiteral("~zz202403.vld"), {});
+    const QDateTime start = Clock::Now();
+    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 900), list),
+              BookingWrite::Held);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !")});
+    EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
+    EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
+}
+
+TEST_F(TimeRecordingFiles, ServerTimeComesFromTheProbe) {
+    TimeRecordingSession& s = session().timeRecording;
+    QString asked;
+    s.probeClock = [&](const QString& probe) -> std::optional<QDateTime> {
+        asked = probe;
+        return QDateTime(QDate(2024, 3, 12), QTime(11, 15, 40));
+    };
+    const ReferenceTime r = ReadServerTime(s, dataFolder, false);
+    EXPECT_EQ(asked, DataPath(QStringLiteral("dvstamp.vld")));
+    EXPECT_EQ(r.hhmm, 1115);
+    EXPECT_EQ(s.referenceTime.day, 12);
+    (void)ReadServerTime(s, dataFolder, true);
+    EXPECT_EQ(asked, DataPath(QStringLiteral("dxnum.vld")));
+    s.probeClock = [](const QString&) -> std::optional<QDateTime> { return std::nullopt; };
+    EXPECT_EQ(ReadServerTime(s, dataFolder, false).year, 0);
+
+    s.probeClock = nullptr;  // the file system: the probe is written outside cloud mode only
+    EXPECT_GT(ReadServerTime(s, dataFolder, false).year, 2000);
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvstamp.vld"))));
+    EXPECT_EQ(ReadServerTime(s, dataFolder, true).year, 0);  // no dxnum.vld
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dxnum.vld"))));
+}
+
+TEST(TargetValue, ReadingRule) {
+    const struct {
+        const char* value;
+        const char* target;
+        const char* carry;
+        const char* correction;
+    } cases[] = {
+        {"       160", "160", "", ""},
+        {"       160     12.50", "160", "12.50", ""},
+        {"      mivo     -3.25      1.15", "", "-3.25", "1.15"},
+        {"160 12 7", "160", "", ""},                       // 8 characters: the target alone
+        {"      mivo      mivo      mivo", "", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const TargetFields f = ReadTargetValue(QString::fromLatin1(c.value));
+        EXPECT_EQ(f.target, QString::fromLatin1(c.target)) << c.value;
+        EXPECT_EQ(f.carryOver, QString::fromLatin1(c.carry)) << c.value;
+        EXPECT_EQ(f.correction, QString::fromLatin1(c.correction)) << c.value;
+    }
+}
+
+TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
+    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202403anna=       160      mivo      mivo")});
+    StringList targets;
+    BookingLimits limits = LoadBookingTimeLimits(dataFolder, 2024, targets);
+    EXPECT_FALSE(limits.fromFile);
+    EXPECT_EQ(limits.from[0], QStringLiteral("02:00"));
+    // Another workstation changes a target line while the dialog is open.
+    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202403anna=       150      mivo      mivo"),
+                                                   QStringLiteral("202403bert=        80      mivo      mivo")});
+    limits.from[2] = QStringLiteral("06:30");
+    limits.to[2] = QStringLiteral("18:00");
+    limits.from[4].clear();
+    limits.to[4].clear();
+    const QString line = BookingLimitsLine(2024, limits.from, limits.to);
+    EXPECT_EQ(line.mid(14 + 20, 10), QStringLiteral("06:3018:00"));
+    EXPECT_EQ(line.mid(14 + 40, 10), QStringLiteral("----------"));
+    EXPECT_EQ(SaveBookingLimits(dataFolder, 2024, line, targets), TargetWrite::Saved);
+    const StringList saved = Lines(QStringLiteral("msz2024.vld"));
+    EXPECT_EQ(saved.Value(QStringLiteral("202403anna")), QStringLiteral("       150      mivo      mivo"));
+    EXPECT_EQ(saved.Value(QStringLiteral("202403bert")), QStringLiteral("        80      mivo      mivo"));
+    EXPECT_EQ(saved.Count(), 3);
+    EXPECT_EQ(targets, saved);
+    const BookingLimits again = LoadBookingTimeLimits(dataFolder, 2024, targets);
+    EXPECT_EQ(again.from[2], QStringLiteral("06:30"));
+    EXPECT_FALSE(BookingLimitShown(again.from[4]));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
+}
+
+TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
+    WriteDataFile(QStringLiteral("~msz2024.vld"), {});
+    StringList targets{QStringLiteral("x=y")};
+    EXPECT_EQ(SaveBookingLimits(dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets), TargetWrite::Locked);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
+    EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
+}
+
+TEST(BreakRows, ChecksInOrder) {
+    auto row = [](const char* d, const char* fh, const char* fm, const char* th, const char* tm) {
+        BreakRow r;
+        r.duration = QString::fromLatin1(d);
+        r.fromHour = QString::fromLatin1(fh);
+        r.fromMinute = QString::fromLatin1(fm);
+        r.toHour = QString::fromLatin1(th);
+        r.toMinute = QString::fromLatin1(tm);
+        return r;
+    };
+    const struct {
+        int row;
+        BreakRow input;
+        const char* error;
+        const char* value;
+    } cases[] = {
+        {1, row("", "10", "00", "11", "00"), "Keine Pausendauer 1 eingegeben", ""},
+        {2, row("-5", "12", "00", "13", "00"), "Pausendauer 2 muss > 0 und <= 300 sein", ""},
+        {2, row("1a", "12", "00", "13", "00"), "Pausendauer 2 ist kein Ganzzahlwert", ""},
+        {3, row("15", "", "00", "16", "00"), "Pausen-Zeitraum 3 : Bitte in alle Felder Werte eingeben !", ""},
+        {2, row("301", "11", "00", "15", "45"), "Pausendauer 2 muss >= 0 und <= 300 sein", ""},
+        {1, row("15", "10", "45", "10", "30"), "Pausen-Zeitraum 1 'bis' muss >= L'von' sein !", ""},
+        {1, row("45", "10", "00", "10", "30"), "Pausen-Zeitraum 1 muss >= Pausendauer 1 sein !", ""},
+        {2, row("45", "12", "00", "12", "30"), "Pausen-Zeitraum 2 muss >= Pausendauer sein !", ""},
+        {1, row("0", "8", "45", "10", "30"), "", "0000008451030105"},
+        {1, row("30", "10", "00", "10", "30"), "", "0003010001030000"},
+        {2, row("300", "11", "00", "16", "00"), "", "0030011001600000"},
+    };
+    for (const auto& c : cases) {
+        const BreakRowCheck r = CheckBreakRow(c.row, c.input);
+        EXPECT_EQ(r.error, QString::fromLatin1(c.error)) << c.error << c.value;
+        if (r.error.isEmpty()) EXPECT_EQ(r.value, QString::fromLatin1(c.value));
+    }
+    const BreakRow stored = BreakRowOf(QStringLiteral("0101508201030030"));
+    EXPECT_TRUE(stored.active);
+    EXPECT_EQ(stored.fromMinute, QStringLiteral("00"));  // a stored "20" shows as 00
+}
+
+TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
+    ASSERT_EQ(ReloadSettingsList(), 1);
+    // Another workstation saves a key meanwhile; each dialog re-reads under the lock.
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800"), QStringLiteral("terminart7=Kurs")});
+    ASSERT_EQ(ReloadSettingsList(), 1);
+    std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
+                                 BreakRowOf(DefaultBreakWindow(2))};
+    EXPECT_EQ(SaveBreakWindows(rows).outcome, BreakSave::Saved);
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  Lines(QStringLiteral("dvconfig.vld")).Lines() + QStringList{QStringLiteral("farbe7=clRed")});
+    ASSERT_EQ(ReloadSettingsList(), 1);
+    EXPECT_EQ(SaveExternalKinds(QStringLiteral("101011000000")), ExternalKindsSave::Saved);
+    const StringList l = Lines(QStringLiteral("dvconfig.vld"));
+    EXPECT_EQ(l.Value(QStringLiteral("terminart7")), QStringLiteral("Kurs"));
+    EXPECT_EQ(l.Value(QStringLiteral("farbe7")), QStringLiteral("clRed"));
+    EXPECT_EQ(l.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
+    EXPECT_EQ(l.Value(QStringLiteral("pausenzeit2")), QStringLiteral("0006012001400060"));
+    EXPECT_EQ(l.Value(QStringLiteral("extzeitbox")), QStringLiteral("101000000000"));
+    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, QStringLiteral("101000000000"));
+    EXPECT_EQ(SystemSettings().breakWindow1, QStringLiteral("0001508451030090"));
+}
+
+TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
+    ASSERT_EQ(ReloadSettingsList(), 1);
+    const StringList before = FolderSettingsState().settingsLines;
+    // The settings file cannot be written: a folder stands in its place.
+    QFile::remove(DataPath(QStringLiteral("dvconfig.vld")));
+    QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld")));
+    std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
+                                 BreakRowOf(DefaultBreakWindow(2))};
+    rows[0].active = true;
+    EXPECT_EQ(SaveBreakWindows(rows).outcome, BreakSave::SaveFailed);
+    EXPECT_EQ(FolderSettingsState().settingsLines, before);
+    EXPECT_EQ(SystemSettings().breakWindow1, DefaultBreakWindow(0));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
+}
