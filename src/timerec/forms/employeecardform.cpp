@@ -215,9 +215,9 @@ void TMaAnzTelForm::ClearValues() {
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.MaSText);
     const ContactCaptionsState& captions = ContactCaptions();
-    BezTelefonLabel->setText(captions.BezTelefonLabel);
-    BezMobilLabel->setText(captions.BezMobilLabel);
-    BezMailLabel->setText(captions.BezMailLabel);
+    BezTelefonLabel->setText(captions.phoneCaption);
+    BezMobilLabel->setText(captions.mobileCaption);
+    BezMailLabel->setText(captions.mailCaption);
     MaTelLabel->setText(card.phoneCaption);
     MaMobilLabel->setText(card.mobileCaption);
     MaMailLabel->setText(card.mailCaption);
