@@ -18,6 +18,7 @@ class QTimer;
 class QToolButton;
 class TPlannerSurface;
 class TAboutForm;
+class TIcalTerminForm;
 class TAktPassForm;
 class TAuswStdForm;
 class TAuswZeitForm;
@@ -76,6 +77,7 @@ public:
     TMasuTermForm* masuTermForm() const { return masuTermForm_; }
     TMListeForm* mListeForm() const { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
+    TIcalTerminForm* icalTerminForm() const { return icalTerminForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
@@ -260,6 +262,7 @@ private:
     TMaFilterForm* maFilterForm_ = nullptr;
     TMListeForm* mListeForm_ = nullptr;
     TAboutForm* aboutForm_ = nullptr;
+    TIcalTerminForm* icalTerminForm_ = nullptr;
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;
