@@ -291,7 +291,7 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
         QString rule;
         if (d.recurType == u" Täglich" && d.dayOfWeek == u" auch Sa+So") rule = QStringLiteral("T01");
         else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
-            rule = QStringLiteral("W%10").arg(WeekdayDigitOf(d.dayOfWeek));
+            rule = QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
         else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" && WeekdayDigitOf(d.dayOfWeek) > 0 &&
                  PositionDigitOf(d.dayOfWeekMonth) > 0)
             rule = QStringLiteral("M%1%2").arg(WeekdayDigitOf(d.dayOfWeek)).arg(PositionDigitOf(d.dayOfWeekMonth));
