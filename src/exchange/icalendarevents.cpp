@@ -90,7 +90,8 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
     return ZoneOfName(tzid);
 }
 
-QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue, const IcsZone& pc) {
+QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue, const IcsZone& pc,
+                         QHash<QString, IcsZone>* zones) {
     QString value = rawValue.trimmed();
     const bool date = IsDateValue(stores, key, value);
     if (date || value.size() <= 8 || value[8] != u'T') value = value.left(8) + QStringLiteral("T000000");
@@ -102,8 +103,15 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
             local = pc.UtcToLocal(wall);
         } else {
             const QString tzid = stores.properties.Value(key.left(90) + QStringLiteral("_TZID"));
-            if (stores.properties.Has(key.left(90) + QStringLiteral("_TZID")))
-                local = pc.UtcToLocal(ZoneOfTzid(stores, tzid).LocalToUtc(wall));
+            if (stores.properties.Has(key.left(90) + QStringLiteral("_TZID"))) {
+                if (!zones) {
+                    local = pc.UtcToLocal(ZoneOfTzid(stores, tzid).LocalToUtc(wall));
+                } else {
+                    auto it = zones->constFind(tzid);
+                    if (it == zones->constEnd()) it = zones->insert(tzid, ZoneOfTzid(stores, tzid));
+                    local = pc.UtcToLocal(it->LocalToUtc(wall));
+                }
+            }
         }
     }
     return FormatStamp(StampOfMinutes(local, s.second), StampForm::Display);
@@ -113,10 +121,11 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     const IcsProperties& p = stores.properties;
     QStringList records;
     records.reserve(stores.eventCount);
+    QHash<QString, IcsZone> zones;
     for (int k = 1; k <= stores.eventCount; ++k) {
         const QString e = QString::asprintf("vev%5.5i_", k);
         auto local = [&](const QString& name) {
-            return StampToLocalTime(stores, e + name, p.Value(e + name), pc);
+            return StampToLocalTime(stores, e + name, p.Value(e + name), pc, &zones);
         };
         // Created or changed.
         QString changed;
@@ -169,7 +178,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
             const Stamp startStamp = ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2));
             if (p.Has(rule + QStringLiteral("UNTIL"))) {
                 lastDay = StampToLocalTime(stores, rule + QStringLiteral("UNTIL"),
-                                           p.Value(rule + QStringLiteral("UNTIL")), pc)
+                                           p.Value(rule + QStringLiteral("UNTIL")), pc, &zones)
                               .left(10);
             } else if (p.Has(rule + QStringLiteral("COUNT"))) {
                 const QString countText = p.Value(rule + QStringLiteral("COUNT"));

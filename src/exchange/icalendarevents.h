@@ -27,7 +27,9 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc);
 // The local time ("DD.MM.YYYY HH:MM:SS") of the stamp value of property key
 // (e.g. vev00002_DTSTART), by its "Z", its TZID or as a floating time; DATE
 // values never shift.
-QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& value, const IcsZone& pc);
+// zones keeps the zones of the TZIDs met so far (may be null).
+QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& value, const IcsZone& pc,
+                         QHash<QString, IcsZone>* zones = nullptr);
 
 // The zone a TZID names: the file's VTIMEZONE of that id first.
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);

@@ -6,25 +6,35 @@
 
 void IcsProperties::Add(const QString& line) {
     const int eq = line.indexOf(u'=');
-    const QString name = (eq < 0 ? line : line.left(eq)).toLower();
-    if (!index_.contains(name)) index_.insert(name, lines_.Count());
+    const QString name = eq < 0 ? line : line.left(eq);
+    const QString lower = name.toLower();
+    const int first = int(index_.value(lower, lines_.Count()));
+    if (first == lines_.Count()) index_.insert(lower, first);
+    // The first line of the name in any case answers, as in every line list.
+    if (!exact_.contains(name)) exact_.insert(name, first);
     lines_.Add(line);
 }
 
 void IcsProperties::Clear() {
     lines_.Clear();
+    exact_.clear();
     index_.clear();
 }
 
+int IcsProperties::Find(const QString& name) const {
+    const int exact = exact_.value(name, -1);
+    return exact >= 0 ? exact : index_.value(name.toLower(), -1);
+}
+
 bool IcsProperties::Has(const QString& name) const {
-    const auto it = index_.constFind(name.toLower());
-    return it != index_.constEnd() && lines_[*it].contains(u'=');
+    const int i = Find(name);
+    return i >= 0 && lines_[i].contains(u'=');
 }
 
 QString IcsProperties::Value(const QString& name) const {
-    const auto it = index_.constFind(name.toLower());
-    if (it == index_.constEnd()) return QString();
-    const QString& line = lines_[*it];
+    const int i = Find(name);
+    if (i < 0) return QString();
+    const QString& line = lines_[i];
     const int eq = line.indexOf(u'=');
     return eq < 0 ? QString() : line.mid(eq + 1);
 }

@@ -22,8 +22,10 @@ public:
     QString Value(const QString& name) const;
 
 private:
+    int Find(const QString& name) const;
     StringList lines_;
-    QHash<QString, int> index_;
+    QHash<QString, int> exact_;  // names as written: most lookups hit here
+    QHash<QString, int> index_;  // names in lower case
 };
 
 struct IcsStores {

@@ -149,8 +149,25 @@ IcsZone IcsZone::OfQt(const QTimeZone& zone) {
 }
 
 int IcsZone::OffsetAtUtc(qint64 utc) const {
-    if (qt.isValid())
-        return qt.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc * 60, QTimeZone::utc())) / 60;
+    if (qt.isValid()) {
+        // Asking Qt once per year keeps long files fast.
+        const int year = StampOfMinutes(utc).year;
+        auto it = years_->constFind(year);
+        if (it == years_->constEnd()) {
+            YearOffsets y;
+            const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+            const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+            y.atStart = qt.offsetFromUtc(from) / 60;
+            if (qt.hasTransitions())
+                for (const QTimeZone::OffsetData& c : qt.transitions(from, to))
+                    y.changes.emplace_back(c.atUtc.toSecsSinceEpoch() / 60, c.offsetFromUtc / 60);
+            it = years_->insert(year, y);
+        }
+        int offset = it->atStart;
+        for (const auto& [at, after] : it->changes)
+            if (utc >= at) offset = after;
+        return offset;
+    }
     if (!hasDaylight) return standardMinutes;
     const int year = StampOfMinutes(utc + standardMinutes).year;
     const qint64 startUtc = LocalMinutesOfChange(year, toDaylight) - standardMinutes;

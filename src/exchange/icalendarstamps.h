@@ -7,7 +7,9 @@
 // which the caller passes as a QTimeZone), so the recurring-rule dialog may
 // use them as well.
 #include <QString>
+#include <QHash>
 #include <QTimeZone>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -72,6 +74,14 @@ public:
     bool hasDaylight = false;
     Change toDaylight, toStandard;
     QTimeZone qt;  // valid for a zone that Qt resolves
+
+private:
+    // A Qt zone's offsets of one year: at its start and after each change.
+    struct YearOffsets {
+        int atStart = 0;
+        std::vector<std::pair<qint64, int>> changes;  // UTC minutes, offset after
+    };
+    mutable std::shared_ptr<QHash<int, YearOffsets>> years_ = std::make_shared<QHash<int, YearOffsets>>();
 };
 
 // The change rule of "FREQ=YEARLY;BYMONTH=m;BYDAY=nDD" with the wall time of
