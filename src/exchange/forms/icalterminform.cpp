@@ -27,6 +27,7 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "platform/clock.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
 #include "planner/viewinputs.h"
@@ -35,6 +36,7 @@
 TDnDListBox::TDnDListBox(QWidget* parent) : QListWidget(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    viewport()->setAcceptDrops(true);
 }
 
 void TDnDListBox::dragEnterEvent(QDragEnterEvent* event) {
@@ -221,6 +223,8 @@ TIcalTerminForm::TIcalTerminForm(QWidget* parent) : QDialog(parent) {
     AskSavePath = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, QString(), suggested, QStringLiteral("iCalendar (*.ics)"));
     };
+    FillKinds();
+    ResetImportDisplay();
     Views().ExportItemToIcs = [this](const QString& item, const QString& day, bool direct, const QString& key) {
         ExportAppointmentToIcs(item, day, direct, key);
     };
@@ -240,10 +244,14 @@ void TIcalTerminForm::FormShow() {
     AnzIcalTermineLabel->clear();
     StaticText9->clear();
     EinmalUebertragBtn->setEnabled(false);
-    ArtCBox1->clear();
-    for (int i = 0; i < 20; ++i) ArtCBox1->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+    FillKinds();
     ResetImportDisplay();
     EnsureEmployee();
+}
+
+void TIcalTerminForm::FillKinds() {
+    ArtCBox1->clear();
+    for (int i = 0; i < 20; ++i) ArtCBox1->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
 }
 
 void TIcalTerminForm::ResetImportDisplay() {
@@ -313,7 +321,7 @@ void TIcalTerminForm::ParseIcsFile(const QString& path) {
     }
     AnzIcalTermineLabel->setText(IcsEventCountText(stores_.eventCount));
     if (stores_.eventCount < 1) return;
-    events_ = ListIcsEvents(stores_, IcsZone::OfQt(QTimeZone::systemTimeZone()));
+    events_ = ListIcsEvents(stores_, IcsZone::OfQt(Zone));
     ProgressBar1->setMaximum(int(events_.display.size()));
     DropListBox->addItems(events_.display);
     ProgressBar1->setValue(int(events_.display.size()));
@@ -368,7 +376,7 @@ IcsImportRequest TIcalTerminForm::CurrentRequest(int kindIndex) const {
     r.kindIndex = kindIndex;
     r.employeeKey = MaNameSText->text();
     r.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
-    r.exceptionDays = IcsExceptionDays(stores_, detail_.eventNumber, IcsZone::OfQt(QTimeZone::systemTimeZone()));
+    r.exceptionDays = IcsExceptionDays(stores_, detail_.eventNumber, IcsZone::OfQt(Zone));
     return r;
 }
 
@@ -486,7 +494,7 @@ void TIcalTerminForm::EinmalUebertragBtnClick() {
         if (!employees.contains(k.mid(8))) employees << k.mid(8);
     for (const QString& e : employees)
         if (!MayExportFor(e)) return;
-    const IcsWriterContext ctx = CurrentIcsContext();
+    const IcsWriterContext ctx = IcsWriterContext{Zone, Clock::Now()};
     const IcsExport ex = ExportOneTimeDays(exportDayKeys_, ctx);
     IcsTerminREdit->setPlainText(ex.lines.join(u'\n'));
     if (ex.events == 0) {
@@ -508,7 +516,7 @@ void TIcalTerminForm::EinmalUebertragBtnClick() {
 void TIcalTerminForm::WdkUebertragBtnClick() {
     StaticText9->clear();
     if (!EnsureEmployee() || !MayExportFor(MaNameSText->text())) return;
-    const IcsWriterContext ctx = CurrentIcsContext();
+    const IcsWriterContext ctx = IcsWriterContext{Zone, Clock::Now()};
     const IcsExport ex = ExportRecurringAppointments(MaNameSText->text(), ctx);
     if (ex.slotCount == 0) {
         StaticText9->setText(QStringLiteral(" Keine wdk.Termin(e) vorhanden"));
@@ -544,7 +552,7 @@ void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString&
     // A refused or failed export never leaves an older file attached.
     notice.noticeIcsFileName.clear();
     notice.noticeIcsFolder.clear();
-    const SingleIcsResult r = ExportAppointmentItem(item, day, employeeKey, CurrentIcsContext());
+    const SingleIcsResult r = ExportAppointmentItem(item, day, employeeKey, IcsWriterContext{Zone, Clock::Now()});
     if (r.outcome != SingleIcsExport::Written) return;
     IcsTerminREdit->setPlainText(r.calendar.lines.join(u'\n'));
     if (direct) {

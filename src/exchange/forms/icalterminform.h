@@ -4,6 +4,7 @@
 // the export page writes chosen days or all recurring appointments as .ics.
 #include <QDialog>
 #include <QListWidget>
+#include <QTimeZone>
 #include <functional>
 
 #include "core/forms/datepickertargets.h"
@@ -46,6 +47,8 @@ public:
     void SelectEvent(int i);
     // The save dialog; tests give the path.
     std::function<QString(const QString& suggestedName)> AskSavePath;
+    // This computer's zone (tests give another).
+    QTimeZone Zone = QTimeZone::systemTimeZone();
     // The day dialog's export mark: direct writes into "ics-dateien".
     void ExportAppointmentToIcs(const QString& item, const QString& day, bool direct, const QString& employeeKey);
 
@@ -93,6 +96,7 @@ public:
 private:
     void FormShow();
     void ResetImportDisplay();
+    void FillKinds();
     bool EnsureEmployee();
     void WaehleMaBtnClick();
     void ParseIcsFile(const QString& path);
