@@ -27,6 +27,7 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "core/forms/modal.h"
 #include "platform/clock.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
@@ -233,7 +234,13 @@ TIcalTerminForm::TIcalTerminForm(QWidget* parent) : QDialog(parent) {
 void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     MaNameSText->setText(employeeKey);
     FormShow();
-    exec();
+    ShowModal(*this);
+    // An import may have changed what the main window shows.
+    switch (View().viewMode) {
+        case 0: PaintDayView(); break;
+        case 2: PaintWeekView(); break;
+        default: PaintMonthView(); break;
+    }
 }
 
 void TIcalTerminForm::FormShow() {
