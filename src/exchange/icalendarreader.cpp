@@ -4,35 +4,30 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+size_t qHash(const CaseFreeName& name, size_t seed) {
+    size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
+    for (const QChar c : name.text) h = (h ^ c.toCaseFolded().unicode()) * 0x100000001b3ULL;
+    return h;
+}
+
 void IcsProperties::Add(const QString& line) {
     const int eq = line.indexOf(u'=');
-    const QString name = eq < 0 ? line : line.left(eq);
-    const QString lower = name.toLower();
-    const int first = int(index_.value(lower, lines_.Count()));
-    if (first == lines_.Count()) index_.insert(lower, first);
-    // The first line of the name in any case answers, as in every line list.
-    if (!exact_.contains(name)) exact_.insert(name, first);
+    index_.insert(CaseFreeName{eq < 0 ? line : line.left(eq)}, index_.value(CaseFreeName{eq < 0 ? line : line.left(eq)}, lines_.Count()));
     lines_.Add(line);
 }
 
 void IcsProperties::Clear() {
     lines_.Clear();
-    exact_.clear();
     index_.clear();
 }
 
-int IcsProperties::Find(const QString& name) const {
-    const int exact = exact_.value(name, -1);
-    return exact >= 0 ? exact : index_.value(name.toLower(), -1);
-}
-
 bool IcsProperties::Has(const QString& name) const {
-    const int i = Find(name);
+    const int i = index_.value(CaseFreeName{name}, -1);
     return i >= 0 && lines_[i].contains(u'=');
 }
 
 QString IcsProperties::Value(const QString& name) const {
-    const int i = Find(name);
+    const int i = index_.value(CaseFreeName{name}, -1);
     if (i < 0) return QString();
     const QString& line = lines_[i];
     const int eq = line.indexOf(u'=');
@@ -252,19 +247,20 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     out.zoneCount = scan.zones;
 
     // The raw store by name: first line of each name, and every EXDATE line.
-    QHash<QString, int> first;
-    QHash<QString, QList<int>> all;
+    QHash<CaseFreeName, int> first;
+    QHash<CaseFreeName, QList<int>> all;
+    first.reserve(raw.Count());
     for (int i = 0; i < raw.Count(); ++i) {
         const QString& line = raw[i];
         const int eq = line.indexOf(u'=');
         if (eq < 0) continue;
-        const QString name = line.left(eq).toUpper();
+        const CaseFreeName name{line.left(eq)};
         if (!first.contains(name)) first.insert(name, i);
-        if (name.endsWith(u"_EXDATE")) all[name].append(i);
+        if (name.text.endsWith(u"_EXDATE", Qt::CaseInsensitive)) all[name].append(i);
     }
     auto restOf = [&](int i) { return raw[i].mid(raw[i].indexOf(u'=') + 1); };
     auto decode1 = [&](const QString& key, IcsDecodeMode mode) {
-        const auto it = first.constFind(key.toUpper());
+        const auto it = first.constFind(CaseFreeName{key});
         if (it == first.constEnd()) {
             props.Add(QStringLiteral("Kein %1 vorhanden").arg(key));
             return false;
@@ -303,7 +299,7 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         decode1(e + QStringLiteral("RRULE"), IcsDecodeMode::RuleParts);
         // Every EXDATE line counts: their values joined into one list.
         const QString exKey = e + QStringLiteral("EXDATE");
-        const QList<int> exLines = all.value(exKey.toUpper());
+        const QList<int> exLines = all.value(CaseFreeName{exKey});
         if (exLines.isEmpty()) {
             props.Add(QStringLiteral("Kein %1 vorhanden").arg(exKey));
         } else {

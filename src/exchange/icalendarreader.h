@@ -11,6 +11,13 @@
 
 #include "core/stringlist.h"
 
+// A name compared and hashed without regard to case, without making a copy.
+struct CaseFreeName {
+    QString text;
+    bool operator==(const CaseFreeName& o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+};
+size_t qHash(const CaseFreeName& name, size_t seed = 0);
+
 // The property store with a lookup by name (ignoring case, first line wins)
 // that stays fast for files of many thousand events.
 class IcsProperties {
@@ -22,10 +29,8 @@ public:
     QString Value(const QString& name) const;
 
 private:
-    int Find(const QString& name) const;
     StringList lines_;
-    QHash<QString, int> exact_;  // names as written: most lookups hit here
-    QHash<QString, int> index_;  // names in lower case
+    QHash<CaseFreeName, int> index_;  // the first line of each name
 };
 
 struct IcsStores {
