@@ -8,6 +8,7 @@
 #include "appointments/daystore.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/viewhooks.h"
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
@@ -164,8 +165,11 @@ void ShowDayItemExtText(int row) {
     BuildDayAppointmentList();
 }
 
-void ExportDayItemToIcs(int) {
-    ShowNotYetAvailable();
+void ExportDayItemToIcs(int row) {
+    const QString item = ItemOfRow(row);
+    if (item.isEmpty()) return;
+    if (Views().ExportItemToIcs)
+        Views().ExportItemToIcs(item, DayStore().dayEntryKey.left(8), false, DayEditGates().StaticText1);
 }
 
 bool SendDayItemChangeNotice(int row) {
@@ -177,6 +181,9 @@ bool SendDayItemChangeNotice(int row) {
             item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
     DayDialogActions().selectedEntryKind = item[8];
+    // The notice attaches the appointment as an .ics file.
+    if (Views().ExportItemToIcs)
+        Views().ExportItemToIcs(item, DayStore().dayEntryKey.left(8), true, DayEditGates().StaticText1);
     // The mail is not there yet: the clipboard keeps what its caption shows.
     AppointmentClipboard() = before;
     ShowNotYetAvailable();

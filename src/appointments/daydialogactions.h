@@ -14,6 +14,10 @@ struct DayDialogActionState {
     // Character 8 of the item last chosen for a change notice: "-" one-time,
     // else the rule letter.
     QChar selectedEntryKind;
+    // The .ics file of the last export mark or change notice, for the notice's
+    // attachment: folder + "/" + file name; emptied at every export.
+    QString noticeIcsFileName;
+    QString noticeIcsFolder;
 };
 DayDialogActionState& DayDialogActions();
 

@@ -5,6 +5,7 @@
 #include "core/hooks.h"
 
 #include <QChar>
+#include <QString>
 
 class DatePickerTargets;
 class QLineEdit;
@@ -21,6 +22,10 @@ struct ViewHooks {
     Hook<void()> ShowMainStatus{"Views().ShowMainStatus"};
     // Lets the user pick a day for the field registered under code, next to field.
     Hook<void(const DatePickerTargets& targets, QChar code, QLineEdit* field)> PickDate{"Views().PickDate"};
+    // Writes one day-dialog item (day YYYYMMDD) as an .ics file: through the
+    // save dialog, or directly into "ics-dateien" for the change notice.
+    Hook<void(const QString& item, const QString& day, bool direct, const QString& employeeKey)> ExportItemToIcs{
+        "Views().ExportItemToIcs"};
 };
 
 ViewHooks& Views();

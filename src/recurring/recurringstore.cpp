@@ -152,50 +152,50 @@ StringList WithEmployeeLines(const StringList& list, const QString& key, const Q
     return updated;
 }
 
+// The entries of an employee's new lines: the "#" of its entry line.
+int EntryCountOf(const QStringList& lines, const QString& key) {
+    for (const QString& line : lines) {
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0) return int(line.mid(eq + 1).count(u'#'));
+    }
+    return 0;
+}
+
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
-// a kind-6 change file (and kind A for its change records), and the list in
-// memory takes it at once.
-int SaveRecurringAsChangeFile() {
+// a kind-6 change file, and the list in memory takes it at once.
+RecurringWrite SaveRecurringAsChangeFile(const QString& key, const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = RecurringAppointments();
     if (!SynchronisationActive()) {
         ShowNotice(NoSyncNotice().text);
-        return 0;
+        return RecurringWrite::Refused;
     }
-    const QString key = w.editedEmployeeKey;
     const QString& path = Catalogue().RecurringFilePath;
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
     StringList shared;
-    if (QFile::exists(path) && !LoadDataFile(path, shared)) return 0;
-    const QStringList newLines = NewLinesOfSave(w);
-    w.DeltaLines = RecurringChangeLines(key, EmployeeLinesOf(shared, key), newLines);
-    if (!TakeChangeFileNumber() || !WriteChangeFile(RecurringChangeFile(qMax(0, w.NewEntryCount), key),
-                         w.DeltaLines))
-        return 0;
+    if (QFile::exists(path) && !LoadDataFile(path, shared)) return RecurringWrite::Refused;
+    const QStringList before = EmployeeLinesOf(shared, key);
+    const std::optional<QStringList> newLines = change(before);
+    if (!newLines) return RecurringWrite::NothingToWrite;
+    w.DeltaLines = RecurringChangeLines(key, before, *newLines);
+    if (!TakeChangeFileNumber() ||
+        !WriteChangeFile(RecurringChangeFile(EntryCountOf(*newLines, key), key), w.DeltaLines))
+        return RecurringWrite::Refused;
     // What others changed in the file shows, and so do this user's changes
     // the synchronisation has not folded in yet.
     MergeRecurringChangeFiles(shared);
-    w.RecurringList = WithEmployeeLines(shared, key, newLines);
-    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
-    if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
-        AdvanceChangeFileNumber();
-        if (WriteChangeFile(RecurringRecordsChangeFile(key), ChangeHistory().PendingChangeLines, true))
-            ChangeHistory().PendingChangeLines.Clear();
-    }
-    LogEvent(SaveEventText(w));
-    return 1;
+    w.RecurringList = WithEmployeeLines(shared, key, *newLines);
+    w.RecurringExceptionsEmployee.clear();
+    return RecurringWrite::Written;
 }
 }  // namespace
 
-int SaveRecurringAppointments() {
+RecurringWrite SaveRecurringFileLocked(const QString& key, const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = RecurringAppointments();
     const DataFolderCatalogue& cat = Catalogue();
-    const QString key = w.editedEmployeeKey;
-
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
-
-    if (FolderSettingsState().cloudMode) return SaveRecurringAsChangeFile();
+    if (FolderSettingsState().cloudMode) return SaveRecurringAsChangeFile(key, change);
 
     if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
@@ -204,24 +204,43 @@ int SaveRecurringAppointments() {
                            "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
                            "werden."),
             QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !")))
-        return 0;
+        return RecurringWrite::Refused;
     const MarkerFileGuard guard(cat.RecurringLockFilePath);
 
     // Re-read under the lock so that other workstations' employees survive.
     if (QFile::exists(cat.RecurringFilePath)) {
         StringList current;
-        if (!LoadDataFile(cat.RecurringFilePath, current)) return 0;
+        if (!LoadDataFile(cat.RecurringFilePath, current)) return RecurringWrite::Refused;
         w.RecurringList = current;
     }
-
-    const StringList updated = WithEmployeeLines(w.RecurringList, key, NewLinesOfSave(w));
+    const std::optional<QStringList> newLines = change(EmployeeLinesOf(w.RecurringList, key));
+    if (!newLines) return RecurringWrite::NothingToWrite;
+    const StringList updated = WithEmployeeLines(w.RecurringList, key, *newLines);
     StringList toWrite = updated;  // the store may encipher what it is given
-    if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
+    if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return RecurringWrite::Refused;
     w.RecurringList = updated;
+    w.RecurringExceptionsEmployee.clear();
     Poll().lastEmployeeCheckSecond = 0;
-    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    return RecurringWrite::Written;
+}
 
-    if (!ChangeHistory().PendingChangeLines.IsEmpty()) AppendPendingChangeLines();
+int SaveRecurringAppointments() {
+    RecurringAppointmentsState& w = RecurringAppointments();
+    const QString key = w.editedEmployeeKey;
+    const QStringList newLines = NewLinesOfSave(w);
+    if (SaveRecurringFileLocked(key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
+        RecurringWrite::Written)
+        return 0;
+    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
+        if (FolderSettingsState().cloudMode) {
+            AdvanceChangeFileNumber();
+            if (WriteChangeFile(RecurringRecordsChangeFile(key), ChangeHistory().PendingChangeLines, true))
+                ChangeHistory().PendingChangeLines.Clear();
+        } else {
+            AppendPendingChangeLines();
+        }
+    }
     LogEvent(SaveEventText(w));
     return 1;
 }

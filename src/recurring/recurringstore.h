@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 #include "core/stringlist.h"
 
@@ -51,6 +53,18 @@ void LoadRecurringExceptions(const QString& employeeKey);
 // ExtDescriptionLines, then appends the pending change records. 1 on success,
 // 0 when nothing was saved (the user was told why).
 int SaveRecurringAppointments();
+
+// The employee's lines after a change, made from their lines as the file
+// holds them under the lock; nothing when there is nothing to write (e.g. the
+// entry exists already).
+using RecurringLinesChange = std::function<std::optional<QStringList>(const QStringList& employeeLines)>;
+enum class RecurringWrite { Written, NothingToWrite, Refused };
+// The recurring store's locked writer: takes "~dvwtermin.vld" (two waits of
+// 1 s), reads the file again, replaces the employee's lines (entry line,
+// exception line, extended descriptions) by what change makes of them, saves
+// and releases the lock on every path. In cloud mode it writes a change file
+// of kind 6 instead. Empties the exception cache. Refused: the user was told.
+[[nodiscard]] RecurringWrite SaveRecurringFileLocked(const QString& employeeKey, const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor on 1): enters "<key>=wdh" into

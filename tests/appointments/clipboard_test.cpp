@@ -267,13 +267,21 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(captionShows, 1);
 
     // The change notice refuses alike; otherwise its mail is not there yet and the clipboard stays.
+    // The notice writes the item's .ics file for its attachment, the iCal mark asks where to save it.
     messages.Clear();
+    QList<bool> icsExports;
+    Views().ExportItemToIcs = [&](const QString&, const QString&, bool direct, const QString& key) {
+        EXPECT_EQ(key, QStringLiteral("AB"));
+        icsExports << direct;
+    };
     EXPECT_FALSE(SendDayItemChangeNotice(2));
     EXPECT_TRUE(SendDayItemChangeNotice(1));
     ExportDayItemToIcs(1);
+    Views().ExportItemToIcs = nullptr;
+    EXPECT_EQ(icsExports, (QList<bool>{true, false}));
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",
-                           "Diese Funktion ist noch nicht verfügbar.", "Diese Funktion ist noch nicht verfügbar."}));
+                           "Diese Funktion ist noch nicht verfügbar."}));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 }
 

@@ -2,6 +2,9 @@
 // caption that mirrors it, and the day dialog's boxes under the mouse.
 #include <gtest/gtest.h>
 
+#include "appointments/daydialogactions.h"
+#include "exchange/forms/icalterminform.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,10 +138,13 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 86));  // "+T"
         EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
         EXPECT_EQ(DayEditGates().DayListSelectedIndex, 5);
+        // "iCal" offers the save dialog (cancelled here); " @ " writes the notice's file.
+        mainWindow->icalTerminForm()->AskSavePath = [](const QString&) { return QString(); };
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 26));  // " @ "
-        EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Diese Funktion ist noch nicht verfügbar.",
+        EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Speichern in ics-Datei abgebrochen",
                                                         "Diese Funktion ist noch nicht verfügbar."}));
+        EXPECT_TRUE(DayDialogActions().noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button

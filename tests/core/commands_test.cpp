@@ -59,7 +59,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {"LaTeChSBtn", "Termin?", "Terminhinweise anzeigen", "LaTeChSBtn", "Terminhinweise an&zeigen", false},
         {"ZwiAblageSBtn", "Zwischenablage", "Inhalt anzeigen", nullptr, nullptr, false},
         {"AnsichtSBtn", "Druck", "der aktuellen Ansicht", nullptr, nullptr, false},
-        {"IcalSBtn", "iCal", "ics-Datei im-/exportieren", nullptr, nullptr, false},
+        {"IcalSBtn", "iCal", "ics-Datei im-/exportieren", nullptr, nullptr, true},
         {"UeJahrSBtn", "Jahresübersicht", "Übersicht anzeigen", "UeJahrSBtn", "Jahres&urlaub", false},
         {"JahrTermSBtn", "Jahrestermine", "Übersicht anzeigen", "JahrTermSBtn", "Jahrester&mine", true},
         {"PWortSBtn", "Passwort", "", nullptr, nullptr, true},

@@ -22,6 +22,7 @@
 #include "core/openinghooks.h"
 #include "core/toolbars.h"
 #include "core/viewdate.h"
+#include "exchange/forms/icalterminform.h"
 #include "staff/forms/passwordform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/employeeselectionform.h"
@@ -173,6 +174,9 @@ void TMainForm::SetUpCommands() {
         if (vorgabeForm()) vorgabeForm()->ShowViewing();
     });
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
+    SetCommandHandler(QStringLiteral("IcalSBtn"), [this] {
+        if (icalTerminForm()) icalTerminForm()->ShowFor(View().currentEmployeeKey);
+    });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
     SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });

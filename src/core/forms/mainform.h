@@ -21,6 +21,7 @@ class TAboutForm;
 class TBackupForm;
 class TExcelRemoteControlForm;
 class TRechteForm;
+class TIcalTerminForm;
 class TAktPassForm;
 class TAuswStdForm;
 class TAuswZeitForm;
@@ -88,6 +89,7 @@ public:
     TExcelRemoteControlForm* excelRemoteControlForm() const { return excelRemoteControlForm_; }
     TBackupForm* backupForm() const { return backupForm_; }
     TRechteForm* rechteForm() const { return rechteForm_; }
+    TIcalTerminForm* icalTerminForm() const { return icalTerminForm_; }
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
     TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
@@ -281,6 +283,7 @@ private:
     TExcelRemoteControlForm* excelRemoteControlForm_ = nullptr;
     TBackupForm* backupForm_ = nullptr;
     TRechteForm* rechteForm_ = nullptr;
+    TIcalTerminForm* icalTerminForm_ = nullptr;
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
     TJahrTermForm* jahrTermForm_ = nullptr;

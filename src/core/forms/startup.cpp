@@ -66,6 +66,7 @@
 #include "staff/forms/filtereditorform.h"
 #include "staff/forms/planningpresetsform.h"
 #include "staff/forms/departmentcoloursform.h"
+#include "exchange/forms/icalterminform.h"
 #include "planner/forms/quickchoiceform.h"
 #include "staff/staffstate.h"
 #include "core/forms/publicholidaysform.h"
@@ -210,7 +211,7 @@ void TMainForm::CreateOwnedForms() {
     // WebAnsichtForm
     // MaWebIDForm
     // WebMailProtoForm
-    // IcalTerminForm
+    CreateOwned(icalTerminForm_);
     // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);
     // SshSftpForm

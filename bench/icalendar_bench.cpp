@@ -1,0 +1,60 @@
+// Reading and listing an iCalendar file of 10,000 events, beside reading the
+// same bytes into lines: the listing must stay within 20 times the latter.
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+#include "exchange/icalendarevents.h"
+#include "exchange/icalendarreader.h"
+
+namespace {
+
+QByteArray TenThousandEvents() {
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1@bench\r\nDTSTART;TZID=Europe/Berlin:20240305T080000\r\n"
+                               "DTEND;TZID=Europe/Berlin:20240305T090000\r\nLAST-MODIFIED:20240101T%2Z\r\n"
+                               "SUMMARY:Termin %1\r\nLOCATION:Raum %1\r\nDESCRIPTION:Zeile eins\\nZeile zwei\r\n"
+                               "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=5\r\nEND:VEVENT\r\n")
+                    .arg(i)
+                    .arg(100000 + i % 50000);
+    return (text + QStringLiteral("END:VCALENDAR\r\n")).toUtf8();
+}
+
+const QByteArray& Bytes() {
+    static const QByteArray bytes = TenThousandEvents();
+    return bytes;
+}
+
+void ReadIntoLines(benchmark::State& state) {
+    for (auto _ : state) {
+        QStringList lines = QString::fromUtf8(Bytes()).split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(ReadIntoLines)->Unit(benchmark::kMillisecond);
+
+void ReadAndList(benchmark::State& state) {
+    const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
+    for (auto _ : state) {
+        IcsStores stores;
+        if (ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores) != IcsReadStatus::Read) state.SkipWithError("read");
+        IcsEventList list = ListIcsEvents(stores, pc);
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(ReadAndList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+
+namespace {
+void ReadOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        IcsStores stores;
+        benchmark::DoNotOptimize(ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores));
+    }
+}
+BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
+}  // namespace
+BENCHMARK_MAIN();

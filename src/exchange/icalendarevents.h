@@ -1,0 +1,41 @@
+#pragma once
+// The event list of a read iCalendar file: one fixed-width sort record per
+// event (created-or-changed time, start and end in this computer's local
+// time, the reduced recurrence rule, texts) and one display line per event,
+// newest change first.
+//
+// Record positions (from 0): 0-11 sort key, 13-28 changed, 30-45 start,
+// 47-62 end, 64-73 first day, 75-84 last day, 86-99 rule-part flags,
+// 101 "s"/"e", 102 "g" all-day, 103 "m" multi-day, 104 frequency code,
+// 105-107 interval, 108 weekday digit (1 Sunday .. 7 Saturday, 9 none),
+// 109-110 position, 112-181 categories, 183-252 summary, 254-323 location,
+// 325-329 event number, 331- description.
+#include <QString>
+#include <QStringList>
+
+#include "exchange/icalendarreader.h"
+#include "exchange/icalendarstamps.h"
+
+struct IcsEventList {
+    QStringList records;  // ascending, as the sorted list keeps them
+    QStringList display;  // display[i] belongs to records[count - 1 - i]
+};
+
+// pc is this computer's zone (IcsZone::OfQt(QTimeZone::systemTimeZone())).
+IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc);
+
+// The local time ("DD.MM.YYYY HH:MM:SS") of the stamp value of property key
+// (e.g. vev00002_DTSTART), by its "Z", its TZID or as a floating time; DATE
+// values never shift.
+// zones keeps the zones of the TZIDs met so far (may be null).
+QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& value, const IcsZone& pc,
+                         QHash<QString, IcsZone>* zones = nullptr);
+
+// The zone a TZID names: the file's VTIMEZONE of that id first.
+IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
+
+// Minutes of a DURATION value; -1 when unusable (no "P", overflow).
+qint64 DurationMinutes(const QString& value);
+
+// The caption above the list.
+QString IcsListCaption();

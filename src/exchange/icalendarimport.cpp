@@ -1,0 +1,359 @@
+#include "exchange/icalendarimport.h"
+#include "exchange/icalendarevents.h"
+
+#include <QFile>
+#include <algorithm>
+#include <optional>
+
+#include "appointments/dayeditgates.h"
+#include "appointments/dayeditorsave.h"
+#include "appointments/daystore.h"
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/systemsettings.h"
+#include "core/viewdate.h"
+#include "planner/navigation.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+
+namespace {
+
+const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+const QString kSeparator = QStringLiteral("$§");
+
+// "#" and control characters become blanks, as typed descriptions allow.
+QString Storable(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c == u'#' || c.category() == QChar::Other_Control) c = u' ';
+    return out;
+}
+
+QString WithoutSeparator(const QString& text) {
+    QString out = text;
+    out.replace(kSeparator, QStringLiteral(" §"));
+    return out;
+}
+
+QString TwoDigits(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? QString::asprintf("%2.2i", n) : QString();
+}
+
+int WeekdayDigitOf(const QString& text) {
+    static const QStringList days{QStringLiteral(" Montag"),     QStringLiteral(" Dienstag"),
+                                  QStringLiteral(" Mittwoch"),   QStringLiteral(" Donnerstag"),
+                                  QStringLiteral(" Freitag"),    QStringLiteral(" Samstag"),
+                                  QStringLiteral(" Sonntag")};
+    return int(days.indexOf(text)) + 1;
+}
+
+int PositionDigitOf(const QString& text) {
+    if (text == u" letzter i.Mon.") return 5;
+    for (int i = 1; i <= 4; ++i)
+        if (text == QStringLiteral(" %1. im Monat").arg(i)) return i;
+    return 0;
+}
+
+QString RuleDate(const QString& dotted, bool capYear) {
+    QString d = dotted.trimmed();
+    d.remove(u'.');
+    d.remove(u' ');
+    if (d.size() != 8) return QString();
+    if (capYear && d.mid(4).toInt() > 2030) d = d.left(4) + QStringLiteral("2030");
+    return d;
+}
+
+int PromptModeForKind(QChar kind) {
+    if (kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) return 2;
+    if (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly) return 1;
+    return 0;
+}
+
+QString KindNameOf(QChar letter) {
+    const int n = KindNumberOfLetter(letter);
+    return n >= 1 && n <= 12 ? KindName(n - 1).left(16) : QStringLiteral("???");
+}
+
+QStringList EntriesOf(const QString& value) {
+    QStringList entries = value.split(u'#');
+    entries.removeLast();
+    for (QString& e : entries) e += u'#';
+    return entries;
+}
+
+IcsImportResult Found(const QString& text) {
+    IcsImportResult r;
+    r.outcome = IcsImportOutcome::AlreadyStored;
+    r.verdictText = text;
+    r.verdictColour = VerdictGreen();
+    r.buttonEnabled = false;
+    return r;
+}
+
+IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString()) {
+    IcsImportResult r;
+    r.outcome = outcome;
+    r.errorText = error;
+    r.buttonEnabled = outcome != IcsImportOutcome::Refused;
+    return r;
+}
+
+// The day lock of the import, released on every way out.
+class ImportDayLock {
+public:
+    ~ImportDayLock() {
+        if (held_) ReleaseDayLock();
+    }
+    bool Take() {
+        held_ = AcquireDayLock(DayWriter::Paste) == 1;
+        return held_;
+    }
+
+private:
+    bool held_ = false;
+};
+
+IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentParts& parts, IcsImportMode mode) {
+    const QString& date = req.detail.startDate;  // DD.MM.YYYY
+    const int year = date.mid(6, 4).toInt(), month = date.mid(3, 2).toInt(), day = date.left(2).toInt();
+    const QString key = DayKey(year, month, day, req.employeeKey);
+    const QString newEntry = parts.item + u'#';
+
+    if (mode == IcsImportMode::Probe) {
+        // The probe reads the month from its file; it moves no window.
+        StringList entries;
+        const QString path = MonthFilePath(year, month);
+        if (QFile::exists(path) && !LoadDataFile(path, entries)) return Failed(IcsImportOutcome::Refused);
+        const int i = entries.IndexOfName(key);
+        const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
+        if (existing.contains(newEntry)) return Found(QStringLiteral("Termin in VELORIN vorhanden"));
+        return Failed(IcsImportOutcome::New);
+    }
+
+    // The store: right, day lock and month re-read first, as the quick entries do.
+    const QChar kind = parts.item[0];
+    View().currentEmployeeKey = req.employeeKey;
+    if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
+    DayStore().dayEntryKey = key;
+    PasswordPrompt().promptMode = PromptModeForKind(kind);
+    ImportDayLock lock;
+    const bool taken = lock.Take();
+    PasswordPrompt().promptMode = 0;
+    if (!taken) return Failed(IcsImportOutcome::Refused);
+    if (!ReloadMonthFile(1)) return Failed(IcsImportOutcome::Refused);
+
+    const StringList& month_ = Main().MonthEntries;
+    const int i = month_.IndexOfName(key);
+    const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
+    if (existing.size() >= MaxItemsPerDay) {
+        ShowNotice(QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !"));
+        return Failed(IcsImportOutcome::DayFull);
+    }
+    if (existing.contains(newEntry)) return Found(QStringLiteral("Termin in VELORIN vorhanden"));
+    QStringList all{newEntry};
+    all += existing;
+    std::stable_sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return a.mid(1, 4) < b.mid(1, 4); });
+
+    DayChange change;
+    change.key = key;
+    change.writer = DayWriter::Paste;
+    change.newLine = key + u'=' + all.join(QString());
+    change.itemCount = int(all.size());
+    const DayItem item{kind, parts.item.mid(1, 4), parts.item.mid(5, 4), parts.item.mid(9)};
+    if (!parts.extendedText.isEmpty()) {
+        const QString descKey = DescriptionKey(key, item);
+        change.removedDescriptionKeys << descKey;
+        change.addedDescriptions << descKey + u'=' + parts.extendedText;
+    }
+    change.changeRecords << DayChangeRecord(key, kRecordNew, QStringLiteral("IC"), KindNameOf(kind), item.from,
+                                            item.to, item.description);
+    if (SaveDay(change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
+    IcsImportResult r;
+    r.outcome = IcsImportOutcome::Stored;
+    r.verdictText = QStringLiteral("Termin in VELORIN gespeichert");
+    r.verdictColour = VerdictGreen();
+    r.buttonEnabled = false;
+    r.year = year;
+    r.month = month;
+    return r;
+}
+
+QString ValueOfLine(const QStringList& lines, const QString& name) {
+    for (const QString& line : lines) {
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentParts& parts, IcsImportMode mode) {
+    const QString key = req.employeeKey;
+    const QString entry = parts.rule + parts.item + u'#';
+    if (mode == IcsImportMode::Probe) {
+        const QStringList existing = EntriesOf(RecurringAppointments().RecurringList.Value(key));
+        if (existing.contains(entry)) return Found(QStringLiteral("Wdk.Termin in VELORIN vorhanden"));
+        return Failed(IcsImportOutcome::New);
+    }
+    const QString exceptionField = req.exceptionDays.mid(0, 6).join(QString()) + u'#';
+    const QString extKey = QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
+    std::optional<IcsImportResult> early;
+    const RecurringWrite written = SaveRecurringFileLocked(key, [&](const QStringList& lines) -> std::optional<QStringList> {
+        const QStringList entries = EntriesOf(ValueOfLine(lines, key));
+        if (entries.size() >= MaxRecurringPerEmployee) {
+            ShowNotice(QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden"));
+            early = Failed(IcsImportOutcome::RecurringFull);
+            return std::nullopt;
+        }
+        if (entries.contains(entry)) {
+            early = Found(QStringLiteral("Wdk.Termin in VELORIN vorhanden"));
+            return std::nullopt;
+        }
+        // The exception line holds one field per entry: a short or missing
+        // line is padded first, so that no entry takes another's days.
+        QString exceptions = ValueOfLine(lines, u'_' + key);
+        qsizetype fields = exceptions.count(u'#');
+        if (fields > entries.size()) {
+            QStringList kept = EntriesOf(exceptions).mid(0, entries.size());
+            exceptions = kept.join(QString());
+            fields = kept.size();
+        }
+        while (fields++ < entries.size()) exceptions += u'#';
+        QStringList result;
+        result << key + u'=' + entries.join(QString()) + entry;
+        result << u'_' + key + u'=' + exceptions + exceptionField;
+        for (const QString& line : lines) {
+            const int eq = line.indexOf(u'=');
+            const QString name = eq < 0 ? line : line.left(eq);
+            if (name.compare(key, Qt::CaseInsensitive) == 0 || name.compare(u'_' + key, Qt::CaseInsensitive) == 0 ||
+                name.compare(extKey, Qt::CaseInsensitive) == 0)
+                continue;
+            result << line;
+        }
+        result << extKey + u'=' + parts.extendedText;
+        return result;
+    });
+    if (early) return *early;
+    if (written != RecurringWrite::Written) return Failed(IcsImportOutcome::Refused);
+    IcsImportResult r;
+    r.outcome = IcsImportOutcome::Stored;
+    r.verdictText = QStringLiteral("Termin in VELORIN gespeichert");
+    r.verdictColour = VerdictGreen();
+    r.buttonEnabled = false;
+    return r;
+}
+
+}  // namespace
+
+QChar IcsKindLetter(int kindIndex) {
+    return kindIndex >= 0 && kindIndex < kKindLetters.size() ? kKindLetters[kindIndex] : QChar(u'?');
+}
+
+IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
+    const IcsEventDetail& d = req.detail;
+    IcsAppointmentParts p;
+    const QChar kind = IcsKindLetter(req.kindIndex);
+    QString from = TwoDigits(d.startTime.left(2)) + TwoDigits(d.startTime.mid(3, 2));
+    QString to = TwoDigits(d.endTime.left(2)) + TwoDigits(d.endTime.mid(3, 2));
+    if (d.allDay && !d.multiDay) {
+        if (IsAbsenceKind(kind)) {
+            from = kAllDayFrom;
+            to = kAllDayTo;
+        } else {
+            from = QString::asprintf("%4.4i", SystemSettings().workHoursFrom);
+            to = QString::asprintf("%4.4i", SystemSettings().workHoursTo);
+        }
+    }
+    if (from.size() != 4 || to.size() != 4) return p;
+    QString description = Storable(d.summary.left(MaxDescriptionLength));
+    if (!d.category.isEmpty() && d.category == d.summary) description.clear();
+    p.item = kind + from + to + description;
+
+    const QString place = WithoutSeparator(Storable(d.location.left(MaxPlaceLength)));
+    QString body = d.body.left(MaxDetailLength);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(u'\r', u'\n');
+    QStringList detailLines = body.split(u'\n');
+    for (QString& l : detailLines) l = WithoutSeparator(Storable(l));
+    const QString detail = body.isEmpty() ? QString() : detailLines.join(kSeparator);
+    // A detail without place keeps its separator in front, so it is read back as the detail.
+    if (!place.isEmpty() && !detail.isEmpty()) p.extendedText = place + kSeparator + detail;
+    else if (!place.isEmpty()) p.extendedText = place;
+    else if (!detail.isEmpty()) p.extendedText = kSeparator + detail;
+
+    if (d.series) {
+        QString rule;
+        if (d.recurType == u" Täglich" && d.dayOfWeek == u" auch Sa+So") rule = QStringLiteral("T01");
+        else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
+            rule = QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
+        else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" && WeekdayDigitOf(d.dayOfWeek) > 0 &&
+                 PositionDigitOf(d.dayOfWeekMonth) > 0)
+            rule = QStringLiteral("M%1%2").arg(WeekdayDigitOf(d.dayOfWeek)).arg(PositionDigitOf(d.dayOfWeekMonth));
+        else if (d.recurType == u" Jährlich" && d.interval == u" jedes Jahr") rule = QStringLiteral("J00");
+        const QString first = RuleDate(d.seriesStart, false), last = RuleDate(d.seriesEnd, true);
+        if (!rule.isEmpty() && first.size() == 8 && last.size() == 8) p.rule = rule + first + last;
+    }
+    return p;
+}
+
+QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc) {
+    const IcsProperties& p = stores.properties;
+    const QString e = QString::asprintf("vev%5.5i_", eventNumber);
+    QStringList days;
+    auto add = [&](const QString& key, const QString& value) {
+        const QString local = StampToLocalTime(stores, key, value, pc);
+        const QString d = local.left(2) + local.mid(3, 2) + local.mid(6, 4);
+        if (value.size() >= 8 && !days.contains(d) && days.size() < 6) days << d;
+    };
+    for (const QString& v : p.Value(e + QStringLiteral("EXDATE")).split(u',', Qt::SkipEmptyParts))
+        add(e + QStringLiteral("EXDATE"), v.trimmed());
+    const QString uid = p.Value(e + QStringLiteral("UID"));
+    if (!uid.isEmpty())
+        for (int k = 1; k <= stores.eventCount; ++k) {
+            const QString o = QString::asprintf("vev%5.5i_", k);
+            if (k == eventNumber || p.Value(o + QStringLiteral("UID")) != uid) continue;
+            if (p.Has(o + QStringLiteral("RECURRENCE-ID")))
+                add(o + QStringLiteral("RECURRENCE-ID"), p.Value(o + QStringLiteral("RECURRENCE-ID")));
+        }
+    return days;
+}
+
+IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) {
+    const bool store = mode == IcsImportMode::Store;
+    if (req.kindIndex < 0 || req.kindIndex >= 20)
+        return Failed(IcsImportOutcome::NoKind, store ? QStringLiteral(" Keine VELORIN-Terminart zugeordnet") : QString());
+    const QChar kind = IcsKindLetter(req.kindIndex);
+    if (req.detail.series && IsAbsenceKind(kind))
+        return Failed(IcsImportOutcome::SeriesAbsenceKind,
+                      QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
+                          .arg(KindName(req.kindIndex)));
+    // The verdict is asked again: a kind choice never makes a refused event storable.
+    const IcsVerdict verdict = JudgeIcsEvent(req.detail, req.fiveMinuteGrid);
+    const IcsAppointmentParts parts = PartsOfEvent(req);
+    if (!verdict.Importable() || parts.item.isEmpty()) {
+        IcsImportResult r = Failed(IcsImportOutcome::Incompatible, verdict.error);
+        r.verdictText = verdict.text;
+        r.verdictColour = verdict.colour;
+        r.buttonEnabled = false;
+        return r;
+    }
+    if (req.detail.series) {
+        if (parts.rule.size() != 19) {
+            IcsImportResult r = Failed(WeekdayDigitOf(req.detail.dayOfWeek) == 0 ? IcsImportOutcome::WeekdayUndefined
+                                                                                : IcsImportOutcome::PositionUndefined);
+            r.verdictText = r.outcome == IcsImportOutcome::WeekdayUndefined ? QStringLiteral("Tag der Woche nicht definiert")
+                                                                            : QStringLiteral("Wochentag im Monat nicht definiert");
+            r.verdictColour = VerdictRed();
+            r.buttonEnabled = false;
+            return r;
+        }
+        return ImportSeries(req, parts, mode);
+    }
+    return ImportOneTime(req, parts, mode);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Reading one iCalendar file into two line stores: the raw store (component
+// lines and "<prefix>NAME=<rest>" property lines, file order) and the property
+// store (diagnostics, the path, counts and the decoded properties the import
+// uses under fixed keys such as vev00002_DTSTART). Everything after reading
+// looks only at the property store.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+// A name compared and hashed without regard to case, without making a copy.
+struct CaseFreeName {
+    QString text;
+    bool operator==(const CaseFreeName& o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+};
+size_t qHash(const CaseFreeName& name, size_t seed = 0);
+
+// The property store with a lookup by name (ignoring case, first line wins)
+// that stays fast for files of many thousand events.
+class IcsProperties {
+public:
+    void Add(const QString& line);
+    void Clear();
+    const StringList& Lines() const { return lines_; }
+    bool Has(const QString& name) const;
+    QString Value(const QString& name) const;
+
+private:
+    StringList lines_;
+    QHash<CaseFreeName, int> index_;  // the first line of each name
+};
+
+struct IcsStores {
+    StringList raw;
+    IcsProperties properties;
+    int eventCount = 0;
+    int zoneCount = 0;
+};
+
+enum class IcsReadStatus {
+    Read,
+    Unreadable,  // the file could not be opened or read
+    NotUtf8,     // not valid UTF-8, or holds NUL
+};
+
+// Reads the bytes of the file at path into fresh stores; the stores stay
+// empty when the status is not Read.
+[[nodiscard]] IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStores& out);
+[[nodiscard]] IcsReadStatus ReadIcsFile(const QString& path, IcsStores& out);
+// The notice of a refused file; empty for Read.
+QString IcsReadMessage(IcsReadStatus status);
+
+// " Kein Termin in Datei vorhanden", " 1 Termin in Datei vorhanden", " %i Termine in Datei vorhanden".
+QString IcsEventCountText(int events);
+
+// What a drop of files onto the import page may read.
+enum class IcsDrop { Accepted, Several, NotIcs, Nothing };
+IcsDrop CheckDroppedFiles(const QStringList& localPaths);
+// The notice of a refused drop; empty for Accepted and Nothing.
+QString IcsDropMessage(IcsDrop drop);
+
+// Decodes one raw rest (beginning with ";" or ":") into property-store lines
+// under key: mode 1 rule parts, 2 value parts, 3 whole text.
+enum class IcsDecodeMode { RuleParts = 1, ValueParts = 2, WholeText = 3 };
+void StoreIcsProperty(const QString& key, const QString& rest, IcsDecodeMode mode, IcsProperties& out);
+
+// A parameter value as compared: without its double quotes.
+QString UnquotedParameter(const QString& value);
+// A TEXT value of the store as a user reads it: "\\" a backslash, "\n" the
+// given line break.
+QString UnescapedText(const QString& stored, const QString& lineBreak);

@@ -1,0 +1,246 @@
+#include "exchange/icalendarstamps.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/calendar.h"
+
+namespace {
+
+int NumberOr0(const QString& text, int from, int count) {
+    bool ok = false;
+    const int n = text.mid(from, count).toInt(&ok);
+    return ok ? n : 0;
+}
+
+qint64 FloorDiv(qint64 a, qint64 b) {
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Julian day of the year's month, the month carried into other years.
+qint64 JulianOfMonthStart(int year, int month) {
+    const qint64 index = qint64(year) * 12 + (month - 1);
+    const int y = int(FloorDiv(index, 12));
+    const int m = int(index - qint64(y) * 12) + 1;
+    return QDate(y, m, 1).toJulianDay();
+}
+
+const qint64 kEpochJulian = QDate(1970, 1, 1).toJulianDay();
+
+// The day of month that is the week-th weekday (0 Sunday) of the month; -1 the last.
+int DayOfChange(int year, const IcsZone::Change& c) {
+    const int days = DaysInMonth(year, c.month);
+    const int qtWeekday = c.weekday == 0 ? 7 : c.weekday;  // Qt: 1 Monday .. 7 Sunday
+    if (c.week < 0) {
+        int d = days;
+        while (QDate(year, c.month, d).dayOfWeek() != qtWeekday) --d;
+        return std::max(1, d + 7 * (c.week + 1));
+    }
+    int d = 1;
+    while (QDate(year, c.month, d).dayOfWeek() != qtWeekday) ++d;
+    d += 7 * (c.week - 1);
+    return std::min(d, days);
+}
+
+qint64 LocalMinutesOfChange(int year, const IcsZone::Change& c) {
+    return StampMinutes(Stamp{year, c.month, DayOfChange(year, c), c.hour, c.minute, 0});
+}
+
+}  // namespace
+
+Stamp ParseStamp(const QString& raw) {
+    QString text = raw;
+    if (text.endsWith(u'Z')) text.chop(1);
+    Stamp s;
+    s.year = NumberOr0(text, 0, 4);
+    s.month = NumberOr0(text, 4, 2);
+    s.day = NumberOr0(text, 6, 2);
+    if (text.size() > 8 && text[8] == u'T') {
+        s.hour = NumberOr0(text, 9, 2);
+        s.minute = NumberOr0(text, 11, 2);
+        s.second = NumberOr0(text, 13, 2);
+    }
+    return s;
+}
+
+QString FormatStamp(const Stamp& s, StampForm form) {
+    if (form == StampForm::Display)
+        return QString::asprintf("%2.2i.%2.2i.%4.4i %2.2i:%2.2i:%2.2i", s.day, s.month, s.year, s.hour, s.minute,
+                                 s.second);
+    return QString::asprintf("%4.4i%2.2i%2.2iT%2.2i%2.2i%2.2i", s.year, s.month, s.day, s.hour, s.minute, s.second);
+}
+
+QString DateDigits(const Stamp& s) { return QString::asprintf("%4.4i%2.2i%2.2i", s.year, s.month, s.day); }
+
+
+qint64 StampMinutes(const Stamp& s) {
+    const qint64 days = JulianOfMonthStart(s.year, s.month) + (s.day - 1) - kEpochJulian;
+    return days * 1440 + qint64(s.hour) * 60 + s.minute;
+}
+
+Stamp StampOfMinutes(qint64 minutes, int second) {
+    const qint64 days = FloorDiv(minutes, 1440);
+    const qint64 rest = minutes - days * 1440;
+    const QDate date = QDate::fromJulianDay(days + kEpochJulian);
+    return Stamp{date.year(), date.month(), date.day(), int(rest / 60), int(rest % 60), second};
+}
+
+Stamp AddMinutesToStamp(const Stamp& s, qint64 minutes) {
+    return StampOfMinutes(StampMinutes(s) + minutes, s.second);
+}
+
+Stamp AddDaysToStamp(const Stamp& s, qint64 days) {
+    const Stamp moved = StampOfMinutes(StampMinutes(Stamp{s.year, s.month, s.day, 0, 0, 0}) + days * 1440);
+    return Stamp{moved.year, moved.month, moved.day, s.hour, s.minute, s.second};
+}
+
+Stamp AddMonthsToMonthEnd(const Stamp& s, int months) {
+    const qint64 index = qint64(s.year) * 12 + (s.month - 1) + months;
+    const int y = int(FloorDiv(index, 12));
+    const int m = int(index - qint64(y) * 12) + 1;
+    return Stamp{y, m, DaysInMonth(y, m), s.hour, s.minute, s.second};
+}
+
+bool IsSummerTime(int year, int month, int day, int hour) {
+    if (month >= 4 && month <= 9) return true;
+    if (month != 3 && month != 10) return false;
+    const int last = DayOfChange(year, IcsZone::Change{month, -1, 0, 0, 0});
+    if (month == 3) return day > last || (day == last && hour >= 2);
+    return day < last || (day == last && hour < 3);
+}
+
+int WeekdayOfDate(const QString& dottedDate) {
+    const QDate d = QDate::fromString(dottedDate.left(10), QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? d.dayOfWeek() : 0;
+}
+
+IcsZone IcsZone::Fixed(int standard) {
+    IcsZone z;
+    z.standardMinutes = z.daylightMinutes = standard;
+    return z;
+}
+
+IcsZone IcsZone::Ruled(int standard, int daylight, Change toDaylight, Change toStandard) {
+    IcsZone z;
+    z.standardMinutes = standard;
+    z.daylightMinutes = daylight;
+    z.hasDaylight = true;
+    z.toDaylight = toDaylight;
+    z.toStandard = toStandard;
+    return z;
+}
+
+IcsZone IcsZone::EuropeanRule(int standard, int daylight) {
+    return Ruled(standard, daylight, Change{3, -1, 0, 2, 0}, Change{10, -1, 0, 3, 0});
+}
+
+IcsZone IcsZone::OfQt(const QTimeZone& zone) {
+    IcsZone z;
+    z.qt = zone;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    z.standardMinutes = zone.standardTimeOffset(now) / 60;
+    z.daylightMinutes = z.standardMinutes + (zone.hasDaylightTime() ? 60 : 0);
+    z.hasDaylight = zone.hasDaylightTime();
+    return z;
+}
+
+int IcsZone::OffsetAtUtc(qint64 utc) const {
+    if (qt.isValid()) {
+        // Asking Qt once per year keeps long files fast.
+        const int year = StampOfMinutes(utc).year;
+        auto it = years_->constFind(year);
+        if (it == years_->constEnd()) {
+            YearOffsets y;
+            const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+            const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+            y.atStart = qt.offsetFromUtc(from) / 60;
+            if (qt.hasTransitions())
+                for (const QTimeZone::OffsetData& c : qt.transitions(from, to))
+                    y.changes.emplace_back(c.atUtc.toSecsSinceEpoch() / 60, c.offsetFromUtc / 60);
+            it = years_->insert(year, y);
+        }
+        int offset = it->atStart;
+        for (const auto& [at, after] : it->changes)
+            if (utc >= at) offset = after;
+        return offset;
+    }
+    if (!hasDaylight) return standardMinutes;
+    const int year = StampOfMinutes(utc + standardMinutes).year;
+    const qint64 startUtc = LocalMinutesOfChange(year, toDaylight) - standardMinutes;
+    const qint64 endUtc = LocalMinutesOfChange(year, toStandard) - daylightMinutes;
+    const bool summer = startUtc < endUtc ? (utc >= startUtc && utc < endUtc) : (utc >= startUtc || utc < endUtc);
+    return summer ? daylightMinutes : standardMinutes;
+}
+
+qint64 IcsZone::LocalToUtc(qint64 local) const {
+    // The offsets in use around the time: each that maps back onto it is a
+    // reading of the wall time.
+    std::vector<int> offsets{OffsetAtUtc(local - 1440), OffsetAtUtc(local), OffsetAtUtc(local + 1440),
+                             standardMinutes, daylightMinutes};
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::vector<int> fitting;
+    for (int o : offsets)
+        if (OffsetAtUtc(local - o) == o) fitting.push_back(o);
+    // Repeated hour: the larger offset is summer time. Skipped hour: reading
+    // it with the offset before the change moves it forward.
+    if (!fitting.empty()) return local - fitting.back();
+    return local - offsets.front();
+}
+
+bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart, IcsZone::Change& out) {
+    static const QRegularExpression day(QStringLiteral("^([+-]?\\d)?(SU|MO|TU|WE|TH|FR|SA)$"));
+    const QRegularExpressionMatch m = day.match(byDay.trimmed());
+    bool ok = false;
+    const int month = byMonth.toInt(&ok);
+    if (!ok || month < 1 || month > 12 || !m.hasMatch()) return false;
+    static const QStringList codes{QStringLiteral("SU"), QStringLiteral("MO"), QStringLiteral("TU"),
+                                   QStringLiteral("WE"), QStringLiteral("TH"), QStringLiteral("FR"),
+                                   QStringLiteral("SA")};
+    const int week = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+    if (week == 0 || week < -1 || week > 5) return false;
+    const Stamp s = ParseStamp(dtStart);
+    out = IcsZone::Change{month, week, int(codes.indexOf(m.captured(2))), s.hour, s.minute};
+    return true;
+}
+
+QString PcTimeZoneName(const QTimeZone& system) {
+    const QByteArray id = system.id();
+    if (!id.isEmpty() && id != "UTC" && QTimeZone(id).isValid()) return QString::fromUtf8(id).left(100);
+    if (id == "UTC") return QStringLiteral("UTC");
+    const int hours = system.standardTimeOffset(QDateTime::currentDateTimeUtc()) / 3600;
+    return hours < 0 ? QString::asprintf("(UTC-%2.2i:00) BS-Timezone", -hours)
+                     : QString::asprintf("(UTC+%2.2i:00) BS-Timezone", hours);
+}
+
+bool ParseUtcOffset(const QString& text, int& minutes) {
+    static const QRegularExpression form(QStringLiteral("^([+-])(\\d\\d)(\\d\\d)(\\d\\d)?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch()) return false;
+    const int h = m.captured(2).toInt(), mi = m.captured(3).toInt();
+    if (h > 23 || mi > 59) return false;
+    minutes = (h * 60 + mi) * (m.captured(1) == u'-' ? -1 : 1);
+    return true;
+}
+
+IcsZone ZoneOfName(const QString& rawId) {
+    const QString id = rawId.trimmed();
+    const QByteArray utf8 = id.toUtf8();
+    if (!id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(utf8)) return IcsZone::OfQt(QTimeZone(utf8));
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(utf8);
+    if (!iana.isEmpty() && QTimeZone::isTimeZoneIdAvailable(iana)) return IcsZone::OfQt(QTimeZone(iana));
+    static const QRegularExpression display(QStringLiteral("^\\(UTC([+-])(\\d\\d):(\\d\\d)\\)"));
+    const QRegularExpressionMatch m = display.match(id);
+    if (m.hasMatch()) {
+        const int h = m.captured(2).toInt(), mi = m.captured(3).toInt();
+        if (h <= 14 && mi <= 59) {
+            const int offset = (h * 60 + mi) * (m.captured(1) == u'-' ? -1 : 1);
+            return IcsZone::EuropeanRule(offset, offset + 60);
+        }
+    }
+    return IcsZone::EuropeanRule(60, 120);
+}

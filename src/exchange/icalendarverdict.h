@@ -1,0 +1,38 @@
+#pragma once
+// Judging one listed event: its detail as the import page shows it and
+// whether an appointment of this program can hold it (times on the grid,
+// start before end, a single day; a series daily, weekly on one weekday,
+// monthly on the n-th or last weekday, or yearly, each with interval 1).
+#include <QColor>
+#include <QString>
+
+struct IcsEventDetail {
+    QString category, summary, location;  // trailing blanks removed, at most 60 ("~" marks a cut)
+    QString startDate, startTime, endDate, endTime;  // DD.MM.YYYY, HH:MM
+    QString body;                                    // at most 180, with "\n" line breaks
+    QString changed;
+    int eventNumber = 0;
+    QString ruleFlags;
+    // Series texts.
+    QString recurType, interval, dayOfWeek, dayOfWeekMonth, seriesStart, seriesEnd;
+    bool oneTime = false, allDay = false, multiDay = false, series = false;
+    bool shortened = false;
+};
+
+// The detail of a sort record (icalendarevents.h).
+IcsEventDetail DetailOfRecord(const QString& record);
+
+struct IcsVerdict {
+    bool eventCompatible = true;
+    bool seriesCompatible = true;
+    QString error;  // the last failed time check, for ErrLabel
+    QString text;   // for KompatibelSText
+    QColor colour;
+    bool Importable() const { return eventCompatible && seriesCompatible; }
+};
+
+IcsVerdict JudgeIcsEvent(const IcsEventDetail& detail, bool fiveMinuteGrid);
+
+// The colours of the verdict line: dark red and green.
+QColor VerdictRed();
+QColor VerdictGreen();

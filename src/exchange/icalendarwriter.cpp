@@ -1,0 +1,405 @@
+#include "exchange/icalendarwriter.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/messages.h"
+#include "exchange/icalendarstamps.h"
+#include "platform/clock.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+
+namespace {
+
+const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+
+QString KindNameOfLetter(QChar letter) {
+    const int i = int(kKindLetters.indexOf(letter));
+    const QString name = i >= 0 ? KindName(i) : QString();
+    return name.isEmpty() ? QStringLiteral("???") : name;
+}
+
+QString UtcStampOf(const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmm'00Z'"));
+}
+
+// A local wall time of the zone as UTC "YYYYMMDDTHHMMSSZ".
+QString UtcOfLocal(const Stamp& local, const QTimeZone& zone) {
+    const qint64 utc = IcsZone::OfQt(zone).LocalToUtc(StampMinutes(local));
+    return FormatStamp(StampOfMinutes(utc), StampForm::DateTime) + u'Z';
+}
+
+QString OffsetText(int seconds) {
+    const int m = std::abs(seconds) / 60;
+    return QString::asprintf("%c%2.2i%2.2i", seconds < 0 ? '-' : '+', m / 60, m % 60);
+}
+
+QStringList Header() {
+    return {QStringLiteral("BEGIN:VCALENDAR"),
+            QStringLiteral("PRODID:-//Kornbek Software-Entwicklung UG//Terminplaner VELORIN//DE"),
+            QStringLiteral("VERSION:2.0"), QStringLiteral("CALSCALE:GREGORIAN"), QStringLiteral("METHOD:PUBLISH")};
+}
+
+QString UidDomain(const QString& employeeKey) {
+    QString key;
+    for (const QChar c : employeeKey)
+        key += (c.isLetterOrNumber() || c == u'-') ? c : u'_';
+    return key + QStringLiteral(".velorin.invalid");
+}
+
+struct PlaceDetail {
+    QString place, detail;
+};
+
+PlaceDetail PlaceAndDetail(const QString& extended) {
+    const ExtendedDescription e = SplitExtendedDescription(extended);
+    return {e.place.left(MaxPlaceLength), e.detail.left(MaxDetailLength + 20)};
+}
+
+// The lines shared by every event after its times.
+void AddTexts(QStringList& out, const QString& kindName, const QString& summary, const PlaceDetail& pd,
+              bool alwaysDescription) {
+    out << QStringLiteral("CATEGORIES:") + EscapedText(kindName);
+    if (!summary.isEmpty()) out << QStringLiteral("SUMMARY:") + EscapedText(summary);
+    if (!pd.place.isEmpty()) out << QStringLiteral("LOCATION:") + EscapedText(pd.place);
+    if (!pd.detail.isEmpty() || alwaysDescription) out << QStringLiteral("DESCRIPTION:") + EscapedText(pd.detail);
+}
+
+void AddStamps(QStringList& out, const QString& utcStamp) {
+    out << QStringLiteral("BEGIN:VEVENT") << QStringLiteral("CLASS:PUBLIC") << QStringLiteral("CREATED:") + utcStamp
+        << QStringLiteral("DTSTAMP:") + utcStamp << QStringLiteral("LAST-MODIFIED:") + utcStamp;
+}
+
+struct MaskedTexts {
+    QString description;
+    PlaceDetail pd;
+};
+
+MaskedTexts Masked(const QString& employeeKey, const QString& description, const PlaceDetail& pd) {
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(employeeKey) != 1) {
+        const QString hidden = QStringLiteral("ausgeblendet");
+        return {hidden, {hidden, hidden}};
+    }
+    return {description, pd};
+}
+
+// One-time event lines of an item (kind, from, to, description) on day YYYYMMDD.
+void AddOneTimeEvent(QStringList& out, const QString& employeeKey, const QString& day, const DayItem& item,
+                     const QString& extended, const IcsWriterContext& ctx, QStringList& uids) {
+    const QString kindName = KindNameOfLetter(item.kind);
+    const MaskedTexts t = Masked(employeeKey, item.description, PlaceAndDetail(extended));
+    const Stamp date = ParseStamp(day.left(8));
+    const bool allDay = IsAllDayItem(item);
+    AddStamps(out, UtcStampOf(ctx.now));
+    QString startId, endId;
+    if (allDay) {
+        const Stamp next = AddDaysToStamp(date, 1);
+        out << QStringLiteral("DTSTART;VALUE=DATE:") + DateDigits(date)
+            << QStringLiteral("DTEND;VALUE=DATE:") + DateDigits(next);
+        startId = DateDigits(date) + QStringLiteral("T000000");
+        endId = DateDigits(next) + QStringLiteral("T000000");
+    } else {
+        Stamp start = date, end = date;
+        start.hour = item.from.left(2).toInt();
+        start.minute = item.from.mid(2, 2).toInt();
+        end.hour = item.to.left(2).toInt();
+        end.minute = item.to.mid(2, 2).toInt();
+        const QString s = UtcOfLocal(start, ctx.zone), e = UtcOfLocal(end, ctx.zone);
+        out << QStringLiteral("DTSTART:") + s << QStringLiteral("DTEND:") + e;
+        startId = s.left(15);
+        endId = e.left(15);
+    }
+    AddTexts(out, kindName, t.description.isEmpty() ? kindName : t.description, t.pd, false);
+    QString uid = QStringLiteral("e_date@%1/%2-%3-%4").arg(UidDomain(employeeKey), startId, endId, item.kind);
+    for (int n = 2; uids.contains(uid); ++n) uid = uid.section(u'~', 0, 0) + QStringLiteral("~%1").arg(n);
+    uids << uid;
+    out << QStringLiteral("UID:") + EscapedText(uid) << QStringLiteral("TRANSP:TRANSPARENT")
+        << QStringLiteral("END:VEVENT");
+}
+
+struct Slot {
+    QString rule;  // 19
+    QChar kind;
+    QString from, to, description;
+};
+
+// RRULE parts without UNTIL; empty when the export cannot express the rule.
+QString RuleParts(const QString& rule) {
+    static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    static const char* const kPositions[] = {"1", "2", "3", "4", "-1"};
+    const QChar letter = rule[0];
+    const int p1 = rule[1].digitValue(), p2 = rule[2].digitValue();
+    if (letter == u'J') return QStringLiteral("FREQ=YEARLY;INTERVAL=1");
+    if (letter == u'T' && p2 == 1) return QStringLiteral("FREQ=DAILY;INTERVAL=1");
+    if (letter == u'W' && p1 >= 1 && p1 <= 7 && p2 == 0)
+        return QStringLiteral("FREQ=WEEKLY;INTERVAL=1;BYDAY=%1").arg(QLatin1String(kDays[p1 - 1]));
+    if (letter == u'M' && p1 >= 1 && p1 <= 7 && p2 >= 1 && p2 <= 5)
+        return QStringLiteral("FREQ=MONTHLY;INTERVAL=1;BYDAY=%1;BYSETPOS=%2")
+            .arg(QLatin1String(kDays[p1 - 1]), QLatin1String(kPositions[p2 - 1]));
+    return QString();
+}
+
+Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
+    return Stamp{ddmmyyyy.mid(4, 4).toInt(), ddmmyyyy.mid(2, 2).toInt(), ddmmyyyy.left(2).toInt(),
+                 hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt(), 0};
+}
+
+void AddRecurringEvent(QStringList& out, const QString& employeeKey, const Slot& slot, const QString& extended,
+                       const QString& exceptionField, const IcsWriterContext& ctx) {
+    const QString tzid = ZoneId(ctx.zone);
+    const QString kindName = KindNameOfLetter(slot.kind);
+    const MaskedTexts t = Masked(employeeKey, slot.description, PlaceAndDetail(extended));
+    const Stamp start = RuleDay(slot.rule.mid(3, 8), slot.from);
+    const Stamp end = RuleDay(slot.rule.mid(3, 8), slot.to);
+    const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
+    AddStamps(out, UtcStampOf(ctx.now));
+    const QString s = FormatStamp(start, StampForm::DateTime), e = FormatStamp(end, StampForm::DateTime);
+    out << QStringLiteral("DTSTART;TZID=%1:%2").arg(tzid, s) << QStringLiteral("DTEND;TZID=%1:%2").arg(tzid, e);
+    AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
+    out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
+    QStringList exdates;
+    for (int i = 0; i + 8 <= exceptionField.size() && i < 48; i += 8) {
+        const QString d = exceptionField.mid(i, 8);
+        exdates << FormatStamp(RuleDay(d, slot.from), StampForm::DateTime);
+    }
+    if (!exdates.isEmpty()) out << QStringLiteral("EXDATE;TZID=%1:%2").arg(tzid, exdates.join(u','));
+    out << QStringLiteral("UID:") +
+               EscapedText(QStringLiteral("w_date@%1/%2-%3-%4-%5").arg(UidDomain(employeeKey), s, e, slot.kind, slot.rule))
+        << QStringLiteral("TRANSP:TRANSPARENT") << QStringLiteral("END:VEVENT");
+}
+
+QList<Slot> SlotsOf(const QString& value) {
+    QList<Slot> slotList;
+    QStringList entries = value.split(u'#');
+    entries.removeLast();
+    for (const QString& e : entries) {
+        if (e.size() < 28) {
+            slotList << Slot{};
+            continue;
+        }
+        slotList << Slot{e.left(19), e[19], e.mid(20, 4), e.mid(24, 4), e.mid(28)};
+    }
+    return slotList;
+}
+
+QString RecurringExtKey(const QString& key, const Slot& s) {
+    return key + QStringLiteral("_erw") + s.from + s.to + s.rule.left(3) + s.kind;
+}
+
+}  // namespace
+
+IcsWriterContext CurrentIcsContext() { return {QTimeZone::systemTimeZone(), Clock::Now()}; }
+
+QString FoldedLine(const QString& line) {
+    QString out;
+    int octets = 0;
+    const int limit = 75;
+    for (int i = 0; i < line.size();) {
+        const char32_t cp = line[i].isHighSurrogate() && i + 1 < line.size() ? QChar::surrogateToUcs4(line[i], line[i + 1])
+                                                                               : char32_t(line[i].unicode());
+        const int units = cp > 0xFFFF ? 2 : 1;
+        const int bytes = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        if (octets + bytes > limit) {
+            out += QStringLiteral("\r\n ");
+            octets = 1;
+        }
+        out += QStringView(line).mid(i, units);
+        octets += bytes;
+        i += units;
+    }
+    return out;
+}
+
+QString EscapedText(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\') out += QStringLiteral("\\\\");
+        else if (c == u';') out += QStringLiteral("\\;");
+        else if (c == u',') out += QStringLiteral("\\,");
+        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out += QStringLiteral("\\n");
+            ++i;
+        } else if (c == u'\n' || c == u'\r') out += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control) out += u' ';
+        else out += c;
+    }
+    return out;
+}
+
+QByteArray IcsFileBytes(const QStringList& lines) {
+    QString text;
+    for (const QString& l : lines) text += FoldedLine(l) + QStringLiteral("\r\n");
+    return text.toUtf8();
+}
+
+QString ZoneId(const QTimeZone& zone) {
+    const QByteArray id = zone.id();
+    return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
+}
+
+QStringList ZoneBlock(const QTimeZone& zone, int year) {
+    QStringList out{QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:") + ZoneId(zone)};
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QTimeZone::OffsetDataList changes = zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
+    if (changes.size() < 2 || !zone.hasDaylightTime()) {
+        const int offset = zone.standardTimeOffset(from);
+        out << QStringLiteral("BEGIN:STANDARD") << QStringLiteral("DTSTART:19700101T000000")
+            << QStringLiteral("TZOFFSETFROM:") + OffsetText(offset) << QStringLiteral("TZOFFSETTO:") + OffsetText(offset)
+            << QStringLiteral("END:STANDARD") << QStringLiteral("END:VTIMEZONE");
+        return out;
+    }
+    static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    for (const QTimeZone::OffsetData& c : changes.mid(0, 2)) {
+        const bool daylight = c.daylightTimeOffset != 0;
+        const int before = zone.offsetFromUtc(c.atUtc.addSecs(-1));
+        // The wall time at which the change happens, in the time before it.
+        const QDateTime wall = c.atUtc.toOffsetFromUtc(before);
+        const QDate d = wall.date();
+        const int week = d.day() + 7 > d.daysInMonth() ? -1 : (d.day() - 1) / 7 + 1;
+        const QString part = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+        out << QStringLiteral("BEGIN:") + part
+            << QStringLiteral("DTSTART:") + wall.toString(QStringLiteral("yyyyMMdd'T'HHmmss"))
+            << QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;BYDAY=%2%3")
+                   .arg(d.month())
+                   .arg(week)
+                   .arg(QLatin1String(kDays[d.dayOfWeek() - 1]))
+            << QStringLiteral("TZOFFSETFROM:") + OffsetText(before)
+            << QStringLiteral("TZOFFSETTO:") + OffsetText(c.offsetFromUtc) << QStringLiteral("END:") + part;
+    }
+    out << QStringLiteral("END:VTIMEZONE");
+    return out;
+}
+
+IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& ctx) {
+    IcsExport ex;
+    ex.lines = Header();
+    QString heldMonth;
+    StringList entries, descriptions;
+    QStringList uids;
+    for (const QString& dayKey : dayKeys) {
+        const QString month = dayKey.left(6);
+        if (month != heldMonth) {
+            heldMonth = month;
+            entries.Clear();
+            descriptions.Clear();
+            const int y = month.left(4).toInt(), m = month.mid(4, 2).toInt();
+            LoadDataFile(MonthFilePath(y, m), entries);
+            LoadDataFile(DescriptionFilePath(y, m), descriptions);
+        }
+        const int i = entries.IndexOfName(dayKey);
+        if (i < 0) continue;
+        const QVector<DayItem> items = SplitDayValue(entries.ValueFromIndex(i));
+        for (int n = 0; n < items.size() && n < MaxItemsPerDay; ++n) {
+            const DayItem& item = items[n];
+            AddOneTimeEvent(ex.lines, DayKeyEmployee(dayKey), dayKey.left(8), item,
+                            descriptions.Value(DescriptionKey(dayKey, item)), ctx, uids);
+            ++ex.events;
+        }
+    }
+    ex.lines << QStringLiteral("END:VCALENDAR");
+    return ex;
+}
+
+IcsExport ExportRecurringAppointments(const QString& key, const IcsWriterContext& ctx) {
+    IcsExport ex;
+    RecurringAppointmentsState& w = RecurringAppointments();
+    const QList<Slot> slotList = SlotsOf(w.RecurringList.Value(key));
+    ex.slotCount = int(slotList.size());
+    w.RecurringExceptionsEmployee.clear();
+    LoadRecurringExceptions(key);
+    for (int i = 0; i < slotList.size(); ++i) {
+        const Slot& s = slotList[i];
+        if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
+            ++ex.skipped;
+            continue;
+        }
+        if (ex.events++ == 0) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        const QString exceptions = i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
+        AddRecurringEvent(ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)), exceptions, ctx);
+    }
+    if (ex.events > 0) ex.lines << QStringLiteral("END:VCALENDAR");
+    return ex;
+}
+
+SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, const QString& key,
+                                      const IcsWriterContext& ctx) {
+    SingleIcsResult r;
+    const QString description = item.mid(33, 60);
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(key) != 1) {
+        ShowMessageDialog(QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
+        r.outcome = SingleIcsExport::PrivateRefused;
+        return r;
+    }
+    r.recurring = item.mid(8, 3) != u"---";
+    IcsExport& ex = r.calendar;
+    if (r.recurring) {
+        const Slot s{item.mid(8, 3) + item.mid(13, 10).remove(u'.') + item.mid(23, 10).remove(u'.'), item[11],
+                     item.left(4), item.mid(4, 4), description};
+        if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
+            ShowMessageDialog(QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
+            r.outcome = SingleIcsExport::NotCompatible;
+            return r;
+        }
+        RecurringAppointmentsState& w = RecurringAppointments();
+        w.RecurringExceptionsEmployee.clear();
+        LoadRecurringExceptions(key);
+        const int slot = item.mid(12, 1).toInt();
+        const QString exceptions = slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
+        ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        AddRecurringEvent(ex.lines, key, s, w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)),
+                          exceptions, ctx);
+    } else {
+        const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
+        StringList descriptions;
+        const int y = day.left(4).toInt(), m = day.mid(4, 2).toInt();
+        LoadDataFile(DescriptionFilePath(y, m), descriptions);
+        QStringList uids;
+        ex.lines = Header();
+        AddOneTimeEvent(ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx, uids);
+    }
+    ex.events = 1;
+    ex.lines << QStringLiteral("END:VCALENDAR");
+    r.fileName = IcsFileName(r.recurring ? QStringLiteral("wtermin") : QStringLiteral("etermin"), ctx.now, key);
+    return r;
+}
+
+QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& key) {
+    QString safe;
+    for (const QChar c : key)
+        if (c != u'/' && c != u'\\' && c != u':' && c.category() != QChar::Other_Control) safe += c;
+    return QStringLiteral("%1_%2_%3h%4_%5.ics")
+        .arg(prefix, now.date().toString(QStringLiteral("yyyyMMdd")), now.time().toString(QStringLiteral("HH")),
+             now.time().toString(QStringLiteral("mm")), safe);
+}
+
+bool SaveIcsFile(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = IcsFileBytes(lines);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString IcsSaveFailedText() { return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!"); }
+
+bool SaveIcsIntoNoticeFolder(const QString& fileName, const QStringList& lines, QString& folder) {
+    folder = DataFolder().path + QStringLiteral("ics-dateien");
+    if (!QDir().mkpath(folder)) {
+        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+        return false;
+    }
+    if (!SaveIcsFile(folder + u'/' + fileName, lines)) {
+        ShowMessageDialog(IcsSaveFailedText());
+        return false;
+    }
+    return true;
+}

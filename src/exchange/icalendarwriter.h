@@ -1,0 +1,64 @@
+#pragma once
+// Writing appointments as iCalendar (RFC 5545): the one writer behind the
+// export of chosen days, of an employee's recurring appointments and of one
+// appointment of the day dialog. Lines end in CR LF without a byte-order
+// mark, fold at 75 octets, TEXT is escaped, UTC stamps carry "Z", local
+// stamps the TZID of a VTIMEZONE built from the system zone's rules.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+struct IcsWriterContext {
+    QTimeZone zone;      // this computer's zone
+    QDateTime now;       // local time of the export
+};
+// The system zone and Clock::Now().
+IcsWriterContext CurrentIcsContext();
+
+// A content line folded at 75 octets, never inside a UTF-8 sequence; the
+// pieces joined with CR LF and a blank.
+QString FoldedLine(const QString& line);
+// TEXT escaped: "\" ";" "," and line breaks.
+QString EscapedText(const QString& text);
+// The whole calendar as the file holds it.
+QByteArray IcsFileBytes(const QStringList& lines);
+
+// The VTIMEZONE of the zone around the year, TZID its IANA id.
+QStringList ZoneBlock(const QTimeZone& zone, int year);
+QString ZoneId(const QTimeZone& zone);
+
+struct IcsExport {
+    QStringList lines;  // unfolded content lines
+    int events = 0;
+    int skipped = 0;    // recurring: slots the export cannot express
+    int slotCount = 0;
+};
+
+// One-time appointments of the days "YYYYMMDD<employee>" in table order.
+IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& ctx);
+// All recurring appointments of the employee.
+IcsExport ExportRecurringAppointments(const QString& employeeKey, const IcsWriterContext& ctx);
+
+enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
+struct SingleIcsResult {
+    SingleIcsExport outcome = SingleIcsExport::Written;
+    IcsExport calendar;
+    QString fileName;  // etermin_... / wtermin_...
+    bool recurring = false;
+};
+// One appointment item of the day dialog (see the day dialog's list items),
+// day as YYYYMMDD; the privacy follows the employee's password.
+SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, const QString& employeeKey,
+                                      const IcsWriterContext& ctx);
+
+// "<prefix>_YYYYMMDD_HHhMM_<employee>.ics" with path and control characters removed.
+QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& employeeKey);
+// Written whole into a temporary file, then renamed over path.
+[[nodiscard]] bool SaveIcsFile(const QString& path, const QStringList& lines);
+QString IcsSaveFailedText();
+
+// The day dialog's direct mode: the file goes into "ics-dateien" of the data
+// folder; false when the folder cannot be made or the file not written (the
+// user was told). folder receives the folder's path.
+[[nodiscard]] bool SaveIcsIntoNoticeFolder(const QString& fileName, const QStringList& lines, QString& folder);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "appointments/daydialogactions.h"
+#include "appointments/editorfixture.h"
+#include "core/viewhooks.h"
+#include "exchange/forms/icalterminform.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+
+namespace {
+
+class IcalDialog : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        PasswordPrompt().enteredPassword = kNoPasswordMarker;
+        WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
+        ASSERT_EQ(ReloadRecurringList(), 1);
+        form = std::make_unique<TIcalTerminForm>();
+        form->MaNameSText->setText(QStringLiteral("AB"));
+        form->Zone = QTimeZone("Europe/Berlin");
+        form->AskSavePath = [this](const QString& suggested) {
+            suggestedNames << suggested;
+            return savePath;
+        };
+    }
+    void TearDown() override {
+        form.reset();
+        Views().ExportItemToIcs = nullptr;
+        EditorTest::TearDown();
+    }
+
+    // What the drop area hands on from a drop of local files.
+    void Drop(const QStringList& paths) { form->DropListBox->AcceptDroppedIcsFile(paths); }
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TIcalTerminForm> form;
+    QStringList suggestedNames;
+    QString savePath;
+};
+
+const QByteArray kTwo =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+    "BEGIN:VEVENT\r\nLAST-MODIFIED:20240301T100000Z\r\nDTSTART:20240315T080000Z\r\nDTEND:20240315T090000Z\r\n"
+    "SUMMARY:Teambesprechung\r\nLOCATION:Raum 3\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nLAST-MODIFIED:20240302T100000Z\r\nDTSTART:20240315T081000Z\r\nDTEND:20240315T090000Z\r\n"
+    "SUMMARY:Kurz\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+}  // namespace
+
+TEST_F(IcalDialog, ADroppedFileListsItsEventsAndStoresTheChosenOne) {
+    form->show();
+    Drop({Write(QStringLiteral("a.ics"), kTwo), Write(QStringLiteral("b.ics"), kTwo)});
+    EXPECT_EQ(messages.Texts(), QStringList{"iCal-Dateien (*.ics) können nur einzeln eingelesen werden!"});
+    Drop({Write(QStringLiteral("A.ICS"), kTwo)});
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Keine iCal-Datei (*.ics)"));
+    Drop({Write(QStringLiteral("latin.ics"), QByteArray("BEGIN:VCALENDAR\r\nSUMMARY:Gr\xfc\xdf\r\n"))});
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("Die iCal-Datei ist nicht UTF-8-kodiert und kann nicht eingelesen werden!"));
+
+    FolderSettingsState().fiveMinuteGrid = false;
+    Drop({Write(QStringLiteral("t.ics"), kTwo)});
+    ASSERT_EQ(form->DropListBox->count(), 2);
+    EXPECT_EQ(form->AnzIcalTermineLabel->text(), QStringLiteral(" 2 Termine in Datei vorhanden"));
+    // Newest change first: the off-grid event, refused whatever kind is chosen.
+    EXPECT_TRUE(form->DropListBox->item(0)->text().contains(QStringLiteral("Kurz")));
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin ist nicht kompatibel "));
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+
+    form->SelectEvent(1);
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin ist kompatibel"));
+    EXPECT_EQ(form->UzVonEdit->text(), QStringLiteral("09:00"));
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    ASSERT_TRUE(form->ImportierenBtn->isEnabled());
+    form->ImportierenBtn->click();
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin in VELORIN gespeichert"));
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E09001000Teambesprechung#"});
+    form->grab().save(QStringLiteral("/tmp/i33-form-import.png"));
+
+    // Chosen again, the probe finds it under its kind.
+    form->SelectEvent(1);
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin in VELORIN vorhanden"));
+    EXPECT_EQ(form->ArtCBox1->currentIndex(), 0);
+}
+
+TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
+    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Termin#"});
+    form->show();
+    form->PageControl1->setCurrentIndex(1);
+    form->TagEinzelnEdit->setText(QStringLiteral("15.03.2024"));
+    form->TagEinfuegBtn->setEnabled(true);
+    form->TagEinfuegBtn->click();
+    form->TagEinfuegBtn->click();
+    EXPECT_EQ(messages.Texts(), QStringList{"Der Tag ist bereits in der Export-Tabelle vorhanden !"});
+    EXPECT_EQ(form->IcalDirectLBox->count(), 1);
+    // Refused save: nothing counted.
+    savePath = dir.filePath(QStringLiteral("missing/folder/x.ics"));
+    form->EinmalUebertragBtn->click();
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!"));
+    EXPECT_EQ(form->StaticText4->text(), QString());
+    savePath = dir.filePath(QStringLiteral("t.ics"));
+    form->EinmalUebertragBtn->click();
+    EXPECT_EQ(form->StaticText4->text(), QStringLiteral(" 1 Termin(e) in ics-Datei gespeichert"));
+    EXPECT_EQ(suggestedNames.last(), QStringLiteral("termine_20240312_10h30_AB.ics"));
+    EXPECT_TRUE(QFile::exists(savePath));
+    form->grab().save(QStringLiteral("/tmp/i33-form-export.png"));
+
+    // The day dialog's mark, directly into ics-dateien for the notice.
+    DayDialogActions().noticeIcsFileName = QStringLiteral("alt.ics");
+    Views().ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"), QStringLiteral("20240315"), true,
+                            QStringLiteral("AB"));
+    EXPECT_EQ(DayDialogActions().noticeIcsFileName, QStringLiteral("etermin_20240312_10h30_AB.ics"));
+    EXPECT_TRUE(QFile::exists(DayDialogActions().noticeIcsFolder + u'/' + DayDialogActions().noticeIcsFileName));
+    // A refused one leaves nothing attached.
+    Views().ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"), QStringLiteral("20240315"),
+                            true, QStringLiteral("AB"));
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
+    EXPECT_EQ(DayDialogActions().noticeIcsFileName, QString());
+}
