@@ -265,7 +265,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
 }
 
 TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
-    PasswordPrompt().AktPassREdit.SetValue(QStringLiteral("CD"), InvertWideChars(QStringLiteral("geheim")));
+    PasswordPrompt().passwordLines.SetValue(QStringLiteral("CD"), InvertWideChars(QStringLiteral("geheim")));
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000~offen#", "20240315CD=E09001000~privat#"});
     WriteDataFile(QStringLiteral("de202403.vld"), {"20240315CD09001000---E=Geheimer Ort$§Geheim"});
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
