@@ -5,12 +5,23 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/daydialogactions.h"
 #include "appointments/daydialoglist.h"
 #include "appointments/daydialogeditors.h"
+#include "appointments/dayreport.h"
+#include "core/forms/modal.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "platform/clock.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
 #include "planner/tiles.h"
@@ -209,6 +220,8 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(); });
     connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
+    connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
 }
 
@@ -236,9 +249,44 @@ void TMaTerminForm::ShowState() {
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
     WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
-    DruckBtn->setEnabled(false);
-    ExportPdfBtn->setEnabled(false);
+    DruckBtn->setEnabled(d.DruckBtnEnabled);
+    ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
+}
+
+void TMaTerminForm::DruckBtnClick() {
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource());
+    if (entries.isEmpty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("velorin"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ShowModal(dialog) != QDialog::Accepted) return;
+    DayReportTitles titles;
+    titles.programTitle = ApplicationTitle();
+    titles.dateCaption = ZeigTag1SText->text();
+    titles.employeeName = Main().LongNames.Value(View().currentEmployeeKey);
+    if (titles.employeeName.isEmpty()) titles.employeeName = View().currentEmployeeKey;
+    titles.applicationTitle = ApplicationTitle();
+    (void)PrintDayReport(printer, entries, titles, [] { return Clock::Now(); });
+}
+
+void TMaTerminForm::ExportPdfBtnClick() {
+    const QDateTime now = Clock::Now();
+    QString folder;
+    QString fileName = CurrentDayPdfFileName(now);
+    if (WorkstationSettingsState().pdfFolderDialog) {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.selectFile(fileName);
+        if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        const QFileInfo chosen(dialog.selectedFiles().first());
+        folder = chosen.absolutePath() + u'/';
+        fileName = chosen.fileName();
+    }
+    (void)ExportDayPdf(folder, fileName, now);
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {

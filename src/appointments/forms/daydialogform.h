@@ -44,6 +44,9 @@ class TMaTerminForm : public QDialog {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
+    void DruckBtnClick();
+    void ExportPdfBtnClick();
+
   private:
     void ShowState();
     void DrawDayListFrame(class QPainter& p);
