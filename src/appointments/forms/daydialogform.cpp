@@ -15,7 +15,12 @@
 #include "appointments/daydialogactions.h"
 #include "appointments/daydialoglist.h"
 #include "appointments/daydialogeditors.h"
+#include "appointments/daypdfdelivery.h"
 #include "appointments/dayreport.h"
+#include "office/forms/mailform.h"
+#include "office/forms/preparedmailform.h"
+#include "office/officesession.h"
+#include <QCheckBox>
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
@@ -223,10 +228,17 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
+    DayDialogActions().showMail = [this](const PreparedMail& mail) {
+        TPdfEmailForm form(this);
+        FillMailForm(form, mail);
+        ShowModal(form);
+        return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
+    };
 }
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(nullptr);
+    DayDialogActions().showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -286,7 +298,23 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    (void)ExportDayPdf(folder, fileName, now);
+    const DayPdfExport exported = ExportDayPdf(folder, fileName, now);
+    if (exported.outcome != DayPdfOutcome::Written) return;
+    switch (DayPdfDeliveryWanted()) {
+        case DayPdfDelivery::Mail:
+            (void)ShowPreparedMail(DayPdfMail(exported, now), this);
+            break;
+        case DayPdfDelivery::Upload:
+            (void)UploadDayPdf(ActiveOfficeSession(), exported);
+            break;
+        case DayPdfDelivery::UploadWithLink:
+            // The link mail only after the file is on the server.
+            if (const QString remote = UploadDayPdf(ActiveOfficeSession(), exported); !remote.isEmpty())
+                (void)ShowPreparedMail(DayPdfLinkMail(remote, now), this);
+            break;
+        case DayPdfDelivery::None:
+            break;
+    }
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
