@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "appointments/forms/alldescriptionsform.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/daydialogactions.h"
 #include "appointments/daydialoglist.h"
@@ -219,12 +220,11 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), QRect(QPoint(657, 12), kLegendSize), this);
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
-    // Printing, the PDF and the overview of all extended descriptions come with their own windows.
-    AllePlusTexteBtn->setEnabled(false);
 
     connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(); });
     connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
@@ -264,6 +264,14 @@ void TMaTerminForm::ShowState() {
     DruckBtn->setEnabled(d.DruckBtnEnabled);
     ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
+}
+
+void TMaTerminForm::AllePlusTexteBtnClick() {
+    TAllErwBesForm form(this);
+    form.Fill();
+    form.move(form.x(), y() + 88);
+    ShowModal(form);
+    update();
 }
 
 void TMaTerminForm::DruckBtnClick() {
