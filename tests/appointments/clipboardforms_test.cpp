@@ -137,8 +137,9 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
         EXPECT_EQ(DayEditGates().DayListSelectedIndex, 5);
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 26));  // " @ "
-        EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Diese Funktion ist noch nicht verfügbar.",
-                                                        "Diese Funktion ist noch nicht verfügbar."}));
+        EXPECT_EQ(messages.Texts().mid(1),
+                  (QStringList{"Diese Funktion ist noch nicht verfügbar.",
+                               "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button

@@ -17,11 +17,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class DayPdfDeliveryTest : public EditorTest {
   protected:
     static void SetUpTestSuite() {

@@ -269,7 +269,7 @@ void TMaTerminForm::ShowState() {
 void TMaTerminForm::AllePlusTexteBtnClick() {
     TAllErwBesForm form(this);
     form.Fill();
-    form.move(form.x(), y() + 88);
+    form.move(x() + (width() - form.width()) / 2, y() + 88);
     ShowModal(form);
     update();
 }
