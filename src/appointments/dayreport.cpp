@@ -504,7 +504,7 @@ DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const 
     titles.programName = ApplicationTitle().left(20);
     // Built for every export: a snapshot of an earlier one would show a day that has changed since.
     const QByteArray pdf = RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())), titles);
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().AktPassREdit,
+    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             View().currentEmployeeKey, FolderSettingsState().settingsLines);
     if (WriteProtectedPdf(result.path(), pdf, password) != PdfWriteResult::Written) {
         ShowMessageDialog(QString::asprintf(

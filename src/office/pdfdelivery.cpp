@@ -57,23 +57,28 @@ QString PdfRemoteName(const QString& localName, const QString& secretHex) {
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
 }
 
-PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remotePath) {
-    const UploadFields fields = FieldsOf(office.uploadConnection);
-    SftpOpening opening = OpenSftp(fields, DataFolder().path + kKnownHostsFileName, office.transferBounds);
-    if (!opening.connection) {
-        if (!opening.error.isEmpty()) ShowMessageDialog(QStringLiteral("  Fehler T4-SFTP\n\n  %1").arg(opening.error));
+PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName) {
+    UploadConnectionState& state = office.uploadConnection;
+    state.lastPutOk = false;
+    const UploadFields fields = FieldsOf(state);
+    SftpPdfOpened opened = SftpOpenPdfFolder(fields, DataFolder().path + kKnownHostsFileName, office.transferBounds);
+    if (!opened.connection) {
+        ShowMessageDialog(opened.message);
         return PdfUpload::NotConnected;
     }
-    const bool ok = opening.connection->Upload(localPath, remotePath) == 0;
-    office.uploadConnection.lastPutOk = ok;
-    return ok ? PdfUpload::Uploaded : PdfUpload::Refused;
+    SftpConnection& c = *opened.connection;
+    // Into the folder as the server spells it, below the login folder, as the connection test does.
+    QString folder = c.FindFolder(fields.folder);
+    if (folder.isEmpty()) folder = fields.folder;
+    state.lastPutOk = c.Upload(localPath, QStringLiteral("./") + folder + u'/' + remoteName) == 0;
+    return state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
 }
 
 PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName) {
     const BusyWhile busy;
+    if (office.uploadConnection.protocol == UploadProtocol::Sftp) return SftpUploadPdfAs(office, localPath, remoteName);
     const UploadFields fields = FieldsOf(office.uploadConnection);
     const QString remotePath = RemotePath(fields.folder, remoteName);
-    if (office.uploadConnection.protocol == UploadProtocol::Sftp) return SftpUploadPdfAs(office, localPath, remotePath);
     FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
     if (!opened.connection) {
         ShowMessageDialog(FtpOpenMessage(opened.code));

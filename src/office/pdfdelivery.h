@@ -15,9 +15,10 @@ struct OfficeSession;
 [[nodiscard]] QString PdfRemoteName(const QString& localName, const QString& secretHex);
 
 enum class PdfUpload { Uploaded, NotConnected, Refused };
-// Opens the PDF folder of the workstation's connection (FTP: three puts; its
-// opening failures are told by the connection) and stores localPath there as
-// remoteName. The busy cursor shows while it runs.
+// Opens the PDF folder of the workstation's connection (FTP: three puts; SFTP
+// with the data folder's known hosts; opening failures are told by the
+// connection) and stores localPath there as remoteName. The busy cursor shows
+// while it runs.
 [[nodiscard]] PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);
-// The SFTP path of UploadPdfAs; the SFTP PDF upload plugs in here.
-[[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remotePath);
+// The SFTP path of UploadPdfAs.
+[[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);

@@ -13,7 +13,7 @@ class DayDescriptions : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         View().currentEmployeeKey = QStringLiteral("MA1");
-        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
+        PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
         Main().LongNames = StringList{QStringLiteral("MA1=Max Alt")};
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
                                                        QStringLiteral("20240315MA10=E08000930Fremd#")});

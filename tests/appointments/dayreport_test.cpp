@@ -64,7 +64,7 @@ class DayReport : public EditorTest {
     void ProtectEmployee(const QString& password) {
         StringList lines{QStringLiteral("CD=mivo")};
         ASSERT_EQ(WriteStoredPassword(lines, QStringLiteral("AB"), password), 1);
-        PasswordPrompt().AktPassREdit = lines;
+        PasswordPrompt().passwordLines = lines;
     }
     DayPdfExport Export(const QString& folder = {}) {
         const QString name = CurrentDayPdfFileName(fixedNow);
@@ -182,7 +182,7 @@ TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
     EXPECT_FALSE(PdfText(path).contains(QStringLiteral("Kunde")));
 
     // Without a stored password: the data folder's substitute, "mivo" until it is changed.
-    PasswordPrompt().AktPassREdit = StringList{QStringLiteral("AB=mivo")};
+    PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo")};
     EXPECT_TRUE(PdfText(Export().path(), QStringLiteral("mivo")).contains(QStringLiteral("Kunde")));
     FolderSettingsState().settingsLines =
         StringList{QStringLiteral("pdf_ersatzpasswort=") + InvertWideChars(QStringLiteral("Ersatz9"))};

@@ -93,7 +93,7 @@ TEST_F(ChangeHistoryView, DaysOfRecordsAndMonthSteps) {
 TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     TMainForm mainWindow;
     mainWindow.CreateOwnedForms();
-    PasswordPrompt().AktPassREdit = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
+    PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
     TGelTerminForm form(&mainWindow);
     QString shownCaption;
     int savedRows = -1;
