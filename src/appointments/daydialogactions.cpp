@@ -12,6 +12,11 @@
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
+#include "appointments/daydialogeditors.h"
+#include "appointments/daypdfdelivery.h"
+#include "office/mailconnection.h"
+#include "office/officesession.h"
+#include "platform/clock.h"
 
 DayDialogActionState& DayDialogActions() {
     return ActiveAppointmentsSession().dayDialogActions;
@@ -175,18 +180,41 @@ void ExportDayItemToIcs(int row) {
 bool SendDayItemChangeNotice(int row) {
     const QString item = ItemOfRow(row);
     if (item.isEmpty()) return true;
-    // The notice reads the clipboard strings; refused, they stay empty.
+    // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
     const AppointmentClipboardState before = AppointmentClipboard();
     if (!TakeItemIntoClipboard(
             item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
-    DayDialogActions().selectedEntryKind = item[8];
+    DayDialogActionState& actions = DayDialogActions();
+    actions.selectedEntryKind = item[8];
+    const QString kindName = CompleteClipboard(item);
+    const AppointmentClipboardState& c = AppointmentClipboard();
+    actions.entrySummary = QStringLiteral(" %1:%2 - %3:%4  %5\n%6")
+                               .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo,
+                                    c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
+    SetExtText();
     // The notice attaches the appointment as an .ics file.
     if (Views().ExportItemToIcs)
         Views().ExportItemToIcs(item, DayStore().dayEntryKey.left(8), true, DayEditGates().StaticText1);
-    // The mail is not there yet: the clipboard keeps what its caption shows.
     AppointmentClipboard() = before;
-    ShowNotYetAvailable();
+    if (!ActiveOfficeSession().mailConnection.appointmentMailEnabled) {
+        ShowMessageDialog(QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
+        return true;
+    }
+    if (!actions.showMail) return true;
+    const QString kind(actions.selectedEntryKind);
+    const QString icsPath = actions.noticeIcsFileName.isEmpty()
+                                ? QString()
+                                : actions.noticeIcsFolder + u'/' + actions.noticeIcsFileName;
+    const MailDialogOutcome outcome = actions.showMail(
+        ChangeNoticeMail(actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
+    if (outcome.sent && outcome.deletedWordingChosen) {
+        ShowMessageDialog(QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
+        if (kind == QLatin1String("-"))
+            NeuTermBtnClick();
+        else
+            WdhTerminBtnClick();
+    }
     return true;
 }
 

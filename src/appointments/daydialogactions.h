@@ -5,6 +5,15 @@
 // " @ " export and announce it, and the page button switches pages.
 #include <QChar>
 #include <QString>
+#include <functional>
+
+struct PreparedMail;
+
+// What became of a mail shown in the mail dialog.
+struct MailDialogOutcome {
+    bool sent = false;
+    bool deletedWordingChosen = false;  // "... Termin wurde gelöscht" was checked
+};
 
 struct DayDialogActionState {
     // The appointment last copied or noticed in one line, and its extended
@@ -18,6 +27,8 @@ struct DayDialogActionState {
     // attachment: folder + "/" + file name; emptied at every export.
     QString noticeIcsFileName;
     QString noticeIcsFolder;
+    // The mail dialog, installed by the day dialog's window.
+    std::function<MailDialogOutcome(const PreparedMail&)> showMail;
 };
 DayDialogActionState& DayDialogActions();
 

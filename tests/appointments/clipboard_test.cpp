@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "office/officesession.h"
+#include "office/preparedmail.h"
+
 #include "appointments/daydialogactions.h"
 #include "appointments/appointmentclipboard.h"
 #include "core/colours.h"
@@ -266,7 +269,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(captionShows, 1);
 
-    // The change notice refuses alike; otherwise its mail is not there yet and the clipboard stays.
+    // The change notice refuses alike; with change notices off it says so, and the clipboard stays.
     // The notice writes the item's .ics file for its attachment, the iCal mark asks where to save it.
     messages.Clear();
     QList<bool> icsExports;
@@ -281,8 +284,24 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(icsExports, (QList<bool>{true, false}));
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",
-                           "Diese Funktion ist noch nicht verfügbar."}));
+                           "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+
+    // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
+    ActiveOfficeSession().mailConnection.appointmentMailEnabled = true;
+    PreparedMail shown;
+    DayDialogActions().showMail = [&shown](const PreparedMail& m) {
+        shown = m;
+        return MailDialogOutcome{};
+    };
+    EXPECT_TRUE(SendDayItemChangeNotice(1));
+    DayDialogActions().showMail = nullptr;
+    ASSERT_EQ(shown.lines.size(), 11);
+    EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
+    EXPECT_TRUE(shown.lines[5].startsWith(QStringLiteral("15.03.2024   "))) << shown.lines[5].toStdString();
+    EXPECT_EQ(shown.deletedCaption, QStringLiteral("  Text: ... Termin wurde gelöscht"));
+    EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {

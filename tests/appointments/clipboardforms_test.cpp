@@ -142,8 +142,9 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
         mainWindow->icalTerminForm()->AskSavePath = [](const QString&) { return QString(); };
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 26));  // " @ "
-        EXPECT_EQ(messages.Texts().mid(1), (QStringList{"Speichern in ics-Datei abgebrochen",
-                                                        "Diese Funktion ist noch nicht verfügbar."}));
+        EXPECT_EQ(messages.Texts().mid(1),
+                  (QStringList{"Speichern in ics-Datei abgebrochen",
+                               "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
         EXPECT_TRUE(DayDialogActions().noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
 
         Click(mainWindow->maTerminForm(),

@@ -20,11 +20,6 @@ QStringList Texts(const TestLog& log) {
     return out;
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class FtpUploadTest : public VelorinTest {
 protected:
     static void SetUpTestSuite() {

@@ -12,11 +12,6 @@
 #include "support/testservers.h"
 
 namespace {
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class SftpTest : public VelorinTest {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@ then serves until killed. Users (password "Geheim9"):
   ohnepwd like planer, but PWD is refused
   einmal  like planer, but every second CWD into the same folder is refused
           (counted over all connections: curl drops one after a refusal)
+  lesen   may list and read only; every STOR it tries is noted in ROOT/stor_refused.log
 SILENT_PORT accepts connections and never answers.
 """
 import functools, http.server, os, socket, sys, threading
@@ -56,10 +57,17 @@ class Handler(FTPHandler):
                 return
         return FTPHandler.ftp_CWD(self, path)
 
+    def pre_process_command(self, line, cmd, arg):
+        if cmd == "STOR" and self.username == "lesen":
+            with open(os.path.join(root, "stor_refused.log"), "a") as log:
+                log.write(arg + "\n")
+        return super().pre_process_command(line, cmd, arg)
+
 
 auth = DummyAuthorizer()
 for user in ("planer", "unten", "langsam", "ohnepwd", "einmal"):
     auth.add_user(user, "Geheim9", root, perm="elradfmwMT")
+auth.add_user("lesen", "Geheim9", root, perm="elr")
 Handler.authorizer = auth
 Handler.passive_ports = None
 ftp_sock = free_socket()

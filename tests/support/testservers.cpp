@@ -1,5 +1,7 @@
 #include "support/testservers.h"
 
+#include <QFile>
+
 QString SupportScript(const QString& name) {
     return QStringLiteral(VELORIN_TEST_SUPPORT_DIR "/") + name;
 }
@@ -44,4 +46,9 @@ bool MakeTestCertificates(const QString& folder) {
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {SupportScript(QStringLiteral("make_certs.sh")), folder});
     return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -30,6 +30,9 @@ private:
     QString error_;
 };
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+
 // The folder of the support scripts.
 QString SupportScript(const QString& name);
 // Makes the test certificates in folder (see make_certs.sh); false when openssl failed.

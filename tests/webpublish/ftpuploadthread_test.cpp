@@ -13,11 +13,6 @@
 #include "webpublish/webpublishsession.h"
 
 namespace {
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Finished {
     QStringList uploadList;
     QStringList failedUploads;

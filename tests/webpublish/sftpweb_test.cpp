@@ -10,11 +10,6 @@
 #include "webpublish/webpublishsession.h"
 
 namespace {
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(path.section(u'/', 0, -2));
     QFile f(path);

@@ -5,12 +5,29 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
+#include "appointments/forms/alldescriptionsform.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/daydialogactions.h"
 #include "appointments/daydialoglist.h"
 #include "appointments/daydialogeditors.h"
+#include "appointments/daypdfdelivery.h"
+#include "appointments/dayreport.h"
+#include "office/forms/mailform.h"
+#include "office/forms/preparedmailform.h"
+#include "office/officesession.h"
+#include <QCheckBox>
+#include "core/forms/modal.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "platform/clock.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
 #include "planner/tiles.h"
@@ -203,17 +220,25 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), QRect(QPoint(657, 12), kLegendSize), this);
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
-    // Printing, the PDF and the overview of all extended descriptions come with their own windows.
-    AllePlusTexteBtn->setEnabled(false);
 
     connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(); });
     connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
+    connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
+    connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
+    DayDialogActions().showMail = [this](const PreparedMail& mail) {
+        TPdfEmailForm form(this);
+        FillMailForm(form, mail);
+        ShowModal(form);
+        return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
+    };
 }
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(nullptr);
+    DayDialogActions().showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -236,9 +261,68 @@ void TMaTerminForm::ShowState() {
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
     WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
-    DruckBtn->setEnabled(false);
-    ExportPdfBtn->setEnabled(false);
+    DruckBtn->setEnabled(d.DruckBtnEnabled);
+    ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
+}
+
+void TMaTerminForm::AllePlusTexteBtnClick() {
+    TAllErwBesForm form(this);
+    form.Fill();
+    form.move(x() + (width() - form.width()) / 2, y() + 88);
+    ShowModal(form);
+    update();
+}
+
+void TMaTerminForm::DruckBtnClick() {
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource());
+    if (entries.isEmpty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("velorin"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ShowModal(dialog) != QDialog::Accepted) return;
+    DayReportTitles titles;
+    titles.programTitle = ApplicationTitle();
+    titles.dateCaption = ZeigTag1SText->text();
+    titles.employeeName = Main().LongNames.Value(View().currentEmployeeKey);
+    if (titles.employeeName.isEmpty()) titles.employeeName = View().currentEmployeeKey;
+    titles.applicationTitle = ApplicationTitle();
+    (void)PrintDayReport(printer, entries, titles, [] { return Clock::Now(); });
+}
+
+void TMaTerminForm::ExportPdfBtnClick() {
+    const QDateTime now = Clock::Now();
+    QString folder;
+    QString fileName = CurrentDayPdfFileName(now);
+    if (WorkstationSettingsState().pdfFolderDialog) {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.selectFile(fileName);
+        if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        const QFileInfo chosen(dialog.selectedFiles().first());
+        folder = chosen.absolutePath() + u'/';
+        fileName = chosen.fileName();
+    }
+    const DayPdfExport exported = ExportDayPdf(folder, fileName, now);
+    if (exported.outcome != DayPdfOutcome::Written) return;
+    switch (DayPdfDeliveryWanted()) {
+        case DayPdfDelivery::Mail:
+            (void)ShowPreparedMail(DayPdfMail(exported, now), this);
+            break;
+        case DayPdfDelivery::Upload:
+            (void)UploadDayPdf(ActiveOfficeSession(), exported);
+            break;
+        case DayPdfDelivery::UploadWithLink:
+            // The link mail only after the file is on the server.
+            if (const QString remote = UploadDayPdf(ActiveOfficeSession(), exported); !remote.isEmpty())
+                (void)ShowPreparedMail(DayPdfLinkMail(remote, now), this);
+            break;
+        case DayPdfDelivery::None:
+            break;
+    }
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {

@@ -44,6 +44,10 @@ class TMaTerminForm : public QDialog {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
+    void AllePlusTexteBtnClick();
+    void DruckBtnClick();
+    void ExportPdfBtnClick();
+
   private:
     void ShowState();
     void DrawDayListFrame(class QPainter& p);

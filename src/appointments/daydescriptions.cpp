@@ -1,0 +1,178 @@
+#include "appointments/daydescriptions.h"
+
+#include <QFile>
+#include <QSet>
+
+#include "appointments/daydialoglist.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/daystore.h"
+#include "appointments/monthfile.h"
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/viewdate.h"
+#include "planner/viewinputs.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("$§");
+constexpr int kKeyTail = 12;
+
+QString Dots() {
+    return QString(138, u'.');
+}
+
+QString KindNameOfLetter(QChar letter) {
+    const int kind = OneTimeKindItem(letter);
+    const QString name = kind >= 0 ? KindName(kind) : QString();
+    return name.isEmpty() ? QStringLiteral("???") : name;
+}
+
+QString Breaks(const QString& text, int within) {
+    QString head = text.left(within);
+    head.replace(kSeparator, QStringLiteral("\n"));
+    return head + text.mid(within);
+}
+
+// The one-time items' description keys of a day.
+QSet<QString> CarriedKeys(const QString& dayEntryKey, const QStringList& items) {
+    QSet<QString> keys;
+    for (const QString& item : items)
+        if (IsOneTimeListItem(item)) keys.insert(dayEntryKey + item.left(kKeyTail));
+    return keys;
+}
+
+bool IsKeyOfDay(const QString& key, const QString& dayEntryKey) {
+    return key.size() == dayEntryKey.size() + kKeyTail && key.startsWith(dayEntryKey);
+}
+
+// Deletes the month lock it created on every way out.
+class MonthLockFile {
+  public:
+    explicit MonthLockFile(const QString& path) : path_(path) {}
+    ~MonthLockFile() {
+        if (held_) QFile::remove(path_);
+    }
+    MarkerFile Take() {
+        ShowBusyCursor(true);
+        // While it exists: wait a second; held after the second wait is held.
+        const MarkerFile m = TakeMarkerFile(path_, 3, 1000, false);
+        ShowBusyCursor(false);
+        held_ = m == MarkerFile::Created;
+        return m;
+    }
+
+  private:
+    QString path_;
+    bool held_ = false;
+};
+
+struct DayLockHeld {
+    ~DayLockHeld() { ReleaseDayLock(); }
+};
+
+}  // namespace
+
+DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const QString& dateText,
+                                          const QString& employeeName) {
+    DayDescriptionListing out;
+    QStringList lines{QString(), QStringLiteral("%1    %2").arg(dateText, employeeName), Dots()};
+    bool anyExtended = false;
+    for (const QString& raw : source.items) {
+        const QString item = raw.leftJustified(33, u' ');
+        const bool oneTime = IsOneTimeListItem(item);
+        const StringList* list = oneTime ? source.monthDescriptions : source.recurringList;
+        const QString key = oneTime ? source.dayEntryKey + item.left(kKeyTail)
+                                    : source.employeeKey + QStringLiteral("_erw") + item.left(kKeyTail);
+        const int i = list ? list->IndexOfName(key) : -1;
+        if (i < 0) continue;
+        anyExtended = true;
+        QString time = QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
+        if (time == QLatin1String("01:15 - 01:30")) time = QStringLiteral("ganztags");
+        const QString description = item.mid(33, 60);
+        const QString shown = ShownDescription(source.privacyEmployeeKey, description);
+        const QString entry = shown != description
+                                  ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(item[11]), shown)
+                                  : QStringLiteral("%1  %2\n%3\n\n%4")
+                                        .arg(time, KindNameOfLetter(item[11]), shown,
+                                             list->ValueFromIndex(i).left(270));
+        lines << Breaks(entry, 350) << Dots();
+    }
+    const QSet<QString> carried = CarriedKeys(source.dayEntryKey, source.items);
+    if (source.monthDescriptions) {
+        for (int i = 0; i < source.monthDescriptions->Count(); ++i) {
+            const QString key = source.monthDescriptions->Name(i);
+            if (!IsKeyOfDay(key, source.dayEntryKey) || carried.contains(key)) continue;
+            out.orphanKeys << key;
+            lines << QStringLiteral("OHNE TERMIN\n%1  %2\n%3")
+                         .arg(key, KindNameOfLetter(key.back()),
+                              source.monthDescriptions->ValueFromIndex(i).left(270).replace(kSeparator,
+                                                                                           QStringLiteral("\n")))
+                  << Dots();
+        }
+    }
+    if (!anyExtended) lines << QStringLiteral("Keine erweiterten Beschreibungen vorhanden");
+    out.text = lines.join(u'\n');
+    return out;
+}
+
+DayDescriptionListing ListCurrentDayDescriptions() {
+    const DayEditGatesState& d = DayEditGates();
+    return ListDayDescriptions(CurrentDayReportSource(), d.ZeigTag1SText, d.StaticText2);
+}
+
+OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys) {
+    PasswordPrompt().promptMode = 0;
+    if (AcquireDayLock(DayWriter::OrphanedDescriptions) != 1) return OrphanDeletion::DayLockRefused;
+    const DayLockHeld dayLock;
+    const int year = View().shownYear, month = View().shownMonth;
+    MonthLockFile monthLock(DataFolder().path + MonthLockName(year, month));
+    switch (monthLock.Take()) {
+        case MarkerFile::Held:
+            ShowMessageDialog(QStringLiteral(
+                "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
+                "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+                "freigegeben werden."));
+            return OrphanDeletion::MonthLockHeld;
+        case MarkerFile::Failed:
+            ShowMessageDialog(QStringLiteral("~Termindatei kann nicht angelegt werden !"));
+            return OrphanDeletion::MonthLockFailed;
+        case MarkerFile::Created:
+            break;
+    }
+    const QString descriptionPath = DescriptionFilePath(year, month);
+    if (!QFile::exists(descriptionPath)) {
+        ShowMessageDialog(QStringLiteral("Datei mit erw.Beschreibung nicht vorhanden !"));
+        return OrphanDeletion::FileMissing;
+    }
+    // Under both locks the day and its descriptions are read afresh: what
+    // another workstation wrote since the listing stays, and a key whose
+    // appointment was entered meanwhile is no orphan any more.
+    StringList entries, descriptions;
+    if (!LoadDataFile(MonthFilePath(year, month), entries) || !LoadDataFile(descriptionPath, descriptions))
+        return OrphanDeletion::ReadFailed;
+    const QString dayKey = DayStore().dayEntryKey;
+    QSet<QString> carried;
+    for (const DayItem& item : SplitDayValue(entries.Value(dayKey))) carried.insert(DescriptionKey(dayKey, item));
+    bool removed = false;
+    for (const QString& key : keys) {
+        if (!IsKeyOfDay(key, dayKey) || carried.contains(key)) continue;
+        const int i = descriptions.IndexOfName(key);
+        if (i < 0) continue;
+        descriptions.Delete(i);
+        removed = true;
+    }
+    if (removed) {
+        StringList saved = descriptions;
+        if (!SaveDataFile(descriptionPath, saved)) return OrphanDeletion::SaveFailed;
+    }
+    Main().MonthDescriptions = descriptions;
+    return OrphanDeletion::Deleted;
+}

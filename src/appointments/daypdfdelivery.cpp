@@ -1,0 +1,172 @@
+#include "appointments/daypdfdelivery.h"
+
+#include <QFileInfo>
+
+#include "appointments/dayeditgates.h"
+#include "core/messages.h"
+#include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "office/mailconnection.h"
+#include "office/mailtext.h"
+#include "office/officesession.h"
+#include "office/pdfdelivery.h"
+#include "office/uploadconnection.h"
+#include "staff/contacts.h"
+
+namespace {
+
+const QString kCreatedIn = QStringLiteral("Diese E-Mail wurde in Terminplaner VELORIN PRO erstellt.");
+
+QString Rule() {
+    return QString(69, u'-');
+}
+
+QString ShownDate() {
+    const ViewState& v = View();
+    return QString::asprintf("%.2i.%.2i.%.4i", v.shownDay, v.shownMonth, v.shownYear);
+}
+
+QString TodayDate() {
+    const ViewState& v = View();
+    return QString::asprintf("%.2i.%.2i.%.4i", v.todayDay, v.todayMonth, v.todayYear);
+}
+
+QString ExportTimeText(const QDateTime& now) {
+    return QString::asprintf("%.2i:%.2i", now.time().hour(), now.time().minute());
+}
+
+// Caption, recipient and subject that both PDF mails share.
+PreparedMail DayPdfMailHead() {
+    PreparedMail m;
+    m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
+    const QString address = EmployeeMailAddress(DayEditGates().StaticText1, 50);
+    m.recipient = address.isEmpty() ? kNoAddressFound : address;
+    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate();
+    return m;
+}
+
+}  // namespace
+
+QString EmployeeMailAddress(const QString& employeeKey, int maxLength) {
+    ReloadContactLines();
+    return EmployeeContacts().ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
+}
+
+DayPdfDelivery DayPdfDeliveryWanted() {
+    const OfficeSession& office = ActiveOfficeSession();
+    switch (WorkstationSettingsState().pdfAction) {
+        case PdfAction::Email:
+            return office.mailConnection.pdfMailEnabled ? DayPdfDelivery::Mail : DayPdfDelivery::None;
+        case PdfAction::Upload2:
+            return office.uploadConnection.pdfUploadEnabled ? DayPdfDelivery::Upload : DayPdfDelivery::None;
+        case PdfAction::UplNachricht2:
+            return office.uploadConnection.pdfUploadEnabled ? DayPdfDelivery::UploadWithLink : DayPdfDelivery::None;
+        case PdfAction::NoAction2:
+            break;
+    }
+    return DayPdfDelivery::None;
+}
+
+PreparedMail DayPdfMail(const DayPdfExport& exported, const QDateTime& now) {
+    PreparedMail m = DayPdfMailHead();
+    m.picture = PreparedMail::Picture::Pdf;
+    m.attachmentPath = exported.path();
+    m.lines = {QStringLiteral("Angefügt ist die aktuelle Tagesübersicht %1 - Stand %2 - %3")
+                   .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
+               QString(),
+               QStringLiteral("für Mitarbeiter %1").arg(DayEditGates().StaticText2),
+               QString(),
+               QStringLiteral("PDF-Dateiname : %1").arg(exported.fileName),
+               QString(),
+               kCreatedIn,
+               QString(),
+               Rule()};
+    return m;
+}
+
+PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now) {
+    PreparedMail m = DayPdfMailHead();
+    const UploadConnectionState& upload = ActiveOfficeSession().uploadConnection;
+    m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
+                   .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
+               QString(),
+               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(DayEditGates().StaticText2),
+               QString(),
+               QStringLiteral("Download-Link : %1/%2/%3").arg(upload.webAddress, upload.folder, remoteName),
+               QString(),
+               kCreatedIn,
+               QString(),
+               Rule()};
+    m.boxesDisabledOnly = true;
+    return m;
+}
+
+QString UploadDayPdf(OfficeSession& office, const DayPdfExport& exported) {
+    if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
+                    .arg(exported.fileName),
+                20) != 1)
+        return {};
+    if (!QFileInfo::exists(exported.path())) {
+        ShowMessageDialog(QStringLiteral("Die pdf-Datei ist nicht vorhanden!"));
+        return {};
+    }
+    const QString secret = PdfLinkSecret();
+    if (secret.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+        return {};
+    }
+    const QString remoteName = PdfRemoteName(exported.fileName, secret);
+    switch (UploadPdfAs(office, exported.path(), remoteName)) {
+        case PdfUpload::NotConnected:
+            return {};
+        case PdfUpload::Refused:
+            ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+            return {};
+        case PdfUpload::Uploaded:
+            break;
+    }
+    ShowMessageDialog(QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
+    return remoteName;
+}
+
+PreparedMail ChangeNoticeMail(const QString& summary, const QString& extendedText, const QString& kind,
+                              const QString& icsPath, const QDateTime& now) {
+    PreparedMail m;
+    const bool oneTime = kind == QLatin1String("-");
+    const WorkstationSettings& ws = WorkstationSettingsState();
+    const QString ownAddress = EmployeeMailAddress(ws.workstationEmployee.left(10), 60);
+    m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
+    const QString address = EmployeeMailAddress(DayEditGates().StaticText1, 50);
+    m.recipient = address.isEmpty() ? kNoAddressFound : address;
+    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate();
+    if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {
+        m.attachmentPath = icsPath;
+        m.picture = PreparedMail::Picture::Ics;
+    }
+    const QDate d = now.date();
+    m.lines = {QString::asprintf("Für Mitarbeiter %s wurde am %.2i.%.2i.%.4i %.2i:%.2i",
+                                 qPrintable(DayEditGates().StaticText2), d.day(), d.month(), d.year(),
+                                 now.time().hour(), now.time().minute()),
+               QStringLiteral("eine Terminänderung in den Terminplaner VELORIN PRO eingetragen."),
+               QString(),
+               oneTime ? QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !")
+                       : QStringLiteral("Der folgende wdk.Termin wurde geändert oder neu erfasst !"),
+               QString(),
+               ShownDate() + QStringLiteral("  ") + summary,
+               QString(extendedText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+               QString(),
+               kCreatedIn,
+               QString(),
+               Rule()};
+    m.noticeBoxes = true;
+    m.selectedEntryKind = kind;
+    const QString name = ws.workstationEmployeeName;
+    m.senderName = name;
+    m.copyEnabled = !name.isEmpty() && !ownAddress.isEmpty();
+    m.copyAddress = m.copyEnabled ? ownAddress : QString();
+    m.copyCaption = m.copyEnabled ? QStringLiteral("  Kopie an %1 senden").arg(name) : QStringLiteral("  Kopie an ? senden");
+    m.senderCaption = m.copyEnabled ? QStringLiteral("  Text: Info von %1").arg(name) : QStringLiteral("  Text: Info von ?");
+    m.deletedCaption = oneTime ? QStringLiteral("  Text: ... Termin wurde gelöscht")
+                               : QStringLiteral("  Text: ... wdk.Termin wurde gelöscht");
+    return m;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Handing a written PDF on: its name on the web server, which nobody can guess
+// from the local name, and the upload into the remote PDF folder.
+#include <QByteArray>
+#include <QString>
+
+struct OfficeSession;
+
+// The data folder's link secret (16 random bytes as 32 hex digits, setting
+// pdf_linkschluessel), made under the settings lock on first use; empty when
+// it could not be stored. Never shown or logged.
+[[nodiscard]] QString PdfLinkSecret();
+// "name-<32 hex>.pdf": the first 128 bits of HMAC-SHA-256 of the local name
+// under the secret, so the same local name always lands on the same remote one.
+[[nodiscard]] QString PdfRemoteName(const QString& localName, const QString& secretHex);
+
+enum class PdfUpload { Uploaded, NotConnected, Refused };
+// Opens the PDF folder of the workstation's connection (FTP: three puts; SFTP
+// with the data folder's known hosts; opening failures are told by the
+// connection) and stores localPath there as remoteName. The busy cursor shows
+// while it runs.
+[[nodiscard]] PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);
+// The SFTP path of UploadPdfAs.
+[[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);

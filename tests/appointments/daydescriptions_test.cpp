@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "appointments/daydescriptions.h"
+#include "core/viewdate.h"
+#include "editorfixture.h"
+
+namespace {
+
+// MA1 and MA10 share a date; MA1's descriptions hold one carried by its
+// appointment, one left behind by an end-time change, and MA10's own.
+class DayDescriptions : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        View().currentEmployeeKey = QStringLiteral("MA1");
+        PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
+        Main().LongNames = StringList{QStringLiteral("MA1=Max Alt")};
+        WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
+                                                       QStringLiteral("20240315MA10=E08000930Fremd#")});
+        WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),
+                                                       QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
+                                                       QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
+        Poll().monthFileSeenTime.clear();
+        BuildDayList();
+    }
+    QString DayLocks() {
+        StringList lines;
+        EXPECT_TRUE(LoadDataFile(dataFolder + QStringLiteral("lockterm.vld"), lines));
+        return lines.Lines().join(u' ');
+    }
+    StringList Descriptions() {
+        StringList lines;
+        EXPECT_TRUE(LoadDataFile(dataFolder + QStringLiteral("de202403.vld"), lines));
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
+    const DayDescriptionListing listing = ListCurrentDayDescriptions();
+    EXPECT_EQ(listing.orphanKeys, QStringList{QStringLiteral("20240315MA108000930---E")});
+    EXPECT_TRUE(listing.text.contains(QStringLiteral("08:00 - 09:00  Externer Termin\nTermin\n\nOrt\nDetail")))
+        << listing.text.toStdString();
+    EXPECT_TRUE(listing.text.contains(QStringLiteral("OHNE TERMIN\n20240315MA108000930---E  Externer Termin\nAlt\nvorher")));
+    EXPECT_FALSE(listing.text.contains(QStringLiteral("Fremd")));
+    EXPECT_FALSE(listing.text.contains(QStringLiteral("Keine erweiterten Beschreibungen vorhanden")));
+
+    // Orphans only: the closing line follows them.
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E10001100Ohne#")});
+    Poll().monthFileSeenTime.clear();
+    BuildDayList();
+    const QString text = ListCurrentDayDescriptions().text;
+    EXPECT_EQ(text.count(QStringLiteral("OHNE TERMIN")), 2);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Keine erweiterten Beschreibungen vorhanden")));
+}
+
+TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),
+                                                   QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
+                                                   QStringLiteral("20240315MA110001100---E=Bald$§"),
+                                                   QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
+    Poll().monthFileSeenTime.clear();
+    BuildDayList();
+    const QStringList orphans = ListCurrentDayDescriptions().orphanKeys;
+    ASSERT_EQ(orphans.size(), 2);
+    // Another workstation: an appointment for one orphan, and a new description.
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#E10001100Bald#"),
+                                                   QStringLiteral("20240315MA10=E08000930Fremd#")});
+    StringList now = Descriptions();
+    now.Add(QStringLiteral("20240315MA111001200---E=Neu$§"));
+    WriteDataFile(QStringLiteral("de202403.vld"), now.Lines());
+
+    EXPECT_EQ(DeleteOrphanedDescriptions(orphans), OrphanDeletion::Deleted);
+    const StringList after = Descriptions();
+    EXPECT_LT(after.IndexOfName(QStringLiteral("20240315MA108000930---E")), 0);
+    for (const char* kept : {"20240315MA108000900---E", "20240315MA110001100---E", "20240315MA111001200---E",
+                             "20240315MA1008000930---E"})
+        EXPECT_GE(after.IndexOfName(QString::fromLatin1(kept)), 0) << kept;
+    EXPECT_FALSE(QFile::exists(dataFolder + QStringLiteral("~dv202403.vld")));
+    EXPECT_FALSE(DayLocks().contains(QStringLiteral("MA1")));
+}
+
+TEST_F(DayDescriptions, HeldMonthLockRemovesNothingAndFreesTheDay) {
+    const QStringList orphans = ListCurrentDayDescriptions().orphanKeys;
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    EXPECT_EQ(DeleteOrphanedDescriptions(orphans), OrphanDeletion::MonthLockHeld);
+    EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
+    EXPECT_EQ(Descriptions().Count(), 3);
+    EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("~dv202403.vld")));
+    EXPECT_FALSE(DayLocks().contains(QStringLiteral("MA1")));
+}
