@@ -4,6 +4,7 @@
 #include "core/coresession.h"
 #include "office/officesession.h"
 #include "planner/plannersession.h"
+#include "printing/printingsession.h"
 #include "recurring/recurringsession.h"
 #include "staff/staffsession.h"
 #include "timerec/timerecordingsession.h"
@@ -23,6 +24,7 @@ struct Session : CoreSession {
     OfficeSession office;
     TimeRecordingSession timeRecording;
     WebPublishSession webPublish;
+    PrintingSession printing;
 };
 
 // Makes the accessors of every folder reach the parts of session (the

@@ -1,0 +1,99 @@
+#include "printing/employeemonthlist.h"
+
+#include <QDate>
+#include <algorithm>
+
+#include "appointments/monthfile.h"
+#include "recurring/recurringslots.h"
+
+namespace {
+
+QString WeekdayName(const QDate& date) {
+    static const char* names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    const int d = date.dayOfWeek();
+    return d >= 1 && d <= 7 ? QString::fromLatin1(names[d - 1]) : QStringLiteral("??");
+}
+
+QString HourMinute(QStringView hhmm) { return hhmm.left(2).toString() + u':' + hhmm.mid(2, 2).toString(); }
+
+int Number(QStringView s) {
+    int v = 0;
+    for (QChar c : s)
+        if (c.isDigit()) v = v * 10 + c.digitValue();
+    return v;
+}
+
+}  // namespace
+
+MonthListLine ParseMonthListLine(const QString& raw) {
+    using namespace MonthListColumn;
+    const QString l = raw.leftJustified(Text, u' ');
+    MonthListLine m;
+    m.day = Number(QStringView(l).mid(Day, 2));
+    m.kindLetter = l[Kind];
+    if (l.mid(WeekMark, 2) == QLatin1String("KW")) {
+        m.kind = MonthListLine::Kind::Week;
+    } else if (l.mid(AllDay, 8) == QLatin1String("ganztags")) {
+        m.kind = MonthListLine::Kind::AllDay;
+        m.from = 115;
+        m.to = 130;
+    } else {
+        m.kind = l[ExtendedMark] == u'e'     ? MonthListLine::Kind::Extended
+                 : l[RecurringMark] == u'W' ? MonthListLine::Kind::Recurring
+                                            : MonthListLine::Kind::OneTime;
+        m.from = Number(QStringView(l).mid(From, 2)) * 100 + Number(QStringView(l).mid(From + 3, 2));
+        m.to = Number(QStringView(l).mid(To, 2)) * 100 + Number(QStringView(l).mid(To + 3, 2));
+    }
+    return m;
+}
+
+QStringList BuildEmployeeMonthList(const QString& employee, int year, int month, const StringList& monthEntries) {
+    QStringList lines;
+    const QDate first(year, month, 1);
+    if (!first.isValid()) return lines;
+
+    // Recurring appointments, day by day, in slot order.
+    LoadRecurringSlots(employee);
+    const QVector<RecurringSlot>& entries = LoadedRecurringSlots().entries;
+    for (int d = 1; d <= first.daysInMonth() && !entries.isEmpty(); ++d) {
+        const QDate date(year, month, d);
+        const RecurrenceDay day = DescribeRecurrenceDay(date);
+        for (int i = 0; i < entries.size(); ++i) {
+            const RecurringSlot& s = entries[i];
+            if (!SlotFallsOn(s, i, employee, day)) continue;
+            lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayName(date) + QStringLiteral(" u") +
+                         s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' + s.ToMinute +
+                         u'W' + s.TypeLetter + u' ' + s.Description;
+        }
+    }
+
+    // One-time appointments of the month's day entries: name YYYYMMDD + key.
+    for (const QString& entry : monthEntries.Lines()) {
+        const int eq = entry.indexOf(u'=');
+        if (eq < 8 || QStringView(entry).mid(8, std::min(eq - 8, 10)) != employee || eq - 8 > 10) continue;
+        const QString dd = entry.mid(6, 2), mm = entry.mid(4, 2);
+        const QDate date(year, month, dd.toInt());
+        const QString head = dd + u'.' + mm + QStringLiteral(". ") + WeekdayName(date);
+        for (const DayItem& item : SplitDayValue(entry.mid(eq + 1))) {
+            const QString from = HourMinute(item.from), to = HourMinute(item.to);
+            const QChar kind = item.kind;
+            if ((kind == u'G' || kind == u'U' || kind == u'K') && IsAllDayItem(item))
+                lines << head + QStringLiteral("  ganztags     -") + kind + u' ' + item.description;
+            else
+                lines << head + QStringLiteral(" u") + from + QStringLiteral(" - ") + to + u'-' + kind + u' ' +
+                             item.description;
+        }
+    }
+
+    // Week lines: the first row begins on the 1st, every other on a Monday.
+    if (!lines.isEmpty()) {
+        for (int d = 1; d <= first.daysInMonth(); ++d) {
+            const QDate date(year, month, d);
+            if (d != 1 && date.dayOfWeek() != 1) continue;
+            lines << QString::asprintf("%2.2i.%2.2i.  KW %.2i", d, month, date.weekNumber()) + QString(38, u' ');
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return lines;
+}
