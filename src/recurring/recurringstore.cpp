@@ -176,6 +176,7 @@ int SaveRecurringAsChangeFile() {
     // the synchronisation has not folded in yet.
     MergeRecurringChangeFiles(shared);
     w.RecurringList = WithEmployeeLines(shared, key, newLines);
+    w.RecurringExceptionsEmployee.clear();
     Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
         AdvanceChangeFileNumber();
@@ -212,12 +213,14 @@ int SaveRecurringAppointments() {
         StringList current;
         if (!LoadDataFile(cat.RecurringFilePath, current)) return 0;
         w.RecurringList = current;
+        w.RecurringExceptionsEmployee.clear();
     }
 
     const StringList updated = WithEmployeeLines(w.RecurringList, key, NewLinesOfSave(w));
     StringList toWrite = updated;  // the store may encipher what it is given
     if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return 0;
     w.RecurringList = updated;
+    w.RecurringExceptionsEmployee.clear();
     Poll().lastEmployeeCheckSecond = 0;
     Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
 
@@ -270,5 +273,9 @@ void ReleaseRecurringLock() {
 
 void InstallRecurringListOwner() {
     InstallPolledRecurringList(
-        ReloadRecurringList, [] { MergeRecurringChangeFiles(RecurringAppointments().RecurringList); });
+        ReloadRecurringList, [] {
+            MergeRecurringChangeFiles(RecurringAppointments().RecurringList);
+            // The merge may have changed exception days: no reader keeps the old ones.
+            RecurringAppointments().RecurringExceptionsEmployee.clear();
+        });
 }

@@ -39,6 +39,8 @@
 #include "webpublish/websettings.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
+#include "printing/forms/monthoverviewform.h"
+#include "printing/forms/printpreviewform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -144,7 +146,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(maTelefForm_);
     // MaAnzTelForm
     CreateOwned(vorgabeForm_);
-    // MonatDruckForm
+    CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
     // TermAusForm
     // MaWocheForm
@@ -160,7 +162,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(filterWahlForm_);
     CreateOwned(masuTermForm_);
     CreateOwned(maLBezForm_);
-    // UeDruckForm
+    CreateOwned(ueDruckForm_);
     CreateOwned(maWahlForm_);
     CreateOwned(timerForm_);
     // MonPlusForm
