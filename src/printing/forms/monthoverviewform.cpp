@@ -1,6 +1,8 @@
 #include "printing/forms/monthoverviewform.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "core/catalogue.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -18,6 +21,7 @@
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "printing/monthoverview.h"
+#include "printing/monthpdf.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
 
@@ -90,10 +94,10 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     Arial11CBox->hide();
     // The graphic month overview is a window of its own, not built yet.
     GrafikBtn->setEnabled(false);
-    // The month PDF waits for the shared band report of the day PDF.
     ExportPdfBtn->setEnabled(false);
 
     connect(PrintBtn, &QPushButton::clicked, this, &TMonatDruckForm::PrintBtnClick);
+    connect(ExportPdfBtn, &QPushButton::clicked, this, &TMonatDruckForm::ExportPdfBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(VertScrollBar, &QScrollBar::valueChanged, this, &TMonatDruckForm::VertScrollBarScroll);
 }
@@ -154,6 +158,42 @@ void TMonatDruckForm::PaintMonthList() {
     canvas.Flush();
     MUImage->setPixmap(QPixmap::fromImage(picture));
     PrintBtn->setEnabled(any);
+    ExportPdfBtn->setEnabled(any && PdfPossible());
+}
+
+bool TMonatDruckForm::PdfPossible() const {
+    // A protected PDF needs the shared protected write of the day PDF, which
+    // is not wired here yet.
+    return !WorkstationSettingsState().pdfPassword;
+}
+
+void TMonatDruckForm::ExportPdfBtnClick() {
+    const PrintingSession& s = ActivePrintingSession();
+    MonthPdfRequest request;
+    request.monthList = s.monthList;
+    request.employee = s.reportEmployeeName;
+    request.longName = StaticText6->text();
+    request.monthYear = ReportMonthYear;
+    request.programTitle = ApplicationTitle();
+    request.year = View().shownYear;
+    request.month = View().shownMonth;
+    request.withStamp = WorkstationSettingsState().pdfAction == PdfAction::Email;
+    request.clickTime = Clock::Now();
+    request.folder = DataFolder().path + QStringLiteral("pdf-dateien/");
+    if (WorkstationSettingsState().pdfFolderDialog) {
+        const QString proposed = MonthPdfFileName(request.year, request.month, request.longName,
+                                                  request.withStamp, request.clickTime);
+        const QString chosen = QFileDialog::getSaveFileName(this, QString(), request.folder + proposed,
+                                                            QStringLiteral("PDF (*.pdf)"));
+        if (chosen.isEmpty()) return;
+        request.folder = QFileInfo(chosen).absolutePath() + u'/';
+        request.fileName = QFileInfo(chosen).fileName();
+    }
+    const MonthPdfResult result = ExportMonthPdf(request, WriteWholePdfFile);
+    if (result.outcome != MonthPdfOutcome::Written) return;
+    PdfBuilt = 1;
+    PdfFolder = result.folder;
+    PdfFileName = result.fileName;
 }
 
 void TMonatDruckForm::resizeEvent(QResizeEvent* event) {

@@ -41,6 +41,9 @@ class TMonatDruckForm : public QDialog {
     void PaintMonthList();
     void VertScrollBarScroll(int position);
     void PrintBtnClick();
+    void ExportPdfBtnClick();
+    // Where the last PDF went.
+    QString PdfFolder, PdfFileName;
     // The printout onto a printer already chosen; job title "velorin".
     void PrintMonthTo(QPrinter& printer);
 
@@ -50,6 +53,7 @@ class TMonatDruckForm : public QDialog {
 
   private:
     void PlacePicture();
+    bool PdfPossible() const;
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;
 };
