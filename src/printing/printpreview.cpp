@@ -73,6 +73,30 @@ struct Painter {
     }
     // A rectangle with the current brush, or only its outline while the brush is clear.
     void Frame(int l, int t, int r, int b) { c.Rectangle(l, t, r, b); }
+    // An appointment bar or mark in its colour.
+    void FilledBar(TColor colour, int L, int T, int R, int B) {
+        c.SetColour(colour);
+        c.FillRect(L, T, R, B);
+        White();
+    }
+    void FramedMark(TColor colour, int L, int T, int R, int B) {
+        c.SetColour(colour);
+        c.Rectangle(L, T, R, B);
+        White();
+    }
+    void Tick(int L, int T, int B) {
+        Pen(clBlack);
+        Line(L, T, L, B);
+    }
+    // An appointment's text on its colours, clipped to its bar.
+    void BarText(const DisplayRecord& d, int x, int L, int T, int R, int B) {
+        c.SetBrush(d.value1);
+        Small8();
+        c.Font.Color = d.value2;
+        c.TextRect(Box{L, T, R, B}, x, T, d.text);
+        White();
+        c.Font.Color = clBlack;
+    }
     void White() {
         c.BrushColor = clWhite;
         c.BrushClear = false;
@@ -153,8 +177,7 @@ struct Painter {
                 c.TextOut(L, T, d.text);
                 break;
             case 'c':
-                Pen(clBlack);
-                Line(L, T, L, B);
+                Tick(L, T, B);
                 break;
             case 'd':
                 Medium();
@@ -197,23 +220,14 @@ struct Painter {
                 c.TextOut(L, T, d.text);
                 break;
             case 'k':
-                c.SetColour(d.value1);
-                c.FillRect(L, T, R, B);
-                White();
+                FilledBar(d.value1, L, T, R, B);
                 break;
             case 'l':
             case 'm':
-                c.SetBrush(d.value1);
-                Small8();
-                c.Font.Color = d.value2;
-                c.TextRect(Box{L, T, R, B}, d.letter == u'l' ? L + 2 : L + 8, T, d.text);
-                White();
-                c.Font.Color = clBlack;
+                BarText(d, d.letter == u'l' ? L + 2 : L + 8, L, T, R, B);
                 break;
             case 'n':
-                c.SetColour(d.value1);
-                c.Rectangle(L, T, R, B);
-                White();
+                FramedMark(d.value1, L, T, R, B);
                 break;
             case 'o':
                 Pen(clBlack);
@@ -265,18 +279,13 @@ struct Painter {
                 c.TextOut(L + 96, 130, page.monthCaption);
                 break;
             case 'i':
-                c.SetColour(d.value1);
-                c.FillRect(L, T, R, B);
-                White();
+                FilledBar(d.value1, L, T, R, B);
                 break;
             case 'j':
-                c.SetColour(d.value1);
-                c.Rectangle(L, T, R, B);
-                White();
+                FramedMark(d.value1, L, T, R, B);
                 break;
             case 'k':
-                Pen(clBlack);
-                Line(L, T, L, B);
+                Tick(L, T, B);
                 break;
             case 'l':
                 Pen(clWhite);
@@ -344,22 +353,17 @@ struct Painter {
                 c.TextOut(L + 3, T + 1, d.text);
                 break;
             case 'k':
-                Pen(clBlack);
-                Line(L, T, L, B);
+                Tick(L, T, B);
                 break;
             case 'l':
                 Pen(clBlack);
                 c.Ellipse(L, T, L + 4, T + 4);
                 break;
             case 'm':
-                c.SetColour(d.value1);
-                c.FillRect(L, T, R, B);
-                White();
+                FilledBar(d.value1, L, T, R, B);
                 break;
             case 'n':
-                c.SetColour(d.value1);
-                c.Rectangle(L, T, R, B);
-                White();
+                FramedMark(d.value1, L, T, R, B);
                 break;
             case 'o':
                 Pen(clBlack);
@@ -371,12 +375,7 @@ struct Painter {
                 break;
             case 'q':
             case 'r':
-                c.SetBrush(d.value1);
-                Small8();
-                c.Font.Color = d.value2;
-                c.TextRect(Box{L, T, R, B}, L, T, d.text);
-                White();
-                c.Font.Color = clBlack;
+                BarText(d, L, L, T, R, B);
                 break;
             default:
                 break;
