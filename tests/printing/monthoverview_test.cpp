@@ -224,3 +224,32 @@ TEST_F(MonthOverview, RowCountGivesAWeekLineThreeRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MonthOverview, GoldenLinesOfOneMonth) {
+    RecurringAppointments().RecurringList = StringList{
+        QStringLiteral("MA1=W110101202431122024E09001000Jour fixe#M550101202431122024R14001500Abschluss#"),
+        QStringLiteral("_MA1=18032024##"),
+    };
+    RecurringAppointments().RecurringExceptionsEmployee.clear();
+    Main().MonthEntries = StringList{
+        QStringLiteral("20240305MA1=E01150130Nacht#U01150130Urlaub#E08000900Kunde#"),
+        QStringLiteral("20240306MA11=E08000900Fremd#"),
+    };
+    const QStringList expected = {
+        QStringLiteral("01.03.  KW 09") + QString(38, u' '),
+        QStringLiteral("04.03.  KW 10") + QString(38, u' '),
+        QStringLiteral("04.03. Mo u09:00 - 10:00WE Jour fixe"),
+        QStringLiteral("05.03. Di  ganztags     -U Urlaub"),
+        QStringLiteral("05.03. Di u01:15 - 01:30-E Nacht"),
+        QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde"),
+        QStringLiteral("11.03.  KW 11") + QString(38, u' '),
+        QStringLiteral("18.03.  KW 12") + QString(38, u' '),
+        QStringLiteral("25.03.  KW 13") + QString(38, u' '),
+        QStringLiteral("29.03. Fr u14:00 - 15:00WR Abschluss"),
+    };
+    EXPECT_EQ(Build(false), expected);
+}
+
+}  // namespace
