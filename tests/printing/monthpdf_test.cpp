@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "printing/monthpdfdelivery.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -149,6 +150,42 @@ TEST_F(MonthPdfExport, AnEmptyListWritesNothing) {
     EXPECT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, MonthPdfOutcome::NothingToWrite);
     EXPECT_FALSE(
         QFileInfo::exists(request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MonthPdfDeliveryTexts, ActionRecipientAndMails) {
+    EXPECT_EQ(DeliveryFor(PdfAction::Email, true, true), MonthPdfDelivery::Mail);
+    EXPECT_EQ(DeliveryFor(PdfAction::Email, false, true), MonthPdfDelivery::None);
+    EXPECT_EQ(DeliveryFor(PdfAction::UplNachricht2, true, false), MonthPdfDelivery::None);
+    EXPECT_EQ(DeliveryFor(PdfAction::UplNachricht2, false, true), MonthPdfDelivery::UploadAndLinkMail);
+    EXPECT_EQ(DeliveryFor(PdfAction::NoAction2, true, true), MonthPdfDelivery::None);
+
+    const StringList contacts{QStringLiteral("LN=0711"), QStringLiteral("e_LNX=x@example.org"),
+                              QStringLiteral("e_LN=") + QString(60, u'a')};
+    EXPECT_EQ(MonthPdfRecipient(contacts, QStringLiteral("LN")), QString(50, u'a'));
+    EXPECT_EQ(MonthPdfRecipient(contacts, QStringLiteral("AB")), QStringLiteral("keine Adresse gefunden"));
+
+    const MonthPdfMailInput in{QStringLiteral("März 2024"), QStringLiteral("Lager Nord 2"),
+                               QStringLiteral("monatstermine-2024-03-lager-nord-2-05032024-1407.pdf"),
+                               QDateTime(QDate(2024, 3, 5), QTime(14, 7))};
+    const MonthPdfMail attached = MonthPdfAttachedMail(in);
+    EXPECT_EQ(attached.subject,
+              QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Monatsübersicht März 2024"));
+    EXPECT_EQ(
+        attached.body,
+        QStringLiteral("Angefügt ist die aktuelle Monatsübersicht März 2024 - Stand 05.03.2024 - 14:07\n\n"
+                       "für Mitarbeiter Lager Nord 2\n\nPDF-Dateiname : "
+                       "monatstermine-2024-03-lager-nord-2-05032024-1407.pdf\n\n"
+                       "Diese E-Mail wurde in Terminplaner VELORIN PRO erstellt.\n\n") +
+            QString(69, u'-') + u'\n');
+    const MonthPdfMail link = MonthPdfLinkMail(in, QStringLiteral("https://example.org/pdf/x.pdf"));
+    EXPECT_EQ(link.subject, QStringLiteral("Terminplaner VELORIN PRO - Neue Monatsübersicht März 2024"));
+    EXPECT_TRUE(link.body.contains(
+        QStringLiteral("im Internet bereitgestellt.\n\nDownload-Link : https://example.org/pdf/x.pdf\n\n")));
+    EXPECT_TRUE(link.body.endsWith(QString(69, u'-') + u'\n'));
 }
 
 }  // namespace

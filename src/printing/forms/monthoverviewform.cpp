@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -13,17 +15,24 @@
 #include <QScrollBar>
 
 #include "core/catalogue.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
+#include "office/forms/mailform.h"
+#include "office/mailconnection.h"
+#include "office/uploadconnection.h"
 #include "planner/canvas.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "printing/monthoverview.h"
 #include "printing/monthpdf.h"
+#include "printing/monthpdfdelivery.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
+#include "staff/contacts.h"
 
 namespace {
 
@@ -194,6 +203,32 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
+    const MonthPdfDelivery delivery =
+        DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
+                    UploadConnection().pdfUploadEnabled);
+    if (delivery == MonthPdfDelivery::Mail)
+        MailPdf(MonthPdfAttachedMail({ReportMonthYear, request.longName, PdfFileName, request.clickTime}));
+}
+
+void TMonatDruckForm::MailPdf(const MonthPdfMail& mail) {
+    TPdfEmailForm* form = mainWindow_ ? mainWindow_->pdfEmailForm() : nullptr;
+    if (!form) return;
+    ReloadContactLines();
+    form->setWindowTitle(kPdfMailCaption);
+    form->AnMailadresseLabel->setText(
+        MonthPdfRecipient(EmployeeContacts().ContactLines, ActivePrintingSession().reportEmployeeName));
+    form->BetreffEdit->setText(mail.subject);
+    form->AngefuegtImage->show();
+    form->AngefuegtLabel->setText(PdfFileName);
+    form->AngefuegtLabel->setGeometry(122, form->AngefuegtLabel->y(), 550, form->AngefuegtLabel->height());
+    form->BodyREdit->setPlainText(mail.body);
+    form->AttachmentPath = PdfFolder + PdfFileName;
+    form->HasAttachment = 1;
+    for (QWidget* w :
+         {static_cast<QWidget*>(form->TerminGeloeschtCBox), static_cast<QWidget*>(form->KopieCBox),
+          static_cast<QWidget*>(form->AbsenCBox), static_cast<QWidget*>(form->InfoImage2)})
+        w->hide();
+    ShowModal(*form);
 }
 
 void TMonatDruckForm::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@ class QPrinter;
 class QPushButton;
 class QScrollBar;
 class TMainForm;
+struct MonthPdfMail;
 
 class TMonatDruckForm : public QDialog {
     Q_OBJECT
@@ -54,6 +55,7 @@ class TMonatDruckForm : public QDialog {
   private:
     void PlacePicture();
     bool PdfPossible() const;
+    void MailPdf(const MonthPdfMail& mail);
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;
 };
