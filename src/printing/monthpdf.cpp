@@ -6,10 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "core/catalogue.h"
+#include "core/filestore.h"
 #include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
@@ -251,13 +251,7 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
 }
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(pdf) != pdf.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileWhole(path, pdf);
 }
 
 MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write) {
