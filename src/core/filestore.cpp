@@ -274,6 +274,10 @@ void TransformInPlace(QString& text, int shift, bool encipher) {
 
 }  // namespace
 
+bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
+    return WriteWhole(path, bytes);
+}
+
 QString DefaultCipherAlphabet() {
     return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
 }

@@ -3,6 +3,7 @@
 // writing, any line end on reading, three tries 1 s apart, and the optional
 // enciphering of appointment files. Each returns 1 on success and 0 on failure;
 // the user is told of a failure by its German notice.
+#include <QByteArray>
 #include <QString>
 
 #include "core/stringlist.h"
@@ -71,3 +72,7 @@ enum class NewFile { Created, Exists, Failed };
 NewFile TryCreateDataFile(const QString& path, const StringList& lines);
 // The same; 1 when created or already there, 0 when it could not be created.
 int CreateDataFile(const QString& path, const StringList& lines);
+
+// Bytes written to a temporary file beside path that replaces path only when
+// complete; false leaves an older file as it was.
+[[nodiscard]] bool WriteFileWhole(const QString& path, const QByteArray& bytes);

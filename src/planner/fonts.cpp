@@ -33,3 +33,8 @@ QFont QtFontOf(const CanvasFont& font) {
     f.setPixelSize(std::max(1, int(std::lround(points * Screen().PixelsPerInch / 72.0))));
     return f;
 }
+
+PrintFontSettings PrintFontsFor(int pixelsPerInch) {
+    if (pixelsPerInch <= 96) return {kSansSerifFace, kSansSerifFace, 14, 10, 8};
+    return {kSansSerifFace, kSmallFace, 10, 8, 8};
+}

@@ -26,3 +26,14 @@ CanvasFont BarFont(TColor colour);
 
 // The font QPainter draws with for a requested one, its size in pixels of the screen.
 QFont QtFontOf(const CanvasFont& font);
+
+// The five print font settings of the print preview, the day bar, the web
+// export and the statistics windows, chosen once by the screen's pixels per inch.
+struct PrintFontSettings {
+    QString PrintFontName;
+    QString PrintSmallFontName;
+    int PrintLargeFontSize = 14;
+    int PrintMediumFontSize = 10;
+    int PrintSmallFontSize = 8;
+};
+PrintFontSettings PrintFontsFor(int pixelsPerInch);

@@ -212,6 +212,7 @@ RecurringWrite SaveRecurringFileLocked(const QString& key, const RecurringLinesC
         StringList current;
         if (!LoadDataFile(cat.RecurringFilePath, current)) return RecurringWrite::Refused;
         w.RecurringList = current;
+        w.RecurringExceptionsEmployee.clear();
     }
     const std::optional<QStringList> newLines = change(EmployeeLinesOf(w.RecurringList, key));
     if (!newLines) return RecurringWrite::NothingToWrite;
@@ -289,5 +290,9 @@ void ReleaseRecurringLock() {
 
 void InstallRecurringListOwner() {
     InstallPolledRecurringList(
-        ReloadRecurringList, [] { MergeRecurringChangeFiles(RecurringAppointments().RecurringList); });
+        ReloadRecurringList, [] {
+            MergeRecurringChangeFiles(RecurringAppointments().RecurringList);
+            // The merge may have changed exception days: no reader keeps the old ones.
+            RecurringAppointments().RecurringExceptionsEmployee.clear();
+        });
 }

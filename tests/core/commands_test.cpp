@@ -58,7 +58,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {"JahrKalSBtn", "Kalender", "Jahreskalender anzeigen", "JahrKalSBtn", "&Jahreskalender", false},
         {"LaTeChSBtn", "Termin?", "Terminhinweise anzeigen", "LaTeChSBtn", "Terminhinweise an&zeigen", false},
         {"ZwiAblageSBtn", "Zwischenablage", "Inhalt anzeigen", nullptr, nullptr, false},
-        {"AnsichtSBtn", "Druck", "der aktuellen Ansicht", nullptr, nullptr, false},
+        {"AnsichtSBtn", "Druck", "der aktuellen Ansicht", nullptr, nullptr, true},
         {"IcalSBtn", "iCal", "ics-Datei im-/exportieren", nullptr, nullptr, true},
         {"UeJahrSBtn", "Jahresübersicht", "Übersicht anzeigen", "UeJahrSBtn", "Jahres&urlaub", false},
         {"JahrTermSBtn", "Jahrestermine", "Übersicht anzeigen", "JahrTermSBtn", "Jahrester&mine", true},

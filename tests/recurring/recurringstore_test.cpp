@@ -366,3 +366,26 @@ TEST_F(RecurringStore, MutexFiles) {
     DataFolder().path = dataFolder + QStringLiteral("fehlt/");
     EXPECT_EQ(CreateMutexFile(name), 0);  // cannot be created: not held
 }
+
+namespace {
+
+// Every writer of the recurring list forgets the exception days read from it.
+TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    ASSERT_EQ(ReloadRecurringList(), 1);
+    auto exceptionsOfAB = [] {
+        LoadRecurringExceptions(QStringLiteral("AB"));
+        return RecurringAppointments().RecurringExceptionDays;
+    };
+    EXPECT_EQ(exceptionsOfAB(), (QStringList{QStringLiteral("0801202415012024"), QString()}));
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("02012024")});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
+    FolderSettingsState().cloudMode = true;
+    ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("03012024")});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("03012024")});
+}
+
+}  // namespace

@@ -30,6 +30,8 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/employeesearchform.h"
 #include "vacation/forms/yearappointmentsform.h"
+#include "planner/displaylist.h"
+#include "printing/forms/printpreviewform.h"
 
 namespace {
 
@@ -185,6 +187,7 @@ void TMainForm::SetUpCommands() {
     SetCommandHandler(QStringLiteral("JahrTermSBtn"), [this] {
         if (jahrTermForm()) ShowModal(*jahrTermForm());
     });
+    SetCommandHandler(QStringLiteral("AnsichtSBtn"), [this] { AnsichtSBtnClick(); });
 }
 
 void TMainForm::SetCommandHandler(const QString& name, std::function<void()> handler) {
@@ -222,6 +225,11 @@ void TMainForm::SchalterleisteG12_1ImageMouseMove(int x) { ToolbarMouseMove(1, x
 void TMainForm::SchalterleisteG12_2ImageMouseMove(int x) { ToolbarMouseMove(2, x); }
 void TMainForm::SchalterleisteG12_1ImageClick() { RunCommand(ToolbarCommand(1, Toolbar1HotButton)); }
 void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, Toolbar2HotButton)); }
+
+void TMainForm::AnsichtSBtnClick() {
+    RecordDisplayList([this] { PaintCurrentView(); });
+    if (ueDruckForm()) ShowModal(*ueDruckForm());
+}
 
 void TMainForm::PWortSBtnClick() {
     if (aktPassForm()) aktPassForm()->ShowFreeEntry();

@@ -32,6 +32,8 @@ class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
 class TJahrTermForm;
+class TMonatDruckForm;
+class TUeDruckForm;
 class TLBoxMessageForm;
 class TMListeForm;
 class TMaFilterForm;
@@ -93,6 +95,8 @@ public:
     TMaTelefForm* maTelefForm() const { return maTelefForm_; }
     TFerienForm* ferienForm() const { return ferienForm_; }
     TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
+    TMonatDruckForm* monatDruckForm() const { return monatDruckForm_; }
+    TUeDruckForm* ueDruckForm() const { return ueDruckForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
     TMaLBezForm* maLBezForm() const { return maLBezForm_; }
     TMaWahlForm* maWahlForm() const { return maWahlForm_; }
@@ -221,6 +225,7 @@ public:
     void SchalterleisteG12_1ImageMouseMove(int x);
     void SchalterleisteG12_1ImageClick();
     void PWortSBtnClick();
+    void AnsichtSBtnClick();
     void HilfeSBtnClick();
     void MenuInfoClick();
     void ZwAblSTextMouseDown(Qt::MouseButton button);
@@ -287,6 +292,8 @@ private:
     TMaTelefForm* maTelefForm_ = nullptr;
     TFerienForm* ferienForm_ = nullptr;
     TJahrTermForm* jahrTermForm_ = nullptr;
+    TMonatDruckForm* monatDruckForm_ = nullptr;
+    TUeDruckForm* ueDruckForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;
     TMaLBezForm* maLBezForm_ = nullptr;
     TMaWahlForm* maWahlForm_ = nullptr;

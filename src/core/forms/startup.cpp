@@ -43,6 +43,8 @@
 #include "webpublish/webupload.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
+#include "printing/forms/monthoverviewform.h"
+#include "printing/forms/printpreviewform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -150,7 +152,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(maTelefForm_);
     // MaAnzTelForm
     CreateOwned(vorgabeForm_);
-    // MonatDruckForm
+    CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
     // TermAusForm
     // MaWocheForm
@@ -166,7 +168,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(filterWahlForm_);
     CreateOwned(masuTermForm_);
     CreateOwned(maLBezForm_);
-    // UeDruckForm
+    CreateOwned(ueDruckForm_);
     CreateOwned(maWahlForm_);
     CreateOwned(timerForm_);
     // MonPlusForm

@@ -31,6 +31,7 @@
 #include "planner/dayview.h"
 #include "planner/monthview.h"
 #include "planner/navigation.h"
+#include "printing/forms/monthoverviewform.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -95,6 +96,9 @@ void InstallClickWindows(TMainForm* w) {
         Main().NoModalDialogOpen = 0;
         ShowModal(*w->maTerminForm());
         Main().NoModalDialogOpen = 1;
+    };
+    h.ShowMonthOverview = [w] {
+        if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
     };
     h.CursorPosition = [] { return QCursor::pos(); };
     h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };

@@ -1,0 +1,267 @@
+#include "printing/forms/monthoverviewform.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "core/catalogue.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/mainlayout.h"
+#include "core/messages.h"
+#include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "office/forms/mailform.h"
+#include "office/mailconnection.h"
+#include "office/uploadconnection.h"
+#include "planner/canvas.h"
+#include "planner/plannerstate.h"
+#include "platform/clock.h"
+#include "printing/monthoverview.h"
+#include "printing/monthpdf.h"
+#include "printing/monthpdfdelivery.h"
+#include "printing/printingsession.h"
+#include "printing/printpreview.h"
+#include "staff/contacts.h"
+
+namespace {
+
+QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setStyleSheet(QStringLiteral("background: white; color: grey; font: 16px Tahoma;"));
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    return b;
+}
+
+}  // namespace
+
+TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("MonatDruckForm"));
+    setWindowTitle(QStringLiteral("  Monatsübersicht"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setFixedWidth(780);
+    setMinimumHeight(240);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xD8, 0xD8, 0xD8));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    PrintBtn = Button(this, "PrintBtn", QStringLiteral("&Drucken"), {24, 8, 88, 25});
+    GrafikBtn = Button(this, "GrafikBtn", QStringLiteral("&Grafik"), {114, 8, 70, 25});
+    ExportPdfBtn = Button(this, "ExportPdfBtn", QStringLiteral("PDF erstellen"), {186, 8, 96, 25});
+    CloseBtn = Button(this, "CloseBtn", QStringLiteral("&Schließen"), {288, 8, 88, 25});
+    FirmBezLabel = new QLabel(this);
+    FirmBezLabel->setObjectName(QStringLiteral("FirmBezLabel"));
+    FirmBezLabel->setGeometry(CloseBtn->geometry().right() + 1 + 16, 8, 360, 20);
+    FirmBezLabel->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
+    ZeigMonatJahrSText = Caption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
+    StaticText6 = Caption(this, "StaticText6", {247, 48, 236, 22});
+    StaticText3 = new QLabel(this);
+    StaticText3->setObjectName(QStringLiteral("StaticText3"));
+    StaticText3->hide();
+    MUPanel = new QWidget(this);
+    MUPanel->setObjectName(QStringLiteral("MUPanel"));
+    MUPanel->setAutoFillBackground(true);
+    QPalette silver = MUPanel->palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    MUPanel->setPalette(silver);
+    MUImage = new QLabel(MUPanel);
+    MUImage->setObjectName(QStringLiteral("MUImage"));
+    MUImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    VertScrollBar = new QScrollBar(Qt::Vertical, this);
+    VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
+    VertScrollBar->setRange(0, 100);
+    VertScrollBar->setPageStep(50);
+    VertScrollBar->setSingleStep(20);
+    Arial11CBox = new QCheckBox(QStringLiteral("gr.S."), this);
+    Arial11CBox->setObjectName(QStringLiteral("Arial11CBox"));
+    Arial11CBox->hide();
+    // The graphic month overview is a window of its own, not built yet.
+    GrafikBtn->setEnabled(false);
+    ExportPdfBtn->setEnabled(false);
+
+    connect(PrintBtn, &QPushButton::clicked, this, &TMonatDruckForm::PrintBtnClick);
+    connect(ExportPdfBtn, &QPushButton::clicked, this, &TMonatDruckForm::ExportPdfBtnClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(VertScrollBar, &QScrollBar::valueChanged, this, &TMonatDruckForm::VertScrollBarScroll);
+}
+
+void TMonatDruckForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TMonatDruckForm::FormShow() {
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+    resize(width(), work.height() - 2 * WindowMargin);
+    const QString key = View().currentEmployeeKey;
+    FirmBezLabel->setText(ApplicationTitle());
+    ReportMonthYear = ReportMonthYearOf(Planner().ZeigMonatSText, View().shownYear);
+    ZeigMonatJahrSText->setText(ReportMonthYear);
+    PdfBuilt = 0;
+    StaticText3->setText(key);
+    StaticText6->setText(LongNameOrKey(key));
+    PrintBtn->setEnabled(false);
+    ExportPdfBtn->setEnabled(false);
+    const QStringList& lines = BuildMonthOverview(
+        ActivePrintingSession(), {key, View().shownYear, View().shownMonth,
+                                  WorkstationSettingsState().extendedDescriptionsInEmployeeMonth});
+    ReportRowCount = MonthListRowCount(lines);
+    pictureHeight_ = lines.isEmpty() ? 200 : ReportRowCount * LinePitch + 80;
+    PlacePicture();
+    // A short list makes the window shorter.
+    const int panelHeight = MUPanel->height();
+    if (pictureHeight_ < panelHeight) {
+        VertScrollBar->hide();
+        resize(width(), std::max(240, height() - (panelHeight - pictureHeight_)));
+        PlacePicture();
+    } else {
+        VertScrollBar->show();
+        const int step = std::max(1, 100 / std::max(1, pictureHeight_ / std::max(1, panelHeight)));
+        VertScrollBar->setSingleStep(step);
+        VertScrollBar->setPageStep(step);
+    }
+    move(work.center() - rect().center());
+    VertScrollBar->setValue(0);
+    PaintMonthList();
+}
+
+void TMonatDruckForm::PlacePicture() {
+    MUPanel->setGeometry(20, 96, width() - 40, std::max(0, height() - 96 - 16));
+    VertScrollBar->setGeometry(width() - 17, 96, 17, MUPanel->height());
+    MUImage->setGeometry(0, MUImage->y(), MUPanel->width(), pictureHeight_);
+}
+
+void TMonatDruckForm::PaintMonthList() {
+    QImage picture(MUPanel->width(), pictureHeight_, QImage::Format_RGB32);
+    PainterBackend backend(&picture);
+    Canvas canvas(&backend);
+    const PrintingSession& s = ActivePrintingSession();
+    const bool any =
+        ::PaintMonthList(canvas, s.monthList, s.reportEmployeeName, picture.width(), picture.height());
+    canvas.Flush();
+    MUImage->setPixmap(QPixmap::fromImage(picture));
+    PrintBtn->setEnabled(any);
+    ExportPdfBtn->setEnabled(any && PdfPossible());
+}
+
+bool TMonatDruckForm::PdfPossible() const {
+    // A protected PDF needs the shared protected write of the day PDF, which
+    // is not wired here yet.
+    return !WorkstationSettingsState().pdfPassword;
+}
+
+void TMonatDruckForm::ExportPdfBtnClick() {
+    const PrintingSession& s = ActivePrintingSession();
+    MonthPdfRequest request;
+    request.monthList = s.monthList;
+    request.employee = s.reportEmployeeName;
+    request.longName = StaticText6->text();
+    request.monthYear = ReportMonthYear;
+    request.programTitle = ApplicationTitle();
+    request.year = View().shownYear;
+    request.month = View().shownMonth;
+    request.withStamp = WorkstationSettingsState().pdfAction == PdfAction::Email;
+    request.clickTime = Clock::Now();
+    request.folder = DataFolder().path + QStringLiteral("pdf-dateien/");
+    if (WorkstationSettingsState().pdfFolderDialog) {
+        const QString proposed = MonthPdfFileName(request.year, request.month, request.longName,
+                                                  request.withStamp, request.clickTime);
+        const QString chosen = QFileDialog::getSaveFileName(this, QString(), request.folder + proposed,
+                                                            QStringLiteral("PDF (*.pdf)"));
+        if (chosen.isEmpty()) return;
+        request.folder = QFileInfo(chosen).absolutePath() + u'/';
+        request.fileName = QFileInfo(chosen).fileName();
+    }
+    const MonthPdfResult result = ExportMonthPdf(request, WriteWholePdfFile);
+    if (result.outcome != MonthPdfOutcome::Written) return;
+    PdfBuilt = 1;
+    PdfFolder = result.folder;
+    PdfFileName = result.fileName;
+    const MonthPdfDelivery delivery =
+        DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
+                    UploadConnection().pdfUploadEnabled);
+    if (delivery == MonthPdfDelivery::Mail)
+        MailPdf(MonthPdfAttachedMail({ReportMonthYear, request.longName, PdfFileName, request.clickTime}));
+}
+
+void TMonatDruckForm::MailPdf(const MonthPdfMail& mail) {
+    TPdfEmailForm* form = mainWindow_ ? mainWindow_->pdfEmailForm() : nullptr;
+    if (!form) return;
+    ReloadContactLines();
+    form->setWindowTitle(kPdfMailCaption);
+    form->AnMailadresseLabel->setText(
+        MonthPdfRecipient(EmployeeContacts().ContactLines, ActivePrintingSession().reportEmployeeName));
+    form->BetreffEdit->setText(mail.subject);
+    form->AngefuegtImage->show();
+    form->AngefuegtLabel->setText(PdfFileName);
+    form->AngefuegtLabel->setGeometry(122, form->AngefuegtLabel->y(), 550, form->AngefuegtLabel->height());
+    form->BodyREdit->setPlainText(mail.body);
+    form->AttachmentPath = PdfFolder + PdfFileName;
+    form->HasAttachment = 1;
+    for (QWidget* w :
+         {static_cast<QWidget*>(form->TerminGeloeschtCBox), static_cast<QWidget*>(form->KopieCBox),
+          static_cast<QWidget*>(form->AbsenCBox), static_cast<QWidget*>(form->InfoImage2)})
+        w->hide();
+    ShowModal(*form);
+}
+
+void TMonatDruckForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlacePicture();
+}
+
+void TMonatDruckForm::VertScrollBarScroll(int position) {
+    MUImage->move(0, std::min(0, (MUPanel->height() - pictureHeight_) * position / 100));
+}
+
+void TMonatDruckForm::PrintBtnClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintMonthTo(printer);
+}
+
+void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
+    printer.setDocName(kPrintJobTitle);
+    const PrintingSession& s = ActivePrintingSession();
+    if (s.monthList.isEmpty()) {
+        ShowMessageDialog(kEmptyPrintoutMessage);
+        return;
+    }
+    MonthPrintout printout;
+    printout.lines = s.monthList;
+    printout.employee = s.reportEmployeeName;
+    printout.longName = LongNameOrKey(s.reportEmployeeName);
+    printout.monthYear = ReportMonthYear;
+    printout.programTitle = ApplicationTitle();
+    printout.printedAt = Clock::Now();
+    printout.largeFont = Arial11CBox->isChecked();
+    (void)PrintMonthList(printer, printout);
+}

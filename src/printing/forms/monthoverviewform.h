@@ -1,0 +1,61 @@
+#pragma once
+// "  Monatsübersicht": one employee's month of the main window, day by day
+// with a band per calendar week; printed on a printer.
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollBar;
+class TMainForm;
+struct MonthPdfMail;
+
+class TMonatDruckForm : public QDialog {
+    Q_OBJECT
+  public:
+    TMonatDruckForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    static constexpr int LinePitch = 20;
+    static constexpr int WindowMargin = 40;
+
+    QPushButton* PrintBtn;
+    QPushButton* GrafikBtn;
+    QPushButton* ExportPdfBtn;
+    QPushButton* CloseBtn;
+    QLabel* FirmBezLabel;
+    QLabel* ZeigMonatJahrSText;
+    QLabel* StaticText6;
+    QLabel* StaticText3;
+    QWidget* MUPanel;
+    QLabel* MUImage;
+    QScrollBar* VertScrollBar;
+    QCheckBox* Arial11CBox;
+
+    // What this showing is for.
+    QString ReportMonthYear;
+    int ReportRowCount = 0;
+    int PdfBuilt = 0;
+
+    void FormShow();
+    void PaintMonthList();
+    void VertScrollBarScroll(int position);
+    void PrintBtnClick();
+    void ExportPdfBtnClick();
+    // Where the last PDF went.
+    QString PdfFolder, PdfFileName;
+    // The printout onto a printer already chosen; job title "velorin".
+    void PrintMonthTo(QPrinter& printer);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void PlacePicture();
+    bool PdfPossible() const;
+    void MailPdf(const MonthPdfMail& mail);
+    TMainForm* mainWindow_;
+    int pictureHeight_ = 200;
+};

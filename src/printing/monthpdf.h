@@ -1,0 +1,59 @@
+#pragma once
+// The month PDF's data: its file name and the header and row tables its band
+// report is filled from.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "planner/wincolor.h"
+
+// "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
+// case; the stamp only when the PDF is to be mailed. Path and control
+// characters of the name become "_", so the file stays in its folder.
+[[nodiscard]] QString MonthPdfFileName(int year, int month, const QString& longName, bool withStamp,
+                                       const QDateTime& clickTime);
+
+struct MonthReportHeader {
+    QString k_firmenbez, k_monatjahr, k_mitarbeiter, k_datumzeit, k_progname;
+};
+struct MonthReportRow {
+    QString c_kw, c_tagname, c_tagnr, c_tzeit, c_arttext, c_bes;
+    TColor colour = clWhite;  // the kind square; white for week and extended lines
+    bool recurring = false;   // the square gets a white mark
+};
+// One row per month list line, fields cut to their sizes.
+[[nodiscard]] QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QString& employee);
+
+// The report's page: A4 portrait with 10 mm margins, a page header of 2 cm,
+// a band per calendar week kept with its rows, rows of 0.7 cm that grow with
+// their description, and a footer with "page / pages".
+[[nodiscard]] QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthReportRow>& rows,
+                                        int* pageCount = nullptr);
+inline const QString kPdfCreator = QStringLiteral("VELORIN");
+
+// One click of "PDF erstellen": what the PDF is made of and where it goes.
+struct MonthPdfRequest {
+    QStringList monthList;
+    QString employee, longName, monthYear, programTitle;
+    int year = 0, month = 0;
+    bool withStamp = false;  // the PDF goes out by mail: its name carries date and time
+    QDateTime clickTime;
+    QString folder;    // ends with "/"; created when missing
+    QString fileName;  // chosen in the save dialog; empty: the name by the rule
+};
+enum class MonthPdfOutcome { Written, NothingToWrite, FolderNotCreated, NotSaved };
+struct MonthPdfResult {
+    MonthPdfOutcome outcome = MonthPdfOutcome::NotSaved;
+    QString folder, fileName;
+    int pages = 0;
+};
+// Writes the file only through write, which must replace an existing file
+// only once the new one is complete (and protect it where asked); tells the
+// user the outcome with the window's texts.
+using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& pdf)>;
+[[nodiscard]] MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
+// The writer without a password: a temporary file renamed over the old one.
+[[nodiscard]] bool WriteWholePdfFile(const QString& path, const QByteArray& pdf);

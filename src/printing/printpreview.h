@@ -1,0 +1,57 @@
+#pragma once
+// The print preview page of the main view: header, colour legend, title and
+// footer around the drawing steps that the planner recorded while it painted
+// (planner/displaylist.h). The same routine draws the page for the window, the
+// printer and the web export.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "core/stringlist.h"
+#include "planner/canvas.h"
+#include "planner/fonts.h"
+#include "planner/viewinputs.h"
+
+enum class PreviewView { Day = 0, Month = 1, Week = 2, Other = 3 };
+
+// Everything the page shows besides the recorded lines, read when it is drawn.
+struct PreviewPage {
+    int width = 842, height = 416;  // the window's client area
+    PreviewView view = PreviewView::Month;
+    int layout = 0;  // 0 tool bar on top, 1 tool panel at the left
+    bool fiveMinuteGrid = false;
+    PrintFontSettings fonts;
+    QString programTitle;
+    QString dateCaption;     // the main window's date caption
+    QString holidayCaption;  // the holiday label
+    QString pageCaption;     // " %i von %i " of the recorded paint
+    QString companyCaption, departmentCaption, employeeCountCaption, todayCaption, clockCaption;
+    QString monthCaption;  // the month field's caption
+    QString previousMonthHint, nextMonthHint;
+    std::array<KindColours, 12> kindColours{};
+    QStringList kindNames;  // item n-1 is kind n
+};
+
+// The page as the active session shows it now, for a window of that size.
+PreviewPage CurrentPreviewPage(int width, int height);
+
+constexpr int kPreviewLegendLeft = 366;
+constexpr int kPreviewHeaderTop = 66;
+constexpr int kPreviewButtonRow = 8;
+
+// Offsets that move the recorded main-window coordinates onto the page.
+struct PreviewOffsets {
+    int x = 0, y = 0;
+};
+PreviewOffsets PreviewOffsetsFor(int layout);
+
+// Draws the page with the recorded lines onto canvas.
+void ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPage& page);
+
+// The window's fixed size for the rows per page and the extra width.
+struct PreviewWindowSize {
+    int width = 842, height = 416;
+};
+PreviewWindowSize PreviewWindowSizeFor(int rowsPerPage, int rowHeight, int extraWidth);
+
+inline const QString kPrintJobTitle = QStringLiteral("velorin");

@@ -1,0 +1,255 @@
+// The month overview's list with its extended descriptions, its picture and
+// its printout into a PDF file.
+#include "printing/monthoverview.h"
+
+#include <gtest/gtest.h>
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/mainstate.h"
+#include "core/viewdate.h"
+#include "printing/printingsession.h"
+#include "recurring/recurringstore.h"
+#include "staff/passwords.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class MonthOverview : public VelorinTest {
+  protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        View().shownYear = 2024;
+        View().shownMonth = 3;
+        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("MA1=mivo")};
+    }
+    const QStringList& Build(bool extended = true) {
+        return BuildMonthOverview(session().printing, {QStringLiteral("MA1"), 2024, 3, extended});
+    }
+    static QString Pdftotext(const QString& pdf, const QStringList& extra = {}) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                QStringList{QStringLiteral("-layout")} + extra + QStringList{pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QString PdfInfo(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+QString Text(int n, QChar c) {
+    return QString(n, c);
+}
+
+TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondLine) {
+    // 80 characters without a break wrap in the 440 pixel field; the first
+    // line's number stops at 70 so that it stays two digits and sorts first.
+    const QString words80 =
+        QStringLiteral("Besprechung mit dem Kunden ueber die neuen Vertraege und die Lieferung im April.");
+    ASSERT_EQ(words80.size(), 80);
+    QString words200;
+    while (words200.size() < 200) words200 += QStringLiteral("Lager Nord pruefen ");
+    words200 = words200.left(200);
+    Main().MonthEntries = StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Lager#")};
+    Main().MonthDescriptions = StringList{
+        QStringLiteral("20240305MA108000900---E=") + words80,
+        QStringLiteral("20240305MA110001100---E=Halle 3$§") + words200,
+    };
+    const QStringList& lines = Build();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0].left(12), QStringLiteral("01.03.  KW 0"));
+    const int kunde = lines.indexOf(QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde"));
+    const int lager = lines.indexOf(QStringLiteral("05.03. Di u10:00 - 11:00-E Lager"));
+    ASSERT_GE(kunde, 0);
+    ASSERT_GT(lager, kunde);
+    // The 80 characters: line 0 carries 70, the wrapped rest 71.
+    EXPECT_TRUE(lines[kunde + 1].startsWith(QStringLiteral("05.03. Di u08:00e7009:00-E Besprechung")))
+        << lines[kunde + 1].toStdString();
+    // Whether the rest wraps depends on the face's widths; a second line carries 71.
+    if (lines[kunde + 2] != lines[lager])
+        EXPECT_TRUE(lines[kunde + 2].startsWith(QStringLiteral("05.03. Di u08:00e7109:00-E ")))
+            << lines[kunde + 2].toStdString();
+    // The place ends at 7: line 0 carries 07, the detail's lines 71, 72 ...
+    EXPECT_EQ(lines[lager + 1], QStringLiteral("05.03. Di u10:00e0711:00-E Halle 3"));
+    int detailLines = 0;
+    for (int i = lager + 2; i < lines.size() && lines[i].mid(16, 1) == QLatin1String("e"); ++i, ++detailLines)
+        EXPECT_EQ(lines[i].mid(17, 2).toInt(), 71 + detailLines) << lines[i].toStdString();
+    EXPECT_GE(detailLines, 2);
+    // Every line keeps its columns.
+    for (const QString& l : lines)
+        EXPECT_TRUE(l.mid(8, 2) == QLatin1String("KW") || l.mid(24, 1) == QLatin1String("-"))
+            << l.toStdString();
+    EXPECT_EQ(FirstExtendedLineNumber(QStringLiteral("$§Ort$§Text")), 5);
+    EXPECT_EQ(FirstExtendedLineNumber(Text(100, u'x') + QStringLiteral("$§y")), 70);
+    EXPECT_EQ(FirstExtendedLineNumber(Text(30, u'x')), 30);
+}
+
+TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitchedOn) {
+    Main().MonthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
+    Main().MonthDescriptions = StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
+    EXPECT_EQ(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).size(), 2);
+    EXPECT_TRUE(Build(false).filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
+    ASSERT_EQ(
+        WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("MA1"), QStringLiteral("geheim")),
+        1);
+    EXPECT_TRUE(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
+}
+
+TEST_F(MonthOverview, RecurringExtendedTextIsFoundByItsRule) {
+    RecurringAppointments().RecurringList = StringList{
+        QStringLiteral("MA1=W110103202431122024E09001000Jour fixe#"),
+        QStringLiteral("MA1_erw09001000W11E=Raum 2"),
+    };
+    const QStringList& lines = Build();
+    const QStringList extended = lines.filter(QRegularExpression(QStringLiteral("^.{16}e")));
+    ASSERT_FALSE(extended.isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_EQ(extended[0].mid(24), QStringLiteral("WE Raum 2"));
+    // Every extended line follows a recurring line of its day.
+    for (const QString& e : extended) {
+        const int i = lines.indexOf(e);
+        EXPECT_EQ(lines[i - 1].left(16), e.left(16));
+    }
+}
+
+class MonthPrint : public MonthOverview {
+  protected:
+    static QString Week(int number, int day) {
+        return QString::asprintf("%02i.03.  KW %02i", day, number) + QString(38, u' ');
+    }
+    static QString Appointment(int day, int i) {
+        return QString::asprintf("%02i.03. Di u%02i:%02i - %02i:%02i-E Termin %i", day, 6 + i / 12,
+                                 i % 12 * 5, 6 + i / 12, i % 12 * 5 + 4, i + 1);
+    }
+    MonthPrintout Printout(const QStringList& lines) {
+        MonthPrintout p;
+        p.lines = lines;
+        p.employee = QStringLiteral("MA1");
+        p.longName = QStringLiteral("Lager Nord 2");
+        p.monthYear = QStringLiteral("März 2024");
+        p.programTitle = QStringLiteral("VELORIN");
+        p.printedAt = fixedNow;
+        return p;
+    }
+    QString PrintToPdf(const MonthPrintout& p, int* pages) {
+        const QString pdf = dataFolder + "monat.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName(QStringLiteral("velorin"));
+        *pages = PrintMonthList(printer, p).pagesPrinted;
+        return pdf;
+    }
+    QString Page(const QString& pdf, int page) {
+        return Pdftotext(pdf, {"-f", QString::number(page), "-l", QString::number(page)});
+    }
+};
+
+TEST_F(MonthPrint, FooterTotalIsThePagesPrintedAndADayShowsItsDateOnce) {
+    // Five week bands of three rows each and one long day: the row count's
+    // estimate and the pages printed part ways, the footer shows the latter.
+    QStringList lines;
+    for (int w = 0; w < 5; ++w) lines << Week(10 + w, 4 + 7 * w);
+    for (int i = 0; i < 80; ++i) lines << Appointment(5, i);
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    int pages = 0;
+    const QString pdf = PrintToPdf(Printout(lines), &pages);
+    const QString info = PdfInfo(pdf);
+    ASSERT_GE(pages, 2);
+    EXPECT_TRUE(info.contains(QRegularExpression(QString::asprintf("Pages:\\s+%i\\n", pages))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+velorin")))) << info.toStdString();
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(Page(pdf, page).contains(
+            QRegularExpression(QString::asprintf("\\b%i\\s*/\\s*%i\\b", page, pages))))
+            << page;
+    // The day runs over the page break: weekday and date only at its first entry.
+    const QString text = Pdftotext(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("05.03.")), 1);
+    EXPECT_TRUE(Page(pdf, 2).contains(QStringLiteral("Termin 80")));
+    EXPECT_TRUE(Page(pdf, 2).contains(QStringLiteral("von Mitarbeiter(in)")));
+    EXPECT_TRUE(Page(pdf, 2).contains(QStringLiteral("Lager Nord 2")));
+}
+
+TEST_F(MonthPrint, AWeekBandThatDoesNotFitOpensTheNextPage) {
+    QStringList lines{Week(10, 4)};
+    for (int i = 0; i < 41; ++i) lines << Appointment(5, i);
+    lines << Week(11, 11) << QStringLiteral("11.03. Mo u08:00 - 09:00-E Danach");
+    int pages = 0;
+    const QString pdf = PrintToPdf(Printout(lines), &pages);
+    ASSERT_EQ(pages, 2);
+    EXPECT_FALSE(Page(pdf, 1).contains(QStringLiteral("KW 11")));
+    const QStringList second = Page(pdf, 2).split('\n', Qt::SkipEmptyParts);
+    // The header's three rows, then the band.
+    const int band = second.indexOf(QRegularExpression(QStringLiteral("^\\s*KW 11\\s*$")));
+    ASSERT_GE(band, 0) << Page(pdf, 2).toStdString();
+    EXPECT_LE(band, 3);
+    EXPECT_TRUE(second.value(band + 1).contains(QStringLiteral("Danach")));
+}
+
+TEST_F(MonthPrint, HiddenTextsDropTheirExtendedLines) {
+    ASSERT_EQ(
+        WriteStoredPassword(PasswordPrompt().AktPassREdit, QStringLiteral("MA1"), QStringLiteral("geheim")),
+        1);
+    int pages = 0;
+    const QString pdfText =
+        Pdftotext(PrintToPdf(Printout({Week(9, 1), QStringLiteral("01.03. Fr u08:00 - 09:00-E ~Arzt"),
+                                       QStringLiteral("01.03. Fr u08:00e0409:00-E Praxis Dr. Geheim"),
+                                       QStringLiteral("01.03. Fr u10:00 - 11:00-E Offen"),
+                                       QStringLiteral("01.03. Fr u10:00e0411:00-E Halle 7")}),
+                             &pages));
+    const QString& text = pdfText;
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("ausgeblendet")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Geheim")));
+    EXPECT_FALSE(text.contains(QStringLiteral("~Arzt")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Halle 7")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s*/\\s*1\\b")))) << text.toStdString();
+}
+
+TEST_F(MonthOverview, RowCountGivesAWeekLineThreeRows) {
+    EXPECT_EQ(MonthListRowCount({QStringLiteral("01.03.  KW 09") + QString(38, u' '),
+                                 QStringLiteral("01.03. Fr u08:00 - 09:00-E x")}),
+              4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MonthOverview, GoldenLinesOfOneMonth) {
+    RecurringAppointments().RecurringList = StringList{
+        QStringLiteral("MA1=W110101202431122024E09001000Jour fixe#M550101202431122024R14001500Abschluss#"),
+        QStringLiteral("_MA1=18032024##"),
+    };
+    RecurringAppointments().RecurringExceptionsEmployee.clear();
+    Main().MonthEntries = StringList{
+        QStringLiteral("20240305MA1=E01150130Nacht#U01150130Urlaub#E08000900Kunde#"),
+        QStringLiteral("20240306MA11=E08000900Fremd#"),
+    };
+    const QStringList expected = {
+        QStringLiteral("01.03.  KW 09") + QString(38, u' '),
+        QStringLiteral("04.03.  KW 10") + QString(38, u' '),
+        QStringLiteral("04.03. Mo u09:00 - 10:00WE Jour fixe"),
+        QStringLiteral("05.03. Di  ganztags     -U Urlaub"),
+        QStringLiteral("05.03. Di u01:15 - 01:30-E Nacht"),
+        QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde"),
+        QStringLiteral("11.03.  KW 11") + QString(38, u' '),
+        QStringLiteral("18.03.  KW 12") + QString(38, u' '),
+        QStringLiteral("25.03.  KW 13") + QString(38, u' '),
+        QStringLiteral("29.03. Fr u14:00 - 15:00WR Abschluss"),
+    };
+    EXPECT_EQ(Build(false), expected);
+}
+
+}  // namespace
