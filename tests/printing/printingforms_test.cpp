@@ -27,7 +27,7 @@ class PrintingForms : public VelorinTest {
         View().shownYear = 2024;
         View().shownMonth = 3;
         Planner().ZeigMonatSText = QStringLiteral("März");
-        PasswordPrompt().AktPassREdit = StringList{QStringLiteral("LN=mivo")};
+        PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
         Main().LongNames = StringList{QStringLiteral("LN=Lager Nord 2")};
     }
     QString PdfInfo(const QString& pdf) {
