@@ -10,6 +10,7 @@ void ActivateSession(Session& session) {
     ActivateOfficeSession(session.office);
     ActivateTimeRecordingSession(session.timeRecording);
     ActivateWebPublishSession(session.webPublish);
+    ActivateExchangeSession(session.exchange);
 }
 
 Session& ActiveSession() {

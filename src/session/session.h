@@ -2,6 +2,7 @@
 
 #include "appointments/appointmentssession.h"
 #include "core/coresession.h"
+#include "exchange/exchangesession.h"
 #include "office/officesession.h"
 #include "planner/plannersession.h"
 #include "recurring/recurringsession.h"
@@ -23,6 +24,7 @@ struct Session : CoreSession {
     OfficeSession office;
     TimeRecordingSession timeRecording;
     WebPublishSession webPublish;
+    ExchangeSession exchange;
 };
 
 // Makes the accessors of every folder reach the parts of session (the

@@ -30,6 +30,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "exchange/forms/outlookexportform.h"
 #include "recurring/forms/monthexportform.h"
 #include "core/forms/style.h"
 #include "core/help.h"
@@ -540,6 +541,10 @@ void TSteuerForm::ConnectControls() {
 
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
+    connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
+        TExpOutlookForm outlookExport(mainWindow_, this);
+        ShowModal(outlookExport);
+    });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
         DelSBtnClick();
         ShowState();
@@ -753,7 +758,7 @@ void TSteuerForm::ShowSystemPages() {
     ErrLabel->setText(p.ErrLabel);
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
-    ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
+    ExcOutBtn->setEnabled(static_cast<bool>(mainWindow_));
 }
 
 void TSteuerForm::ShowBackupStatus() {
