@@ -1,0 +1,61 @@
+#pragma once
+#include <QDialog>
+
+#include "core/forms/datepickertargets.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TMainForm;
+
+// "  Datenaustausch mit Outlook": one employee's appointments exchanged with
+// a calendar of the calendar server. The export page writes the days of the
+// transfer table (from the change log or chosen by hand) and the recurring
+// appointments into the connected calendar. No command of the main window
+// opens it.
+class TOlDirectForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TOlDirectForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QLabel *MaNameSText, *ViewMaNameLabel;
+    QPushButton* WaehleMaBtn;
+    QToolButton* ChgKalenderBtn;
+    QLineEdit* FolderPathEdit;
+    QPushButton *AnzeigenBtn, *TageResetBtn;
+    QLineEdit* TagEinzelnEdit;
+    QToolButton* DelTagSBtn;
+    QPushButton *TagEinfuegBtn, *MonatEinfuegBtn, *DelTabelleBtn;
+    QPushButton *EinmalUebertragBtn, *WdkUebertragBtn, *BtnWdkAktivBtn, *CloseBtn;
+    QListWidget* OlDirectLBox;
+    QLabel *StaticText1, *StaticText12, *StaticText3, *StaticText4, *StaticText8, *StaticText9, *ErrLabel;
+
+    void WaehleMaBtnClick();
+    void ChgKalenderBtnClick();
+    void AnzeigenBtnClick();
+    void TageResetBtnClick();
+    void TagEinfuegBtnClick();
+    void MonatEinfuegBtnClick();
+    void DelTabelleBtnClick();
+    void EinmalUebertragBtnClick();
+    void WdkUebertragBtnClick();
+
+    void TagEinzelnEditClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ClearResults();
+    void ShowTable();
+    bool EditRightGranted();
+    void AddDay(const QDate& date);
+
+    TMainForm* mainWindow_;
+    DatePickerTargets pickerTargets_;
+};
