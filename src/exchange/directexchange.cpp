@@ -33,6 +33,25 @@ QString BodyOf(const QString& marker, const QString& detail) {
     return marker + u' ' + detail;
 }
 
+// Kind, subject, place and Body of an item; a private description of an
+// employee with a password hides the place and the detail as well.
+CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QString& kind, const QString& description,
+                       const QString& storedExtended) {
+    const PlaceAndDetail extended = SplitForItem(storedExtended);
+    CalendarItem item;
+    item.Categories = KindName(in.kindNames, kind);
+    item.Location = extended.place;
+    item.Body = BodyOf(marker, extended.detail);
+    QString subject = FilterText(description);
+    if (description.startsWith(u'~') && !in.showsPrivate) {
+        subject = kHidden;
+        item.Location = kHidden;
+        item.Body = marker + u' ' + kHidden;
+    }
+    item.Subject = subject.isEmpty() ? item.Categories : subject;
+    return item;
+}
+
 // Deletes the folder's items chosen by take, last first. A refused deletion
 // is not counted; a failure of the server ends the run.
 void DeleteItems(CalendarFolder& folder, const std::function<bool(const CalendarItem&)>& take, ExchangeCounts& counts) {
@@ -175,21 +194,8 @@ ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFold
             const QString& stored = items[n];
             if (stored.size() < 9) continue;
             const QString kind = stored.left(1), from = stored.mid(1, 4), to = stored.mid(5, 4);
-            const PlaceAndDetail extended =
-                SplitForItem(descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
-            CalendarItem item;
-            item.Categories = KindName(in.kindNames, kind);
-            QString description = stored.mid(9);
-            item.Location = extended.place;
-            item.Body = BodyOf(QStringLiteral("vAE"), extended.detail);
-            if (description.startsWith(u'~') && !in.showsPrivate) {
-                description = kHidden;
-                item.Location = kHidden;
-                item.Body = QStringLiteral("vAE ") + kHidden;
-            } else {
-                description = FilterText(description);
-            }
-            item.Subject = description.isEmpty() ? item.Categories : description;
+            CalendarItem item = ItemTexts(QStringLiteral("vAE"), in, kind, stored.mid(9),
+                                          descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
             item.Start = At(d, from.left(2).toInt(), from.mid(2).toInt());
             item.End = At(d, to.left(2).toInt(), to.mid(2).toInt());
             item.AllDayEvent = IsAbsenceKind(kind[0]) &&
@@ -217,21 +223,8 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
         }
         const QString extendedKey = in.employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
                                     slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams + slot.TypeLetter;
-        const QString stored = recurringList.Value(extendedKey);
-        const PlaceAndDetail extended = SplitForItem(stored);
-        CalendarItem item;
-        item.Categories = KindName(in.kindNames, slot.TypeLetter);
-        QString description = slot.Description;
-        item.Location = extended.place;
-        item.Body = stored.isEmpty() ? QStringLiteral("vAW ") : BodyOf(QStringLiteral("vAW"), extended.detail);
-        if (description.startsWith(u'~') && !in.showsPrivate) {
-            description = kHidden;
-            item.Location = kHidden;
-            item.Body = QStringLiteral("vAW ") + kHidden;
-        } else {
-            description = FilterText(description);
-        }
-        item.Subject = description.isEmpty() ? item.Categories : description;
+        CalendarItem item =
+            ItemTexts(QStringLiteral("vAW"), in, slot.TypeLetter, slot.Description, recurringList.Value(extendedKey));
         const QDate start = QDate::fromString(slot.StartDate, QStringLiteral("dd.MM.yyyy"));
         const QDate end = QDate::fromString(slot.EndDate, QStringLiteral("dd.MM.yyyy"));
         item.Start = At(start, slot.FromHour.toInt(), slot.FromMinute.toInt());

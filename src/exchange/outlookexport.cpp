@@ -8,6 +8,7 @@
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
+#include "recurring/monthexportworkbook.h"
 
 namespace {
 
@@ -203,9 +204,7 @@ void Time(lxw_worksheet* ws, int row, int col, const QString& hhmm, lxw_format* 
 }  // namespace
 
 bool SaveOutlookWorkbook(const QString& path, const QString& sheetName, const QVector<OutlookExportRow>& rows) {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    lxw_workbook* wb = workbook_new(partial.toUtf8().constData());
+    lxw_workbook* wb = StartWorkbook(path);
     if (!wb) return false;
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
     lxw_format* text = workbook_add_format(wb);
@@ -235,15 +234,7 @@ bool SaveOutlookWorkbook(const QString& path, const QString& sheetName, const QV
         worksheet_write_number(ws, row, 21, 2, nullptr);
         ++row;
     }
-    if (workbook_close(wb) != LXW_NO_ERROR) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return QFile::rename(partial, path);
+    return FinishWorkbook(wb, path);
 }
 
 QString FilterText(const QString& text) {

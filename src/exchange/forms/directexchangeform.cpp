@@ -297,47 +297,45 @@ void TOlDirectForm::DelTabelleBtnClick() {
     ShowTable();
 }
 
-void TOlDirectForm::EinmalUebertragBtnClick() {
-    StaticText3->clear();
-    StaticText4->clear();
+ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted,
+                                        const QString& written,
+                                        const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&)>& run) {
+    deletedLabel->clear();
+    writtenLabel->clear();
     DirectExchangeState& d = ActiveExchangeSession().direct;
     if (!d.calendarFolder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
-        return;
+        ExchangeCounts none;
+        none.result = StoreResult::NoCalendar;
+        return none;
     }
-    ExportInput in{d.employeeKey, EmployeeHasNoPassword(d.employeeKey) == 1, FolderSettingsState().KindNames};
+    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(d.employeeKey) == 1, FolderSettingsState().KindNames};
     ShowBusyCursor(true);
-    const ExchangeCounts c = ExportOneTimeDays(*d.calendarFolder, DataFolder().path, in, d.transferTable);
+    const ExchangeCounts c = run(*d.calendarFolder, in);
     ShowBusyCursor(false);
-    const QString deleted = QStringLiteral("   %1 Termin(e) bereinigt "), written = QStringLiteral("   %1 Termin(e) eingetragen ");
-    StaticText3->setText(deleted.arg(c.deleted));
-    StaticText4->setText(written.arg(c.written));
-    if (c.result != StoreResult::Done) {
-        ShowMessageDialog(CountsText(c, deleted, written));
-        return;
-    }
-    TageResetBtn->setEnabled(true);
+    deletedLabel->setText(deleted.arg(c.deleted));
+    writtenLabel->setText(written.arg(c.written));
+    if (c.result != StoreResult::Done) ShowMessageDialog(CountsText(c, deleted, written));
+    else TageResetBtn->setEnabled(true);
+    return c;
+}
+
+void TOlDirectForm::EinmalUebertragBtnClick() {
+    (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
+                    QStringLiteral("   %1 Termin(e) eingetragen "), [](CalendarFolder& folder, const ExportInput& in) {
+                        return ExportOneTimeDays(folder, DataFolder().path, in,
+                                                 ActiveExchangeSession().direct.transferTable);
+                    });
 }
 
 void TOlDirectForm::WdkUebertragBtnClick() {
-    StaticText8->clear();
-    StaticText9->clear();
-    DirectExchangeState& d = ActiveExchangeSession().direct;
-    if (!d.calendarFolder) {
-        ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
-        return;
-    }
-    ExportInput in{d.employeeKey, EmployeeHasNoPassword(d.employeeKey) == 1, FolderSettingsState().KindNames};
-    ShowBusyCursor(true);
-    const ExchangeCounts c = ExportRecurring(*d.calendarFolder, in, RecurringAppointments().RecurringList);
-    ShowBusyCursor(false);
+    const ExchangeCounts c = RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
+                                       QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
+                                       [](CalendarFolder& folder, const ExportInput& in) {
+                                           return ExportRecurring(folder, in, RecurringAppointments().RecurringList);
+                                       });
     if (c.result == StoreResult::Done && c.notWritten > 0)
         ErrLabel->setText(QStringLiteral("%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")
                               .arg(c.notWritten)
                               .arg(c.slotCount));
-    const QString deleted = QStringLiteral("   %1  Wdk.Termin(e) bereinigt "), written = QStringLiteral("   %1  Wdk.Termin(e) eingetragen ");
-    StaticText8->setText(deleted.arg(c.deleted));
-    StaticText9->setText(written.arg(c.written));
-    if (c.result != StoreResult::Done) ShowMessageDialog(CountsText(c, deleted, written));
-    else TageResetBtn->setEnabled(true);
 }

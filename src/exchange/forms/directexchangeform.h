@@ -1,7 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 #include "core/forms/datepickertargets.h"
+#include "exchange/directexchange.h"
 
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,9 @@ class TOlDirectForm : public QDialog {
     void ShowTable();
     bool EditRightGranted();
     void AddDay(const QDate& date);
+    // The checks, counts and messages both exports share.
+    ExchangeCounts RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+                             const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&)>& run);
 
     TMainForm* mainWindow_;
     DatePickerTargets pickerTargets_;
