@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
@@ -116,4 +117,45 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
     EXPECT_EQ(items.size(), 2);
     for (const CalendarItem& item : items) EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Delete(item), StoreResult::Done);
     EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
+}
+
+TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {
+    TOlDirectForm form(mainWindow.get());
+    form.show();  // takes the chosen employee
+    MessageRecorder messages;
+    Choose(form, "anna@127.0.0.1\\Arbeit", true);
+    CalendarFolder* calendar = ActiveExchangeSession().direct.calendarFolder;
+    ASSERT_NE(calendar, nullptr);
+    CalendarItem item = Timed("Kunde", QDateTime(QDate(2024, 3, 14), QTime(0, 0)), 45);  // changed now: 12.03.2024 10:30
+    item.Location = "Büro";
+    item.Body = "vOE Notiz";
+    ASSERT_EQ(calendar->Save(item), StoreResult::Done);
+
+    form.OutlookTEinlesenBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(), "Von - Datum nicht ausgewählt !");
+    form.LMVonEdit->setText("13.03.2024");
+    form.LMBisEdit->setText("12.03.2024");
+    form.OutlookTEinlesenBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(), "Bis-Datum muss größer als Von-Datum sein");
+    form.LMVonEdit->setText("12.03.2024");
+    form.OutlookTEinlesenBtn->click();
+    ASSERT_EQ(form.OlDirectListView->topLevelItemCount(), 1);
+    EXPECT_EQ(form.OlDirectListView->topLevelItem(0)->text(5), "Kunde");
+    form.OlDirectListViewClick();
+    EXPECT_EQ(form.BetreffEdit->text(), "Kunde");
+    EXPECT_EQ(form.OrtEdit->text(), "Büro");
+    EXPECT_EQ(form.BeginntEdit->text(), "14.03.2024");
+    EXPECT_EQ(form.UzVonEdit->text(), "00:00");  // midnight keeps its time
+    EXPECT_EQ(form.UzBisEdit->text(), "00:45");
+    EXPECT_EQ(form.LastModiTimeSText->text(), "12.03.2024 10:30");
+    EXPECT_TRUE(form.EinmalTSText->isEnabled());
+    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+
+    // A click after a period change finds no listing behind the rows: the list empties.
+    form.LMBisEdit->setText("13.03.2024");
+    EXPECT_TRUE(form.BetreffEdit->text().isEmpty());
+    form.OlDirectListViewClick();
+    EXPECT_EQ(form.OlDirectListView->topLevelItemCount(), 0);
+    ASSERT_EQ(calendar->Delete(item), StoreResult::Done);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@
 #include "exchange/directexchange.h"
 #include "exchange/exchangesession.h"
 #include "exchange/forms/calendarchoiceform.h"
+#include "exchange/itemlisting.h"
 #include "platform/clock.h"
 #include "recurring/forms/runwidgets.h"
 #include "recurring/recurringstore.h"
@@ -36,6 +39,8 @@
 namespace {
 
 constexpr char16_t kDayTarget = u'm';
+constexpr char16_t kFromTarget = u'n';
+constexpr char16_t kToTarget = u'o';
 
 QString CountsText(const ExchangeCounts& c, const QString& deleted, const QString& written) {
     return StoreResultText(c.result) + QStringLiteral("\n\n") + deleted.arg(c.deleted).trimmed() + u'\n' +
@@ -60,7 +65,16 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
       CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)), OlDirectLBox(new QListWidget(this)),
       StaticText1(new QLabel(this)), StaticText12(new QLabel(this)), StaticText3(new QLabel(this)),
       StaticText4(new QLabel(this)), StaticText8(new QLabel(this)), StaticText9(new QLabel(this)),
-      ErrLabel(new QLabel(this)), mainWindow_(mainWindow) {
+      ErrLabel(new QLabel(this)), LMVonEdit(new QLineEdit(this)), LMBisEdit(new QLineEdit(this)),
+      OutlookTEinlesenBtn(new QPushButton(QStringLiteral("Outlook - Termine einlesen"), this)),
+      ImportierenBtn(new QPushButton(QStringLiteral("&Importieren"), this)), OlDirectListView(new QTreeWidget(this)),
+      BetreffEdit(new QLineEdit(this)), OrtEdit(new QLineEdit(this)), BeginntEdit(new QLineEdit(this)),
+      UzVonEdit(new QLineEdit(this)), EndetEdit(new QLineEdit(this)), UzBisEdit(new QLineEdit(this)),
+      KategorieEdit(new QLineEdit(this)), BodyMemo(new QTextEdit(this)), LastModiTimeSText(new QLabel(this)),
+      EinmalTSText(new QLabel(QStringLiteral("   Einmaliger Termin"), this)),
+      SerienTSText(new QLabel(QStringLiteral("   Serientermin"), this)),
+      GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
+      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));
     MaNameSText->hide();
@@ -121,6 +135,7 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
     pageLayout->addLayout(left, 2);
     pageLayout->addLayout(right, 1);
     PageControl1->addTab(page, QStringLiteral("Export nach Outlook"));
+    PageControl1->addTab(ImportPage(), QStringLiteral("Import aus Outlook"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ErrLabel, 1);
@@ -148,12 +163,170 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     pickerTargets_.Register(kDayTarget, TagEinzelnEdit, [this](bool filled) { TagEinfuegBtn->setEnabled(filled); });
     TagEinzelnEdit->installEventFilter(this);
+    pickerTargets_.Register(kFromTarget, LMVonEdit);
+    pickerTargets_.Register(kToTarget, LMBisEdit);
+    for (QLineEdit* period : {LMVonEdit, LMBisEdit}) {
+        period->installEventFilter(this);
+        connect(period, &QLineEdit::textChanged, this, &TOlDirectForm::LMVonEditChange);
+    }
+    connect(OutlookTEinlesenBtn, &QPushButton::clicked, this, &TOlDirectForm::OutlookTEinlesenBtnClick);
+    connect(OlDirectListView, &QTreeWidget::itemClicked, this, &TOlDirectForm::OlDirectListViewClick);
+}
+
+QWidget* TOlDirectForm::ImportPage() {
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(QStringLiteral("ImportTSheet"));
+    for (QLineEdit* e : {LMVonEdit, LMBisEdit, BetreffEdit, OrtEdit, BeginntEdit, UzVonEdit, EndetEdit, UzBisEdit, KategorieEdit})
+        e->setReadOnly(true);
+    LMVonEdit->setMaximumWidth(100);
+    LMBisEdit->setMaximumWidth(100);
+    BodyMemo->setReadOnly(true);
+    BodyMemo->setMaximumHeight(70);
+    OlDirectListView->setColumnCount(6);
+    OlDirectListView->setHeaderLabels({QStringLiteral("Geändert"), QStringLiteral("S"), QStringLiteral("Beginnt"),
+                                       QString(), QStringLiteral("Endet"), QStringLiteral("Betreff")});
+    OlDirectListView->setRootIsDecorated(false);
+    OlDirectListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (auto [column, width] : {std::pair{0, 112}, {1, 24}, {2, 112}, {3, 24}, {4, 112}, {5, 400}})
+        OlDirectListView->setColumnWidth(column, width);
+    ImportierenBtn->setEnabled(false);  // the verdict of the calendar file import decides
+
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Erstellt / Geändert im Zeitraum von"), page));
+    period->addWidget(LMVonEdit);
+    period->addWidget(new QLabel(QStringLiteral("bis"), page));
+    period->addWidget(LMBisEdit);
+    period->addWidget(OutlookTEinlesenBtn);
+    period->addStretch();
+    auto* details = new QGridLayout;
+    int row = 0;
+    for (auto [caption, field] : {std::pair<const char*, QWidget*>{" Betreff", BetreffEdit}, {" Ort", OrtEdit},
+                                  {" Kategorie", KategorieEdit}}) {
+        details->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0);
+        details->addWidget(field, row++, 1, 1, 3);
+    }
+    details->addWidget(new QLabel(QStringLiteral(" Beginnt"), page), row, 0);
+    details->addWidget(BeginntEdit, row, 1);
+    details->addWidget(UzVonEdit, row++, 2);
+    details->addWidget(new QLabel(QStringLiteral(" Endet"), page), row, 0);
+    details->addWidget(EndetEdit, row, 1);
+    details->addWidget(UzBisEdit, row++, 2);
+    details->addWidget(new QLabel(QStringLiteral(" Text"), page), row, 0);
+    details->addWidget(BodyMemo, row++, 1, 1, 3);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(new QLabel(QStringLiteral(" Erstellt / Geändert am "), page));
+    flags->addWidget(LastModiTimeSText);
+    for (QLabel* f : {EinmalTSText, SerienTSText, GanztagsSText, MehrtaegigSText}) flags->addWidget(f);
+    flags->addStretch();
+    flags->addWidget(ImportierenBtn);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(period);
+    layout->addWidget(OlDirectListView, 1);
+    layout->addLayout(details);
+    layout->addLayout(flags);
+    ClearDetails();
+    return page;
+}
+
+void TOlDirectForm::ClearDetails() {
+    for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit}) e->clear();
+    BodyMemo->clear();
+    LastModiTimeSText->clear();
+    for (QLabel* f : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText}) f->setEnabled(false);
+    ErrLabel->clear();
+}
+
+void TOlDirectForm::LMVonEditChange() {
+    // The rows stay until the next listing, but no longer stand for item lines.
+    rowsMatchLines_ = false;
+    ClearDetails();
+    ImportierenBtn->setEnabled(false);
+}
+
+void TOlDirectForm::OutlookTEinlesenBtnClick() {
+    ClearDetails();
+    const PeriodCheck check = CheckPeriod(MaNameSText->text(), LMVonEdit->text(), LMBisEdit->text());
+    if (check != PeriodCheck::Ready) {
+        ErrLabel->setText(PeriodCheckText(check));
+        (check == PeriodCheck::NoEmployee ? static_cast<QWidget*>(WaehleMaBtn)
+         : check == PeriodCheck::NoEnd    ? LMBisEdit
+                                          : LMVonEdit)
+            ->setFocus();
+        return;
+    }
+    if (!EditRightGranted()) return;
+    CalendarFolder* folder = ActiveExchangeSession().direct.calendarFolder;
+    if (FolderPathEdit->text().isEmpty() || !folder) {
+        ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
+    } else {
+        QVector<CalendarItem> items;
+        ShowBusyCursor(true);
+        const StoreResult read = folder->Items(items);
+        ShowBusyCursor(false);
+        if (read != StoreResult::Done) {
+            ShowMessageDialog(StoreResultText(read));
+        } else if (items.isEmpty()) {
+            ShowMessageDialog(QStringLiteral("Es sind keine erstellten oder geänderten Outlook-Termine\nim gewählten Zeitraum vorhanden!"));
+            itemLines_.clear();
+        } else {
+            const QDate from = QDate::fromString(LMVonEdit->text(), QStringLiteral("dd.MM.yyyy"));
+            const QDate to = QDate::fromString(LMBisEdit->text(), QStringLiteral("dd.MM.yyyy"));
+            itemLines_ = ListChangedItems(items, from, to).itemLines;
+        }
+    }
+    OlDirectListView->clear();
+    for (auto it = itemLines_.crbegin(); it != itemLines_.crend(); ++it) {
+        const QString& line = *it;
+        auto* row = new QTreeWidgetItem(OlDirectListView);
+        row->setText(0, line.mid(13, 16));
+        row->setText(1, line.mid(86, 1) == QLatin1String("s") ? QStringLiteral("S") : QString());
+        row->setText(2, line.mid(30, 16));
+        row->setText(3, QStringLiteral("-"));
+        row->setText(4, line.mid(47, 16));
+        row->setText(5, line.mid(168, 70).trimmed());
+    }
+    rowsMatchLines_ = true;
+    if (OlDirectListView->topLevelItemCount() > 0)
+        OlDirectListView->setCurrentItem(OlDirectListView->topLevelItem(0));
+}
+
+void TOlDirectForm::OlDirectListViewClick() {
+    ClearDetails();
+    const int row = OlDirectListView->indexOfTopLevelItem(OlDirectListView->currentItem());
+    // After a period change the rows belong to no listing any more: the list is emptied.
+    if (!rowsMatchLines_) {
+        OlDirectListView->clear();
+        return;
+    }
+    if (row < 0 || row >= itemLines_.size()) return;
+    const QString line = itemLines_[itemLines_.size() - 1 - row].left(728);
+    LastModiTimeSText->setText(line.mid(13, 16));
+    EinmalTSText->setEnabled(line.mid(86, 1) == QLatin1String("e"));
+    SerienTSText->setEnabled(line.mid(86, 1) == QLatin1String("s"));
+    GanztagsSText->setEnabled(line.mid(87, 1) == QLatin1String("g"));
+    MehrtaegigSText->setEnabled(line.mid(30, 10) != line.mid(47, 10));
+    KategorieEdit->setText(line.mid(97, 70).trimmed());
+    BetreffEdit->setText(line.mid(168, 70).trimmed());
+    OrtEdit->setText(line.mid(239, 70).trimmed());
+    BeginntEdit->setText(line.mid(30, 10));
+    UzVonEdit->setText(line.mid(41, 5));
+    EndetEdit->setText(line.mid(47, 10));
+    UzBisEdit->setText(line.mid(58, 5));
+    BodyMemo->setPlainText(line.mid(310, 190).trimmed());
 }
 
 bool TOlDirectForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TagEinzelnEdit && event->type() == QEvent::MouseButtonPress) {
-        TagEinzelnEditClick();
-        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        TAuswTagForm* picker = mainWindow_ ? mainWindow_->auswTagForm() : nullptr;
+        if (watched == TagEinzelnEdit) {
+            TagEinzelnEditClick();
+            return true;
+        }
+        if (picker && (watched == LMVonEdit || watched == LMBisEdit)) {
+            (void)picker->Pick(pickerTargets_, watched == LMVonEdit ? kFromTarget : kToTarget,
+                               static_cast<QWidget*>(watched));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
 class QToolButton;
 class TMainForm;
 
@@ -35,6 +37,13 @@ class TOlDirectForm : public QDialog {
     QPushButton *EinmalUebertragBtn, *WdkUebertragBtn, *BtnWdkAktivBtn, *CloseBtn;
     QListWidget* OlDirectLBox;
     QLabel *StaticText1, *StaticText12, *StaticText3, *StaticText4, *StaticText8, *StaticText9, *ErrLabel;
+    // The import page: the items changed within a period, one shown in detail.
+    QLineEdit *LMVonEdit, *LMBisEdit;
+    QPushButton *OutlookTEinlesenBtn, *ImportierenBtn;
+    QTreeWidget* OlDirectListView;
+    QLineEdit *BetreffEdit, *OrtEdit, *BeginntEdit, *UzVonEdit, *EndetEdit, *UzBisEdit, *KategorieEdit;
+    QTextEdit* BodyMemo;
+    QLabel *LastModiTimeSText, *EinmalTSText, *SerienTSText, *GanztagsSText, *MehrtaegigSText;
 
     void WaehleMaBtnClick();
     void ChgKalenderBtnClick();
@@ -47,6 +56,9 @@ class TOlDirectForm : public QDialog {
     void WdkUebertragBtnClick();
 
     void TagEinzelnEditClick();
+    void OutlookTEinlesenBtnClick();
+    void OlDirectListViewClick();
+    void LMVonEditChange();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +66,8 @@ class TOlDirectForm : public QDialog {
 
   private:
     void ClearResults();
+    void ClearDetails();
+    QWidget* ImportPage();
     void ShowTable();
     bool EditRightGranted();
     void AddDay(const QDate& date);
@@ -63,4 +77,6 @@ class TOlDirectForm : public QDialog {
 
     TMainForm* mainWindow_;
     DatePickerTargets pickerTargets_;
+    QStringList itemLines_;  // the listing's item lines, sorted; the rows show them from the last
+    bool rowsMatchLines_ = false;  // false after a period change until the next listing
 };
