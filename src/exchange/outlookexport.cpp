@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <xlsxwriter.h>
-
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
-#include "recurring/monthexportworkbook.h"
+#include "office/excel.h"
 
 namespace {
 
@@ -181,60 +179,43 @@ bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows, 
     return file.commit();
 }
 
-namespace {
-
-void Text(lxw_worksheet* ws, int row, int col, const QString& text, lxw_format* f) {
-    worksheet_write_string(ws, row, col, text.toUtf8().constData(), f);
-}
-
-void Date(lxw_worksheet* ws, int row, int col, const QString& ddmmyyyy, lxw_format* dateFormat, lxw_format* text) {
-    const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid()) return Text(ws, row, col, ddmmyyyy, text);
-    lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
-    worksheet_write_datetime(ws, row, col, &dt, dateFormat);
-}
-
-void Time(lxw_worksheet* ws, int row, int col, const QString& hhmm, lxw_format* timeFormat, lxw_format* text) {
-    bool okH = false, okM = false;
-    const int h = hhmm.left(2).toInt(&okH), m = hhmm.mid(3, 2).toInt(&okM);
-    if (!okH || !okM || h < 0 || h > 24 || m < 0 || m > 59 || (h == 24 && m)) return Text(ws, row, col, hhmm, text);
-    worksheet_write_number(ws, row, col, (h * 60 + m) / 1440.0, timeFormat);
-}
-
-}  // namespace
-
-bool SaveOutlookWorkbook(const QString& path, const QString& sheetName, const QVector<OutlookExportRow>& rows) {
-    lxw_workbook* wb = StartWorkbook(path);
-    if (!wb) return false;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
-    lxw_format* text = workbook_add_format(wb);
-    format_set_num_format(text, "@");
-    lxw_format* date = workbook_add_format(wb);
-    format_set_num_format(date, "dd.mm.yyyy");
-    lxw_format* time = workbook_add_format(wb);
-    format_set_num_format(time, "hh:mm");
-    const QStringList headers = OutlookWorkbookHeaders();
-    for (int c = 0; c < headers.size(); ++c) Text(ws, 0, c, headers[c], text);
-    int row = 1;
-    for (const OutlookExportRow& r : rows) {
-        Text(ws, row, 0, Subject(r), text);
-        Date(ws, row, 1, r.date, date, text);
-        Date(ws, row, 3, r.date, date, text);
-        if (r.allDay) {
-            Text(ws, row, 5, QStringLiteral("ganztags"), text);
-        } else {
-            Time(ws, row, 2, r.from, time, text);
-            Time(ws, row, 4, r.to, time, text);
+bool SaveOutlookWorkbook(TExcelRemoteControl& excel, const QString& path, const QString& sheetName,
+                         const QVector<OutlookExportRow>& rows) {
+    excel.ExcelOpen(false);
+    if (!excel.ExcelIsOpen) return false;
+    ExcelWorkbook* wb = excel.ExcelAddWorkbook(1);
+    const bool added = wb && excel.ExcelAddSheet(sheetName, wb);
+    if (added) {
+        // A leading "'" keeps a text a text, also when it looks like a number or begins with "=".
+        auto text = [&](int row, int column, const QString& value) {
+            if (!value.isEmpty()) excel.ExcelSetCell(sheetName, row, column, u'\'' + value, wb);
+        };
+        const QStringList headers = OutlookWorkbookHeaders();
+        for (int c = 0; c < headers.size(); ++c) text(1, c + 1, headers[c]);
+        int row = 2;
+        for (const OutlookExportRow& r : rows) {
+            text(row, 1, Subject(r));
+            excel.ExcelSetCell(sheetName, row, 2, r.date, wb);
+            excel.ExcelSetCell(sheetName, row, 4, r.date, wb);
+            if (r.allDay) {
+                text(row, 6, QStringLiteral("ganztags"));
+            } else {
+                text(row, 3, r.from);
+                text(row, 5, r.to);
+            }
+            text(row, 15, FullText(r));
+            text(row, 16, r.kindName);
+            text(row, 18, QStringLiteral("Normal"));
+            text(row, 19, QStringLiteral("FALSCH"));
+            text(row, 21, QStringLiteral("Normal"));
+            excel.ExcelSetCell(sheetName, row, 22, QStringLiteral("2"), wb);
+            ++row;
         }
-        Text(ws, row, 14, FullText(r), text);
-        Text(ws, row, 15, r.kindName, text);
-        Text(ws, row, 17, QStringLiteral("Normal"), text);
-        worksheet_write_boolean(ws, row, 18, 0, nullptr);  // what a German Excel makes of "FALSCH"
-        Text(ws, row, 20, QStringLiteral("Normal"), text);
-        worksheet_write_number(ws, row, 21, 2, nullptr);
-        ++row;
     }
-    return FinishWorkbook(wb, path);
+    const bool saved = added && excel.ExcelSaveAs(path, false, wb) == 1;
+    if (wb) (void)excel.ExcelCloseWorkbook(path);
+    excel.ExcelQuit();
+    return saved;
 }
 
 QString FilterText(const QString& text) {

@@ -13,6 +13,8 @@
 
 #include "core/stringlist.h"
 
+class TExcelRemoteControl;
+
 struct OutlookExportInput {
     int year = 0, month = 0;
     QString employeeKey;
@@ -64,10 +66,11 @@ QByteArray OutlookCsvBytes(const QVector<OutlookExportRow>& rows, const QString&
 // Writes bytes into path, replacing a file there only once the new one is complete.
 [[nodiscard]] bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows, const QString& note);
 
-// The workbook: one sheet, the headers in row 1, one row per appointment from
-// row 2 (dates as dates, times as times, every text as text). False when it
-// could not be written; a file already at path then stays as it was.
-[[nodiscard]] bool SaveOutlookWorkbook(const QString& path, const QString& sheetName,
+// The workbook through the Excel wrapper: one sheet, the headers in row 1,
+// one row per appointment from row 2 (dates as dates, every text as text,
+// never a formula). False when it was not written; the wrapper has told the
+// user why, and a file already at path stays as it was.
+[[nodiscard]] bool SaveOutlookWorkbook(TExcelRemoteControl& excel, const QString& path, const QString& sheetName,
                                        const QVector<OutlookExportRow>& rows);
 
 // A private description as the callers show it: returned unchanged (they

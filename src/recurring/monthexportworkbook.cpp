@@ -28,7 +28,9 @@ double DayFraction(const QString& hhmm) {
 }  // namespace
 
 bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTime& now, const QStringList& lines) {
-    lxw_workbook* wb = StartWorkbook(path);
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    lxw_workbook* wb = workbook_new(partial.toUtf8().constData());
     if (!wb) return false;
     const QString sheetName = QStringLiteral("Termine_%1_%2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
@@ -97,17 +99,6 @@ bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTim
     worksheet_set_column(ws, 6, 6, 18, nullptr);
     worksheet_set_column(ws, 7, 8, 10, nullptr);
     worksheet_set_column(ws, 9, 9, 60, nullptr);
-    return FinishWorkbook(wb, path);
-}
-
-lxw_workbook* StartWorkbook(const QString& path) {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    return workbook_new(partial.toUtf8().constData());
-}
-
-bool FinishWorkbook(lxw_workbook* wb, const QString& path) {
-    const QString partial = path + QStringLiteral(".part");
     if (workbook_close(wb) != LXW_NO_ERROR) {
         QFile::remove(partial);
         return false;

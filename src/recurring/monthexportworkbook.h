@@ -11,10 +11,3 @@
 // The Excel wrapper's operations take over this writing when they join.
 [[nodiscard]] bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTime& now,
                                       const QStringList& lines);
-
-typedef struct lxw_workbook lxw_workbook;
-// A workbook is written beside path (path + ".part") and put in its place only
-// once complete: StartWorkbook opens it, FinishWorkbook closes and moves it
-// (false, and a file at path untouched, when either fails).
-lxw_workbook* StartWorkbook(const QString& path);
-[[nodiscard]] bool FinishWorkbook(lxw_workbook* wb, const QString& path);

@@ -114,9 +114,10 @@ TEST_F(OutlookExport, NamesOfFilesAndSheet) {
 TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
     OutlookExportInput in = March2024();
     in.monthLines.Add("20240309ANNA=E07000800=SUMME(1;2)#");
+    in.monthLines.Add("20240310ANNA=E070008002024#");
     const OutlookListing l = ListOutlookExport(in);
     const QString path = tempRoot.path() + "/t.xlsx";
-    ASSERT_TRUE(SaveOutlookWorkbook(path, OutlookSheetName(2024, 3), l.rows));
+    ASSERT_TRUE(SaveOutlookWorkbook(session().office.excel, path, OutlookSheetName(2024, 3), l.rows));
     QProcess py;
     py.start("/usr/bin/python3",
              {"-c",
@@ -126,8 +127,8 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
               "ws = wb['Termine_03_2024']\n"
               "print('|'.join(str(ws.cell(1, c).value) for c in range(1, 23)))\n"
               "print([ws.cell(2, c).value for c in (1, 3, 5, 6, 7, 15, 16, 17, 18, 19, 21, 22)], ws['B2'].value.strftime('%d.%m.%Y'))\n"
-              "print(ws['A3'].value, ws['C3'].value.strftime('%H:%M'), ws['E3'].value.strftime('%H:%M'), ws['F3'].value, ws['C3'].number_format)\n"
-              "print(ws['A8'].value, ws['A8'].data_type, ws.max_row)\n",
+              "print(ws['A3'].value, ws['C3'].value, ws['E3'].value, ws['F3'].value, ws['C3'].data_type)\n"
+              "print(ws['A8'].value, ws['A8'].data_type, repr(ws['A9'].value), ws.max_row)\n",
               path});
     ASSERT_TRUE(py.waitForFinished(60000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
@@ -137,10 +138,12 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
                       "Erinnerungum|Besprechungsplanung|ErforderlicheTeilnehmer|OptionaleTeilnehmer|"
                       "Besprechungsressourcen|Abrechnungsinformationen|Beschreibung|Kategorien|Ort|Priorität|Privat|"
                       "Reisekilometer|Vertraulichkeit|Zeitspannezeigenals");
-    EXPECT_EQ(out[2], "['Urlaub', None, None, 'ganztags', None, 'Urlaub', 'Urlaub', None, 'Normal', False, 'Normal', 2] 05.03.2024");
-    EXPECT_EQ(out[3], "Frueh 01:15 01:30 None hh:mm");
-    EXPECT_EQ(out[4], "=SUMME(1;2) s 8");
+    EXPECT_EQ(out[2], "['Urlaub', None, None, 'ganztags', None, 'Urlaub', 'Urlaub', None, 'Normal', 'FALSCH', 'Normal', 2] 05.03.2024");
+    EXPECT_EQ(out[3], "Frueh 01:15 01:30 None s");
+    EXPECT_EQ(out[4], "=SUMME(1;2) s '2024' 9");
 
-    ASSERT_TRUE(SaveOutlookWorkbook(path, "Leer", {}));  // an empty list: the header row only
-    EXPECT_FALSE(SaveOutlookWorkbook(tempRoot.path() + "/missing/t.xlsx", "x", l.rows));
+    ASSERT_TRUE(SaveOutlookWorkbook(session().office.excel, path, "Leer", {}));  // an empty list: the header row only
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(SaveOutlookWorkbook(session().office.excel, tempRoot.path() + "/missing/t.xlsx", "x", l.rows));
+    EXPECT_EQ(messages.Texts().size(), 1);  // the wrapper's numbered message
 }

@@ -22,6 +22,7 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "exchange/exchangesession.h"
+#include "office/officesession.h"
 #include "platform/clock.h"
 #include "recurring/forms/runwidgets.h"
 #include "staff/employeechoice.h"
@@ -206,12 +207,10 @@ void TExpOutlookForm::SaveExcBtnClick() {
     ProgressBar1->setMaximum(listing_.rows.size() + 30);
     ProgressBar1->show();
     ShowBusyCursor(true);
-    const bool saved = SaveOutlookWorkbook(path, OutlookSheetName(View().shownYear, View().shownMonth), listing_.rows);
+    const bool saved = SaveOutlookWorkbook(ActiveOfficeSession().excel, path,
+                                           OutlookSheetName(View().shownYear, View().shownMonth), listing_.rows);
     ShowBusyCursor(false);
     ProgressBar1->hide();
-    if (!saved) {
-        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht gespeichert werden.").arg(path));
-        return;
-    }
+    if (!saved) return;  // the Excel wrapper has said why
     ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
