@@ -11,6 +11,8 @@ void ActivateSession(Session& session) {
     ActivateTimeRecordingSession(session.timeRecording);
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
+
+    ActivateExchangeSession(session.exchange);
 }
 
 Session& ActiveSession() {

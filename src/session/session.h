@@ -2,6 +2,7 @@
 
 #include "appointments/appointmentssession.h"
 #include "core/coresession.h"
+#include "exchange/exchangesession.h"
 #include "office/officesession.h"
 #include "planner/plannersession.h"
 #include "printing/printingsession.h"
@@ -25,6 +26,8 @@ struct Session : CoreSession {
     TimeRecordingSession timeRecording;
     WebPublishSession webPublish;
     PrintingSession printing;
+
+    ExchangeSession exchange;
 };
 
 // Makes the accessors of every folder reach the parts of session (the

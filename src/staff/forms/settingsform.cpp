@@ -32,6 +32,8 @@
 #include "core/forms/modal.h"
 #include "appointments/forms/eventlogform.h"
 #include "recurring/forms/changehistoryform.h"
+
+#include "exchange/forms/outlookexportform.h"
 #include "recurring/forms/monthexportform.h"
 #include "vacation/forms/vacationaccountform.h"
 #include "vacation/forms/vacationrequestform.h"
@@ -544,6 +546,10 @@ void TSteuerForm::ConnectControls() {
 
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
+    connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
+        TExpOutlookForm outlookExport(mainWindow_, this);
+        ShowModal(outlookExport);
+    });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
         DelSBtnClick();
         ShowState();
@@ -777,7 +783,7 @@ void TSteuerForm::ShowSystemPages() {
     ErrLabel->setText(p.errorText);
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
-    ExcOutBtn->setEnabled(false);  // its window is not part of the program yet
+    ExcOutBtn->setEnabled(static_cast<bool>(mainWindow_));
 }
 
 void TSteuerForm::ShowBackupStatus() {

@@ -1,0 +1,19 @@
+#pragma once
+// One calendar item as the iCalendar object a CalDAV server stores (a
+// VCALENDAR with one VEVENT), and back. Only what the exchange dialogs use is
+// carried: texts, times, the two stamps and the recurrence rule.
+#include <QString>
+
+#include "exchange/calendarstore.h"
+
+// The VCALENDAR text for item (its uid must be set); times in UTC, an
+// all-day item with DATE values.
+QString EventText(const CalendarItem& item, const QDateTime& now);
+
+// The item of the first VEVENT in text; false when there is none.
+bool ReadEvent(const QString& text, CalendarItem& item);
+
+// The RRULE value for a pattern, empty for a pattern without a type.
+QString RRuleOfPattern(const RecurrencePattern& pattern, const QDate& start);
+// The pattern of an RRULE value; RecurrenceType -1 when it has no equivalent.
+RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start);

@@ -1,0 +1,251 @@
+#include "exchange/directexchange.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <functional>
+
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/lockfiles.h"
+#include "exchange/outlookexport.h"
+#include "recurring/recurringslots.h"
+
+namespace {
+
+const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
+const QString kHidden = QStringLiteral("ausgeblendet");
+
+QString KindName(const StringList& kindNames, const QString& letter) {
+    const int pos = letter.size() == 1 ? kKindLetters.indexOf(letter) : -1;
+    return pos >= 0 && pos < kindNames.Count() ? kindNames[pos] : QStringLiteral("???");
+}
+
+QDateTime At(const QDate& date, int hour, int minute) {
+    if (hour == 24) return QDateTime(date.addDays(1), QTime(0, minute));
+    return QDateTime(date, QTime(hour, minute));
+}
+
+// The Body of an item: the marker, or the imported item's own text with its marker turned.
+QString BodyOf(const QString& marker, const QString& detail) {
+    const QString imported = QStringLiteral("vO") + marker.at(2);
+    if (detail.startsWith(imported)) return QStringLiteral("vA") + detail.mid(2);
+    return marker + u' ' + detail;
+}
+
+// Kind, subject, place and Body of an item; a private description of an
+// employee with a password hides the place and the detail as well.
+CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QString& kind, const QString& description,
+                       const QString& storedExtended) {
+    const PlaceAndDetail extended = SplitForItem(storedExtended);
+    CalendarItem item;
+    item.Categories = KindName(in.kindNames, kind);
+    item.Location = extended.place;
+    item.Body = BodyOf(marker, extended.detail);
+    QString subject = FilterText(description);
+    if (description.startsWith(u'~') && !in.showsPrivate) {
+        subject = kHidden;
+        item.Location = kHidden;
+        item.Body = marker + u' ' + kHidden;
+    }
+    item.Subject = subject.isEmpty() ? item.Categories : subject;
+    return item;
+}
+
+// Deletes the folder's items chosen by take, last first. A refused deletion
+// is not counted; a failure of the server ends the run.
+void DeleteItems(CalendarFolder& folder, const std::function<bool(const CalendarItem&)>& take, ExchangeCounts& counts) {
+    QVector<CalendarItem> items;
+    counts.result = folder.Items(items);
+    if (counts.result != StoreResult::Done) return;
+    for (int n = items.size() - 1; n >= 0; --n) {
+        if (!take(items[n])) continue;
+        const StoreResult r = folder.Delete(items[n]);
+        if (r == StoreResult::Done) ++counts.deleted;
+        else if (r != StoreResult::Changed) {
+            counts.result = r;
+            return;
+        }
+    }
+}
+
+bool Write(CalendarFolder& folder, CalendarItem& item, ExchangeCounts& counts) {
+    const StoreResult r = folder.Save(item);
+    if (r != StoreResult::Done) {
+        counts.result = r;
+        return false;
+    }
+    ++counts.written;
+    return true;
+}
+
+}  // namespace
+
+QString ChangeLogName(const QString& employeeKey) {
+    return QFileInfo(OutlookListFilePathOf(employeeKey)).fileName();
+}
+
+bool IsRecurringLogLine(const QString& line) {
+    return line.mid(0, 1) == QLatin1String("w") || line.mid(1, 1) == QLatin1String("d") ||
+           line.mid(2, 1) == QLatin1String("h");
+}
+
+namespace {
+QString DayOf(const QString& line) {
+    return line.mid(6, 2) + u'.' + line.mid(4, 2) + u'.' + line.left(4);
+}
+}  // namespace
+
+ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employeeKey) {
+    ChangeLogListing out;
+    const QString path = dataFolder + ChangeLogName(employeeKey);
+    if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1) out.status = ChangeLogStatus::CannotCreate;
+    if (!QFileInfo::exists(path)) {
+        if (out.status != ChangeLogStatus::CannotCreate) out.status = ChangeLogStatus::Missing;
+        return out;
+    }
+    StringList lines;
+    if (LoadDataFile(path, lines) != 1) {
+        out.status = ChangeLogStatus::Unreadable;
+        return out;
+    }
+    out.status = ChangeLogStatus::Read;
+    out.lines = lines.Lines();
+    for (const QString& line : out.lines) {
+        if (IsRecurringLogLine(line)) out.recurringChanged = true;
+        else out.days << DayOf(line);
+    }
+    return out;
+}
+
+ChangeLogPruning PruneChangeLog(const QString& dataFolder, const QString& employeeKey, const QStringList& transferred) {
+    ChangeLogPruning out;
+    const QString name = ChangeLogName(employeeKey);
+    LockFileGuard lock(u'~' + name);
+    if (!lock.Held()) return out;
+    const QString path = dataFolder + name;
+    StringList log;
+    if (QFileInfo::exists(path) && LoadDataFile(path, log) != 1) return out;
+    const QString recurringLine = QStringLiteral("wdhterm_") + employeeKey;
+    StringList rest;
+    for (const QString& line : log.Lines()) {
+        if (transferred.contains(line) || line == recurringLine || line.startsWith(recurringLine + u'=')) continue;
+        rest.Add(line);
+    }
+    if (QFileInfo::exists(path) && SaveListToFile(path, rest) != 1) return out;
+    out.done = true;
+    out.remaining = rest.Lines();
+    for (const QString& line : out.remaining)
+        if (!IsRecurringLogLine(line)) out.remainingDays << DayOf(line);
+    return out;
+}
+
+PlaceAndDetail SplitForItem(const QString& stored) {
+    PlaceAndDetail out;
+    const int mark = stored.indexOf(QStringLiteral("$§"));
+    int end = stored.indexOf(u'$');
+    const int section = stored.indexOf(u'§');
+    if (section > 0 && (end < 0 || section - 1 < end)) end = section - 1;
+    out.place = (end < 0 ? stored : stored.left(end)).left(60);
+    if (mark >= 0) out.detail = stored.mid(mark + 2).left(180).replace(QStringLiteral("$§"), QStringLiteral("\r\n"));
+    return out;
+}
+
+ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder, const ExportInput& in,
+                                 const QStringList& tableLines) {
+    ExchangeCounts counts;
+    QVector<QDate> days;
+    QStringList dayKeys;
+    for (const QString& line : tableLines) {
+        if (IsRecurringLogLine(line)) continue;
+        const QDate d = QDate::fromString(line.left(8), QStringLiteral("yyyyMMdd"));
+        if (!d.isValid()) continue;
+        days << d;
+        dayKeys << line.section(u'=', 0, 0);
+    }
+    DeleteItems(
+        folder,
+        [&](const CalendarItem& item) {
+            if (!item.Body.startsWith(QLatin1String("vAE"))) return false;
+            for (const QDate& d : days)
+                if (item.Start >= QDateTime(d, QTime(0, 0)) && item.Start <= QDateTime(d, QTime(23, 59))) return true;
+            return false;
+        },
+        counts);
+    if (counts.result != StoreResult::Done) return counts;
+
+    int loadedMonth = 0;
+    StringList monthLines, descriptions;
+    for (int i = 0; i < days.size(); ++i) {
+        const QDate& d = days[i];
+        const int ym = d.year() * 100 + d.month();
+        if (ym != loadedMonth) {
+            monthLines.Clear();
+            descriptions.Clear();
+            if (LoadDataFile(dataFolder + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
+                LoadDataFile(dataFolder + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
+                counts.result = StoreResult::Failed;
+                return counts;
+            }
+            loadedMonth = ym;
+        }
+        const QStringList items = monthLines.Value(dayKeys[i]).split(u'#');
+        for (int n = 0; n < items.size() && n < 10; ++n) {
+            const QString& stored = items[n];
+            if (stored.size() < 9) continue;
+            const QString kind = stored.left(1), from = stored.mid(1, 4), to = stored.mid(5, 4);
+            CalendarItem item = ItemTexts(QStringLiteral("vAE"), in, kind, stored.mid(9),
+                                          descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
+            item.Start = At(d, from.left(2).toInt(), from.mid(2).toInt());
+            item.End = At(d, to.left(2).toInt(), to.mid(2).toInt());
+            item.AllDayEvent = IsAbsenceKind(kind[0]) &&
+                               from == QLatin1String("0115") && to == QLatin1String("0130");
+            if (!Write(folder, item, counts)) return counts;
+        }
+    }
+    return counts;
+}
+
+ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, const StringList& recurringList) {
+    ExchangeCounts counts;
+    DeleteItems(folder, [](const CalendarItem& item) { return item.Body.startsWith(QLatin1String("vAW")); }, counts);
+    if (counts.result != StoreResult::Done) return counts;
+    const QVector<RecurringSlot> slotList = ParseRecurringEntries(recurringList.Value(in.employeeKey));
+    counts.slotCount = slotList.size();
+    for (const RecurringSlot& slot : slotList) {
+        const QChar rule = slot.RuleLetter.isEmpty() ? QChar() : slot.RuleLetter[0];
+        const int p1 = slot.RuleParams.mid(0, 1).toInt(), p2 = slot.RuleParams.mid(1, 1).toInt();
+        // Even or odd weeks have no item pattern: a plain item would stand for the whole period.
+        const bool writable = rule == u'T' || rule == u'J' || (rule == u'W' && p2 == 0 && p1 >= 1 && p1 <= 7);
+        if (!writable) {
+            ++counts.notWritten;
+            continue;
+        }
+        const QString extendedKey = in.employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
+                                    slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams + slot.TypeLetter;
+        CalendarItem item =
+            ItemTexts(QStringLiteral("vAW"), in, slot.TypeLetter, slot.Description, recurringList.Value(extendedKey));
+        const QDate start = QDate::fromString(slot.StartDate, QStringLiteral("dd.MM.yyyy"));
+        const QDate end = QDate::fromString(slot.EndDate, QStringLiteral("dd.MM.yyyy"));
+        item.Start = At(start, slot.FromHour.toInt(), slot.FromMinute.toInt());
+        item.End = At(end, slot.ToHour.toInt(), slot.ToMinute.toInt());
+        item.Duration = (slot.ToHour.toInt() * 60 + slot.ToMinute.toInt()) - (slot.FromHour.toInt() * 60 + slot.FromMinute.toInt());
+        RecurrencePattern& p = item.GetRecurrencePattern();
+        p.PatternStartDate = start;
+        p.PatternEndDate = end;
+        p.Interval = 1;
+        if (rule == u'J') {
+            p.RecurrenceType = 5;
+            p.Interval = 12;
+        } else if (rule == u'T') {
+            static constexpr int kMasks[] = {62, 127, 126, 63};
+            p.RecurrenceType = 1;
+            p.DayOfWeekMask = p2 >= 0 && p2 <= 3 ? kMasks[p2] : 127;
+        } else {
+            p.RecurrenceType = 1;
+            p.DayOfWeekMask = 1 << (p1 % 7);  // Monday 2 … Saturday 64, Sunday 1
+        }
+        if (!Write(folder, item, counts)) return counts;
+    }
+    return counts;
+}

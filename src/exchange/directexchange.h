@@ -1,0 +1,68 @@
+#pragma once
+// The direct exchange with a calendar folder: the employee's change log
+// "lt<key>.vld", and the export of one-time days and of the recurring
+// appointments into the folder. Items the system wrote carry "vAE" (one-time)
+// or "vAW" (recurring) at the start of their Body; an export first deletes
+// its earlier items, then writes anew, so a day never holds two copies.
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+#include "exchange/calendarstore.h"
+
+// "lt<key>.vld", the key made safe for a file name.
+QString ChangeLogName(const QString& employeeKey);
+// A log line that stands for the recurring appointments ("wdhterm_<key>"):
+// first character "w", second "d" or third "h".
+bool IsRecurringLogLine(const QString& line);
+
+enum class ChangeLogStatus { Read, CannotCreate, Missing, Unreadable };
+struct ChangeLogListing {
+    ChangeLogStatus status = ChangeLogStatus::Missing;
+    QStringList lines;  // the log as read, the transfer table
+    QStringList days;   // DD.MM.YYYY of each day line
+    bool recurringChanged = false;
+};
+// Reads the log, creating it empty when it is missing.
+[[nodiscard]] ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employeeKey);
+
+// Removes, under the log's lock, every log line equal to a transferred line
+// and the recurring line, and writes the rest.
+struct ChangeLogPruning {
+    bool done = false;  // false: the lock was refused or a file failed; the log is unchanged
+    QStringList remaining;
+    QStringList remainingDays;
+};
+[[nodiscard]] ChangeLogPruning PruneChangeLog(const QString& dataFolder, const QString& employeeKey,
+                                              const QStringList& transferred);
+
+struct ExchangeCounts {
+    int deleted = 0, written = 0;
+    int notWritten = 0, slotCount = 0;  // recurring export: slots without an item pattern
+    StoreResult result = StoreResult::Done;  // the first failure that ended the run
+};
+
+struct ExportInput {
+    QString employeeKey;
+    bool showsPrivate = false;  // the employee has no password
+    StringList kindNames;       // item i for letter i of "EISGUKOFTPARLMNXYZVW"
+};
+
+// The one-time export of the days named by the table lines (day key "YYYYMMDD<key>=…";
+// recurring lines are skipped): the days' "vAE" items are deleted, then one item
+// per appointment of the day is written.
+[[nodiscard]] ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder,
+                                               const ExportInput& in, const QStringList& tableLines);
+
+// The recurring export: every "vAW" item of the folder is deleted, then the
+// employee's daily (T), weekly (W, every week) and yearly (J) slots are
+// written with their pattern; monthly slots and those of even or odd weeks
+// are counted as not written.
+[[nodiscard]] ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in,
+                                             const StringList& recurringList);
+
+// Place and detail of a stored extended description ("place$§detail$§more").
+struct PlaceAndDetail {
+    QString place, detail;
+};
+PlaceAndDetail SplitForItem(const QString& stored);

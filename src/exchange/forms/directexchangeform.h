@@ -1,0 +1,82 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+#include "core/forms/datepickertargets.h"
+#include "exchange/directexchange.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class QToolButton;
+class TMainForm;
+
+// "  Datenaustausch mit Outlook": one employee's appointments exchanged with
+// a calendar of the calendar server. The export page writes the days of the
+// transfer table (from the change log or chosen by hand) and the recurring
+// appointments into the connected calendar. No command of the main window
+// opens it.
+class TOlDirectForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TOlDirectForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QLabel *MaNameSText, *ViewMaNameLabel;
+    QPushButton* WaehleMaBtn;
+    QToolButton* ChgKalenderBtn;
+    QLineEdit* FolderPathEdit;
+    QPushButton *AnzeigenBtn, *TageResetBtn;
+    QLineEdit* TagEinzelnEdit;
+    QToolButton* DelTagSBtn;
+    QPushButton *TagEinfuegBtn, *MonatEinfuegBtn, *DelTabelleBtn;
+    QPushButton *EinmalUebertragBtn, *WdkUebertragBtn, *BtnWdkAktivBtn, *CloseBtn;
+    QListWidget* OlDirectLBox;
+    QLabel *StaticText1, *StaticText12, *StaticText3, *StaticText4, *StaticText8, *StaticText9, *ErrLabel;
+    // The import page: the items changed within a period, one shown in detail.
+    QLineEdit *LMVonEdit, *LMBisEdit;
+    QPushButton *OutlookTEinlesenBtn, *ImportierenBtn;
+    QTreeWidget* OlDirectListView;
+    QLineEdit *BetreffEdit, *OrtEdit, *BeginntEdit, *UzVonEdit, *EndetEdit, *UzBisEdit, *KategorieEdit;
+    QTextEdit* BodyMemo;
+    QLabel *LastModiTimeSText, *EinmalTSText, *SerienTSText, *GanztagsSText, *MehrtaegigSText;
+
+    void WaehleMaBtnClick();
+    void ChgKalenderBtnClick();
+    void AnzeigenBtnClick();
+    void TageResetBtnClick();
+    void TagEinfuegBtnClick();
+    void MonatEinfuegBtnClick();
+    void DelTabelleBtnClick();
+    void EinmalUebertragBtnClick();
+    void WdkUebertragBtnClick();
+
+    void TagEinzelnEditClick();
+    void OutlookTEinlesenBtnClick();
+    void OlDirectListViewClick();
+    void LMVonEditChange();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ClearResults();
+    void ClearDetails();
+    QWidget* ImportPage();
+    void ShowTable();
+    bool EditRightGranted();
+    void AddDay(const QDate& date);
+    // The checks, counts and messages both exports share.
+    ExchangeCounts RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+                             const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&)>& run);
+
+    TMainForm* mainWindow_;
+    DatePickerTargets pickerTargets_;
+    QStringList itemLines_;  // the listing's item lines, sorted; the rows show them from the last
+    bool rowsMatchLines_ = false;  // false after a period change until the next listing
+};

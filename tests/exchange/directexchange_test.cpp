@@ -1,0 +1,154 @@
+#include "exchange/directexchange.h"
+
+#include <gtest/gtest.h>
+
+#include "core/catalogue.h"
+#include "core/mainstate.h"
+#include "exchange/caldavfixture.h"
+#include "exchange/calendarchoice.h"
+#include "support/qtprinters.h"
+
+namespace {
+
+const StringList kKinds{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
+
+class DirectExchange : public CalDavTest {
+  protected:
+    void SetUp() override {
+        CalDavTest::SetUp();
+        store = std::make_unique<CalDavStore>(Settings());
+        ASSERT_EQ(store->Connect(), StoreResult::Done);
+        calendar = Calendar(*store, "Arbeit");
+        ASSERT_NE(calendar, nullptr);
+        QVector<CalendarItem> items;
+        ASSERT_EQ(calendar->Items(items), StoreResult::Done);
+        for (const CalendarItem& item : items) ASSERT_EQ(calendar->Delete(item), StoreResult::Done);
+    }
+    QVector<CalendarItem> Items() {
+        QVector<CalendarItem> items;
+        EXPECT_EQ(calendar->Items(items), StoreResult::Done);
+        std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.Start < b.Start; });
+        return items;
+    }
+
+    std::unique_ptr<CalDavStore> store;
+    CalendarFolder* calendar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DirectExchange, ADayExportedTwiceKeepsOneCopyBesideAForeignEvent) {
+    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Besprechung#U01150130Urlaub#I10001100~geheim#",
+                                   "20240305BERT=E08000900Bert#"});
+    WriteDataFile("de202403.vld", {"20240305ANNA08000900---E=Raum 4$§vOE Zeile$§zwei"});
+    CalendarItem foreign = Timed("Fremd", QDateTime(QDate(2024, 3, 5), QTime(12, 0)), 30);
+    ASSERT_EQ(calendar->Save(foreign), StoreResult::Done);
+    const QStringList table{"20240305ANNA=20240312_10h30", "wdhterm_ANNA"};
+    ExportInput in{"ANNA", false, kKinds};
+
+    ExchangeCounts first = ExportOneTimeDays(*calendar, dataFolder, in, table);
+    EXPECT_EQ(first.result, StoreResult::Done);
+    EXPECT_EQ(first.deleted, 0);
+    EXPECT_EQ(first.written, 3);
+    ExchangeCounts second = ExportOneTimeDays(*calendar, dataFolder, in, table);
+    EXPECT_EQ(second.deleted, 3);
+    EXPECT_EQ(second.written, 3);
+
+    const QVector<CalendarItem> items = Items();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[0].AllDayEvent);
+    EXPECT_EQ(items[0].Subject, "Urlaub");
+    EXPECT_EQ(items[1].Subject, "Besprechung");
+    EXPECT_EQ(items[1].Location, "Raum 4");
+    EXPECT_EQ(items[1].Body, "vAE Zeile\r\nzwei");  // an imported item's detail goes back with its marker turned
+    EXPECT_EQ(items[1].Categories, "Termin");
+    EXPECT_EQ(items[2].Subject, "ausgeblendet");  // private, and the employee has a password
+    EXPECT_EQ(items[2].Location, "ausgeblendet");
+    EXPECT_EQ(items[2].Body, "vAE ausgeblendet");
+    EXPECT_EQ(items[3].Subject, "Fremd");
+
+    in.showsPrivate = true;
+    ASSERT_EQ(ExportOneTimeDays(*calendar, dataFolder, in, table).written, 3);
+    EXPECT_EQ(Items()[2].Subject, "~geheim");
+}
+
+TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreCounted) {
+    CalendarItem old = Timed("alt", QDateTime(QDate(2023, 1, 2), QTime(8, 0)), 60);
+    old.Body = "vAW von früher";
+    ASSERT_EQ(calendar->Save(old), StoreResult::Done);
+    const StringList recurring{
+        "ANNA=T000103202431122024E08001000Früh#W700103202431122024E09001000Sonntag#"
+        "W110103202431122024E10001100Gerade#M120103202431122024E11001200Monat#"
+        "J000103202431122024S12001300Jahr#"};
+    const ExchangeCounts c = ExportRecurring(*calendar, {"ANNA", true, kKinds}, recurring);
+    EXPECT_EQ(c.result, StoreResult::Done);
+    EXPECT_EQ(c.deleted, 1);
+    EXPECT_EQ(c.written, 3);
+    EXPECT_EQ(c.notWritten, 2);
+    EXPECT_EQ(c.slotCount, 5);
+    const QVector<CalendarItem> items = Items();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].Subject, "Früh");  // all begin on 01.03.
+    EXPECT_EQ(items[0].pattern.DayOfWeekMask, 62);
+    EXPECT_EQ(items[0].pattern.PatternEndDate, QDate(2024, 12, 31));
+    EXPECT_EQ(items[0].Duration, 120);
+    EXPECT_EQ(items[0].Body, "vAW ");
+    EXPECT_EQ(items[1].Subject, "Sonntag");
+    EXPECT_EQ(items[1].pattern.DayOfWeekMask, 1);
+    EXPECT_EQ(items[2].Subject, "Jahr");
+    EXPECT_EQ(items[2].Categories, "Schulung");
+    EXPECT_EQ(items[2].pattern.RecurrenceType, 5);
+    EXPECT_EQ(items[2].pattern.Interval, 12);
+}
+
+TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
+    BuildCatalogue();
+    ChangeLogListing missing = ReadChangeLog(dataFolder, "ANNA");
+    EXPECT_EQ(missing.status, ChangeLogStatus::Read);  // created empty
+    EXPECT_TRUE(QFile::exists(DataPath("ltANNA.vld")));
+    WriteDataFile("ltANNA.vld", {"20240305ANNA=20240312_10h30", "wdhterm_ANNA", "20240307ANNA=20240312_11h00"});
+    const ChangeLogListing log = ReadChangeLog(dataFolder, "ANNA");
+    EXPECT_EQ(log.days, (QStringList{"05.03.2024", "07.03.2024"}));
+    EXPECT_TRUE(log.recurringChanged);
+
+    // Meanwhile another workstation records a new change of the same day.
+    WriteDataFile("ltANNA.vld", {"20240305ANNA=20240312_10h30", "wdhterm_ANNA", "20240307ANNA=20240312_11h00",
+                                 "20240308ANNA=20240312_11h30"});
+    QFile lock(DataPath("~ltANNA.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    EXPECT_FALSE(PruneChangeLog(dataFolder, "ANNA", log.lines).done);
+    ASSERT_TRUE(QFile::remove(DataPath("~ltANNA.vld")));
+    const ChangeLogPruning pruned = PruneChangeLog(dataFolder, "ANNA", log.lines);
+    ASSERT_TRUE(pruned.done);
+    EXPECT_EQ(pruned.remaining, QStringList{"20240308ANNA=20240312_11h30"});
+    EXPECT_EQ(pruned.remainingDays, QStringList{"08.03.2024"});
+    EXPECT_FALSE(QFile::exists(DataPath("~ltANNA.vld")));
+    EXPECT_EQ(ChangeLogName("../x"), "lt.._x.vld");
+}
+
+TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExportWithItsCounts) {
+    const StringList table = CalendarTableOf(*store);
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table[0], "anna@127.0.0.1\\Arbeit=" + QString(store->Item(1)->Item(1)->Name() == "Arbeit" ? "0101--" : "0102--"));
+    EXPECT_EQ(CalendarSelectionProblem(false, table, {}), "Es ist kein Kalender ausgewählt !");
+    EXPECT_EQ(CalendarSelectionProblem(true, table, "x"), "Es ist keine Kalender-ID vorhanden !");
+    const BoundCalendar bound = OpenChosenCalendar(*store, table, "anna@127.0.0.1\\Privat");
+    ASSERT_EQ(bound.binding, CalendarBinding::Bound);
+    EXPECT_EQ(bound.folder->Name(), "Privat");
+    EXPECT_EQ(OpenChosenCalendar(*store, table, "fehlt").binding, CalendarBinding::NotInList);
+    StringList broken{"anna@127.0.0.1\\Arbeit=0109--"};
+    EXPECT_EQ(OpenChosenCalendar(*store, broken, "anna@127.0.0.1\\Arbeit").binding, CalendarBinding::Failed);
+
+    // A calendar on a server that is gone: nothing is counted, the failure is said.
+    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Besprechung#"});
+    CalDavStore again(Settings());
+    ASSERT_EQ(again.Connect(), StoreResult::Done);
+    CalendarFolder* folder = Calendar(again, "Arbeit");
+    ASSERT_NE(folder, nullptr);
+    radicale.reset();  // the server stops
+    const ExchangeCounts c = ExportOneTimeDays(*folder, dataFolder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
+    EXPECT_EQ(c.result, StoreResult::NoConnection);
+    EXPECT_EQ(c.deleted + c.written, 0);
+    SetUpTestSuite();  // for the tests after this one
+}

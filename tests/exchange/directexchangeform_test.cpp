@@ -1,0 +1,161 @@
+#include "exchange/forms/directexchangeform.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/forms/startup.h"
+#include "core/mainstate.h"
+#include "exchange/caldavfixture.h"
+#include "exchange/exchangesession.h"
+#include "exchange/forms/calendarchoiceform.h"
+#include "core/viewdate.h"
+#include "recurring/recurringstore.h"
+#include "support/qtprinters.h"
+
+namespace {
+
+class DirectExchangeForm : public CalDavTest {
+  protected:
+    void SetUp() override {
+        CalDavTest::SetUp();
+        mainWindow = CreateForms();
+        PasswordPrompt().AktPassREdit = StringList{"anna=mivo"};
+        ActiveExchangeSession().direct.employeeKey = "anna";
+    }
+    void TearDown() override {
+        DestroyForms(std::move(mainWindow));
+        CalDavTest::TearDown();
+    }
+    // Connects in the chooser and takes the calendar of that path over (or cancels).
+    void Choose(TOlDirectForm& form, const QString& path, bool take, const QString& password = kPassword) {
+        const ScopedModalHook hook([&](QDialog& shown) {
+            auto* chooser = qobject_cast<TOlAuswKalForm*>(&shown);
+            if (!chooser) return;
+            chooser->ServerEdit->setText(QStringLiteral("https://127.0.0.1:%1/").arg(radicale->port()));
+            chooser->UserEdit->setText("anna");
+            chooser->PasswordEdit->setText(password);
+            chooser->VerbindenBtn->click();
+            chooserError = chooser->ErrLabel->text();
+            const auto rows = chooser->AlleKalenderLBox->findItems(path, Qt::MatchExactly);
+            if (take && !rows.isEmpty()) {
+                chooser->AlleKalenderLBox->setCurrentItem(rows[0]);
+                emit chooser->AlleKalenderLBox->itemDoubleClicked(rows[0]);
+            }
+            if (chooser->isVisible() || shown.result() == 0) shown.reject();
+        });
+        form.ChgKalenderBtn->click();
+    }
+
+    std::unique_ptr<TMainForm> mainWindow;
+    QString chooserError;
+};
+
+}  // namespace
+
+TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
+    TOlDirectForm form(mainWindow.get());
+    MessageRecorder messages;
+    Choose(form, "anna@127.0.0.1\\Arbeit", true);
+    EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
+    ASSERT_NE(ActiveExchangeSession().direct.calendarFolder, nullptr);
+    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+
+    Choose(form, "anna@127.0.0.1\\Privat", false);
+    EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
+    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+
+    Choose(form, "anna@127.0.0.1\\Privat", true, "falsch");
+    EXPECT_TRUE(chooserError.startsWith("Der Kalender-Server hat die Anmeldung abgelehnt !"));
+    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+    // The password is kept scrambled and never shown again.
+    const CalendarServerSettings stored = LoadCalendarServerSettings();
+    EXPECT_EQ(stored.user, "anna");
+    EXPECT_NE(stored.storedPassword, "falsch");
+    TOlAuswKalForm again;
+    const ScopedModalHook hook([&](QDialog& shown) {
+        EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
+        shown.reject();
+    });
+    ShowModal(again);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatWasNotWritten) {
+    TOlDirectForm form(mainWindow.get());
+    MessageRecorder messages;
+    View().shownYear = 2024;
+    View().shownMonth = 3;
+    WriteDataFile("dv202403.vld", {"20240305anna=E08000900Besprechung#"});
+    form.EinmalUebertragBtn->click();
+    EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
+    Choose(form, "anna@127.0.0.1\\Privat", true);
+    form.MonatEinfuegBtn->click();
+    EXPECT_EQ(form.OlDirectLBox->count(), 31);
+    form.EinmalUebertragBtn->click();
+    EXPECT_EQ(form.StaticText3->text(), "   0 Termin(e) bereinigt ");
+    EXPECT_EQ(form.StaticText4->text(), "   1 Termin(e) eingetragen ");
+    form.EinmalUebertragBtn->click();
+    EXPECT_EQ(form.StaticText3->text(), "   1 Termin(e) bereinigt ");
+
+    RecurringAppointments().RecurringList =
+        StringList{"anna=M120103202431122024E11001200Monat#W700103202431122024E09001000Sonntag#"};
+    form.BtnWdkAktivBtn->click();
+    form.WdkUebertragBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(),
+              "1 von 2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )");
+    EXPECT_EQ(form.StaticText9->text(), "   1  Wdk.Termin(e) eingetragen ");
+    QVector<CalendarItem> items;
+    ASSERT_EQ(ActiveExchangeSession().direct.calendarFolder->Items(items), StoreResult::Done);
+    EXPECT_EQ(items.size(), 2);
+    for (const CalendarItem& item : items) EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Delete(item), StoreResult::Done);
+    EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
+}
+
+TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {
+    TOlDirectForm form(mainWindow.get());
+    form.show();  // takes the chosen employee
+    MessageRecorder messages;
+    Choose(form, "anna@127.0.0.1\\Arbeit", true);
+    CalendarFolder* calendar = ActiveExchangeSession().direct.calendarFolder;
+    ASSERT_NE(calendar, nullptr);
+    CalendarItem item = Timed("Kunde", QDateTime(QDate(2024, 3, 14), QTime(0, 0)), 45);  // changed now: 12.03.2024 10:30
+    item.Location = "Büro";
+    item.Body = "vOE Notiz";
+    ASSERT_EQ(calendar->Save(item), StoreResult::Done);
+
+    form.OutlookTEinlesenBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(), "Von - Datum nicht ausgewählt !");
+    form.LMVonEdit->setText("13.03.2024");
+    form.LMBisEdit->setText("12.03.2024");
+    form.OutlookTEinlesenBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(), "Bis-Datum muss größer als Von-Datum sein");
+    form.LMVonEdit->setText("12.03.2024");
+    form.OutlookTEinlesenBtn->click();
+    ASSERT_EQ(form.OlDirectListView->topLevelItemCount(), 1);
+    EXPECT_EQ(form.OlDirectListView->topLevelItem(0)->text(5), "Kunde");
+    form.OlDirectListViewClick();
+    EXPECT_EQ(form.BetreffEdit->text(), "Kunde");
+    EXPECT_EQ(form.OrtEdit->text(), "Büro");
+    EXPECT_EQ(form.BeginntEdit->text(), "14.03.2024");
+    EXPECT_EQ(form.UzVonEdit->text(), "00:00");  // midnight keeps its time
+    EXPECT_EQ(form.UzBisEdit->text(), "00:45");
+    EXPECT_EQ(form.LastModiTimeSText->text(), "12.03.2024 10:30");
+    EXPECT_TRUE(form.EinmalTSText->isEnabled());
+    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+
+    // A click after a period change finds no listing behind the rows: the list empties.
+    form.LMBisEdit->setText("13.03.2024");
+    EXPECT_TRUE(form.BetreffEdit->text().isEmpty());
+    form.OlDirectListViewClick();
+    EXPECT_EQ(form.OlDirectListView->topLevelItemCount(), 0);
+    ASSERT_EQ(calendar->Delete(item), StoreResult::Done);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
