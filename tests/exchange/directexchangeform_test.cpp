@@ -27,7 +27,7 @@ class DirectExchangeForm : public CalDavTest {
     void SetUp() override {
         CalDavTest::SetUp();
         mainWindow = CreateForms();
-        PasswordPrompt().AktPassREdit = StringList{"anna=mivo"};
+        PasswordPrompt().passwordLines = StringList{"anna=mivo"};
         ActiveExchangeSession().direct.employeeKey = "anna";
     }
     void TearDown() override {

@@ -34,7 +34,7 @@ class OutlookExportForm : public ProgramWindowsTest {
         Main().MonthEntries = StringList(month);
         Main().AllEmployees = StringList{"ANNA", "BERT"};
         FolderSettingsState().KindNames = StringList{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
-        PasswordPrompt().AktPassREdit = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
+        PasswordPrompt().passwordLines = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
         WorkstationSettingsState().workstationEmployee.clear();
     }
 };
