@@ -102,31 +102,7 @@ PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now) {
 }
 
 QString UploadDayPdf(OfficeSession& office, const DayPdfExport& exported) {
-    if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
-                    .arg(exported.fileName),
-                20) != 1)
-        return {};
-    if (!QFileInfo::exists(exported.path())) {
-        ShowMessageDialog(QStringLiteral("Die pdf-Datei ist nicht vorhanden!"));
-        return {};
-    }
-    const QString secret = PdfLinkSecret();
-    if (secret.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
-        return {};
-    }
-    const QString remoteName = PdfRemoteName(exported.fileName, secret);
-    switch (UploadPdfAs(office, exported.path(), remoteName)) {
-        case PdfUpload::NotConnected:
-            return {};
-        case PdfUpload::Refused:
-            ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
-            return {};
-        case PdfUpload::Uploaded:
-            break;
-    }
-    ShowMessageDialog(QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
-    return remoteName;
+    return UploadWrittenPdf(office, exported.folder, exported.fileName);
 }
 
 PreparedMail ChangeNoticeMail(const QString& summary, const QString& extendedText, const QString& kind,

@@ -1,6 +1,7 @@
 #include "office/pdfdelivery.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -88,4 +89,33 @@ PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QSt
     return PutWithRetries(*opened.connection, localPath, remotePath, office.uploadConnection.lastPutOk)
                ? PdfUpload::Uploaded
                : PdfUpload::Refused;
+}
+
+QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName) {
+    const QString path = folder + fileName;
+    if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
+                    .arg(fileName),
+                20) != 1)
+        return {};
+    if (!QFileInfo::exists(path)) {
+        ShowMessageDialog(QStringLiteral("Die pdf-Datei ist nicht vorhanden!"));
+        return {};
+    }
+    const QString secret = PdfLinkSecret();
+    if (secret.isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+        return {};
+    }
+    const QString remoteName = PdfRemoteName(fileName, secret);
+    switch (UploadPdfAs(office, path, remoteName)) {
+        case PdfUpload::NotConnected:
+            return {};
+        case PdfUpload::Refused:
+            ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+            return {};
+        case PdfUpload::Uploaded:
+            break;
+    }
+    ShowMessageDialog(QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
+    return remoteName;
 }

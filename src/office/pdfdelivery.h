@@ -20,5 +20,9 @@ enum class PdfUpload { Uploaded, NotConnected, Refused };
 // connection) and stores localPath there as remoteName. The busy cursor shows
 // while it runs.
 [[nodiscard]] PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);
+// The delivery step both PDF windows share: asks, checks the file is there,
+// uploads folder + fileName under its unguessable remote name and tells the
+// outcome. The remote name after a done upload (for the link mail), else empty.
+[[nodiscard]] QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName);
 // The SFTP path of UploadPdfAs.
 [[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);

@@ -1,5 +1,7 @@
 #include "printing/monthpdf.h"
 
+#include "appointments/dayreport.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFontMetrics>
@@ -252,6 +254,12 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
     return WriteFileWhole(path, pdf);
+}
+
+PdfFileWriter ProtectedPdfWriter(const QString& password) {
+    return [password](const QString& path, const QByteArray& pdf) {
+        return WriteProtectedPdf(path, pdf, password) == PdfWriteResult::Written;
+    };
 }
 
 MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write) {

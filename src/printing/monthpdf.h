@@ -57,3 +57,6 @@ using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& 
 [[nodiscard]] MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
 // The writer without a password: a temporary file renamed over the old one.
 [[nodiscard]] bool WriteWholePdfFile(const QString& path, const QByteArray& pdf);
+// The day PDF's protected writer: AES-256 under password (plain when empty),
+// the old file replaced only by a complete new one.
+[[nodiscard]] PdfFileWriter ProtectedPdfWriter(const QString& password);

@@ -1,14 +1,21 @@
 // The month overview window and the print preview as the user reaches them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
 
+#include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "office/officesession.h"
 #include "planner/displaylist.h"
 #include "planner/plannerstate.h"
 #include "printing/forms/monthoverviewform.h"
@@ -17,6 +24,7 @@
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testservers.h"
 
 namespace {
 
@@ -69,6 +77,70 @@ TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
     EXPECT_TRUE(ActivePrintingSession().monthList.isEmpty());
     EXPECT_FALSE(form.PrintBtn->isEnabled());
     EXPECT_FALSE(form.ExportPdfBtn->isEnabled());
+}
+
+// Runs qpdf on pdf; its exit code and what it printed.
+std::pair<int, QString> Qpdf(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
+    Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    View().currentEmployeeKey = QStringLiteral("LN");
+    PasswordPrompt().passwordLines = StringList{};
+    ASSERT_EQ(WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("LN"), QStringLiteral("geheim7")),
+              1);
+    WorkstationSettingsState().pdfPassword = true;
+    TMonatDruckForm form(nullptr);
+    form.FormShow();
+    ASSERT_TRUE(form.ExportPdfBtn->isEnabled());
+    form.ExportPdfBtnClick();
+    const QString pdf = dataFolder + QStringLiteral("pdf-dateien/monatstermine-2024-03-lager-nord-2.pdf");
+    const auto [openCode, opened] = Qpdf({QStringLiteral("--show-encryption"), QStringLiteral("--password=geheim7"), pdf});
+    EXPECT_EQ(openCode, 0) << opened.toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("R = 6"))) << opened.toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("AESv3"))) << opened.toStdString();
+    EXPECT_NE(Qpdf({QStringLiteral("--check"), QStringLiteral("--password=falsch"), pdf}).first, 0);
+    EXPECT_NE(Qpdf({QStringLiteral("--check"), pdf}).first, 0);
+}
+
+TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
+    QTemporaryDir root;
+    PeerProcess server;
+    ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()})) << server.error().toStdString();
+    QDir(root.path()).mkpath(QStringLiteral("monate"));
+    BuildCatalogue();  // the link secret is made under the settings lock
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
+    ASSERT_TRUE(ReloadSettingsList());
+    OfficeSession& office = ActiveOfficeSession();
+    office.transferBounds.connectSeconds = 3;
+    office.transferBounds.stallSeconds = 3;
+    UploadConnectionState& upload = office.uploadConnection;
+    upload.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    upload.user = QStringLiteral("planer");
+    upload.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
+    upload.folder = QStringLiteral("monate");
+    upload.webAddress = QStringLiteral("http://127.0.0.1:%1").arg(server.port(1));
+    upload.pdfUploadEnabled = true;
+    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    View().currentEmployeeKey = QStringLiteral("LN");
+    TMonatDruckForm form(nullptr);
+    form.FormShow();
+    form.ExportPdfBtnClick();
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die pdf-Datei wurde hochgeladen!"))
+        << messages.Texts().join(u'|').toStdString();
+    const QStringList landed = QDir(root.path() + QStringLiteral("/monate")).entryList(QDir::Files);
+    ASSERT_EQ(landed.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^monatstermine-2024-03-lager-nord-2-[0-9a-f]{32}\\.pdf$"))
+                    .match(landed[0])
+                    .hasMatch())
+        << landed[0].toStdString();
+    EXPECT_EQ(FileBytes(root.path() + QStringLiteral("/monate/") + landed[0]),
+              FileBytes(dataFolder + QStringLiteral("pdf-dateien/monatstermine-2024-03-lager-nord-2.pdf")));
 }
 
 TEST_F(PrintingForms, PreviewPrintsTheRecordedPageAsVelorin) {

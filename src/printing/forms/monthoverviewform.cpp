@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "appointments/dayreport.h"
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
@@ -23,6 +25,8 @@
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/mailconnection.h"
+#include "office/officesession.h"
+#include "office/pdfdelivery.h"
 #include "office/uploadconnection.h"
 #include "planner/canvas.h"
 #include "planner/plannerstate.h"
@@ -33,6 +37,7 @@
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
 #include "staff/contacts.h"
+#include "staff/passwords.h"
 
 namespace {
 
@@ -167,13 +172,7 @@ void TMonatDruckForm::PaintMonthList() {
     canvas.Flush();
     MUImage->setPixmap(QPixmap::fromImage(picture));
     PrintBtn->setEnabled(any);
-    ExportPdfBtn->setEnabled(any && PdfPossible());
-}
-
-bool TMonatDruckForm::PdfPossible() const {
-    // A protected PDF needs the shared protected write of the day PDF, which
-    // is not wired here yet.
-    return !WorkstationSettingsState().pdfPassword;
+    ExportPdfBtn->setEnabled(any);
 }
 
 void TMonatDruckForm::ExportPdfBtnClick() {
@@ -198,7 +197,9 @@ void TMonatDruckForm::ExportPdfBtnClick() {
         request.folder = QFileInfo(chosen).absolutePath() + u'/';
         request.fileName = QFileInfo(chosen).fileName();
     }
-    const MonthPdfResult result = ExportMonthPdf(request, WriteWholePdfFile);
+    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
+                                            request.employee, FolderSettingsState().settingsLines);
+    const MonthPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
     if (result.outcome != MonthPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
@@ -206,11 +207,20 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     const MonthPdfDelivery delivery =
         DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
                     UploadConnection().pdfUploadEnabled);
-    if (delivery == MonthPdfDelivery::Mail)
-        MailPdf(MonthPdfAttachedMail({ReportMonthYear, request.longName, PdfFileName, request.clickTime}));
+    const MonthPdfMailInput mailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime};
+    if (delivery == MonthPdfDelivery::Mail) {
+        MailPdf(MonthPdfAttachedMail(mailInput), true);
+        return;
+    }
+    if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
+    OfficeSession& office = ActiveOfficeSession();
+    const QString remoteName = UploadWrittenPdf(office, PdfFolder, PdfFileName);
+    if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
+    const UploadConnectionState& upload = office.uploadConnection;
+    MailPdf(MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName), false);
 }
 
-void TMonatDruckForm::MailPdf(const MonthPdfMail& mail) {
+void TMonatDruckForm::MailPdf(const MonthPdfMail& mail, bool withAttachment) {
     TPdfEmailForm* form = mainWindow_ ? mainWindow_->pdfEmailForm() : nullptr;
     if (!form) return;
     ReloadContactLines();
@@ -218,12 +228,12 @@ void TMonatDruckForm::MailPdf(const MonthPdfMail& mail) {
     form->AnMailadresseLabel->setText(
         MonthPdfRecipient(EmployeeContacts().ContactLines, ActivePrintingSession().reportEmployeeName));
     form->BetreffEdit->setText(mail.subject);
-    form->AngefuegtImage->show();
-    form->AngefuegtLabel->setText(PdfFileName);
+    form->AngefuegtImage->setVisible(withAttachment);
+    form->AngefuegtLabel->setText(withAttachment ? PdfFileName : QString());
     form->AngefuegtLabel->setGeometry(122, form->AngefuegtLabel->y(), 550, form->AngefuegtLabel->height());
     form->BodyREdit->setPlainText(mail.body);
-    form->AttachmentPath = PdfFolder + PdfFileName;
-    form->HasAttachment = 1;
+    form->AttachmentPath = withAttachment ? PdfFolder + PdfFileName : QString();
+    form->HasAttachment = withAttachment ? 1 : 0;
     for (QWidget* w :
          {static_cast<QWidget*>(form->TerminGeloeschtCBox), static_cast<QWidget*>(form->KopieCBox),
           static_cast<QWidget*>(form->AbsenCBox), static_cast<QWidget*>(form->InfoImage2)})

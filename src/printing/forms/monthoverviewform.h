@@ -54,8 +54,8 @@ class TMonatDruckForm : public QDialog {
 
   private:
     void PlacePicture();
-    bool PdfPossible() const;
-    void MailPdf(const MonthPdfMail& mail);
+    // withAttachment: the PDF itself goes along; else the mail carries its link.
+    void MailPdf(const MonthPdfMail& mail, bool withAttachment);
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;
 };
