@@ -6,13 +6,28 @@
 
 size_t qHash(const CaseFreeName& name, size_t seed) {
     size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
-    for (const QChar c : name.text) h = (h ^ c.toCaseFolded().unicode()) * 0x100000001b3ULL;
+    // ASCII folds by a table-free step; only other characters need the Unicode fold.
+    for (const QChar c : name.text) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z') u += 32;
+        } else {
+            u = c.toCaseFolded().unicode();
+        }
+        h = (h ^ u) * 0x100000001b3ULL;
+    }
+    // The multiplication leaves the low bits, which pick the bucket, poorly
+    // mixed for keys that differ only in a digit; fold the high bits down.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
     return h;
 }
 
 void IcsProperties::Add(const QString& line) {
     const int eq = line.indexOf(u'=');
-    index_.insert(CaseFreeName{eq < 0 ? line : line.left(eq)}, index_.value(CaseFreeName{eq < 0 ? line : line.left(eq)}, lines_.Count()));
+    CaseFreeName name{eq < 0 ? line : line.left(eq)};
+    if (!index_.contains(name)) index_.insert(std::move(name), lines_.Count());
     lines_.Add(line);
 }
 

@@ -14,7 +14,10 @@
 // A name compared and hashed without regard to case, without making a copy.
 struct CaseFreeName {
     QString text;
-    bool operator==(const CaseFreeName& o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+    // Names found mostly match exactly, which a plain comparison settles quickly.
+    bool operator==(const CaseFreeName& o) const {
+        return text == o.text || text.compare(o.text, Qt::CaseInsensitive) == 0;
+    }
 };
 size_t qHash(const CaseFreeName& name, size_t seed = 0);
 
