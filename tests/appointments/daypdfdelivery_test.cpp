@@ -17,18 +17,8 @@
 
 namespace {
 
-class DayPdfDeliveryTest : public EditorTest {
+class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
   protected:
-    static void SetUpTestSuite() {
-        root = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<PeerProcess>();
-        ASSERT_TRUE(server->StartScript(QStringLiteral("ftp_server.py"), {root->path()}))
-            << server->error().toStdString();
-    }
-    static void TearDownTestSuite() {
-        server.reset();
-        root.reset();
-    }
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
@@ -47,8 +37,6 @@ class DayPdfDeliveryTest : public EditorTest {
     DayPdfExport Exported() {
         return ExportDayPdf(QString(), CurrentDayPdfFileName(fixedNow), fixedNow);
     }
-    static inline std::unique_ptr<QTemporaryDir> root;
-    static inline std::unique_ptr<PeerProcess> server;
 };
 
 }  // namespace

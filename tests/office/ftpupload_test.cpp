@@ -20,18 +20,8 @@ QStringList Texts(const TestLog& log) {
     return out;
 }
 
-class FtpUploadTest : public VelorinTest {
+class FtpUploadTest : public WithSuiteFtpServer<VelorinTest> {
 protected:
-    static void SetUpTestSuite() {
-        root = std::make_unique<QTemporaryDir>();
-        server = std::make_unique<PeerProcess>();
-        ASSERT_TRUE(server->StartScript(QStringLiteral("ftp_server.py"), {root->path()}))
-            << server->error().toStdString();
-    }
-    static void TearDownTestSuite() {
-        server.reset();
-        root.reset();
-    }
     void SetUp() override {
         VelorinTest::SetUp();
         DataFolder().path = dataFolder;
@@ -50,8 +40,6 @@ protected:
 
     QString folder;
     static inline int serial = 0;
-    static inline std::unique_ptr<QTemporaryDir> root;
-    static inline std::unique_ptr<PeerProcess> server;
 };
 
 TEST_F(FtpUploadTest, FirstTestCreatesTheFolderSecondFindsItAndTheAddressServesTheFile) {

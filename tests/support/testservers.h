@@ -2,6 +2,8 @@
 // Real peers for the transfer tests: scripts of this folder started with
 // Debian's python3 on 127.0.0.1 at a free port, ended with the object.
 #include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -37,3 +39,22 @@ QByteArray FileBytes(const QString& path);
 QString SupportScript(const QString& name);
 // Makes the test certificates in folder (see make_certs.sh); false when openssl failed.
 bool MakeTestCertificates(const QString& folder);
+
+// A test suite sharing one pyftpdlib server over a temporary root folder,
+// started before the suite's first test and ended after its last.
+template <typename Base>
+class WithSuiteFtpServer : public Base {
+protected:
+    static void SetUpTestSuite() {
+        root = std::make_unique<QTemporaryDir>();
+        server = std::make_unique<PeerProcess>();
+        ASSERT_TRUE(server->StartScript(QStringLiteral("ftp_server.py"), {root->path()}))
+            << server->error().toStdString();
+    }
+    static void TearDownTestSuite() {
+        server.reset();
+        root.reset();
+    }
+    static inline std::unique_ptr<QTemporaryDir> root;
+    static inline std::unique_ptr<PeerProcess> server;
+};
