@@ -4,11 +4,18 @@
 
 namespace {
 
-QString Pad(const QString& text, int width) { return text.left(width).leftJustified(width, u' '); }
+// Appends text cut or filled with blanks to width.
+void AppendPadded(QString& out, QStringView text, int width) {
+    const QStringView cut = text.left(width);
+    out += cut;
+    for (qsizetype i = cut.size(); i < width; ++i) out += u' ';
+}
 
-const char* const kRuleParts[] = {"FREQ",       "UNTIL",     "COUNT",    "INTERVAL", "BYSECOND",
-                                  "BYMINUTE",   "BYHOUR",    "BYDAY",    "BYMONTHDAY", "BYYEARDAY",
-                                  "BYWEEKNO",   "BYMONTH",   "BYSETPOS", "WKST"};
+// The rule parts as property names, in the order of the listing's flags.
+const char* const kRuleParts[] = {"RRULE_FREQ",     "RRULE_UNTIL",     "RRULE_COUNT",    "RRULE_INTERVAL",
+                                  "RRULE_BYSECOND", "RRULE_BYMINUTE",  "RRULE_BYHOUR",   "RRULE_BYDAY",
+                                  "RRULE_BYMONTHDAY", "RRULE_BYYEARDAY", "RRULE_BYWEEKNO", "RRULE_BYMONTH",
+                                  "RRULE_BYSETPOS", "RRULE_WKST"};
 
 QString FrequencyCode(const QString& freq) {
     const QString f = freq.left(30);
@@ -30,9 +37,34 @@ QString WeekdayDigit(const QString& byDay) {
     return i < 0 ? QStringLiteral("9") : QString::number(i + 1);
 }
 
-bool IsDateValue(const IcsStores& stores, const QString& key, const QString& value) {
-    return stores.properties.Value(key + QStringLiteral("_VALUE")) == u"DATE" ||
-           (value.size() == 8 && value.indexOf(u'T') < 0);
+// text case-folded as a case-insensitive comparison folds it; ASCII, nearly
+// all of a listing, by a plain step.
+QString CaseFolded(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            d[i] = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            d[i] = QChar::highSurrogate(f);
+            d[++i] = QChar::lowSurrogate(f);
+        } else {
+            d[i] = QChar::toCaseFolded(u);
+        }
+    }
+    return out;
+}
+
+// The date of a display stamp "DD.MM.YYYY…" (time 00:00:00).
+Stamp DisplayDate(QStringView display) {
+    const auto number = [&](qsizetype from, qsizetype count) {
+        bool ok = false;
+        const int n = display.mid(from, count).toInt(&ok);
+        return ok ? n : 0;
+    };
+    return Stamp{number(6, 4), number(3, 2), number(0, 2), 0, 0, 0};
 }
 
 bool FullDisplay(const QString& s) { return s.size() >= 16 && s[2] == u'.' && s[13] == u':'; }
@@ -68,7 +100,7 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
     const QString tzid = UnquotedParameter(rawTzid);
     const IcsProperties& p = stores.properties;
     for (int k = 1; k <= stores.zoneCount; ++k) {
-        const QString z = QString::asprintf("vtz%5.5i_", k);
+        const QString z = NumberedPrefix(u"vtz", k);
         if (UnquotedParameter(p.Value(z + QStringLiteral("TZID"))) != tzid) continue;
         int standard = 60, daylight = 120;
         const bool hasStandard = ParseUtcOffset(p.Value(z + QStringLiteral("STA_TZOFFSETTO")), standard);
@@ -93,7 +125,14 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
 QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue, const IcsZone& pc,
                          QHash<QString, IcsZone>* zones) {
     QString value = rawValue.trimmed();
-    const bool date = IsDateValue(stores, key, value);
+    // One buffer for the parameter keys of this property.
+    QString parameter;
+    parameter.reserve(key.size() + 6);
+    parameter += QStringView(key).left(90);
+    const qsizetype keyLength = parameter.size();
+    parameter += u"_VALUE";
+    const bool date =
+        stores.properties.Value(parameter) == u"DATE" || (value.size() == 8 && value.indexOf(u'T') < 0);
     if (date || value.size() <= 8 || value[8] != u'T') value = value.left(8) + QStringLiteral("T000000");
     const Stamp s = ParseStamp(value);
     const qint64 wall = StampMinutes(s);
@@ -102,8 +141,10 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
         if (value.endsWith(u'Z')) {
             local = pc.UtcToLocal(wall);
         } else {
-            const QString tzid = stores.properties.Value(key.left(90) + QStringLiteral("_TZID"));
-            if (stores.properties.Has(key.left(90) + QStringLiteral("_TZID"))) {
+            parameter.truncate(keyLength);
+            parameter += u"_TZID";
+            const QString tzid = stores.properties.Value(parameter);
+            if (stores.properties.Has(parameter)) {
                 if (!zones) {
                     local = pc.UtcToLocal(ZoneOfTzid(stores, tzid).LocalToUtc(wall));
                 } else {
@@ -123,14 +164,22 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     records.reserve(stores.eventCount);
     QHash<QString, IcsZone> zones;
     for (int k = 1; k <= stores.eventCount; ++k) {
-        const QString e = QString::asprintf("vev%5.5i_", k);
+        const QString e = NumberedPrefix(u"vev", k);
+        // One buffer for the event's keys, so that a lookup allocates nothing.
+        QString keyBuffer = e;
+        auto key = [&](auto name) -> const QString& {
+            keyBuffer.truncate(e.size());
+            keyBuffer.append(name);
+            return keyBuffer;
+        };
         auto local = [&](const QString& name) {
-            return StampToLocalTime(stores, e + name, p.Value(e + name), pc, &zones);
+            const QString k = e + name;
+            return StampToLocalTime(stores, k, p.Value(k), pc, &zones);
         };
         // Created or changed.
         QString changed;
         for (const QString name : {QStringLiteral("LAST-MODIFIED"), QStringLiteral("CREATED")})
-            if (p.Has(e + name)) {
+            if (p.Has(key(name))) {
                 changed = local(name).left(16);
                 break;
             }
@@ -139,14 +188,14 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                                                            changed.mid(11, 2) + changed.mid(14, 2)
                                                      : QStringLiteral("?");
         // Start and end.
-        QString start = p.Has(e + QStringLiteral("DTSTART")) ? local(QStringLiteral("DTSTART")) : QStringLiteral("????");
+        QString start = p.Has(key(u"DTSTART")) ? local(QStringLiteral("DTSTART")) : QStringLiteral("????");
         QString end;
-        if (p.Has(e + QStringLiteral("DTEND"))) {
+        if (p.Has(key(u"DTEND"))) {
             end = local(QStringLiteral("DTEND"));
-        } else if (!p.Has(e + QStringLiteral("DURATION"))) {
+        } else if (!p.Has(key(u"DURATION"))) {
             end = QStringLiteral("???*3");
         } else {
-            const qint64 minutes = DurationMinutes(p.Value(e + QStringLiteral("DURATION")));
+            const qint64 minutes = DurationMinutes(p.Value(key(u"DURATION")));
             if (minutes < 1 || minutes > 14440)
                 end = QStringLiteral("???*2");
             else if (start.size() < 19)
@@ -162,26 +211,25 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         QString flags(14, u'0'), kind = QStringLiteral("e"), allDay = QStringLiteral("-"), multi = QStringLiteral("-");
         QString freqCode = QStringLiteral(" "), interval = QStringLiteral(" "), weekday = QStringLiteral(" "),
                 position = QStringLiteral(" "), firstDay, lastDay;
-        const QString rule = e + QStringLiteral("RRULE_");
-        if (p.Has(rule + QStringLiteral("FREQ"))) {
+        if (p.Has(key(u"RRULE_FREQ"))) {
             kind = QStringLiteral("s");
             for (int i = 0; i < 14; ++i)
-                if (p.Has(rule + QLatin1String(kRuleParts[i]))) flags[i] = u'1';
-            const QString freq = p.Value(rule + QStringLiteral("FREQ"));
+                if (p.Has(key(QLatin1String(kRuleParts[i])))) flags[i] = u'1';
+            const QString freq = p.Value(key(u"RRULE_FREQ"));
             freqCode = FrequencyCode(freq);
-            interval = p.Has(rule + QStringLiteral("INTERVAL")) ? p.Value(rule + QStringLiteral("INTERVAL")).left(3)
+            interval = p.Has(key(u"RRULE_INTERVAL")) ? p.Value(key(u"RRULE_INTERVAL")).left(3)
                                                                 : QStringLiteral("1");
-            weekday = WeekdayDigit(p.Value(rule + QStringLiteral("BYDAY")));
-            position = p.Has(rule + QStringLiteral("BYSETPOS")) ? p.Value(rule + QStringLiteral("BYSETPOS")).left(2)
+            weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
+            position = p.Has(key(u"RRULE_BYSETPOS")) ? p.Value(key(u"RRULE_BYSETPOS")).left(2)
                                                                 : QStringLiteral("9");
             firstDay = start.left(10);
-            const Stamp startStamp = ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2));
-            if (p.Has(rule + QStringLiteral("UNTIL"))) {
-                lastDay = StampToLocalTime(stores, rule + QStringLiteral("UNTIL"),
-                                           p.Value(rule + QStringLiteral("UNTIL")), pc, &zones)
+            const Stamp startStamp = DisplayDate(start);
+            if (p.Has(key(u"RRULE_UNTIL"))) {
+                lastDay = StampToLocalTime(stores, key(u"RRULE_UNTIL"),
+                                           p.Value(key(u"RRULE_UNTIL")), pc, &zones)
                               .left(10);
-            } else if (p.Has(rule + QStringLiteral("COUNT"))) {
-                const QString countText = p.Value(rule + QStringLiteral("COUNT"));
+            } else if (p.Has(key(u"RRULE_COUNT"))) {
+                const QString countText = p.Value(key(u"RRULE_COUNT"));
                 if (interval.startsWith(u'1') && start.size() >= 19) {
                     const qint64 c = std::clamp<qint64>(countText.toLongLong() - 1, -1, 100000);
                     if (freq == u"YEARLY")
@@ -201,8 +249,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         }
         // All-day and multi-day.
         if (start.size() >= 19 && end.size() >= 19) {
-            const Stamp s = ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2));
-            const Stamp en = ParseStamp(end.mid(6, 4) + end.mid(3, 2) + end.left(2));
+            const Stamp s = DisplayDate(start);
+            const Stamp en = DisplayDate(end);
             const bool midnight = start.mid(11, 5) == u"00:00" && end.mid(11, 5) == u"00:00";
             if (midnight && AddDaysToStamp(s, 1) == en) {
                 allDay = QStringLiteral("g");
@@ -212,24 +260,58 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                 multi = QStringLiteral("m");
             }
         }
-        const QString record =
-            Pad(sortKey, 12) + u' ' + Pad(changed, 16) + u' ' + Pad(start, 16) + u' ' + Pad(end, 16) + u' ' +
-            Pad(firstDay, 10) + u' ' + Pad(lastDay, 10) + u' ' + Pad(kind == u"s" ? flags : QString(), 14) + u' ' +
-            kind + allDay + multi + freqCode + Pad(interval, 3) + weekday + Pad(position, 2) + u' ' +
-            Pad(p.Value(e + QStringLiteral("CATEGORIES")), 70) + u' ' + Pad(p.Value(e + QStringLiteral("SUMMARY")), 70) +
-            u' ' + Pad(p.Value(e + QStringLiteral("LOCATION")), 70) + u' ' + QString::asprintf("%5.5i", k) + u' ' +
-            p.Value(e + QStringLiteral("DESCRIPTION")).left(190);
+        QString record;
+        record.reserve(520);
+        const auto field = [&](QStringView text, int width) {
+            AppendPadded(record, text, width);
+            record += u' ';
+        };
+        field(sortKey, 12);
+        field(changed, 16);
+        field(start, 16);
+        field(end, 16);
+        field(firstDay, 10);
+        field(lastDay, 10);
+        field(kind == u"s" ? QStringView(flags) : QStringView(), 14);
+        record += kind;
+        record += allDay;
+        record += multi;
+        record += freqCode;
+        AppendPadded(record, interval, 3);
+        record += weekday;
+        field(position, 2);
+        field(p.Value(key(u"CATEGORIES")), 70);
+        field(p.Value(key(u"SUMMARY")), 70);
+        field(p.Value(key(u"LOCATION")), 70);
+        AppendZeroPadded(record, k, 5);
+        record += u' ';
+        record += QStringView(p.Value(key(u"DESCRIPTION"))).left(190);
         records << record;
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    // Sorted without regard to case: each record is folded once, then
+    // compared plainly.
+    std::vector<std::pair<QString, qsizetype>> folded;
+    folded.reserve(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) folded.emplace_back(CaseFolded(records[i]), i);
+    std::stable_sort(folded.begin(), folded.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList sorted;
+    sorted.reserve(records.size());
+    for (const auto& f : folded) sorted << records[f.second];
+    records = std::move(sorted);
     IcsEventList list;
     list.records = records;
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        const QString& r = records[i];
-        list.display << (r.mid(101, 1) == u"s" ? QStringLiteral("%1  S  %2 - %3  %4")
-                                               : QStringLiteral("%1     %2 - %3  %4"))
-                            .arg(r.mid(13, 16), r.mid(30, 16), r.mid(47, 16), r.mid(183, 70));
+        const QStringView r(records[i]);
+        QString line;
+        line.reserve(110);
+        line += r.mid(13, 16);
+        line += r.mid(101, 1) == u"s" ? QStringView(u"  S  ") : QStringView(u"     ");
+        line += r.mid(30, 16);
+        line += u" - ";
+        line += r.mid(47, 16);
+        line += u"  ";
+        line += r.mid(183, 70);
+        list.display << line;
     }
     return list;
 }

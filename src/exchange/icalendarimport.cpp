@@ -304,7 +304,7 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
 
 QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc) {
     const IcsProperties& p = stores.properties;
-    const QString e = QString::asprintf("vev%5.5i_", eventNumber);
+    const QString e = NumberedPrefix(u"vev", eventNumber);
     QStringList days;
     auto add = [&](const QString& key, const QString& value) {
         const QString local = StampToLocalTime(stores, key, value, pc);
@@ -316,7 +316,7 @@ QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const Ics
     const QString uid = p.Value(e + QStringLiteral("UID"));
     if (!uid.isEmpty())
         for (int k = 1; k <= stores.eventCount; ++k) {
-            const QString o = QString::asprintf("vev%5.5i_", k);
+            const QString o = NumberedPrefix(u"vev", k);
             if (k == eventNumber || p.Value(o + QStringLiteral("UID")) != uid) continue;
             if (p.Has(o + QStringLiteral("RECURRENCE-ID")))
                 add(o + QStringLiteral("RECURRENCE-ID"), p.Value(o + QStringLiteral("RECURRENCE-ID")));

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "exchange/icalendarstamps.h"
+
 size_t qHash(const CaseFreeName& name, size_t seed) {
     size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
     // ASCII folds by a table-free step; only other characters need the Unicode fold.
@@ -24,29 +26,115 @@ size_t qHash(const CaseFreeName& name, size_t seed) {
     return h;
 }
 
+namespace {
+
+// Past this many names a component keeps the rest in the hash, so that a
+// component of thousands of lines does not make every insertion a long scan.
+constexpr size_t kScannedNames = 64;
+
+// The first character of a name, folded as far as ASCII goes: a quick first test.
+char16_t Initial(QStringView name) {
+    if (name.isEmpty()) return 0;
+    const char16_t u = name[0].unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+}
+
+bool SameName(QStringView a, QStringView b) {
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+// The number of a component prefix "vev00002_" / "vtz00001_", -1 when name has none.
+int PrefixNumber(QStringView name, bool& event) {
+    if (name.size() < 9 || name[8] != u'_') return -1;
+    const auto lower = [&](int i) { return char16_t(name[i].unicode() | 0x20); };
+    if (lower(0) != u'v') return -1;
+    if (lower(1) == u'e' && lower(2) == u'v') event = true;
+    else if (lower(1) == u't' && lower(2) == u'z') event = false;
+    else return -1;
+    int n = 0;
+    for (int i = 3; i < 8; ++i) {
+        const char16_t c = name[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+}  // namespace
+
+const std::vector<IcsNameIndex::Entry>* IcsNameIndex::Component(QStringView name, int& restStart) const {
+    bool event = false;
+    const int n = PrefixNumber(name, event);
+    if (n < 0) return nullptr;
+    restStart = 9;
+    const auto& lists = event ? events_ : zones_;
+    return size_t(n) < lists.size() ? &lists[size_t(n)] : &noNames_;
+}
+
+int IcsNameIndex::Find(QStringView name, const StringList& lines) const {
+    int restStart = 0;
+    const std::vector<Entry>* list = Component(name, restStart);
+    if (list) {
+        const QStringView rest = name.mid(restStart);
+        const char16_t initial = Initial(rest);
+        for (const Entry& e : *list)
+            if (e.nameLength == rest.size() && e.initial == initial &&
+                SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
+                return e.line;
+        if (list->size() < kScannedNames) return -1;
+    }
+    return other_.value(CaseFreeName{name.toString()}, -1);
+}
+
+void IcsNameIndex::Insert(const StringList& lines, int number, int nameEnd) {
+    const QString& line = lines[number];
+    const QStringView name = QStringView(line).left(nameEnd);
+    bool event = false;
+    const int n = PrefixNumber(name, event);
+    if (n >= 0) {
+        auto& lists = event ? events_ : zones_;
+        if (size_t(n) >= lists.size()) lists.resize(size_t(n) + 1);
+        std::vector<Entry>& list = lists[size_t(n)];
+        const QStringView rest = name.mid(9);
+        const char16_t initial = Initial(rest);
+        for (const Entry& e : list)
+            if (e.nameLength == rest.size() && e.initial == initial &&
+                SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
+                return;
+        if (list.size() < kScannedNames) {
+            list.push_back(Entry{number, 9, int(rest.size()), initial});
+            return;
+        }
+    }
+    CaseFreeName key{line.left(nameEnd)};
+    if (!other_.contains(key)) other_.insert(std::move(key), number);
+}
+
+void IcsNameIndex::Clear() {
+    events_.clear();
+    zones_.clear();
+    other_.clear();
+}
+
 void IcsProperties::Add(const QString& line) {
-    const int eq = line.indexOf(u'=');
-    CaseFreeName name{eq < 0 ? line : line.left(eq)};
-    if (!index_.contains(name)) index_.insert(std::move(name), lines_.Count());
+    const int eq = int(line.indexOf(u'='));
     lines_.Add(line);
+    // Lines without a value (notes, the path) are never found by name.
+    if (eq >= 0) index_.Insert(lines_, lines_.Count() - 1, eq);
 }
 
 void IcsProperties::Clear() {
     lines_.Clear();
-    index_.clear();
+    index_.Clear();
 }
 
-bool IcsProperties::Has(const QString& name) const {
-    const int i = index_.value(CaseFreeName{name}, -1);
-    return i >= 0 && lines_[i].contains(u'=');
-}
+bool IcsProperties::Has(QStringView name) const { return index_.Find(name, lines_) >= 0; }
 
-QString IcsProperties::Value(const QString& name) const {
-    const int i = index_.value(CaseFreeName{name}, -1);
+QString IcsProperties::Value(QStringView name) const {
+    const int i = index_.Find(name, lines_);
     if (i < 0) return QString();
     const QString& line = lines_[i];
-    const int eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.mid(eq + 1);
+    return line.mid(line.indexOf(u'=') + 1);
 }
 
 namespace {
@@ -64,26 +152,28 @@ struct Scanner {
     QString prefix;
 
     // True when line is one of the component lines, whose state it changes.
-    bool Component(const QString& line) {
+    bool Component(QStringView line) {
+        // Only "BEGIN:…" and "END:…" lines are components.
+        if (line.size() < 7 || (line[0] != u'B' && line[0] != u'E')) return false;
         if (line == u"BEGIN:VCALENDAR") return Go(State::Calendar, QString());
         if (line == u"BEGIN:VTIMEZONE") {
             ++zones;
-            return Go(State::Zone, QString::asprintf("vtz%5.5i_", zones));
+            return Go(State::Zone, NumberedPrefix(u"vtz", zones));
         }
         if (line == u"BEGIN:STANDARD") return Go(State::Standard, QString::asprintf("vtz%5.5i_STA_", zones));
         if (line == u"END:STANDARD" || line == u"END:DAYLIGHT")
-            return Go(State::Zone, QString::asprintf("vtz%5.5i_", zones));
+            return Go(State::Zone, NumberedPrefix(u"vtz", zones));
         if (line == u"BEGIN:DAYLIGHT") return Go(State::Daylight, QString::asprintf("vtz%5.5i_DAY_", zones));
         if (line == u"END:VTIMEZONE") return Go(State::Calendar, QString());
         if (line == u"BEGIN:VEVENT") {
             ++events;
-            return Go(State::Event, QString::asprintf("vev%5.5i_", events));
+            return Go(State::Event, NumberedPrefix(u"vev", events));
         }
         if (line == u"BEGIN:VALARM") {
             ++alarms;
             return Go(State::Alarm, QString::asprintf("vam%5.5i_%2.2i_", events, alarms));
         }
-        if (line == u"END:VALARM") return Go(State::Event, QString::asprintf("vev%5.5i_", events));
+        if (line == u"END:VALARM") return Go(State::Event, NumberedPrefix(u"vev", events));
         if (line == u"END:VEVENT") {
             alarms = 0;
             return Go(State::Calendar, QString());
@@ -99,22 +189,21 @@ struct Scanner {
 };
 
 // The end of a parameter text: the next ";", or a ":" outside double quotes.
-int ParameterEnd(const QString& text, int from) {
+qsizetype ParameterEnd(QStringView text, qsizetype from) {
     bool quoted = false;
-    for (int i = from; i < text.size(); ++i) {
+    for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'"') quoted = !quoted;
         else if (!quoted && (c == u';' || c == u':')) return i;
     }
-    return int(text.size());
+    return text.size();
 }
 
-// Escapes resolved as the value kind needs: a TEXT keeps "\\" and "\n" for
-// UnescapedText, so that a backslash before an "n" survives.
-QString ResolvedEscapes(const QString& text, bool keepBackslashes) {
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
+// Appends text with its escapes resolved as the value kind needs: a TEXT
+// keeps "\\" and "\n" for UnescapedText, so that a backslash before an "n"
+// survives.
+void AppendResolvedEscapes(QString& out, QStringView text, bool keepBackslashes) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\\' && i + 1 < text.size()) {
             const QChar n = text[i + 1];
@@ -130,7 +219,6 @@ QString ResolvedEscapes(const QString& text, bool keepBackslashes) {
         }
         out += c;
     }
-    return out;
 }
 
 bool IsTextProperty(const QString& key) {
@@ -168,27 +256,48 @@ QString UnescapedText(const QString& stored, const QString& lineBreak) {
     return out;
 }
 
-void StoreIcsProperty(const QString& key, const QString& rawRest, IcsDecodeMode mode, IcsProperties& out) {
+void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, IcsProperties& out) {
     const bool text = mode == IcsDecodeMode::WholeText && IsTextProperty(key);
-    int pos = 0;
-    const QString& rest = rawRest;
+    // Each stored line is built in place: key, separator, resolved text.
+    const auto line = [&](QChar separator, QStringView part, bool keepBackslashes, qsizetype limit = -1) {
+        QString l;
+        l.reserve(key.size() + 1 + part.size());
+        l += key;
+        l += separator;
+        AppendResolvedEscapes(l, part, keepBackslashes);
+        if (limit >= 0 && l.size() > key.size() + 1 + limit) l.truncate(key.size() + 1 + limit);
+        out.Add(l);
+    };
+    qsizetype pos = 0;
     int parameters = 0;
     while (pos < rest.size() && rest[pos] == u';') {
-        const int end = ParameterEnd(rest, pos + 1);
+        const qsizetype end = ParameterEnd(rest, pos + 1);
         // Parameters beyond the limit are passed over; the value is still found.
-        if (parameters++ < kMaxParameters)
-            out.Add(key + u'_' + ResolvedEscapes(rest.mid(pos + 1, end - pos - 1), false));
+        if (parameters++ < kMaxParameters) line(u'_', rest.mid(pos + 1, end - pos - 1), false);
         pos = end;
     }
     if (pos >= rest.size() || rest[pos] != u':') return;
-    const QString value = ResolvedEscapes(rest.mid(pos + 1), text);
+    const QStringView value = rest.mid(pos + 1);
     if (mode == IcsDecodeMode::WholeText) {
-        out.Add(key + u'=' + (text ? value.left(kTextLimit) : value));
+        line(u'=', value, text, text ? kTextLimit : -1);
         return;
     }
-    const QStringList parts = value.split(u';');
-    for (int i = 0; i < parts.size() && i < kMaxValueParts; ++i)
-        out.Add(key + (mode == IcsDecodeMode::RuleParts ? u'_' : u'=') + parts[i]);
+    QString resolved;
+    AppendResolvedEscapes(resolved, value, false);
+    const QChar separator = mode == IcsDecodeMode::RuleParts ? u'_' : u'=';
+    qsizetype from = 0;
+    for (int i = 0; i < kMaxValueParts; ++i) {
+        qsizetype to = resolved.indexOf(u';', from);
+        if (to < 0) to = resolved.size();
+        QString l;
+        l.reserve(key.size() + 1 + (to - from));
+        l += key;
+        l += separator;
+        l += QStringView(resolved).mid(from, to - from);
+        out.Add(l);
+        if (to >= resolved.size()) break;
+        from = to + 1;
+    }
 }
 
 IcsReadStatus ReadIcsFile(const QString& path, IcsStores& out) {
@@ -208,79 +317,73 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     if (decode.hasError()) return IcsReadStatus::NotUtf8;
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
 
-    // Physical lines end in CR LF, LF or CR.
-    QStringList physical;
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        physical << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) physical << text.mid(start);
-
     IcsProperties& props = out.properties;
-    // Unfolded first, so that a fold anywhere (name, parameters, value) joins whole.
+    // Physical lines end in CR LF, LF or CR. They are unfolded first, so that
+    // a fold anywhere (name, parameters, value) joins whole; a logical line
+    // is copied only when a fold joins it.
     struct Logical {
-        QString text;
+        QStringView view;
+        QString joined;  // set once a fold was appended
+        QStringView Text() const { return joined.isNull() ? view : QStringView(joined); }
     };
-    QList<Logical> lines;
-    for (int i = 0; i < physical.size(); ++i) {
-        const QString& line = physical[i];
+    std::vector<Logical> lines;
+    lines.reserve(size_t(text.size() / 40 + 1));
+    const QStringView all(text);
+    int physical = 0;
+    for (qsizetype start = 0; start < all.size(); ++physical) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
+        const QStringView line = all.mid(start, end - start);
+        start = end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n' ? end + 2 : end + 1;
         if (line.size() > kLineLimit)
-            props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen").arg(i));
+            props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen").arg(physical));
         if (!line.isEmpty() && (line[0] == u' ' || line[0] == u'\t')) {
-            if (lines.isEmpty()) {
-                props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen und Count=0").arg(i));
+            if (lines.empty()) {
+                props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen und Count=0").arg(physical));
                 continue;
             }
-            lines.last().text += QStringView(line).mid(1);
+            Logical& last = lines.back();
+            if (last.joined.isNull()) last.joined = last.view.toString();
+            last.joined += line.mid(1);
             continue;
         }
-        lines.append(Logical{line});
+        lines.push_back(Logical{line, QString()});
     }
 
     Scanner scan;
     StringList& raw = out.raw;
+    raw.Lines().reserve(qsizetype(lines.size()));
+    // The raw store by name: first line of each name, and every EXDATE line.
+    IcsNameIndex first;
+    QHash<CaseFreeName, QList<int>> exdates;
     for (const Logical& l : lines) {
-        const QString& line = l.text;
-        if (scan.Component(line)) raw.Add(line);
-        int sep = -1;
-        for (int i = 0; i < line.size(); ++i)
-            if (line[i] == u';' || line[i] == u':') {
-                sep = i;
-                break;
-            }
-        const QString name = sep < 0 ? line : line.left(sep);
-        const QString rest = sep < 0 ? QString() : line.mid(sep);
+        const QStringView line = l.Text();
+        if (scan.Component(line)) raw.Add(line.toString());
+        qsizetype sep = 0;
+        while (sep < line.size() && line[sep] != u';' && line[sep] != u':') ++sep;
+        const QStringView name = line.left(sep);
         if (scan.state == State::Outside || name == u"BEGIN" || name == u"END") continue;
         if (scan.state == State::Calendar && name.isEmpty()) continue;
-        raw.Add(scan.prefix + name + u'=' + rest);
+        QString entry;
+        entry.reserve(scan.prefix.size() + line.size() + 1);
+        entry.append(scan.prefix).append(name).append(u'=').append(line.mid(sep));
+        const int nameEnd = int(scan.prefix.size() + name.size());
+        raw.Add(entry);
+        first.Insert(raw, raw.Count() - 1, nameEnd);
+        if (name.endsWith(u"EXDATE", Qt::CaseInsensitive) && name.size() == 6)
+            exdates[CaseFreeName{entry.left(nameEnd)}].append(raw.Count() - 1);
     }
     out.eventCount = scan.events;
     out.zoneCount = scan.zones;
 
-    // The raw store by name: first line of each name, and every EXDATE line.
-    QHash<CaseFreeName, int> first;
-    QHash<CaseFreeName, QList<int>> all;
-    first.reserve(raw.Count());
-    for (int i = 0; i < raw.Count(); ++i) {
-        const QString& line = raw[i];
-        const int eq = line.indexOf(u'=');
-        if (eq < 0) continue;
-        const CaseFreeName name{line.left(eq)};
-        if (!first.contains(name)) first.insert(name, i);
-        if (name.text.endsWith(u"_EXDATE", Qt::CaseInsensitive)) all[name].append(i);
-    }
-    auto restOf = [&](int i) { return raw[i].mid(raw[i].indexOf(u'=') + 1); };
+    auto restOf = [&](int i) { return QStringView(raw[i]).mid(raw[i].indexOf(u'=') + 1); };
     auto decode1 = [&](const QString& key, IcsDecodeMode mode) {
-        const auto it = first.constFind(CaseFreeName{key});
-        if (it == first.constEnd()) {
-            props.Add(QStringLiteral("Kein %1 vorhanden").arg(key));
+        const int i = first.Find(key, raw);
+        if (i < 0) {
+            props.Add(QStringLiteral("Kein ") + key + QStringLiteral(" vorhanden"));
             return false;
         }
-        StoreIcsProperty(key, restOf(*it), mode, props);
+        StoreIcsProperty(key, restOf(i), mode, props);
         return true;
     };
 
@@ -289,7 +392,7 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     props.Add(QStringLiteral("anz_vtimezone=%1").arg(out.zoneCount));
     for (int k = 1; k <= out.zoneCount; ++k) {
         props.Add(QStringLiteral("------------ zeitzone %1 -------------").arg(k));
-        const QString z = QString::asprintf("vtz%5.5i_", k);
+        const QString z = NumberedPrefix(u"vtz", k);
         decode1(z + QStringLiteral("TZID"), IcsDecodeMode::ValueParts);
         for (const char* part : {"STA_", "DAY_"}) {
             const QString p = z + QLatin1String(part);
@@ -301,22 +404,29 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         }
     }
     for (int k = 1; k <= out.eventCount; ++k) {
-        props.Add(QStringLiteral("------------ termin %1 -------------").arg(k));
-        const QString e = QString::asprintf("vev%5.5i_", k);
-        decode1(e + QStringLiteral("CATEGORIES"), IcsDecodeMode::WholeText);
-        decode1(e + QStringLiteral("CREATED"), IcsDecodeMode::ValueParts);
-        decode1(e + QStringLiteral("DESCRIPTION"), IcsDecodeMode::WholeText);
-        decode1(e + QStringLiteral("LAST-MODIFIED"), IcsDecodeMode::ValueParts);
-        decode1(e + QStringLiteral("DTSTART"), IcsDecodeMode::ValueParts);
-        if (!decode1(e + QStringLiteral("DTEND"), IcsDecodeMode::ValueParts))
-            decode1(e + QStringLiteral("DURATION"), IcsDecodeMode::WholeText);
-        decode1(e + QStringLiteral("LOCATION"), IcsDecodeMode::WholeText);
-        decode1(e + QStringLiteral("RRULE"), IcsDecodeMode::RuleParts);
+        props.Add(QStringLiteral("------------ termin ") + QString::number(k) + QStringLiteral(" -------------"));
+        const QString e = NumberedPrefix(u"vev", k);
+        // One buffer for the event's keys, so that naming a property allocates nothing.
+        QString keyBuffer = e;
+        const auto key = [&](QStringView name) -> const QString& {
+            keyBuffer.truncate(e.size());
+            keyBuffer += name;
+            return keyBuffer;
+        };
+        decode1(key(u"CATEGORIES"), IcsDecodeMode::WholeText);
+        decode1(key(u"CREATED"), IcsDecodeMode::ValueParts);
+        decode1(key(u"DESCRIPTION"), IcsDecodeMode::WholeText);
+        decode1(key(u"LAST-MODIFIED"), IcsDecodeMode::ValueParts);
+        decode1(key(u"DTSTART"), IcsDecodeMode::ValueParts);
+        if (!decode1(key(u"DTEND"), IcsDecodeMode::ValueParts))
+            decode1(key(u"DURATION"), IcsDecodeMode::WholeText);
+        decode1(key(u"LOCATION"), IcsDecodeMode::WholeText);
+        decode1(key(u"RRULE"), IcsDecodeMode::RuleParts);
         // Every EXDATE line counts: their values joined into one list.
-        const QString exKey = e + QStringLiteral("EXDATE");
-        const QList<int> exLines = all.value(CaseFreeName{exKey});
+        const QString exKey = key(u"EXDATE");
+        const QList<int> exLines = exdates.value(CaseFreeName{exKey});
         if (exLines.isEmpty()) {
-            props.Add(QStringLiteral("Kein %1 vorhanden").arg(exKey));
+            props.Add(QStringLiteral("Kein ") + exKey + QStringLiteral(" vorhanden"));
         } else {
             IcsProperties one;
             QStringList values;
@@ -334,10 +444,10 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
             }
             props.Add(exKey + u'=' + values.join(u','));
         }
-        decode1(e + QStringLiteral("SUMMARY"), IcsDecodeMode::WholeText);
+        decode1(key(u"SUMMARY"), IcsDecodeMode::WholeText);
         // What ties a moved occurrence to its series.
-        decode1(e + QStringLiteral("UID"), IcsDecodeMode::WholeText);
-        decode1(e + QStringLiteral("RECURRENCE-ID"), IcsDecodeMode::ValueParts);
+        decode1(key(u"UID"), IcsDecodeMode::WholeText);
+        decode1(key(u"RECURRENCE-ID"), IcsDecodeMode::ValueParts);
     }
     return IcsReadStatus::Read;
 }

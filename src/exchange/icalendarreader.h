@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 #include "core/stringlist.h"
 
@@ -21,6 +24,32 @@ struct CaseFreeName {
 };
 size_t qHash(const CaseFreeName& name, size_t seed = 0);
 
+// The first line of each name (ignoring case) among lines "NAME=…" or
+// "NAME_PARAM=…". Names under a component prefix ("vev00002_", "vtz00001_")
+// are kept per component, found by the prefix's number and a short scan, so
+// that a file of many thousand events needs no hashing of its keys.
+class IcsNameIndex {
+public:
+    // Indexes lines[number], whose name ends at nameEnd.
+    void Insert(const StringList& lines, int number, int nameEnd);
+    // The number of the first line named name, -1 when none.
+    int Find(QStringView name, const StringList& lines) const;
+    void Clear();
+
+private:
+    struct Entry {
+        int line;
+        int nameStart;  // after the component prefix
+        int nameLength;
+        char16_t initial;  // the name's first character, ASCII upper-cased
+    };
+    std::vector<std::vector<Entry>> events_, zones_;
+    QHash<CaseFreeName, int> other_;
+    std::vector<Entry> noNames_;
+    // The component list of a prefixed name and where the rest begins; null when unprefixed.
+    const std::vector<Entry>* Component(QStringView name, int& restStart) const;
+};
+
 // The property store with a lookup by name (ignoring case, first line wins)
 // that stays fast for files of many thousand events.
 class IcsProperties {
@@ -28,12 +57,12 @@ public:
     void Add(const QString& line);
     void Clear();
     const StringList& Lines() const { return lines_; }
-    bool Has(const QString& name) const;
-    QString Value(const QString& name) const;
+    bool Has(QStringView name) const;
+    QString Value(QStringView name) const;
 
 private:
     StringList lines_;
-    QHash<CaseFreeName, int> index_;  // the first line of each name
+    IcsNameIndex index_;
 };
 
 struct IcsStores {
@@ -68,7 +97,7 @@ QString IcsDropMessage(IcsDrop drop);
 // Decodes one raw rest (beginning with ";" or ":") into property-store lines
 // under key: mode 1 rule parts, 2 value parts, 3 whole text.
 enum class IcsDecodeMode { RuleParts = 1, ValueParts = 2, WholeText = 3 };
-void StoreIcsProperty(const QString& key, const QString& rest, IcsDecodeMode mode, IcsProperties& out);
+void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, IcsProperties& out);
 
 // A parameter value as compared: without its double quotes.
 QString UnquotedParameter(const QString& value);

@@ -9,7 +9,7 @@
 
 namespace {
 
-int NumberOr0(const QString& text, int from, int count) {
+int NumberOr0(QStringView text, int from, int count) {
     bool ok = false;
     const int n = text.mid(from, count).toInt(&ok);
     return ok ? n : 0;
@@ -52,8 +52,7 @@ qint64 LocalMinutesOfChange(int year, const IcsZone::Change& c) {
 
 }  // namespace
 
-Stamp ParseStamp(const QString& raw) {
-    QString text = raw;
+Stamp ParseStamp(QStringView text) {
     if (text.endsWith(u'Z')) text.chop(1);
     Stamp s;
     s.year = NumberOr0(text, 0, 4);
@@ -67,14 +66,64 @@ Stamp ParseStamp(const QString& raw) {
     return s;
 }
 
-QString FormatStamp(const Stamp& s, StampForm form) {
-    if (form == StampForm::Display)
-        return QString::asprintf("%2.2i.%2.2i.%4.4i %2.2i:%2.2i:%2.2i", s.day, s.month, s.year, s.hour, s.minute,
-                                 s.second);
-    return QString::asprintf("%4.4i%2.2i%2.2iT%2.2i%2.2i%2.2i", s.year, s.month, s.day, s.hour, s.minute, s.second);
+void AppendZeroPadded(QString& out, qint64 value, int width) {
+    if (value < 0) {
+        out += u'-';
+        value = -value;
+    }
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 20);
+    for (int i = n; i < width; ++i) out += u'0';
+    while (n > 0) out += QChar(digits[--n]);
 }
 
-QString DateDigits(const Stamp& s) { return QString::asprintf("%4.4i%2.2i%2.2i", s.year, s.month, s.day); }
+QString NumberedPrefix(QStringView kind, int number) {
+    QString out;
+    out.reserve(kind.size() + 6);
+    out += kind;
+    AppendZeroPadded(out, number, 5);
+    out += u'_';
+    return out;
+}
+
+// Formatting by hand: listing a large file formats some ten thousand stamps.
+QString FormatStamp(const Stamp& s, StampForm form) {
+    QString out;
+    out.reserve(19);
+    if (form == StampForm::Display) {
+        AppendZeroPadded(out, s.day, 2);
+        out += u'.';
+        AppendZeroPadded(out, s.month, 2);
+        out += u'.';
+        AppendZeroPadded(out, s.year, 4);
+        out += u' ';
+        AppendZeroPadded(out, s.hour, 2);
+        out += u':';
+        AppendZeroPadded(out, s.minute, 2);
+        out += u':';
+        AppendZeroPadded(out, s.second, 2);
+        return out;
+    }
+    out = DateDigits(s);
+    out += u'T';
+    AppendZeroPadded(out, s.hour, 2);
+    AppendZeroPadded(out, s.minute, 2);
+    AppendZeroPadded(out, s.second, 2);
+    return out;
+}
+
+QString DateDigits(const Stamp& s) {
+    QString out;
+    out.reserve(15);
+    AppendZeroPadded(out, s.year, 4);
+    AppendZeroPadded(out, s.month, 2);
+    AppendZeroPadded(out, s.day, 2);
+    return out;
+}
 
 
 qint64 StampMinutes(const Stamp& s) {

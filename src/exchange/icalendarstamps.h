@@ -26,8 +26,12 @@ enum class StampForm {
 
 // Reads YYYYMMDD and, when the ninth character is "T", HHMMSS after it; a
 // field that is not numeric is 0. A "Z" at the end is ignored.
-Stamp ParseStamp(const QString& text);
+Stamp ParseStamp(QStringView text);
 QString FormatStamp(const Stamp& s, StampForm form);
+// value in decimal, zero-padded to width digits, as printf's "%<w>.<w>i".
+void AppendZeroPadded(QString& out, qint64 value, int width);
+// A component's key prefix: "vev00002_", "vtz00001_".
+QString NumberedPrefix(QStringView kind, int number);
 // "YYYYMMDD" of a stamp.
 QString DateDigits(const Stamp& s);
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QDate>
 
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
@@ -188,12 +188,12 @@ TEST(IcsZones, SkippedHourMovesForwardAndRepeatedHourIsSummerTime) {
 }
 
 TEST(IcsStamps, ArithmeticCarriesEverywhere) {
-    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp("20241231"), 1), StampForm::Display), "01.01.2025 00:00:00");
-    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp("20240301"), -1), StampForm::Display), "29.02.2024 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp("20240115"), 1), StampForm::Display), "29.02.2024 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp("20240115"), -1), StampForm::Display), "31.12.2023 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp("20301115"), 3), StampForm::Display), "28.02.2031 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMinutesToStamp(ParseStamp("20240131T230000"), 60), StampForm::Display), "01.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20241231"), 1), StampForm::Display), "01.01.2025 00:00:00");
+    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20240301"), -1), StampForm::Display), "29.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), 1), StampForm::Display), "29.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), -1), StampForm::Display), "31.12.2023 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20301115"), 3), StampForm::Display), "28.02.2031 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMinutesToStamp(ParseStamp(u"20240131T230000"), 60), StampForm::Display), "01.02.2024 00:00:00");
     EXPECT_TRUE(IsSummerTime(2024, 3, 31, 2));
     EXPECT_FALSE(IsSummerTime(2024, 3, 31, 1));
     EXPECT_TRUE(IsSummerTime(2024, 10, 27, 2));
@@ -257,26 +257,57 @@ TEST(IcsVerdicts, TimesGridAndSeriesDecide) {
     EXPECT_EQ(JudgeIcsEvent(d, true).text, "Termin ist kompatibel, Feldlängen wurden angepasst (~)");
 }
 
-TEST(IcsEvents, ListingTenThousandEventsStaysNearReadingTheLines) {
+TEST(IcsEvents, TenThousandEventsAreListedNewestChangeFirst) {
     QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
     for (int i = 0; i < 10000; ++i)
         text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:20240305T080000Z\r\nDTEND:20240305T090000Z\r\n"
-                               "LAST-MODIFIED:20240101T%2Z\r\nSUMMARY:Termin %1\r\nEND:VEVENT\r\n")
+                               "LAST-MODIFIED:2024%2T100000Z\r\nSUMMARY:%3 %1\r\nEND:VEVENT\r\n")
                     .arg(i)
-                    .arg(100000 + i % 50000);
+                    .arg(QDate(2024, 1, 1).addDays(i % 300).toString(QStringLiteral("MMdd")))
+                    .arg(i % 2 ? QStringLiteral("termin") : QStringLiteral("Termin"));
     text += QStringLiteral("END:VCALENDAR\r\n");
-    const QByteArray bytes = text.toUtf8();
-    QElapsedTimer t;
-    t.start();
-    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
-    const qint64 lineTime = std::max<qint64>(t.nsecsElapsed(), 1);
-    t.restart();
     IcsStores s;
-    ASSERT_EQ(ReadIcsBytes(bytes, QStringLiteral("/tmp/big.ics"), s), IcsReadStatus::Read);
+    ASSERT_EQ(ReadIcsBytes(text.toUtf8(), QStringLiteral("/tmp/big.ics"), s), IcsReadStatus::Read);
     const IcsEventList list = ListIcsEvents(s, kBerlin);
-    const qint64 listTime = t.nsecsElapsed();
-    EXPECT_EQ(list.display.size(), 10000);
-    EXPECT_GT(lines.size(), 70000);
-    // Generous here; the benchmark holds the factor.
-    EXPECT_LT(listTime, lineTime * 400);
+    ASSERT_EQ(list.display.size(), 10000);
+    // 26.10. is the last day changed (i % 300 == 299); within a day, case does not order.
+    EXPECT_TRUE(list.display.first().startsWith(u"26.10.2024 12:00")) << list.display.first().toStdString();
+    EXPECT_TRUE(list.display.last().startsWith(u"01.01.2024 11:00")) << list.display.last().toStdString();
+    for (qsizetype i = 1; i < list.records.size(); ++i)
+        ASSERT_LE(list.records[i - 1].compare(list.records[i], Qt::CaseInsensitive), 0) << i;
+}
+
+TEST(IcsReader, NamesAreFoundIgnoringCaseFirstLineWinningInTheirOwnComponent) {
+    QString body = QStringLiteral("DTSTART:20240305T080000Z\r\nx-wide-0:first\r\nX-WIDE-0:second\r\n");
+    // More names than a component scans; the later ones are still found.
+    for (int i = 1; i < 100; ++i) body += QStringLiteral("X-WIDE-%1:v%1\r\n").arg(i);
+    IcsStores s = Read(Calendar(body, QStringLiteral("X-CAL:c\r\n")));
+    const struct {
+        const char* name;
+        int line;  // raw line expected, -1 none
+        const char* text;
+    } cases[] = {
+        {"vev00001_X-WIDE-0", 0, "vev00001_x-wide-0=:first"},
+        {"VEV00001_x-wide-0", 0, "vev00001_x-wide-0=:first"},
+        {"vev00001_X-WIDE-99", 0, "vev00001_X-WIDE-99=:v99"},
+        {"vev00002_DTSTART", -1, ""},
+        {"vev00001_DTEND", -1, ""},
+        {"vca_X-CAL", 0, "vca_X-CAL=:c"},
+    };
+    IcsNameIndex index;
+    for (int i = 0; i < s.raw.Count(); ++i) {
+        const int eq = int(s.raw[i].indexOf(u'='));
+        if (eq > 0) index.Insert(s.raw, i, eq);
+    }
+    for (const auto& c : cases) {
+        const int found = index.Find(QString::fromLatin1(c.name), s.raw);
+        if (c.line < 0) {
+            EXPECT_EQ(found, -1) << c.name;
+        } else {
+            ASSERT_GE(found, 0) << c.name;
+            EXPECT_EQ(s.raw[found], QString::fromLatin1(c.text)) << c.name;
+        }
+    }
+    EXPECT_EQ(s.properties.Value(u"VEV00001_dtstart"), "20240305T080000Z");
+    EXPECT_FALSE(s.properties.Has(u"vev00001_DTEND"));
 }
