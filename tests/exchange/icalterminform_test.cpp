@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "appointments/daydialogactions.h"
 #include "appointments/editorfixture.h"
@@ -38,8 +43,21 @@ class IcalDialog : public EditorTest {
         EditorTest::TearDown();
     }
 
-    // What the drop area hands on from a drop of local files.
-    void Drop(const QStringList& paths) { form->DropListBox->AcceptDroppedIcsFile(paths); }
+    // Local files dragged in and dropped, through the list's own drag events.
+    void Drop(const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QWidget* target = form->DropListBox->viewport();
+        const QPoint at(10, 10);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
