@@ -1,0 +1,36 @@
+#include "website/sitetext.h"
+
+#include <QSaveFile>
+
+QString HtmlEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#039;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString PhpLiteral(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+bool SavePageLines(const QString& path, const QStringList& lines, PageEncoding encoding) {
+    QByteArray bytes;
+    if (encoding == PageEncoding::Utf8WithBom) bytes = "\xEF\xBB\xBF";
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) return false;
+    return file.commit();
+}
