@@ -493,3 +493,11 @@ QString EmployeeMailAddress(const StringList& contactLines, const QString& key) 
     const QRegularExpression plain(QStringLiteral("^[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+@[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+$"));
     return plain.match(address).hasMatch() ? address : kNoMailAddress;
 }
+
+QList<OnlineEntryEmployee> OnlineEntryEmployees(const QStringList& shownEmployees, const StringList& contactLines,
+                                                const std::function<QString(const QString&)>& webNameOf) {
+    QList<OnlineEntryEmployee> employees;
+    for (const QString& key : shownEmployees)
+        employees.append({key, webNameOf(key), EmployeeMailAddress(contactLines, key)});
+    return employees;
+}

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/stringlist.h"
 #include "website/sitetext.h"
@@ -48,6 +49,12 @@ struct OnlineEntryWriteResult {
 };
 // Writes every file into the web folder; stops at the first failure.
 [[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& input);
+
+// The employees as the scripts know them: shown employees in order, their
+// file-name form and their mail address from the contact lines.
+[[nodiscard]] QList<OnlineEntryEmployee> OnlineEntryEmployees(
+    const QStringList& shownEmployees, const StringList& contactLines,
+    const std::function<QString(const QString&)>& webNameOf);
 
 // The mail address of key from the contact lines: the "e_" line (the key cut
 // to 20), cut to 60; kNoMailAddress unless it is one plain local@domain.

@@ -79,6 +79,10 @@ TEST(OnlineEntryMail, OnlyOnePlainAddressIsUsed) {
     EXPECT_EQ(EmployeeMailAddress(contacts, "Meier"), "meier@example.org");
     for (const char* key : {"Kurz", "Two", "Semi", "Blank", "Name", "Fehlt"})
         EXPECT_EQ(EmployeeMailAddress(contacts, key), kNoMailAddress) << key;
+    const auto employees = OnlineEntryEmployees({"Meier", "Two"}, contacts, [](const QString& k) { return k.toLower(); });
+    ASSERT_EQ(employees.size(), 2);
+    EXPECT_EQ(employees[1].webName, "two");
+    EXPECT_EQ(employees[1].mail, kNoMailAddress);
 }
 
 ChoicePageInput MeierMarch() {

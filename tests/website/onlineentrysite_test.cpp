@@ -439,4 +439,34 @@ TEST_F(OnlineEntrySiteTest, HostileRecordsAndNamesAreShownAsText) {
     EXPECT_TRUE(o["dialogs"].toArray().isEmpty());
 }
 
+// Apache with mod_php reads the .htaccess that the receiver creates.
+TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolder) {
+    QTemporaryDir root, state, mails;
+    for (const QTemporaryDir* d : {&root, &state, &mails})
+        QFile::setPermissions(d->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    ASSERT_TRUE(WriteOnlineEntryScripts(SiteInput(root.path())).written);
+    for (const QString& f : QDir(root.path()).entryList(QDir::Files))
+        QFile::setPermissions(root.path() + "/" + f, QFile::permissions(root.path() + "/" + f) | QFileDevice::WriteOther);
+    PeerProcess apache;
+    ASSERT_TRUE(apache.StartScript("apache_server.py", {root.path(), state.path(), mails.path()}))
+        << apache.error().toStdString();
+    const QString base = QString("http://127.0.0.1:%1/").arg(apache.port());
+    HttpAnswer a;
+    for (int i = 0; i < 50 && a.status == 0; ++i) {
+        a = Post(base + "termin_senden.php", Form(NewEntry()));
+        if (a.status == 0) QThread::msleep(100);
+    }
+    EXPECT_TRUE(a.body.contains("Der Termin wurde an die Datenbank gesendet.")) << a.body.toStdString();
+    const QStringList stored = QDir(root.path()).entryList({"otermin_*.vld"}, QDir::Files);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(QFile::exists(root.path() + "/.htaccess"));
+    EXPECT_EQ(Http(base + stored[0]).status, 403);
+    const HttpAnswer pins = Http(base + kPinFileName);
+    EXPECT_EQ(pins.status, 200);
+    EXPECT_TRUE(pins.body.isEmpty());
+    EXPECT_FALSE(Http(base + "termin_indatei.php").body.contains("pbkdf2"));
+}
+
 }  // namespace
