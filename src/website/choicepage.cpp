@@ -19,21 +19,8 @@ QString KindName(QChar letter, const QStringList& kindNames) {
 }
 
 QStringList HeadLines(const QString& marker, const ColourFragments& c, bool whiteButtonText) {
-    QStringList l{
-        QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-                       "\"http://www.w3.org/TR/html4/strict.dtd\">"),
-        QStringLiteral("<html>"), marker, QStringLiteral("<head>"), QString(),
-        QStringLiteral("  <title>VELORIN PRO WEB</title>"),
-        QStringLiteral("  <meta content=\"text/html; charset=utf-8\" http-equiv=\"content-type\">"),
-        QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-        QStringLiteral("  <meta name=\"robots\" content=\"noindex, nofollow\">"),
-        QStringLiteral("  <meta name=\"author\" content=\"VELORIN PRO\">"),
-        QStringLiteral("  <meta name=\"description\" content=\"Kornbek Software-Entwicklung\">"),
-        QStringLiteral("  <meta name=\"keywords\" lang=\"de\" content=\"Terminplaner\">"),
-        QStringLiteral("  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
-        QStringLiteral("  <meta http-equiv=\"Pragma\" content=\"no-cache\">"),
-        QStringLiteral("  <meta http-equiv=\"Expires\" content=\"10\">"),
-        QString(), QStringLiteral("<style>")};
+    QStringList l = EntryPageHead(marker, QStringLiteral("10"));
+    l << QString() << QStringLiteral("<style>");
     const QString font = QStringLiteral("    font-family: Helvetica, Arial, sans-serif;");
     auto rule = [&l](const QString& selector, const QStringList& declarations) {
         l << QStringLiteral("  ") + selector << QStringLiteral("    {") << declarations

@@ -23,25 +23,12 @@ struct PageLook {
 };
 
 QStringList PageHead(const PageLook& look, const ColourFragments& c, const QStringList& script = {}) {
-    QStringList l{
-        QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-                       "\"http://www.w3.org/TR/html4/strict.dtd\">"),
-        QStringLiteral("<html>"), look.marker, QStringLiteral("<head>"), QString(),
-        QStringLiteral("  <title>VELORIN PRO WEB</title>"),
-        QStringLiteral("  <meta content=\"text/html; charset=utf-8\" http-equiv=\"content-type\">"),
-        QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-        QStringLiteral("  <meta name=\"robots\" content=\"noindex, nofollow\">"),
-        QStringLiteral("  <meta name=\"author\" content=\"VELORIN PRO\">"),
-        QStringLiteral("  <meta name=\"description\" content=\"Kornbek Software-Entwicklung\">"),
-        QStringLiteral("  <meta name=\"keywords\" lang=\"de\" content=\"Terminplaner\">"),
-        QStringLiteral("  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
-        QStringLiteral("  <meta http-equiv=\"Pragma\" content=\"no-cache\">"),
-        QStringLiteral("  <meta http-equiv=\"Expires\" content=\"%1\">").arg(look.expires), QString(),
-        QStringLiteral("<style>"), QStringLiteral("  #body_1"), QStringLiteral("    {"),
-        QStringLiteral("    background-color: #FFFFFF;"), QStringLiteral("    color: black;"),
-        QStringLiteral("    margin:0px;"), QStringLiteral("    padding:5px;"),
-        QStringLiteral("    font-family: %1;").arg(kFont), QStringLiteral("    font-size: 14px;"),
-        QStringLiteral("    }")};
+    QStringList l = EntryPageHead(look.marker, look.expires);
+    l << QString() << QStringLiteral("<style>") << QStringLiteral("  #body_1") << QStringLiteral("    {")
+      << QStringLiteral("    background-color: #FFFFFF;") << QStringLiteral("    color: black;")
+      << QStringLiteral("    margin:0px;") << QStringLiteral("    padding:5px;")
+      << QStringLiteral("    font-family: %1;").arg(kFont) << QStringLiteral("    font-size: 14px;")
+      << QStringLiteral("    }");
     if (look.button != PageLook::Button::None) {
         const bool large = look.button == PageLook::Button::Large;
         l << QStringLiteral("  #button_1") << QStringLiteral("    {") << QStringLiteral("    font-family: %1;").arg(kFont)

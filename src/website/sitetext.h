@@ -13,6 +13,10 @@ using ColourFragments = std::array<QString, 7>;
 // A single-quoted PHP string literal holding text unchanged.
 [[nodiscard]] QString PhpLiteral(const QString& text);
 
+// The document type, the html tag, the marker line (empty: an empty line),
+// and the head up to its last meta line, of the choice and entry pages.
+[[nodiscard]] QStringList EntryPageHead(const QString& marker, const QString& expires);
+
 enum class PageEncoding { Utf8WithBom, Utf8 };
 // Writes lines, each ended by CR LF, replacing the file only once it is
 // complete; false when it could not be written.
