@@ -1,6 +1,7 @@
 #include "website/onlineentrysite.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include "website/onlineentry.h"
@@ -8,6 +9,11 @@
 #include "webpublish/pinhash.h"
 
 namespace {
+
+QByteArray FileBytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 const QString kFont = QStringLiteral("Helvetica, Arial, sans-serif");
 
@@ -419,7 +425,24 @@ QStringList SentEntriesPage(const OnlineEntrySiteInput& in) {
     return l;
 }
 
-QStringList PinFile(const StringList& pins) {
+// The hashes of an earlier file by key, so that a PIN that did not change
+// keeps its hash and the file stays the same from run to run.
+QHash<QString, QString> EarlierPinHashes(const QString& path) {
+    QHash<QString, QString> hashes;
+    const QRegularExpression line(QStringLiteral("^    '((?:[^'\\\\]|\\\\.)*)' => '(pbkdf2-sha256\\$[0-9a-f$]+)',$"));
+    for (const QString& text : QString::fromUtf8(FileBytesOf(path)).split(QStringLiteral("\r\n"))) {
+        const auto m = line.match(text);
+        if (!m.hasMatch()) continue;
+        const QString literal = m.captured(1);
+        QString key;
+        for (int i = 0; i < literal.size(); ++i) key += literal.at(literal.at(i) == QLatin1Char('\\') ? ++i : i);
+        hashes.insert(key, m.captured(2));
+    }
+    return hashes;
+}
+
+QStringList PinFile(const StringList& pins, const QString& earlierPath) {
+    const QHash<QString, QString> earlier = EarlierPinHashes(earlierPath);
     QStringList l{QStringLiteral("<?php"), QStringLiteral("return [")};
     QStringList seen;
     for (const QString& line : pins.Lines()) {
@@ -428,7 +451,9 @@ QStringList PinFile(const StringList& pins) {
         const QString key = line.left(eq);
         if (seen.contains(key)) continue;  // the first line of a key counts, as in every lookup
         seen << key;
-        l << QStringLiteral("    %1 => %2,").arg(PhpLiteral(key), PhpLiteral(HashOnlinePin(line.mid(eq + 1))));
+        const QString pin = line.mid(eq + 1);
+        const QString kept = earlier.value(key);
+        l << QStringLiteral("    %1 => %2,").arg(PhpLiteral(key), PhpLiteral(OnlinePinMatches(pin, kept) ? kept : HashOnlinePin(pin)));
     }
     l << QStringLiteral("];");
     return l;
@@ -453,7 +478,7 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
         {Script(in, QString(), PhpDeletePageLogic(), DeletePage(in)), PageEncoding::Utf8},
         {Script(in, ReceiverTables(), PhpReceiverLogic(), ReceiverPage(in)), PageEncoding::Utf8},
         {Script(in, QString(), PhpSentEntriesLogic(), SentEntriesPage(in)), PageEncoding::Utf8},
-        {PinFile(in.pins), PageEncoding::Utf8}};
+        {PinFile(in.pins, in.webRoot + QLatin1Char('/') + kPinFileName), PageEncoding::Utf8}};
     OnlineEntryWriteResult result;
     for (int i = 0; i < files.size(); ++i) {
         const QString name = i < names.size() ? names[i] : kPinFileName;

@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "website/choicepage.h"
@@ -71,6 +73,27 @@ TEST(OnlinePinHash, VerifiesOnlyTheRightPinAndSaltsEveryHash) {
     // A known vector, so the server's hash_pbkdf2 and ours read the same format.
     EXPECT_EQ(HashOnlinePinWithSalt("password", "salt", 1).split('$').last(),
               "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+}
+
+TEST(OnlinePinHash, AnUnchangedPinKeepsItsHashFromRunToRun) {
+    QTemporaryDir root;
+    OnlineEntrySiteInput in;
+    in.webRoot = root.path();
+    in.pins = StringList{"Meier=1234", "O'Ne\\il=77", "Kurz="};
+    auto pinFile = [&]() {
+        EXPECT_TRUE(WriteOnlineEntryScripts(in).written);
+        QFile f(root.filePath(kPinFileName));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString first = pinFile();
+    EXPECT_EQ(first.count("pbkdf2-sha256$"), 2);
+    EXPECT_TRUE(first.contains("'O\\'Ne\\\\il' => 'pbkdf2"));
+    EXPECT_EQ(pinFile(), first);
+    in.pins = StringList{"Meier=4321", "O'Ne\\il=77"};
+    const QString changed = pinFile();
+    EXPECT_NE(changed.section('\n', 2, 2), first.section('\n', 2, 2));
+    EXPECT_EQ(changed.section('\n', 3, 3), first.section('\n', 3, 3));
 }
 
 TEST(OnlineEntryMail, OnlyOnePlainAddressIsUsed) {

@@ -174,18 +174,27 @@ TEST_F(OnlineEntrySiteTest, ScriptsAreCleanPhpAndServerDataStayPrivate) {
         EXPECT_EQ(a.status, 200) << name.toStdString();
         for (const char* noise : {"Deprecated", "Warning", "Notice", "Fatal"})
             EXPECT_FALSE(a.body.contains(noise)) << name.toStdString() << a.body.toStdString();
+        if (name != kPinFileName) {
+            QFile answer(mails->filePath(name + ".html"));
+            answer.open(QIODevice::WriteOnly);
+            answer.write(a.body);
+        }
+    }
+    // Markup errors (not warnings) in every page the site sends.
+    QStringList pages{root->filePath("termin_erfassen.html"), root->filePath("termine_anzeigen.html"),
+                      root->filePath("dir_2024_03/x2024_03_monatue_Meier_kt.html")};
+    for (const QString& f : QDir(mails->path()).entryList({"*.html"})) pages << mails->filePath(f);
+    for (const QString& page : pages) {
+        QProcess tidy;
+        tidy.start("tidy", {"-q", "-e", page});
+        tidy.waitForFinished(30000);
+        EXPECT_LT(tidy.exitCode(), 2) << page.toStdString() << tidy.readAllStandardError().toStdString();
     }
     EXPECT_TRUE(Http(Url(kPinFileName)).body.isEmpty());
     Post(Url("termin_senden.php"), Form(NewEntry("0000")));
     EXPECT_TRUE(QFile::exists(root->path() + "/" + kAttemptFileName));
     EXPECT_TRUE(Http(Url(kAttemptFileName)).body.isEmpty());
     EXPECT_FALSE(FileBytes(root->path() + "/" + kPinFileName).contains("'1234'"));
-    for (const QString& page : {"termin_erfassen.html", "termine_anzeigen.html"}) {
-        QProcess tidy;
-        tidy.start("tidy", {"-q", "-e", root->path() + "/" + page});
-        tidy.waitForFinished(30000);
-        EXPECT_LT(tidy.exitCode(), 2) << page.toStdString() << tidy.readAllStandardError().toStdString();
-    }
 }
 
 TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
@@ -259,6 +268,35 @@ TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
         QFile::remove(root->path() + "/" + kAttemptFileName);
     }
     EXPECT_EQ(Http(Url("termin_senden.php"), {"-X", "GET"}).body.contains("gesendet"), false);
+}
+
+TEST_F(OnlineEntrySiteTest, DispatcherKeepsOnlyRecordsOfTheChoicePagesForm) {
+    const QString good = "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|Besprechung||";
+    auto choose = [](const QString& record, const char* button) {
+        return Form({{"VelWebTerminMitarbeiter", "Meier"}, {"VelWebTerminMitarbeiterL", "Hans Meier"},
+                     {"rbterm", record}, {button, "x"}});
+    };
+    const HttpAnswer change = Post(Url("termin_chgdel.php"), choose(good, "change"));
+    EXPECT_EQ(change.status, 302);
+    EXPECT_TRUE(change.headers.contains("Location: termin_aendern.php"));
+    EXPECT_TRUE(change.headers.contains("HttpOnly; SameSite=Lax")) << change.headers.toStdString();
+    EXPECT_TRUE(Post(Url("termin_chgdel.php"), choose(good, "delete")).headers.contains("Location: termin_loeschen.php"));
+    const QStringList bad{
+        "Fremd|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|a||",
+        "Meier|Xy,|2024-03-05|I  Interner Termin|0|08|00|09|30|a||",
+        "Meier|Di,|2024-02-30|I  Interner Termin|0|08|00|09|30|a||",
+        "Meier|Di,|2024-03-05|Q  Interner Termin|0|08|00|09|30|a||",
+        "Meier|Di,|2024-03-05|I  Interner Termin|2|08|00|09|30|a||",
+        "Meier|Di,|2024-03-05|I  Interner Termin|0|25|00|09|30|a||",
+        "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|24|30|a|",
+        "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|" + QString(61, 'a') + "||",
+        "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|a\nb||",
+    };
+    for (const QString& record : bad) {
+        const HttpAnswer a = Post(Url("termin_chgdel.php"), choose(record, "change"));
+        EXPECT_EQ(a.status, 200) << record.toStdString();
+        EXPECT_TRUE(a.body.contains("Es wurde kein Termin ausgew&auml;hlt!")) << record.toStdString();
+    }
 }
 
 TEST_F(OnlineEntrySiteTest, FiveWrongPinsLockTheEmployeeForAnHour) {
