@@ -243,7 +243,7 @@ function vel_protect_folder()
 function vel_store($webName, $text)
 {
     $name = 'otermin_' . date('Ymd_His') . '_' . $webName . '_' . bin2hex(random_bytes(16)) . '.vld';
-    if (preg_match('/^otermin_\d{8}_\d{6}_[A-Za-z0-9_.\-]{1,60}_[0-9a-f]{32}\.vld\z/', $name) !== 1) {
+    if (preg_match('/^otermin_\d{8}_\d{6}_[^\/\\\\\x00-\x1F\x7F]{1,60}_[0-9a-f]{32}\.vld\z/u', $name) !== 1) {
         return false;
     }
     $temporary = __DIR__ . '/otermin_' . bin2hex(random_bytes(16)) . '.tmp';

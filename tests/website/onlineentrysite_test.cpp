@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -27,7 +28,8 @@ OnlineEntrySiteInput SiteInput(const QString& root) {
     in.webRoot = root;
     in.employees = {{"Meier", "Meier", "meier@example.org"},
                     {"Meierhof", "Meierhof", kNoMailAddress},
-                    {"Müller", "Mueller", "mueller@example.org"}};
+                    {"Müller", "Mueller", "mueller@example.org"},
+                    {"Dr. Weiß", "Dr. Weisz", kNoMailAddress}};
     in.kindNames = kKinds;
     in.fiveMinuteGrid = true;
     in.workHoursFrom = 800;
@@ -36,7 +38,7 @@ OnlineEntrySiteInput SiteInput(const QString& root) {
                   "<font color='#FFFFFF'>", "    background-color: #4060A0;", "<td bgcolor=\"#4060A0\" ",
                   "    color: #FFFFFF;"};
     in.months = {{"2024_03", "März", 2024}, {"2024_04", "April", 2024}};
-    in.pins = StringList{"Meier=1234", "Meierhof=4321", "Müller=9"};
+    in.pins = StringList{"Meier=1234", "Meierhof=4321", "Müller=9", "Dr. Weiß=5"};
     return in;
 }
 
@@ -221,6 +223,11 @@ TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
     EXPECT_EQ(Mails().size(), 1);
     const OnlineEntryFile stored = ReadOnlineEntryFile(FileBytes(root->path() + "/" + EntryFiles().last()));
     EXPECT_EQ(stored.Value(EntryField::Detail), "a b");
+
+    // Keys with blanks and German letters keep their file-name form.
+    Post(Url("termin_senden.php"), Form(With(NewEntry("5"), EntryField::Employee, "Dr. Weiß")));
+    ASSERT_EQ(EntryFiles().size(), 4);
+    EXPECT_TRUE(EntryFiles().contains(QRegularExpression("^otermin_\\d{8}_\\d{6}_Dr\\. Weisz_[0-9a-f]{32}\\.vld$")));
 }
 
 TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
