@@ -2,12 +2,12 @@
 protection (.htaccess is read: AllowOverride All).
 
 Usage: apache_server.py ROOT STATEFOLDER [MAILFOLDER]
-Prints the port on the first line, then runs Apache in the foreground until
+Prints the port on the first line once Apache answers, then runs it in the foreground until
 killed. Configuration, logs and the pid file live in STATEFOLDER. When run as
 root the server process runs as the owner of ROOT; mail() hands messages to
 sendmail_capture.py, which stores them in MAILFOLDER.
 """
-import os, pwd, grp, socket, sys
+import os, pwd, grp, signal, socket, subprocess, sys, time
 
 root, state = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 mails = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else state
@@ -57,5 +57,24 @@ php_admin_flag display_errors on
 php_admin_value session.save_path "{state}"
 php_admin_value sendmail_path "/usr/bin/python3 {capture} {mails}"
 """.format(state=state, port=port, root=root, m=modules, user_lines=user_lines, capture=capture, mails=mails))
+server = subprocess.Popen(["apache2", "-X", "-f", conf], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def stop(*_):
+    server.terminate()
+    try:
+        server.wait(5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+    sys.exit(0)
+
+
+signal.signal(signal.SIGTERM, stop)
+# The port is told only once the server answers, so no test meets a closed port.
+deadline = time.time() + 15
+while time.time() < deadline and server.poll() is None:
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        break
+    except OSError:
+        time.sleep(0.05)
 print(port, flush=True)
-os.execvp("apache2", ["apache2", "-X", "-f", conf])
+sys.exit(server.wait())

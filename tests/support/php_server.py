@@ -17,7 +17,16 @@ server = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % port, "-t", root,
                   "-d", "error_reporting=E_ALL", "-d", "display_errors=1",
                   "-d", "sendmail_path=/usr/bin/python3 %s %s" % (capture, mails)],
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-signal.signal(signal.SIGTERM, lambda *_: (server.terminate(), sys.exit(0)))
+def stop(*_):
+    server.terminate()
+    try:
+        server.wait(5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+    sys.exit(0)
+
+
+signal.signal(signal.SIGTERM, stop)
 # The port is told only once the server answers, so no test meets a closed port.
 deadline = time.time() + 15
 while time.time() < deadline and server.poll() is None:

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -498,11 +497,7 @@ TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolde
     ASSERT_TRUE(apache.StartScript("apache_server.py", {root.path(), state.path(), mails.path()}))
         << apache.error().toStdString();
     const QString base = QString("http://127.0.0.1:%1/").arg(apache.port());
-    HttpAnswer a;
-    for (int i = 0; i < 50 && a.status == 0; ++i) {
-        a = Post(base + "termin_senden.php", Form(NewEntry()));
-        if (a.status == 0) QThread::msleep(100);
-    }
+    const HttpAnswer a = Post(base + "termin_senden.php", Form(NewEntry()));
     EXPECT_TRUE(a.body.contains("Der Termin wurde an die Datenbank gesendet.")) << a.body.toStdString();
     const QStringList stored = QDir(root.path()).entryList({"otermin_*.vld"}, QDir::Files);
     ASSERT_EQ(stored.size(), 1);
