@@ -7,14 +7,12 @@ killed. Configuration, logs and the pid file live in STATEFOLDER. When run as
 root the server process runs as the owner of ROOT; mail() hands messages to
 sendmail_capture.py, which stores them in MAILFOLDER.
 """
-import os, pwd, grp, signal, socket, subprocess, sys, time
+import grp, os, pwd, sys
+from serve_ready import free_port, serve
 
 root, state = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 mails = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else state
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-port = s.getsockname()[1]
-s.close()
+port = free_port()
 modules = "/usr/lib/apache2/modules"
 capture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sendmail_capture.py")
 owner = os.stat(root)
@@ -57,24 +55,4 @@ php_admin_flag display_errors on
 php_admin_value session.save_path "{state}"
 php_admin_value sendmail_path "/usr/bin/python3 {capture} {mails}"
 """.format(state=state, port=port, root=root, m=modules, user_lines=user_lines, capture=capture, mails=mails))
-server = subprocess.Popen(["apache2", "-X", "-f", conf], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-def stop(*_):
-    server.terminate()
-    try:
-        server.wait(5)
-    except subprocess.TimeoutExpired:
-        server.kill()
-    sys.exit(0)
-
-
-signal.signal(signal.SIGTERM, stop)
-# The port is told only once the server answers, so no test meets a closed port.
-deadline = time.time() + 15
-while time.time() < deadline and server.poll() is None:
-    try:
-        socket.create_connection(("127.0.0.1", port), timeout=1).close()
-        break
-    except OSError:
-        time.sleep(0.05)
-print(port, flush=True)
-sys.exit(server.wait())
+serve(["apache2", "-X", "-f", conf], port)
