@@ -60,6 +60,10 @@ def main():
         ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
          "--disable-background-networking", "--disable-extensions", "--disable-sync",
          "--no-default-browser-check", "--window-size=420,1100",
+         "--disable-component-update", "--disable-default-apps", "--disable-domain-reliability",
+         "--disable-client-side-phishing-detection", "--no-pings", "--disable-breakpad",
+         # Anything but loopback goes to a closed local port and fails there.
+         "--proxy-server=127.0.0.1:9",
          "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
          "--user-data-dir=" + profile, "about:blank"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
