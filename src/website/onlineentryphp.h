@@ -1,0 +1,15 @@
+#pragma once
+// The PHP text of the online-entry scripts. Data of the planner enters them
+// only through the tables that the generator writes in front of this code,
+// every value as a single-quoted literal.
+#include <QString>
+
+// Functions every script shares: escaping, field checks, the record and the session.
+[[nodiscard]] QString PhpSharedFunctions();
+// The receiver's logic up to its result texts ($velResult1, $velResult2).
+[[nodiscard]] QString PhpReceiverLogic();
+// The logic of the dispatcher, the change page, the delete page and the sent-entries page.
+[[nodiscard]] QString PhpDispatcherLogic();
+[[nodiscard]] QString PhpChangePageLogic();
+[[nodiscard]] QString PhpDeletePageLogic();
+[[nodiscard]] QString PhpSentEntriesLogic();

@@ -1,0 +1,55 @@
+#include "website/sitetext.h"
+
+#include <QSaveFile>
+
+QString HtmlEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#039;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString PhpLiteral(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+bool SavePageLines(const QString& path, const QStringList& lines, PageEncoding encoding) {
+    QByteArray bytes;
+    if (encoding == PageEncoding::Utf8WithBom) bytes = "\xEF\xBB\xBF";
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) return false;
+    return file.commit();
+}
+
+QStringList EntryPageHead(const QString& marker, const QString& expires) {
+    return {QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                           "\"http://www.w3.org/TR/html4/strict.dtd\">"),
+            QStringLiteral("<html>"),
+            marker,
+            QStringLiteral("<head>"),
+            QString(),
+            QStringLiteral("  <title>VELORIN PRO WEB</title>"),
+            QStringLiteral("  <meta content=\"text/html; charset=utf-8\" http-equiv=\"content-type\">"),
+            QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
+            QStringLiteral("  <meta name=\"robots\" content=\"noindex, nofollow\">"),
+            QStringLiteral("  <meta name=\"author\" content=\"VELORIN PRO\">"),
+            QStringLiteral("  <meta name=\"description\" content=\"Kornbek Software-Entwicklung\">"),
+            QStringLiteral("  <meta name=\"keywords\" lang=\"de\" content=\"Terminplaner\">"),
+            QStringLiteral("  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
+            QStringLiteral("  <meta http-equiv=\"Pragma\" content=\"no-cache\">"),
+            QStringLiteral("  <meta http-equiv=\"Expires\" content=\"%1\">").arg(expires)};
+}
