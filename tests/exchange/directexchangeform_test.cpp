@@ -149,7 +149,8 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
     EXPECT_EQ(form.UzBisEdit->text(), "00:45");
     EXPECT_EQ(form.LastModiTimeSText->text(), "12.03.2024 10:30");
     EXPECT_TRUE(form.EinmalTSText->isEnabled());
-    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+    EXPECT_TRUE(form.ImportierenBtn->isEnabled());  // it fits, and no kind holds it yet
+    EXPECT_TRUE(form.KompatibelSText->text().isEmpty());
 
     // A click after a period change finds no listing behind the rows: the list empties.
     form.LMBisEdit->setText("13.03.2024");

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
+#include "exchange/forms/verdictdisplay.h"
 #include "planner/viewinputs.h"
 #include "staff/passwords.h"
 
@@ -69,19 +70,6 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, int x, int y, int w) {
     e->setGeometry(x, y, w, 22);
     e->setReadOnly(true);
     return e;
-}
-
-void SetFontColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
-void Fill(QLabel* label, const QColor& colour) {
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, colour);
-    label->setPalette(p);
 }
 
 const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics) in den weißen Bereich");
@@ -257,8 +245,7 @@ void TIcalTerminForm::FormShow() {
 }
 
 void TIcalTerminForm::FillKinds() {
-    ArtCBox1->clear();
-    for (int i = 0; i < 20; ++i) ArtCBox1->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+    FillKindBox(ArtCBox1);
 }
 
 void TIcalTerminForm::ResetImportDisplay() {
@@ -388,14 +375,11 @@ IcsImportRequest TIcalTerminForm::CurrentRequest(int kindIndex) const {
 }
 
 void TIcalTerminForm::ProbeKinds() {
-    for (int k = 0; k < 12; ++k) {
-        const IcsImportResult r = ImportIcsEvent(CurrentRequest(k), IcsImportMode::Probe);
-        if (r.outcome != IcsImportOutcome::AlreadyStored) continue;
-        ShowImportResult(r);
-        ArtCBox1->setCurrentIndex(k);
-        Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(k)).fill));
-        return;
-    }
+    const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
+    if (found.kindIndex < 0) return;
+    ShowImportResult(found.result);
+    ArtCBox1->setCurrentIndex(found.kindIndex);
+    Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(found.kindIndex)).fill));
 }
 
 void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
