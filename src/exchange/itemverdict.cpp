@@ -105,7 +105,10 @@ IcsEventDetail DetailOfItemLine(const QString& itemLine, int weekInstance) {
     if (!d.series) return d;
     d.seriesStart = u' ' + line.mid(64, 10);
     d.seriesEnd = u' ' + line.mid(75, 10);
-    DescribeSeries(d, line.mid(90, 1).toInt(), line.mid(91, 2).trimmed().toInt(), line.mid(93, 3).trimmed().toInt(),
+    // A type the calendar has no number for ("-1") is read whole, so that it is no weekly one.
+    bool known = false;
+    const int type = line.mid(89, 2).trimmed().toInt(&known);
+    DescribeSeries(d, known ? type : -1, line.mid(91, 2).trimmed().toInt(), line.mid(93, 3).trimmed().toInt(),
                    weekInstance);
     return d;
 }
