@@ -5,19 +5,6 @@
 
 namespace {
 
-QString TrimmedRight(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
-
-// Longer than limit: cut to limit with "~" as its last character.
-QString Shortened(const QString& text, int limit, bool& cut) {
-    if (text.size() <= limit) return text;
-    cut = true;
-    return text.left(limit - 1) + u'~';
-}
-
 struct TimePart {
     QString text;
     int value = 999;
@@ -37,6 +24,18 @@ TimePart PartOf(const QString& edit, int from) {
 }
 
 }  // namespace
+
+QString TrimmedRight(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.left(n);
+}
+
+QString Shortened(const QString& text, int limit, bool& cut) {
+    if (text.size() <= limit) return text;
+    cut = true;
+    return text.left(limit - 1) + u'~';
+}
 
 QColor VerdictRed() { return QColor(185, 0, 0); }
 QColor VerdictGreen() { return QColor(0, 128, 0); }

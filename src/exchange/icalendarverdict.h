@@ -22,6 +22,11 @@ struct IcsEventDetail {
     bool seriesFits = true;
 };
 
+// Without its trailing blanks.
+QString TrimmedRight(const QString& text);
+// Longer than limit: cut to limit with "~" as its last character, and cut set.
+QString Shortened(const QString& text, int limit, bool& cut);
+
 // The detail of a sort record (icalendarevents.h).
 IcsEventDetail DetailOfRecord(const QString& record);
 

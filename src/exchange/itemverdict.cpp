@@ -2,18 +2,6 @@
 
 namespace {
 
-QString TrimmedRight(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
-
-QString Shortened(const QString& text, int limit, bool& cut) {
-    if (text.size() <= limit) return text;
-    cut = true;
-    return text.left(limit - 1) + u'~';
-}
-
 // The day of a mask with a single bit (1 Sunday … 64 Saturday); empty otherwise.
 QString DayOfMask(int mask) {
     static const char* const kDays[] = {" Sonntag",    " Montag",  " Dienstag", " Mittwoch",

@@ -344,31 +344,11 @@ void TOlDirectForm::OlDirectListViewClick() {
     if (row < 0 || row >= itemLines_.size()) return;
     const int n = int(itemLines_.size()) - 1 - row;
     detail_ = DetailOfItemLine(itemLines_[n], weekInstances_.value(n));
-    const IcsEventDetail& d = detail_;
-    LastModiTimeSText->setText(d.changed);
-    EinmalTSText->setEnabled(d.oneTime);
-    GanztagsSText->setEnabled(d.allDay);
-    MehrtaegigSText->setEnabled(d.multiDay);
-    KategorieEdit->setText(d.category);
-    BetreffEdit->setText(d.summary);
-    OrtEdit->setText(d.location);
-    BeginntEdit->setText(d.startDate);
-    UzVonEdit->setText(d.startTime);
-    EndetEdit->setText(d.endDate);
-    UzBisEdit->setText(d.endTime);
-    BodyMemo->setPlainText(d.body);
-    SerienTSText->setEnabled(d.series);
-    SerienTypSText->setEnabled(d.series);
-    PattRecurrTypeSText->setText(d.recurType);
-    PattIntervalSText->setText(d.interval);
-    PattDayOfWeekSText->setText(d.dayOfWeek);
-    PattStartSText->setText(d.seriesStart);
-    PattEndSText->setText(d.seriesEnd);
-    verdict_ = JudgeListedItem(d, FolderSettingsState().fiveMinuteGrid);
-    ErrLabel->setText(verdict_.error);
-    KompatibelSText->setText(verdict_.text);
-    SetFontColour(KompatibelSText, verdict_.colour);
-    ImportierenBtn->setEnabled(verdict_.Importable());
+    ShowDetailFields(*this, detail_);
+    GanztagsSText->setEnabled(detail_.allDay);
+    MehrtaegigSText->setEnabled(detail_.multiDay);
+    verdict_ = JudgeListedItem(detail_, FolderSettingsState().fiveMinuteGrid);
+    ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
 
@@ -383,24 +363,19 @@ IcsImportRequest TOlDirectForm::CurrentRequest(int kindIndex) const {
 }
 
 void TOlDirectForm::ShowImportResult(const IcsImportResult& r) {
-    ErrLabel->setText(r.errorText);
-    if (!r.verdictText.isEmpty()) {
-        KompatibelSText->setText(r.verdictText);
-        SetFontColour(KompatibelSText, r.verdictColour);
-    }
-    ImportierenBtn->setEnabled(r.buttonEnabled);
+    // The import judges the item again, so its word on the button stands.
+    ShowImportOutcome(ErrLabel, KompatibelSText, ImportierenBtn, r, true);
 }
 
 void TOlDirectForm::ProbeKinds() {
     const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
     if (found.kindIndex < 0) return;
     ShowImportResult(found.result);
-    ArtCBox1->setCurrentIndex(found.kindIndex);
-    Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(found.kindIndex)).fill));
+    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TOlDirectForm::ArtCBox1Change(int index) {
-    if (index >= 0) Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(index)).fill));
+    ShowKindColour(FarbeShape1, index);
     if (detail_.startDate.isEmpty()) return;  // no item shown
     ErrLabel->clear();
     KompatibelSText->clear();

@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+
+#include "core/colours.h"
+#include "exchange/icalendarimport.h"
 
 #include "planner/viewinputs.h"
 
@@ -21,4 +25,30 @@ void Fill(QLabel* label, const QColor& colour) {
 void FillKindBox(QComboBox* box) {
     box->clear();
     for (int i = 0; i < 20; ++i) box->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+}
+
+void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict) {
+    errLabel->setText(verdict.error);
+    verdictLine->setText(verdict.text);
+    SetFontColour(verdictLine, verdict.colour);
+    importButton->setEnabled(verdict.Importable());
+}
+
+void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsImportResult& r,
+                       bool importable) {
+    errLabel->setText(r.errorText);
+    if (!r.verdictText.isEmpty()) {
+        verdictLine->setText(r.verdictText);
+        SetFontColour(verdictLine, r.verdictColour);
+    }
+    importButton->setEnabled(r.buttonEnabled && importable);
+}
+
+void ShowKindColour(QLabel* swatch, int kindIndex) {
+    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(IcsKindLetter(kindIndex)).fill));
+}
+
+void ShowKind(QComboBox* box, QLabel* swatch, int kindIndex) {
+    box->setCurrentIndex(kindIndex);
+    ShowKindColour(swatch, kindIndex);
 }
