@@ -219,6 +219,18 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     EXPECT_EQ(form.KompatibelSText->text(), " Termin in VELORIN vorhanden");
     EXPECT_FALSE(form.ImportierenBtn->isEnabled());
 
+    // Off the 15-minute grid: refused, and choosing a kind does not make it storable.
+    FolderSettingsState().fiveMinuteGrid = false;
+    Put("kurz", "DTSTART:20240315T091000\r\nDTEND:20240315T100000\r\nSUMMARY:kurz\r\n");
+    show("kurz");
+    EXPECT_EQ(form.KompatibelSText->text(), " Termin nicht VELORIN - kompatibel  ");
+    choose(0);
+    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+    form.ImportierenBtnClick();  // the store judges it again
+    EXPECT_EQ(form.ErrLabel->text(), "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
+    EXPECT_EQ(Lines("dv202403.vld").Value("20240315AB"), "I08300900Kunde#");
+    FolderSettingsState().fiveMinuteGrid = true;
+
     // An item the export wrote comes back with its marker turned and no description of its kind name.
     const QString kind = KindName(0);
     Put("zurueck", "DTSTART:20240315T100000\r\nDTEND:20240315T110000\r\nSUMMARY:" + kind + "\r\nCATEGORIES:" + kind +
