@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include "exchange/icalendarevents.h"
+#include "exchange/icalendarreader.h"
+#include "exchange/icalendarstamps.h"
+
 namespace {
 
 const char* const kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};  // mask bit i
@@ -12,19 +16,6 @@ QString Escaped(QString s) {
     s.replace(u'\\', QStringLiteral("\\\\")).replace(u';', QStringLiteral("\\;")).replace(u',', QStringLiteral("\\,"));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(u'\n', QStringLiteral("\\n")).remove(u'\r');
     return s;
-}
-
-QString Unescaped(const QString& s) {
-    QString out;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] != u'\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        const QChar c = s[++i];
-        out += (c == u'n' || c == u'N') ? QStringLiteral("\r\n") : QString(c);
-    }
-    return out;
 }
 
 // Lines longer than 75 octets are folded (RFC 5545 3.1), never inside a character.
@@ -45,18 +36,73 @@ QString Folded(const QString& line) {
 
 QString Utc(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); }
 
-// A DATE or DATE-TIME value with its parameters: UTC, with TZID, or floating (local).
-QDateTime TimeValue(const QString& params, const QString& value, bool* dateOnly) {
-    *dateOnly = value.size() == 8;
-    if (*dateOnly) return QDateTime(QDate::fromString(value, QStringLiteral("yyyyMMdd")), QTime(0, 0));
-    const QDateTime plain = QDateTime::fromString(value.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
-    if (value.endsWith(u'Z')) return QDateTime(plain.date(), plain.time(), Qt::UTC).toLocalTime();
-    const int tz = params.indexOf(QStringLiteral("TZID="));
-    if (tz >= 0) {
-        const QTimeZone zone(params.mid(tz + 5).section(u';', 0, 0).remove(u'"').toUtf8());
-        if (zone.isValid()) return QDateTime(plain.date(), plain.time(), zone).toLocalTime();
+IcsZone PcZone() { return IcsZone::OfQt(QTimeZone::systemTimeZone()); }
+
+// The stamp under key as this computer's local time; dateOnly for a DATE value.
+QDateTime LocalTime(const IcsStores& stores, const QString& key, const IcsZone& pc, bool* dateOnly = nullptr) {
+    const QString value = stores.properties.Value(key).trimmed();
+    const bool date = stores.properties.Value(key + QStringLiteral("_VALUE")) == u"DATE" ||
+                      (value.size() == 8 && !value.contains(u'T'));
+    if (dateOnly) *dateOnly = date;
+    if (value.size() < 8) return {};
+    return QDateTime::fromString(StampToLocalTime(stores, key, value, pc), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+// The pattern of the rule parts stored under prefix (e.g. vev00001_RRULE_).
+RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, const QDate& start, const IcsZone& pc) {
+    const IcsProperties& props = stores.properties;
+    auto part = [&](const char* name) { return props.Value(prefix + QLatin1String(name)).trimmed(); };
+    RecurrencePattern p;
+    p.PatternStartDate = start;
+    p.Interval = props.Has(prefix + QStringLiteral("INTERVAL")) ? part("INTERVAL").toInt() : 1;
+    p.NoEndDate = !props.Has(prefix + QStringLiteral("UNTIL"));
+    p.PatternEndDate = p.NoEndDate ? QDate(4500, 12, 31) : LocalTime(stores, prefix + QStringLiteral("UNTIL"), pc).date();
+    int instance = 0, mask = 0;
+    bool unsupported = false;
+    for (QString day : part("BYDAY").split(u',', Qt::SkipEmptyParts)) {
+        day = day.trimmed();
+        const QString name = day.right(2).toUpper();
+        day.chop(2);
+        if (!day.isEmpty()) {
+            // Only the first to fourth and the last weekday have a pattern.
+            const int n = day.toInt();
+            if (n == -1) instance = 5;
+            else if (n >= 1 && n <= 4) instance = n;
+            else unsupported = true;
+        }
+        for (int i = 0; i < 7; ++i)
+            if (name == QLatin1String(kDays[i])) mask |= 1 << i;
     }
-    return plain;
+    const QString setPos = part("BYSETPOS");
+    if (!setPos.isEmpty()) {
+        // One position over one weekday is the n-th weekday; anything else has no pattern.
+        const int n = setPos.toInt();
+        if (instance == 0 && !setPos.contains(u',') && (n == -1 || (n >= 1 && n <= 4)) && mask && !(mask & (mask - 1)))
+            instance = n == -1 ? 5 : n;
+        else
+            unsupported = true;
+    }
+    p.DayOfWeekMask = mask;
+    p.Instance = instance;
+    p.DayOfMonth = part("BYMONTHDAY").toInt();
+    p.MonthOfYear = part("BYMONTH").toInt();
+    const QString freq = part("FREQ").toUpper();
+    if (freq == u"DAILY") p.RecurrenceType = 0;
+    else if (freq == u"WEEKLY") {
+        p.RecurrenceType = 1;
+        if (!mask) p.DayOfWeekMask = 1 << (start.dayOfWeek() % 7);
+    } else if (freq == u"MONTHLY") p.RecurrenceType = instance ? 3 : 2;
+    else if (freq == u"YEARLY") {
+        p.RecurrenceType = instance ? 6 : 5;
+        p.Interval *= 12;
+    }
+    if (p.RecurrenceType == 2 && !p.DayOfMonth) p.DayOfMonth = start.day();
+    if (p.RecurrenceType == 5) {
+        if (!p.DayOfMonth) p.DayOfMonth = start.day();
+        if (!p.MonthOfYear) p.MonthOfYear = start.month();
+    }
+    if (unsupported || props.Has(prefix + QStringLiteral("COUNT"))) p.RecurrenceType = -1;
+    return p;
 }
 
 }  // namespace
@@ -103,49 +149,14 @@ QString RRuleOfPattern(const RecurrencePattern& p, const QDate& start) {
         return {};
     }
     if (!p.NoEndDate && p.PatternEndDate.isValid() && p.PatternEndDate.year() < 4500)
-        parts << QStringLiteral("UNTIL=") + p.PatternEndDate.toString(QStringLiteral("yyyyMMdd")) +
-                     QStringLiteral("T235959Z");
+        parts << QStringLiteral("UNTIL=") + Utc(QDateTime(p.PatternEndDate, QTime(23, 59, 59)));
     return parts.join(u';');
 }
 
 RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
-    QMap<QString, QString> r;
-    for (const QString& part : rule.split(u';', Qt::SkipEmptyParts)) r.insert(part.section(u'=', 0, 0).toUpper(), part.section(u'=', 1));
-    RecurrencePattern p;
-    p.PatternStartDate = start;
-    p.Interval = r.value(QStringLiteral("INTERVAL"), QStringLiteral("1")).toInt();
-    const QString until = r.value(QStringLiteral("UNTIL"));
-    p.NoEndDate = until.isEmpty();
-    p.PatternEndDate = p.NoEndDate ? QDate(4500, 12, 31) : QDate::fromString(until.left(8), QStringLiteral("yyyyMMdd"));
-    int instance = 0, mask = 0;
-    for (QString day : r.value(QStringLiteral("BYDAY")).split(u',', Qt::SkipEmptyParts)) {
-        const QString name = day.right(2).toUpper();
-        day.chop(2);
-        if (!day.isEmpty()) instance = day.toInt() < 0 ? 5 : day.toInt();
-        for (int i = 0; i < 7; ++i)
-            if (name == QLatin1String(kDays[i])) mask |= 1 << i;
-    }
-    p.DayOfWeekMask = mask;
-    p.Instance = instance;
-    p.DayOfMonth = r.value(QStringLiteral("BYMONTHDAY")).toInt();
-    p.MonthOfYear = r.value(QStringLiteral("BYMONTH")).toInt();
-    const QString freq = r.value(QStringLiteral("FREQ")).toUpper();
-    if (freq == QLatin1String("DAILY")) p.RecurrenceType = 0;
-    else if (freq == QLatin1String("WEEKLY")) {
-        p.RecurrenceType = 1;
-        if (!mask) p.DayOfWeekMask = 1 << (start.dayOfWeek() % 7);
-    } else if (freq == QLatin1String("MONTHLY")) p.RecurrenceType = instance ? 3 : 2;
-    else if (freq == QLatin1String("YEARLY")) {
-        p.RecurrenceType = instance ? 6 : 5;
-        p.Interval *= 12;
-    }
-    if (p.RecurrenceType == 2 && !p.DayOfMonth) p.DayOfMonth = start.day();
-    if (p.RecurrenceType == 5) {
-        if (!p.DayOfMonth) p.DayOfMonth = start.day();
-        if (!p.MonthOfYear) p.MonthOfYear = start.month();
-    }
-    if (r.contains(QStringLiteral("COUNT")) || r.contains(QStringLiteral("BYSETPOS"))) p.RecurrenceType = -1;
-    return p;
+    IcsStores stores;
+    StoreIcsProperty(QStringLiteral("vev00001_RRULE"), u':' + rule, IcsDecodeMode::RuleParts, stores.properties);
+    return PatternOfRule(stores, QStringLiteral("vev00001_RRULE_"), start, PcZone());
 }
 
 QString EventText(const CalendarItem& item, const QDateTime& now) {
@@ -177,51 +188,33 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
 }
 
 bool ReadEvent(const QString& text, CalendarItem& item) {
-    QStringList lines;
-    for (const QString& raw : QString(text).remove(u'\r').split(u'\n')) {
-        if ((raw.startsWith(u' ') || raw.startsWith(u'\t')) && !lines.isEmpty()) lines.last() += raw.mid(1);
-        else lines << raw;
+    IcsStores stores;
+    if (ReadIcsBytes(text.toUtf8(), QString(), stores) != IcsReadStatus::Read || stores.eventCount < 1) return false;
+    const IcsProperties& p = stores.properties;
+    const QString e = QStringLiteral("vev00001_");
+    const IcsZone pc = PcZone();
+    auto textOf = [&](const char* name) { return UnescapedText(p.Value(e + QLatin1String(name)), QStringLiteral("\r\n")); };
+    item.uid = p.Value(e + QStringLiteral("UID"));
+    item.Subject = textOf("SUMMARY");
+    item.Location = textOf("LOCATION");
+    item.Body = textOf("DESCRIPTION");
+    item.Categories = textOf("CATEGORIES");
+    bool dateOnly = false;
+    item.Start = LocalTime(stores, e + QStringLiteral("DTSTART"), pc, &dateOnly);
+    item.AllDayEvent = dateOnly;
+    if (p.Has(e + QStringLiteral("DTEND"))) {
+        item.End = LocalTime(stores, e + QStringLiteral("DTEND"), pc);
+    } else if (p.Has(e + QStringLiteral("DURATION"))) {
+        const qint64 minutes = DurationMinutes(p.Value(e + QStringLiteral("DURATION")));
+        item.End = minutes < 0 ? item.Start : item.Start.addSecs(minutes * 60);
+    } else {
+        item.End = dateOnly ? item.Start.addDays(1) : item.Start;
     }
-    int depth = 0;
-    bool inEvent = false, found = false, startDateOnly = false;
-    QString rule;
-    for (const QString& line : lines) {
-        const int colon = line.indexOf(u':');
-        if (colon < 0) continue;
-        const QString head = line.left(colon), value = line.mid(colon + 1);
-        const QString name = head.section(u';', 0, 0).toUpper(), params = head.section(u';', 1);
-        if (name == QLatin1String("BEGIN")) {
-            ++depth;
-            if (value.toUpper() == QLatin1String("VEVENT") && !found) inEvent = true;
-            continue;
-        }
-        if (name == QLatin1String("END")) {
-            --depth;
-            if (inEvent && value.toUpper() == QLatin1String("VEVENT")) {
-                inEvent = false;
-                found = true;
-            }
-            continue;
-        }
-        if (!inEvent) continue;
-        bool dateOnly = false;
-        if (name == QLatin1String("UID")) item.uid = value;
-        else if (name == QLatin1String("SUMMARY")) item.Subject = Unescaped(value);
-        else if (name == QLatin1String("LOCATION")) item.Location = Unescaped(value);
-        else if (name == QLatin1String("DESCRIPTION")) item.Body = Unescaped(value);
-        else if (name == QLatin1String("CATEGORIES")) item.Categories = Unescaped(value);
-        else if (name == QLatin1String("DTSTART")) item.Start = TimeValue(params, value, &startDateOnly);
-        else if (name == QLatin1String("DTEND")) item.End = TimeValue(params, value, &dateOnly);
-        else if (name == QLatin1String("CREATED")) item.CreationTime = TimeValue(params, value, &dateOnly);
-        else if (name == QLatin1String("LAST-MODIFIED")) item.LastModificationTime = TimeValue(params, value, &dateOnly);
-        else if (name == QLatin1String("RRULE")) rule = value;
-    }
-    if (!found) return false;
-    item.AllDayEvent = startDateOnly;
-    if (!item.End.isValid()) item.End = startDateOnly ? item.Start.addDays(1) : item.Start;
-    item.Duration = int(item.Start.secsTo(item.End) / 60);
-    item.IsRecurring = !rule.isEmpty();
-    if (item.IsRecurring) item.pattern = PatternOfRRule(rule, item.Start.date());
+    item.CreationTime = LocalTime(stores, e + QStringLiteral("CREATED"), pc);
+    item.LastModificationTime = LocalTime(stores, e + QStringLiteral("LAST-MODIFIED"), pc);
     if (!item.LastModificationTime.isValid()) item.LastModificationTime = item.CreationTime;
+    item.Duration = int(item.Start.secsTo(item.End) / 60);
+    item.IsRecurring = p.Has(e + QStringLiteral("RRULE_FREQ"));
+    if (item.IsRecurring) item.pattern = PatternOfRule(stores, e + QStringLiteral("RRULE_"), item.Start.date(), pc);
     return true;
 }

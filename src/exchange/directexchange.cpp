@@ -152,7 +152,7 @@ PlaceAndDetail SplitForItem(const QString& stored) {
 }
 
 ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder, const ExportInput& in,
-                                 const QStringList& tableLines) {
+                                 const QStringList& tableLines, const ExportProgress& progress) {
     ExchangeCounts counts;
     QVector<QDate> days;
     QStringList dayKeys;
@@ -202,17 +202,21 @@ ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFold
                                from == QLatin1String("0115") && to == QLatin1String("0130");
             if (!Write(folder, item, counts)) return counts;
         }
+        if (progress) progress(i + 1, int(days.size()));
     }
     return counts;
 }
 
-ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, const StringList& recurringList) {
+ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, const StringList& recurringList,
+                               const ExportProgress& progress) {
     ExchangeCounts counts;
     DeleteItems(folder, [](const CalendarItem& item) { return item.Body.startsWith(QLatin1String("vAW")); }, counts);
     if (counts.result != StoreResult::Done) return counts;
     const QVector<RecurringSlot> slotList = ParseRecurringEntries(recurringList.Value(in.employeeKey));
     counts.slotCount = slotList.size();
+    int done = 0;
     for (const RecurringSlot& slot : slotList) {
+        if (progress) progress(done++, counts.slotCount);
         const QChar rule = slot.RuleLetter.isEmpty() ? QChar() : slot.RuleLetter[0];
         const int p1 = slot.RuleParams.mid(0, 1).toInt(), p2 = slot.RuleParams.mid(1, 1).toInt();
         // Even or odd weeks have no item pattern: a plain item would stand for the whole period.
@@ -247,5 +251,6 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
         }
         if (!Write(folder, item, counts)) return counts;
     }
+    if (progress) progress(done, counts.slotCount);
     return counts;
 }

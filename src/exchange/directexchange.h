@@ -6,6 +6,7 @@
 // its earlier items, then writes anew, so a day never holds two copies.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/stringlist.h"
 #include "exchange/calendarstore.h"
@@ -48,18 +49,22 @@ struct ExportInput {
     StringList kindNames;       // item i for letter i of "EISGUKOFTPARLMNXYZVW"
 };
 
+// Told after each day or recurring slot: how many of how many are done.
+using ExportProgress = std::function<void(int done, int total)>;
+
 // The one-time export of the days named by the table lines (day key "YYYYMMDD<key>=…";
 // recurring lines are skipped): the days' "vAE" items are deleted, then one item
 // per appointment of the day is written.
 [[nodiscard]] ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder,
-                                               const ExportInput& in, const QStringList& tableLines);
+                                               const ExportInput& in, const QStringList& tableLines,
+                                               const ExportProgress& progress = {});
 
 // The recurring export: every "vAW" item of the folder is deleted, then the
 // employee's daily (T), weekly (W, every week) and yearly (J) slots are
 // written with their pattern; monthly slots and those of even or odd weeks
 // are counted as not written.
 [[nodiscard]] ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in,
-                                             const StringList& recurringList);
+                                             const StringList& recurringList, const ExportProgress& progress = {});
 
 // Place and detail of a stored extended description ("place$§detail$§more").
 struct PlaceAndDetail {

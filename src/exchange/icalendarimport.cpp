@@ -133,7 +133,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
         if (QFile::exists(path) && !LoadDataFile(path, entries)) return Failed(IcsImportOutcome::Refused);
         const int i = entries.IndexOfName(key);
         const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
-        if (existing.contains(newEntry)) return Found(QStringLiteral("Termin in VELORIN vorhanden"));
+        if (existing.contains(newEntry)) return Found(req.style.found);
         return Failed(IcsImportOutcome::New);
     }
 
@@ -153,10 +153,10 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     const int i = month_.IndexOfName(key);
     const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
     if (existing.size() >= MaxItemsPerDay) {
-        ShowNotice(QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !"));
+        ShowNotice(req.style.dayFull);
         return Failed(IcsImportOutcome::DayFull);
     }
-    if (existing.contains(newEntry)) return Found(QStringLiteral("Termin in VELORIN vorhanden"));
+    if (existing.contains(newEntry)) return Found(req.style.found);
     QStringList all{newEntry};
     all += existing;
     std::stable_sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return a.mid(1, 4) < b.mid(1, 4); });
@@ -172,12 +172,12 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(key, kRecordNew, QStringLiteral("IC"), KindNameOf(kind), item.from,
+    change.changeRecords << DayChangeRecord(key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
                                             item.to, item.description);
     if (SaveDay(change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
-    r.verdictText = QStringLiteral("Termin in VELORIN gespeichert");
+    r.verdictText = req.style.stored;
     r.verdictColour = VerdictGreen();
     r.buttonEnabled = false;
     r.year = year;
@@ -193,12 +193,24 @@ QString ValueOfLine(const QStringList& lines, const QString& name) {
     return QString();
 }
 
+// Whether entries hold the new entry; with lastDayFree a weekly Monday or a
+// yearly series is compared without its last day (rule characters 12 to 19).
+bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFree) {
+    if (!lastDayFree || !(entry.startsWith(u"W10") || entry.startsWith(u"J00"))) return entries.contains(entry);
+    auto withoutLastDay = [](QString e) { return e.size() >= 19 ? e.replace(11, 8, QString(8, u'x')) : e; };
+    const QString wanted = withoutLastDay(entry);
+    for (const QString& e : entries)
+        if (withoutLastDay(e) == wanted) return true;
+    return false;
+}
+
 IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentParts& parts, IcsImportMode mode) {
     const QString key = req.employeeKey;
     const QString entry = parts.rule + parts.item + u'#';
+    const bool lastDayFree = req.style.lastDayFreeForMondayAndYearly;
     if (mode == IcsImportMode::Probe) {
         const QStringList existing = EntriesOf(RecurringAppointments().RecurringList.Value(key));
-        if (existing.contains(entry)) return Found(QStringLiteral("Wdk.Termin in VELORIN vorhanden"));
+        if (HoldsEntry(existing, entry, lastDayFree)) return Found(req.style.foundSeries);
         return Failed(IcsImportOutcome::New);
     }
     const QString exceptionField = req.exceptionDays.mid(0, 6).join(QString()) + u'#';
@@ -207,12 +219,12 @@ IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentPa
     const RecurringWrite written = SaveRecurringFileLocked(key, [&](const QStringList& lines) -> std::optional<QStringList> {
         const QStringList entries = EntriesOf(ValueOfLine(lines, key));
         if (entries.size() >= MaxRecurringPerEmployee) {
-            ShowNotice(QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden"));
+            ShowNotice(req.style.recurringFull);
             early = Failed(IcsImportOutcome::RecurringFull);
             return std::nullopt;
         }
-        if (entries.contains(entry)) {
-            early = Found(QStringLiteral("Wdk.Termin in VELORIN vorhanden"));
+        if (HoldsEntry(entries, entry, lastDayFree)) {
+            early = Found(req.style.foundSeries);
             return std::nullopt;
         }
         // The exception line holds one field per entry: a short or missing
@@ -243,7 +255,7 @@ IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentPa
     if (written != RecurringWrite::Written) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
-    r.verdictText = QStringLiteral("Termin in VELORIN gespeichert");
+    r.verdictText = req.style.stored;
     r.verdictColour = VerdictGreen();
     r.buttonEnabled = false;
     return r;
@@ -272,7 +284,9 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
     }
     if (from.size() != 4 || to.size() != 4) return p;
     QString description = Storable(d.summary.left(MaxDescriptionLength));
-    if (!d.category.isEmpty() && d.category == d.summary) description.clear();
+    const bool repeated = req.style.clearsOwnDescriptionOnly ? d.body.startsWith(u"vA") && d.category == d.summary
+                                                             : !d.category.isEmpty() && d.category == d.summary;
+    if (repeated) description.clear();
     p.item = kind + from + to + description;
 
     const QString place = WithoutSeparator(Storable(d.location.left(MaxPlaceLength)));
@@ -281,7 +295,14 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
     body.replace(u'\r', u'\n');
     QStringList detailLines = body.split(u'\n');
     for (QString& l : detailLines) l = WithoutSeparator(Storable(l));
-    const QString detail = body.isEmpty() ? QString() : detailLines.join(kSeparator);
+    QString detail = body.isEmpty() ? QString() : detailLines.join(kSeparator);
+    if (req.style.marksDetail) {
+        // The marker tells an export that the detail came from the server; an
+        // item the export wrote keeps its own, turned from "vA" to "vO".
+        const QString own = QStringLiteral("vA") + (d.series ? u'W' : u'E');
+        detail = detail.startsWith(own) ? QStringLiteral("vO") + detail.mid(2)
+                                        : QStringLiteral("vO") + own.back() + u' ' + detail;
+    }
     // A detail without place keeps its separator in front, so it is read back as the detail.
     if (!place.isEmpty() && !detail.isEmpty()) p.extendedText = place + kSeparator + detail;
     else if (!place.isEmpty()) p.extendedText = place;
@@ -289,8 +310,12 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
 
     if (d.series) {
         QString rule;
-        if (d.recurType == u" Täglich" && d.dayOfWeek == u" auch Sa+So") rule = QStringLiteral("T01");
-        else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
+        if (d.recurType == u" Täglich") {
+            rule = QStringLiteral("T00");
+            if (d.dayOfWeek == u" auch Sa+So") rule = QStringLiteral("T01");
+            else if (d.dayOfWeek == u" außer So") rule = QStringLiteral("T02");
+            else if (d.dayOfWeek == u" außer Sa") rule = QStringLiteral("T03");
+        } else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
             rule = QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
         else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" && WeekdayDigitOf(d.dayOfWeek) > 0 &&
                  PositionDigitOf(d.dayOfWeekMonth) > 0)
@@ -338,17 +363,29 @@ IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) 
     const IcsAppointmentParts parts = PartsOfEvent(req);
     if (!verdict.Importable() || parts.item.isEmpty()) {
         IcsImportResult r = Failed(IcsImportOutcome::Incompatible, verdict.error);
-        r.verdictText = verdict.text;
+        r.verdictText = req.style.incompatible.isEmpty() ? verdict.text : req.style.incompatible;
         r.verdictColour = verdict.colour;
         r.buttonEnabled = false;
         return r;
     }
     if (req.detail.series) {
         if (parts.rule.size() != 19) {
-            IcsImportResult r = Failed(WeekdayDigitOf(req.detail.dayOfWeek) == 0 ? IcsImportOutcome::WeekdayUndefined
-                                                                                : IcsImportOutcome::PositionUndefined);
-            r.verdictText = r.outcome == IcsImportOutcome::WeekdayUndefined ? QStringLiteral("Tag der Woche nicht definiert")
-                                                                            : QStringLiteral("Wochentag im Monat nicht definiert");
+            const IcsEventDetail& d = req.detail;
+            const bool weekly = d.recurType == u" Wöchentlich" && d.interval == u" jede Woche";
+            IcsImportResult r;
+            if (!req.style.noLastDay.isEmpty() && d.seriesEnd.trimmed().size() < 10) {
+                r = Failed(IcsImportOutcome::NoLastDay);
+                r.verdictText = req.style.noLastDay;
+            } else if (!req.style.noRule.isEmpty() && !(weekly && WeekdayDigitOf(d.dayOfWeek) == 0)) {
+                r = Failed(IcsImportOutcome::NoRule);
+                r.verdictText = req.style.noRule;
+            } else if (WeekdayDigitOf(d.dayOfWeek) == 0) {
+                r = Failed(IcsImportOutcome::WeekdayUndefined);
+                r.verdictText = req.style.weekdayUndefined;
+            } else {
+                r = Failed(IcsImportOutcome::PositionUndefined);
+                r.verdictText = req.style.positionUndefined;
+            }
             r.verdictColour = VerdictRed();
             r.buttonEnabled = false;
             return r;
@@ -356,4 +393,13 @@ IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) 
         return ImportSeries(req, parts, mode);
     }
     return ImportOneTime(req, parts, mode);
+}
+
+IcsKindProbe ProbeStoredKind(IcsImportRequest request) {
+    for (int k = 0; k < 12; ++k) {
+        request.kindIndex = k;
+        IcsImportResult r = ImportIcsEvent(request, IcsImportMode::Probe);
+        if (r.outcome == IcsImportOutcome::AlreadyStored) return {k, r};
+    }
+    return {};
 }

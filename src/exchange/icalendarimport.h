@@ -25,6 +25,8 @@ enum class IcsImportOutcome {
     RecurringFull,
     WeekdayUndefined,
     PositionUndefined,
+    NoRule,             // a series no stored rule can hold
+    NoLastDay,          // a series without its last day
     Refused,            // right, lock or save refused; the user was told
 };
 
@@ -40,7 +42,34 @@ struct IcsImportResult {
 // The kind letters by index 0..19.
 QChar IcsKindLetter(int kindIndex);
 
+// What differs between the import of a calendar file's event and of a
+// calendar server's item: the change record's source, the texts, the marker
+// before the detail of an item that came from the server, and how a stored
+// series counts as the same.
+struct IcsImportStyle {
+    QString source = QStringLiteral("IC");
+    // 'E'/'W' markers ("vOE "/"vOW ") before the detail when set; "vAE"/"vAW"
+    // (written by the export) turn into "vOE"/"vOW" instead.
+    bool marksDetail = false;
+    // The description is emptied when the category repeats it: always, or only
+    // for an item this program exported (its detail begins with "vA").
+    bool clearsOwnDescriptionOnly = false;
+    // A weekly Monday or a yearly series counts as stored whatever its last day.
+    bool lastDayFreeForMondayAndYearly = false;
+    QString found = QStringLiteral("Termin in VELORIN vorhanden");
+    QString foundSeries = QStringLiteral("Wdk.Termin in VELORIN vorhanden");
+    QString stored = QStringLiteral("Termin in VELORIN gespeichert");
+    QString dayFull = QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
+    QString recurringFull = QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden");
+    QString weekdayUndefined = QStringLiteral("Tag der Woche nicht definiert");
+    QString positionUndefined = QStringLiteral("Wochentag im Monat nicht definiert");
+    QString noRule;         // empty: the weekday or position text
+    QString noLastDay;      // empty: the verdict refuses such a series before
+    QString incompatible;   // empty: the verdict's own text
+};
+
 struct IcsImportRequest {
+    IcsImportStyle style;
     IcsEventDetail detail;
     int kindIndex = -1;
     QString employeeKey;
@@ -62,3 +91,11 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& request);
 QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc);
 
 [[nodiscard]] IcsImportResult ImportIcsEvent(const IcsImportRequest& request, IcsImportMode mode);
+
+// The kind probe after a fitting verdict: the first of the twelve kinds in
+// use under which the event is stored already; kindIndex -1 when none.
+struct IcsKindProbe {
+    int kindIndex = -1;
+    IcsImportResult result;
+};
+[[nodiscard]] IcsKindProbe ProbeStoredKind(IcsImportRequest request);

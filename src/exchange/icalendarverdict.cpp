@@ -5,19 +5,6 @@
 
 namespace {
 
-QString TrimmedRight(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.left(n);
-}
-
-// Longer than limit: cut to limit with "~" as its last character.
-QString Shortened(const QString& text, int limit, bool& cut) {
-    if (text.size() <= limit) return text;
-    cut = true;
-    return text.left(limit - 1) + u'~';
-}
-
 struct TimePart {
     QString text;
     int value = 999;
@@ -37,6 +24,18 @@ TimePart PartOf(const QString& edit, int from) {
 }
 
 }  // namespace
+
+QString TrimmedRight(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.left(n);
+}
+
+QString Shortened(const QString& text, int limit, bool& cut) {
+    if (text.size() <= limit) return text;
+    cut = true;
+    return text.left(limit - 1) + u'~';
+}
 
 QColor VerdictRed() { return QColor(185, 0, 0); }
 QColor VerdictGreen() { return QColor(0, 128, 0); }
@@ -96,24 +95,24 @@ IcsEventDetail DetailOfRecord(const QString& r) {
     }
     d.seriesStart = u' ' + r.mid(64, 10).trimmed();
     d.seriesEnd = u' ' + r.mid(75, 10).trimmed();
+    const bool daily = d.recurType == u" Täglich";
+    const bool weekly = d.recurType == u" Wöchentlich" && d.interval == u" jede Woche";
+    const bool monthly = d.recurType == u" Monatlich" && d.interval == u" jeden Monat";
+    const bool yearly = d.recurType == u" Jährlich" && d.interval == u" jedes Jahr";
+    const bool dayKnown = d.dayOfWeek != u" Tag n.def.";
+    const bool positionKnown = d.dayOfWeekMonth != u" ?. n.def.";
+    d.seriesFits = daily || (weekly && dayKnown) || (monthly && dayKnown && positionKnown) || yearly;
+    // The stored rule needs a first and a last day.
+    if (d.seriesStart.trimmed().size() != 10 || d.seriesEnd.trimmed().size() != 10) d.seriesFits = false;
     return d;
 }
 
 IcsVerdict JudgeIcsEvent(const IcsEventDetail& d, bool fiveMinuteGrid) {
     IcsVerdict v;
-    if (d.series) {
-        const bool daily = d.recurType == u" Täglich";
-        const bool weekly = d.recurType == u" Wöchentlich" && d.interval == u" jede Woche";
-        const bool monthly = d.recurType == u" Monatlich" && d.interval == u" jeden Monat";
-        const bool yearly = d.recurType == u" Jährlich" && d.interval == u" jedes Jahr";
-        const bool dayKnown = d.dayOfWeek != u" Tag n.def.";
-        const bool positionKnown = d.dayOfWeekMonth != u" ?. n.def.";
-        v.seriesCompatible = daily || (weekly && dayKnown) || (monthly && dayKnown && positionKnown) || yearly;
-        // The stored rule needs a first and a last day.
-        if (d.seriesStart.trimmed().size() != 10 || d.seriesEnd.trimmed().size() != 10) v.seriesCompatible = false;
-    } else if (d.multiDay) {
-        v.eventCompatible = false;
-    }
+    if (d.series) v.seriesCompatible = d.seriesFits;
+    // An appointment lies within one day; a series whose item crosses midnight
+    // would be stored with its end before its start.
+    if (d.multiDay) v.eventCompatible = false;
     const TimePart fromH = PartOf(d.startTime, 0), fromM = PartOf(d.startTime, 3);
     const TimePart toH = PartOf(d.endTime, 0), toM = PartOf(d.endTime, 3);
     auto fail = [&](const QString& text) {

@@ -17,7 +17,15 @@ struct IcsEventDetail {
     QString recurType, interval, dayOfWeek, dayOfWeekMonth, seriesStart, seriesEnd;
     bool oneTime = false, allDay = false, multiDay = false, series = false;
     bool shortened = false;
+    // Whether the series texts describe a rhythm an appointment can hold; the
+    // page that read the event decides by its own table.
+    bool seriesFits = true;
 };
+
+// Without its trailing blanks.
+QString TrimmedRight(const QString& text);
+// Longer than limit: cut to limit with "~" as its last character, and cut set.
+QString Shortened(const QString& text, int limit, bool& cut);
 
 // The detail of a sort record (icalendarevents.h).
 IcsEventDetail DetailOfRecord(const QString& record);
@@ -31,6 +39,8 @@ struct IcsVerdict {
     bool Importable() const { return eventCompatible && seriesCompatible; }
 };
 
+// The series fit of the detail and the time checks: hours, minutes on the
+// grid (5 or 15), start before end, a single day.
 IcsVerdict JudgeIcsEvent(const IcsEventDetail& detail, bool fiveMinuteGrid);
 
 // The colours of the verdict line: dark red and green.

@@ -70,11 +70,16 @@ QString PeriodCheckText(PeriodCheck check) {
 ItemListing ListChangedItems(const QVector<CalendarItem>& items, const QDate& from, const QDate& to) {
     ItemListing out;
     const QDateTime lower(from, QTime(0, 1)), upper(to, QTime(23, 59));
+    QVector<std::pair<QString, int>> listed;
     for (int n = items.size() - 1; n >= 0; --n) {
         const QDateTime changed = items[n].LastModificationTime;
-        if (changed > lower && changed < upper) out.itemLines << ItemLine(items[n]);
+        if (changed > lower && changed < upper) listed.append({ItemLine(items[n]), items[n].pattern.Instance});
     }
-    std::sort(out.itemLines.begin(), out.itemLines.end());
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [line, instance] : listed) {
+        out.itemLines << line;
+        out.weekInstances << instance;
+    }
     for (auto it = out.itemLines.crbegin(); it != out.itemLines.crend(); ++it) out.displayLines << DisplayLine(*it);
     return out;
 }

@@ -11,7 +11,9 @@
 
 inline const QString kPassword = QStringLiteral("Kal-Geheim7");
 
-class CalDavTest : public VelorinTest {
+// Base is the fixture the tests need besides the server (VelorinTest or one built on it).
+template <class Base>
+class CalDavTestOn : public Base {
   protected:
     static void SetUpTestSuite() {
         certs = std::make_unique<QTemporaryDir>();
@@ -29,12 +31,12 @@ class CalDavTest : public VelorinTest {
         certs.reset();
     }
     void SetUp() override {
-        VelorinTest::SetUp();
+        Base::SetUp();
         qputenv("SSL_CERT_FILE", (certs->path() + "/ca.pem").toUtf8());
     }
     void TearDown() override {
         qunsetenv("SSL_CERT_FILE");
-        VelorinTest::TearDown();
+        Base::TearDown();
     }
     static CalendarServerSettings Settings(const QString& password = kPassword, int port = 0) {
         return {QStringLiteral("https://127.0.0.1:%1/").arg(port ? port : radicale->port()), "anna",
@@ -59,3 +61,4 @@ class CalDavTest : public VelorinTest {
     static inline std::unique_ptr<PeerProcess> radicale;
 };
 
+using CalDavTest = CalDavTestOn<VelorinTest>;

@@ -169,6 +169,10 @@ TEST(CalDavRule, PatternsAndRulesMapBothWays) {
         EXPECT_EQ(back.Instance, c.instance) << c.rule;
         EXPECT_EQ(back.PatternEndDate, QDate(4500, 12, 31)) << c.rule;
     }
-    EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=20241231T235959Z", start).PatternEndDate, QDate(2024, 12, 31));
+    // An UNTIL in UTC is an instant: its day is the local one.
+    const QString utcUntil = QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)).toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+    EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=" + utcUntil, start).PatternEndDate, QDate(2024, 12, 31));
+    EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=20241231T235959", start).PatternEndDate, QDate(2024, 12, 31));
+    EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=20241231", start).PatternEndDate, QDate(2024, 12, 31));
     EXPECT_EQ(PatternOfRRule("FREQ=DAILY;COUNT=3", start).RecurrenceType, -1);
 }

@@ -140,13 +140,21 @@ TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExpo
     StringList broken{"anna@127.0.0.1\\Arbeit=0109--"};
     EXPECT_EQ(OpenChosenCalendar(*store, broken, "anna@127.0.0.1\\Arbeit").binding, CalendarBinding::Failed);
 
-    // A calendar on a server that is gone: nothing is counted, the failure is said.
-    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Besprechung#"});
+    // The server stops after the first of two days: what was written stays counted.
+    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Besprechung#", "20240306ANNA=E08000900Zweiter Tag#"});
     CalDavStore again(Settings());
     ASSERT_EQ(again.Connect(), StoreResult::Done);
     CalendarFolder* folder = Calendar(again, "Arbeit");
     ASSERT_NE(folder, nullptr);
-    radicale.reset();  // the server stops
+    const ExchangeCounts midway =
+        ExportOneTimeDays(*folder, dataFolder, {"ANNA", true, kKinds}, {"20240305ANNA=x", "20240306ANNA=x"},
+                          [](int done, int) {
+                              if (done == 1) radicale.reset();
+                          });
+    EXPECT_EQ(midway.result, StoreResult::NoConnection);
+    EXPECT_EQ(midway.written, 1);
+
+    // A calendar on a server that is gone: nothing is counted, the failure is said.
     const ExchangeCounts c = ExportOneTimeDays(*folder, dataFolder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
     EXPECT_EQ(c.result, StoreResult::NoConnection);
     EXPECT_EQ(c.deleted + c.written, 0);

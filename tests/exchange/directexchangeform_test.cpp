@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/catalogue.h"
+#include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
@@ -149,7 +153,8 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
     EXPECT_EQ(form.UzBisEdit->text(), "00:45");
     EXPECT_EQ(form.LastModiTimeSText->text(), "12.03.2024 10:30");
     EXPECT_TRUE(form.EinmalTSText->isEnabled());
-    EXPECT_FALSE(form.ImportierenBtn->isEnabled());
+    EXPECT_TRUE(form.ImportierenBtn->isEnabled());  // it fits, and no kind holds it yet
+    EXPECT_TRUE(form.KompatibelSText->text().isEmpty());
 
     // A click after a period change finds no listing behind the rows: the list empties.
     form.LMBisEdit->setText("13.03.2024");
@@ -157,5 +162,51 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
     form.OlDirectListViewClick();
     EXPECT_EQ(form.OlDirectListView->topLevelItemCount(), 0);
     ASSERT_EQ(calendar->Delete(item), StoreResult::Done);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemains) {
+    BuildCatalogue();
+    TOlDirectForm form(mainWindow.get());
+    const QStringList read{"20240305anna=20240312_10h30", "wdhterm_anna"};
+    ActiveExchangeSession().direct.transferTable = read;
+    // Meanwhile another workstation notes a change of another day.
+    const QStringList log{"20240305anna=20240312_10h30", "wdhterm_anna", "20240308anna=20240312_11h30"};
+    WriteDataFile("ltanna.vld", log);
+    WriteDataFile("dvma3.vld", {"anna"});  // the main view repaints after closing
+    Main().outlookButtonCaption = "Outlook (3)";
+    auto logLines = [this] {
+        StringList lines;
+        EXPECT_EQ(LoadDataFile(DataPath("ltanna.vld"), lines), 1);
+        return lines.Lines();
+    };
+    MessageRecorder messages;
+
+    messages.Answer(0);
+    form.CloseBtn->click();
+    EXPECT_EQ(messages.Texts(), QStringList{"Protokoll der Terminänderungen löschen ?"});
+    EXPECT_EQ(logLines(), log);
+
+    // The log's lock is held elsewhere: nothing is pruned, and the button keeps its count.
+    QFile lock(DataPath("~ltanna.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    messages.Answer(1);
+    form.CloseBtn->click();
+    EXPECT_EQ(logLines(), log);
+    EXPECT_EQ(Main().outlookButtonCaption, "Outlook (3)");
+    ASSERT_TRUE(QFile::remove(DataPath("~ltanna.vld")));
+
+    messages.Clear();
+    messages.Answer(1);
+    form.CloseBtn->click();
+    EXPECT_EQ(logLines(), QStringList{"20240308anna=20240312_11h30"});
+    EXPECT_EQ(Main().outlookButtonCaption, "Outlook (1)");
+    EXPECT_EQ(form.OlDirectLBox->count(), 1);
+
+    // From the import page nothing is asked.
+    messages.Clear();
+    form.PageControl1->setCurrentIndex(1);
+    form.CloseBtn->click();
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

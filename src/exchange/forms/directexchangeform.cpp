@@ -1,11 +1,13 @@
 #include "exchange/forms/directexchangeform.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -18,6 +20,7 @@
 #include "appointments/forms/datepickerform.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/mainform.h"
@@ -28,7 +31,11 @@
 #include "exchange/directexchange.h"
 #include "exchange/exchangesession.h"
 #include "exchange/forms/calendarchoiceform.h"
+#include "exchange/forms/verdictdisplay.h"
 #include "exchange/itemlisting.h"
+#include "exchange/itemverdict.h"
+#include "planner/maintimer.h"
+#include "planner/viewinputs.h"
 #include "platform/clock.h"
 #include "recurring/forms/runwidgets.h"
 #include "recurring/recurringstore.h"
@@ -126,6 +133,9 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
     left->addWidget(StaticText8);
     left->addWidget(StaticText9);
     left->addWidget(TageResetBtn);
+    ProgressBar1 = new QProgressBar(page);
+    ProgressBar1->setValue(0);
+    left->addWidget(ProgressBar1);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Tabelle für Übertrag"), page));
@@ -176,6 +186,15 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
 QWidget* TOlDirectForm::ImportPage() {
     auto* page = new QWidget(PageControl1);
     page->setObjectName(QStringLiteral("ImportTSheet"));
+    SerienTypSText = new QLabel(QStringLiteral(" Serientyp"), page);
+    for (QLabel** l : {&PattRecurrTypeSText, &PattIntervalSText, &PattDayOfWeekSText, &PattStartSText, &PattEndSText,
+                       &KompatibelSText})
+        *l = new QLabel(page);
+    ArtCBox1 = new QComboBox(page);
+    ArtCBox1->setMaxVisibleItems(9);
+    ArtCBox1->setMinimumWidth(180);
+    FarbeShape1 = new QLabel(page);
+    FarbeShape1->setFixedSize(24, 24);
     for (QLineEdit* e : {LMVonEdit, LMBisEdit, BetreffEdit, OrtEdit, BeginntEdit, UzVonEdit, EndetEdit, UzBisEdit, KategorieEdit})
         e->setReadOnly(true);
     LMVonEdit->setMaximumWidth(100);
@@ -218,12 +237,27 @@ QWidget* TOlDirectForm::ImportPage() {
     flags->addWidget(LastModiTimeSText);
     for (QLabel* f : {EinmalTSText, SerienTSText, GanztagsSText, MehrtaegigSText}) flags->addWidget(f);
     flags->addStretch();
-    flags->addWidget(ImportierenBtn);
+    auto* pattern = new QHBoxLayout;
+    for (QLabel* l : {SerienTypSText, PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText, PattStartSText,
+                      PattEndSText})
+        pattern->addWidget(l);
+    pattern->addStretch();
+    auto* verdict = new QHBoxLayout;
+    verdict->addWidget(KompatibelSText, 1);
+    verdict->addWidget(new QLabel(QStringLiteral(" VELORIN - Terminart"), page));
+    verdict->addWidget(ArtCBox1);
+    verdict->addWidget(FarbeShape1);
+    verdict->addWidget(ImportierenBtn);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(period);
     layout->addWidget(OlDirectListView, 1);
     layout->addLayout(details);
     layout->addLayout(flags);
+    layout->addLayout(pattern);
+    layout->addLayout(verdict);
+    FillKindBox(ArtCBox1);
+    connect(ArtCBox1, &QComboBox::activated, this, &TOlDirectForm::ArtCBox1Change);
+    connect(ImportierenBtn, &QPushButton::clicked, this, &TOlDirectForm::ImportierenBtnClick);
     ClearDetails();
     return page;
 }
@@ -231,9 +265,15 @@ QWidget* TOlDirectForm::ImportPage() {
 void TOlDirectForm::ClearDetails() {
     for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit}) e->clear();
     BodyMemo->clear();
-    LastModiTimeSText->clear();
-    for (QLabel* f : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText}) f->setEnabled(false);
+    for (QLabel* l : {PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText, PattStartSText, PattEndSText,
+                      LastModiTimeSText, KompatibelSText})
+        l->clear();
+    for (QLabel* f : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText, SerienTypSText}) f->setEnabled(false);
     ErrLabel->clear();
+    ArtCBox1->setCurrentIndex(-1);
+    Fill(FarbeShape1, QColor(192, 192, 192));
+    detail_ = IcsEventDetail();
+    verdict_ = IcsVerdict();
 }
 
 void TOlDirectForm::LMVonEditChange() {
@@ -268,10 +308,13 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
         } else if (items.isEmpty()) {
             ShowMessageDialog(QStringLiteral("Es sind keine erstellten oder geänderten Outlook-Termine\nim gewählten Zeitraum vorhanden!"));
             itemLines_.clear();
+            weekInstances_.clear();
         } else {
             const QDate from = QDate::fromString(LMVonEdit->text(), QStringLiteral("dd.MM.yyyy"));
             const QDate to = QDate::fromString(LMBisEdit->text(), QStringLiteral("dd.MM.yyyy"));
-            itemLines_ = ListChangedItems(items, from, to).itemLines;
+            const ItemListing listing = ListChangedItems(items, from, to);
+            itemLines_ = listing.itemLines;
+            weekInstances_ = listing.weekInstances;
         }
     }
     OlDirectListView->clear();
@@ -299,20 +342,71 @@ void TOlDirectForm::OlDirectListViewClick() {
         return;
     }
     if (row < 0 || row >= itemLines_.size()) return;
-    const QString line = itemLines_[itemLines_.size() - 1 - row].left(728);
-    LastModiTimeSText->setText(line.mid(13, 16));
-    EinmalTSText->setEnabled(line.mid(86, 1) == QLatin1String("e"));
-    SerienTSText->setEnabled(line.mid(86, 1) == QLatin1String("s"));
-    GanztagsSText->setEnabled(line.mid(87, 1) == QLatin1String("g"));
-    MehrtaegigSText->setEnabled(line.mid(30, 10) != line.mid(47, 10));
-    KategorieEdit->setText(line.mid(97, 70).trimmed());
-    BetreffEdit->setText(line.mid(168, 70).trimmed());
-    OrtEdit->setText(line.mid(239, 70).trimmed());
-    BeginntEdit->setText(line.mid(30, 10));
-    UzVonEdit->setText(line.mid(41, 5));
-    EndetEdit->setText(line.mid(47, 10));
-    UzBisEdit->setText(line.mid(58, 5));
-    BodyMemo->setPlainText(line.mid(310, 190).trimmed());
+    const int n = int(itemLines_.size()) - 1 - row;
+    detail_ = DetailOfItemLine(itemLines_[n], weekInstances_.value(n));
+    ShowDetailFields(*this, detail_);
+    GanztagsSText->setEnabled(detail_.allDay);
+    MehrtaegigSText->setEnabled(detail_.multiDay);
+    verdict_ = JudgeListedItem(detail_, FolderSettingsState().fiveMinuteGrid);
+    ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
+    if (verdict_.Importable()) ProbeKinds();
+}
+
+IcsImportRequest TOlDirectForm::CurrentRequest(int kindIndex) const {
+    IcsImportRequest r;
+    r.style = ListedItemImportStyle();
+    r.detail = detail_;
+    r.kindIndex = kindIndex;
+    r.employeeKey = MaNameSText->text();
+    r.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+    return r;
+}
+
+void TOlDirectForm::ShowImportResult(const IcsImportResult& r) {
+    // The import judges the item again, so its word on the button stands.
+    ShowImportOutcome(ErrLabel, KompatibelSText, ImportierenBtn, r, true);
+}
+
+void TOlDirectForm::ProbeKinds() {
+    const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
+    if (found.kindIndex < 0) return;
+    ShowImportResult(found.result);
+    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
+}
+
+void TOlDirectForm::ArtCBox1Change(int index) {
+    ShowKindColour(FarbeShape1, index);
+    if (detail_.startDate.isEmpty()) return;  // no item shown
+    ErrLabel->clear();
+    KompatibelSText->clear();
+    ImportierenBtn->setEnabled(true);
+    // The probe judges the item again: a kind choice never makes a refused item storable.
+    ShowImportResult(ImportIcsEvent(CurrentRequest(index), IcsImportMode::Probe));
+}
+
+void TOlDirectForm::ImportierenBtnClick() {
+    if (MaNameSText->text().isEmpty()) {
+        ErrLabel->setText(QStringLiteral("Bitte Mitarbeiter auswählen !"));
+        WaehleMaBtn->setFocus();
+        return;
+    }
+    // A one-time item's right is asked with its day lock; a series has no lock that asks.
+    if (detail_.series && !EditRightGranted()) return;
+    ShowImportResult(ImportIcsEvent(CurrentRequest(ArtCBox1->currentIndex()), IcsImportMode::Store));
+}
+
+void TOlDirectForm::FormClose() {
+    if (!ActiveExchangeSession().direct.transferTable.isEmpty() &&
+        PageControl1->currentWidget()->objectName() == u"ExportTSheet" &&
+        AskUser(QStringLiteral("Protokoll der Terminänderungen löschen ?"), 10) == 1)
+        TageResetBtnClick();
+    ArtCBox1->setCurrentIndex(-1);
+    ZeitSTextClick();
+}
+
+void TOlDirectForm::reject() {
+    FormClose();
+    QDialog::reject();
 }
 
 bool TOlDirectForm::eventFilter(QObject* watched, QEvent* event) {
@@ -472,7 +566,7 @@ void TOlDirectForm::DelTabelleBtnClick() {
 
 ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted,
                                         const QString& written,
-                                        const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&)>& run) {
+                                        const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
     deletedLabel->clear();
     writtenLabel->clear();
     DirectExchangeState& d = ActiveExchangeSession().direct;
@@ -484,7 +578,11 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
     }
     const ExportInput in{d.employeeKey, EmployeeHasNoPassword(d.employeeKey) == 1, FolderSettingsState().KindNames};
     ShowBusyCursor(true);
-    const ExchangeCounts c = run(*d.calendarFolder, in);
+    ProgressBar1->setValue(0);
+    const ExchangeCounts c = run(*d.calendarFolder, in, [this](int done, int total) {
+        ProgressBar1->setMaximum(std::max(1, total));
+        ProgressBar1->setValue(done);
+    });
     ShowBusyCursor(false);
     deletedLabel->setText(deleted.arg(c.deleted));
     writtenLabel->setText(written.arg(c.written));
@@ -495,17 +593,18 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
 
 void TOlDirectForm::EinmalUebertragBtnClick() {
     (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
-                    QStringLiteral("   %1 Termin(e) eingetragen "), [](CalendarFolder& folder, const ExportInput& in) {
+                    QStringLiteral("   %1 Termin(e) eingetragen "), [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
                         return ExportOneTimeDays(folder, DataFolder().path, in,
-                                                 ActiveExchangeSession().direct.transferTable);
+                                                 ActiveExchangeSession().direct.transferTable, progress);
                     });
 }
 
 void TOlDirectForm::WdkUebertragBtnClick() {
     const ExchangeCounts c = RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
                                        QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
-                                       [](CalendarFolder& folder, const ExportInput& in) {
-                                           return ExportRecurring(folder, in, RecurringAppointments().RecurringList);
+                                       [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
+                                           return ExportRecurring(folder, in, RecurringAppointments().RecurringList,
+                                                                  progress);
                                        });
     if (c.result == StoreResult::Done && c.notWritten > 0)
         ErrLabel->setText(QStringLiteral("%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")

@@ -4,8 +4,11 @@
 
 #include "core/forms/datepickertargets.h"
 #include "exchange/directexchange.h"
+#include "exchange/icalendarimport.h"
 
+class QComboBox;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -44,6 +47,12 @@ class TOlDirectForm : public QDialog {
     QLineEdit *BetreffEdit, *OrtEdit, *BeginntEdit, *UzVonEdit, *EndetEdit, *UzBisEdit, *KategorieEdit;
     QTextEdit* BodyMemo;
     QLabel *LastModiTimeSText, *EinmalTSText, *SerienTSText, *GanztagsSText, *MehrtaegigSText;
+    QLabel *SerienTypSText, *PattRecurrTypeSText, *PattIntervalSText, *PattDayOfWeekSText, *PattStartSText,
+        *PattEndSText;
+    QLabel* KompatibelSText;
+    QComboBox* ArtCBox1;
+    QLabel* FarbeShape1;
+    QProgressBar* ProgressBar1;  // the export's progress over the items it writes
 
     void WaehleMaBtnClick();
     void ChgKalenderBtnClick();
@@ -59,24 +68,35 @@ class TOlDirectForm : public QDialog {
     void OutlookTEinlesenBtnClick();
     void OlDirectListViewClick();
     void LMVonEditChange();
+    void ArtCBox1Change(int index);
+    void ImportierenBtnClick();
+    // Offers to prune the change log of what was transferred, then repaints the main view.
+    void FormClose();
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ClearResults();
     void ClearDetails();
+    IcsImportRequest CurrentRequest(int kindIndex) const;
+    void ShowImportResult(const IcsImportResult& result);
+    void ProbeKinds();
     QWidget* ImportPage();
     void ShowTable();
     bool EditRightGranted();
     void AddDay(const QDate& date);
     // The checks, counts and messages both exports share.
     ExchangeCounts RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
-                             const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&)>& run);
+                             const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run);
 
     TMainForm* mainWindow_;
     DatePickerTargets pickerTargets_;
     QStringList itemLines_;  // the listing's item lines, sorted; the rows show them from the last
+    QVector<int> weekInstances_;  // per item line
+    IcsEventDetail detail_;       // the item shown in detail
+    IcsVerdict verdict_;
     bool rowsMatchLines_ = false;  // false after a period change until the next listing
 };

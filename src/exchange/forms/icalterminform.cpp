@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
+#include "exchange/forms/verdictdisplay.h"
 #include "planner/viewinputs.h"
 #include "staff/passwords.h"
 
@@ -69,19 +70,6 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, int x, int y, int w) {
     e->setGeometry(x, y, w, 22);
     e->setReadOnly(true);
     return e;
-}
-
-void SetFontColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
-void Fill(QLabel* label, const QColor& colour) {
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, colour);
-    label->setPalette(p);
 }
 
 const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics) in den weißen Bereich");
@@ -257,8 +245,7 @@ void TIcalTerminForm::FormShow() {
 }
 
 void TIcalTerminForm::FillKinds() {
-    ArtCBox1->clear();
-    for (int i = 0; i < 20; ++i) ArtCBox1->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+    FillKindBox(ArtCBox1);
 }
 
 void TIcalTerminForm::ResetImportDisplay() {
@@ -349,31 +336,12 @@ void TIcalTerminForm::CheckIcsCompatibility() {
     if (i < 0 || DropListBox->count() != events_.records.size()) return;
     detail_ = DetailOfRecord(events_.records[events_.records.size() - 1 - i]);
     const IcsEventDetail& d = detail_;
-    KategorieEdit->setText(d.category);
-    BetreffEdit->setText(d.summary);
-    OrtEdit->setText(d.location);
-    BeginntEdit->setText(d.startDate);
-    UzVonEdit->setText(d.startTime);
-    EndetEdit->setText(d.endDate);
-    UzBisEdit->setText(d.endTime);
-    BodyMemo->setPlainText(d.body);
-    LastModiTimeSText->setText(d.changed);
-    PattRecurrTypeSText->setText(d.recurType);
-    PattIntervalSText->setText(d.interval);
-    PattDayOfWeekSText->setText(d.dayOfWeek);
+    ShowDetailFields(*this, d);
     PattDayOfWeekMonthSText->setText(d.dayOfWeekMonth);
-    PattStartSText->setText(d.seriesStart);
-    PattEndSText->setText(d.seriesEnd);
-    EinmalTSText->setEnabled(d.oneTime);
     GanztagsSText->setEnabled(d.oneTime && d.allDay);
     MehrtaegigSText->setEnabled(d.oneTime && !d.allDay && d.multiDay);
-    SerienTSText->setEnabled(d.series);
-    SerienTypSText->setEnabled(d.series);
     verdict_ = JudgeIcsEvent(d, FolderSettingsState().fiveMinuteGrid);
-    ErrLabel->setText(verdict_.error);
-    KompatibelSText->setText(verdict_.text);
-    SetFontColour(KompatibelSText, verdict_.colour);
-    ImportierenBtn->setEnabled(verdict_.Importable());
+    ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
 
@@ -388,27 +356,18 @@ IcsImportRequest TIcalTerminForm::CurrentRequest(int kindIndex) const {
 }
 
 void TIcalTerminForm::ProbeKinds() {
-    for (int k = 0; k < 12; ++k) {
-        const IcsImportResult r = ImportIcsEvent(CurrentRequest(k), IcsImportMode::Probe);
-        if (r.outcome != IcsImportOutcome::AlreadyStored) continue;
-        ShowImportResult(r);
-        ArtCBox1->setCurrentIndex(k);
-        Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(k)).fill));
-        return;
-    }
+    const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
+    if (found.kindIndex < 0) return;
+    ShowImportResult(found.result);
+    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
-    ErrLabel->setText(r.errorText);
-    if (!r.verdictText.isEmpty()) {
-        KompatibelSText->setText(r.verdictText);
-        SetFontColour(KompatibelSText, r.verdictColour);
-    }
-    ImportierenBtn->setEnabled(r.buttonEnabled && verdict_.Importable());
+    ShowImportOutcome(ErrLabel, KompatibelSText, ImportierenBtn, r, verdict_.Importable());
 }
 
 void TIcalTerminForm::ArtCBox1Change(int index) {
-    if (index >= 0) Fill(FarbeShape1, ToQColor(KindColoursOf(IcsKindLetter(index)).fill));
+    ShowKindColour(FarbeShape1, index);
     if (DropListBox->count() >= 3 && DropListBox->item(2)->text() == kDropHint) return;
     if (DropListBox->count() == 0) return;
     ErrLabel->clear();

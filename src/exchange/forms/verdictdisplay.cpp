@@ -1,0 +1,54 @@
+#include "exchange/forms/verdictdisplay.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/colours.h"
+#include "exchange/icalendarimport.h"
+
+#include "planner/viewinputs.h"
+
+void SetFontColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+void Fill(QLabel* label, const QColor& colour) {
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colour);
+    label->setPalette(p);
+}
+
+void FillKindBox(QComboBox* box) {
+    box->clear();
+    for (int i = 0; i < 20; ++i) box->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+}
+
+void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict) {
+    errLabel->setText(verdict.error);
+    verdictLine->setText(verdict.text);
+    SetFontColour(verdictLine, verdict.colour);
+    importButton->setEnabled(verdict.Importable());
+}
+
+void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsImportResult& r,
+                       bool importable) {
+    errLabel->setText(r.errorText);
+    if (!r.verdictText.isEmpty()) {
+        verdictLine->setText(r.verdictText);
+        SetFontColour(verdictLine, r.verdictColour);
+    }
+    importButton->setEnabled(r.buttonEnabled && importable);
+}
+
+void ShowKindColour(QLabel* swatch, int kindIndex) {
+    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(IcsKindLetter(kindIndex)).fill));
+}
+
+void ShowKind(QComboBox* box, QLabel* swatch, int kindIndex) {
+    box->setCurrentIndex(kindIndex);
+    ShowKindColour(swatch, kindIndex);
+}
