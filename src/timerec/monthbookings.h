@@ -2,6 +2,7 @@
 // One employee's month as the card shows it: the bookings loaded afresh,
 // the folder's clock read, the account computed, the display lines made and
 // the overlap check run.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,11 @@ struct MonthBookingsView {
 // targets, limits and appointments as this workstation holds them.
 [[nodiscard]] MonthBookingsView ShowMonthBookings(TimeRecordingSession& timeRecording, PrintingSession& printing,
                                                   const QString& employee);
+
+// The account of employee for the shown month from the bookings already in
+// tr.bookingList and the reference time given (read once by the caller).
+[[nodiscard]] MonthAccount ComputeAccountOf(TimeRecordingSession& tr, const QString& employee,
+                                            const ReferenceTime& reference, const QDateTime& now);
 
 // The empty-month text of the card's hidden list.
 inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen für diesen Monat vorhanden!");
