@@ -2,6 +2,8 @@
 
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "office/excel.h"
+#include "timerec/monthevaluation.h"
 
 namespace {
 
@@ -212,4 +214,74 @@ TargetSaveWrite SaveTargetLines(const QString& folder, int year, const StringLis
         return TargetSaveWrite::CreateFailed;
     }
     return SaveListToFile(path, lines) ? TargetSaveWrite::Saved : TargetSaveWrite::WriteFailed;
+}
+
+QString TargetWorkbookName(TargetColumn column, int year) {
+    switch (column) {
+        case TargetColumn::Target:
+            return QString::asprintf("monat_soll_%.4i.xlsx", year);
+        case TargetColumn::CarryOver:
+            return QString::asprintf("monat_uebertrag_%.4i.xlsx", year);
+        case TargetColumn::Correction:
+            break;
+    }
+    return QString::asprintf("korrektur_stunden_%.4i.xlsx", year);
+}
+
+bool SaveTargetWorkbook(const QString& path, TargetColumn column, int year, const std::vector<TargetSheetRow>& rows) {
+    TExcelRemoteControl& x = ExcelRemoteControl();
+    x.ExcelOpen(false);
+    if (!x.ExcelIsOpen) return false;
+    const QString n = TargetWorkbookName(column, year);
+    ExcelWorkbook* wb = x.ExcelAddWorkbook(1);
+    if (!wb || !x.ExcelAddSheet(n, wb)) {
+        x.ExcelQuit();
+        return false;
+    }
+    auto range = [](QChar c1, int r1, QChar c2, int r2) {
+        return QStringLiteral("%1%2:%3%4").arg(c1).arg(r1).arg(c2).arg(r2);
+    };
+    x.ExcelSetPaletteColor(0xE7E7E7);
+    x.ExcelSetRangeColor(n, QStringLiteral("C4:O4"), 30, wb);
+    (void)x.ExcelSetBorders(n, QStringLiteral("C4:O4"), 15, 1, 8, wb);
+    x.ExcelSetCell(n, 4, 1, QStringLiteral("   "), wb);
+    for (int m = 1; m <= 12; ++m) x.ExcelSetCell(n, 4, 3 + m, MonthNameOf(m), wb);
+    (void)x.ExcelSetBorders(n, QStringLiteral("C4:O4"), 15, 1, 16, wb);
+    int r = 4;
+    for (const TargetSheetRow& row : rows) {
+        ++r;
+        x.ExcelSetCell(n, r, 2, row.number, wb);
+        x.ExcelSetCell(n, r, 3, u'\'' + row.name, wb);
+        for (int m = 0; m < 12; ++m) x.ExcelSetCell(n, r, 4 + m, row.months[m], wb);
+        x.ExcelSetRangeColor(n, range(u'C', r, u'C', r), 30, wb);
+        (void)x.ExcelSetBorders(n, range(u'C', r, u'O', r), 15, 1, 16, wb);
+    }
+    const int last = r;
+    int lastWritten = last;
+    if (column != TargetColumn::Target) {
+        lastWritten = last + 2;
+        x.ExcelSetCell(n, lastWritten, 3, QStringLiteral("Summen vertikal"), wb);
+        for (QChar c = u'D'; c <= u'O'; c = QChar(c.unicode() + 1))
+            x.ExcelSetFormula(n, QStringLiteral("%1%2").arg(c).arg(lastWritten),
+                              QStringLiteral("=SUMME(%1%2:%1%3)").arg(c).arg(5).arg(std::max(5, last)), wb);
+        x.ExcelSetRangeColor(n, range(u'C', lastWritten, u'C', lastWritten), 30, wb);
+    }
+    for (QChar c = u'C'; c <= u'O'; c = QChar(c.unicode() + 1))
+        (void)x.ExcelSetBorders(n, range(c, 4, c, lastWritten), 15, 1, 2, wb);
+    (void)x.ExcelSetBorders(n, range(u'O', 4, u'O', lastWritten), 15, 1, 4, wb);
+    x.ExcelAlignCenter(n, QStringLiteral("C4:O4"), wb);
+    if (last >= 5) x.ExcelFormatCell(n, range(u'D', 5, u'O', last), QStringLiteral("0,00"), wb);
+    x.ExcelAutoFitColumn(n, QStringLiteral("A:C"), wb);
+    const QString title = column == TargetColumn::Target      ? QStringLiteral("Monats-Sollzeiten %1")
+                          : column == TargetColumn::CarryOver ? QStringLiteral("Monats-Überträge %1")
+                                                              : QStringLiteral("Korrektur-Stunden %1");
+    x.ExcelSetCell(n, 2, 3, title.arg(year, 4, 10, QChar(u'0')), wb);
+    x.ExcelSetFontSize(n, QStringLiteral("C2:C2"), 12, wb);
+    x.ExcelSetBold(n, QStringLiteral("C2:C2"), wb);
+    x.ExcelSetCell(n, 2, 15, QStringLiteral("[h]"), wb);
+    if (column != TargetColumn::Target) x.ExcelAlignRight(n, QStringLiteral("O2:O2"), wb);
+    const bool saved = x.ExcelSaveAs(path, false, wb) == 1;
+    (void)x.ExcelCloseWorkbook(path);
+    x.ExcelQuit();
+    return saved;
 }

@@ -71,3 +71,13 @@ struct TargetSave {
 enum class TargetSaveWrite { Saved, CreateFailed, WriteFailed };
 // Writes lines as the year's file (the dialog holds its lock).
 [[nodiscard]] TargetSaveWrite SaveTargetLines(const QString& folder, int year, const StringList& lines);
+
+// The workbook of one table: "monat_soll_%.4i.xlsx", "monat_uebertrag_%.4i.xlsx"
+// or "korrektur_stunden_%.4i.xlsx"; month cells as numbers.
+[[nodiscard]] QString TargetWorkbookName(TargetColumn column, int year);
+struct TargetSheetRow {
+    QString number, name;
+    std::array<QString, 12> months;
+};
+[[nodiscard]] bool SaveTargetWorkbook(const QString& path, TargetColumn column, int year,
+                                      const std::vector<TargetSheetRow>& rows);

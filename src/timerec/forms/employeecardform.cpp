@@ -52,11 +52,6 @@ QLabel* Named(QLabel* l, const char* name) {
     return l;
 }
 
-void WriteUtf8(QFile& file, const QStringList& lines, bool& ok) {
-    QByteArray bytes;
-    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    ok = file.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -137,7 +132,9 @@ TMaAnzTelForm::TMaAnzTelForm(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 4, 0, 1, 2);
     connect(AnzeigeBtn, &QPushButton::clicked, this, [this] { AnzeigeBtnClick(); });
     connect(ExportBuchungBtn, &QPushButton::clicked, this, [this] { ExportBuchungBtnClick(); });
-    connect(MonatGrafikBtn, &QPushButton::clicked, this, [] { ShowNotYetAvailable(); });
+    connect(MonatGrafikBtn, &QPushButton::clicked, this, [this] {
+        if (ShowGraphic) ShowGraphic(StaticText1->text(), MaSText->text());
+    });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // Sums and targets beside the list.
@@ -293,19 +290,7 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
     if (path.isEmpty()) return;
     BookingExportHeader h{View().shownYear, View().shownMonth, StaticText1->text(), now,
                           ErlaeuterungListView->topLevelItem(0)->text(2)};
-    const QStringList lines = BookingExportLines(h, MonBuchREdit);
-    // Written beside the target first, so that a failed write never leaves half a file.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile file(temporary);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (ok) WriteUtf8(file, lines, ok);
-    file.close();
-    ok = ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(temporary, path);
-    if (!ok) {
-        QFile::remove(temporary);
-        ShowMessageDialog(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
-        return;
-    }
+    if (!SaveBookingExport(path, BookingExportLines(h, MonBuchREdit))) return;
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }
 

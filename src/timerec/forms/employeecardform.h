@@ -56,6 +56,8 @@ public:
     std::function<QString(const QString& proposedName)> AskExportPath;
     // Shows a text with left-aligned lines (the information).
     std::function<void(const QString& text)> ShowLeftAligned;
+    // Shows the time graphic of the employee (display name, key).
+    std::function<void(const QString& name, const QString& key)> ShowGraphic;
     // Shows the external times' explanation lines in the text window.
     std::function<void(const QStringList& lines)> ShowTextWindow;
 
