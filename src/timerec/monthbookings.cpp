@@ -144,3 +144,12 @@ QStringList BuildExternalTimesExplanation(const QString& flags, const std::array
     }
     return l;
 }
+
+QString ShownMonthBookingInformation(TimeRecordingSession& tr) {
+    const BookingLimits limits = LoadBookingTimeLimits(DataFolder().path, View().shownYear, TargetHours().TargetList);
+    tr.bookingLimitFrom = limits.from;
+    tr.bookingLimitTo = limits.to;
+    const SystemSettingsState& s = SystemSettings();
+    const int m = std::clamp(View().shownMonth, 1, 12) - 1;
+    return BookingInformationText(limits.from[m], limits.to[m], {s.breakWindow1, s.breakWindow2, s.breakWindow3});
+}

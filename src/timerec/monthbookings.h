@@ -36,6 +36,8 @@ inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen fü
 // The card's information text on abbreviations, limits and breaks.
 [[nodiscard]] QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
                                              const std::array<QString, 3>& breakWindows);
+// The information text for the shown month, its booking limits loaded afresh.
+[[nodiscard]] QString ShownMonthBookingInformation(TimeRecordingSession& tr);
 // Per active window "  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n"; empty for an inactive one.
 [[nodiscard]] QString BreakRuleText(const QString& breakWindow);
 

@@ -22,6 +22,7 @@
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/bookingcorrections.h"
+#include "timerec/forms/accountwidgets.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
 #include "timerec/monthbookings.h"
@@ -31,19 +32,6 @@ namespace {
 
 constexpr unsigned kPickerCode = 22;
 constexpr char16_t kDateCode = u'r';
-
-QLabel* ValueLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(0xD8, 0xD8, 0xD8));
-    l->setPalette(p);
-    l->setFont(QFont(QStringLiteral("Courier New"), 9));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(70);
-    return l;
-}
 
 void SetOpen(QLineEdit* e, bool open) {
     e->setEnabled(open);
@@ -99,16 +87,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     heading->addWidget(Label4, 1);
     heading->addWidget(Label2);
     middle->addLayout(heading);
-    ZeitKorrListView = new QTreeWidget(this);
-    ZeitKorrListView->setObjectName(QStringLiteral("ZeitKorrListView"));
-    ZeitKorrListView->setRootIsDecorated(false);
-    ZeitKorrListView->setColumnCount(14);
-    ZeitKorrListView->setHeaderLabels({QStringLiteral("Datum"), QString(), QStringLiteral("Kommen"), QString(),
-                                       QStringLiteral("Gehen"), QString(), QStringLiteral("Dauer"), QString(),
-                                       QStringLiteral("SumT"), QStringLiteral("AbzZ"), QStringLiteral("AbzP"),
-                                       QStringLiteral("SumToZP"), QString(), QStringLiteral("SumMon")});
-    ZeitKorrListView->setFont(QFont(QStringLiteral("Courier New"), 9));
-    ZeitKorrListView->setMinimumSize(560, 360);
+    ZeitKorrListView = BookingRowsList("ZeitKorrListView", this);
     middle->addWidget(ZeitKorrListView, 1);
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(named(new QLabel(QStringLiteral("Zeile für Änderung markieren"), this), "StaticText12"));
@@ -149,80 +128,28 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     middle->addLayout(manual);
     grid->addLayout(middle, 0, 1, 3, 1);
 
-    auto* sums = new QGridLayout;
-    int row = 0;
-    StaticText2 = named(new QLabel(QStringLiteral("?"), this), "StaticText2");
-    StaticText2->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 0 4px"));
-    sums->addWidget(StaticText2, row++, 1, Qt::AlignRight);
-    StaticText23 = ValueLabel("StaticText23", this);
-    StaticText23->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sums->addWidget(StaticText23, row++, 0, 1, 2);
-    StaticText18Caption = new QLabel(this);
-    StaticText19Caption = new QLabel(this);
-    auto add = [&](QWidget* caption, QLabel*& value, const char* name) {
-        value = ValueLabel(name, this);
-        sums->addWidget(caption, row, 0);
-        sums->addWidget(value, row++, 1);
-    };
-    auto text = [this](const char* t) { return new QLabel(QString::fromUtf8(t), this); };
-    add(text("   Zeitbuchungen"), StaticText17, "StaticText17");
-    add(StaticText18Caption, StaticText18, "StaticText18");
-    add(StaticText19Caption, StaticText19, "StaticText19");
-    auto* pfeil = named(new QLabel(QStringLiteral("➜"), this), "PfeilnuImage");
-    OnClick(pfeil, [this] {
-        QStringList names;
-        for (int i = 0; i < 12; ++i) names << KindName(i);
-        if (ShowTextWindow)
-            ShowTextWindow(BuildExternalTimesExplanation(SystemSettings().externalTimeTypeFlags,
-                                                         ActiveTimeRecordingSession().lastAccount.minutesPerKind,
-                                                         names));
-    });
-    auto* external = new QWidget(this);
-    auto* externalRow = new QHBoxLayout(external);
-    externalRow->setContentsMargins(0, 0, 0, 0);
-    externalRow->addWidget(text("+ Externe Zeiten"));
-    externalRow->addWidget(pfeil);
-    add(external, StaticText31, "StaticText31");
-    add(text("= Ist-Zeit"), StaticText20, "StaticText20");
-    add(text("+ Übertrag Vormonat"), StaticText34, "StaticText34");
-    add(text("+ Korrektur-Stunden"), StaticText45, "StaticText45");
-    add(text("- Soll-Zeit "), StaticText21, "StaticText21");
-    add(text("= Ist  minus  Soll"), StaticText22, "StaticText22");
-    sums->setRowMinimumHeight(row++, 12);
-    add(text("Sollzeit Monat"), StaticText25, "StaticText25");
-    add(text("Arbeitstage Monat"), StaticText27, "StaticText27");
-    add(text("Sollzeit Arbeitstag"), StaticText29, "StaticText29");
-    add(text("Arb.tage Zeitraum"), StaticText33, "StaticText33");
-    sums->setRowStretch(row, 1);
-    grid->addLayout(sums, 0, 2);
-
-    ErlaeuterungListView = new QTreeWidget(this);
-    ErlaeuterungListView->setObjectName(QStringLiteral("ErlaeuterungListView"));
-    ErlaeuterungListView->setHeaderHidden(true);
-    ErlaeuterungListView->setRootIsDecorated(false);
-    ErlaeuterungListView->setColumnCount(3);
-    ErlaeuterungListView->setColumnWidth(0, 24);
-    ErlaeuterungListView->setColumnWidth(1, 16);
-    const char* legend[5][2] = {{"*", "Bezug akt.Serverzeit"}, {"m", "Manuelle Korrektur"}, {"S", "Storno"},
-                                {"P", "Abzug Pausen"}, {"Z", "Abzug Zeitgrenzen"}};
-    for (const auto& l : legend)
-        new QTreeWidgetItem(ErlaeuterungListView,
-                            {QString::fromLatin1(l[0]), QStringLiteral("="), QString::fromUtf8(l[1])});
-    ErlaeuterungListView->setFixedHeight(5 * 20 + 6);
+    grid->addLayout(BuildAccountSums(this, {"= Ist-Zeit", "- Soll-Zeit ", "= Ist  minus  Soll"},
+                                     [this] {
+                                         QStringList names;
+                                         for (int i = 0; i < 12; ++i) names << KindName(i);
+                                         if (ShowTextWindow)
+                                             ShowTextWindow(BuildExternalTimesExplanation(
+                                                 SystemSettings().externalTimeTypeFlags,
+                                                 ActiveTimeRecordingSession().lastAccount.minutesPerKind, names));
+                                     },
+                                     sums_),
+                    0, 2);
+    StaticText2 = sums_.overlap;
+    StaticText18Caption = sums_.vacationCaption;
+    StaticText19Caption = sums_.sickCaption;
+    ErlaeuterungListView = BookingLegendList(this);
+    ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
     grid->addWidget(ErlaeuterungListView, 1, 2);
 
     auto* info = named(new QLabel(QStringLiteral("ⓘ"), this), "InfoImage");
     info->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(info, [this] {
-        TimeRecordingSession& tr = ActiveTimeRecordingSession();
-        const BookingLimits limits =
-            LoadBookingTimeLimits(DataFolder().path, View().shownYear, TargetHours().TargetList);
-        tr.bookingLimitFrom = limits.from;
-        tr.bookingLimitTo = limits.to;
-        const SystemSettingsState& s = SystemSettings();
-        const int m = std::clamp(View().shownMonth, 1, 12) - 1;
-        const QString t = BookingInformationText(limits.from[m], limits.to[m],
-                                                 {s.breakWindow1, s.breakWindow2, s.breakWindow3});
+        const QString t = ShownMonthBookingInformation(ActiveTimeRecordingSession());
         if (ShowLeftAligned) ShowLeftAligned(t);
         else ShowMessageDialog(t);
     });
@@ -291,11 +218,7 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZDatumEdit->clear();
     SetOpen(ZDatumEdit, false);
     ZDatumEdit->setReadOnly(true);
-    for (QLabel* l : {StaticText17, StaticText18, StaticText19, StaticText31, StaticText20, StaticText34,
-                      StaticText45, StaticText21, StaticText22, StaticText25, StaticText27, StaticText29,
-                      StaticText33})
-        l->clear();
-    StaticText23->setText(QStringLiteral("für Zeitraum:") + QString(24, u' '));
+    ClearAccountSums(sums_, QStringLiteral("für Zeitraum:"));
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
     StaticText18Caption->setText(QStringLiteral("+ ") + KindName(4));
     StaticText19Caption->setText(QStringLiteral("+ ") + KindName(5));
@@ -334,14 +257,7 @@ void TZeitKorrForm::ShowEmployeeBookings() {
     if (!v.loaded) return;
     referenceText_ = v.referenceText;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
-    const MonthAccountLabels& l = v.account.labels;
-    const std::pair<QLabel*, QString> values[] = {
-        {StaticText23, l.period},         {StaticText17, l.booked},       {StaticText18, l.vacation},
-        {StaticText19, l.sick},           {StaticText31, l.external},     {StaticText20, l.actual},
-        {StaticText34, l.carryOver},      {StaticText45, l.correction},   {StaticText21, l.periodTarget},
-        {StaticText22, l.balance},        {StaticText25, l.monthTarget},  {StaticText27, l.workingDaysMonth},
-        {StaticText29, l.targetPerDay},   {StaticText33, l.workingDaysPeriod}};
-    for (const auto& [label, text] : values) label->setText(text);
+    ShowAccountSums(v.account.labels, sums_);
     ZeitKorrListView->clear();
     for (QPushButton* b : {StornoBtn, LoeschenBtn, SaveBuchBtn}) b->setEnabled(false);
     ZeitKorrLBox = DisplayLines(v.account.lines, false, &ZeitKorrPlusLBox);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/forms/datepickertargets.h"
+#include "timerec/forms/accountwidgets.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,8 +33,7 @@ public:
     QLineEdit *ZKomStdEdit, *ZKomMinEdit, *ZGehStdEdit, *ZGehMinEdit;
     QPushButton* SaveBtn;
     QLabel* StaticText2;  // "?" of an overlap
-    QLabel *StaticText23, *StaticText17, *StaticText18, *StaticText19, *StaticText31, *StaticText20, *StaticText34,
-        *StaticText45, *StaticText21, *StaticText22, *StaticText25, *StaticText27, *StaticText29, *StaticText33;
+    AccountSums sums_;    // the account's value labels (StaticText17 …)
     QLabel *StaticText18Caption, *StaticText19Caption;
     QTreeWidget* ErlaeuterungListView;
     QPushButton *SaveBuchBtn, *MonatGrafikZeBtn, *CloseBtn;

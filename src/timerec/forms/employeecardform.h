@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "planner/hover.h"
+#include "timerec/forms/accountwidgets.h"
 
 class QLabel;
 class QPushButton;
@@ -67,4 +68,5 @@ protected:
 
 private:
     void ClearValues();
+    AccountSums sums_;
 };

@@ -43,22 +43,37 @@ QLabel* HeadCell(const QString& text, QWidget* parent) {
     return l;
 }
 
+// The window's heading (Label5 beside the help picture) and the period line (Label1).
+QVBoxLayout* HeadingRows(QDialog* d, QLabel*& label5, QLabel*& label1) {
+    auto* box = new QVBoxLayout(d);
+    label5 = new QLabel(d);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label1 = new QLabel(d);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(label5, 1);
+    top->addWidget(HelpImage(340, d));
+    box->addLayout(top);
+    box->addWidget(label1);
+    return box;
+}
+
+void UnitChoice(QWidget* parent, QRadioButton*& decimal, QRadioButton*& hoursMinutes) {
+    decimal = new QRadioButton(QStringLiteral("Dezimal"), parent);
+    decimal->setObjectName(QStringLiteral("DezimalRBtn"));
+    hoursMinutes = new QRadioButton(QStringLiteral("Std :Min"), parent);
+    hoursMinutes->setObjectName(QStringLiteral("StdMinRBtn"));
+    decimal->setChecked(true);
+}
+
 }  // namespace
 
 TZeitExternForm::TZeitExternForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeitExternForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Terminarten"));
     resize(1047, 518);
-    auto* box = new QVBoxLayout(this);
-    Label5 = new QLabel(QStringLiteral("???"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label5, 1);
-    top->addWidget(HelpImage(340, this));
-    box->addLayout(top);
-    box->addWidget(Label1);
+    QVBoxLayout* box = HeadingRows(this, Label5, Label1);
+    Label5->setText(QStringLiteral("???"));
     auto* heads = new QGridLayout;
     auto* name = HeadCell(QStringLiteral("   Mitarbeiter"), this);
     name->setObjectName(QStringLiteral("StaticText40"));
@@ -84,11 +99,7 @@ TZeitExternForm::TZeitExternForm(QWidget* parent) : QDialog(parent) {
     StundenREdit->setFont(mono);
     box->addWidget(StundenREdit, 1);
     auto* bottom = new QHBoxLayout;
-    DezimalRBtn = new QRadioButton(QStringLiteral("Dezimal"), this);
-    DezimalRBtn->setObjectName(QStringLiteral("DezimalRBtn"));
-    StdMinRBtn = new QRadioButton(QStringLiteral("Std :Min"), this);
-    StdMinRBtn->setObjectName(QStringLiteral("StdMinRBtn"));
-    DezimalRBtn->setChecked(true);
+    UnitChoice(this, DezimalRBtn, StdMinRBtn);
     bottom->addWidget(DezimalRBtn);
     bottom->addWidget(StdMinRBtn);
     AnzeigeBtn = Button("AnzeigeBtn", "&Mitarbeiter-Stunden anzeigen", this);
@@ -154,16 +165,7 @@ void TZeitExternForm::SaveBtnClick() {
 TZeitMonatForm::TZeitMonatForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeitMonatForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Ist-Soll"));
-    auto* box = new QVBoxLayout(this);
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label5, 1);
-    top->addWidget(HelpImage(340, this));
-    box->addLayout(top);
-    box->addWidget(Label1);
+    QVBoxLayout* box = HeadingRows(this, Label5, Label1);
     auto* heads = new QGridLayout;
     static const char* const titles[9] = {"Zeit - buchung",    "Urlaub",            "Krank",
                                           "Externe Zeiten",    "Summe Ist",         "Übertrag Vormonat",
@@ -195,11 +197,7 @@ TZeitMonatForm::TZeitMonatForm(QWidget* parent) : QDialog(parent) {
     ZeitMonatListView->setFont(QFont(QStringLiteral("Courier New"), 9));
     box->addWidget(ZeitMonatListView, 1);
     auto* units = new QHBoxLayout;
-    DezimalRBtn = new QRadioButton(QStringLiteral("Dezimal"), this);
-    DezimalRBtn->setObjectName(QStringLiteral("DezimalRBtn"));
-    StdMinRBtn = new QRadioButton(QStringLiteral("Std :Min"), this);
-    StdMinRBtn->setObjectName(QStringLiteral("StdMinRBtn"));
-    DezimalRBtn->setChecked(true);
+    UnitChoice(this, DezimalRBtn, StdMinRBtn);
     units->addWidget(DezimalRBtn);
     units->addWidget(StdMinRBtn);
     ProgressBar1 = new QProgressBar(this);

@@ -1,6 +1,8 @@
 #include "timerec/forms/timegraphicform.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,7 +167,10 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     Label2->setText(r.totalText);
     Label3->setVisible(r.overlap);
     KindNameShown.clear();
-    resize(axis.clientWidth, height());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int workHeight = screen ? screen->availableGeometry().height() - 80 : 700;
+    // A month that fits needs no more height than its picture.
+    resize(axis.clientWidth, std::min(workHeight, picture.height() + 220));
 }
 
 void TMonatGrafikZeForm::paintEvent(QPaintEvent* event) {
