@@ -11,6 +11,7 @@
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "timerec/bookingcorrections.h"
+#include "timerec/bookingdisplay.h"
 #include "timerec/monthevaluation.h"
 #include "timerec/targeteditor.h"
 #include "timerec/targetfile.h"
@@ -317,4 +318,16 @@ TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
     EXPECT_EQ(probes, 1);
     EXPECT_TRUE(e[1].period.contains(QStringLiteral("05.03.2024"))) << e[1].period.toStdString();
     EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("ben"));
+}
+
+TEST(CorrectionsExport, CarriesTheWholeLinesWithTheTargetColumn) {
+    BookingExportHeader h{2024, 3, QStringLiteral("anna"), QDateTime(QDate(2024, 3, 12), QTime(9, 5)),
+                          QStringLiteral("Bezugszeit: 09:05"), true};
+    const QString line(73, u'x');
+    const QStringList l = BookingExportLines(h, {line, QString()});
+    EXPECT_EQ(l[4], QStringLiteral("für Mitarbeiter           anna"));
+    EXPECT_EQ(l[12], QString(73, u'-'));
+    EXPECT_EQ(l[13], QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll"));
+    EXPECT_EQ(l[14], QString(73, u'-'));
+    EXPECT_EQ(l.mid(16), (QStringList{line, QString()}));
 }
