@@ -1,10 +1,12 @@
 #include "timerec/bookingdisplay.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "core/messages.h"
 #include "printing/employeemonthlist.h"
 
 namespace {
@@ -52,16 +54,21 @@ int Hhmm(QStringView hours, QStringView minutes) { return Number(hours) * 100 + 
 
 }  // namespace
 
-QStringList DisplayLines(const QStringList& accountLines, bool cut) {
+QStringList DisplayLines(const QStringList& accountLines, bool cut, QStringList* sources) {
     QStringList out;
+    if (sources) sources->clear();
     QString previousDay;
     for (int i = accountLines.size() - 1; i >= 0; --i) {
         const QString day = accountLines[i].left(2);
         const bool first = day != previousDay;
-        if (first && !previousDay.isNull()) out << QString();
+        if (first && !previousDay.isNull()) {
+            out << QString();
+            if (sources) *sources << QString();
+        }
         previousDay = day;
         const QString l = DisplayLineOf(accountLines[i], first);
         out << (cut ? l.left(65) : l);
+        if (sources) *sources << accountLines[i];
     }
     return out;
 }
@@ -94,14 +101,18 @@ QStringList BookingLinesWithDays(const QStringList& displayLines) {
 QStringList BookingExportLines(const BookingExportHeader& h, const QStringList& displayLines) {
     const QDateTime& t = h.savedAt;
     QStringList l;
+    const int dashes = h.withTargetColumn ? 73 : 65;
     l << QStringLiteral("Programm VELORIN PRO - Zeiterfassung") << QString(58, u'-') << QString()
       << QString::asprintf("Zeitbuchungen im Monat    %.2i/%.4i", h.shownMonth, h.shownYear)
       << QStringLiteral("für Mitarbeiter           ") + h.employeeName
       << QString::asprintf("in Datei gespeichert am   %.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                            t.date().year(), t.time().hour(), t.time().minute())
       << QString() << h.referenceText << QStringLiteral("m = Manuelle Korrektur") << QStringLiteral("S = Storno")
-      << QStringLiteral("P = Abzug Pause") << QString() << QString(65, u'-')
-      << QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToPZ SumMon") << QString(65, u'-')
+      << QStringLiteral("P = Abzug Pause") << QString() << QString(dashes, u'-')
+      << (h.withTargetColumn
+              ? QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll")
+              : QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToPZ SumMon"))
+      << QString(dashes, u'-')
       << QString();
     return l + displayLines;
 }
@@ -156,4 +167,20 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
         }
     }
     return false;
+}
+
+bool SaveBookingExport(const QString& path, const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
+    // Written beside the target first, so that a failed write never leaves half a file.
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile file(temporary);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    ok = ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(temporary, path);
+    if (!ok) {
+        QFile::remove(temporary);
+        ShowMessageDialog(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
+    }
+    return ok;
 }

@@ -8,7 +8,8 @@
 
 // The display lines of account lines, produced from the last to the first with
 // an empty line between days; each line cut after position 64 when cut is true.
-[[nodiscard]] QStringList DisplayLines(const QStringList& accountLines, bool cut);
+// sources, when given, receives the account line behind each display line.
+[[nodiscard]] QStringList DisplayLines(const QStringList& accountLines, bool cut, QStringList* sources = nullptr);
 // A display line's list row: caption (positions 0-5) and the thirteen sub-items.
 [[nodiscard]] QStringList DisplayRowCells(const QString& displayLine);
 // The time graphic's sorted lines: each display line carrying its day.
@@ -19,9 +20,13 @@ struct BookingExportHeader {
     QString employeeName;   // the card's StaticText1
     QDateTime savedAt;      // the workstation's time
     QString referenceText;  // legend row 1
+    bool withTargetColumn = false;  // the full 73 characters with "SumSoll"
 };
 // The export's 16 heading lines followed by the display lines.
 [[nodiscard]] QStringList BookingExportLines(const BookingExportHeader& header, const QStringList& displayLines);
+// Writes the export as UTF-8 lines, replacing path only once it is complete;
+// false after the failure notice.
+[[nodiscard]] bool SaveBookingExport(const QString& path, const QStringList& lines);
 // "zbuch_%.4i%.2i_%.2i%.2i%.4i_%.2ih%.2i_%s.txt" with the key part made safe for a file name.
 [[nodiscard]] QString BookingExportFileName(int shownYear, int shownMonth, const QDateTime& now,
                                             const QString& employee);

@@ -23,8 +23,10 @@ ReadChangeSave ReadChangeAndSave(const QString& path, const std::function<void(S
                                  StringList& written) {
     StringList lines;
     if (!LoadDataFile(path, lines)) return ReadChangeSave::ReadFailed;
+    const StringList before = lines;
     change(lines);
-    if (!SaveListToFile(path, lines)) return ReadChangeSave::SaveFailed;
+    // A change that found nothing to do leaves the file untouched.
+    if (!(lines == before) && !SaveListToFile(path, lines)) return ReadChangeSave::SaveFailed;
     written = lines;
     return ReadChangeSave::Saved;
 }

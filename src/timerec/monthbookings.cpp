@@ -17,16 +17,10 @@
 #include "timerec/targetfile.h"
 #include "timerec/timerecordingsession.h"
 
-MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& printing, const QString& employee) {
-    MonthBookingsView v;
+MonthAccount ComputeAccountOf(TimeRecordingSession& tr, const QString& employee, const ReferenceTime& ref,
+                              const QDateTime& now) {
     const QString folder = DataFolder().path;
     const int year = View().shownYear, month = View().shownMonth;
-    const bool cloud = FolderSettingsState().cloudMode;
-    if (!LoadBookingList(folder, year, month, cloud, tr.bookingList)) return v;
-    v.loaded = true;
-    const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
-    const QDateTime now = Clock::Now();
-
     StringList& targets = TargetHours().TargetList;
     const BookingLimits limits = LoadBookingTimeLimits(folder, year, targets);
     tr.bookingLimitFrom = limits.from;
@@ -55,16 +49,35 @@ MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& p
         FillDayList(0, day);
         return Planner().appointmentItems.Items();
     };
-    v.account = ComputeMonthTimeAccount(in);
-    tr.lastAccount = v.account;
+    MonthAccount account = ComputeMonthTimeAccount(in);
+    View().currentEmployeeKey = keyBefore;
+    tr.lastAccount = account;
+    return account;
+}
+
+MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& printing, const QString& employee) {
+    MonthBookingsView v;
+    const QString folder = DataFolder().path;
+    const int year = View().shownYear, month = View().shownMonth;
+    const bool cloud = FolderSettingsState().cloudMode;
+    if (!LoadBookingList(folder, year, month, cloud, tr.bookingList)) return v;
+    v.loaded = true;
+    const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
+    const QDateTime now = Clock::Now();
+    const SystemSettingsState& settings = SystemSettings();
+    v.account = ComputeAccountOf(tr, employee, ref, now);
 
     const int refMinute = v.account.referenceMinute;
     v.referenceText = QString::asprintf("Bezugszeit: %.2i:%.2i", refMinute / 60, refMinute % 60);
     v.displayLines = DisplayLines(v.account.lines, true);
 
     printing.reportEmployeeName = employee;
-    printing.monthList = BuildEmployeeMonthList(employee, year, month, Main().MonthEntries);
-    View().currentEmployeeKey = keyBefore;
+    {
+        const QString keyBefore = View().currentEmployeeKey;
+        View().currentEmployeeKey = employee;
+        printing.monthList = BuildEmployeeMonthList(employee, year, month, Main().MonthEntries);
+        View().currentEmployeeKey = keyBefore;
+    }
     OverlapInput overlap;
     overlap.bookingLines = BookingLinesWithDays(v.displayLines);
     overlap.employeeMonthList = printing.monthList;
@@ -130,4 +143,13 @@ QStringList BuildExternalTimesExplanation(const QString& flags, const std::array
           << QString();
     }
     return l;
+}
+
+QString ShownMonthBookingInformation(TimeRecordingSession& tr) {
+    const BookingLimits limits = LoadBookingTimeLimits(DataFolder().path, View().shownYear, TargetHours().TargetList);
+    tr.bookingLimitFrom = limits.from;
+    tr.bookingLimitTo = limits.to;
+    const SystemSettingsState& s = SystemSettings();
+    const int m = std::clamp(View().shownMonth, 1, 12) - 1;
+    return BookingInformationText(limits.from[m], limits.to[m], {s.breakWindow1, s.breakWindow2, s.breakWindow3});
 }

@@ -2,6 +2,7 @@
 // One employee's month as the card shows it: the bookings loaded afresh,
 // the folder's clock read, the account computed, the display lines made and
 // the overlap check run.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +25,19 @@ struct MonthBookingsView {
 [[nodiscard]] MonthBookingsView ShowMonthBookings(TimeRecordingSession& timeRecording, PrintingSession& printing,
                                                   const QString& employee);
 
+// The account of employee for the shown month from the bookings already in
+// tr.bookingList and the reference time given (read once by the caller).
+[[nodiscard]] MonthAccount ComputeAccountOf(TimeRecordingSession& tr, const QString& employee,
+                                            const ReferenceTime& reference, const QDateTime& now);
+
 // The empty-month text of the card's hidden list.
 inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen für diesen Monat vorhanden!");
 
 // The card's information text on abbreviations, limits and breaks.
 [[nodiscard]] QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
                                              const std::array<QString, 3>& breakWindows);
+// The information text for the shown month, its booking limits loaded afresh.
+[[nodiscard]] QString ShownMonthBookingInformation(TimeRecordingSession& tr);
 // Per active window "  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n"; empty for an inactive one.
 [[nodiscard]] QString BreakRuleText(const QString& breakWindow);
 

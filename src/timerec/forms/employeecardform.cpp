@@ -27,6 +27,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
 #include "timerec/bookingdisplay.h"
+#include "timerec/forms/accountwidgets.h"
 #include "timerec/contactcaptions.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
@@ -35,28 +36,11 @@ namespace {
 
 constexpr int kHelpTopic = 20;
 
-QLabel* ValueLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(0xD8, 0xD8, 0xD8));  // 14211288
-    l->setPalette(p);
-    l->setFont(QFont(QStringLiteral("Courier New"), 9));
-    l->setMinimumWidth(70);
-    return l;
-}
-
 QLabel* Named(QLabel* l, const char* name) {
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
 
-void WriteUtf8(QFile& file, const QStringList& lines, bool& ok) {
-    QByteArray bytes;
-    for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    ok = file.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -108,18 +92,7 @@ TMaAnzTelForm::TMaAnzTelForm(QWidget* parent) : QDialog(parent) {
     head->addWidget(InfoImage);
     grid->addLayout(head, 1, 0);
 
-    MaAnzTelListView = new QTreeWidget(this);
-    MaAnzTelListView->setObjectName(QStringLiteral("MaAnzTelListView"));
-    MaAnzTelListView->setColumnCount(14);
-    MaAnzTelListView->setHeaderHidden(true);
-    MaAnzTelListView->setRootIsDecorated(false);
-    MaAnzTelListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MaAnzTelListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MaAnzTelListView->setFont(QFont(QStringLiteral("Courier New"), 9));
-    MaAnzTelListView->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
-    const int widths[14] = {60, 24, 54, 26, 54, 26, 50, 20, 50, 50, 50, 44, 32, 66};
-    for (int c = 0; c < 14; ++c) MaAnzTelListView->setColumnWidth(c, widths[c]);
-    MaAnzTelListView->setMinimumSize(700, 380);
+    MaAnzTelListView = BookingRowsList("MaAnzTelListView", this);
     grid->addWidget(MaAnzTelListView, 2, 0, 2, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -137,80 +110,41 @@ TMaAnzTelForm::TMaAnzTelForm(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 4, 0, 1, 2);
     connect(AnzeigeBtn, &QPushButton::clicked, this, [this] { AnzeigeBtnClick(); });
     connect(ExportBuchungBtn, &QPushButton::clicked, this, [this] { ExportBuchungBtnClick(); });
-    connect(MonatGrafikBtn, &QPushButton::clicked, this, [] { ShowNotYetAvailable(); });
+    connect(MonatGrafikBtn, &QPushButton::clicked, this, [this] {
+        if (ShowGraphic) ShowGraphic(StaticText1->text(), MaSText->text());
+    });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // Sums and targets beside the list.
-    auto* sums = new QGridLayout;
-    int row = 0;
-    auto* title = new QLabel(QStringLiteral(" Summen"), this);
-    title->setFont(bold);
-    sums->addWidget(title, row, 0);
-    StaticText2 = Named(new QLabel(QStringLiteral("?"), this), "StaticText2");
-    StaticText2->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 0 4px"));
-    StaticText2->setAlignment(Qt::AlignCenter);
-    sums->addWidget(StaticText2, row++, 1, Qt::AlignRight);
-    StaticText23 = ValueLabel("StaticText23", this);
-    sums->addWidget(StaticText23, row++, 0, 1, 2);
-    StaticText18Caption = new QLabel(this);
-    StaticText19Caption = new QLabel(this);
-    StaticText16 = Named(new QLabel(QStringLiteral("Überstunden"), this), "StaticText16");
-    auto add = [&](QWidget* caption, QLabel*& value, const char* name) {
-        value = ValueLabel(name, this);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sums->addWidget(caption, row, 0);
-        sums->addWidget(value, row++, 1);
-    };
-    auto text = [this](const char* t) { return new QLabel(QString::fromUtf8(t), this); };
-    add(text("   Zeitbuchungen"), StaticText17, "StaticText17");
-    add(StaticText18Caption, StaticText18, "StaticText18");
-    add(StaticText19Caption, StaticText19, "StaticText19");
-    PfeilnuImage = Named(new QLabel(QStringLiteral("➜"), this), "PfeilnuImage");
-    PfeilnuImage->setToolTip(QStringLiteral("Externe Zeiten"));
-    OnClick(PfeilnuImage, [this] { PfeilnuImageClick(); });
-    auto* external = new QHBoxLayout;
-    external->addWidget(text("+ Externe Zeiten"));
-    external->addWidget(PfeilnuImage);
-    auto* externalBox = new QWidget(this);
-    externalBox->setLayout(external);
-    external->setContentsMargins(0, 0, 0, 0);
-    add(externalBox, StaticText31, "StaticText31");
-    add(text("= Ist - Zeit"), StaticText20, "StaticText20");
-    add(text("+ Übertrag Vormonat"), StaticText34, "StaticText34");
-    add(text("+ Korrektur-Stunden"), StaticText45, "StaticText45");
-    add(text("- Sollzeit Zeitraum"), StaticText21, "StaticText21");
-    add(StaticText16, StaticText22, "StaticText22");
-    sums->setRowMinimumHeight(row++, 12);
-    add(text("Sollzeit Monat"), StaticText25, "StaticText25");
-    add(text("Arbeitstage Monat"), StaticText27, "StaticText27");
-    add(text("Sollzeit Arbeitstag"), StaticText29, "StaticText29");
-    add(text("Arb.tage Zeitraum"), StaticText33, "StaticText33");
-    sums->setRowStretch(row, 1);
-    grid->addLayout(sums, 2, 1);
-
-    ErlaeuterungListView = new QTreeWidget(this);
-    ErlaeuterungListView->setObjectName(QStringLiteral("ErlaeuterungListView"));
-    ErlaeuterungListView->setHeaderHidden(true);
-    ErlaeuterungListView->setRootIsDecorated(false);
-    ErlaeuterungListView->setColumnCount(3);
-    ErlaeuterungListView->setColumnWidth(0, 24);
-    ErlaeuterungListView->setColumnWidth(1, 16);
-    const char* legend[5][2] = {{"*", "Bezug aktuelle Serverzeit"}, {"m", "Manuelle Korrektur"}, {"S", "Storno"},
-                                {"P", "Abzug Pausen"}, {"Z", "Abzug Zeitgrenzen"}};
-    for (const auto& l : legend)
-        new QTreeWidgetItem(ErlaeuterungListView,
-                            {QString::fromLatin1(l[0]), QStringLiteral("="), QString::fromUtf8(l[1])});
-    ErlaeuterungListView->setFixedHeight(5 * 20 + 6);
+    AccountSums sums;
+    grid->addLayout(BuildAccountSums(this, {"= Ist - Zeit", "- Sollzeit Zeitraum", "Überstunden"},
+                                     [this] { PfeilnuImageClick(); }, sums),
+                    2, 1);
+    StaticText2 = sums.overlap;
+    StaticText16 = sums.balanceCaption;
+    StaticText18Caption = sums.vacationCaption;
+    StaticText19Caption = sums.sickCaption;
+    PfeilnuImage = sums.arrow;
+    StaticText23 = sums.StaticText23;
+    StaticText17 = sums.StaticText17;
+    StaticText18 = sums.StaticText18;
+    StaticText19 = sums.StaticText19;
+    StaticText31 = sums.StaticText31;
+    StaticText20 = sums.StaticText20;
+    StaticText34 = sums.StaticText34;
+    StaticText45 = sums.StaticText45;
+    StaticText21 = sums.StaticText21;
+    StaticText22 = sums.StaticText22;
+    StaticText25 = sums.StaticText25;
+    StaticText27 = sums.StaticText27;
+    StaticText29 = sums.StaticText29;
+    StaticText33 = sums.StaticText33;
+    sums_ = sums;
+    ErlaeuterungListView = BookingLegendList(this);
     grid->addWidget(ErlaeuterungListView, 3, 1);
 }
 
-void TMaAnzTelForm::ClearValues() {
-    for (QLabel* l : {StaticText17, StaticText18, StaticText19, StaticText31, StaticText20, StaticText34,
-                      StaticText45, StaticText21, StaticText22, StaticText25, StaticText27, StaticText29,
-                      StaticText33})
-        l->clear();
-    StaticText23->setText(QStringLiteral(" für Zeitraum:") + QString(24, u' '));
-}
+void TMaAnzTelForm::ClearValues() { ClearAccountSums(sums_, QStringLiteral(" für Zeitraum:")); }
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.MaSText);
@@ -256,13 +190,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
-    const std::pair<QLabel*, const QString*> values[] = {
-        {StaticText23, &L.period},       {StaticText17, &L.booked},      {StaticText18, &L.vacation},
-        {StaticText19, &L.sick},         {StaticText31, &L.external},    {StaticText20, &L.actual},
-        {StaticText34, &L.carryOver},    {StaticText45, &L.correction},  {StaticText21, &L.periodTarget},
-        {StaticText22, &L.balance},      {StaticText25, &L.monthTarget}, {StaticText27, &L.workingDaysMonth},
-        {StaticText29, &L.targetPerDay}, {StaticText33, &L.workingDaysPeriod}};
-    for (const auto& [label, text] : values) label->setText(*text);
+    ShowAccountSums(L, sums_);
     StaticText16->setText(L.balanceCaption);
     MaAnzTelListView->clear();
     if (!v.HasBookings()) {
@@ -293,31 +221,12 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
     if (path.isEmpty()) return;
     BookingExportHeader h{View().shownYear, View().shownMonth, StaticText1->text(), now,
                           ErlaeuterungListView->topLevelItem(0)->text(2)};
-    const QStringList lines = BookingExportLines(h, MonBuchREdit);
-    // Written beside the target first, so that a failed write never leaves half a file.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile file(temporary);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (ok) WriteUtf8(file, lines, ok);
-    file.close();
-    ok = ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(temporary, path);
-    if (!ok) {
-        QFile::remove(temporary);
-        ShowMessageDialog(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
-        return;
-    }
+    if (!SaveBookingExport(path, BookingExportLines(h, MonBuchREdit))) return;
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    TimeRecordingSession& tr = ActiveTimeRecordingSession();
-    const BookingLimits limits = LoadBookingTimeLimits(DataFolder().path, View().shownYear, TargetHours().TargetList);
-    tr.bookingLimitFrom = limits.from;
-    tr.bookingLimitTo = limits.to;
-    const SystemSettingsState& s = SystemSettings();
-    const int m = std::clamp(View().shownMonth, 1, 12) - 1;
-    const QString text =
-        BookingInformationText(tr.bookingLimitFrom[m], tr.bookingLimitTo[m], {s.breakWindow1, s.breakWindow2, s.breakWindow3});
+    const QString text = ShownMonthBookingInformation(ActiveTimeRecordingSession());
     if (ShowLeftAligned)
         ShowLeftAligned(text);
     else

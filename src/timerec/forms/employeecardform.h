@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "planner/hover.h"
+#include "timerec/forms/accountwidgets.h"
 
 class QLabel;
 class QPushButton;
@@ -56,6 +57,8 @@ public:
     std::function<QString(const QString& proposedName)> AskExportPath;
     // Shows a text with left-aligned lines (the information).
     std::function<void(const QString& text)> ShowLeftAligned;
+    // Shows the time graphic of the employee (display name, key).
+    std::function<void(const QString& name, const QString& key)> ShowGraphic;
     // Shows the external times' explanation lines in the text window.
     std::function<void(const QStringList& lines)> ShowTextWindow;
 
@@ -65,4 +68,5 @@ protected:
 
 private:
     void ClearValues();
+    AccountSums sums_;
 };

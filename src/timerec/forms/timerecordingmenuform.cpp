@@ -54,8 +54,15 @@ TZeitVerwForm::TZeitVerwForm(QWidget* parent) : QDialog(parent) {
     CloseBtn = PlainButton(QStringLiteral("&Schließen"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     box->addWidget(CloseBtn, 0, Qt::AlignRight);
-    // The target editor, the corrections and the evaluation come with their own windows.
-    for (QPushButton* b : {ChgMonSollZBtn, ChgZeitKorrBtn, ChgMonAuswBtn}) b->setEnabled(false);
+    connect(ChgMonSollZBtn, &QPushButton::clicked, this, [this] {
+        if (OpenTargets) OpenTargets();
+    });
+    connect(ChgZeitKorrBtn, &QPushButton::clicked, this, [this] {
+        if (OpenCorrections) OpenCorrections();
+    });
+    connect(ChgMonAuswBtn, &QPushButton::clicked, this, [this] {
+        if (OpenEvaluation) OpenEvaluation();
+    });
     connect(ChgExtZeitenBtn, &QPushButton::clicked, this, [this] {
         if (OpenExternalKinds) OpenExternalKinds();
     });

@@ -26,4 +26,5 @@ public:
 
     // The dialogs of the buttons; the start-up joins them to their windows.
     std::function<void()> OpenExternalKinds, OpenBreakWindows, OpenBookingLimits;
+    std::function<void()> OpenTargets, OpenCorrections, OpenEvaluation;
 };

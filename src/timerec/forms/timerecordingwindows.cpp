@@ -25,6 +25,10 @@
 #include "timerec/forms/externalkindsform.h"
 #include "timerec/forms/gotopageform.h"
 #include "timerec/forms/timerecordingmenuform.h"
+#include "timerec/forms/bookingcorrectionsform.h"
+#include "timerec/forms/monthevaluationform.h"
+#include "timerec/forms/targeteditorform.h"
+#include "timerec/forms/timegraphicform.h"
 
 void InstallTimeRecordingWindows(TMainForm& w) {
     auto* card = new TMaAnzTelForm(&w);
@@ -33,6 +37,10 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     auto* kinds = new TZeitVorgabeForm(menu);
     auto* limits = new TZeitGrenzenForm(menu);
     auto* page = new TMaSeiteForm(&w);
+    auto* corrections = new TZeitKorrForm(menu);
+    auto* targets = new TZeitSollForm(menu);
+    auto* evaluation = new TZeitMonatForm(menu);
+    auto* graphic = new TMonatGrafikZeForm(&w);
     TMainForm* main = &w;
 
     InstallContactCardShower([card](const ContactCard& c) { card->ShowFor(c); });
@@ -66,6 +74,28 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     menu->OpenExternalKinds = [kinds] { (void)kinds->ShowModalLocked(); };
     menu->OpenBreakWindows = [breaks] { (void)breaks->ShowModalLocked(); };
     menu->OpenBookingLimits = [limits] { ShowModal(*limits); };
+    menu->OpenTargets = [targets] { (void)targets->ShowModalLocked(); };
+    menu->OpenCorrections = [corrections] { ShowModal(*corrections); };
+    menu->OpenEvaluation = [evaluation] {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            evaluation->setGeometry(EvaluationWindowGeometry(screen->availableGeometry().width(),
+                                                             screen->availableGeometry().height()));
+        ShowModal(*evaluation);
+    };
+    auto showGraphic = [graphic](const QString& name, const QString& key) { graphic->ShowFor(name, key); };
+    card->ShowGraphic = showGraphic;
+    corrections->ShowGraphic = showGraphic;
+    auto askWorkbook = [](QWidget* parent) {
+        return [parent](const QString& proposed) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern als"), proposed);
+        };
+    };
+    targets->AskWorkbookPath = askWorkbook(targets);
+    evaluation->AskWorkbookPath = askWorkbook(evaluation);
+    evaluation->ZeitExternForm->AskWorkbookPath = askWorkbook(evaluation->ZeitExternForm);
+    corrections->AskExportPath = askWorkbook(corrections);
+    corrections->ShowLeftAligned = card->ShowLeftAligned;
+    corrections->ShowTextWindow = card->ShowTextWindow;
     breaks->PickHour = [main](QChar target, QLineEdit* field, const QPoint& at) {
         return main->auswStdForm() && main->auswStdForm()->Pick(target, at, field, nullptr, nullptr);
     };
@@ -75,6 +105,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
         picker->move(at);
         return ShowModal(*picker) == QDialog::Accepted;
     };
+    corrections->ShowTimePicker = limits->ShowTimePicker;
 
     w.SetCommandHandler(QStringLiteral("SeiteSText"), [page] {
         page->SeiteEdit->clear();

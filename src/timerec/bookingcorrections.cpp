@@ -1,0 +1,102 @@
+#include "timerec/bookingcorrections.h"
+
+namespace {
+
+enum Fault { Fine = 0, Negative = -1, NotWhole = -2, OutOfRange = -3, Missing = -4 };
+
+Fault JudgeField(const QString& text, int highest) {
+    if (text.isEmpty()) return Missing;
+    if (text.startsWith(u'-')) return Negative;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return NotWhole;
+    const int v = text.toInt();
+    return v < 0 || v > highest ? OutOfRange : Fine;
+}
+
+QString FaultMessage(int field, Fault fault) {
+    const QString who = field < 2 ? QStringLiteral("Kommen") : QStringLiteral("Gehen");
+    const bool hour = field % 2 == 0;
+    const QString unit = hour ? QStringLiteral("Stundenwert") : QStringLiteral("Minutenwert");
+    switch (fault) {
+        case Negative:
+            return QStringLiteral("Der eingegebene %1-%2 ist nicht nummerisch").arg(who, unit);
+        case NotWhole:
+            return QStringLiteral("Der eingegebene %1-%2 ist kein Ganzzahlwert").arg(who, unit);
+        case OutOfRange:
+            return QStringLiteral("Der eingegebene %1-%2 muss zwischen 0 und %3 Uhr liegen")
+                .arg(who, unit, hour ? QStringLiteral("23") : QStringLiteral("59"));
+        case Missing:
+            return QStringLiteral("Kein %1-%2 eingetragen").arg(who, unit);
+        case Fine:
+            break;
+    }
+    return QString();
+}
+
+}  // namespace
+
+ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
+    ManualTimesCheck r;
+    for (int i = 0; i < 4; ++i) {
+        const Fault fault = JudgeField(f[i], i % 2 == 0 ? 23 : 59);
+        if (fault != Fine) {
+            r.field = i;
+            r.message = FaultMessage(i, fault);
+            return r;
+        }
+    }
+    r.comeHhmm = f[0].toInt() * 100 + f[1].toInt();
+    r.goHhmm = f[2].toInt() * 100 + f[3].toInt();
+    if (r.comeHhmm >= r.goHhmm) {
+        r.field = 0;
+        r.message = QStringLiteral("Gehen-Wert ist kleiner als Kommen-Wert");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+CorrectionResult AddManualBooking(const QString& folder, const QDate& day, const QString& employee, int comeHhmm,
+                                  int goHhmm, StringList& list) {
+    const QString who = employee.left(20);
+    bool full = false;
+    const BookingWrite w = WriteBookingFile(
+        folder, day.year(), day.month(), BookingChangeKind::Add,
+        [&](StringList& lines) {
+            const QString counter = BookingKey(day.year(), day.month(), day.day(), 0, who);
+            const int given = lines.Value(counter).toInt() + 1;
+            if (given > kMaxBookingsPerDay) {
+                full = true;
+                return;
+            }
+            lines.Add(BookingKey(day.year(), day.month(), day.day(), given, who) + u'=' +
+                      ManualBookingValue(comeHhmm, goHhmm));
+            lines.SetValue(counter, QString::number(given));
+        },
+        list);
+    if (w != BookingWrite::Saved) return CorrectionResult::Failed;
+    return full ? CorrectionResult::DayFull : CorrectionResult::Saved;
+}
+
+CorrectionResult CorrectBooking(const QString& folder, int year, int month, const QString& key,
+                                BookingCorrection kind, StringList& list) {
+    bool found = false;
+    const BookingWrite w = WriteBookingFile(
+        folder, year, month, BookingChangeKind::CancelOrDelete,
+        [&](StringList& lines) {
+            const int i = lines.IndexOfName(key);
+            if (i < 0) return;
+            found = true;
+            if (kind == BookingCorrection::DeleteManual) {
+                lines.Delete(i);
+                return;
+            }
+            QString value = lines.ValueFromIndex(i);
+            if (value.isEmpty()) return;
+            value[0] = value[0] == u'S' ? u'0' : u'S';
+            lines[i] = lines.Name(i) + u'=' + value;
+        },
+        list);
+    if (w != BookingWrite::Saved) return CorrectionResult::Failed;
+    return found ? CorrectionResult::Saved : CorrectionResult::NotFound;
+}

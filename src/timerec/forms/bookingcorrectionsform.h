@@ -1,0 +1,71 @@
+#pragma once
+// "  Zeitbuchungen ändern": an administrator corrects the come and go bookings
+// of the shown month: cancel or reactivate, delete manual ones, add one for a
+// past day.
+#include <QDialog>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "core/forms/datepickertargets.h"
+#include "timerec/forms/accountwidgets.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+class TZeitKorrForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZeitKorrForm(QWidget* parent = nullptr);
+    ~TZeitKorrForm() override;
+
+    QListWidget* ZK_ViewAlleMaLBox;
+    QStringList ZK_AlleMaLBox;  // the keys, same order
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QTreeWidget* ZeitKorrListView;
+    QStringList ZeitKorrLBox;      // display lines of 73 characters, empty between days
+    QStringList ZeitKorrPlusLBox;  // the account line behind each display line
+    QPushButton *StornoBtn, *LoeschenBtn;
+    QLineEdit* ZDatumEdit;
+    QLineEdit *ZKomStdEdit, *ZKomMinEdit, *ZGehStdEdit, *ZGehMinEdit;
+    QPushButton* SaveBtn;
+    QLabel* StaticText2;  // "?" of an overlap
+    AccountSums sums_;    // the account's value labels (StaticText17 …)
+    QLabel *StaticText18Caption, *StaticText19Caption;
+    QTreeWidget* ErlaeuterungListView;
+    QPushButton *SaveBuchBtn, *MonatGrafikZeBtn, *CloseBtn;
+
+    void ShowEmployeeBookings();
+    void ResetTimeEdits();
+    void ZeitKorrListViewClick();
+    void StornoBtnClick();
+    void LoeschenBtnClick();
+    void ZKomStdEditClick();
+    void SaveBtnClick();
+    void SaveBuchBtnClick();
+
+    // Where the export is saved (a save dialog at start-up). Empty: cancelled.
+    std::function<QString(const QString& proposedName)> AskExportPath;
+    // Opens the time picker for the four time edits; true when a range was taken.
+    std::function<bool(const QPoint& at)> ShowTimePicker;
+    // Shows the time graphic of the employee (display name, key).
+    std::function<void(const QString& name, const QString& key)> ShowGraphic;
+    // Shows the external times' explanation lines.
+    std::function<void(const QStringList& lines)> ShowTextWindow;
+    // Shows the information text left-aligned.
+    std::function<void(const QString& text)> ShowLeftAligned;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void ChangeBooking(bool remove);
+    void AfterDatePicked(bool filled);
+    std::array<QLineEdit*, 4> TimeEdits() const { return {ZKomStdEdit, ZKomMinEdit, ZGehStdEdit, ZGehMinEdit}; }
+    DatePickerTargets dateTargets_;
+    QString referenceText_;
+};

@@ -1,0 +1,188 @@
+// The administration windows of time recording as the program builds them.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/mainstate.h"
+#include "core/targethours.h"
+#include "core/viewdate.h"
+#include "staff/passwords.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+#include "timerec/forms/bookingcorrectionsform.h"
+#include "timerec/forms/monthevaluationform.h"
+#include "timerec/forms/targeteditorform.h"
+#include "timerec/timerecordingsession.h"
+
+namespace {
+
+class TimeAdminWindows : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        DataFolder().path = dataFolder;
+        View().shownYear = 2024;
+        View().shownMonth = 3;
+        BuildCatalogue();
+        Main().AllEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
+        Main().LongNames = StringList{QStringLiteral("anna=Anna Berg")};
+        PasswordPrompt().passwordLines = StringList{QStringLiteral("anna=mivo")};
+        session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
+            return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
+        };
+        shown.emplace();
+    }
+    void TearDown() override {
+        shown.reset();
+        ProgramWindowsTest::TearDown();
+    }
+    template <class Form>
+    Form* Window() {
+        Form* f = mainWindow->findChild<Form*>();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    StringList Lines(const QString& name) {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        return l;
+    }
+    std::optional<MessageRecorder> shown;
+};
+
+}  // namespace
+
+TEST_F(TimeAdminWindows, CorrectionsAddCancelAndRefuseToday) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031200anna=1"),
+                                                   QStringLiteral("2024031201anna=010700021000030180")});
+    auto* f = Window<TZeitKorrForm>();
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != f) return;
+        View().currentEmployeeKey = QStringLiteral("ben");
+        f->ZK_ViewAlleMaLBox->setCurrentRow(0);
+        EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("anna"));
+        EXPECT_EQ(f->Label4->text(), QStringLiteral("Anna Berg"));
+        ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
+        EXPECT_EQ(f->ZeitKorrLBox[0].size(), 73);
+
+        // Today's booking cannot be changed.
+        f->ZeitKorrListView->setCurrentItem(f->ZeitKorrListView->topLevelItem(0));
+        EXPECT_TRUE(f->StornoBtn->isEnabled());
+        EXPECT_FALSE(f->LoeschenBtn->isEnabled());
+        f->StornoBtn->click();
+
+        f->ZDatumEdit->setText(QStringLiteral("11.03.2024"));
+        f->ZKomStdEdit->setText(QStringLiteral("8"));
+        f->ZKomMinEdit->setText(QStringLiteral("00"));
+        f->ZGehStdEdit->setText(QStringLiteral("12"));
+        f->ZGehMinEdit->setText(QStringLiteral("30"));
+        f->SaveBtnClick();
+        // The month is shown again with the new day and its manual booking.
+        ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 3);
+        f->ZeitKorrListView->setCurrentItem(f->ZeitKorrListView->topLevelItem(2));
+        EXPECT_TRUE(f->LoeschenBtn->isEnabled());
+        f->LoeschenBtn->click();
+        EXPECT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
+    });
+    ShowModal(*f);
+    EXPECT_EQ(shown->Texts(),
+              QStringList{QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!")});
+    const StringList l = Lines(QStringLiteral("zz202403.vld"));
+    EXPECT_EQ(l.Value(QStringLiteral("2024031201anna")), QStringLiteral("010700021000030180"));
+    EXPECT_EQ(l.Value(QStringLiteral("2024031100anna")), QStringLiteral("1"));
+    EXPECT_LT(l.IndexOfName(QStringLiteral("2024031101anna")), 0);
+}
+
+TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillChangesNothing) {
+    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202401anna=    160.00  -1000.00      mivo")});
+    const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
+    auto* f = Window<TZeitSollForm>();
+    f->FormShow();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("  Jahr 2024"));
+    EXPECT_EQ(f->ZeitSollSGrid->item(1, 1)->text(), QStringLiteral("  Anna Berg"));
+    EXPECT_EQ(f->UebMonatSGrid->item(1, 2)->text(), QStringLiteral("-1000.00"));
+
+    {  // 7.77 is refused, then the dialog is cancelled: no target changes.
+        ScopedModalHook hook([&](QDialog& d) {
+            if (&d != f->VorbelForm) return;
+            f->VorbelForm->ArbStdProTagEdit->setText(QStringLiteral("7.77"));
+            f->VorbelForm->ResumeSBtn->click();
+            d.reject();
+        });
+        f->SollZeitVorbelSBtn->click();
+    }
+    EXPECT_EQ(f->ZeitSollSGrid->item(2, 2)->text(), QString());
+
+    f->ZeitSollSGrid->item(2, 4)->setText(QStringLiteral("164,26"));
+    f->SaveBtnClick();
+    EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
+    EXPECT_EQ(f->ZeitSollSGrid->currentRow(), 2);
+    EXPECT_EQ(f->ZeitSollSGrid->currentColumn(), 4);
+
+    f->ZeitSollSGrid->item(2, 4)->setText(QStringLiteral("164,25"));
+    f->KorrUebMonatSGrid->item(1, 3)->setText(QStringLiteral("-12,5"));
+    f->SaveBtnClick();
+    const StringList l = Lines(QStringLiteral("msz2024.vld"));
+    EXPECT_EQ(l.Value(QStringLiteral("202403ben")), QStringLiteral("    164.25      mivo      mivo"));
+    EXPECT_EQ(l.Value(QStringLiteral("202401anna")), QStringLiteral("    160.00  -1000.00      mivo"));
+    EXPECT_EQ(l.Value(QStringLiteral("202402anna")), QStringLiteral("      mivo      mivo     -12.5"));
+    EXPECT_EQ(TargetHours().TargetList.Lines(), l.Lines());
+    EXPECT_EQ(f->ZeitSollSGrid->item(2, 4)->text(), QStringLiteral("164.25"));
+    EXPECT_EQ(shown->Texts(),
+              (QStringList{QStringLiteral("Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"),
+                           QStringLiteral("Monats-Soll: Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )")}));
+
+    // The correction workbook, read back.
+    const QString path = tempRoot.path() + QStringLiteral("/k.xlsx");
+    f->AskWorkbookPath = [&](const QString& proposed) {
+        EXPECT_EQ(proposed, QStringLiteral("korrektur_stunden_2024.xlsx"));
+        return path;
+    };
+    f->KMU_ExportExcelBtn->click();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                             "print(ws['C2'].value, ws['O2'].value, ws['D4'].value, ws['C5'].value, ws['E5'].value,"
+                             " ws['C8'].value, ws['E8'].value)"),
+              path});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Korrektur-Stunden 2024 [h] Januar   Anna Berg -12.5 Summen vertikal =SUM(E5:E6)"));
+}
+
+TEST_F(TimeAdminWindows, EvaluationListsEveryEmployeeAndCarriesTheBalance) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030500anna=1"),
+                                                   QStringLiteral("2024030501anna=010800021200030240")});
+    auto* f = Window<TZeitMonatForm>();
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != f) return;
+        EXPECT_FALSE(f->UeFolgemonatBtn->isEnabled());
+        f->AnzeigeBtn->click();
+        ASSERT_EQ(f->ZeitMonatListView->topLevelItemCount(), 4);
+        EXPECT_EQ(f->ZeitMonatListView->topLevelItem(0)->text(1), QStringLiteral("Anna Berg"));
+        EXPECT_EQ(f->ZeitMonatListView->topLevelItem(0)->text(2), QStringLiteral("    4.00"));
+        EXPECT_EQ(f->ZeitMonatListView->topLevelItem(1)->text(2), QStringLiteral("     ---"));
+        EXPECT_EQ(f->ZeitMonatListView->topLevelItem(3)->text(1), QStringLiteral("Summe"));
+        f->UeFolgemonatBtn->click();
+        f->StdMinRBtn->click();
+        f->AnzeigeBtn->click();
+        EXPECT_FALSE(f->SaveBtn->isEnabled());
+        EXPECT_EQ(f->ZeitMonatListView->topLevelItemCount(), 2);
+    });
+    ShowModal(*f);
+    EXPECT_EQ(shown->Texts(), QStringList{QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !")});
+    EXPECT_EQ(Lines(QStringLiteral("msz2024.vld")).Value(QStringLiteral("202404anna")),
+              QStringLiteral("      mivo      4.00      mivo"));
+    EXPECT_TRUE(f->IstSollREdit.isEmpty());  // emptied on close
+}
