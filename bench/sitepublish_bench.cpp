@@ -108,8 +108,24 @@ BENCHMARK(BM_ChangesRunAfterOneDay)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // The collection over the whole site after a complete upload, and after an
 // update run that changed nothing but the stamp picture.
+struct Collection {
+    QStringList lines;
+    UploadCounters counters;
+};
+Collection CollectFrom(const WebPeriod& period, WebDatabase db) {
+    Collection c;
+    WebDbEntries entries;
+    CollectChangedFiles(period.localWebRoot, "/rararidova", db, c.lines, entries, c.counters);
+    return c;
+}
+
 void BM_CollectAfterCompleteUpload(benchmark::State& state) {
     Site& s = TheSite();
+    if (!QDir(s.period.localWebRoot + "/dir_2024_01").exists()) {
+        WebUploadState log;
+        int busy = 0;
+        (void)GenerateWholeSite(log, busy);
+    }
     WebDatabase uploaded;
     {
         QStringList lines;
@@ -117,26 +133,16 @@ void BM_CollectAfterCompleteUpload(benchmark::State& state) {
         UploadCounters counters;
         CollectChangedFiles(s.period.localWebRoot, "/rararidova", uploaded, lines, entries, counters);
     }
-    QStringList lines;
-    for (auto _ : state) {
-        WebDatabase db = uploaded;
-        lines.clear();
-        WebDbEntries entries;
-        UploadCounters counters;
-        CollectChangedFiles(s.period.localWebRoot, "/rararidova", db, lines, entries, counters);
-    }
-    state.counters["listed"] = lines.size();
+    Collection c;
+    for (auto _ : state) c = CollectFrom(s.period, uploaded);
+    state.counters["listed"] = c.lines.size();
     QFile stamp(s.period.localWebRoot + "/akt_stand.jpg");
     if (stamp.open(QIODevice::ReadWrite))
         stamp.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
     stamp.close();
-    WebDatabase db = uploaded;
-    lines.clear();
-    WebDbEntries entries;
-    UploadCounters counters;
-    CollectChangedFiles(s.period.localWebRoot, "/rararidova", db, lines, entries, counters);
-    state.counters["listedAfterStamp"] = lines.size();
-    state.counters["files"] = counters.knownFiles;
+    c = CollectFrom(s.period, uploaded);
+    state.counters["listedAfterStamp"] = c.lines.size();
+    state.counters["files"] = c.counters.knownFiles;
 }
 BENCHMARK(BM_CollectAfterCompleteUpload)->Unit(benchmark::kMillisecond);
 
