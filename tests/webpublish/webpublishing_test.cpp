@@ -287,24 +287,47 @@ TEST_F(WebPublishingTest, InformationCountsTheLocalSiteAndEstimatesACompleteUplo
     EXPECT_EQ(info.lastUpload, "kein Eintrag");
 }
 
-// The same mirror over SFTP against OpenSSH.
-TEST_F(WebPublishingTest, SftpUploadMirrorsTheSiteToo) {
-    if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
-        GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+// An SSH user per test (named by its line: CTest runs them side by side)
+// whose login folder holds the start folder.
+class WebPublishingSftpTest : public WebPublishingTest {
+protected:
+    void SetUp() override {
+        WebPublishingTest::SetUp();
+        if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
+            GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+        const QString user = QStringLiteral("velorinpub%1")
+                                 .arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+        ASSERT_TRUE(sshd.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
+            << sshd.error().toStdString();
+        start = serverFolder.path() + QStringLiteral("/home/rararidova/");
+        QDir().mkpath(start);
+        QFile::setPermissions(start, QFileDevice::Permissions(0x7777));
+        Account(QStringLiteral("127.0.0.1:%1").arg(sshd.port()), user);
+        session().webPublish.webSettings.transferKind = 1;
+        messages.defaultAnswer = 1;  // the new host key is taken
+    }
     QTemporaryDir serverFolder;
     PeerProcess sshd;
-    const QString user = QStringLiteral("velorinpub%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
-    ASSERT_TRUE(sshd.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
-        << sshd.error().toStdString();
-    const QString home = serverFolder.path() + QStringLiteral("/home/");
-    QDir().mkpath(home + "rararidova");
-    QFile::setPermissions(home + "rararidova", QFileDevice::Permissions(0x7777));
-    Account(QStringLiteral("127.0.0.1:%1").arg(sshd.port()), user);
-    session().webPublish.webSettings.transferKind = 1;
-    messages.defaultAnswer = 1;  // the new host key is taken
+    QString start;
+};
+
+TEST_F(WebPublishingSftpTest, UploadMirrorsTheSite) {
     WriteFile(Local("index.html"), "<html>Start</html>", t1);
     WriteFile(Local("dir_2024_03/m_2024_03.jpg"), QByteArray(5000, 'j'), t1);
     EXPECT_EQ(Upload(), UploadOutcome::Done);
-    EXPECT_EQ(Tree(home + "rararidova"), Tree(period.localWebRoot));
+    EXPECT_EQ(Tree(start), Tree(period.localWebRoot + u'/'));
     EXPECT_EQ(Upload(), UploadOutcome::NothingChanged);
+}
+
+TEST_F(WebPublishingSftpTest, DeletingEverythingKeepsOnlineEntriesAndDotFiles) {
+    WriteFile(start + "dir_2024_01/a.jpg", "a");
+    WriteFile(start + "otermin_0001.txt", "eintrag");
+    WriteFile(start + ".htaccess", "schutz");
+    WriteFile(start + "index.html", "start");
+    QFile::setPermissions(start + "dir_2024_01", QFileDevice::Permissions(0x7777));  // the SSH user's folder
+    WebPublishContext ctx = Context();
+    ListRemoteFoldersButton(ctx);
+    EXPECT_EQ(web().remoteFolders, QStringList{"./rararidova/dir_2024_01"});
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
+    EXPECT_EQ(Tree(start), (std::map<QString, QByteArray>{{".htaccess", "schutz"}, {"otermin_0001.txt", "eintrag"}}));
 }
