@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -67,6 +68,13 @@ struct Site {
     }
 };
 
+// The process's peak resident memory; run a benchmark alone to compare peaks.
+double PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss);
+}
+
 Site& TheSite() {
     static Site s;
     return s;
@@ -80,12 +88,14 @@ void BM_FullRun(benchmark::State& state) {
         benchmark::DoNotOptimize(GenerateWholeSite(log, busy));
     }
     (void)s;
+    state.counters["peakKiB"] = PeakKiB();
 }
 BENCHMARK(BM_FullRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OneMonth(benchmark::State& state) {
     Site& s = TheSite();
     for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(s.period, 2024, 5).files);
+    state.counters["peakKiB"] = PeakKiB();
 }
 BENCHMARK(BM_OneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
