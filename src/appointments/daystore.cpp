@@ -1,5 +1,7 @@
 #include "appointments/daystore.h"
 
+#include "core/changejournal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -331,6 +333,8 @@ DaySaveResult SaveDay(const DayChange& change) {
         return undo();
     if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
     if (dayChanged) Main().lastChangedEntry = change.key;
+    // The web site's changes run renders this day again; cloud mode writes no shared file.
+    if (dayChanged && !cloud) (void)RecordChangedDay(change.key);
 
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(change.changeRecords);

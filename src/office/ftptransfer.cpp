@@ -110,14 +110,18 @@ void FtpConnection::SetCancel(const std::atomic_bool* cancel) {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 }
 
+void FtpConnection::SetLogin() {
+    // curl keeps its own copies of the strings.
+    CURL* h = static_cast<CURL*>(handle_);
+    curl_easy_setopt(h, CURLOPT_USERNAME, fields_.user.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, fields_.password.toUtf8().constData());
+}
+
 bool FtpConnection::Commands(const QStringList& commands, bool* connectFailed) {
     if (connectFailed) *connectFailed = !handle_;
     if (!handle_) return false;
     CURL* h = static_cast<CURL*>(handle_);
-    const QByteArray user = fields_.user.toUtf8();
-    const QByteArray password = fields_.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    SetLogin();
     const QByteArray url = base_ + "/";
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
@@ -158,10 +162,7 @@ bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) return false;
     CURL* h = static_cast<CURL*>(handle_);
-    const QByteArray user = fields_.user.toUtf8();
-    const QByteArray password = fields_.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    SetLogin();
     const QByteArray url = base_ + UrlPath(remotePath);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
@@ -176,6 +177,32 @@ bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
     curl_off_t sent = -1;
     curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
     return code == CURLE_OK && sent == file.size();
+}
+
+bool FtpConnection::List(const QString& folder, QStringList& names) {
+    names.clear();
+    if (!handle_) return false;
+    CURL* h = static_cast<CURL*>(handle_);
+    SetLogin();
+    const QByteArray url = base_ + UrlPath(folder) + "/";
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 1L);
+    QByteArray body;
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    if (code != CURLE_OK) return false;
+    for (const QByteArray& line : body.split('\n')) {
+        const QString name = QString::fromUtf8(line).remove(u'\r');
+        if (!name.isEmpty()) names << name.mid(name.lastIndexOf(u'/') + 1);
+    }
+    return true;
 }
 
 bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,

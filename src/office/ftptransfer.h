@@ -61,10 +61,14 @@ public:
     // Stores the local file at an absolute remote path; true only when the
     // server confirmed the complete file.
     bool Put(const QString& localPath, const QString& remotePath);
+    // The names in a remote folder (NLST), read fresh from the server; false
+    // when the folder could not be listed.
+    bool List(const QString& folder, QStringList& names);
     // Any transfer, connecting included, ends soon after *cancel turns true.
     void SetCancel(const std::atomic_bool* cancel);
 
 private:
+    void SetLogin();
     void* handle_ = nullptr;
     QByteArray base_;
     QByteArray replies_;

@@ -1,5 +1,7 @@
 #include "recurring/recurringstore.h"
 
+#include "core/changejournal.h"
+
 #include <QFile>
 
 #include "appointments/locklists.h"
@@ -233,6 +235,7 @@ int SaveRecurringAppointments() {
         RecurringWrite::Written)
         return 0;
     Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    (void)RecordChangedRecurring(key);
     if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
         if (FolderSettingsState().cloudMode) {
             AdvanceChangeFileNumber();

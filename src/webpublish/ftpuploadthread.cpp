@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "office/ftptransfer.h"
+#include "webpublish/webftp.h"
 #include "webpublish/webupload.h"
 
 namespace {
@@ -114,55 +115,47 @@ int TFtpUploadThread::FtpThreadConnect() {
                                     "    FTP-Verbindung kann nicht hergestellt werden!"));
         return 0;
     }
-    connection_ = std::make_unique<FtpConnection>(UploadFields{0, server, user, password, {}, {}}, bounds_);
-    if (!connection_->valid()) {
-        connection_.reset();
-        SyncLogError(QStringLiteral("  T60: Keine Internetverbindung möglich (Open = NULL)"));
-        return 0;
-    }
-    connection_->SetCancel(&cancel_);
-    bool connectFailed = false;
-    const bool answered = connection_->Commands({QStringLiteral("PWD")}, &connectFailed);
-    if (connectFailed || cancel_) {
-        connection_.reset();
-        SyncLogError(QStringLiteral("  T55: Eine Internetverbindung besteht, jedoch ist\n"
-                                    "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"));
-        return 0;
-    }
-    connectionOpen_ = true;
-    const QString current = answered ? connection_->CurrentFolder() : QString();
-    if (current.isEmpty()) {
-        SyncLogError(QStringLiteral("  T50: Verbindung zum FTP-Server besteht, jedoch konnte\n"
-                                    "  der aktuelle WEB-Ordner nicht ermittelt werden"));
-        return 1;
-    }
-    if (current != QLatin1String("/")) {
-        SyncLogError(QStringLiteral("  T45: Verbindung zum FTP-Server besteht, jedoch ist der\n"
-                                    "  aktuelle WEB-Ordner nicht Root-Ordner"));
-        return 1;
-    }
-    const QString cwd = QStringLiteral("CWD ") + kRemoteStartFolder;
+    StartFolderOpened opened =
+        OpenStartFolder(UploadFields{0, server, user, password, {}, {}}, kRemoteStartFolder, bounds_, &cancel_);
+    connection_ = std::move(opened.connection);
+    connectionOpen_ = connection_ != nullptr;
     const auto fail = [this](const QString& message) {
         SyncLogError(message);
-        connection_.reset();
-        connectionOpen_ = false;
         SyncLogLineSpaced(kClosed);
         return 0;
     };
-    if (connection_->Commands({cwd})) {
-        if (!connection_->Commands({cwd}))
-            return fail(QStringLiteral("  T35: FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
-                                       "vorhanden\n  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+    switch (opened.step) {
+    case StartFolderStep::NoInternet:
+        SyncLogError(QStringLiteral("  T60: Keine Internetverbindung möglich (Open = NULL)"));
+        return 0;
+    case StartFolderStep::NoConnection:
+        SyncLogError(QStringLiteral("  T55: Eine Internetverbindung besteht, jedoch ist\n"
+                                    "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"));
+        return 0;
+    case StartFolderStep::NoCurrentFolder:
+        SyncLogError(QStringLiteral("  T50: Verbindung zum FTP-Server besteht, jedoch konnte\n"
+                                    "  der aktuelle WEB-Ordner nicht ermittelt werden"));
+        return 1;
+    case StartFolderStep::NotRoot:
+        SyncLogError(QStringLiteral("  T45: Verbindung zum FTP-Server besteht, jedoch ist der\n"
+                                    "  aktuelle WEB-Ordner nicht Root-Ordner"));
+        return 1;
+    case StartFolderStep::ExistedNotEntered:
+        return fail(QStringLiteral("  T35: FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
+                                   "vorhanden\n  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+    case StartFolderStep::Existed:
         SyncLogLineSpaced(QStringLiteral("  FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
                                          "vorhanden\n  und ist jetzt aktueller Ordner"));
         return 1;
-    }
-    if (!connection_->Commands({QStringLiteral("MKD ") + kRemoteStartFolder}))
+    case StartFolderStep::NotCreated:
         return fail(QStringLiteral(" T05: Verbindung zum FTP-Server besteht jedoch konnte der WEB-Startordner "
                                    "'velorinweb' nicht erstellt werden"));
-    if (!connection_->Commands({cwd}))
+    case StartFolderStep::CreatedNotEntered:
         return fail(QStringLiteral("  T20: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde "
                                    "erstellt, konnte aber nicht zum aktuellen Ordner gemacht werden"));
+    case StartFolderStep::Created:
+        break;
+    }
     SyncLogSuccess(QStringLiteral("  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
                                   "und ist aktueller Ordner"));
     return 1;

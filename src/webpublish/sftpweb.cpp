@@ -192,6 +192,9 @@ bool TSshSftpForm::SftpDeleteFolder(const QString& folder) {
         SftpListDirectory(path);
         LastSftpError = 0;
         for (const QString& file : QStringList(RemoteFiles)) {
+            // Online entries not fetched yet and the server's own dot files stay.
+            const QString name = file.mid(file.lastIndexOf(u'/') + 1);
+            if (name.startsWith(u'.') || name.startsWith(QLatin1String("otermin_"))) continue;
             const int error = connection_->RemoveFile(file);
             if (error == 0)
                 ++web_.deletedFileCount;

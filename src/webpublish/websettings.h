@@ -12,6 +12,7 @@ struct WebSettingsState {
     int CBoxFolmonat = 0;
     int updateIntervalItem = 0;
     bool automaticUpdate = false;  // automatic update
+    int transferKind = 0;          // RemoteArtCBox: 0 FTP, 1 SFTP
 };
 
 WebSettingsState& WebSettings();

@@ -2,8 +2,11 @@
 
 #include <QDir>
 
+#include "core/busycursor.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
+#include "core/mainstate.h"
+#include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
@@ -15,24 +18,12 @@ WebUploadHooks& WebUploadOwners() {
     return hooks;
 }
 
-namespace {
-// Until the web window records its database, the failures stay in the list
-// so that nothing is taken for uploaded.
-void InterimFinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
-    if (uploadList.size() >= 5)
-        AppendWebLog(state, QStringLiteral("  %1  Upload ist beendet").arg(Clock::Now().toString(QStringLiteral("HH:mm:ss"))));
-    if (state.failedUploads.isEmpty()) return;
-    AppendWebLog(state,
-                 kind == WebTransferKind::Ftp ? QStringLiteral("  FTP-Verbindungsprobleme :")
-                                              : QStringLiteral("  SFTP-Verbindungsprobleme :"),
-                 LogColour::Red);
-    AppendWebLog(state, QStringLiteral("    Erneuter Versuch erfolgt bei nächster Aktualisierung"), LogColour::Red);
-}
-}  // namespace
-
 void InstallWebUploadOwner() {
-    WebUploadOwners().FinishUpload = InterimFinishUpload;
+    WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
+        FinishUpload(state, list, kind, Main().WebBusy);
+    };
     WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
+    WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection&) {};
     InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
 }
 
@@ -74,4 +65,17 @@ QString LocalUploadPath(const QString& base, const QString& remotePath) {
     while (root.endsWith(u'/')) root.chop(1);
     while (relative.startsWith(u'/')) relative.remove(0, 1);
     return relative.isEmpty() ? QString() : root + u'/' + relative;
+}
+
+WebBusyScope::WebBusyScope(int& flag) : flag_(flag) {
+    if (flag_) return;
+    flag_ = 1;
+    taken_ = true;
+    ShowBusyCursor(true);
+}
+
+WebBusyScope::~WebBusyScope() {
+    if (!taken_) return;
+    ShowBusyCursor(false);
+    if (!keep_) flag_ = 0;
 }

@@ -2,6 +2,9 @@
 // What the transfers of the web site share with the web settings window: its
 // action log, the upload job list, the failure list of the last run, the
 // counters of deletions and online entries, and the steps the window owns.
+#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "core/hooks.h"
 
 class SftpConnection;
+class FtpConnection;
 
 enum class LogColour { Black, Red, Green };
 struct WebLogLine {
@@ -22,6 +26,28 @@ inline const QString kNavigationFile = QStringLiteral("/rararidova/index.html");
 
 enum class WebTransferKind { Ftp, Sftp };
 
+// What one collection found, for the summary after the upload.
+struct UploadCounters {
+    int newFolders = 0;
+    int knownFolders = 0;
+    int newFiles = 0;
+    int knownFiles = 0;
+    int changedFiles = 0;
+    double bytes = 0;  // of every file put on the list
+};
+
+// The entries a collection set in the web database ("name", "value"), in
+// order; saved into the re-read file once the upload ended.
+using WebDbEntries = QList<QPair<QString, QString>>;
+
+// The upload between its collection and its recording.
+struct PendingUpload {
+    WebDbEntries entries;
+    UploadCounters counters;
+    QDateTime startTime;
+    WebTransferKind kind = WebTransferKind::Ftp;
+};
+
 struct WebUploadState {
     std::vector<WebLogLine> log;  // the web action log
     QStringList uploadList;       // the upload job list of the next run
@@ -33,6 +59,9 @@ struct WebUploadState {
     int entriesDownloadedCount = 0;
     bool protectionUploaded = false;  // the protection button's tag: the script is on the server
     QString remoteStartFolder = kRemoteStartFolder;
+    PendingUpload pending;        // the upload running or last run
+    QStringList remoteFolders;    // the last listing, "./rararidova/<name>" each
+    bool remoteFoldersListed = false;  // a listing allows one deletion run
 };
 
 // Appends text to the log in colour; each "\n" starts a new line.
@@ -48,6 +77,8 @@ struct WebUploadHooks {
     // Writes the web folder's protection script and uploads it into the web
     // start folder through the open connection.
     Hook<void(SftpConnection& connection)> UploadProtectionHelper{"WebUploadOwners().UploadProtectionHelper"};
+    // The same through the web window's open FTP connection.
+    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{"WebUploadOwners().UploadFtpProtectionHelper"};
 };
 WebUploadHooks& WebUploadOwners();
 // Installs the interim owners and the cancel of running uploads at every way out.
@@ -63,3 +94,22 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from);
 // The local file of a remote path below base, or empty when the path would
 // leave base (a "..", a control character) and the line must not be used.
 [[nodiscard]] QString LocalUploadPath(const QString& base, const QString& remotePath);
+
+// The web guard (MainState::WebBusy) and the hourglass for one web action.
+// Taken() is false when another web action holds the guard; then nothing is
+// held. Keep() leaves the guard set past the scope, for the FTP upload whose
+// recording frees it.
+class WebBusyScope {
+public:
+    explicit WebBusyScope(int& flag);
+    ~WebBusyScope();
+    WebBusyScope(const WebBusyScope&) = delete;
+    WebBusyScope& operator=(const WebBusyScope&) = delete;
+    [[nodiscard]] bool Taken() const { return taken_; }
+    void Keep() { keep_ = true; }
+
+private:
+    int& flag_;
+    bool taken_ = false;
+    bool keep_ = false;
+};

@@ -490,3 +490,19 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
 }
+
+// The web site's changes run learns of every stored day from the journal;
+// cloud mode leaves the shared journal alone.
+TEST_F(DaySave, EveryStoredDayIsJournalledOnceAndCloudModeWritesNone) {
+    const auto journal = [this] { return Lines(QStringLiteral("zureride.vld")).Lines(); };
+    ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
+    ASSERT_EQ(Save(kDay, QStringLiteral("U01150130#"), DayWriter::QuickFullDay), 1);
+    ASSERT_EQ(Save(QStringLiteral("20240316AB"), QStringLiteral("S10001100x#"), DayWriter::Paste), 1);
+    EXPECT_EQ(journal(), (QStringList{kDay + "=1", "20240316AB=1"}));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zureride.vld"))));
+
+    QFile::remove(DataPath(QStringLiteral("zureride.vld")));
+    FolderSettingsState().cloudMode = true;
+    (void)Save(QStringLiteral("20240317AB"), QStringLiteral("S10001100y#"));
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("zureride.vld"))));
+}

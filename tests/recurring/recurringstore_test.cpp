@@ -389,3 +389,13 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
 }
 
 }  // namespace
+
+TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    StringList journal;
+    ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+    EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});
+}

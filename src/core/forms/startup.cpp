@@ -41,6 +41,7 @@
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
+#include "webpublish/sitegeneration.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -129,6 +130,7 @@ void InstallStepOwners() {
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
     InstallWebUploadOwner();
+    InstallSiteWriterOwners();
     InstallHelpWindowOwner();
 }
 

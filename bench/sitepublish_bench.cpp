@@ -1,0 +1,163 @@
+// The web site's runs on a generated site of 15 months, 60 employees at 8
+// rows: a full run, one month, the changes run after one changed day, and the
+// collection of changed files right after a complete upload.
+#include <benchmark/benchmark.h>
+
+#include "benchsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
+#include "planner/plannerstate.h"
+#include "webpublish/sitegeneration.h"
+#include "webpublish/webdatabase.h"
+#include "webpublish/webpublishsession.h"
+
+namespace {
+
+constexpr int kEmployees = 60;
+constexpr int kRows = 8;
+
+bool WriteSmall(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray(2048, 'j')) == 2048;
+}
+
+struct Site {
+    QTemporaryDir folder;
+    WebPeriod period;
+    Site() {
+        DataFolder().path = folder.path() + u'/';
+        BuildCatalogue();
+        View().todayYear = View().shownYear = 2024;
+        View().todayMonth = View().shownMonth = 3;
+        View().todayDay = View().shownDay = 12;
+        View().rowsPerPage = kRows;
+        StringList keys;
+        for (int e = 0; e < kEmployees; ++e) keys.Add(QString::asprintf("MA%03d", e));
+        Main().ShownEmployees = Main().AllEmployees = keys;
+        Planner().PageCount = (kEmployees + kRows - 1) / kRows;
+        period = {202401, 202503, DataFolder().path + "web/", DataFolder().path + "web/rararidova"};
+        QDir().mkpath(period.localWebRoot + "/dir_bilder");
+        InstallSiteWriterOwners();
+        SiteWriterHooks& w = SiteWriters();
+        w.ComputeWebPeriod = [this] { return period; };
+        const auto monthFolder = [this] {
+            const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.localWebRoot),
+                                                View().shownYear, View().shownMonth);
+            QDir().mkpath(f);
+            return f;
+        };
+        w.RenderOverviewImages = [monthFolder](const WebPeriod&, int page) {
+            const ViewState& v = View();
+            return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode, v.shownYear,
+                                                                v.shownMonth, v.shownDay, page));
+        };
+        w.RenderEmployeeMonthImages = [monthFolder](const WebPeriod&, const QString& key, int) {
+            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", View().shownYear, View().shownMonth) +
+                              key + ".jpg");
+        };
+        w.WriteUpdateStampImage = [this](const WebPeriod&) { return WriteSmall(period.localWebRoot + "/akt_stand.jpg"); };
+    }
+};
+
+// The process's peak resident memory; run a benchmark alone to compare peaks.
+double PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss);
+}
+
+Site& TheSite() {
+    static Site s;
+    return s;
+}
+
+void BM_FullRun(benchmark::State& state) {
+    Site& s = TheSite();
+    int busy = 0;
+    for (auto _ : state) {
+        WebUploadState log;
+        benchmark::DoNotOptimize(GenerateWholeSite(log, busy));
+    }
+    (void)s;
+    state.counters["peakKiB"] = PeakKiB();
+}
+BENCHMARK(BM_FullRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OneMonth(benchmark::State& state) {
+    Site& s = TheSite();
+    for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(s.period, 2024, 5).files);
+    state.counters["peakKiB"] = PeakKiB();
+}
+BENCHMARK(BM_OneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One changed day: the run renders the day's month, week row, day and
+// employee, and the neighbouring months' pages.
+void BM_ChangesRunAfterOneDay(benchmark::State& state) {
+    Site& s = TheSite();
+    ChangesRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveListToFile(Catalogue().LatestChangesFilePath, StringList{"20240515MA007=1"});
+        state.ResumeTiming();
+        WebUploadState log;
+        run = RegenerateForChanges(log, s.period);
+    }
+    state.counters["files"] = run.regeneratedFileCount;
+    state.counters["bound"] = 2 * (7 * Planner().PageCount + 1);
+}
+BENCHMARK(BM_ChangesRunAfterOneDay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The collection over the whole site after a complete upload, and after an
+// update run that changed nothing but the stamp picture.
+struct Collection {
+    QStringList lines;
+    UploadCounters counters;
+};
+Collection CollectFrom(const WebPeriod& period, WebDatabase db) {
+    Collection c;
+    WebDbEntries entries;
+    CollectChangedFiles(period.localWebRoot, "/rararidova", db, c.lines, entries, c.counters);
+    return c;
+}
+
+void BM_CollectAfterCompleteUpload(benchmark::State& state) {
+    Site& s = TheSite();
+    if (!QDir(s.period.localWebRoot + "/dir_2024_01").exists()) {
+        WebUploadState log;
+        int busy = 0;
+        (void)GenerateWholeSite(log, busy);
+    }
+    WebDatabase uploaded;
+    {
+        QStringList lines;
+        WebDbEntries entries;
+        UploadCounters counters;
+        CollectChangedFiles(s.period.localWebRoot, "/rararidova", uploaded, lines, entries, counters);
+    }
+    Collection c;
+    for (auto _ : state) c = CollectFrom(s.period, uploaded);
+    state.counters["listed"] = c.lines.size();
+    QFile stamp(s.period.localWebRoot + "/akt_stand.jpg");
+    if (stamp.open(QIODevice::ReadWrite))
+        stamp.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+    stamp.close();
+    c = CollectFrom(s.period, uploaded);
+    state.counters["listedAfterStamp"] = c.lines.size();
+    state.counters["files"] = c.counters.knownFiles;
+}
+BENCHMARK(BM_CollectAfterCompleteUpload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

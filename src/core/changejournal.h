@@ -1,0 +1,43 @@
+#pragma once
+// The journal of changed appointments (zureride.vld): one name per changed
+// employee-day ("YYYYMMDD<key>") or per changed set of recurring appointments
+// ("wdk_<key>"), each listed once, value "1". The day and recurring stores add
+// to it after a successful save; the web site's changes run reads it and takes
+// away only the lines it handled. Core knows nothing of the web: it keeps the
+// file.
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+
+enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
+
+// Adds "<name>=1" under the journal's lock after a re-read. Cloud mode writes
+// nothing: its writers leave the shared files alone.
+[[nodiscard]] JournalWrite RecordChangedName(const QString& name);
+// An employee-day by its day key "YYYYMMDD<employee key>".
+JournalWrite RecordChangedDay(const QString& dayKey);
+// The recurring appointments of an employee.
+JournalWrite RecordChangedRecurring(const QString& employeeKey);
+
+enum class JournalRead { Missing, Read, Failed };
+// The journal's lines, read under its lock.
+[[nodiscard]] JournalRead ReadChangeJournal(StringList& lines);
+// Under the lock and after a re-read, removes the lines named in handled;
+// lines written meanwhile stay. False when the file was left as it was.
+[[nodiscard]] bool RemoveJournalNames(const QStringList& handled);
+
+// Takes a lock file of the data folder without a message: up to three tries,
+// a second apart. Released on every path.
+class QuietDataLock {
+public:
+    explicit QuietDataLock(const QString& lockName);
+    ~QuietDataLock();
+    QuietDataLock(const QuietDataLock&) = delete;
+    QuietDataLock& operator=(const QuietDataLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    QString path_;
+    bool held_ = false;
+};

@@ -1,0 +1,426 @@
+#include "webpublish/sitegeneration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/changejournal.h"
+#include "core/mainstate.h"
+#include "core/viewdate.h"
+#include "planner/navigation.h"
+#include "planner/plannerstate.h"
+#include "recurring/recurringslots.h"
+#include "webpublish/webdatabase.h"
+#include "webpublish/websettings.h"
+
+namespace {
+constexpr int kEmployeesPerGroup = 12;
+constexpr int kLastYearMonth = 203012;
+
+int NextMonth(int ym) {
+    if (ym >= kLastYearMonth) return kLastYearMonth;
+    return ym % 100 == 12 ? (ym / 100 + 1) * 100 + 1 : ym + 1;
+}
+int PreviousMonth(int ym) {
+    if (ym <= 198001) return 198001;
+    return ym % 100 == 1 ? (ym / 100 - 1) * 100 + 12 : ym - 1;
+}
+bool InPeriod(const WebPeriod& p, int ym) {
+    return ym >= p.start && ym <= p.end;
+}
+int GroupCount() {
+    return (Main().ShownEmployees.Count() + kEmployeesPerGroup - 1) / kEmployeesPerGroup;
+}
+
+// The interim period: the current month with the months before and after
+// that the web settings choose, in a folder of the data folder.
+WebPeriod InterimPeriod() {
+    const ViewState& v = View();
+    const int today = v.todayYear * 100 + v.todayMonth;
+    int start = today, end = today;
+    for (int i = 0; i < WebSettings().CBoxVormonat; ++i) start = PreviousMonth(start);
+    for (int i = 0; i < WebSettings().CBoxFolmonat; ++i) end = NextMonth(end);
+    const QString folder = DataFolder().path + QStringLiteral("web/");
+    return {start, end, folder, folder + QStringLiteral("rararidova")};
+}
+
+// Month folders "dir_YYYY_MM" of the root; dir_bilder and plain files stay.
+bool IsMonthFolderName(const QString& name) {
+    return name.startsWith(QLatin1String("dir")) && name.mid(4, 3) != QLatin1String("bil");
+}
+int MonthOfFolderName(const QString& name) {
+    return name.mid(4, 4).toInt() * 100 + name.mid(9, 2).toInt();
+}
+// Deletes a local folder tree without following a symbolic link out of it.
+void DeleteLocalFolderTree(const QFileInfo& info) {
+    if (info.isSymLink()) {
+        QFile::remove(info.filePath());
+        return;
+    }
+    QDir(info.filePath()).removeRecursively();
+}
+QFileInfoList MonthFolders(const QString& root) {
+    QFileInfoList out;
+    for (const QFileInfo& info : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (IsMonthFolderName(info.fileName())) out << info;
+    return out;
+}
+
+// All pages of the current view: first page, then each page in turn.
+SiteRunCounts RenderAllPages(const WebPeriod& period) {
+    SiteRunCounts counts;
+    AnfangSBtnClick();
+    for (int page = 1; page <= Planner().PageCount; ++page) {
+        if (SiteWriters().RenderOverviewImages(period, page))
+            counts.files += 2;
+        else
+            ++counts.failures;
+        NextSBtnClick();
+    }
+    return counts;
+}
+void Add(SiteRunCounts& to, const SiteRunCounts& from) {
+    to.files += from.files;
+    to.failures += from.failures;
+}
+bool RenderEmployee(const WebPeriod& period, int index) {
+    const QString key = Main().ShownEmployees[index];
+    return SiteWriters().RenderEmployeeMonthImages(period, key, index / kEmployeesPerGroup + 1);
+}
+
+void LogHeader(WebUploadState& state, const QString& button, const QString& started) {
+    AppendWebLog(state, QString());
+    AppendWebLog(state, QStringLiteral("  > Schalter '%1' wurde betätigt <").arg(button));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(started));
+    AppendWebLog(state, QString());
+}
+void LogFailures(WebUploadState& state, int failures) {
+    if (failures > 0)
+        AppendWebLog(state, QStringLiteral("  %1 WEB-Datei(en) konnten nicht erstellt werden").arg(failures),
+                     LogColour::Red);
+}
+}  // namespace
+
+SiteWriterHooks& SiteWriters() {
+    static SiteWriterHooks hooks;
+    return hooks;
+}
+
+void InstallSiteWriterOwners() {
+    SiteWriterHooks& w = SiteWriters();
+    w.ComputeWebPeriod = InterimPeriod;
+    w.PrepareLocalWebFolder = [] {
+        const WebPeriod p = SiteWriters().ComputeWebPeriod();
+        return QDir().mkpath(p.localWebRoot + QStringLiteral("/dir_bilder"));
+    };
+    w.RenderOverviewImages = [](const WebPeriod&, int) { return true; };
+    w.RenderEmployeeMonthImages = [](const WebPeriod&, const QString&, int) { return true; };
+    w.WriteOnlineEntryScripts = [](const WebPeriod&, int) { return true; };
+    w.WriteEmployeeGroupPages = [](const WebPeriod&, int, int, int, int) { return true; };
+    w.WriteNavigationPages = [](const WebPeriod&, int, int) { return true; };
+    w.WriteUpdateStampImage = [](const WebPeriod&) { return true; };
+    w.DownloadOnlineEntries = [](WebUploadState&) {};
+}
+
+QList<int> PeriodMonths(const WebPeriod& period) {
+    QList<int> out;
+    if (period.start <= 0 || period.end < period.start) return out;
+    for (int ym = period.start;; ym = NextMonth(ym)) {
+        out << ym;
+        if (ym >= period.end || ym >= kLastYearMonth) break;
+    }
+    return out;
+}
+
+void ShowWebMonth(int year, int month) {
+    // The month step back from the month after recomputes the month as the
+    // button does; the last month of the calendar has no month after it.
+    if (year * 100 + month >= kLastYearMonth) {
+        ShowMonthAt(2030, 12);
+    } else {
+        const int next = NextMonth(year * 100 + month);
+        View().shownYear = next / 100;
+        View().shownMonth = next % 100;
+        View().shownDay = 1;
+        MonatM_SBtnClick();
+    }
+    AnfangSBtnClick();
+}
+
+SiteRunCounts GenerateWebMonth(const WebPeriod& period, int year, int month) {
+    SiteRunCounts counts;
+    ShowWebMonth(year, month);
+    Add(counts, RenderAllPages(period));
+    ShowWeekViewMode();
+    for (int row = 0; row < 6 && View().shownYear == year && View().shownMonth == month; ++row) {
+        Add(counts, RenderAllPages(period));
+        WocP_SBtnClick();
+    }
+    ShowWebMonth(year, month);
+    const int days = Main().shownMonth.DayCount;
+    for (int day = 1; day <= days; ++day) {
+        View().shownDay = day - 1;
+        TagP_SBtnClick();
+        Add(counts, RenderAllPages(period));
+    }
+    AnfangSBtnClick();
+    for (int i = 0; i < Main().ShownEmployees.Count(); ++i) {
+        if (RenderEmployee(period, i))
+            counts.files += 2;
+        else
+            ++counts.failures;
+    }
+    ShowMonthViewMode();
+    return counts;
+}
+
+SiteRunCounts WriteNavigationAndEntryPages(const WebPeriod& period) {
+    SiteRunCounts counts;
+    const int groups = GroupCount();
+    const QDir root(period.localWebRoot);
+    for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
+        QFile::remove(info.filePath());
+    const auto track = [&counts](bool written) {
+        if (written)
+            ++counts.files;
+        else
+            ++counts.failures;
+    };
+    // Links to a neighbouring month are written only to pages that exist, so
+    // every navigation page of the period exists before the first real one.
+    const QList<int> months = PeriodMonths(period);
+    for (const int ym : months) {
+        QStringList names{QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100)};
+        for (int g = 1; g <= groups; ++g) names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
+        for (const QString& name : names) {
+            QSaveFile f(root.filePath(name));
+            track(f.open(QIODevice::WriteOnly) && f.write("\xEF\xBB\xBF<html></html>\r\n") > 0 && f.commit());
+        }
+    }
+    track(SiteWriters().WriteOnlineEntryScripts(period, groups));
+    for (const int ym : months) {
+        for (int g = 1; g <= groups; ++g) track(SiteWriters().WriteEmployeeGroupPages(period, ym / 100, ym % 100, g, groups));
+        track(SiteWriters().WriteNavigationPages(period, ym / 100, ym % 100));
+    }
+    return counts;
+}
+
+bool StampLocalUpdate(WebUploadState& state, const WebPeriod& period, const QString& failureText) {
+    if (SaveWebDbEntries({{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) != WebDbSave::Saved) {
+        AppendWebLog(state, failureText, LogColour::Red);
+        return false;
+    }
+    if (!SiteWriters().WriteUpdateStampImage(period))
+        AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"), LogColour::Red);
+    return true;
+}
+
+namespace {
+const QString kNoDbCreate = QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
+const QString kNoDbCreateChanges =
+    QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
+}  // namespace
+
+SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy) {
+    const WebBusyScope guard(webBusy);
+    if (!guard.Taken()) return SiteRun::Busy;
+    LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
+    const WebPeriod period = SiteWriters().ComputeWebPeriod();
+    if (!QDir().mkpath(period.localWebRoot)) {
+        AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"), LogColour::Red);
+        return SiteRun::NotPrepared;
+    }
+    for (const QFileInfo& info : MonthFolders(period.localWebRoot)) DeleteLocalFolderTree(info);
+    int failures = 0;
+    const QList<int> months = PeriodMonths(period);
+    for (const int ym : months) {
+        failures += GenerateWebMonth(period, ym / 100, ym % 100).failures;
+        AppendWebLog(state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
+    }
+    AppendWebLog(state, QString());
+    AppendWebLog(state, QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
+    failures += WriteNavigationAndEntryPages(period).failures;
+    AppendWebLog(state, QString());
+    AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
+    AppendWebLog(state, QString());
+    LogFailures(state, failures);
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(QStringLiteral("Erstellung beendet")));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebLogRule());
+    return StampLocalUpdate(state, period, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
+}
+
+PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const WebPeriod& period) {
+    PeriodChangeRun run;
+    for (const QFileInfo& info : MonthFolders(period.localWebRoot)) {
+        if (InPeriod(period, MonthOfFolderName(info.fileName()))) continue;
+        DeleteLocalFolderTree(info);
+        run.deleted = true;
+    }
+    int failures = 0;
+    for (const int ym : PeriodMonths(period)) {
+        if (QFileInfo(QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.localWebRoot), ym / 100, ym % 100))
+                .isDir())
+            continue;
+        failures += GenerateWebMonth(period, ym / 100, ym % 100).failures;
+        ++run.newMonths;
+    }
+    if (run.newMonths > 0 || run.deleted) {
+        failures += WriteNavigationAndEntryPages(period).failures;
+        run.navigationWritten = true;
+    }
+    LogFailures(state, failures);
+    AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
+    run.stamped = StampLocalUpdate(state, period, kNoDbCreate);
+    return run;
+}
+
+QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employeeKey) {
+    LoadRecurringSlots(employeeKey);
+    const QVector<RecurringSlot> entries = LoadedRecurringSlots().entries;
+    QStringList out;
+    QSet<QString> seen;
+    for (const int ym : PeriodMonths(period)) {
+        const int days = DaysInMonth(ym / 100, ym % 100);
+        for (int d = 1; d <= days; ++d) {
+            const QDate date(ym / 100, ym % 100, d);
+            const RecurrenceDay day = DescribeRecurrenceDay(date);
+            for (int k = 0; k < entries.size(); ++k) {
+                if (!SlotFallsOn(entries[k], k, employeeKey, day)) continue;
+                const QString name = date.toString(QStringLiteral("yyyyMMdd")) + employeeKey;
+                if (!seen.contains(name)) {
+                    seen.insert(name);
+                    out << name;
+                }
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode, const QDate& changed,
+                              const QString& employeeKey, int year, int month) {
+    const auto renderGroup = [&](const QString& key) {
+        if (run.madeGroups.contains(key)) return;
+        const SiteRunCounts c = RenderAllPages(period);
+        run.regeneratedFileCount += c.files;
+        run.failures += c.failures;
+        run.madeGroups.insert(key);
+    };
+    ShowWebMonth(year, month);
+    renderGroup(QString::asprintf("%4.4i%2.2i", year, month));
+
+    // The week row that shows the changed date; in a neighbouring month that
+    // is the boundary row holding days of the changed month, if any.
+    const QDate changedMonday = changed.addDays(1 - changed.dayOfWeek());
+    ShowWeekViewMode();
+    for (int step = 0; step < 6 && View().shownYear == year && View().shownMonth == month; ++step) {
+        const int row = WeekRowOfDay(View().shownDay);
+        const int first = Main().shownMonth.Rows[row][1];
+        if (first != kUnusedRow) {
+            const QDate firstDate(year, month, first);
+            if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
+                AnfangSBtnClick();
+                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + Main().shownMonth.WeekNumbers[row]);
+            }
+        }
+        WocP_SBtnClick();
+    }
+
+    if (mode == 0) {
+        ShowWebMonth(year, month);
+        View().shownDay = changed.day() - 1;
+        TagP_SBtnClick();
+        renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
+        AnfangSBtnClick();
+        const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
+        for (int i = 0; i < Main().ShownEmployees.Count(); ++i) {
+            if (Main().ShownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
+            if (RenderEmployee(period, i))
+                run.regeneratedFileCount += 2;
+            else
+                ++run.failures;
+            run.madeGroups.insert(employeeGroup);
+        }
+    }
+    ShowMonthViewMode();
+    AnfangSBtnClick();
+}
+
+ChangesRun RegenerateForChanges(WebUploadState& state, const WebPeriod& period) {
+    ChangesRun run;
+    StringList journal;
+    const JournalRead read = ReadChangeJournal(journal);
+    if (read == JournalRead::Failed)
+        AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"), LogColour::Red);
+    if (read == JournalRead::Read) {
+        QStringList handled, days;
+        for (int i = journal.Count() - 1; i >= 0; --i) {
+            const QString name = journal.Name(i);
+            handled << name;
+            if (name.startsWith(QLatin1String("wdk_"))) {
+                const QString key = name.mid(4, 10);
+                for (const QString& day : ExpandRecurringChange(period, key))
+                    if (!days.contains(day)) days << day;
+            }
+        }
+        QStringList lines;
+        for (int i = 0; i < journal.Count(); ++i)
+            if (!journal.Name(i).startsWith(QLatin1String("wdk_"))) lines << journal.Name(i);
+        lines += days;
+        for (const QString& name : lines) {
+            const int y = name.left(4).toInt(), m = name.mid(4, 2).toInt(), d = name.mid(6, 2).toInt();
+            const QDate date(y, m, d);
+            if (!date.isValid()) continue;
+            const QString key = name.mid(8, 10);
+            const int ym = y * 100 + m;
+            if (InPeriod(period, ym)) MarkPagesForRegeneration(run, period, 0, date, key, y, m);
+            const int before = PreviousMonth(ym);
+            if (before != ym && InPeriod(period, before))
+                MarkPagesForRegeneration(run, period, -1, date, key, before / 100, before % 100);
+            const int after = NextMonth(ym);
+            if (d > 21 && after != ym && InPeriod(period, after))
+                MarkPagesForRegeneration(run, period, 1, date, key, after / 100, after % 100);
+        }
+        // Lines written meanwhile by others stay for the next run.
+        if (!RemoveJournalNames(handled))
+            AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"), LogColour::Red);
+    }
+    LogFailures(state, run.failures);
+    AppendWebLog(state,
+                 QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ").arg(run.regeneratedFileCount));
+    return run;
+}
+
+namespace {
+SiteRun RegenerationButton(WebUploadState& state, int& webBusy, const QString& button, bool changes) {
+    const WebBusyScope guard(webBusy);
+    if (!guard.Taken()) return SiteRun::Busy;
+    LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
+    const WebPeriod period = SiteWriters().ComputeWebPeriod();
+    if (changes)
+        (void)RegenerateForChanges(state, period);
+    else if (!RegenerateForPeriodChange(state, period).stamped)
+        return SiteRun::NoWebDatabase;
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebLogRule());
+    return StampLocalUpdate(state, period, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
+                                                                                        : SiteRun::NoWebDatabase;
+}
+}  // namespace
+
+SiteRun RegenerateForPeriodChangeButton(WebUploadState& state, int& webBusy) {
+    return RegenerationButton(state, webBusy, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
+}
+
+SiteRun RegenerateForChangesButton(WebUploadState& state, int& webBusy) {
+    return RegenerationButton(state, webBusy, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
+}

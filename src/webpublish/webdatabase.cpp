@@ -1,0 +1,267 @@
+#include "webpublish/webdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/changejournal.h"
+#include "core/filestore.h"
+#include "core/messages.h"
+#include "platform/clock.h"
+
+QString WebStampText() {
+    const QDateTime now = Clock::Now();
+    return QString::asprintf("%2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d", now.date().day(), now.date().month(),
+                             now.date().year(), now.time().hour(), now.time().minute(), now.time().second());
+}
+
+QString WebStampLine(const QString& what) {
+    return QStringLiteral("  ") + WebStampText() + QStringLiteral("  -> ") + what;
+}
+
+QString WebLogRule() {
+    return u' ' + QString(50, u'=');
+}
+
+WebDatabase::WebDatabase(const StringList& lines) : lines_(lines) {
+    for (int i = 0; i < lines_.Count(); ++i) index_.insert(lines_.Name(i).toLower(), i);
+}
+
+QString WebDatabase::Value(const QString& name) const {
+    const auto it = index_.constFind(name.toLower());
+    return it == index_.cend() ? QString() : lines_.ValueFromIndex(*it);
+}
+
+void WebDatabase::Set(const QString& name, const QString& value) {
+    const auto it = index_.constFind(name.toLower());
+    if (it == index_.cend()) {
+        index_.insert(name.toLower(), lines_.Count());
+        lines_.Add(name + u'=' + value);
+    } else {
+        lines_[*it] = lines_.Name(*it) + u'=' + value;
+    }
+}
+
+namespace {
+QString FileTimeText(const QFileInfo& info) {
+    const QDateTime t = info.lastModified();
+    return QString::asprintf("%04u_%02u_%02u__%02u_%02u_%02u", t.date().year(), t.date().month(), t.date().day(),
+                             t.time().hour(), t.time().minute(), t.time().second());
+}
+}  // namespace
+
+void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
+                         QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters) {
+    const QDir dir(localFolder);
+    const QFileInfoList infos =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo& info : infos) {
+        const QString name = info.fileName();
+        if (name.startsWith(u'.') || info.isSymLink()) continue;
+        if (info.isDir()) {
+            // Only the site's own folders go up.
+            if (!name.startsWith(QLatin1String("dir"))) continue;
+            const QString remote = remoteFolder + u'/' + name;
+            if (!db.Has(remote) || db.Value(remote) == QLatin1String("0")) {
+                ++counters.newFolders;
+                const QString value = QStringLiteral("1 Remote-Ordner erstellt");
+                db.Set(remote, value);
+                entries.append({remote, value});
+                uploadLines << QStringLiteral("dir=") + remote;
+            } else {
+                ++counters.knownFolders;
+                const QString value = QStringLiteral("2 Remote-Ordner war vorhanden");
+                db.Set(remote, value);
+                entries.append({remote, value});
+            }
+            CollectChangedFiles(info.filePath(), remote, db, uploadLines, entries, counters);
+            continue;
+        }
+        if (!info.isFile()) continue;
+        const QString time = FileTimeText(info);
+        const bool known = db.Has(name);
+        if (known) ++counters.knownFiles;
+        if (known && !(time > db.Value(name))) continue;
+        uploadLines << QStringLiteral("dat=") + remoteFolder + u'/' + name;
+        counters.bytes += double(info.size());
+        if (known)
+            ++counters.changedFiles;
+        else
+            ++counters.newFiles;
+        db.Set(name, time);
+        entries.append({name, time});
+    }
+}
+
+WebDbLoad LoadWebDatabase(StringList& lines) {
+    const QString path = Catalogue().WebDataFilePath;
+    if (!QFile::exists(path)) return WebDbLoad::Missing;
+    StringList read;
+    if (LoadTextFileOnce(path, read) != 1) return WebDbLoad::Failed;
+    lines = read;
+    return WebDbLoad::Loaded;
+}
+
+namespace {
+template <typename Change>
+WebDbSave SaveUnderLock(bool createMissing, Change change) {
+    const DataFolderCatalogue& cat = Catalogue();
+    QuietDataLock lock(cat.WebDataLockName);
+    if (!lock.Held()) return WebDbSave::LockHeld;
+    const bool exists = QFile::exists(cat.WebDataFilePath);
+    if (!exists && !createMissing) return WebDbSave::Saved;
+    StringList lines;
+    if (exists && LoadTextFileOnce(cat.WebDataFilePath, lines) != 1) return WebDbSave::Failed;
+    change(lines);
+    return SaveListToFile(cat.WebDataFilePath, lines) == 1 ? WebDbSave::Saved : WebDbSave::Failed;
+}
+}  // namespace
+
+WebDbSave SaveWebDbEntries(const WebDbEntries& entries, bool createMissing) {
+    return SaveUnderLock(createMissing, [&](StringList& lines) {
+        WebDatabase db(lines);
+        for (const auto& [name, value] : entries) db.Set(name, value);
+        lines = db.Lines();
+    });
+}
+
+WebDbSave ClearWebDatabase() {
+    return SaveUnderLock(true, [](StringList& lines) { lines.Clear(); });
+}
+
+double ReadSpeed(const QString& speedText) {
+    const QByteArray text = speedText.toLatin1();
+    return std::max(0.0, std::strtod(text.constData(), nullptr));
+}
+
+UploadEstimate EstimateUpload(double bytes, const QString& speedText) {
+    UploadEstimate out;
+    double speed = ReadSpeed(speedText);
+    out.assumed = !(speed > 0);
+    if (out.assumed) speed = 512;
+    out.seconds = bytes / 1024 / (speed * 0.125);
+    const bool minutes = out.seconds / 60 > 1;
+    const QString amount = QString::asprintf("%6.3f", minutes ? out.seconds / 60 : out.seconds);
+    const QString unit = minutes ? QStringLiteral("min") : QStringLiteral("sec");
+    if (speedText.trimmed().isEmpty())
+        out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei 512 kbit/sec)").arg(amount, unit);
+    else if (out.assumed)
+        out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei 512 kbit/sec) (Annahme)").arg(amount, unit);
+    else
+        out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei %3 kbit/sec) ").arg(amount, unit, speedText);
+    return out;
+}
+
+bool RecordFinishedUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
+    PendingUpload& run = state.pending;
+    const UploadCounters& c = run.counters;
+    if (uploadList.size() > 4) {
+        const QDateTime now = Clock::Now();
+        AppendWebLog(state, QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss")) +
+                                QStringLiteral("  Upload ist beendet"));
+        AppendWebLog(state, QString());
+        const double d = run.startTime.isValid() ? run.startTime.msecsTo(now) / 1000.0 : 0;
+        AppendWebLog(state, d / 60 > 1 ? QString::asprintf("  Upload-Dauer : %6.2f min", d / 60)
+                                       : QString::asprintf("  Upload-Dauer : %6.1f sec", d));
+        if (d > 0)
+            AppendWebLog(state, QString::asprintf("  Upload-Geschwindigkeit netto : %6.0f kbit/sec  oder %6.2f Mbit/sec",
+                                                  c.bytes * 8 / 1024 / d, c.bytes * 8 / 1048576 / d));
+    }
+    // What failed goes back to "0", so that the next collection sends it again.
+    WebDbEntries entries = run.entries;
+    entries.append({QStringLiteral("lastupdateftp"), WebStampText()});
+    int failedFolders = 0, failedFiles = 0;
+    for (const QString& line : state.failedUploads) {
+        QString key;
+        if (line.startsWith(QLatin1String("dir="))) {
+            ++failedFolders;
+            key = line.mid(4, 346);
+        } else if (line.startsWith(QLatin1String("dat="))) {
+            ++failedFiles;
+            key = line.mid(line.lastIndexOf(u'/') + 1);
+        }
+        if (!key.isEmpty()) entries.append({key, QStringLiteral("0")});
+    }
+    const WebDbSave saved = SaveWebDbEntries(entries, !state.failedUploads.isEmpty());
+    AppendWebLog(state, QString());
+    AppendWebLog(state,
+                 QString::asprintf("\tInsgesamt sind %i Web-Ordner vorhanden\n\n\t\t %i Web-Ordner wurde(n) neu "
+                                   "erstellt\n\t\t %i Web-Ordner war(en) vorhanden\n\n\tInsgesamt sind %i "
+                                   "Web-Dateien vorhanden\n\n\t\t %i Web-Datei(en) war(en) aktuell\n\t\t %i "
+                                   "Web-Datei(en) wurde(n) aktualisiert\n\t\t %i Web-Datei(en) war(en) neu",
+                                   c.newFolders + c.knownFolders, c.newFolders, c.knownFolders,
+                                   c.newFiles + c.knownFiles, c.knownFiles - c.changedFiles, c.changedFiles,
+                                   c.newFiles),
+                 LogColour::Green);
+    if (failedFolders + failedFiles > 0) {
+        AppendWebLog(state, QString());
+        AppendWebLog(state,
+                     kind == WebTransferKind::Sftp ? QStringLiteral("  SFTP-Verbindungsprobleme :")
+                                                   : QStringLiteral("  FTP-Verbindungsprobleme :"),
+                     LogColour::Red);
+        AppendWebLog(state, QString());
+        if (failedFolders > 0)
+            AppendWebLog(state,
+                         failedFolders == 1
+                             ? QStringLiteral("    %1 Remote-Ordner konnte nicht erstellt werden").arg(failedFolders)
+                             : QStringLiteral("    %1 Remote-Ordner konnten nicht erstellt werden").arg(failedFolders),
+                         LogColour::Red);
+        if (failedFiles > 0)
+            AppendWebLog(state,
+                         failedFiles == 1
+                             ? QStringLiteral("    %1 Datei konnte nicht hochgeladen werden").arg(failedFiles)
+                             : QStringLiteral("    %1 Dateien konnten nicht hochgeladen werden").arg(failedFiles),
+                         LogColour::Red);
+        AppendWebLog(state, QStringLiteral("    Erneuter Versuch erfolgt bei nächster Aktualisierung"),
+                     LogColour::Red);
+    }
+    if (saved != WebDbSave::Saved) {
+        AppendWebLog(state, QString());
+        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
+    }
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(QStringLiteral("Upload von Dateien beendet")));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebLogRule());
+    state.failedUploads.clear();
+    run.entries.clear();
+    return saved == WebDbSave::Saved;
+}
+
+WebDbReset ResetWebDatabase(WebUploadState& state, int& webBusy) {
+    const WebBusyScope guard(webBusy);
+    if (!guard.Taken()) return WebDbReset::Busy;
+    StringList lines;
+    (void)LoadWebDatabase(lines);
+    if (lines.IsEmpty()) {
+        ShowMessageDialog(QStringLiteral(
+            "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich."));
+        return WebDbReset::NothingToReset;
+    }
+    if (AskUser(QStringLiteral("Wollen Sie den Inhalt der WEB-Datenbank wirklich löschen ? ( %1 Einträge "
+                                          ")\n\nDies hat zur Folge, dass bei der nächsten Synchronisierung mit dem "
+                                          "Remote-Ordner ein kompletter Datei-Upload stattfindet!")
+                               .arg(lines.Count()),
+                10) != 1)
+        return WebDbReset::Declined;
+    AppendWebLog(state, QString());
+    AppendWebLog(state, QStringLiteral("  > Schalter 'WEB - Datenbank zurücksetzen' wurde betätigt <"));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen gestartet")));
+    AppendWebLog(state, QString());
+    if (ClearWebDatabase() != WebDbSave::Saved) {
+        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
+        return WebDbReset::Failed;
+    }
+    AppendWebLog(state, QString());
+    AppendWebLog(state,
+                 QStringLiteral("  WEB-Datenbank ist zurückgesetzt, d.h. es sind keine Eintragungen mehr vorhanden"));
+    AppendWebLog(state, QStringLiteral("  Der nächste Datei-Upload erfolgt vollständig"));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen beendet")));
+    AppendWebLog(state, QString());
+    AppendWebLog(state, WebLogRule());
+    return WebDbReset::Reset;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The web database dvwebdb.vld: what of the local site went up, with which
+// file time, and when the site was last made and last uploaded. Every writer
+// takes its lock, re-reads it, sets only its own keys and saves.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "core/stringlist.h"
+#include "webpublish/webupload.h"
+
+// "%2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d" of now.
+[[nodiscard]] QString WebStampText();
+// "  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> " + what.
+[[nodiscard]] QString WebStampLine(const QString& what);
+// The line of 50 "=" that closes a block of the action log.
+[[nodiscard]] QString WebLogRule();
+
+// The web database as one collection reads it: lines with a lookup by name.
+class WebDatabase {
+public:
+    WebDatabase() = default;
+    explicit WebDatabase(const StringList& lines);
+    [[nodiscard]] bool Has(const QString& name) const { return index_.contains(name.toLower()); }
+    [[nodiscard]] QString Value(const QString& name) const;
+    // Sets the value, appending "name=value" when the line is missing.
+    void Set(const QString& name, const QString& value);
+    const StringList& Lines() const { return lines_; }
+
+private:
+    StringList lines_;
+    QHash<QString, int> index_;  // lower-case name -> line
+};
+
+// Walks one local folder (never following a symbolic link, skipping names
+// that begin with "."), appending "dir=" and "dat=" lines to uploadLines and
+// the entries it sets to entries, and counting into counters. A folder known
+// to db counts as known unless its value is "0" (a failed folder): that one
+// is made again.
+void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder, WebDatabase& db,
+                         QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters);
+
+enum class WebDbLoad { Missing, Loaded, Failed };
+[[nodiscard]] WebDbLoad LoadWebDatabase(StringList& lines);
+
+enum class WebDbSave { Saved, LockHeld, Failed };
+// Under the lock: re-reads the file (creating it when createMissing), sets
+// entries in order, saves. A missing file without createMissing stays missing
+// (Saved, nothing written). Nothing changes on any failure.
+[[nodiscard]] WebDbSave SaveWebDbEntries(const WebDbEntries& entries, bool createMissing);
+// Under the lock: saves the empty database.
+[[nodiscard]] WebDbSave ClearWebDatabase();
+
+// The estimate of an upload: bytes at the speed text in kbit/s; an empty
+// text, or one that reads as no speed above 0, counts as 512.
+struct UploadEstimate {
+    double seconds = 0;
+    bool assumed = false;    // 512 taken for an empty or unusable text
+    QString line;            // the log line
+};
+[[nodiscard]] UploadEstimate EstimateUpload(double bytes, const QString& speedText);
+// The speed text read as a decimal number from its start; 0 when none.
+[[nodiscard]] double ReadSpeed(const QString& speedText);
+
+// Records the ended upload of state.pending: the duration and speed lines
+// when something went up, the lastupdateftp stamp, the entries (less what
+// failed, which becomes "0"), the summary and the failure lines. Empties
+// state.failedUploads. Returns false when the database could not be saved (a
+// red line says so; the file stays as it was).
+bool RecordFinishedUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind);
+
+// Reset of the web database: nothing without entries (the message), else the
+// question; true when emptied.
+enum class WebDbReset { NothingToReset, Declined, Reset, Failed, Busy };
+[[nodiscard]] WebDbReset ResetWebDatabase(WebUploadState& state, int& webBusy);

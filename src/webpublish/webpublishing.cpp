@@ -1,0 +1,338 @@
+#include "webpublish/webpublishing.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "office/officesession.h"
+#include "platform/clock.h"
+#include "webpublish/sftpweb.h"
+#include "webpublish/webdatabase.h"
+#include "webpublish/webftp.h"
+#include "webpublish/webpublishsession.h"
+
+WebPublishContext ActiveWebPublishContext() {
+    return {ActiveWebPublishSession(), ActiveOfficeSession().transferBounds, Main().WebBusy, DataFolder().path};
+}
+
+namespace {
+bool AccountComplete(const WebSettingsState& s) {
+    return !s.ftpServer.isEmpty() && !s.ftpUser.isEmpty() && !s.ftpPassword.isEmpty();
+}
+WebTransferKind TransferKind(const WebSettingsState& s) {
+    return s.transferKind == 1 ? WebTransferKind::Sftp : WebTransferKind::Ftp;
+}
+void Log(WebUploadState& state, const QString& text = QString(), LogColour colour = LogColour::Black) {
+    AppendWebLog(state, text, colour);
+}
+void LogButton(WebUploadState& state, const QString& button) {
+    Log(state);
+    Log(state, QStringLiteral("  > Schalter '%1' wurde betätigt <").arg(button));
+    Log(state);
+}
+void LogEnd(WebUploadState& state, const QString& what) {
+    Log(state);
+    Log(state, WebStampLine(what));
+    Log(state);
+    Log(state, WebLogRule());
+}
+}  // namespace
+
+void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy) {
+    (void)RecordFinishedUpload(state, uploadList, kind);
+    webBusy = 0;
+}
+
+UploadOutcome UploadChanges(WebPublishContext& ctx, const WebPeriod& period, UploadMode mode, bool guardHeld) {
+    WebBusyScope guard(ctx.webBusy);
+    if (!guardHeld && !guard.Taken()) return UploadOutcome::Busy;
+    WebUploadState& state = ctx.web.webUpload;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    StringList lines;
+    if (LoadWebDatabase(lines) != WebDbLoad::Loaded && SaveWebDbEntries({}, true) != WebDbSave::Saved) {
+        Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"), LogColour::Red);
+        return UploadOutcome::NoWebDatabase;
+    }
+    if (mode == UploadMode::AllFiles) lines.Clear();
+    WebDatabase db(lines);
+    PendingUpload& run = state.pending;
+    run = PendingUpload{};
+    run.kind = TransferKind(settings);
+    // The list holds the password: it lives in memory only and is never logged.
+    QStringList list{QStringLiteral("ftpserver=") + settings.ftpServer, QStringLiteral("ftpbenutzer=") + settings.ftpUser,
+                     QStringLiteral("ftppasswort=") + settings.ftpPassword,
+                     QStringLiteral("velorindir=") + period.localWebFolder};
+    CollectChangedFiles(period.localWebRoot, state.remoteStartFolder, db, list, run.entries, run.counters);
+    state.uploadList = list;
+    Log(state, QString::asprintf("  Gesamtgröße der hochzuladenden Dateien = %6.3f MB", run.counters.bytes / 1048576));
+    Log(state, EstimateUpload(run.counters.bytes, settings.uploadSpeed).line);
+    Log(state);
+    if (list.size() < 5) {
+        Log(state, QStringLiteral("  kein Upload , da keine Änderungen vorhanden sind"));
+        (void)RecordFinishedUpload(state, list, run.kind);
+        return UploadOutcome::NothingChanged;
+    }
+    run.startTime = Clock::Now();
+    Log(state, QStringLiteral("  ") + run.startTime.toString(QStringLiteral("HH:mm:ss")) +
+                   QStringLiteral("  Upload beginnt ...."));
+    Log(state);
+    if (run.kind == WebTransferKind::Ftp) {
+        // The guard stays set until the thread's recording frees it, so that
+        // no generation, reset or second upload works on the lists meanwhile.
+        ctx.web.uploads.Start(list, state, ctx.bounds);
+        if (!guardHeld) guard.Keep();
+        ctx.webBusy = 1;
+        return UploadOutcome::Started;
+    }
+    TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+    sftp.UploadList = list;
+    if (sftp.SftpOpen())
+        sftp.SftpUploadWeb();
+    else
+        AddUntransferred(state.failedUploads, list, 4);
+    sftp.SftpClose();
+    (void)RecordFinishedUpload(state, list, run.kind);
+    return UploadOutcome::Done;
+}
+
+namespace {
+UploadOutcome UploadButton(WebPublishContext& ctx, UploadMode mode) {
+    if (ctx.webBusy) return UploadOutcome::Busy;
+    WebUploadState& state = ctx.web.webUpload;
+    const bool all = mode == UploadMode::AllFiles;
+    LogButton(state, all ? QStringLiteral("Alle Dateien uploaden") : QStringLiteral("Neue oder geänderte Dateien uploaden"));
+    Log(state, WebStampLine(all ? QStringLiteral("Upload aller Dateien gestartet")
+                                : QStringLiteral("Upload von Änderungen gestartet")));
+    Log(state);
+    return UploadChanges(ctx, SiteWriters().ComputeWebPeriod(), mode);
+}
+}  // namespace
+
+UploadOutcome UploadAllFilesButton(WebPublishContext& ctx) {
+    return UploadButton(ctx, UploadMode::AllFiles);
+}
+
+UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx) {
+    return UploadButton(ctx, UploadMode::ChangedFiles);
+}
+
+bool TestWebConnectionButton(WebPublishContext& ctx) {
+    WebUploadState& state = ctx.web.webUpload;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    LogButton(state, QStringLiteral("Verbindung testen + WEB-Startordner erstellen"));
+    if (!AccountComplete(settings)) {
+        Log(state);
+        Log(state, QStringLiteral("  Eingabe Adresse Server, Benutzername oder Passwort fehlt!\n"
+                                  "  Verbindung kann nicht hergestellt werden!"),
+            LogColour::Red);
+        Log(state);
+        return false;
+    }
+    if (TransferKind(settings) == WebTransferKind::Sftp) {
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        sftp.TestWebConnection();
+        return true;
+    }
+    Log(state, WebStampLine(QStringLiteral("FTP-Verbindung herstellen gestartet")));
+    Log(state);
+    std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
+    if (ftp) {
+        if (const auto& upload = WebUploadOwners().UploadFtpProtectionHelper) upload(*ftp);
+        state.protectionUploaded = true;
+    }
+    WebFtpClose(state, ftp);
+    LogEnd(state, QStringLiteral("FTP-Verbindung herstellen beendet"));
+    return true;
+}
+
+void ListRemoteFoldersButton(WebPublishContext& ctx) {
+    WebUploadState& state = ctx.web.webUpload;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    const WebBusyScope guard(ctx.webBusy);
+    if (!guard.Taken()) return;
+    LogButton(state, QStringLiteral("Remote-Ordner ermitteln"));
+    Log(state, WebStampLine(QStringLiteral("'Remote-Ordner ermitteln' gestartet")));
+    Log(state);
+    if (TransferKind(settings) == WebTransferKind::Sftp) {
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        if (sftp.SftpOpen()) {
+            sftp.SftpListWebFolders();
+            // The listing counts "dir" folders of the start folder only, by name.
+            state.remoteFolders.clear();
+            for (const QString& path : sftp.RemoteFolders) {
+                const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+                if (SafeRemoteName(name)) state.remoteFolders << u'.' + state.remoteStartFolder + u'/' + name;
+            }
+            state.remoteFoldersListed = true;
+        }
+        sftp.SftpClose();
+    } else if (std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds)) {
+        ListRemoteFolders(state, *ftp);
+        WebFtpClose(state, ftp);
+    }
+    LogEnd(state, QStringLiteral("'Remote-Ordner ermitteln' beendet"));
+}
+
+QStringList FoldersToDelete(const QStringList& remoteFolders, const QString& startFolder, RemoteDeletion mode,
+                            const WebPeriod& period) {
+    QStringList out;
+    const QString prefix = u'.' + startFolder + u'/';
+    for (const QString& entry : remoteFolders) {
+        if (!entry.startsWith(prefix)) continue;
+        const QString name = entry.mid(prefix.size());
+        if (name.mid(4, 2) == QLatin1String("20")) {
+            const int ym = name.mid(4, 4).toInt() * 100 + name.mid(9, 2).toInt();
+            if (mode == RemoteDeletion::Everything || ym < period.start || ym > period.end)
+                out << QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(startFolder), ym / 100, ym % 100);
+        } else if (mode == RemoteDeletion::Everything && name.mid(4, 3) == QLatin1String("bil")) {
+            out << startFolder + QStringLiteral("/dir_bilder");
+        }
+    }
+    if (mode == RemoteDeletion::Everything) out << startFolder;
+    return out;
+}
+
+RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode) {
+    WebUploadState& state = ctx.web.webUpload;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    if (ctx.webBusy) return RemoteDeletionOutcome::Busy;
+    if (!state.remoteFoldersListed) {
+        ShowMessageDialog(QStringLiteral("Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"));
+        return RemoteDeletionOutcome::NotListed;
+    }
+    state.remoteFoldersListed = false;
+    const bool all = mode == RemoteDeletion::Everything;
+    const WebPeriod period = SiteWriters().ComputeWebPeriod();
+    const QStringList folders = FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, period);
+    const int monthFolders = int(folders.size()) - (all ? 1 : 0);
+    if (!folders.isEmpty() &&
+        AskUser(all ? QStringLiteral("Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
+                    : QStringLiteral("Sollen %1 Remote-Ordner auf dem WEB-Server gelöscht werden ?").arg(monthFolders),
+                10) != 1)
+        return RemoteDeletionOutcome::Declined;
+    const WebBusyScope guard(ctx.webBusy);
+    LogButton(state, all ? QStringLiteral("Alle Remote-Ordner löschen") : QStringLiteral("Remote-Ordner löschen"));
+    Log(state, WebStampLine(QStringLiteral("'Remote-Ordner löschen' gestartet")));
+    Log(state);
+    const QString none = all ? QStringLiteral("  Es wurden keine Remote-Ordner gefunden")
+                             : QStringLiteral("  Es wurden keine Remote-Ordner außerhalb des WEB-Seiten - Zeitraums gefunden");
+    const QString end = all ? QStringLiteral("'Alle Remote-Ordner löschen' beendet")
+                            : QStringLiteral("'Remote-Ordner löschen' beendet");
+    RemoteDeletionOutcome outcome = RemoteDeletionOutcome::Done;
+    int deletedFolders = 0;
+    const auto report = [&](const QString& folder, int files, bool removed) {
+        if (files > 0) Log(state, QStringLiteral("  %1 Remote-Files in Ordner %2 gelöscht").arg(files).arg(folder));
+        if (removed) Log(state, QStringLiteral("  Remote-Ordner .%1 wurde gelöscht").arg(folder));
+        Log(state);
+    };
+    if (folders.isEmpty()) {
+        Log(state, none);
+        outcome = RemoteDeletionOutcome::NothingToDelete;
+    } else if (TransferKind(settings) == WebTransferKind::Sftp) {
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        if (sftp.SftpOpen()) {
+            Log(state);
+            for (const QString& folder : folders) {
+                state.deletedFolderCount = 0;
+                const bool removed = sftp.SftpDeleteFolder(folder);
+                const bool start = folder == state.remoteStartFolder;
+                deletedFolders += state.deletedFolderCount;
+                report(folder, state.deletedFileCount, removed && !start);
+            }
+            if (deletedFolders == 0) Log(state, none);
+        } else {
+            outcome = RemoteDeletionOutcome::NoConnection;
+        }
+        sftp.SftpClose();
+    } else if (std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds)) {
+        Log(state);
+        for (const QString& folder : folders) {
+            const FolderTreeDeletion done = FtpDeleteFolderTree(state, *ftp, folder);
+            if (!done.entered) continue;
+            if (done.folderRemoved) ++deletedFolders;
+            report(folder, done.deletedFiles, done.folderRemoved);
+        }
+        if (deletedFolders == 0) Log(state, none);
+        WebFtpClose(state, ftp);
+    } else {
+        outcome = RemoteDeletionOutcome::NoConnection;
+    }
+    state.deletedFolderCount = deletedFolders;
+    LogEnd(state, end);
+    return outcome;
+}
+
+void SumFolderSizes(const QString& folder, SiteInformation& info) {
+    const QFileInfoList infos =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo& entry : infos) {
+        if (entry.fileName().startsWith(u'.') || entry.isSymLink()) continue;
+        if (entry.isDir()) {
+            ++info.folderCount;
+            SumFolderSizes(entry.filePath(), info);
+        } else if (entry.isFile()) {
+            ++info.fileCount;
+            info.byteTotal += double(entry.size());
+        }
+    }
+}
+
+SiteInformation RefreshSiteInformation(const WebPeriod& period, const QString& speedText) {
+    SiteInformation info;
+    info.siteFound = QFileInfo(period.localWebRoot).isDir();
+    if (info.siteFound)
+        SumFolderSizes(period.localWebRoot, info);
+    else
+        ShowMessageDialog(QStringLiteral("Keinen lokalen WEB-Ordner gefunden!"));
+    info.megabytes = QString::asprintf("%.3f  ", info.byteTotal / 1048576);
+    info.folders = QString::asprintf("%i  ", info.folderCount);
+    info.files = QString::asprintf("%i  ", info.fileCount);
+    const UploadEstimate estimate = EstimateUpload(info.byteTotal, speedText);
+    info.speedAssumed = estimate.assumed;
+    info.uploadMinutes = QString::asprintf("%.2f  ", estimate.seconds / 60);
+    if (estimate.assumed)
+        ShowMessageDialog(QStringLiteral(
+            "Da keine Upload-Geschwindigkeit eingetragen ist,\nwurde die Berechnung der Upload-Dauer für 512 kBit/s "
+            "durchgeführt!\n\nTragen Sie die Upload-Geschwindigkeit ein, um diese Meldung auszuschalten"));
+    StringList lines;
+    (void)LoadWebDatabase(lines);
+    const WebDatabase db(lines);
+    const QString none = QStringLiteral("kein Eintrag");
+    info.lastLocalUpdate = db.Has(QStringLiteral("lastupdatelocal")) ? db.Value(QStringLiteral("lastupdatelocal")) : none;
+    info.lastUpload = db.Has(QStringLiteral("lastupdateftp")) ? db.Value(QStringLiteral("lastupdateftp")) : none;
+    return info;
+}
+
+UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
+    WebBusyScope guard(ctx.webBusy);
+    if (!guard.Taken()) return UpdateRunOutcome::Busy;
+    WebUploadState& state = ctx.web.webUpload;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    if (!SiteWriters().PrepareLocalWebFolder()) return UpdateRunOutcome::NotPrepared;
+    LogButton(state, QStringLiteral("Aktualisierung manuell starten"));
+    Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
+    Log(state);
+    if (!onlyLocal) {
+        SiteWriters().DownloadOnlineEntries(state);
+        Clock::Wait(1000);
+    }
+    const WebPeriod period = SiteWriters().ComputeWebPeriod();
+    Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
+    Log(state);
+    (void)RegenerateForPeriodChange(state, period);
+    Log(state);
+    Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Terminänderungen"));
+    Log(state);
+    (void)RegenerateForChanges(state, period);
+    if (onlyLocal || !AccountComplete(settings)) {
+        LogEnd(state, QStringLiteral("Aktualisierung lokaler WEB-Ordner beendet"));
+        return UpdateRunOutcome::LocalOnly;
+    }
+    Log(state);
+    Log(state, WebStampLine(QStringLiteral("Remote-Ordner synchronisieren mit lokalem WEB-Ordner")));
+    Log(state);
+    if (UploadChanges(ctx, period, UploadMode::ChangedFiles, true) == UploadOutcome::Started) guard.Keep();
+    return UpdateRunOutcome::Uploaded;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Publishing the local site: the upload of new or changed files (FTP in its
+// own thread, SFTP on the window thread), the connection test, the remote
+// folders, the site information and the update run. Each operation writes its
+// block into the web action log; the web window shows it.
+#include <QString>
+
+#include "office/transfer.h"
+#include "webpublish/sitegeneration.h"
+
+struct WebPublishSession;
+
+// What an operation works on: the web publishing part of the session, the
+// transfer bounds, the web guard (MainState::WebBusy) and the data folder
+// (ends with "/", holds the known SSH host keys).
+struct WebPublishContext {
+    WebPublishSession& web;
+    const TransferBounds& bounds;
+    int& webBusy;
+    QString dataFolder;
+};
+// The context of the active session.
+[[nodiscard]] WebPublishContext ActiveWebPublishContext();
+
+enum class UploadMode { ChangedFiles = 0, AllFiles = 1 };
+enum class UploadOutcome {
+    Busy,           // another web action runs
+    NoWebDatabase,  // dvwebdb.vld could not be created
+    NothingChanged, // recorded without a transfer
+    Started,        // FTP: the thread runs; it records and frees the guard at its end
+    Done,           // SFTP: uploaded and recorded
+};
+// UploadChanges under a guard it takes itself (the upload buttons) or that
+// the caller holds (the update run: guardHeld).
+[[nodiscard]] UploadOutcome UploadChanges(WebPublishContext& ctx, const WebPeriod& period, UploadMode mode,
+                                          bool guardHeld = false);
+// "Alle Dateien uploaden" and "Neue oder geänderte Dateien uploaden".
+[[nodiscard]] UploadOutcome UploadAllFilesButton(WebPublishContext& ctx);
+[[nodiscard]] UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx);
+// The recording at the end of every upload (the FTP thread calls it through
+// WebUploadOwners().FinishUpload); frees the web guard.
+void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy);
+
+// "Verbindung testen + WEB-Startordner erstellen": false when the account is incomplete.
+bool TestWebConnectionButton(WebPublishContext& ctx);
+
+// "Alle Remote-Ordner ermitteln".
+void ListRemoteFoldersButton(WebPublishContext& ctx);
+enum class RemoteDeletion { OutsidePeriod = 0, Everything = 1 };
+enum class RemoteDeletionOutcome { Busy, NotListed, Declined, NothingToDelete, NoConnection, Done };
+// "Einzelne Remote-Ordner löschen" / "Alle Remote-Ordner löschen".
+[[nodiscard]] RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode);
+// The month folders of a listing to delete, as remote paths.
+[[nodiscard]] QStringList FoldersToDelete(const QStringList& remoteFolders, const QString& startFolder,
+                                          RemoteDeletion mode, const WebPeriod& period);
+
+// "Infos aktualisieren": the local site's size and the estimate of a complete upload.
+struct SiteInformation {
+    bool siteFound = false;
+    int folderCount = 0;
+    int fileCount = 0;
+    double byteTotal = 0;
+    QString megabytes;     // "%.3f  "
+    QString folders;       // "%i  "
+    QString files;         // "%i  "
+    QString uploadMinutes; // "%.2f  "
+    bool speedAssumed = false;
+    QString lastLocalUpdate;  // or "kein Eintrag"
+    QString lastUpload;
+};
+// Counts the local site (folders "dir..." and files below the root, no
+// symbolic link followed, dot names skipped).
+void SumFolderSizes(const QString& folder, SiteInformation& info);
+[[nodiscard]] SiteInformation RefreshSiteInformation(const WebPeriod& period, const QString& speedText);
+
+// "Automat. Aktualisierung manuell starten".
+enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, Uploaded };
+[[nodiscard]] UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal);

@@ -1,0 +1,257 @@
+// Making the local site with the real main window: the full run, the period
+// run and the changes run, with page writers that note what they were asked
+// to render.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/catalogue.h"
+#include "core/forms/mainform.h"
+#include "core/datafolderchoice.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/opening.h"
+#include "core/viewdate.h"
+#include "planner/navigation.h"
+#include "planner/plannerstate.h"
+#include "recurring/recurringstore.h"
+#include "support/testenv.h"
+#include "webpublish/sitegeneration.h"
+#include "webpublish/webpublishsession.h"
+
+namespace {
+class SiteGeneration : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        WriteDataFile("dvconfig.vld", {"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081"});
+        QStringList employees{"Meier"};
+        for (int i = 2; i <= 25; ++i) employees << QStringLiteral("MA%1").arg(i, 2, 10, QLatin1Char('0'));
+        WriteDataFile("dvma3.vld", employees);
+        ASSERT_EQ(OpenDataFolder(), 1);
+        ShowMonthAt(2024, 3);
+        ASSERT_EQ(Main().ShownEmployees.Count(), 25);
+        root = dataFolder + "web/rararidova";
+        QDir().mkpath(root);
+        SiteWriterHooks& w = SiteWriters();
+        w.ComputeWebPeriod = [this] { return WebPeriod{start, end, dataFolder + "web/", root}; };
+        w.RenderOverviewImages = [this](const WebPeriod&, int page) {
+            const ViewState& v = View();
+            QString name;
+            if (v.viewMode == 1) name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
+            if (v.viewMode == 2) name = QString::asprintf("w_%4.4i%2.2i_%2.2i", v.shownYear, v.shownMonth, v.shownDay);
+            if (v.viewMode == 0) name = QString::asprintf("d_%4.4i%2.2i%2.2i", v.shownYear, v.shownMonth, v.shownDay);
+            if (page != v.currentPage) name += "_falscheSeite";
+            rendered << name + QStringLiteral("_p%1").arg(page);
+            return Touch(name + QStringLiteral("_p%1.jpg").arg(page));
+        };
+        w.RenderEmployeeMonthImages = [this](const WebPeriod&, const QString& key, int group) {
+            rendered << QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key +
+                            QStringLiteral("_g%1").arg(group);
+            return Touch(QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key + ".jpg");
+        };
+        w.WriteEmployeeGroupPages = [this](const WebPeriod&, int y, int m, int g, int groups) {
+            const QString name = QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", y, m, g);
+            pages << name + QStringLiteral(" von %1").arg(groups);
+            return QFile::exists(root + u'/' + name);
+        };
+    }
+    void TearDown() override {
+        InstallSiteWriterOwners();
+        ProgramWindowsTest::TearDown();
+    }
+    bool Touch(const QString& name) {
+        const QString folder = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root), View().shownYear, View().shownMonth);
+        QDir().mkpath(folder);
+        QFile f(folder + u'/' + name);
+        return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
+    }
+    QStringList Starting(const QString& prefix) const { return rendered.filter(QRegularExpression("^" + prefix)); }
+    WebUploadState& web() { return session().webPublish.webUpload; }
+    QStringList LogTexts() {
+        QStringList out;
+        for (const WebLogLine& l : web().log) out << l.text;
+        return out;
+    }
+    void Journal(const QStringList& names) {
+        QStringList lines;
+        for (const QString& n : names) lines << n + "=1";
+        WriteDataFile("zureride.vld", lines);
+    }
+
+    QString root;
+    int start = 202411, end = 202412;
+    QStringList rendered, pages;
+};
+}  // namespace
+
+TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAMonthFolder) {
+    QDir().mkpath(root + "/dir_bilder");
+    QDir().mkpath(root + "/dir_2019_03");
+    QFile(root + "/dir_x").open(QIODevice::WriteOnly);
+    QFile(root + "/alt.html").open(QIODevice::WriteOnly);
+    const int pageCount = Planner().PageCount;
+    ASSERT_GE(pageCount, 1);
+
+    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Done);
+    EXPECT_EQ(Main().WebBusy, 0);
+    EXPECT_TRUE(QFileInfo(root + "/dir_bilder").isDir());
+    EXPECT_FALSE(QFileInfo::exists(root + "/dir_2019_03"));
+    EXPECT_TRUE(QFileInfo(root + "/dir_x").isFile());
+    EXPECT_FALSE(QFileInfo::exists(root + "/alt.html"));
+    // December 2024 begins on a Sunday and has 31 days: six week rows.
+    EXPECT_EQ(Starting("w_202412").size(), 6 * pageCount);
+    EXPECT_EQ(Starting("d_202412").size(), 31 * pageCount);
+    EXPECT_EQ(Starting("m_202412").size(), pageCount);
+    EXPECT_TRUE(rendered.filter("falscheSeite").isEmpty());
+    EXPECT_EQ(Starting("e_202412").size(), 25);
+    EXPECT_TRUE(rendered.contains("e_202412_MA25_g3"));
+    EXPECT_TRUE(rendered.contains("e_202412_MA12_g1"));
+    EXPECT_TRUE(rendered.contains("e_202412_MA13_g2"));
+    EXPECT_EQ(pages.filter("x2024__12").size(), 3);
+    EXPECT_TRUE(pages.contains("x2024__12_monat_e3.html von 3"));
+    EXPECT_TRUE(QFile::exists(root + "/x2024__11_monat_a.html"));
+    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202412);
+    EXPECT_EQ(View().viewMode, 1);
+    StringList db;
+    ASSERT_EQ(LoadDataFile(Catalogue().WebDataFilePath, db), 1);
+    EXPECT_EQ(db.Value("lastupdatelocal"), "12.03.2024  10:30:00");
+
+    // A second click while a run holds the guard does nothing.
+    rendered.clear();
+    Main().WebBusy = 1;
+    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Busy);
+    EXPECT_TRUE(rendered.isEmpty());
+    Main().WebBusy = 0;
+
+    // A web database that cannot be written: a red line, and the guard is free.
+    QFile::remove(Catalogue().WebDataFilePath);
+    QDir().mkpath(Catalogue().WebDataFilePath);
+    web().log.clear();
+    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::NoWebDatabase);
+    EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
+    EXPECT_EQ(web().log.back().colour, LogColour::Red);
+    EXPECT_EQ(Main().WebBusy, 0);
+}
+
+TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {
+    start = end = 203012;
+    const SiteRunCounts counts = GenerateWebMonth(SiteWriters().ComputeWebPeriod(), 2030, 12);
+    const int pageCount = Planner().PageCount;
+    EXPECT_EQ(counts.failures, 0);
+    EXPECT_EQ(Starting("m_203012").size(), pageCount);
+    EXPECT_EQ(Starting("w_203012").size(), 6 * pageCount);
+    EXPECT_EQ(Starting("d_203012").size(), 31 * pageCount);
+    EXPECT_EQ(Starting("e_203012").size(), 25);
+    EXPECT_EQ(rendered.size(), 38 * pageCount + 25);
+    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 203012);
+}
+
+TEST_F(SiteGeneration, AChangedDayRendersItsMonthWeekDayAndEmployeeOnce) {
+    start = 202404;
+    end = 202405;
+    const int pageCount = Planner().PageCount;
+    Journal({"20240515Meier", "20240516Meier"});
+    const ChangesRun run = RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+    // 15 and 16 May share a week row; April shows neither day.
+    QStringList expected;
+    for (const char* group : {"m_202405", "w_202405_13", "d_20240515", "d_20240516", "m_202404"})
+        for (int p = 1; p <= pageCount; ++p) expected << QStringLiteral("%1_p%2").arg(group).arg(p);
+    expected << "e_202405_Meier_g1";
+    QStringList got = rendered;
+    got.sort();
+    expected.sort();
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(run.regeneratedFileCount, 2 * expected.size());
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
+                                        .arg(run.regeneratedFileCount)));
+    StringList journal;
+    ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+    EXPECT_TRUE(journal.IsEmpty());
+}
+
+TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
+    struct Case {
+        const char* name;
+        int start, end;
+        QString day;
+        QStringList groups;  // page groups rendered, first page
+    };
+    const QVector<Case> cases = {
+        {"28 January: December and February only as months", 202312, 202402, "20240128Meier",
+         {"m_202401", "w_202401_22", "d_20240128", "m_202312", "m_202402"}},
+        {"28 December: November and the next January", 202411, 202501, "20241228Meier",
+         {"m_202412", "w_202412_23", "d_20241228", "m_202411", "m_202501"}},
+        {"1 March: February's boundary row", 202402, 202403, "20240301Meier",
+         {"m_202403", "w_202403_01", "d_20240301", "m_202402", "w_202402_26"}},
+        {"a month outside the period", 202406, 202407, "20240301Meier", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start = c.start;
+        end = c.end;
+        rendered.clear();
+        Journal({c.day});
+        (void)RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+        QStringList got = rendered.filter("_p1");
+        for (QString& g : got) g.chop(3);
+        got.removeAll(QString());
+        QStringList firstPages = got.filter(QRegularExpression("^[mwd]_"));
+        QStringList expected = c.groups;
+        firstPages.sort();
+        expected.sort();
+        EXPECT_EQ(firstPages, expected);
+        StringList journal;
+        ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+        EXPECT_TRUE(journal.IsEmpty());
+    }
+}
+
+TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
+    WriteDataFile("dvwtermin.vld", {"Meier=W100105202431122024E08001000Team#", "_Meier=20052024#"});
+    ASSERT_EQ(ReloadRecurringList(), 1);
+    start = 202405;
+    end = 202406;
+    const QStringList days = ExpandRecurringChange(SiteWriters().ComputeWebPeriod(), "Meier");
+    EXPECT_EQ(days, (QStringList{"20240506Meier", "20240513Meier", "20240527Meier", "20240603Meier",
+                                 "20240610Meier", "20240617Meier", "20240624Meier"}));
+    Journal({"wdk_Meier"});
+    (void)RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+    EXPECT_EQ(Starting("d_").filter("_p1").size(), 7);
+    EXPECT_FALSE(rendered.contains("d_20240520_p1"));
+}
+
+TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
+    start = 202411;
+    end = 202412;
+    ASSERT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Done);
+    const QDateTime navigationTime = QFileInfo(root + "/x2024__11_monat_a.html").lastModified();
+    QFile::remove(root + "/x2024__11_monat_a.html");
+    QFile(root + "/x2024__11_monat_a.html").open(QIODevice::WriteOnly);  // marks an untouched page
+
+    rendered.clear();
+    web().log.clear();
+    PeriodChangeRun run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    EXPECT_EQ(run.newMonths, 0);
+    EXPECT_FALSE(run.navigationWritten);
+    EXPECT_TRUE(rendered.isEmpty());
+    EXPECT_EQ(QFileInfo(root + "/x2024__11_monat_a.html").size(), 0);
+    EXPECT_TRUE(LogTexts().contains("  0 neue(n) Monat(e) mit Dateien erstellt"));
+    (void)navigationTime;
+
+    end = 202501;
+    run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    EXPECT_EQ(run.newMonths, 1);
+    EXPECT_TRUE(run.navigationWritten);
+    EXPECT_TRUE(Starting("m_2024").isEmpty());
+    EXPECT_FALSE(Starting("m_202501").isEmpty());
+    EXPECT_TRUE(QFile::exists(root + "/x2025__01_monat_a.html"));
+    EXPECT_GT(QFileInfo(root + "/x2024__11_monat_a.html").size(), 0);
+
+    start = 202412;
+    run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    EXPECT_TRUE(run.deleted);
+    EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_11"));
+}

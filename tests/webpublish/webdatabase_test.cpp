@@ -1,0 +1,193 @@
+// The web database: the collection of new and changed files, the recording
+// after an upload, the reset, and the upload estimate.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "support/testenv.h"
+#include "webpublish/webdatabase.h"
+#include "webpublish/webpublishsession.h"
+
+namespace {
+class WebDatabaseTest : public VelorinTest {
+protected:
+    void SetUp() override {
+        VelorinTest::SetUp();
+        BuildCatalogue();
+        root = dataFolder + QStringLiteral("web/rararidova");
+        QDir().mkpath(root + "/dir_2024_03");
+        QDir().mkpath(root + "/dir_bilder");
+    }
+    void Write(const QString& relative, const QByteArray& bytes, const QDateTime& time) {
+        QFile f(root + u'/' + relative);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    struct Collected {
+        QStringList lines;
+        WebDbEntries entries;
+        UploadCounters counters;
+    };
+    Collected Collect(const QStringList& db) {
+        WebDatabase database{StringList(db)};
+        Collected c;
+        CollectChangedFiles(root, QStringLiteral("/rararidova"), database, c.lines, c.entries, c.counters);
+        c.lines.sort();
+        return c;
+    }
+    QStringList DbLines() {
+        StringList l;
+        EXPECT_EQ(LoadDataFile(Catalogue().WebDataFilePath, l), 1);
+        return l.Lines();
+    }
+    QStringList LogTexts() {
+        QStringList out;
+        for (const WebLogLine& l : web().log) out << l.text;
+        return out;
+    }
+    WebUploadState& web() { return session().webPublish.webUpload; }
+
+    QString root;
+    const QDateTime t1{QDate(2024, 3, 1), QTime(8, 0, 2)};
+    const QDateTime t2{QDate(2024, 3, 2), QTime(9, 0, 4)};
+};
+}  // namespace
+
+TEST_F(WebDatabaseTest, CollectionSendsWhatIsNewOrNewerOnly) {
+    Write("index.html", "abc", t1);
+    Write("dir_2024_03/m.jpg", "12345", t2);
+    Write(".htaccess", "x", t2);
+    ASSERT_TRUE(QFile::link(QDir::tempPath(), root + "/dir_link"));
+
+    // Everything new: folders get their "dir=" line before their files.
+    Collected all = Collect({});
+    EXPECT_EQ(all.lines, (QStringList{"dat=/rararidova/dir_2024_03/m.jpg", "dat=/rararidova/index.html",
+                                      "dir=/rararidova/dir_2024_03", "dir=/rararidova/dir_bilder"}));
+    EXPECT_EQ(all.counters.newFolders, 2);
+    EXPECT_EQ(all.counters.newFiles, 2);
+    EXPECT_EQ(all.counters.bytes, 8);
+    EXPECT_TRUE(all.entries.contains({"/rararidova/dir_2024_03", "1 Remote-Ordner erstellt"}));
+    EXPECT_TRUE(all.entries.contains({"m.jpg", "2024_03_02__09_00_04"}));
+
+    struct Case {
+        const char* name;
+        QString storedTime;
+        QString folderValue;
+        QStringList expected;
+    };
+    const QVector<Case> cases = {
+        {"same time: left out", "2024_03_02__09_00_04", "2 Remote-Ordner war vorhanden", {}},
+        {"stored time newer (copied back): left out", "2024_03_05__00_00_00", "2 Remote-Ordner war vorhanden", {}},
+        {"older stored time: sent", "2024_03_01__00_00_00", "2 Remote-Ordner war vorhanden",
+         {"dat=/rararidova/dir_2024_03/m.jpg"}},
+        {"failed file: sent again", "0", "1 Remote-Ordner erstellt", {"dat=/rararidova/dir_2024_03/m.jpg"}},
+        {"failed folder: made again", "2024_03_02__09_00_04", "0", {"dir=/rararidova/dir_2024_03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Collected got =
+            Collect({"/rararidova/dir_2024_03=" + c.folderValue, "/rararidova/dir_bilder=1 Remote-Ordner erstellt",
+                     "m.jpg=" + c.storedTime, "index.html=2024_03_01__08_00_02"});
+        EXPECT_EQ(got.lines, c.expected);
+    }
+}
+
+TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhile) {
+    WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00"});
+    PendingUpload& run = web().pending;
+    run.entries = {{"/rararidova/dir_2024_03", "1 Remote-Ordner erstellt"},
+                   {"m.jpg", "2024_03_02__09_00_04"},
+                   {"index.html", "2024_03_01__08_00_02"}};
+    run.counters = {1, 0, 2, 0, 0, 8};
+    run.startTime = fixedNow.addSecs(-61);
+    // Another workstation recorded its upload after this one collected.
+    WriteDataFile("dvwebdb.vld",
+                  {"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00", "neu.jpg=2024_03_09__00_00_00"});
+    web().failedUploads = {"dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg"};
+    const QStringList list{"ftpserver=h", "ftpbenutzer=u", "ftppasswort=p", "velorindir=/x/",
+                           "dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg", "dat=/rararidova/index.html"};
+    EXPECT_TRUE(RecordFinishedUpload(web(), list, WebTransferKind::Ftp));
+    EXPECT_EQ(DbLines(), (QStringList{"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00",
+                                      "neu.jpg=2024_03_09__00_00_00", "/rararidova/dir_2024_03=0", "m.jpg=0",
+                                      "index.html=2024_03_01__08_00_02", "lastupdateftp=12.03.2024  10:30:00"}));
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains("  Upload-Dauer :   1.02 min"));
+    EXPECT_TRUE(log.contains("  FTP-Verbindungsprobleme :"));
+    EXPECT_TRUE(log.contains("    1 Remote-Ordner konnte nicht erstellt werden"));
+    EXPECT_TRUE(log.contains("    1 Datei konnte nicht hochgeladen werden"));
+    EXPECT_TRUE(log.contains("\t\t 2 Web-Datei(en) war(en) neu"));
+    EXPECT_TRUE(web().failedUploads.isEmpty());
+    EXPECT_FALSE(QFile::exists(DataPath("~dvwebdb.vld")));
+
+    // A held lock: the file stays as it was and a red line says so.
+    const QByteArray before = ReadRaw("dvwebdb.vld");
+    QFile lock(DataPath("~dvwebdb.vld"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    web().log.clear();
+    run.entries = {{"x.jpg", "2024_03_03__00_00_00"}};
+    EXPECT_FALSE(RecordFinishedUpload(web(), list.mid(0, 4), WebTransferKind::Sftp));
+    EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
+    EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
+    EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
+    // Nothing was uploaded: no duration.
+    EXPECT_FALSE(LogTexts().join('|').contains("Upload-Dauer"));
+}
+
+TEST_F(WebDatabaseTest, DurationLinesSwitchToMinutesAfterSixtySeconds) {
+    const QStringList list{"a", "b", "c", "d", "dat=/rararidova/x"};
+    struct Case {
+        int seconds;
+        QString expected;
+    };
+    for (const Case& c : {Case{60, "  Upload-Dauer :   60.0 sec"}, Case{61, "  Upload-Dauer :   1.02 min"},
+                          Case{0, "  Upload-Dauer :    0.0 sec"}}) {
+        web().log.clear();
+        web().pending.startTime = fixedNow.addSecs(-c.seconds);
+        (void)RecordFinishedUpload(web(), list, WebTransferKind::Ftp);
+        const QStringList log = LogTexts();
+        EXPECT_TRUE(log.contains(c.expected)) << c.seconds;
+        EXPECT_EQ(log.join('|').contains("Geschwindigkeit"), c.seconds > 0) << c.seconds;
+    }
+}
+
+TEST_F(WebDatabaseTest, EstimateTakes512ForAnEmptyOrUnusableSpeed) {
+    const double tenMiB = 10 * 1048576.0;
+    struct Case {
+        QString speed;
+        QString line;
+    };
+    const QVector<Case> cases = {
+        {"1024", "  Upload-Dauer = ca.  1.333 min (bei 1024 kbit/sec) "},
+        {"", "  Upload-Dauer = ca.  2.667 min (bei 512 kbit/sec)"},
+        {"0", "  Upload-Dauer = ca.  2.667 min (bei 512 kbit/sec) (Annahme)"},
+        {"???", "  Upload-Dauer = ca.  2.667 min (bei 512 kbit/sec) (Annahme)"},
+        {" 20480", "  Upload-Dauer = ca.  4.000 sec (bei  20480 kbit/sec) "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EstimateUpload(tenMiB, c.speed).line, c.line) << c.speed.toStdString();
+}
+
+TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
+    int busy = 0;
+    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::NothingToReset);
+    EXPECT_EQ(messages.Texts().value(0),
+              "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich.");
+    EXPECT_FALSE(QFile::exists(Catalogue().WebDataFilePath));
+
+    WriteDataFile("dvwebdb.vld", {"a.jpg=2024_01_01__00_00_00", "lastupdateftp=x"});
+    messages.Answer(0);
+    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Declined);
+    EXPECT_EQ(DbLines().size(), 2);
+    EXPECT_TRUE(messages.Texts().last().contains("( 2 Einträge )"));
+    busy = 1;
+    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Busy);
+    busy = 0;
+    messages.Answer(1);
+    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Reset);
+    EXPECT_TRUE(DbLines().isEmpty());
+    EXPECT_EQ(busy, 0);
+}
