@@ -273,11 +273,6 @@ MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrite
         result.outcome = MonthPdfOutcome::NothingToWrite;
         return result;
     }
-    if (!QDir().mkpath(request.folder)) {
-        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(request.folder));
-        result.outcome = MonthPdfOutcome::FolderNotCreated;
-        return result;
-    }
     MonthReportHeader header;
     header.k_firmenbez = request.programTitle.left(40);
     header.k_monatjahr = request.monthYear.left(30);
@@ -286,12 +281,26 @@ MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrite
     header.k_datumzeit = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                            t.date().year(), t.time().hour(), t.time().minute());
     header.k_progname = request.programTitle.left(20);
-    const QByteArray pdf =
-        RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), &result.pages);
+    return SaveReportPdf(request.folder, result.fileName, write, [&](int* pages) {
+        return RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), pages);
+    });
+}
+
+MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
+                             const std::function<QByteArray(int* pages)>& render) {
+    MonthPdfResult result;
+    result.folder = folder;
+    result.fileName = fileName;
+    if (!QDir().mkpath(folder)) {
+        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+        result.outcome = MonthPdfOutcome::FolderNotCreated;
+        return result;
+    }
+    const QByteArray pdf = render(&result.pages);
     const QString nameAndFolder =
         QStringLiteral("\n\nDateiname -> %1\n\nOrdner -> %2\n").arg(result.fileName, result.folder);
     // The writer's own answer decides: a failed write leaves the older file as it was.
-    if (pdf.isEmpty() || !write(request.folder + result.fileName, pdf)) {
+    if (pdf.isEmpty() || !write(folder + result.fileName, pdf)) {
         ShowMessageDialog(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
         result.outcome = MonthPdfOutcome::NotSaved;
         return result;

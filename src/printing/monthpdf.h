@@ -55,6 +55,11 @@ struct MonthPdfResult {
 // user the outcome with the window's texts.
 using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& pdf)>;
 [[nodiscard]] MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
+// The steps every report PDF ends with: the folder made, the PDF rendered
+// (render gives its bytes and page count) and written through write, and the
+// outcome told with the window's texts.
+[[nodiscard]] MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
+                                           const std::function<QByteArray(int* pages)>& render);
 // The writer without a password: a temporary file renamed over the old one.
 [[nodiscard]] bool WriteWholePdfFile(const QString& path, const QByteArray& pdf);
 // The day PDF's protected writer: AES-256 under password (plain when empty),

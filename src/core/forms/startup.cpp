@@ -45,6 +45,9 @@
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/printpreviewform.h"
+#include "printing/forms/monthgraphicform.h"
+#include "printing/forms/weekoverviewform.h"
+#include "printing/forms/weekplanform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -147,7 +150,7 @@ void TMainForm::CreateOwnedForms() {
     // MaSeiteForm
     CreateOwned(zRaumForm_);
     CreateOwned(mListeForm_);
-    // MaWochPlanForm
+    CreateOwned(maWochPlanForm_);
     CreateOwned(aboutForm_);
     CreateOwned(maTelefForm_);
     // MaAnzTelForm
@@ -155,7 +158,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
     // TermAusForm
-    // MaWocheForm
+    CreateOwned(maWocheForm_);
     CreateOwned(ferienForm_);
     // JahrKalForm
     CreateOwned(wdhTerminForm_);
@@ -220,7 +223,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(emailVerbForm_);
     CreateOwned(pdfEmailForm_);
     CreateOwned(ftpVerbForm_);
-    // MonatGrafikForm
+    CreateOwned(monatGrafikForm_);
     // TermDatKopForm
     // MonatGrafikZeForm
     // GelTerminForm

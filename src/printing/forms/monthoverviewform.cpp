@@ -31,6 +31,7 @@
 #include "planner/canvas.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "printing/forms/monthgraphicform.h"
 #include "printing/monthoverview.h"
 #include "printing/monthpdf.h"
 #include "printing/monthpdfdelivery.h"
@@ -106,12 +107,11 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     Arial11CBox = new QCheckBox(QStringLiteral("gr.S."), this);
     Arial11CBox->setObjectName(QStringLiteral("Arial11CBox"));
     Arial11CBox->hide();
-    // The graphic month overview is a window of its own, not built yet.
-    GrafikBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
 
     connect(PrintBtn, &QPushButton::clicked, this, &TMonatDruckForm::PrintBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMonatDruckForm::ExportPdfBtnClick);
+    connect(GrafikBtn, &QPushButton::clicked, this, &TMonatDruckForm::GrafikBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(VertScrollBar, &QScrollBar::valueChanged, this, &TMonatDruckForm::VertScrollBarScroll);
 }
@@ -204,41 +204,55 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
+    DeliverWrittenPdf(mainWindow_, request.employee, PdfFolder,
+                      MonthPdfMailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime});
+}
+
+void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
+                       const MonthPdfMailInput& mailInput) {
     const MonthPdfDelivery delivery =
         DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
                     UploadConnection().pdfUploadEnabled);
-    const MonthPdfMailInput mailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime};
     if (delivery == MonthPdfDelivery::Mail) {
-        MailPdf(MonthPdfAttachedMail(mailInput), true);
+        MailWrittenPdf(mainWindow, MonthPdfAttachedMail(mailInput), employee, folder, mailInput.fileName, true);
         return;
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = ActiveOfficeSession();
-    const QString remoteName = UploadWrittenPdf(office, PdfFolder, PdfFileName);
+    const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
-    MailPdf(MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName), false);
+    MailWrittenPdf(mainWindow, MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),
+                   employee, folder, mailInput.fileName, false);
 }
 
-void TMonatDruckForm::MailPdf(const MonthPdfMail& mail, bool withAttachment) {
-    TPdfEmailForm* form = mainWindow_ ? mainWindow_->pdfEmailForm() : nullptr;
+void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
+                    const QString& fileName, bool withAttachment) {
+    TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
     if (!form) return;
     ReloadContactLines();
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(
-        MonthPdfRecipient(EmployeeContacts().ContactLines, ActivePrintingSession().reportEmployeeName));
+    form->AnMailadresseLabel->setText(MonthPdfRecipient(EmployeeContacts().ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
-    form->AngefuegtLabel->setText(withAttachment ? PdfFileName : QString());
-    form->AngefuegtLabel->setGeometry(122, form->AngefuegtLabel->y(), 550, form->AngefuegtLabel->height());
+    form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
+    form->AngefuegtLabel->setGeometry(withAttachment ? 122 : 92, form->AngefuegtLabel->y(), withAttachment ? 550 : 580,
+                                      form->AngefuegtLabel->height());
     form->BodyREdit->setPlainText(mail.body);
-    form->AttachmentPath = withAttachment ? PdfFolder + PdfFileName : QString();
+    form->AttachmentPath = withAttachment ? folder + fileName : QString();
     form->HasAttachment = withAttachment ? 1 : 0;
     for (QWidget* w :
          {static_cast<QWidget*>(form->TerminGeloeschtCBox), static_cast<QWidget*>(form->KopieCBox),
           static_cast<QWidget*>(form->AbsenCBox), static_cast<QWidget*>(form->InfoImage2)})
         w->hide();
     ShowModal(*form);
+}
+
+void TMonatDruckForm::GrafikBtnClick() {
+    TMonatGrafikForm* graphic = mainWindow_ ? mainWindow_->monatGrafikForm() : nullptr;
+    if (!graphic) return;
+    graphic->ShowFor(ReportMonthYear, StaticText6->text(), StaticText3->text());
+    ShowModal(*graphic);
 }
 
 void TMonatDruckForm::resizeEvent(QResizeEvent* event) {

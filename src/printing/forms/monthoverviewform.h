@@ -12,6 +12,17 @@ class QScrollBar;
 class TMainForm;
 struct MonthPdfMail;
 
+// The mail dialog for a written PDF of employee: attached, or (withAttachment
+// false) the mail that carries its link.
+void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
+                    const QString& fileName, bool withAttachment);
+
+struct MonthPdfMailInput;
+// What follows a written PDF by the workstation's PDF action: the mail with
+// it attached, or the upload and, where asked, the mail with its link.
+void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
+                       const MonthPdfMailInput& mailInput);
+
 class TMonatDruckForm : public QDialog {
     Q_OBJECT
   public:
@@ -43,6 +54,8 @@ class TMonatDruckForm : public QDialog {
     void VertScrollBarScroll(int position);
     void PrintBtnClick();
     void ExportPdfBtnClick();
+    // The month as a time chart, from the list as built.
+    void GrafikBtnClick();
     // Where the last PDF went.
     QString PdfFolder, PdfFileName;
     // The printout onto a printer already chosen; job title "velorin".
@@ -54,8 +67,6 @@ class TMonatDruckForm : public QDialog {
 
   private:
     void PlacePicture();
-    // withAttachment: the PDF itself goes along; else the mail carries its link.
-    void MailPdf(const MonthPdfMail& mail, bool withAttachment);
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;
 };
