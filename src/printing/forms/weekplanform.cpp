@@ -139,7 +139,7 @@ bool TMaWochPlanForm::FillEditor() {
     {
         const QSignalBlocker block(MaWochLBox);
         MaWochLBox->clear();
-        for (int i = 0; i < keys.Count(); ++i) MaWochLBox->addItem(keys.Name(i));
+        for (const QString& key : keys.Lines()) MaWochLBox->addItem(key);
     }
     MaWochSText->clear();
     StaticText9->clear();
