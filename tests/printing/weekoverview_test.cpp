@@ -107,7 +107,7 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
         Main().MonthEntries = StringList{QStringLiteral("20240305LN=") + day};
         // Items beyond ten one-time ones come from daily recurring appointments.
         QString recurring;
-        for (int i = 10; i < c.items; ++i) recurring += QStringLiteral("T0101012024311220241E%1001%130R#").arg(i + 8);
+        for (int i = 10; i < c.items; ++i) recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
         RecurringAppointments().RecurringList = StringList{QStringLiteral("LN=") + recurring};
         Show(2024, 3, 5);
         const WeekDay& tuesday = form->Week.days[1];
@@ -148,7 +148,7 @@ TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
 
 TEST_F(WeekOverviewWindow, AWeeklyAppointmentOnEvenWeeksOnly) {
     // Wednesdays of even calendar weeks; an exception day takes out week 12's.
-    const QString entry = QStringLiteral("LN=W3101012024311220240E08000900Gerade#");
+    const QString entry = QStringLiteral("LN=W310101202431122024E08000900Gerade#");
     const struct {
         StringList recurring;
         QStringList weeks;
@@ -162,7 +162,9 @@ TEST_F(WeekOverviewWindow, AWeeklyAppointmentOnEvenWeeksOnly) {
         QStringList weeks;
         for (int row = 0; row < 5; ++row) {
             Show(2024, 3, 1 + 7 * row);
-            if (!form->Week.days[2].items.isEmpty()) weeks << form->KWSTexts[form->WeekOverviewWeekIndex]->text();
+            if (form->Week.days[2].items.isEmpty()) continue;
+            weeks << form->KWSTexts[form->WeekOverviewWeekIndex]->text();
+            EXPECT_EQ(form->Week.days[2].items[0].fromHour + form->Week.days[2].items[0].kind, QStringLiteral("08E"));
         }
         EXPECT_EQ(weeks, c.weeks);
     }
