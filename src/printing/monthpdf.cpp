@@ -59,7 +59,7 @@ QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QStr
 namespace {
 
 // Report units: millimetres on a 300 dpi page.
-constexpr int kDpi = 300;
+constexpr int kDpi = kReportDpi;
 int Mm(double mm) {
     return static_cast<int>(mm * kDpi / 25.4 + 0.5);
 }
@@ -67,16 +67,8 @@ int Cm(double cm) {
     return Mm(cm * 10);
 }
 
-QFont ReportFont(double pixelsAt96, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pixelsAt96 * 72.0 / 96.0);
-    f.setBold(bold);
-    return f;
-}
 QFont DefaultFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(10);
-    return f;
+    return DefaultReportFont();
 }
 
 constexpr double kPrintableWidthCm = 19.0;
@@ -233,23 +225,28 @@ class MonthReport {
 
 QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthReportRow>& rows,
                           int* pageCount) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kDpi);
+    return RenderReportPdf(header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter, MonthReport(header, rows), pageCount);
+}
+
+QFont ReportFont(double pixelsAt96, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pixelsAt96 * 72.0 / 96.0);
+    f.setBold(bold);
+    return f;
+}
+
+QFont DefaultReportFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(10);
+    return f;
+}
+
+void SetUpReportWriter(QPdfWriter& writer, const QString& title) {
+    writer.setResolution(kReportDpi);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     writer.setCreator(kPdfCreator);
-    writer.setTitle(header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter);
-    MonthReport report(header, rows);
-    const QVector<ReportPage> pages = report.LayOut(writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    report.Draw(painter, writer, pages);
-    painter.end();
-    if (pageCount) *pageCount = static_cast<int>(pages.size());
-    return bytes;
+    writer.setTitle(title);
 }
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {

@@ -303,20 +303,14 @@ QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source) {
 namespace {
 
 // Report units of 1/96 inch on a 300 dpi page.
-constexpr int kDpi = 300;
 int U(double units) {
-    return static_cast<int>(units * kDpi / 96.0 + 0.5);
+    return static_cast<int>(units * kReportDpi / 96.0 + 0.5);
 }
 QFont Px(double pixels, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pixels * 72.0 / 96.0);
-    f.setBold(bold);
-    return f;
+    return ReportFont(pixels, bold);
 }
 QFont Default() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(10);
-    return f;
+    return DefaultReportFont();
 }
 
 constexpr double kBandWidth = 718.11, kHeaderHeight = 98.27, kGroupHeight = 52.91, kRowHeight = 26.46,
@@ -441,23 +435,7 @@ class WeekPdf {
 
 QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime, const QVector<WeekReportRow>& rows,
                          int* pageCount) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kDpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    writer.setCreator(kPdfCreator);
-    writer.setTitle(titles.week + QStringLiteral(" - ") + titles.longName);
-    WeekPdf report(titles, dateTime, rows);
-    const auto pages = report.LayOut(writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    report.Draw(painter, writer, pages);
-    painter.end();
-    if (pageCount) *pageCount = static_cast<int>(pages.size());
-    return bytes;
+    return RenderReportPdf(titles.week + QStringLiteral(" - ") + titles.longName, WeekPdf(titles, dateTime, rows), pageCount);
 }
 
 QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool withStamp, const QDateTime& t) {

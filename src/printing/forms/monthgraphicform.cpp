@@ -14,21 +14,9 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/viewinputs.h"
+#include "printing/forms/monthoverviewform.h"
 #include "printing/printingsession.h"
 #include "staff/forms/staffwidgets.h"
-
-namespace {
-QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setStyleSheet(QStringLiteral("background: white; color: grey; font: 16px Tahoma;"));
-    return l;
-}
-}  // namespace
 
 TMonatGrafikForm::TMonatGrafikForm(TMainForm*, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MonatGrafikForm"));
@@ -48,8 +36,8 @@ TMonatGrafikForm::TMonatGrafikForm(TMainForm*, QWidget* parent) : QDialog(parent
     FirmBezLabel->setGeometry(124, 24, 357, 18);
     FirmBezLabel->setAlignment(Qt::AlignRight);
     FirmBezLabel->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
-    ZeigMonatJahrSText = Caption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
-    StaticText6 = Caption(this, "StaticText6", {247, 48, 236, 22});
+    ZeigMonatJahrSText = OverviewCaption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
+    StaticText6 = OverviewCaption(this, "StaticText6", {247, 48, 236, 22});
     StaticText3 = new QLabel(this);
     StaticText3->setObjectName(QStringLiteral("StaticText3"));
     StaticText3->hide();

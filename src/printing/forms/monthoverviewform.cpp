@@ -40,9 +40,7 @@
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 
-namespace {
-
-QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
+QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
@@ -52,6 +50,17 @@ QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
     l->setStyleSheet(QStringLiteral("background: white; color: grey; font: 16px Tahoma;"));
     return l;
 }
+
+bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed) {
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, QString(), folder + proposed, QStringLiteral("PDF (*.pdf)"));
+    if (chosen.isEmpty()) return false;
+    folder = QFileInfo(chosen).absolutePath() + u'/';
+    fileName = QFileInfo(chosen).fileName();
+    return true;
+}
+
+namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* b = new QPushButton(text, parent);
@@ -85,8 +94,8 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     FirmBezLabel->setObjectName(QStringLiteral("FirmBezLabel"));
     FirmBezLabel->setGeometry(CloseBtn->geometry().right() + 1 + 16, 8, 360, 20);
     FirmBezLabel->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
-    ZeigMonatJahrSText = Caption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
-    StaticText6 = Caption(this, "StaticText6", {247, 48, 236, 22});
+    ZeigMonatJahrSText = OverviewCaption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
+    StaticText6 = OverviewCaption(this, "StaticText6", {247, 48, 236, 22});
     StaticText3 = new QLabel(this);
     StaticText3->setObjectName(QStringLiteral("StaticText3"));
     StaticText3->hide();
@@ -191,11 +200,7 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     if (WorkstationSettingsState().pdfFolderDialog) {
         const QString proposed = MonthPdfFileName(request.year, request.month, request.longName,
                                                   request.withStamp, request.clickTime);
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), request.folder + proposed,
-                                                            QStringLiteral("PDF (*.pdf)"));
-        if (chosen.isEmpty()) return;
-        request.folder = QFileInfo(chosen).absolutePath() + u'/';
-        request.fileName = QFileInfo(chosen).fileName();
+        if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             request.employee, FolderSettingsState().settingsLines);

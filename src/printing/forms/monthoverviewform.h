@@ -18,6 +18,12 @@ void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QStri
                     const QString& fileName, bool withAttachment);
 
 struct MonthPdfMailInput;
+class QRect;
+// The overviews' white caption fields (grey Tahoma 16 px, centred, framed).
+QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry);
+// The save dialog for a PDF when the workstation asks for it: folder (ending
+// with "/") and fileName are set from the choice; false when cancelled.
+bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed);
 // What follows a written PDF by the workstation's PDF action: the mail with
 // it attached, or the upload and, where asked, the mail with its link.
 void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,

@@ -35,16 +35,6 @@
 
 namespace {
 
-QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setStyleSheet(QStringLiteral("background: white; color: grey; font: 16px Tahoma;"));
-    return l;
-}
 
 const QString kWeekButtonIdle = QStringLiteral("background: #D8D8D8; color: grey; font: 13px Tahoma;");
 const QString kWeekButtonChosen = QStringLiteral("background: white; color: black; font: 13px Tahoma;");
@@ -92,8 +82,8 @@ TMaWocheForm::TMaWocheForm(TMainForm* mainWindow, QWidget* parent) : QDialog(par
     KWplusSBtn->setArrowType(Qt::RightArrow);
     KWplusSBtn->setGeometry(228, 4, 21, 18);
     KWplusSBtn->setAutoRaise(true);
-    ZeigMonatSText = Caption(this, "ZeigMonatSText", {296, 12, 201, 22});
-    StaticText2 = Caption(this, "StaticText2", {503, 12, 236, 22});
+    ZeigMonatSText = OverviewCaption(this, "ZeigMonatSText", {296, 12, 201, 22});
+    StaticText2 = OverviewCaption(this, "StaticText2", {503, 12, 236, 22});
     StaticText1 = new QLabel(this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->hide();
@@ -325,11 +315,7 @@ void TMaWocheForm::ExportPdfBtnClick() {
     if (WorkstationSettingsState().pdfFolderDialog) {
         const QString proposed = WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
                                                  request.clickTime);
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), request.folder + proposed,
-                                                            QStringLiteral("PDF (*.pdf)"));
-        if (chosen.isEmpty()) return;
-        request.folder = QFileInfo(chosen).absolutePath() + u'/';
-        request.fileName = QFileInfo(chosen).fileName();
+        if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             EmployeeKeyCopy, FolderSettingsState().settingsLines);
