@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -245,6 +246,44 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     // Another week builds its PDF anew.
     form->KW_STextClick(2);
     EXPECT_EQ(form->PdfBuilt, 0);
+}
+
+TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
+    if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
+        GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+    QTemporaryDir serverFolder;
+    PeerProcess server;
+    ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", "velorinwoche"}))
+        << server.error().toStdString();
+    // The PDF folder exists but its user may not write into it.
+    const QString remote = serverFolder.path() + QStringLiteral("/home/wochen");
+    ASSERT_TRUE(QDir().mkpath(remote));
+    ASSERT_TRUE(QFile::setPermissions(remote, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
+    ASSERT_TRUE(ReloadSettingsList());
+    OfficeSession& office = ActiveOfficeSession();
+    office.transferBounds.connectSeconds = 5;
+    UploadConnectionState& upload = office.uploadConnection;
+    upload.protocol = UploadProtocol::Sftp;
+    upload.server = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    upload.user = QStringLiteral("velorinwoche");
+    upload.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
+    upload.folder = QStringLiteral("wochen");
+    upload.pdfUploadEnabled = true;
+    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    TMaWocheForm* form = mainWindow->maWocheForm();
+    form->FormShow();
+    MessageRecorder recorder;
+    QStringList shown;
+    ScopedModalHook hook([&](QDialog& d) { shown << d.objectName(); });
+    form->ExportPdfBtnClick();
+    const QStringList texts = recorder.Texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("  Fehler W4-SFTP\n\n  "))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ void TMonatDruckForm::ExportPdfBtnClick() {
 }
 
 void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
-                       const MonthPdfMailInput& mailInput) {
+                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat) {
     const MonthPdfDelivery delivery =
         DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
                     UploadConnection().pdfUploadEnabled);
@@ -224,7 +224,7 @@ void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QSt
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = ActiveOfficeSession();
-    const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName);
+    const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
     MailWrittenPdf(mainWindow, MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),

@@ -27,7 +27,7 @@ bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const 
 // What follows a written PDF by the workstation's PDF action: the mail with
 // it attached, or the upload and, where asked, the mail with its link.
 void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
-                       const MonthPdfMailInput& mailInput);
+                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat = QString());
 
 class TMonatDruckForm : public QDialog {
     Q_OBJECT

@@ -326,5 +326,5 @@ void TMaWocheForm::ExportPdfBtnClick() {
     PdfFileName = result.fileName;
     MonthPdfMailInput mail{request.weekTitle, request.week.titles.longName, PdfFileName, request.clickTime};
     mail.overview = QStringLiteral("Wochenübersicht");
-    DeliverWrittenPdf(mainWindow_, EmployeeKeyCopy, PdfFolder, mail);
+    DeliverWrittenPdf(mainWindow_, EmployeeKeyCopy, PdfFolder, mail, QStringLiteral("  Fehler W4-SFTP\n\n  %1"));
 }
