@@ -139,6 +139,11 @@ TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
     EXPECT_EQ(list.last(), QStringLiteral("2024.03.10.                         Sonntag"));
     EXPECT_TRUE(form->DruckenBtn->isEnabled());
 
+    // One appointment: seven day headers and its line.
+    Main().MonthEntries = StringList{QStringLiteral("20240306LN=E09000930Eins#")};
+    form->KW_STextClick(1);
+    EXPECT_EQ(form->KWListBox().size(), 8);
+
     Main().MonthEntries = StringList{};
     form->KW_STextClick(1);  // the same week again is built anew: now empty
     EXPECT_TRUE(form->KWListBox().isEmpty());

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -246,6 +247,28 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     // Another week builds its PDF anew.
     form->KW_STextClick(2);
     EXPECT_EQ(form->PdfBuilt, 0);
+}
+
+TEST_F(WeekPdfWindow, KwDruckenPrintsThroughThePrintDialog) {
+    const QString path = dataFolder + QStringLiteral("kw.pdf");
+    TMaWocheForm* form = mainWindow->maWocheForm();
+    form->FormShow();
+    QString shownDialog;
+    ScopedModalHook hook([&](QDialog& d) {
+        shownDialog = d.objectName();
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        // Closed as accepted without the dialog's own page settings taking over the printer.
+        d.QDialog::done(QDialog::Accepted);
+    });
+    form->DruckenBtn->click();
+    EXPECT_EQ(shownDialog, QStringLiteral("PrintDialog1"));
+    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lager Nord")));
+    EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("velorin")));
 }
 
 TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {

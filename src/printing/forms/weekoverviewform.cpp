@@ -15,6 +15,7 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -287,8 +288,10 @@ void TMaWocheForm::DruckenBtnClick() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(kPrintJobTitle);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ShowModal(dialog) != QDialog::Accepted) return;
     PrintWeekTo(printer);
 }
 
