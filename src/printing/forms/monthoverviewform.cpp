@@ -51,6 +51,20 @@ QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry
     return l;
 }
 
+OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry) {
+    OverviewHeading h;
+    h.firm = new QLabel(parent);
+    h.firm->setObjectName(QStringLiteral("FirmBezLabel"));
+    h.firm->setGeometry(firmGeometry);
+    h.firm->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
+    h.monthYear = OverviewCaption(parent, "ZeigMonatJahrSText", {25, 48, 216, 22});
+    h.longName = OverviewCaption(parent, "StaticText6", {247, 48, 236, 22});
+    h.key = new QLabel(parent);
+    h.key->setObjectName(QStringLiteral("StaticText3"));
+    h.key->hide();
+    return h;
+}
+
 bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed) {
     const QString chosen =
         QFileDialog::getSaveFileName(parent, QString(), folder + proposed, QStringLiteral("PDF (*.pdf)"));
@@ -90,15 +104,11 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     GrafikBtn = Button(this, "GrafikBtn", QStringLiteral("&Grafik"), {114, 8, 70, 25});
     ExportPdfBtn = Button(this, "ExportPdfBtn", QStringLiteral("PDF erstellen"), {186, 8, 96, 25});
     CloseBtn = Button(this, "CloseBtn", QStringLiteral("&Schließen"), {288, 8, 88, 25});
-    FirmBezLabel = new QLabel(this);
-    FirmBezLabel->setObjectName(QStringLiteral("FirmBezLabel"));
-    FirmBezLabel->setGeometry(CloseBtn->geometry().right() + 1 + 16, 8, 360, 20);
-    FirmBezLabel->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
-    ZeigMonatJahrSText = OverviewCaption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
-    StaticText6 = OverviewCaption(this, "StaticText6", {247, 48, 236, 22});
-    StaticText3 = new QLabel(this);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->hide();
+    const OverviewHeading heading = AddOverviewHeading(this, {CloseBtn->geometry().right() + 1 + 16, 8, 360, 20});
+    FirmBezLabel = heading.firm;
+    ZeigMonatJahrSText = heading.monthYear;
+    StaticText6 = heading.longName;
+    StaticText3 = heading.key;
     MUPanel = new QWidget(this);
     MUPanel->setObjectName(QStringLiteral("MUPanel"));
     MUPanel->setAutoFillBackground(true);

@@ -21,6 +21,15 @@ struct MonthPdfMailInput;
 class QRect;
 // The overviews' white caption fields (grey Tahoma 16 px, centred, framed).
 QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry);
+// The heading both month windows share: the program title (FirmBezLabel at
+// firmGeometry), month and year, the long name, and the hidden key.
+struct OverviewHeading {
+    QLabel* firm;
+    QLabel* monthYear;
+    QLabel* longName;
+    QLabel* key;
+};
+OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry);
 // The save dialog for a PDF when the workstation asks for it: folder (ending
 // with "/") and fileName are set from the choice; false when cancelled.
 bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed);
