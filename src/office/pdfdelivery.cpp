@@ -58,7 +58,8 @@ QString PdfRemoteName(const QString& localName, const QString& secretHex) {
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
 }
 
-PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName) {
+PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+                          QString* failure) {
     UploadConnectionState& state = office.uploadConnection;
     state.lastPutOk = false;
     const UploadFields fields = FieldsOf(state);
@@ -72,12 +73,15 @@ PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const
     QString folder = c.FindFolder(fields.folder);
     if (folder.isEmpty()) folder = fields.folder;
     state.lastPutOk = c.Upload(localPath, QStringLiteral("./") + folder + u'/' + remoteName) == 0;
+    if (!state.lastPutOk && failure) *failure = c.SshError();
     return state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
 }
 
-PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName) {
+PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+                      QString* sftpFailure) {
     const BusyWhile busy;
-    if (office.uploadConnection.protocol == UploadProtocol::Sftp) return SftpUploadPdfAs(office, localPath, remoteName);
+    if (office.uploadConnection.protocol == UploadProtocol::Sftp)
+        return SftpUploadPdfAs(office, localPath, remoteName, sftpFailure);
     const UploadFields fields = FieldsOf(office.uploadConnection);
     const QString remotePath = RemotePath(fields.folder, remoteName);
     FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
@@ -91,7 +95,8 @@ PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QSt
                : PdfUpload::Refused;
 }
 
-QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName) {
+QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName,
+                         const QString& sftpFailureFormat) {
     const QString path = folder + fileName;
     if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
                     .arg(fileName),
@@ -107,10 +112,14 @@ QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QSt
         return {};
     }
     const QString remoteName = PdfRemoteName(fileName, secret);
-    switch (UploadPdfAs(office, path, remoteName)) {
+    QString sftpFailure;
+    switch (UploadPdfAs(office, path, remoteName, &sftpFailure)) {
         case PdfUpload::NotConnected:
             return {};
         case PdfUpload::Refused:
+            // A failed SFTP transfer is a failed upload: its cause first, then no link.
+            if (!sftpFailure.isNull() && !sftpFailureFormat.isEmpty())
+                ShowMessageDialog(sftpFailureFormat.arg(sftpFailure));
             ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
             return {};
         case PdfUpload::Uploaded:

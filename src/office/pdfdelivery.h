@@ -19,10 +19,16 @@ enum class PdfUpload { Uploaded, NotConnected, Refused };
 // with the data folder's known hosts; opening failures are told by the
 // connection) and stores localPath there as remoteName. The busy cursor shows
 // while it runs.
-[[nodiscard]] PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);
+// sftpFailure, when given, receives the SSH layer's text of a refused SFTP upload.
+[[nodiscard]] PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+                                    QString* sftpFailure = nullptr);
 // The delivery step both PDF windows share: asks, checks the file is there,
 // uploads folder + fileName under its unguessable remote name and tells the
 // outcome. The remote name after a done upload (for the link mail), else empty.
-[[nodiscard]] QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName);
+// sftpFailureFormat ("%1": the SSH layer's text), when given, is shown when an
+// SFTP upload fails, before the failure itself.
+[[nodiscard]] QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName,
+                                       const QString& sftpFailureFormat = QString());
 // The SFTP path of UploadPdfAs.
-[[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName);
+[[nodiscard]] PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+                                        QString* failure = nullptr);

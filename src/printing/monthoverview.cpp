@@ -1,4 +1,5 @@
 #include "printing/monthoverview.h"
+#include "printing/printpage.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -263,21 +264,11 @@ PrintGeometry GeometryOf(const QPagedPaintDevice& device, bool largeFont) {
 }
 
 QFont Arial(int points) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(points);
-    return f;
+    return PrintArial(points);
 }
 
-// Draws text with its cell's top left corner at (x, y), clipped to clip when given.
 void TextAt(QPainter& p, int x, int y, const QString& text, const QRect& clip = QRect()) {
-    if (clip.isNull()) {
-        p.drawText(QRect(x, y, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
-        return;
-    }
-    p.save();
-    p.setClipRect(clip);
-    p.drawText(QRect(x, y, clip.right() - x + 1, clip.height()), Qt::AlignLeft | Qt::AlignTop, text);
-    p.restore();
+    PrintTextAt(p, x, y, text, clip);
 }
 
 class MonthPrinter {
@@ -380,17 +371,8 @@ class MonthPrinter {
 
     void Footer() {
         if (!p_) return;
-        const int y = g_.X(g_.bottom - 0.7 * g_.u);
-        p_->setPen(Qt::black);
-        p_->drawLine(g_.left, y, g_.right, y);
-        p_->setFont(Arial(8));
-        const int ty = g_.X(g_.bottom - 0.5 * g_.u);
-        TextAt(*p_, g_.X(g_.left + 0.5 * g_.v), ty, QStringLiteral("Programm %1").arg(out_.programTitle));
-        TextAt(*p_, g_.X(g_.left + 8 * g_.v), ty, QString::asprintf("%i / %.0f", page_, double(total_)));
-        const QDateTime& t = out_.printedAt;
-        TextAt(*p_, g_.X(g_.right - 4 * g_.v), ty,
-               QString::asprintf("%2.2d.%2.2d.%4.4d %.2i:%.2i", t.date().day(), t.date().month(),
-                                 t.date().year(), t.time().hour(), t.time().minute()));
+        PrintPageFooter(*p_, {g_.left, g_.right, g_.bottom, g_.u, g_.v}, out_.programTitle, page_, total_,
+                        out_.printedAt);
     }
 
     QPagedPaintDevice& device_;

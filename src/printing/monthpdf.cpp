@@ -59,7 +59,7 @@ QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QStr
 namespace {
 
 // Report units: millimetres on a 300 dpi page.
-constexpr int kDpi = 300;
+constexpr int kDpi = kReportDpi;
 int Mm(double mm) {
     return static_cast<int>(mm * kDpi / 25.4 + 0.5);
 }
@@ -67,16 +67,8 @@ int Cm(double cm) {
     return Mm(cm * 10);
 }
 
-QFont ReportFont(double pixelsAt96, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pixelsAt96 * 72.0 / 96.0);
-    f.setBold(bold);
-    return f;
-}
 QFont DefaultFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(10);
-    return f;
+    return DefaultReportFont();
 }
 
 constexpr double kPrintableWidthCm = 19.0;
@@ -233,23 +225,28 @@ class MonthReport {
 
 QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthReportRow>& rows,
                           int* pageCount) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kDpi);
+    return RenderReportPdf(header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter, MonthReport(header, rows), pageCount);
+}
+
+QFont ReportFont(double pixelsAt96, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pixelsAt96 * 72.0 / 96.0);
+    f.setBold(bold);
+    return f;
+}
+
+QFont DefaultReportFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(10);
+    return f;
+}
+
+void SetUpReportWriter(QPdfWriter& writer, const QString& title) {
+    writer.setResolution(kReportDpi);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     writer.setCreator(kPdfCreator);
-    writer.setTitle(header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter);
-    MonthReport report(header, rows);
-    const QVector<ReportPage> pages = report.LayOut(writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    report.Draw(painter, writer, pages);
-    painter.end();
-    if (pageCount) *pageCount = static_cast<int>(pages.size());
-    return bytes;
+    writer.setTitle(title);
 }
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
@@ -273,11 +270,6 @@ MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrite
         result.outcome = MonthPdfOutcome::NothingToWrite;
         return result;
     }
-    if (!QDir().mkpath(request.folder)) {
-        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(request.folder));
-        result.outcome = MonthPdfOutcome::FolderNotCreated;
-        return result;
-    }
     MonthReportHeader header;
     header.k_firmenbez = request.programTitle.left(40);
     header.k_monatjahr = request.monthYear.left(30);
@@ -286,12 +278,26 @@ MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrite
     header.k_datumzeit = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                            t.date().year(), t.time().hour(), t.time().minute());
     header.k_progname = request.programTitle.left(20);
-    const QByteArray pdf =
-        RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), &result.pages);
+    return SaveReportPdf(request.folder, result.fileName, write, [&](int* pages) {
+        return RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), pages);
+    });
+}
+
+MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
+                             const std::function<QByteArray(int* pages)>& render) {
+    MonthPdfResult result;
+    result.folder = folder;
+    result.fileName = fileName;
+    if (!QDir().mkpath(folder)) {
+        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+        result.outcome = MonthPdfOutcome::FolderNotCreated;
+        return result;
+    }
+    const QByteArray pdf = render(&result.pages);
     const QString nameAndFolder =
         QStringLiteral("\n\nDateiname -> %1\n\nOrdner -> %2\n").arg(result.fileName, result.folder);
     // The writer's own answer decides: a failed write leaves the older file as it was.
-    if (pdf.isEmpty() || !write(request.folder + result.fileName, pdf)) {
+    if (pdf.isEmpty() || !write(folder + result.fileName, pdf)) {
         ShowMessageDialog(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
         result.outcome = MonthPdfOutcome::NotSaved;
         return result;

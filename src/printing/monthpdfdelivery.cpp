@@ -33,19 +33,19 @@ QString MonthPdfRecipient(const StringList& contactLines, const QString& employe
 
 MonthPdfMail MonthPdfAttachedMail(const MonthPdfMailInput& in) {
     return {
-        QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Monatsübersicht ") + in.monthYear,
-        QStringLiteral("Angefügt ist die aktuelle Monatsübersicht %1 - Stand %2\n\nfür Mitarbeiter %3\n\n"
+        QStringLiteral("Terminplaner VELORIN PRO - Aktuelle %1 %2").arg(in.overview, in.monthYear),
+        QStringLiteral("Angefügt ist die aktuelle %5 %1 - Stand %2\n\nfür Mitarbeiter %3\n\n"
                        "PDF-Dateiname : %4\n\nDiese E-Mail wurde in Terminplaner VELORIN PRO erstellt.\n\n")
-                .arg(in.monthYear, Stand(in.clickTime), in.longName, in.fileName) +
+                .arg(in.monthYear, Stand(in.clickTime), in.longName, in.fileName, in.overview) +
             kClosingLine};
 }
 
 MonthPdfMail MonthPdfLinkMail(const MonthPdfMailInput& in, const QString& link) {
-    return {QStringLiteral("Terminplaner VELORIN PRO - Neue Monatsübersicht ") + in.monthYear,
+    return {QStringLiteral("Terminplaner VELORIN PRO - Neue %1 %2").arg(in.overview, in.monthYear),
             QStringLiteral(
-                "Es wurde eine neue Monatsübersicht %1 - Stand %2\n\nfür Mitarbeiter %3 im Internet "
+                "Es wurde eine neue %5 %1 - Stand %2\n\nfür Mitarbeiter %3 im Internet "
                 "bereitgestellt.\n\nDownload-Link : %4\n\nDiese E-Mail wurde in Terminplaner VELORIN PRO "
                 "erstellt.\n\n")
-                    .arg(in.monthYear, Stand(in.clickTime), in.longName, link) +
+                    .arg(in.monthYear, Stand(in.clickTime), in.longName, link, in.overview) +
                 kClosingLine};
 }

@@ -21,6 +21,7 @@ struct MonthPdfMail {
 struct MonthPdfMailInput {
     QString monthYear, longName, fileName;
     QDateTime clickTime;
+    QString overview = QStringLiteral("Monatsübersicht");  // or "Wochenübersicht"
 };
 [[nodiscard]] MonthPdfMail MonthPdfAttachedMail(const MonthPdfMailInput& in);
 // link: web address, remote folder and file name joined by "/".

@@ -82,7 +82,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         QStringList usable;
         for (QPushButton* b : form.AdminButtons)
             if (b->isEnabled()) usable << b->objectName();
-        EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgMaPWResetBtn",
+        EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgWoPlanBtn", "ChgMaPWResetBtn",
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
                                        "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgRestUrlBtn",
                                        "ChgFeiertageBtn",

@@ -33,6 +33,9 @@ class TFeiertagForm;
 class TFerienForm;
 class TJahrTermForm;
 class TMonatDruckForm;
+class TMaWochPlanForm;
+class TMaWocheForm;
+class TMonatGrafikForm;
 class TUeDruckForm;
 class TLBoxMessageForm;
 class TMListeForm;
@@ -96,6 +99,9 @@ public:
     TFerienForm* ferienForm() const { return ferienForm_; }
     TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
     TMonatDruckForm* monatDruckForm() const { return monatDruckForm_; }
+    TMaWochPlanForm* maWochPlanForm() const { return maWochPlanForm_; }
+    TMaWocheForm* maWocheForm() const { return maWocheForm_; }
+    TMonatGrafikForm* monatGrafikForm() const { return monatGrafikForm_; }
     TUeDruckForm* ueDruckForm() const { return ueDruckForm_; }
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
     TMaLBezForm* maLBezForm() const { return maLBezForm_; }
@@ -293,6 +299,9 @@ private:
     TFerienForm* ferienForm_ = nullptr;
     TJahrTermForm* jahrTermForm_ = nullptr;
     TMonatDruckForm* monatDruckForm_ = nullptr;
+    TMaWochPlanForm* maWochPlanForm_ = nullptr;
+    TMaWocheForm* maWocheForm_ = nullptr;
+    TMonatGrafikForm* monatGrafikForm_ = nullptr;
     TUeDruckForm* ueDruckForm_ = nullptr;
     TZFeiertageForm* zFeiertageForm_ = nullptr;
     TMaLBezForm* maLBezForm_ = nullptr;

@@ -46,6 +46,9 @@
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/printpreviewform.h"
+#include "printing/forms/monthgraphicform.h"
+#include "printing/forms/weekoverviewform.h"
+#include "printing/forms/weekplanform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -149,7 +152,7 @@ void TMainForm::CreateOwnedForms() {
     // MaSeiteForm
     CreateOwned(zRaumForm_);
     CreateOwned(mListeForm_);
-    // MaWochPlanForm
+    CreateOwned(maWochPlanForm_);
     CreateOwned(aboutForm_);
     CreateOwned(maTelefForm_);
     // MaAnzTelForm
@@ -157,7 +160,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
     // TermAusForm
-    // MaWocheForm
+    CreateOwned(maWocheForm_);
     CreateOwned(ferienForm_);
     // JahrKalForm
     CreateOwned(wdhTerminForm_);
@@ -222,7 +225,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(emailVerbForm_);
     CreateOwned(pdfEmailForm_);
     CreateOwned(ftpVerbForm_);
-    // MonatGrafikForm
+    CreateOwned(monatGrafikForm_);
     // TermDatKopForm
     // MonatGrafikZeForm
     // GelTerminForm

@@ -32,6 +32,7 @@
 #include "planner/monthview.h"
 #include "planner/navigation.h"
 #include "printing/forms/monthoverviewform.h"
+#include "printing/forms/weekoverviewform.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -99,6 +100,9 @@ void InstallClickWindows(TMainForm* w) {
     };
     h.ShowMonthOverview = [w] {
         if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
+    };
+    h.ShowWeekOverview = [w] {
+        if (w->maWocheForm()) ShowModal(*w->maWocheForm());
     };
     h.CursorPosition = [] { return QCursor::pos(); };
     h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };

@@ -31,6 +31,7 @@
 #include "planner/canvas.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "printing/forms/monthgraphicform.h"
 #include "printing/monthoverview.h"
 #include "printing/monthpdf.h"
 #include "printing/monthpdfdelivery.h"
@@ -39,9 +40,7 @@
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 
-namespace {
-
-QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
+QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
@@ -51,6 +50,31 @@ QLabel* Caption(QWidget* parent, const char* name, QRect geometry) {
     l->setStyleSheet(QStringLiteral("background: white; color: grey; font: 16px Tahoma;"));
     return l;
 }
+
+OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry) {
+    OverviewHeading h;
+    h.firm = new QLabel(parent);
+    h.firm->setObjectName(QStringLiteral("FirmBezLabel"));
+    h.firm->setGeometry(firmGeometry);
+    h.firm->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
+    h.monthYear = OverviewCaption(parent, "ZeigMonatJahrSText", {25, 48, 216, 22});
+    h.longName = OverviewCaption(parent, "StaticText6", {247, 48, 236, 22});
+    h.key = new QLabel(parent);
+    h.key->setObjectName(QStringLiteral("StaticText3"));
+    h.key->hide();
+    return h;
+}
+
+bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed) {
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, QString(), folder + proposed, QStringLiteral("PDF (*.pdf)"));
+    if (chosen.isEmpty()) return false;
+    folder = QFileInfo(chosen).absolutePath() + u'/';
+    fileName = QFileInfo(chosen).fileName();
+    return true;
+}
+
+namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* b = new QPushButton(text, parent);
@@ -80,15 +104,11 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     GrafikBtn = Button(this, "GrafikBtn", QStringLiteral("&Grafik"), {114, 8, 70, 25});
     ExportPdfBtn = Button(this, "ExportPdfBtn", QStringLiteral("PDF erstellen"), {186, 8, 96, 25});
     CloseBtn = Button(this, "CloseBtn", QStringLiteral("&Schließen"), {288, 8, 88, 25});
-    FirmBezLabel = new QLabel(this);
-    FirmBezLabel->setObjectName(QStringLiteral("FirmBezLabel"));
-    FirmBezLabel->setGeometry(CloseBtn->geometry().right() + 1 + 16, 8, 360, 20);
-    FirmBezLabel->setStyleSheet(QStringLiteral("color: #525252; font: 13px Tahoma;"));
-    ZeigMonatJahrSText = Caption(this, "ZeigMonatJahrSText", {25, 48, 216, 22});
-    StaticText6 = Caption(this, "StaticText6", {247, 48, 236, 22});
-    StaticText3 = new QLabel(this);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->hide();
+    const OverviewHeading heading = AddOverviewHeading(this, {CloseBtn->geometry().right() + 1 + 16, 8, 360, 20});
+    FirmBezLabel = heading.firm;
+    ZeigMonatJahrSText = heading.monthYear;
+    StaticText6 = heading.longName;
+    StaticText3 = heading.key;
     MUPanel = new QWidget(this);
     MUPanel->setObjectName(QStringLiteral("MUPanel"));
     MUPanel->setAutoFillBackground(true);
@@ -106,12 +126,11 @@ TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
     Arial11CBox = new QCheckBox(QStringLiteral("gr.S."), this);
     Arial11CBox->setObjectName(QStringLiteral("Arial11CBox"));
     Arial11CBox->hide();
-    // The graphic month overview is a window of its own, not built yet.
-    GrafikBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
 
     connect(PrintBtn, &QPushButton::clicked, this, &TMonatDruckForm::PrintBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMonatDruckForm::ExportPdfBtnClick);
+    connect(GrafikBtn, &QPushButton::clicked, this, &TMonatDruckForm::GrafikBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(VertScrollBar, &QScrollBar::valueChanged, this, &TMonatDruckForm::VertScrollBarScroll);
 }
@@ -191,11 +210,7 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     if (WorkstationSettingsState().pdfFolderDialog) {
         const QString proposed = MonthPdfFileName(request.year, request.month, request.longName,
                                                   request.withStamp, request.clickTime);
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), request.folder + proposed,
-                                                            QStringLiteral("PDF (*.pdf)"));
-        if (chosen.isEmpty()) return;
-        request.folder = QFileInfo(chosen).absolutePath() + u'/';
-        request.fileName = QFileInfo(chosen).fileName();
+        if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             request.employee, FolderSettingsState().settingsLines);
@@ -204,41 +219,55 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
+    DeliverWrittenPdf(mainWindow_, request.employee, PdfFolder,
+                      MonthPdfMailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime});
+}
+
+void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
+                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat) {
     const MonthPdfDelivery delivery =
         DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
                     UploadConnection().pdfUploadEnabled);
-    const MonthPdfMailInput mailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime};
     if (delivery == MonthPdfDelivery::Mail) {
-        MailPdf(MonthPdfAttachedMail(mailInput), true);
+        MailWrittenPdf(mainWindow, MonthPdfAttachedMail(mailInput), employee, folder, mailInput.fileName, true);
         return;
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = ActiveOfficeSession();
-    const QString remoteName = UploadWrittenPdf(office, PdfFolder, PdfFileName);
+    const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
-    MailPdf(MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName), false);
+    MailWrittenPdf(mainWindow, MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),
+                   employee, folder, mailInput.fileName, false);
 }
 
-void TMonatDruckForm::MailPdf(const MonthPdfMail& mail, bool withAttachment) {
-    TPdfEmailForm* form = mainWindow_ ? mainWindow_->pdfEmailForm() : nullptr;
+void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
+                    const QString& fileName, bool withAttachment) {
+    TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
     if (!form) return;
     ReloadContactLines();
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(
-        MonthPdfRecipient(EmployeeContacts().ContactLines, ActivePrintingSession().reportEmployeeName));
+    form->AnMailadresseLabel->setText(MonthPdfRecipient(EmployeeContacts().ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
-    form->AngefuegtLabel->setText(withAttachment ? PdfFileName : QString());
-    form->AngefuegtLabel->setGeometry(122, form->AngefuegtLabel->y(), 550, form->AngefuegtLabel->height());
+    form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
+    form->AngefuegtLabel->setGeometry(withAttachment ? 122 : 92, form->AngefuegtLabel->y(), withAttachment ? 550 : 580,
+                                      form->AngefuegtLabel->height());
     form->BodyREdit->setPlainText(mail.body);
-    form->AttachmentPath = withAttachment ? PdfFolder + PdfFileName : QString();
+    form->AttachmentPath = withAttachment ? folder + fileName : QString();
     form->HasAttachment = withAttachment ? 1 : 0;
     for (QWidget* w :
          {static_cast<QWidget*>(form->TerminGeloeschtCBox), static_cast<QWidget*>(form->KopieCBox),
           static_cast<QWidget*>(form->AbsenCBox), static_cast<QWidget*>(form->InfoImage2)})
         w->hide();
     ShowModal(*form);
+}
+
+void TMonatDruckForm::GrafikBtnClick() {
+    TMonatGrafikForm* graphic = mainWindow_ ? mainWindow_->monatGrafikForm() : nullptr;
+    if (!graphic) return;
+    graphic->ShowFor(ReportMonthYear, StaticText6->text(), StaticText3->text());
+    ShowModal(*graphic);
 }
 
 void TMonatDruckForm::resizeEvent(QResizeEvent* event) {

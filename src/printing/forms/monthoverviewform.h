@@ -12,6 +12,32 @@ class QScrollBar;
 class TMainForm;
 struct MonthPdfMail;
 
+// The mail dialog for a written PDF of employee: attached, or (withAttachment
+// false) the mail that carries its link.
+void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
+                    const QString& fileName, bool withAttachment);
+
+struct MonthPdfMailInput;
+class QRect;
+// The overviews' white caption fields (grey Tahoma 16 px, centred, framed).
+QLabel* OverviewCaption(QWidget* parent, const char* name, const QRect& geometry);
+// The heading both month windows share: the program title (FirmBezLabel at
+// firmGeometry), month and year, the long name, and the hidden key.
+struct OverviewHeading {
+    QLabel* firm;
+    QLabel* monthYear;
+    QLabel* longName;
+    QLabel* key;
+};
+OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry);
+// The save dialog for a PDF when the workstation asks for it: folder (ending
+// with "/") and fileName are set from the choice; false when cancelled.
+bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed);
+// What follows a written PDF by the workstation's PDF action: the mail with
+// it attached, or the upload and, where asked, the mail with its link.
+void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
+                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat = QString());
+
 class TMonatDruckForm : public QDialog {
     Q_OBJECT
   public:
@@ -43,6 +69,8 @@ class TMonatDruckForm : public QDialog {
     void VertScrollBarScroll(int position);
     void PrintBtnClick();
     void ExportPdfBtnClick();
+    // The month as a time chart, from the list as built.
+    void GrafikBtnClick();
     // Where the last PDF went.
     QString PdfFolder, PdfFileName;
     // The printout onto a printer already chosen; job title "velorin".
@@ -54,8 +82,6 @@ class TMonatDruckForm : public QDialog {
 
   private:
     void PlacePicture();
-    // withAttachment: the PDF itself goes along; else the mail carries its link.
-    void MailPdf(const MonthPdfMail& mail, bool withAttachment);
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;
 };

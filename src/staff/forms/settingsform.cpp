@@ -59,6 +59,7 @@
 #include "staff/forms/systemoptionsform.h"
 #include "staff/forms/reminderplayer.h"
 #include "planner/timer.h"
+#include "printing/forms/weekplanform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
@@ -607,6 +608,9 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
         if (!w || !w->maTelefForm()) return;
         if (w->maTelefForm()->ShowLocked() == 1) EmployeeContacts().chosenKey.clear();
+    });
+    SetButtonOpener(AdminButton::ChgWoPlanBtn, [w] {
+        if (w && w->maWochPlanForm()) (void)w->maWochPlanForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
         if (!w || !w->maOpenForm()) return;

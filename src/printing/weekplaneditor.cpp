@@ -1,0 +1,68 @@
+#include "printing/weekplaneditor.h"
+
+#include "core/foldersettings.h"
+#include "core/filestore.h"
+#include "core/presence.h"
+#include "core/systemsettings.h"
+
+QString CompletedWeekPlan(const QString& value) {
+    return value.size() == 5 ? value + QStringLiteral("44") : value;
+}
+
+std::array<int, 7> WeekPlanButtons(const QString& loaded) {
+    std::array<int, 7> buttons{1, 1, 1, 1, 1, 4, 4};
+    for (int i = 0; i < 7 && i < loaded.size(); ++i) {
+        const int digit = loaded[i].digitValue();
+        buttons[i] = digit >= 1 && digit <= 4 ? digit : 1;
+    }
+    return buttons;
+}
+
+QString WeekPlanDigits(const std::array<int, 7>& buttons) {
+    QString digits;
+    for (int b : buttons) digits += QChar(u'0' + b);
+    return digits;
+}
+
+QString LoadedWeekPlan(const StringList& plans, const QString& key) {
+    const int i = plans.IndexOfName(key);
+    return i < 0 ? kDefaultWeekPlan : CompletedWeekPlan(plans.ValueFromIndex(i));
+}
+
+WeekPlanStore StoreWeekPlan(StringList& plans, const QString& path, const QString& key, const QString& loaded,
+                            const QString& digits) {
+    if (digits == loaded) return WeekPlanStore::Unchanged;
+    StringList changed = plans;
+    const int i = changed.IndexOfName(key);
+    if (i >= 0) {
+        if (digits == kDefaultWeekPlan)
+            changed.Delete(i);
+        else
+            changed[i] = changed.Name(i) + u'=' + digits;
+    } else if (digits != kDefaultWeekPlan) {
+        changed.Add(QString::asprintf("%s=%s", qUtf8Printable(key), qUtf8Printable(digits)));
+    }
+    if (SaveListToFile(path, changed) != 1) return WeekPlanStore::NotSaved;
+    plans = changed;
+    return WeekPlanStore::Stored;
+}
+
+QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
+    QString flags;
+    for (bool b : {saturdays, sundays, holidays}) flags += b ? u'1' : u'0';
+    return flags;
+}
+
+WeekPlanSave SaveWeekPlanFlags(const QString& flags) {
+    SystemSettings().weekPlanFlags = flags;
+    const bool written = WriteSettings({{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
+    (void)WriteChangeMarker();
+    return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
+}
+
+bool ResetWeekPlans(StringList& plans, const QString& path) {
+    if (SaveListToFile(path, StringList{}) != 1) return false;
+    plans.Clear();
+    (void)WriteChangeMarker();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Changing the employees' week plans (dvmawoch.vld) and whether they apply
+// on Saturdays, Sundays and holidays (wplan_ssf). The editor holds the
+// plans' lock while it is open; these operations take the list they change.
+#include <QString>
+#include <array>
+
+#include "core/stringlist.h"
+
+inline const QString kDefaultWeekPlan = QStringLiteral("1111144");
+
+// A plan as the editor loads it: five digits (an older file) get "44".
+[[nodiscard]] QString CompletedWeekPlan(const QString& value);
+// The seven buttons (1..4, Monday first) the editor checks for a loaded plan:
+// the default first, then each character there is; other characters count as 1.
+[[nodiscard]] std::array<int, 7> WeekPlanButtons(const QString& loaded);
+[[nodiscard]] QString WeekPlanDigits(const std::array<int, 7>& buttons);
+
+// The plan of key in the list, completed, or the default when it has no line.
+[[nodiscard]] QString LoadedWeekPlan(const StringList& plans, const QString& key);
+
+enum class WeekPlanStore { Unchanged, Stored, NotSaved };
+// Stores digits for key when they differ from loaded: the default removes the
+// line, another plan replaces or adds it; the list is saved to path at once.
+// When the save fails the list stays as it was (NotSaved).
+[[nodiscard]] WeekPlanStore StoreWeekPlan(StringList& plans, const QString& path, const QString& key,
+                                          const QString& loaded, const QString& digits);
+
+// "&Speichern"'s setting: 1/0 for Saturdays, Sundays, holidays.
+[[nodiscard]] QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays);
+
+enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
+// The flags into memory and dvconfig.vld (under its lock, re-read first),
+// then the change marker. FlagsNotWritten: the lock or the settings file
+// failed (after its message), the marker is still written.
+[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(const QString& flags);
+
+// "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
+// saved and the change marker written; false (the list unchanged) when the
+// file could not be saved.
+[[nodiscard]] bool ResetWeekPlans(StringList& plans, const QString& path);
+
+inline const QString kWeekPlanResetQuestion = QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");
