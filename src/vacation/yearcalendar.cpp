@@ -115,10 +115,11 @@ void PaintYearCalendar(QPainter& p, const YearCalendar& c, CalendarOutput output
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(legendLeft, legendTop, 160, 24));
     p.fillRect(QRect(legendLeft + 8, legendTop + 10, 10, 6), kYellow);
-    p.fillRect(QRect(legendLeft + 72, legendTop + 10, 10, 6), kBlue);
+    // The face here is wider than the legend was laid out for: the second box stands further right.
+    p.fillRect(QRect(legendLeft + 88, legendTop + 10, 10, 6), kBlue);
     p.setPen(Qt::black);
     TextAt(p, legendLeft + 24, legendTop + 6, QStringLiteral("Feiertag"));
-    TextAt(p, legendLeft + 88, legendTop + 6, QStringLiteral("Ferien"));
+    TextAt(p, legendLeft + 104, legendTop + 6, QStringLiteral("Ferien"));
     QFont large = font;
     large.setPixelSize(37);
     large.setBold(true);
