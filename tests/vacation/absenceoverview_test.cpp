@@ -17,6 +17,7 @@
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
+#include "support/pdfpages.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "vacation/absenceoverview.h"
@@ -213,15 +214,10 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     form.PrintOverviewTo(printer);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-    EXPECT_NEAR(m.captured(1).toDouble(), 845 / 25.4 * 72, 1.0);
-    EXPECT_NEAR(m.captured(2).toDouble(), 106 / 25.4 * 72, 1.0);
+    const PdfFacts facts = ReadPdfFacts(pdf);
+    EXPECT_EQ(facts.pages, 1);
+    EXPECT_NEAR(facts.pageSize.width(), 845 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(facts.pageSize.height(), 106 / 25.4 * 72, 1.0);
 
     messages.Clear();
     QString proposed;

@@ -7,6 +7,7 @@
 #include "core/calendar.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
+#include "support/pdfpages.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "vacation/forms/yearcalendarform.h"
@@ -127,13 +128,9 @@ TEST_F(YearCalendarWindow, EscapeChangesNothingAndThePrintoutIsLandscape) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     form.PrintTo(printer);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
-                                          .match(QString::fromLocal8Bit(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const PdfFacts facts = ReadPdfFacts(pdf);
+    EXPECT_EQ(facts.pages, 1);
+    EXPECT_GT(facts.pageSize.width(), facts.pageSize.height());
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));

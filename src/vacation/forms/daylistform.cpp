@@ -1,7 +1,5 @@
 #include "vacation/forms/daylistform.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +10,7 @@
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "vacation/daylist.h"
+#include "vacation/forms/savepath.h"
 
 TUrlEinzelUeForm::TUrlEinzelUeForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("UrlEinzelUeForm"));
@@ -56,17 +55,11 @@ void TUrlEinzelUeForm::UeDruckenBtnClick() {
         ShowMessageDialog(EmptyDayListText(Tag));
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("Speichern als"));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilter(QStringLiteral("Text-Datei (*.txt)"));
-    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
-    dialog.selectFile(DayListFileName(Tag, View().shownYear, Clock::Now()));
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(path).absolutePath();
+    const QString path = AskSavePath(this,
+                                     {QStringLiteral("Speichern als"), DayListFileName(Tag, View().shownYear, Clock::Now()),
+                                      QStringLiteral("txt"), QStringLiteral("Text-Datei (*.txt)")},
+                                     lastFolder_);
+    if (path.isEmpty()) return;
 
     QStringList lines = text.split(u'\n');
     const QString firstLine = lines.value(0);

@@ -1,8 +1,6 @@
 #include "vacation/forms/vacationtableform.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +23,7 @@
 #include "office/excel.h"
 #include "platform/clock.h"
 #include "vacation/forms/daylistform.h"
+#include "vacation/forms/savepath.h"
 
 namespace {
 const QString kCancelled = QStringLiteral("Vorgang durch Anwender abgebrochen");
@@ -227,17 +226,11 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
 
 void TUrlTabelleForm::ExcelSaveBtnClick() {
     const QDateTime now = Clock::Now();
-    QFileDialog dialog(this, QStringLiteral(" Speichern als"));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog.setNameFilter(QStringLiteral("Excel-Datei (*.xlsx)"));
-    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
-    dialog.selectFile(VacationWorkbookName(table_.year, now));
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
-    lastFolder_ = QFileInfo(path).absolutePath();
+    const QString path = AskSavePath(this,
+                                     {QStringLiteral(" Speichern als"), VacationWorkbookName(table_.year, now),
+                                      QStringLiteral("xlsx"), QStringLiteral("Excel-Datei (*.xlsx)")},
+                                     lastFolder_);
+    if (path.isEmpty()) return;
     ShowBusyCursor(true);
     const bool saved = SaveVacationWorkbook(ExcelRemoteControl(), table_, path, now);
     ShowBusyCursor(false);

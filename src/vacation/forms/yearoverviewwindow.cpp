@@ -22,6 +22,7 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "vacation/forms/savepath.h"
 #include "vacation/yearappointmentschart.h"
 #include "vacation/yearappointmentsimages.h"
 
@@ -264,15 +265,7 @@ void YearOverviewWindow::JpgDateiBtnClick() { ExportJPG(); }
 
 void YearOverviewWindow::ExportJPG() {
     const QDateTime taken = Clock::Now();
-    const YearAppointmentsOverview& overview = Chart();
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!lastPictureFolder_.isEmpty()) dialog.setDirectory(lastPictureFolder_);
-    dialog.selectFile(PictureName(taken));
-    if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
-    lastPictureFolder_ = QFileInfo(path).absolutePath();
-    (void)ExportYearAppointmentsPicture(path, overview, taken);
+    const QString path = AskSavePath(this, {QString(), PictureName(taken), QString(), QString()}, lastPictureFolder_);
+    if (path.isEmpty()) return;
+    (void)ExportYearAppointmentsPicture(path, Chart(), taken);
 }
