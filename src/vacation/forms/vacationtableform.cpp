@@ -87,16 +87,27 @@ TUrlTabelleForm::TUrlTabelleForm(QWidget* parent) : QDialog(parent) {
     UrlFarbeSText = new QLabel(this);
     UrlFarbeSText->setFixedSize(16, 12);
     UrlFarbeSText->setAutoFillBackground(true);
-    auto* header = new QLabel(
-        QStringLiteral("      Mitarbeiter                Übertrag   Korrektur-   Anspruch    Gesamt-     Verplant    Rest-\n"
-                       "                                 Vorjahr    tage         lfd.Jahr    anspruch    lfd.Jahr    anspruch\n"
-                       "                                 1          2            3           1+2+3 = 4   5           4-5 = 6"),
-        this);
+    // The column titles stand over the list's columns, white on dark grey.
+    auto* header = new QWidget(this);
     header->setAutoFillBackground(true);
     QPalette hp = header->palette();
     hp.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     hp.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(hp);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(2, 2, 2, 2);
+    headerRow->setSpacing(0);
+    const std::pair<int, const char*> titles[] = {
+        {34 + 138, "Mitarbeiter\n\n"},  {78, "Übertrag\nVorjahr\n1"},    {78, "Korrektur-\ntage\n2"},
+        {76, "Anspruch\nlfd.Jahr\n3"}, {78, "Gesamt-\nanspruch\n1+2+3 = 4"}, {78, "Verplant\nlfd.Jahr\n5"},
+        {78, "Rest-\nanspruch\n4-5 = 6"}};
+    for (const auto& [width, text] : titles) {
+        auto* title = new QLabel(QString::fromUtf8(text), header);
+        title->setFixedWidth(width);
+        title->setAlignment(Qt::AlignCenter);
+        headerRow->addWidget(title);
+    }
+    headerRow->addStretch();
     UrlaubListView = new QTreeWidget(this);
     UrlaubListView->setObjectName(QStringLiteral("UrlaubListView"));
     UrlaubListView->setColumnCount(8);
@@ -106,6 +117,7 @@ TUrlTabelleForm::TUrlTabelleForm(QWidget* parent) : QDialog(parent) {
     UrlaubListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[8] = {34, 138, 78, 78, 76, 78, 78, 78};
     for (int i = 0; i < 8; ++i) UrlaubListView->setColumnWidth(i, widths[i]);
+    UrlaubListView->header()->setStretchLastSection(false);
     QPalette lp = UrlaubListView->palette();
     lp.setColor(QPalette::Base, QColor(228, 228, 228));
     UrlaubListView->setPalette(lp);
