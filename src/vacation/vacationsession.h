@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vacation/absenceoverview.h"
 #include "vacation/absenceyear.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/yearappointments.h"
@@ -10,6 +11,8 @@ struct VacationSession {
     RemainingVacationState accounts;
     // The yearly appointments overview as its window last built it; the printout and the picture draw it.
     YearAppointmentsOverview yearAppointments;
+    // The absence year overview as its window last built it; its exports draw it.
+    AbsenceOverview absenceOverview;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

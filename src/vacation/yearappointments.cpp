@@ -75,15 +75,15 @@ QVector<WeekRangeLabel> WeekRangeLabelsOf(const YearTables& t) {
             const int d = 33 - s;  // the Monday in December of the year before
             int e = d + 4;
             if (e > 31) e -= 31;
-            labels.append({18, d, e});
+            labels.append({18, -1, d, e});
         }
         int d = s > 1 ? 9 - s : 1;
-        labels.append({left + 12 * (d - 1) + 8, d, d + 4});
+        labels.append({left + 12 * (d - 1) + 8, t.Column(m, d), d, d + 4});
         while (d + 7 <= length) {
             d += 7;
             int e = d + 4;
             if (e > length) e -= length;
-            labels.append({left + 12 * (d - 1) + 8, d, e});
+            labels.append({left + 12 * (d - 1) + 8, t.Column(m, d), d, e});
         }
     }
     return labels;

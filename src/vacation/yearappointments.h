@@ -44,7 +44,8 @@ YearTables LayOutYear(int year, const QVector<DayMonth>& holidays);
 
 // One week-range label of the calendar strip: Monday's and Friday's day.
 struct WeekRangeLabel {
-    int x = 0;  // in the window's strip
+    int x = 0;        // in the window's strip
+    int column = -1;  // day column of the Monday; -1 for the December week before 1 January
     int monday = 0;
     int friday = 0;
     QString Text() const { return QString::asprintf("%i.-%i.", monday, friday); }
@@ -91,7 +92,8 @@ DayCell CellOf(QChar code, int weekday, bool holiday, const WeekPlanApplication&
 QString MonthCaption(int month);
 
 // ---- Bars -----------------------------------------------------------------------
-enum class OutputBarType { Bar = 0, RecurringMark = 1, Overflow = 2 };
+// Absence: an absence entry in the lower part of the cell (whole day or one half).
+enum class OutputBarType { Bar = 0, RecurringMark = 1, Overflow = 2, Absence = 3 };
 // A bar or mark in window pixels: x1..x2, y1..y2 with the right and bottom edges excluded.
 struct ScreenBar {
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -138,7 +140,12 @@ struct YearAppointmentsInput {
     BarSettings bars;
 };
 
+// Which overview the chart draws; the absence chart keeps its own school-holiday band.
+enum class YearChartKind { Appointments, Absences };
+
 struct YearAppointmentsOverview {
+    YearChartKind kind = YearChartKind::Appointments;
+    QString chartTitle = QStringLiteral("Jahresübersicht Termine");
     YearTables tables;
     QStringList employees;
     QStringList names;

@@ -95,7 +95,20 @@ QRect OutputBarRect(YearChartOutput output, const YearTables& t, const OutputBar
     const int top = g.rowPitch * (bar.row - 1) + g.rowsTop;
     const int k = bar.offset / 4;
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    if (output == YearChartOutput::Printout) {
+    if (bar.type == OutputBarType::Absence) {
+        // Whole day across the cell, a half in its own half; the lower part of the row.
+        if (output == YearChartOutput::Printout) {
+            x1 = L + 2 + 4 * bar.start;
+            x2 = x1 + 4 * bar.width - 4;
+            y1 = top + 72;
+            y2 = top + 146;
+        } else {
+            x1 = L + 1 + 8 * bar.start / 5;
+            x2 = x1 + 8 * bar.width / 5 - 1;
+            y1 = top + 28;
+            y2 = top + 48;
+        }
+    } else if (output == YearChartOutput::Printout) {
         switch (bar.type) {
         case OutputBarType::Bar:
             x1 = int(std::floor(L + 40 * s + 1));
@@ -115,6 +128,7 @@ QRect OutputBarRect(YearChartOutput output, const YearTables& t, const OutputBar
             y1 = top - 8;
             y2 = top + 8;
             break;
+        case OutputBarType::Absence: break;
         }
     } else {
         const int startShift = bar.start == 0 ? 1 : 0;
@@ -138,6 +152,7 @@ QRect OutputBarRect(YearChartOutput output, const YearTables& t, const OutputBar
             y1 = top + 4;
             y2 = top + 8;
             break;
+        case OutputBarType::Absence: break;
         }
     }
     return QRect(x1, y1, x2 - x1, y2 - y1);
@@ -168,7 +183,7 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
     p.setPen(pen1);
     p.setBrush(Qt::NoBrush);
     p.setFont(OverviewFont(g.titlePt));
-    TextAt(p, g.titleX, g.titleY, QStringLiteral("Jahresübersicht Termine"));
+    TextAt(p, g.titleX, g.titleY, o.chartTitle);
     p.setFont(OverviewFont(g.yearPt));
     TextAt(p, g.titleX, g.yearY, QString::asprintf("%i", t.year));
     p.setFont(OverviewFont(g.timePt));
@@ -263,14 +278,19 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
 
     // School holidays and the weekend gaps in their band.
     const QColor blue(0x00, 0x00, 0xFF);
+    const bool absences = o.kind == YearChartKind::Absences;
+    // The absence printout's bar begins a unit left of the day and its weekend masks
+    // reach back over Friday's gap; the week that holds 1 January keeps its weekend.
+    const int startShift = absences && printout ? -1 : g.holidayStartShift;
+    const int maskLeft = absences ? 1459 : 1472;
     for (const DaySpan& span : o.schoolHolidays) {
-        const int x1 = MonthLeftOf(g, t, span.startMonth) + g.column * (span.startDay - 1) + g.holidayStartShift;
+        const int x1 = MonthLeftOf(g, t, span.startMonth) + g.column * (span.startDay - 1) + startShift;
         const int x2 = MonthLeftOf(g, t, span.endMonth) + g.column * span.endDay;
         Box(p, x1, g.holidayTop, x2, g.holidayBottom, blue, blue);
     }
     for (int k = 1; k <= 53; ++k) {
         if (printout) {
-            Box(p, 1472 + 336 * k, g.holidayTop, 1560 + 336 * k, g.holidayBottom, white, white);
+            Box(p, maskLeft + 336 * k, g.holidayTop, 1560 + 336 * k, g.holidayBottom, white, white);
         } else {
             Box(p, 481 + 168 * k, g.holidayTop, 527 + 168 * k, g.holidayBottom, white, white);
             Box(p, 527 + 168 * k, g.holidayTop, 529 + 168 * k, g.holidayBottom, white, black);

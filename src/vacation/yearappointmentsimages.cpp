@@ -38,6 +38,12 @@ void Fill(QPainter& p, int x1, int y1, int x2, int y2, const QColor& colour) {
     if (x2 > x1 && y2 > y1) p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour);
 }
 
+// The boundary line left of the first day of month (13: after 31 December).
+int MonthLeftOf(const YearTables& t, int month, int columnWidth) {
+    const int days = month > 12 ? t.daysInYear : t.daysBefore[month - 1];
+    return columnWidth * (t.firstWeekday - 1 + days) + 6;
+}
+
 bool IsTodayYear(const YearAppointmentsOverview& o, const OverviewLook& look) {
     return o.tables.year == look.todayYear;
 }
@@ -46,7 +52,8 @@ bool IsTodayYear(const YearAppointmentsOverview& o, const OverviewLook& look) {
 
 QImage DrawChartImage(const YearAppointmentsOverview& o, const OverviewLook& look) {
     const int n = o.RowCount();
-    QImage image = NewImage(kScreenDayColumnWidth * kYearDayColumns, kScreenRowHeight * n + 16, look, kSilver);
+    const int cw = look.dayColumnWidth, cell = cw - 2;
+    QImage image = NewImage(cw * kYearDayColumns, kScreenRowHeight * n + 16, look, kSilver);
     QPainter p(&image);
     const YearTables& t = o.tables;
     for (int r = 1; r <= n; ++r) {
@@ -58,30 +65,32 @@ QImage DrawChartImage(const YearAppointmentsOverview& o, const OverviewLook& loo
         const QString& code = o.weekPlanCodes[e];
         for (int c = 0; c < kYearDayColumns; ++c) {
             const int w = c % 7;
-            const DayCell cell = CellOf(code[w], w, t.IsHolidayColumn(c), o.weekPlanApplies);
-            const QColor colour = cell.kind == CellKind::Holiday ? kYellow
-                                  : cell.kind == CellKind::Free  ? kSilver
-                                                                 : kWhite;
-            Fill(p, 12 * c + 8 + cell.start, 28 * r - 20, 12 * c + 8 + cell.end, 28 * r, colour);
+            const DayCell dayCell = CellOf(code[w], w, t.IsHolidayColumn(c), o.weekPlanApplies);
+            const QColor colour = dayCell.kind == CellKind::Holiday ? kYellow
+                                  : dayCell.kind == CellKind::Free  ? kSilver
+                                                                    : kWhite;
+            Fill(p, cw * c + 8 + cell * dayCell.start / 10, 28 * r - 20, cw * c + 8 + cell * dayCell.end / 10, 28 * r,
+                 colour);
         }
     }
     const int B = 28 * n + 4;
     p.setPen(ToQColor(look.frameColour));
     for (int m = 1; m <= 12; ++m) {
-        const int left = t.monthLeft[m - 1], right = t.monthLeft[m];
+        const int left = MonthLeftOf(t, m, cw), right = MonthLeftOf(t, m + 1, cw);
         p.drawPolyline(QPolygon({QPoint(right, 0), QPoint(right, B), QPoint(left, B)}));
         if (m == 1) p.drawLine(left, B, left, -1);
     }
     if (look.weekSeparators) {
         p.setPen(ToQColor(look.weekSeparatorColour));
-        for (int k = 1; k <= 53; ++k) p.drawLine(84 * k + 6, 0, 84 * k + 6, B);
+        for (int k = 1; k <= 53; ++k) p.drawLine(7 * cw * k + 6, 0, 7 * cw * k + 6, B);
     }
     for (const ScreenBar& bar : o.screenBars) Fill(p, bar.x1, bar.y1, bar.x2, bar.y2, ToQColor(bar.colour));
     return image;
 }
 
 QImage DrawStripImage(const YearAppointmentsOverview& o, const OverviewLook& look) {
-    QImage image = NewImage(kScreenDayColumnWidth * kYearDayColumns, kStripHeight, look, kSilver);
+    const int cw = look.dayColumnWidth, week = 7 * cw;
+    QImage image = NewImage(cw * kYearDayColumns, kStripHeight, look, kSilver);
     QPainter p(&image);
     p.setFont(ScreenFont(look));
     const YearTables& t = o.tables;
@@ -89,7 +98,7 @@ QImage DrawStripImage(const YearAppointmentsOverview& o, const OverviewLook& loo
     const QPen pen1(frame, 1), pen2(frame, 2, Qt::SolidLine, Qt::FlatCap);
     const bool thisYear = IsTodayYear(o, look);
     for (int m = 1; m <= 12; ++m) {
-        const int left = t.monthLeft[m - 1], right = t.monthLeft[m];
+        const int left = MonthLeftOf(t, m, cw), right = MonthLeftOf(t, m + 1, cw);
         const bool today = thisYear && m == look.todayMonth;
         TextAt(p, left + 80, 21, MonthCaption(m), today ? kWhite : frame,
                today ? frame : QColor(Qt::transparent));
@@ -104,11 +113,12 @@ QImage DrawStripImage(const YearAppointmentsOverview& o, const OverviewLook& loo
         p.drawLine(left, 19, right, 19);
         p.drawLine(left, 39, right, 39);
     }
-    for (const WeekRangeLabel& label : o.weekRanges) TextAt(p, label.x, 60, label.Text(), frame);
+    for (const WeekRangeLabel& label : o.weekRanges)
+        TextAt(p, label.column < 0 ? look.decemberLabelX : cw * label.column + 14, 60, label.Text(), frame);
     for (const DaySpan& span : o.schoolHolidays)
-        Fill(p, t.monthLeft[span.startMonth - 1] + 12 * (span.startDay - 1) + 2, 78,
-             t.monthLeft[span.endMonth - 1] + 12 * span.endDay, 82, kBlue);
-    for (int k = 1; k <= 53; ++k) Fill(p, 84 * k - 18, 78, 84 * k + 6, 82, kSilver);
+        Fill(p, MonthLeftOf(t, span.startMonth, cw) + cw * (span.startDay - 1) + 2, 78,
+             MonthLeftOf(t, span.endMonth, cw) + cw * span.endDay, 82, kBlue);
+    for (int k = 1; k <= 53; ++k) Fill(p, week * k - 2 * cw + 6, 78, week * k + 6, 82, kSilver);
     p.setPen(pen1);
     p.drawLine(6, 39, 140, 39);
     p.drawLine(6, 40, 6, 82);
@@ -118,24 +128,24 @@ QImage DrawStripImage(const YearAppointmentsOverview& o, const OverviewLook& loo
         const bool today = label.slot > 0 && thisYear && label.number == look.todayWeekNumber;
         if (label.slot > 0) {
             p.setPen(pen1);
-            p.drawLine(84 * label.slot + 6, 40, 84 * label.slot + 6, 82);
+            p.drawLine(week * label.slot + 6, 40, week * label.slot + 6, 82);
         }
-        TextAt(p, 84 * label.slot + 22, 42, QString::asprintf(" %2.2i ", label.number), today ? kWhite : frame,
+        TextAt(p, week * label.slot + 22, 42, QString::asprintf(" %2.2i ", label.number), today ? kWhite : frame,
                today ? frame : QColor(Qt::transparent));
     }
     const int k = strip.endSlot;
     p.setPen(pen1);
-    p.drawLine(84 * k + 6, 40, 84 * k + 6, 82);
-    p.drawLine(84 * k - 125, 39, 84 * k + 7, 39);
-    p.drawLine(6, 82, 84 * k + 7, 82);
+    p.drawLine(week * k + 6, 40, week * k + 6, 82);
+    p.drawLine(week * k - 125, 39, week * k + 7, 39);
+    p.drawLine(6, 82, week * k + 7, 82);
 
     static const QString initials = QStringLiteral("MDMDFSS");
     const int first = t.Column(1, 1), last = t.Column(12, 31);
     for (int c = first; c <= last; ++c)
-        if (c % 7 < 5) TextAt(p, 12 * c + 8, 84, initials.mid(c % 7, 1), kGray);
+        if (c % 7 < 5) TextAt(p, cw * c + 8, 84, initials.mid(c % 7, 1), kGray);
     if (thisYear && look.todayMonth >= 1 && look.todayMonth <= 12) {
         const int c = t.Column(look.todayMonth, look.todayDay);
-        TextAt(p, 12 * c + 8, 84, initials.mid(c % 7, 1), kWhite, frame);
+        TextAt(p, cw * c + 8, 84, initials.mid(c % 7, 1), kWhite, frame);
     }
     return image;
 }
@@ -171,5 +181,68 @@ QImage DrawCornerImage(const YearAppointmentsOverview& o, const OverviewLook& lo
     // The rounded face is not on this system: its size in the sans face, bold.
     p.setFont(OverviewFont(look.pixelsPerInch > 96 ? 16 : 22, true));
     TextAt(p, 10, 64, QString::asprintf(" %i ", o.tables.year), kWhite);
+    return image;
+}
+
+namespace {
+constexpr int kAbsenceNameWidth = 274;
+const QColor kLightGray(0xD8, 0xD8, 0xD8), kPaleGray(229, 229, 229);
+
+// The figures' face: the screen face at 8 points up to 96 pixels per inch, else at 7.
+QFont FigureFont(const OverviewLook& look) { return OverviewFont(look.pixelsPerInch > 96 ? 7 : 8); }
+
+// A figure in its box: from x, or ending at the box's right edge when it is longer.
+void FigureAt(QPainter& p, int x, int boxRight, int y, const QString& text, const QColor& colour,
+              const QColor& background) {
+    const int width = p.fontMetrics().horizontalAdvance(text);
+    TextAt(p, std::min(x, boxRight - 1 - width), y, text, colour, background);
+}
+}  // namespace
+
+QImage DrawAbsenceNameImage(const QVector<AbsenceNameRow>& rows, bool sickOnly, const OverviewLook& look) {
+    const int n = rows.size();
+    QImage image = NewImage(kAbsenceNameWidth, kScreenRowHeight * n + 16, look, kGray);
+    QPainter p(&image);
+    const QColor frame = ToQColor(look.frameColour);
+    for (int r = 1; r <= n; ++r) {
+        const AbsenceNameRow& row = rows[r - 1];
+        if (r - 1 > 0 && (r - 1) % 5 == 0) {
+            p.setPen(kSilver);
+            p.drawLine(0, 28 * r - 24, 272, 28 * r - 24);
+        }
+        Fill(p, 7, 28 * r - 20, 267, 28 * r, kSilver);
+        Fill(p, 180, 28 * r - 19, 210, 28 * r - 1, kLightGray);
+        Fill(p, 210, 28 * r - 19, 238, 28 * r - 1, kPaleGray);
+        Fill(p, 238, 28 * r - 19, 266, 28 * r - 1, kLightGray);
+        p.setFont(ScreenFont(look));
+        TextAt(p, 10, 28 * r - 18, QString::number(r), kGray);
+        p.save();
+        p.setClipRect(QRect(QPoint(10, 28 * r - 18), QPoint(175, 28 * r - 3)));
+        TextAt(p, 42, 28 * r - 18, row.name, kBlack);
+        p.restore();
+        p.setFont(FigureFont(look));
+        if (!sickOnly) {
+            FigureAt(p, 184, 210, 28 * r - 16, row.haben, frame, kLightGray);
+            FigureAt(p, 242, 266, 28 * r - 16, row.rest, frame, kLightGray);
+        }
+        FigureAt(p, 214, 238, 28 * r - 16, row.ist, frame, kPaleGray);
+    }
+    return image;
+}
+
+QImage DrawAbsenceCornerImage(int year, bool sickOnly, const OverviewLook& look) {
+    QImage image = NewImage(kAbsenceNameWidth, kStripHeight, look, kGray);
+    QPainter p(&image);
+    p.setFont(ScreenFont(look));
+    TextAt(p, 224, 19, QStringLiteral("Monat"), kWhite);
+    TextAt(p, 240, 40, QStringLiteral("KW"), kWhite);
+    TextAt(p, 221, 58, QStringLiteral("Mo - Fr"), kWhite);
+    p.setFont(FigureFont(look));
+    if (sickOnly)
+        TextAt(p, 210, 84, QStringLiteral("Ist"), kWhite);
+    else
+        TextAt(p, 182, 86, QStringLiteral("Haben  Ist   Rest"), kWhite);
+    p.setFont(OverviewFont(look.pixelsPerInch > 96 ? 16 : 22, true));
+    TextAt(p, 10, 60, QString::asprintf(" %i ", year), kWhite);
     return image;
 }

@@ -9,12 +9,14 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
 #include "vacation/accountdialog.h"
 #include "vacation/forms/vacationaccountform.h"
+#include "vacation/forms/vacationtableform.h"
 #include "vacation/vacationaccounts.h"
 
 namespace {
@@ -180,4 +182,26 @@ TEST_F(AccountDialog, MissingAccountFileIsCreatedEmpty) {
     EXPECT_TRUE(Exists("dvurl2024.vld"));
     EXPECT_EQ(form.RestUrlLBox->count(), 3);
     form.reject();
+}
+
+// The table button saves the shown edit first, then shows the table of the
+// shown employees with the saved figures; the dialog starts over afterwards.
+TEST_F(AccountDialog, TableButtonSavesThenShowsTheTable) {
+    TRestUrlForm form;
+    ASSERT_TRUE(form.Open());
+    ASSERT_TRUE(form.UebersichtTabelleBtn->isEnabled());
+    Select(form, "KOCH");
+    Type(form.KorrWertEdit, "4");
+    QStringList tableText;
+    {
+        ScopedModalHook hook([&](QDialog& dialog) {
+            if (auto* table = qobject_cast<TUrlTabelleForm*>(&dialog)) tableText = table->Table().TableText;
+        });
+        form.UebersichtTabelleBtn->click();
+    }
+    EXPECT_EQ(AccountFile().value(0), "KOCH=    2.0#    4.0#   30.0#");
+    ASSERT_EQ(tableText.size(), 6);
+    EXPECT_EQ(tableText[1], "  KOCH                         2.0  +     4.0  +    30.0  =    36.0  -     1.0  =    35.0");
+    EXPECT_TRUE(Exists("~dvurl2024.vld"));  // the dialog still holds the year
+    form.CancelBtn->click();
 }

@@ -16,6 +16,7 @@
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
+#include "support/pdfpages.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "vacation/bandedjpeg.h"
@@ -362,15 +363,10 @@ TEST_F(YearAppointments, WindowPrintsAndSavesTheChart) {
     printer.setOutputFileName(pdf);
     EXPECT_EQ(printer.docName(), QStringLiteral("velorin_termine_2024"));
     form.PrintOverviewTo(printer);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-    EXPECT_NEAR(m.captured(1).toDouble(), 845 / 25.4 * 72, 1.0);
-    EXPECT_NEAR(m.captured(2).toDouble(), 50 / 25.4 * 72, 1.0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(out).hasMatch()) << out.toStdString();
+    const PdfFacts facts = ReadPdfFacts(pdf);
+    EXPECT_NEAR(facts.pageSize.width(), 845 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(facts.pageSize.height(), 50 / 25.4 * 72, 1.0);
+    EXPECT_EQ(facts.pages, 1);
 
     // The picture under the proposed name, in the folder the dialog was left in.
     messages.Clear();

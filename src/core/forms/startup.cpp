@@ -22,6 +22,7 @@
 #include "core/forms/helpwindow.h"
 #include "staff/forms/systemoptionsform.h"
 #include "timerec/forms/timerecordingwindows.h"
+#include "vacation/forms/vacationoverviewwindows.h"
 #include "core/forms/listmessageform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
@@ -251,6 +252,7 @@ std::unique_ptr<TMainForm> CreateForms() {
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
     InstallTimeRecordingWindows(*w);
+    InstallVacationOverviewWindows(*w);
     InstallMessageHandler(
         [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
     InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });

@@ -1,5 +1,8 @@
 #include "vacation/forms/vacationaccountform.h"
 
+#include "core/forms/modal.h"
+#include "vacation/forms/vacationtableform.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,7 +85,6 @@ TRestUrlForm::TRestUrlForm(QWidget* parent) : LockedDialog(parent) {
     SaveBtn = new QPushButton(QStringLiteral("&Speichern"), this);
     CancelBtn = new QPushButton(QStringLiteral("&Abbrechen"), this);
     UebersichtTabelleBtn = new QPushButton(QStringLiteral("&Übersicht alle Mitarbeiter"), this);
-    UebersichtTabelleBtn->setEnabled(false);  // the table of all employees is not built yet
     UrlGenehmBtn = new QPushButton(QStringLiteral("Urlaub - Genehmigung durch ..."), this);
     HilfeImage = new QPushButton(QStringLiteral("?"), this);
     HilfeImage->setToolTip(QStringLiteral("Hilfedatei öffnen"));
@@ -145,6 +147,7 @@ TRestUrlForm::TRestUrlForm(QWidget* parent) : LockedDialog(parent) {
     });
     connect(AnsprLJEdit, &QLineEdit::returnPressed, this, &TRestUrlForm::AnsprLJEditReturn);
     connect(SaveBtn, &QPushButton::clicked, this, &TRestUrlForm::SaveBtnClick);
+    connect(UebersichtTabelleBtn, &QPushButton::clicked, this, &TRestUrlForm::UebersichtTabelleBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(UrlGenehmBtn, &QPushButton::clicked, this, &TRestUrlForm::UrlGenehmBtnClick);
     connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
@@ -271,15 +274,28 @@ void TRestUrlForm::AnsprLJEditReturn() {
     KorrWertEdit->setFocus();
 }
 
-void TRestUrlForm::SaveBtnClick() {
-    if (!KorrWertEditExit() || !AnsprLJEditExit()) return;
+bool TRestUrlForm::SaveShown() {
+    if (!KorrWertEditExit() || !AnsprLJEditExit()) return false;
     if (figuresShown_) {
-        if (!maySave_) return;  // what was read is not the file; writing it back would lose lines
+        if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
         if (SaveVacationAccounts(RemainingVacation(), VacationFilePathOf(View().shownYear), accounts_) == 0)
-            return;
+            return false;
     }
-    accept();
+    return true;
+}
+
+void TRestUrlForm::SaveBtnClick() {
+    if (SaveShown()) accept();
+}
+
+void TRestUrlForm::UebersichtTabelleBtnClick() {
+    if (!SaveShown()) return;
+    TUrlTabelleForm table(this);
+    table.BuildTable(accounts_, windowTitle());
+    ShowModal(table);
+    // The table may have changed the accounts: the dialog starts over from the files.
+    (void)Prepare();
 }
 
 void TRestUrlForm::UrlGenehmBtnClick() {

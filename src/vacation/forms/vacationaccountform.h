@@ -31,12 +31,16 @@ public:
     bool AnsprLJEditExit();
     void RestUrlLBoxClick();
     void SaveBtnClick();
+    // Saves as Save does, then shows the table of all employees and starts over.
+    void UebersichtTabelleBtnClick();
 
 protected:
     QString LockName() const override;
     bool Prepare() override;
 
 private:
+    // Takes the edits and writes the accounts when an employee was shown; false when refused or not written.
+    bool SaveShown();
     bool CheckEdit(QLineEdit* edit, double& figure, const QString& message);
     void ShowResults();
     void StoreShown();

@@ -1,0 +1,70 @@
+#include "vacation/forms/absenceoverviewform.h"
+
+#include <QPushButton>
+
+#include "core/forms/modal.h"
+#include "core/messages.h"
+#include "vacation/absenceoverview.h"
+#include "vacation/forms/daylistform.h"
+#include "vacation/vacationsession.h"
+#include "vacation/yearappointmentsimages.h"
+
+TUeJahrForm::TUeJahrForm(QWidget* parent)
+    : YearOverviewWindow(QStringLiteral("UeJahrForm"), QStringLiteral("  Urlaubs - Jahresübersicht"), parent) {
+    ExportListeKrankBtn = new QPushButton(QStringLiteral("&Liste exportieren"), this);
+    ExportListeKrankBtn->setObjectName(QStringLiteral("ExportListeKrankBtn"));
+    ExportListeKrankBtn->setAutoDefault(false);
+    ExportListeKrankBtn->resize(ExportListeKrankBtn->sizeHint().width() + 16, 25);
+    ExportListeKrankBtn->hide();
+    connect(ExportListeKrankBtn, &QPushButton::clicked, this, [this] { ExportListeKrankBtnClick(); });
+}
+
+QList<QPushButton*> TUeJahrForm::Buttons() const {
+    return {CloseBtn, DruckenBtn, JpgDateiBtn, ExportListeKrankBtn};
+}
+
+void TUeJahrForm::BuildOverview() {
+    AbsenceYearState& collected = AbsenceYear();
+    collected.kind = Tag;
+    CollectAbsenceEntries();
+    AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(Tag), collected.overviewLines.Lines());
+    collected.RowPositions.Clear();
+    for (int i = 0; i < o.chart.employees.size(); ++i)
+        collected.RowPositions.Add(o.chart.employees[i].left(10) + u'=' + QString::number(i + 1));
+    setWindowTitle(QStringLiteral("  ") + o.chart.chartTitle);
+    ExportListeKrankBtn->setVisible(Tag == AbsenceYearKind::Sick);
+}
+
+const YearAppointmentsOverview& TUeJahrForm::Chart() const { return ActiveVacationSession().absenceOverview.chart; }
+
+std::array<QImage, 4> TUeJahrForm::Images(const OverviewLook& screenLook) const {
+    const AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    OverviewLook look = screenLook;
+    look.dayColumnWidth = DayColumnWidth;
+    look.decemberLabelX = 16;
+    QVector<AbsenceNameRow> rows;
+    for (int r = 0; r < o.RowCount(); ++r)
+        rows.append({o.chart.names.value(r), o.rowFigures[r].haben, o.rowFigures[r].ist, o.rowFigures[r].rest});
+    const bool sickOnly = o.figures == AbsenceFigureMode::SickOnly;
+    return {DrawChartImage(o.chart, look), DrawStripImage(o.chart, look), DrawAbsenceNameImage(rows, sickOnly, look),
+            DrawAbsenceCornerImage(o.chart.tables.year, sickOnly, look)};
+}
+
+QString TUeJahrForm::PrintJobTitle() const { return QString::asprintf("velorin_urlaub_%i", Chart().tables.year); }
+
+QString TUeJahrForm::PictureName(const QDateTime& taken) const {
+    return AbsencePictureName(Tag, Chart().tables.year, taken);
+}
+
+void TUeJahrForm::ExportListeKrankBtnClick() {
+    const AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    // Without a shown employee there is no line to write a sum into.
+    if (AbsenceYear().overviewLines.Count() == 0 || o.RowCount() == 0) {
+        ShowMessageDialog(QStringLiteral("Keine Krankheitstage vorhanden"));
+        return;
+    }
+    if (!listWindow) return;
+    listWindow->ShowList(QStringLiteral("  Einzelübersicht Krankheitstage"),
+                         SickDayListLines(o, AbsenceYear().overviewLines.Lines()), AbsenceYearKind::Sick);
+}

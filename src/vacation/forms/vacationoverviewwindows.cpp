@@ -1,0 +1,35 @@
+#include "vacation/forms/vacationoverviewwindows.h"
+
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/mainlayout.h"
+#include "staff/adminpages.h"
+#include "staff/forms/settingsform.h"
+#include "vacation/forms/absenceoverviewform.h"
+#include "vacation/forms/daylistform.h"
+#include "vacation/forms/yearcalendarform.h"
+#include "vacation/yearcalendar.h"
+
+void InstallVacationOverviewWindows(TMainForm& w) {
+    auto* overview = new TUeJahrForm(&w);
+    auto* list = new TUrlEinzelUeForm(&w);
+    auto* calendar = new TJahrKalForm(&w);
+    overview->listWindow = list;
+
+    w.SetCommandHandler(QStringLiteral("UeJahrSBtn"), [overview] {
+        overview->Tag = AbsenceYearKind::Vacation;
+        ShowModal(*overview);
+    });
+    w.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar] {
+        calendar->setFixedSize(kYearCalendarWidth,
+                               kYearCalendarHeight + static_cast<int>(WindowLayout().windowHeightReserve));
+        ShowModal(*calendar);
+    });
+    if (TSteuerForm* s = w.steuerForm())
+        s->SetButtonOpener(AdminButton::ChgJahrUeBtn, [overview] {
+            overview->Tag = AbsenceYearKind::Sick;
+            overview->setWindowState(overview->windowState() | Qt::WindowMaximized);
+            ShowModal(*overview);
+            overview->setWindowState(overview->windowState() & ~Qt::WindowMaximized);
+        });
+}
