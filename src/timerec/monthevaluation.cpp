@@ -123,9 +123,9 @@ QString CarriedTargetValue(const QString& value, const QString& balance) {
     return f(first) + f(balance.trimmed()) + f(third);
 }
 
-CarryResult CarryIntoNextMonth(const QString& folder, int year, int month, const QStringList& balances,
+HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, const QStringList& balances,
                                StringList& shownYearTargets) {
-    if (year == 2030 && month == 12) return CarryResult::OutOfRange;
+    if (year == 2030 && month == 12) return HoursCarryResult::OutOfRange;
     const int toYear = month == 12 ? year + 1 : year, toMonth = month == 12 ? 1 : month + 1;
     StringList written;
     const TargetWrite w = WriteTargetFile(
@@ -145,10 +145,10 @@ CarryResult CarryIntoNextMonth(const QString& folder, int year, int month, const
             }
         },
         &written);
-    if (w != TargetWrite::Saved) return CarryResult::Failed;
+    if (w != TargetWrite::Saved) return HoursCarryResult::Failed;
     if (toYear == year) shownYearTargets = written;
     (void)WriteChangeMarker();
-    return CarryResult::Saved;
+    return HoursCarryResult::Saved;
 }
 
 QString EvaluationWorkbookName(int year, int month) { return QString::asprintf("mon_istsoll_%.4i_%.2i.xlsx", year, month); }

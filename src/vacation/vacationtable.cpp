@@ -181,16 +181,16 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
     return lines;
 }
 
-CarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice) {
-    if (table.rows.isEmpty()) return CarryResult::NothingToCarry;
+VacationCarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice) {
+    if (table.rows.isEmpty()) return VacationCarryResult::NothingToCarry;
     // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
     LockFileGuard lock(VacationLockName(table.year + 1));
-    if (!lock.Held()) return CarryResult::Locked;
+    if (!lock.Held()) return VacationCarryResult::Locked;
     const QString path = VacationFilePathOf(table.year + 1);
     StringList next;
-    if (LoadExistingList(path, next) == ListLoad::Failed) return CarryResult::ReadFailed;
-    if (SaveListAndMarkChange(path, CarriedAccounts(next, table, choice)) == 0) return CarryResult::WriteFailed;
-    return CarryResult::Carried;
+    if (LoadExistingList(path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
+    if (SaveListAndMarkChange(path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
+    return VacationCarryResult::Carried;
 }
 
 StringList ZeroedCarryOvers(const StringList& accounts) {

@@ -47,10 +47,10 @@ struct CarryChoice {
 // other lines stay as they are.
 StringList CarriedAccounts(const StringList& nextYear, const VacationTable& table, const CarryChoice& choice);
 
-enum class CarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
+enum class VacationCarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
 // Takes the next year's account lock, reads its file afresh under it, carries
 // the figures in, writes it through the file store and the change marker.
-[[nodiscard]] CarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice);
+[[nodiscard]] VacationCarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice);
 
 // Every account line's carry-over set to 0.0 (shown or not); correction and entitlement stay.
 StringList ZeroedCarryOvers(const StringList& accounts);

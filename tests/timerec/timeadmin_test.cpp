@@ -281,7 +281,7 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
     StringList shown;
     const QStringList balances{QStringLiteral("anna=   -3.50"), QStringLiteral("ben=   10.25"),
                                QStringLiteral("cleo=    1.00")};
-    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2024, 3, balances, shown), CarryResult::Saved);
+    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2024, 3, balances, shown), HoursCarryResult::Saved);
     StringList l = Lines(QStringLiteral("msz2024.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("202404anna")), QStringLiteral("      mivo     -3.50      mivo"));
     EXPECT_EQ(l.Value(QStringLiteral("202404ben")), QStringLiteral("    160.00     10.25      4.50"));
@@ -290,16 +290,16 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 
     // December carries into next year's file and the shown year's targets stay.
-    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2029, 12, balances, shown), CarryResult::Saved);
+    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2029, 12, balances, shown), HoursCarryResult::Saved);
     EXPECT_EQ(shown.Lines(), l.Lines());
     EXPECT_EQ(Lines(QStringLiteral("msz2030.vld")).Value(QStringLiteral("203001ben")),
               QStringLiteral("      mivo     10.25      mivo"));
-    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2030, 12, balances, shown), CarryResult::OutOfRange);
+    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2030, 12, balances, shown), HoursCarryResult::OutOfRange);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2031.vld"))));
 
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
-    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2024, 5, balances, shown), CarryResult::Failed);
+    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2024, 5, balances, shown), HoursCarryResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
 }

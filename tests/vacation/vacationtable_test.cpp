@@ -97,7 +97,7 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     EXPECT_EQ(onlyEntitlement[1], "OTHER=    1.0#    0.0#    0.0#");
 
     // No next-year file: it is written with one line per shown employee, and the marker.
-    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), CarryResult::Carried);
+    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), VacationCarryResult::Carried);
     const QStringList next = FileLines("dvurl2025.vld");
     EXPECT_EQ(next.size(), 8);
     EXPECT_EQ(next[1], "MA2=   22.5#       #   25.5#");
@@ -107,7 +107,7 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     // The next year's dialog open elsewhere: its lock is held, nothing is written.
     WriteDataFile("~dvurl2025.vld", {});
     WriteDataFile("dvurl2025.vld", {"MA1=    1.0#    0.0#    0.0#"});
-    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), CarryResult::Locked);
+    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), VacationCarryResult::Locked);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2025.vld )"});
     EXPECT_EQ(FileLines("dvurl2025.vld"), QStringList{"MA1=    1.0#    0.0#    0.0#"});
 }

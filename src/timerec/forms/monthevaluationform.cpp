@@ -286,7 +286,7 @@ void TZeitMonatForm::SaveBtnClick() {
 }
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {
-    const CarryResult r = CarryIntoNextMonth(DataFolder().path, View().shownYear, View().shownMonth, IstSollREdit,
+    const HoursCarryResult r = CarryIntoNextMonth(DataFolder().path, View().shownYear, View().shownMonth, IstSollREdit,
                                              TargetHours().TargetList);
-    if (r == CarryResult::Saved) ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
+    if (r == HoursCarryResult::Saved) ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
 }

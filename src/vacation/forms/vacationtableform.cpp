@@ -215,12 +215,12 @@ void TUrlTabelleForm::UebertragBtnClick() {
         return;
     }
     switch (CarryIntoNextYear(table_, options->Choice())) {
-    case CarryResult::Carried: ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen")); break;
+    case VacationCarryResult::Carried: ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen")); break;
     // The lock message, the file store's notice or nothing to carry: nothing more to say.
-    case CarryResult::NothingToCarry:
-    case CarryResult::Locked:
-    case CarryResult::ReadFailed:
-    case CarryResult::WriteFailed: break;
+    case VacationCarryResult::NothingToCarry:
+    case VacationCarryResult::Locked:
+    case VacationCarryResult::ReadFailed:
+    case VacationCarryResult::WriteFailed: break;
     }
 }
 
