@@ -45,6 +45,8 @@
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/printpreviewform.h"
+#include "statistics/forms/weekstatisticsform.h"
+#include "statistics/forms/yearstatisticsform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -194,8 +196,8 @@ void TMainForm::CreateOwnedForms() {
     // ExpOutlookForm
     CreateOwned(backupForm_);
     CreateOwned(rechteForm_);
-    // MonatFO2Form
-    // WocheFO1Form
+    CreateOwned(monatFO2Form_);
+    CreateOwned(wocheFO1Form_);
     // OlDirectForm
     CreateOwned(zeigeBotschaftForm_);
     // ZeitExternForm
