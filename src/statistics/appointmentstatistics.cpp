@@ -200,18 +200,14 @@ StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const Stat
     }
     std::array<double, 7> sums{};
     double total = 0;
-    QVector<StatisticsItem> items;
     for (int i = 0; i < choice.employees.size(); ++i) {
         const QString& key = choice.employees[i];
         const EmployeeRecurring recurring = RecurringOfEmployee(recurringList, key);
         const DayItemFilter filter{choice.search, choice.privateMasked.value(i, true)};
-        const QString lowerKey = key.toLower();
         std::array<double, 7> v{};
-        for (int k = 0; k < 7; ++k) {
-            items.clear();
-            AppendDayItems(recurring, days[k], lines[k] ? lines[k]->Find(dates[k] + lowerKey) : nullptr, filter, items);
-            for (const StatisticsItem& item : items) v[k] += ItemValue(item, choice);
-        }
+        for (int k = 0; k < 7; ++k)
+            ForEachDayItem(recurring, days[k], lines[k] ? lines[k]->Find(dates[k] + key) : QStringView(), filter,
+                           [&](const StatisticsItem& item) { v[k] += ItemValue(item, choice); });
         double w = 0;
         for (double d : v) w += d;
         const QString name = choice.names.value(i, key);
@@ -258,35 +254,28 @@ QString YearTableLine(const QString& name, const std::array<double, 12>& months,
 StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year, const StringList& recurringList) {
     const qsizetype n = choice.employees.size();
     QVector<EmployeeRecurring> recurring;
-    QStringList lowerKeys;
     recurring.reserve(n);
-    for (const QString& key : choice.employees) {
-        recurring << RecurringOfEmployee(recurringList, key);
-        lowerKeys << key.toLower();
-    }
+    for (const QString& key : choice.employees) recurring << RecurringOfEmployee(recurringList, key);
     QVector<std::array<double, 12>> values(n, std::array<double, 12>{});
     std::array<double, 12> sums{};
-    QVector<StatisticsItem> items;
     for (int m = 1; m <= 12; ++m) {
         // One month's lines at a time; a file that cannot be read was
         // reported by the file store and counts as empty.
         MonthDayLines lines;
         {
             StringList fileLines;
-            if (LoadDataFile(MonthFilePath(year, m), fileLines)) lines = MonthDayLines(fileLines);
+            if (LoadDataFile(MonthFilePath(year, m), fileLines)) lines = MonthDayLines(std::move(fileLines));
         }
         const int dayCount = DaysInMonth(year, m);
         QVector<RecurrenceDay> days;
         for (int d = 1; d <= dayCount; ++d) days << DescribeRecurrenceDay(QDate(year, m, d));
         for (qsizetype i = 0; i < n; ++i) {
             const DayItemFilter filter{choice.search, choice.privateMasked.value(i, true)};
-            const MonthDayLines::MonthValues dayValues = lines.DaysOf(lowerKeys[i], year, m);
+            const MonthDayLines::MonthValues dayValues = lines.DaysOf(choice.employees[i], year, m);
             double total = 0;
-            for (int d = 1; d <= dayCount; ++d) {
-                items.clear();
-                AppendDayItems(recurring[i], days[d - 1], dayValues[d], filter, items);
-                for (const StatisticsItem& item : items) total += ItemValue(item, choice);
-            }
+            for (int d = 1; d <= dayCount; ++d)
+                ForEachDayItem(recurring[i], days[d - 1], dayValues[d], filter,
+                               [&](const StatisticsItem& item) { total += ItemValue(item, choice); });
             values[i][m - 1] = total;
             sums[m - 1] += total;
         }

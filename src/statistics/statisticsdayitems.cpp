@@ -6,8 +6,15 @@ EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QSt
     EmployeeRecurring r;
     const int line = recurringList.IndexOfName(key);
     if (line < 0) return r;
-    r.entries = ParseRecurringEntries(recurringList.ValueFromIndex(line));
-    for (const RecurringSlot& s : r.entries) r.times.append(s.FromHour + s.FromMinute + s.ToHour + s.ToMinute);
+    r.line = recurringList.ValueFromIndex(line);
+    // Entries: rule of 19, kind letter, from HHMM, to HHMM, description, each ended by "#".
+    const QStringView value(r.line);
+    qsizetype start = 0;
+    for (qsizetype end = value.indexOf(u'#'); end >= 0; start = end + 1, end = value.indexOf(u'#', start)) {
+        const QStringView entry = value.mid(start, end - start);
+        r.entries.append({ParseRecurrenceRule(entry.left(19)), entry.size() > 19 ? entry[19] : QChar(),
+                          entry.mid(20, 8), entry.size() > 28 ? entry.mid(28, 60) : QStringView()});
+    }
     r.exceptionDays = ExceptionDaysOf(recurringList, key);
     return r;
 }
@@ -26,40 +33,40 @@ int DayKeyDate(QStringView name) {
 }
 }  // namespace
 
-MonthDayLines::MonthDayLines(const StringList& lines) {
-    values_.reserve(lines.Count());
-    for (const QString& line : lines.Lines()) {
+size_t MonthDayLines::KeyHash::operator()(QStringView key) const {
+    size_t h = 0;
+    for (QChar c : key) h = h * 31 + c.toLower().unicode();
+    return h;
+}
+
+MonthDayLines::MonthDayLines(StringList lines) : lines_(std::move(lines)) {
+    for (const QString& line : lines_.Lines()) {
         const qsizetype eq = line.indexOf(u'=');
         const int ymd = eq < 0 ? -1 : DayKeyDate(QStringView(line).left(eq));
         if (ymd < 0) continue;
-        byEmployee_[line.mid(8, eq - 8).toLower()].append({ymd, static_cast<int>(values_.size())});
-        values_.append(line.mid(eq + 1));
+        byEmployee_[QStringView(line).mid(8, eq - 8)].append({ymd, QStringView(line).mid(eq + 1)});
     }
 }
 
-const QString* MonthDayLines::Find(const QString& lowerDayKey) const {
-    const int ymd = DayKeyDate(lowerDayKey);
-    const auto found = byEmployee_.constFind(lowerDayKey.mid(8));
-    if (ymd < 0 || found == byEmployee_.constEnd()) return nullptr;
-    for (const auto& [date, index] : *found)
-        if (date == ymd) return &values_[index];
-    return nullptr;
+QStringView MonthDayLines::Find(QStringView dayKey) const {
+    const int ymd = DayKeyDate(dayKey);
+    const auto found = ymd < 0 ? byEmployee_.end() : byEmployee_.find(dayKey.mid(8));
+    if (found == byEmployee_.end()) return {};
+    for (const Day& d : found->second)
+        if (d.ymd == ymd) return d.value;
+    return {};
 }
 
-MonthDayLines::MonthValues MonthDayLines::DaysOf(const QString& lowerEmployeeKey, int year, int month) const {
+MonthDayLines::MonthValues MonthDayLines::DaysOf(QStringView employeeKey, int year, int month) const {
     MonthValues days{};
-    const auto found = byEmployee_.constFind(lowerEmployeeKey);
-    if (found == byEmployee_.constEnd()) return days;
+    const auto found = byEmployee_.find(employeeKey);
+    if (found == byEmployee_.end()) return days;
     const int monthYmd = year * 10000 + month * 100;
-    for (const auto& [date, index] : *found) {
-        const int day = date - monthYmd;
-        if (day >= 1 && day <= 31 && !days[day]) days[day] = &values_[index];
+    for (const Day& d : found->second) {
+        const int day = d.ymd - monthYmd;
+        if (day >= 1 && day <= 31 && days[day].isNull()) days[day] = d.value;
     }
     return days;
-}
-
-QString LowerDayKey(int year, int month, int day, const QString& employeeKey) {
-    return QString::asprintf("%4i%2.2i%2.2i", year, month, day) + employeeKey.toLower();
 }
 
 QString StatisticsItem::Line() const {
@@ -74,23 +81,7 @@ bool DescriptionPasses(QStringView description, const DayItemFilter& filter) {
     return matched.contains(filter.search, Qt::CaseInsensitive);
 }
 
-void AppendDayItems(const EmployeeRecurring& recurring, const RecurrenceDay& day, const QString* dayValue,
+void AppendDayItems(const EmployeeRecurring& recurring, const RecurrenceDay& day, QStringView dayValue,
                     const DayItemFilter& filter, QVector<StatisticsItem>& items) {
-    for (qsizetype i = 0; i < recurring.entries.size(); ++i) {
-        const RecurringSlot& s = recurring.entries[i];
-        if (!DescriptionPasses(s.Description, filter) || !RuleFallsOn(s.Rule, day)) continue;
-        if (i < recurring.exceptionDays.size() && IsExceptionDay(recurring.exceptionDays[i], day.ymd)) continue;
-        items.append({recurring.times[i], u'W', s.TypeLetter.isEmpty() ? QChar() : s.TypeLetter[0], s.Description});
-    }
-    if (!dayValue) return;
-    // Items: kind letter, from HHMM, to HHMM, description, "#".
-    const QStringView value(*dayValue);
-    qsizetype start = 0;
-    for (qsizetype end = value.indexOf(u'#'); end >= 0; start = end + 1, end = value.indexOf(u'#', start)) {
-        const QStringView entry = value.mid(start, end - start);
-        if (entry.isEmpty()) continue;
-        const QStringView description = entry.size() > 9 ? entry.mid(9) : QStringView();
-        if (!DescriptionPasses(description, filter)) continue;
-        items.append({entry.mid(1, 8), u'T', entry[0], description});
-    }
+    ForEachDayItem(recurring, day, dayValue, filter, [&](const StatisticsItem& item) { items.append(item); });
 }

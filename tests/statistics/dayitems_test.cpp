@@ -14,7 +14,7 @@ struct RuleCase {
     bool falls;
 };
 
-QStringList ItemLines(const EmployeeRecurring& r, const QDate& day, const QString* value, const DayItemFilter& f) {
+QStringList ItemLines(const EmployeeRecurring& r, const QDate& day, QStringView value, const DayItemFilter& f) {
     QVector<StatisticsItem> items;
     AppendDayItems(r, DescribeRecurrenceDay(day), value, f, items);
     QStringList lines;
@@ -59,7 +59,7 @@ TEST(StatisticsDayItems, RecurringRulesDecideByTheDaysOwnCalendar) {
         const QString entry = QString::fromLatin1(c.entry) + QStringLiteral("E09001000Runde#");
         StringList list{QStringLiteral("AB=") + entry, QStringLiteral("_AB=") + QString::fromLatin1(c.exceptions) + u'#'};
         const EmployeeRecurring r = RecurringOfEmployee(list, QStringLiteral("AB"));
-        const QStringList items = ItemLines(r, c.day, nullptr, {});
+        const QStringList items = ItemLines(r, c.day, {}, {});
         EXPECT_EQ(items.size(), c.falls ? 1 : 0) << c.entry << " " << c.day.toString().toStdString();
     }
 }
@@ -69,9 +69,9 @@ TEST(StatisticsDayItems, AnExceptionDropsOneEntryAndOneTimeItemsFollowTheRecurri
                           QStringLiteral("_AB=15032024##")};
     const EmployeeRecurring r = RecurringOfEmployee(list, QStringLiteral("AB"));
     const QString day = QStringLiteral("S13001500Kunde Nord#K01150130#");
-    EXPECT_EQ(ItemLines(r, QDate(2024, 3, 15), &day, {}),
+    EXPECT_EQ(ItemLines(r, QDate(2024, 3, 15), day, {}),
               (QStringList{"11001200WIPlanung", "13001500TSKunde Nord", "01150130TK"}));
-    EXPECT_EQ(ItemLines(r, QDate(2024, 3, 14), nullptr, {}), QStringList{"09001000WERunde"});
+    EXPECT_EQ(ItemLines(r, QDate(2024, 3, 14), {}, {}), QStringList{"09001000WERunde"});
 }
 
 TEST(StatisticsDayItems, TheSearchIgnoresCaseAndNeverLooksIntoAnotherEmployeesPrivateText) {
@@ -91,7 +91,7 @@ TEST(StatisticsDayItems, TheSearchIgnoresCaseAndNeverLooksIntoAnotherEmployeesPr
         {"ausgeb", false, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ItemLines({}, QDate(2024, 3, 15), &day, {QString::fromUtf8(c.search), c.masked}), c.expected)
+        EXPECT_EQ(ItemLines({}, QDate(2024, 3, 15), day, {QString::fromUtf8(c.search), c.masked}), c.expected)
             << c.search << " " << c.masked;
 }
 
@@ -99,8 +99,7 @@ TEST(StatisticsDayItems, DayLinesAreFoundByKeyIgnoringCaseFirstLineWinning) {
     const MonthDayLines lines(StringList{QStringLiteral("20240315Ab=E08000900Eins#"),
                                          QStringLiteral("20240315AB=E08000900Zwei#"),
                                          QStringLiteral("20240316CD=E08000900Drei#")});
-    const QString* found = lines.Find(LowerDayKey(2024, 3, 15, QStringLiteral("AB")));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(*found, "E08000900Eins#");
-    EXPECT_FALSE(lines.Find(LowerDayKey(2024, 3, 15, QStringLiteral("CD"))));
+    EXPECT_EQ(lines.Find(u"20240315AB"), u"E08000900Eins#");
+    EXPECT_TRUE(lines.Find(u"20240315CD").isNull());
+    EXPECT_EQ(lines.DaysOf(u"cd", 2024, 3)[16], u"E08000900Drei#");
 }
