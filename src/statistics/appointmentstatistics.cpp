@@ -114,7 +114,7 @@ void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys) {
     }
 }
 
-bool IsSeparatorLine(const QString& line) {
+bool IsStatisticsSeparatorLine(const QString& line) {
     if (line.size() < 2 || line[0] != u' ') return false;
     for (qsizetype i = 1; i < line.size(); ++i)
         if (line[i] != u'-') return false;

@@ -70,7 +70,7 @@ struct StatisticsTable {
     QVector<QStringList> rows;
 };
 // A separator line of a text table: a blank followed by hyphens only.
-bool IsSeparatorLine(const QString& line);
+bool IsStatisticsSeparatorLine(const QString& line);
 
 // ---- Days of a week -----------------------------------------------------------------
 // The weeks of a month: its calendar rows (four to six), the row of a day.

@@ -111,7 +111,7 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     int r = kFirstRow - 1;
     for (int i = 0; i + 2 < input.table.size(); ++i) {
         const QString& line = input.table[i];
-        if (IsSeparatorLine(line)) continue;
+        if (IsStatisticsSeparatorLine(line)) continue;
         ++r;
         excel.ExcelSetCell(sheet, r, 2, QString::asprintf("%i", r - kFirstRow + 1), book);
         excel.ExcelSetCell(sheet, r, 3, line.mid(1, 20).trimmed(), book);

@@ -91,7 +91,7 @@ TEST_F(AppointmentStatistics, WeekTableLinesAndListRowsShowZerosAsDashesAndSepar
     EXPECT_EQ(t.text[0], QStringLiteral(" Ann 0.00             |        0.99         ---         ---         ---         ---         ---         ---   =          0.99  "));
     EXPECT_EQ(t.text[0].size(), 127);
     EXPECT_EQ(t.text[1].mid(35, 12), QStringLiteral("       -1.00"));
-    for (int separator : {6, 13, 15}) EXPECT_TRUE(IsSeparatorLine(t.text[separator])) << separator;
+    for (int separator : {6, 13, 15}) EXPECT_TRUE(IsStatisticsSeparatorLine(t.text[separator])) << separator;
     EXPECT_EQ(t.text[6].size(), 128);
     EXPECT_TRUE(t.text.last().startsWith(QStringLiteral(" Summen               |        0.99       -1.00")));
     EXPECT_EQ(t.rows.size(), 13 + 2);
