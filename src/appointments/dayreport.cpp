@@ -5,16 +5,13 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFont>
-#include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTextLayout>
-#include <cmath>
 
 #include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
@@ -28,6 +25,7 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
+#include "office/bandreport.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
@@ -151,73 +149,6 @@ void PrintEntryHead(QPainter& p, const DayPrintGeometry& g, const DayReportEntry
 
 QStringList TextLinesOf(const DayReportEntry& e) {
     return e.descriptionLines + e.extendedLines;
-}
-
-// mm on the PDF page to device pixels.
-struct Mm {
-    double dotsPerMm;
-    int operator()(double mm) const { return static_cast<int>(std::lround(mm * dotsPerMm)); }
-    QRect Rect(double x, double y, double w, double h) const {
-        return QRect((*this)(x), (*this)(y), (*this)(x + w) - (*this)(x), (*this)(y + h) - (*this)(y));
-    }
-};
-
-constexpr double kPdfMargin = 10;
-constexpr double kPdfHeaderTop = kPdfMargin + 5;
-constexpr double kPdfRowsTop = kPdfHeaderTop + 30;
-constexpr double kPdfRowHeight = 7;
-constexpr double kPdfFooterTop = 297 - kPdfMargin - 6;
-
-void PdfText(QPainter& p, const QRect& r, int flags, const QString& text) {
-    p.drawText(r, flags, text);
-}
-
-void PdfHeader(QPainter& p, const Mm& mm, const DayPdfTitles& t) {
-    const double x = kPdfMargin, y = kPdfHeaderTop;
-    p.setPen(Qt::black);
-    p.setFont(Arial(12));
-    PdfText(p, mm.Rect(x + 5.3, y, 130 - 5.3, 5), Qt::AlignLeft | Qt::AlignVCenter, t.firm);
-    p.setFont(Arial(10));
-    PdfText(p, mm.Rect(x + 143, y + 2, 47, 5), Qt::AlignRight | Qt::AlignVCenter, t.dateTime);
-    p.setBrush(Qt::NoBrush);
-    QPen frame(Qt::black);
-    frame.setWidth(mm(0.2));
-    p.setPen(frame);
-    p.drawRect(mm.Rect(x, y + 8, 190, 16));
-    frame.setWidth(mm(0.5));
-    p.setPen(frame);
-    p.drawLine(mm(x), mm(y + 8), mm(x), mm(y + 24));
-    p.setPen(Qt::black);
-    PdfText(p, mm.Rect(x + 2.6, y + 14, 24 - 2.6, 5), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Termine am"));
-    PdfText(p, mm.Rect(x + 87, y + 14, 29, 5), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("von Mitarbeiter(in)"));
-    p.setFont(Arial(14, true));
-    PdfText(p, mm.Rect(x + 26, y + 11, 60, 8), Qt::AlignLeft | Qt::AlignBottom, t.dateCaption);
-    PdfText(p, mm.Rect(x + 117, y + 11, 73, 8), Qt::AlignLeft | Qt::AlignBottom, t.employee);
-    p.setFont(Arial(10));
-}
-
-void PdfFooter(QPainter& p, const Mm& mm, const DayPdfTitles& t, int page, int total) {
-    const double x = kPdfMargin, y = kPdfFooterTop;
-    p.setPen(Qt::black);
-    p.drawLine(mm(x), mm(y), mm(x + 190), mm(y));
-    p.setFont(Arial(10));
-    PdfText(p, mm.Rect(x, y + 0.5, 66, 5), Qt::AlignLeft | Qt::AlignVCenter, t.programName);
-    PdfText(p, mm.Rect(x + 75, y + 0.5, 46, 5), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::asprintf("%i / %i", page, total));
-    PdfText(p, mm.Rect(x + 143, y + 0.5, 47, 5), Qt::AlignRight | Qt::AlignVCenter, t.dateTime);
-}
-
-void PdfRow(QPainter& p, const Mm& mm, const DayPdfRow& row, double top, bool showTime) {
-    const double x = kPdfMargin, y = top + 1;
-    // The kind picture: 10 × 10 pixels at 96 dpi, centred in its 3 × 5 mm place.
-    const double px = 25.4 / 96;
-    const double left = x + 7 + (3 - 10 * px) / 2, upper = y + (5 - 10 * px) / 2;
-    p.fillRect(mm.Rect(left, upper, 10 * px, 10 * px), ToQColor(row.fill));
-    if (row.recurring) p.fillRect(mm.Rect(left + 2 * px, upper + 4 * px, 4 * px, 4 * px), Qt::white);
-    p.setPen(Qt::black);
-    if (showTime) PdfText(p, mm.Rect(x + 13, y, 27, 5), Qt::AlignLeft | Qt::AlignVCenter, row.time);
-    PdfText(p, mm.Rect(x + 41, y, 30, 5), Qt::AlignLeft | Qt::AlignVCenter, row.kindText);
-    PdfText(p, mm.Rect(x + 72, y, 118, 5), Qt::AlignLeft | Qt::AlignVCenter, row.text);
 }
 
 // Path and control characters removed from a name that becomes a file name.
@@ -384,39 +315,27 @@ QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries) {
 }
 
 QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        writer.setTitle(titles.dateCaption + QStringLiteral(" ") + titles.employee);
-        writer.setCreator(ApplicationTitle());
-        const Mm mm{writer.resolution() / 25.4};
-        // Two passes: the rows are laid onto pages first, so every footer knows the total.
-        const int total = std::max(1, int((rows.size() + kDayPdfRowsPerPage - 1) / kDayPdfRowsPerPage));
-        QPainter p(&writer);
-        QString lastTime;
-        for (int page = 0; page < total; ++page) {
-            if (page > 0) writer.newPage();
-            PdfHeader(p, mm, titles);
-            for (int k = 0; k < kDayPdfRowsPerPage; ++k) {
-                const int i = page * kDayPdfRowsPerPage + k;
-                if (i >= rows.size()) break;
-                const DayPdfRow& row = rows[i];
-                // A time equal to the entry's before it is not repeated.
-                const bool repeated = row.kind == DayPdfRow::Kind::Entry && row.time == lastTime;
-                if (row.kind == DayPdfRow::Kind::Entry) lastTime = row.time;
-                PdfRow(p, mm, row, kPdfRowsTop + k * kPdfRowHeight, !repeated);
-            }
-            PdfFooter(p, mm, titles, page + 1, total);
-        }
-        p.end();
-    }
-    buffer.close();
-    return bytes;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
+    const QFont value = ReportFont(14 * 96.0 / 72.0, true);  // Arial 14 pt bold
+    ReportTemplate report{titles.dateCaption + QStringLiteral(" ") + titles.employee, titles.firm,
+                          titles.programName, titles.dateTime};
+    report.header = {.top = 5, .height = 30, .frameHeight = 16, .texts = {
+        {{2.6, 14, 21.4, 5}, QStringLiteral("Termine am"), DefaultReportFont(), bottom},
+        {{87, 14, 29, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
+        {{26, 11, 60, 8}, titles.dateCaption, value, bottom},
+        {{117, 11, 73, 8}, titles.employee, value, bottom},
+    }};
+    report.columns = {
+        {{13, 1, 27, 5}, left, true},    // the time, not repeated under an equal one
+        {{41, 1, 30, 5}, left, false},   // the kind
+        {{72, 1, 118, 5}, left, false},  // the description or an extended line
+    };
+    report.growingColumn = 2;
+    report.kindSquare = ReportKindSquare{{7, 1, 3, 5}, QRect(2, 4, 4, 4)};
+    QVector<ReportRow> table;
+    for (const DayPdfRow& row : rows)
+        table << ReportRow{QString(), {row.time, row.kindText, row.text}, ToQColor(row.fill), row.recurring};
+    return RenderReport(report, table);
 }
 
 QString DayPdfFileName(int year, int month, int day, const QString& longName, bool byMail, const QDate& today,

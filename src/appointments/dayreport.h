@@ -83,7 +83,6 @@ struct DayPdfRow {
     QString time, kindText, text;  // cut to 20, 20 and 60 characters
 };
 QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries);
-constexpr int kDayPdfRowsPerPage = 33;
 
 struct DayPdfTitles {
     QString firm, dateCaption, employee, dateTime, programName;

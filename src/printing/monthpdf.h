@@ -7,11 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <functional>
 
+#include "office/bandreport.h"
 #include "planner/wincolor.h"
 
 // "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
@@ -36,31 +34,6 @@ struct MonthReportRow {
 // their description, and a footer with "page / pages".
 [[nodiscard]] QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthReportRow>& rows,
                                         int* pageCount = nullptr);
-inline const QString kPdfCreator = QStringLiteral("VELORIN");
-// The report fonts: Arial at a size in pixels of 96 dpi, and the report's default Arial 10 pt.
-[[nodiscard]] QFont ReportFont(double pixelsAt96, bool bold = false);
-[[nodiscard]] QFont DefaultReportFont();
-// A report page: A4 portrait, 10 mm margins, 300 dots per inch.
-constexpr int kReportDpi = 300;
-void SetUpReportWriter(QPdfWriter& writer, const QString& title);
-// A band report laid out on the writer's pages, then drawn: the PDF's bytes
-// (empty when it could not be drawn) and its page count.
-template <typename Report>
-QByteArray RenderReportPdf(const QString& title, const Report& report, int* pageCount) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    SetUpReportWriter(writer, title);
-    const auto pages = report.LayOut(writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    report.Draw(painter, writer, pages);
-    painter.end();
-    if (pageCount) *pageCount = static_cast<int>(pages.size());
-    return bytes;
-}
-
 // One click of "PDF erstellen": what the PDF is made of and where it goes.
 struct MonthPdfRequest {
     QStringList monthList;
