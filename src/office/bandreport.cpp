@@ -52,7 +52,8 @@ void DrawHeader(QPainter& p, const ReportTemplate& report) {
     const double firmGap = PixelsAt96(20);
     p.drawText(BoxAt({firmGap, 0, 130 - firmGap, 5}, top), Qt::AlignLeft | Qt::AlignVCenter, report.firm);
     p.setFont(DefaultReportFont());
-    p.drawText(BoxAt({kPrintableWidth - 47, 2, 47, 5}, top), Qt::AlignRight | Qt::AlignVCenter, report.dateTime);
+    p.drawText(BoxAt({kPrintableWidth - 47, 2, 47, 5}, top), Qt::AlignRight | Qt::AlignVCenter,
+               report.dateTime);
     QPen frame(Qt::black);
     frame.setWidth(Dots(0.2));
     p.setPen(frame);
@@ -73,7 +74,7 @@ void DrawGroup(QPainter& p, const ReportGroupBand& g, const PlacedBand& b, const
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
     const QRect box = BoxAt(g.box, b.top);
-    if (g.framed)
+    if (g.line == GroupBandLine::Frame)
         p.drawRect(box);
     else
         p.drawLine(0, box.top(), Dots(kPrintableWidth), box.top());
@@ -148,7 +149,8 @@ void SetUpReportWriter(QPdfWriter& writer, const QString& title) {
     writer.setTitle(title);
 }
 
-QVector<ReportPage> LayOutReport(QPaintDevice& device, const ReportTemplate& report, const QVector<ReportRow>& rows) {
+QVector<ReportPage> LayOutReport(QPaintDevice& device, const ReportTemplate& report,
+                                 const QVector<ReportRow>& rows) {
     QVector<ReportPage> pages(1);
     const int bodyTop = BodyTop(report), bodyBottom = FooterTop();
     int y = bodyTop;
@@ -181,7 +183,8 @@ QVector<ReportPage> LayOutReport(QPaintDevice& device, const ReportTemplate& rep
         QStringList values;
         for (int c = 0; c < report.columns.size(); ++c)
             if (report.columns[c].suppressRepeated) values << rows[i].cells.value(c);
-        const bool any = std::any_of(values.begin(), values.end(), [](const QString& v) { return !v.isEmpty(); });
+        const bool any =
+            std::any_of(values.begin(), values.end(), [](const QString& v) { return !v.isEmpty(); });
         const bool repeated = any && values == last;
         if (any) last = values;
         for (int c = 0; c < report.columns.size(); ++c)

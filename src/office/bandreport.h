@@ -51,10 +51,11 @@ struct ReportPageHeader {
 };
 
 // A band opening every run of rows with the same group value.
+enum class GroupBandLine { Frame, TopLine };
 struct ReportGroupBand {
     double height = 0;
-    ReportBox box;      // holds the group value
-    bool framed = true;  // framed on all sides; otherwise a line along its top
+    ReportBox box;  // holds the group value
+    GroupBandLine line = GroupBandLine::Frame;
     double textGap = 0;
     QFont font = ReportFont(19);
 };

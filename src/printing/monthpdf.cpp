@@ -63,7 +63,7 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
         {{25, 9, 49, 8}, header.k_monatjahr, ReportFont(19, true), bottom},
         {{112, 9, 74, 8}, header.k_mitarbeiter, ReportFont(19, true), bottom},
     }};
-    report.group = ReportGroupBand{14, {0, 4, 190, 7}, true, 2.6, ReportFont(19)};
+    report.group = ReportGroupBand{14, {0, 4, 190, 7}, GroupBandLine::Frame, 2.6, ReportFont(19)};
     report.columns = {
         {{2, 0, 8, 5}, left, true},      // c_tagname
         {{10, 0, 12, 5}, left, true},    // c_tagnr

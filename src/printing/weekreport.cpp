@@ -309,8 +309,8 @@ QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime
         {box(83.15, 30.24, 79.37, 30.24), titles.week.left(20), ReportFont(19, true), bottom},
         {box(427.09, 30.24, 291.02, 30.24), titles.longName.left(20), ReportFont(19, true), bottom},
     }};
-    report.group = ReportGroupBand{PixelsAt96(52.91), box(0, 18.9, 718.11, 34.02), false, PixelsAt96(10),
-                                   ReportFont(19)};
+    report.group = ReportGroupBand{PixelsAt96(52.91), box(0, 18.9, 718.11, 34.02), GroupBandLine::TopLine,
+                                   PixelsAt96(10), ReportFont(19)};
     report.rowHeight = PixelsAt96(26.46);
     report.columns = {
         {box(22.68, 0, 45.35, 18.9), left, true},                              // c_tagnr

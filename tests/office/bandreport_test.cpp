@@ -20,7 +20,8 @@ class BandLayout : public ::testing::Test {
         report.growingColumn = 1;
     }
     QVector<ReportPage> LayOut(const QVector<ReportRow>& rows) { return LayOutReport(writer_, report, rows); }
-    static ReportRow Row(const QString& group, const QString& date, const QString& text = QStringLiteral("x")) {
+    static ReportRow Row(const QString& group, const QString& date,
+                         const QString& text = QStringLiteral("x")) {
         return ReportRow{group, {date, text}, Qt::white, false};
     }
     // Of each page, the rows whose date shows.
@@ -51,14 +52,16 @@ TEST_F(BandLayout, ARepeatedValueShowsAtTheTopOfEachPageAndAfterEachGroup) {
     EXPECT_EQ(DatesShown(rows), (QVector<QVector<int>>{{0}, {35, 40, 41}}));
 
     report.group = ReportGroupBand{14, {0, 4, 190, 7}};
-    rows = {Row(QStringLiteral("KW 10"), QStringLiteral("05.03.")), Row(QStringLiteral("KW 10"), QStringLiteral("05.03.")),
+    rows = {Row(QStringLiteral("KW 10"), QStringLiteral("05.03.")),
+            Row(QStringLiteral("KW 10"), QStringLiteral("05.03.")),
             Row(QStringLiteral("KW 11"), QStringLiteral("05.03."))};
     EXPECT_EQ(DatesShown(rows), (QVector<QVector<int>>{{0, 2}}));
 }
 
 TEST_F(BandLayout, RowsGrowWithTheirTextAndAGroupBandGoesWithItsRows) {
     const QString longText = QStringLiteral("Wand ").repeated(12);
-    const QVector<ReportPage> grown = LayOut({Row({}, QStringLiteral("a")), Row({}, QStringLiteral("b"), longText)});
+    const QVector<ReportPage> grown =
+        LayOut({Row({}, QStringLiteral("a")), Row({}, QStringLiteral("b"), longText)});
     ASSERT_EQ(grown.size(), 1);
     const int least = grown[0][0].height;
     EXPECT_GT(grown[0][1].height, least);
@@ -69,7 +72,8 @@ TEST_F(BandLayout, RowsGrowWithTheirTextAndAGroupBandGoesWithItsRows) {
     report.group = ReportGroupBand{14, {0, 4, 190, 7}};
     QVector<ReportRow> rows;
     for (int i = 0; i < 31; ++i) rows << Row(QStringLiteral("KW 10"), QString::number(i));
-    rows << Row(QStringLiteral("KW 11"), QStringLiteral("a")) << Row(QStringLiteral("KW 11"), QStringLiteral("b"));
+    rows << Row(QStringLiteral("KW 11"), QStringLiteral("a"))
+         << Row(QStringLiteral("KW 11"), QStringLiteral("b"));
     const QVector<ReportPage> pages = LayOut(rows);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1].size(), 3);
