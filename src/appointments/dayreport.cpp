@@ -1,16 +1,8 @@
 #include "appointments/dayreport.h"
 
-// qpdf's own smart pointers are not used here.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <QDir>
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include "appointments/daydialoglist.h"
@@ -161,13 +153,6 @@ QString CleanedFileName(const QString& name) {
     return out;
 }
 
-QString RandomOwnerPassword() {
-    QString text;
-    for (int i = 0; i < 4; ++i)
-        text += QString::asprintf("%08x", QRandomGenerator::system()->generate());
-    return text;
-}
-
 }  // namespace
 
 QStringList WrapToDetailField(const QString& text) {
@@ -314,7 +299,7 @@ QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries) {
     return rows;
 }
 
-QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles) {
+QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles, int* pageCount) {
     const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
     const QFont value = ReportFont(14 * 96.0 / 72.0, true);  // Arial 14 pt bold
     ReportTemplate report{titles.dateCaption + QStringLiteral(" ") + titles.employee, titles.firm,
@@ -335,7 +320,7 @@ QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titl
     QVector<ReportRow> table;
     for (const DayPdfRow& row : rows)
         table << ReportRow{QString(), {row.time, row.kindText, row.text}, ToQColor(row.fill), row.recurring};
-    return RenderReport(report, table);
+    return RenderReport(report, table, pageCount);
 }
 
 QString DayPdfFileName(int year, int month, int day, const QString& longName, bool byMail, const QDate& today,
@@ -360,35 +345,6 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
     return substitute.isEmpty() ? kNoPasswordMarker : substitute;
 }
 
-PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, const QString& password) {
-    QByteArray bytes = pdf;
-    if (!password.isEmpty()) {
-        try {
-            QPDF document;
-            document.processMemoryFile("day.pdf", pdf.constData(), size_t(pdf.size()));
-            QPDFWriter writer(document);
-            writer.setOutputMemory();
-            const QByteArray user = password.toUtf8();
-            // An empty owner password would open the file without any password.
-            const QByteArray owner = RandomOwnerPassword().toUtf8();
-            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true, true,
-                                             true, qpdf_r3p_full, true);
-            writer.write();
-            const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-            bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
-        } catch (const std::exception&) {
-            return PdfWriteResult::EncryptFailed;
-        }
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return PdfWriteResult::WriteFailed;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return PdfWriteResult::WriteFailed;
-    }
-    return file.commit() ? PdfWriteResult::Written : PdfWriteResult::WriteFailed;
-}
-
 QString CurrentDayPdfFileName(const QDateTime& now) {
     const ViewState& v = View();
     return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, DayEditGates().StaticText2,
@@ -397,22 +353,14 @@ QString CurrentDayPdfFileName(const QDateTime& now) {
                           QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
 }
 
-DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now) {
-    DayPdfExport result;
-    result.fileName = fileName;
+ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now) {
     const DayEditGatesState& d = DayEditGates();
     if (d.dayItems.isEmpty()) {
         ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
-        result.outcome = DayPdfOutcome::NoEntries;
-        return result;
+        return {ReportPdfOutcome::NothingToWrite, {}, fileName};
     }
-    result.folder = folder.isEmpty() ? DataFolder().path + QStringLiteral("pdf-dateien/") : folder;
-    if (!result.folder.endsWith(u'/')) result.folder += u'/';
-    if (folder.isEmpty() && !QDir().mkpath(result.folder)) {
-        ShowMessageDialog(QString::asprintf("Order\n\n%s\n\nkonnte nicht erstellt werden!", qPrintable(result.folder)));
-        result.outcome = DayPdfOutcome::FolderNotCreated;
-        return result;
-    }
+    QString target = folder.isEmpty() ? DataFolder().path + QStringLiteral("pdf-dateien/") : folder;
+    if (!target.endsWith(u'/')) target += u'/';
     const ViewState& v = View();
     DayPdfTitles titles;
     titles.firm = ApplicationTitle().left(40);
@@ -421,19 +369,13 @@ DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const 
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
     titles.programName = ApplicationTitle().left(20);
-    // Built for every export: a snapshot of an earlier one would show a day that has changed since.
-    const QByteArray pdf = RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())), titles);
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             View().currentEmployeeKey, FolderSettingsState().settingsLines);
-    if (WriteProtectedPdf(result.path(), pdf, password) != PdfWriteResult::Written) {
-        ShowMessageDialog(QString::asprintf(
-            "Die PDF-Datei konnte nicht gespeichert werden!\n\nDateiname -> %s\n\nOrdner -> %s\n",
-            qPrintable(result.fileName), qPrintable(result.folder)));
-        result.outcome = DayPdfOutcome::NotSaved;
-        return result;
-    }
-    ShowMessageDialog(QString::asprintf("Die PDF-Datei wurde gespeichert.\n\nDateiname -> %s\n\nOrdner -> %s\n",
-                                        qPrintable(result.fileName), qPrintable(result.folder)));
-    result.outcome = DayPdfOutcome::Written;
-    return result;
+    return SaveReportPdf(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
+                         ProtectedPdfWriter(password), [&](int* pages) {
+                             // Built for every export: a snapshot of an earlier one would show a day that has
+                             // changed since.
+                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())),
+                                                 titles, pages);
+                         });
 }

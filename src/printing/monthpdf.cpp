@@ -1,12 +1,6 @@
 #include "printing/monthpdf.h"
 
-#include "appointments/dayreport.h"
-
-#include <QDir>
-
 #include "core/catalogue.h"
-#include "core/filestore.h"
-#include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
 
@@ -80,25 +74,15 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
     return RenderReport(report, table, pageCount);
 }
 
-bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
-    return WriteFileWhole(path, pdf);
-}
-
-PdfFileWriter ProtectedPdfWriter(const QString& password) {
-    return [password](const QString& path, const QByteArray& pdf) {
-        return WriteProtectedPdf(path, pdf, password) == PdfWriteResult::Written;
-    };
-}
-
-MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write) {
-    MonthPdfResult result;
+ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write) {
+    ReportPdfResult result;
     result.folder = request.folder;
     result.fileName = !request.fileName.isEmpty()
                           ? FileNamePart(request.fileName)
                           : MonthPdfFileName(request.year, request.month, request.longName, request.withStamp,
                                              request.clickTime);
     if (request.monthList.isEmpty()) {
-        result.outcome = MonthPdfOutcome::NothingToWrite;
+        result.outcome = ReportPdfOutcome::NothingToWrite;
         return result;
     }
     MonthReportHeader header;
@@ -109,31 +93,9 @@ MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrite
     header.k_datumzeit = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                            t.date().year(), t.time().hour(), t.time().minute());
     header.k_progname = request.programTitle.left(20);
-    return SaveReportPdf(request.folder, result.fileName, write, [&](int* pages) {
+    const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
+    return SaveReportPdf(request.folder, kind, result.fileName, write, [&](int* pages) {
         return RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), pages);
     });
 }
 
-MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
-                             const std::function<QByteArray(int* pages)>& render) {
-    MonthPdfResult result;
-    result.folder = folder;
-    result.fileName = fileName;
-    if (!QDir().mkpath(folder)) {
-        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
-        result.outcome = MonthPdfOutcome::FolderNotCreated;
-        return result;
-    }
-    const QByteArray pdf = render(&result.pages);
-    const QString nameAndFolder =
-        QStringLiteral("\n\nDateiname -> %1\n\nOrdner -> %2\n").arg(result.fileName, result.folder);
-    // The writer's own answer decides: a failed write leaves the older file as it was.
-    if (pdf.isEmpty() || !write(folder + result.fileName, pdf)) {
-        ShowMessageDialog(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
-        result.outcome = MonthPdfOutcome::NotSaved;
-        return result;
-    }
-    ShowMessageDialog(QStringLiteral("Die PDF-Datei wurde gespeichert.") + nameAndFolder);
-    result.outcome = MonthPdfOutcome::Written;
-    return result;
-}

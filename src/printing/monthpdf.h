@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <functional>
 
 #include "office/bandreport.h"
+#include "office/reportpdffile.h"
 #include "planner/wincolor.h"
 
 // "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
@@ -41,27 +41,10 @@ struct MonthPdfRequest {
     int year = 0, month = 0;
     bool withStamp = false;  // the PDF goes out by mail: its name carries date and time
     QDateTime clickTime;
-    QString folder;    // ends with "/"; created when missing
+    QString folder;    // ends with "/"; made when missing unless chosen in the save dialog
     QString fileName;  // chosen in the save dialog; empty: the name by the rule
-};
-enum class MonthPdfOutcome { Written, NothingToWrite, FolderNotCreated, NotSaved };
-struct MonthPdfResult {
-    MonthPdfOutcome outcome = MonthPdfOutcome::NotSaved;
-    QString folder, fileName;
-    int pages = 0;
 };
 // Writes the file only through write, which must replace an existing file
 // only once the new one is complete (and protect it where asked); tells the
 // user the outcome with the window's texts.
-using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& pdf)>;
-[[nodiscard]] MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
-// The steps every report PDF ends with: the folder made, the PDF rendered
-// (render gives its bytes and page count) and written through write, and the
-// outcome told with the window's texts.
-[[nodiscard]] MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
-                                           const std::function<QByteArray(int* pages)>& render);
-// The writer without a password: a temporary file renamed over the old one.
-[[nodiscard]] bool WriteWholePdfFile(const QString& path, const QByteArray& pdf);
-// The day PDF's protected writer: AES-256 under password (plain when empty),
-// the old file replaced only by a complete new one.
-[[nodiscard]] PdfFileWriter ProtectedPdfWriter(const QString& password);
+[[nodiscard]] ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);

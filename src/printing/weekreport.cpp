@@ -336,16 +336,16 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
     return name.replace(u' ', u'-').toLower();
 }
 
-MonthPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
                                  : WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
                                                    request.clickTime);
     if (request.week.lines.isEmpty()) {
-        MonthPdfResult result;
+        ReportPdfResult result;
         result.folder = request.folder;
         result.fileName = fileName;
-        result.outcome = MonthPdfOutcome::NothingToWrite;
+        result.outcome = ReportPdfOutcome::NothingToWrite;
         ShowMessageDialog(kNoWeekAppointments);
         return result;
     }
@@ -353,6 +353,7 @@ MonthPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter&
     const QString dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                                t.date().year(), t.time().hour(), t.time().minute());
     const QVector<WeekReportRow> rows = WeekReportRows(request.week);
-    return SaveReportPdf(request.folder, fileName, write,
+    const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
+    return SaveReportPdf(request.folder, kind, fileName, write,
                          [&](int* pages) { return RenderWeekPdf(request.week.titles, dateTime, rows, pages); });
 }
