@@ -67,7 +67,7 @@ DayPdfDelivery DayPdfDeliveryWanted() {
     return DayPdfDelivery::None;
 }
 
-PreparedMail DayPdfMail(const DayPdfExport& exported, const QDateTime& now) {
+PreparedMail DayPdfMail(const ReportPdfResult& exported, const QDateTime& now) {
     PreparedMail m = DayPdfMailHead();
     m.picture = PreparedMail::Picture::Pdf;
     m.attachmentPath = exported.path();
@@ -101,7 +101,7 @@ PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now) {
     return m;
 }
 
-QString UploadDayPdf(OfficeSession& office, const DayPdfExport& exported) {
+QString UploadDayPdf(OfficeSession& office, const ReportPdfResult& exported) {
     return UploadWrittenPdf(office, exported.folder, exported.fileName);
 }
 

@@ -20,13 +20,13 @@ enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 DayPdfDelivery DayPdfDeliveryWanted();
 
 // The mail with the PDF attached.
-PreparedMail DayPdfMail(const DayPdfExport& exported, const QDateTime& now);
+PreparedMail DayPdfMail(const ReportPdfResult& exported, const QDateTime& now);
 // The mail with the download link to remoteName.
 PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now);
 
 // Asks, then uploads the exported PDF under its unguessable remote name and
 // tells the outcome; the remote name after a successful upload, else empty.
-[[nodiscard]] QString UploadDayPdf(OfficeSession& office, const DayPdfExport& exported);
+[[nodiscard]] QString UploadDayPdf(OfficeSession& office, const ReportPdfResult& exported);
 
 // The change notice of the appointment that the day dialog's " @ " chose:
 // summary (which holds its own line break) and extended text as the

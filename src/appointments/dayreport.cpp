@@ -1,20 +1,9 @@
 #include "appointments/dayreport.h"
 
-// qpdf's own smart pointers are not used here.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <QBuffer>
-#include <QDir>
 #include <QFont>
-#include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTextLayout>
-#include <cmath>
 
 #include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
@@ -28,6 +17,7 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
+#include "office/bandreport.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
@@ -153,73 +143,6 @@ QStringList TextLinesOf(const DayReportEntry& e) {
     return e.descriptionLines + e.extendedLines;
 }
 
-// mm on the PDF page to device pixels.
-struct Mm {
-    double dotsPerMm;
-    int operator()(double mm) const { return static_cast<int>(std::lround(mm * dotsPerMm)); }
-    QRect Rect(double x, double y, double w, double h) const {
-        return QRect((*this)(x), (*this)(y), (*this)(x + w) - (*this)(x), (*this)(y + h) - (*this)(y));
-    }
-};
-
-constexpr double kPdfMargin = 10;
-constexpr double kPdfHeaderTop = kPdfMargin + 5;
-constexpr double kPdfRowsTop = kPdfHeaderTop + 30;
-constexpr double kPdfRowHeight = 7;
-constexpr double kPdfFooterTop = 297 - kPdfMargin - 6;
-
-void PdfText(QPainter& p, const QRect& r, int flags, const QString& text) {
-    p.drawText(r, flags, text);
-}
-
-void PdfHeader(QPainter& p, const Mm& mm, const DayPdfTitles& t) {
-    const double x = kPdfMargin, y = kPdfHeaderTop;
-    p.setPen(Qt::black);
-    p.setFont(Arial(12));
-    PdfText(p, mm.Rect(x + 5.3, y, 130 - 5.3, 5), Qt::AlignLeft | Qt::AlignVCenter, t.firm);
-    p.setFont(Arial(10));
-    PdfText(p, mm.Rect(x + 143, y + 2, 47, 5), Qt::AlignRight | Qt::AlignVCenter, t.dateTime);
-    p.setBrush(Qt::NoBrush);
-    QPen frame(Qt::black);
-    frame.setWidth(mm(0.2));
-    p.setPen(frame);
-    p.drawRect(mm.Rect(x, y + 8, 190, 16));
-    frame.setWidth(mm(0.5));
-    p.setPen(frame);
-    p.drawLine(mm(x), mm(y + 8), mm(x), mm(y + 24));
-    p.setPen(Qt::black);
-    PdfText(p, mm.Rect(x + 2.6, y + 14, 24 - 2.6, 5), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Termine am"));
-    PdfText(p, mm.Rect(x + 87, y + 14, 29, 5), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("von Mitarbeiter(in)"));
-    p.setFont(Arial(14, true));
-    PdfText(p, mm.Rect(x + 26, y + 11, 60, 8), Qt::AlignLeft | Qt::AlignBottom, t.dateCaption);
-    PdfText(p, mm.Rect(x + 117, y + 11, 73, 8), Qt::AlignLeft | Qt::AlignBottom, t.employee);
-    p.setFont(Arial(10));
-}
-
-void PdfFooter(QPainter& p, const Mm& mm, const DayPdfTitles& t, int page, int total) {
-    const double x = kPdfMargin, y = kPdfFooterTop;
-    p.setPen(Qt::black);
-    p.drawLine(mm(x), mm(y), mm(x + 190), mm(y));
-    p.setFont(Arial(10));
-    PdfText(p, mm.Rect(x, y + 0.5, 66, 5), Qt::AlignLeft | Qt::AlignVCenter, t.programName);
-    PdfText(p, mm.Rect(x + 75, y + 0.5, 46, 5), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::asprintf("%i / %i", page, total));
-    PdfText(p, mm.Rect(x + 143, y + 0.5, 47, 5), Qt::AlignRight | Qt::AlignVCenter, t.dateTime);
-}
-
-void PdfRow(QPainter& p, const Mm& mm, const DayPdfRow& row, double top, bool showTime) {
-    const double x = kPdfMargin, y = top + 1;
-    // The kind picture: 10 × 10 pixels at 96 dpi, centred in its 3 × 5 mm place.
-    const double px = 25.4 / 96;
-    const double left = x + 7 + (3 - 10 * px) / 2, upper = y + (5 - 10 * px) / 2;
-    p.fillRect(mm.Rect(left, upper, 10 * px, 10 * px), ToQColor(row.fill));
-    if (row.recurring) p.fillRect(mm.Rect(left + 2 * px, upper + 4 * px, 4 * px, 4 * px), Qt::white);
-    p.setPen(Qt::black);
-    if (showTime) PdfText(p, mm.Rect(x + 13, y, 27, 5), Qt::AlignLeft | Qt::AlignVCenter, row.time);
-    PdfText(p, mm.Rect(x + 41, y, 30, 5), Qt::AlignLeft | Qt::AlignVCenter, row.kindText);
-    PdfText(p, mm.Rect(x + 72, y, 118, 5), Qt::AlignLeft | Qt::AlignVCenter, row.text);
-}
-
 // Path and control characters removed from a name that becomes a file name.
 QString CleanedFileName(const QString& name) {
     QString out;
@@ -228,13 +151,6 @@ QString CleanedFileName(const QString& name) {
         out += c;
     }
     return out;
-}
-
-QString RandomOwnerPassword() {
-    QString text;
-    for (int i = 0; i < 4; ++i)
-        text += QString::asprintf("%08x", QRandomGenerator::system()->generate());
-    return text;
 }
 
 }  // namespace
@@ -383,40 +299,28 @@ QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries) {
     return rows;
 }
 
-QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        writer.setTitle(titles.dateCaption + QStringLiteral(" ") + titles.employee);
-        writer.setCreator(ApplicationTitle());
-        const Mm mm{writer.resolution() / 25.4};
-        // Two passes: the rows are laid onto pages first, so every footer knows the total.
-        const int total = std::max(1, int((rows.size() + kDayPdfRowsPerPage - 1) / kDayPdfRowsPerPage));
-        QPainter p(&writer);
-        QString lastTime;
-        for (int page = 0; page < total; ++page) {
-            if (page > 0) writer.newPage();
-            PdfHeader(p, mm, titles);
-            for (int k = 0; k < kDayPdfRowsPerPage; ++k) {
-                const int i = page * kDayPdfRowsPerPage + k;
-                if (i >= rows.size()) break;
-                const DayPdfRow& row = rows[i];
-                // A time equal to the entry's before it is not repeated.
-                const bool repeated = row.kind == DayPdfRow::Kind::Entry && row.time == lastTime;
-                if (row.kind == DayPdfRow::Kind::Entry) lastTime = row.time;
-                PdfRow(p, mm, row, kPdfRowsTop + k * kPdfRowHeight, !repeated);
-            }
-            PdfFooter(p, mm, titles, page + 1, total);
-        }
-        p.end();
-    }
-    buffer.close();
-    return bytes;
+QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles, int* pageCount) {
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
+    const QFont value = ReportFont(14 * 96.0 / 72.0, true);  // Arial 14 pt bold
+    ReportTemplate report{titles.dateCaption + QStringLiteral(" ") + titles.employee, titles.firm,
+                          titles.programName, titles.dateTime};
+    report.header = {.top = 5, .height = 30, .frameHeight = 16, .texts = {
+        {{2.6, 14, 21.4, 5}, QStringLiteral("Termine am"), DefaultReportFont(), bottom},
+        {{87, 14, 29, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
+        {{26, 11, 60, 8}, titles.dateCaption, value, bottom},
+        {{117, 11, 73, 8}, titles.employee, value, bottom},
+    }};
+    report.columns = {
+        {{13, 1, 27, 5}, left, true},    // the time, not repeated under an equal one
+        {{41, 1, 30, 5}, left, false},   // the kind
+        {{72, 1, 118, 5}, left, false},  // the description or an extended line
+    };
+    report.growingColumn = 2;
+    report.kindSquare = ReportKindSquare{{7, 1, 3, 5}, QRect(2, 4, 4, 4)};
+    QVector<ReportRow> table;
+    for (const DayPdfRow& row : rows)
+        table << ReportRow{QString(), {row.time, row.kindText, row.text}, ToQColor(row.fill), row.recurring};
+    return RenderReport(report, table, pageCount);
 }
 
 QString DayPdfFileName(int year, int month, int day, const QString& longName, bool byMail, const QDate& today,
@@ -441,35 +345,6 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
     return substitute.isEmpty() ? kNoPasswordMarker : substitute;
 }
 
-PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, const QString& password) {
-    QByteArray bytes = pdf;
-    if (!password.isEmpty()) {
-        try {
-            QPDF document;
-            document.processMemoryFile("day.pdf", pdf.constData(), size_t(pdf.size()));
-            QPDFWriter writer(document);
-            writer.setOutputMemory();
-            const QByteArray user = password.toUtf8();
-            // An empty owner password would open the file without any password.
-            const QByteArray owner = RandomOwnerPassword().toUtf8();
-            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true, true,
-                                             true, qpdf_r3p_full, true);
-            writer.write();
-            const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-            bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
-        } catch (const std::exception&) {
-            return PdfWriteResult::EncryptFailed;
-        }
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return PdfWriteResult::WriteFailed;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return PdfWriteResult::WriteFailed;
-    }
-    return file.commit() ? PdfWriteResult::Written : PdfWriteResult::WriteFailed;
-}
-
 QString CurrentDayPdfFileName(const QDateTime& now) {
     const ViewState& v = View();
     return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, DayEditGates().StaticText2,
@@ -478,22 +353,14 @@ QString CurrentDayPdfFileName(const QDateTime& now) {
                           QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
 }
 
-DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now) {
-    DayPdfExport result;
-    result.fileName = fileName;
+ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now) {
     const DayEditGatesState& d = DayEditGates();
     if (d.dayItems.isEmpty()) {
         ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
-        result.outcome = DayPdfOutcome::NoEntries;
-        return result;
+        return {ReportPdfOutcome::NothingToWrite, {}, fileName};
     }
-    result.folder = folder.isEmpty() ? DataFolder().path + QStringLiteral("pdf-dateien/") : folder;
-    if (!result.folder.endsWith(u'/')) result.folder += u'/';
-    if (folder.isEmpty() && !QDir().mkpath(result.folder)) {
-        ShowMessageDialog(QString::asprintf("Order\n\n%s\n\nkonnte nicht erstellt werden!", qPrintable(result.folder)));
-        result.outcome = DayPdfOutcome::FolderNotCreated;
-        return result;
-    }
+    QString target = folder.isEmpty() ? DataFolder().path + QStringLiteral("pdf-dateien/") : folder;
+    if (!target.endsWith(u'/')) target += u'/';
     const ViewState& v = View();
     DayPdfTitles titles;
     titles.firm = ApplicationTitle().left(40);
@@ -502,19 +369,13 @@ DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const 
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
     titles.programName = ApplicationTitle().left(20);
-    // Built for every export: a snapshot of an earlier one would show a day that has changed since.
-    const QByteArray pdf = RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())), titles);
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             View().currentEmployeeKey, FolderSettingsState().settingsLines);
-    if (WriteProtectedPdf(result.path(), pdf, password) != PdfWriteResult::Written) {
-        ShowMessageDialog(QString::asprintf(
-            "Die PDF-Datei konnte nicht gespeichert werden!\n\nDateiname -> %s\n\nOrdner -> %s\n",
-            qPrintable(result.fileName), qPrintable(result.folder)));
-        result.outcome = DayPdfOutcome::NotSaved;
-        return result;
-    }
-    ShowMessageDialog(QString::asprintf("Die PDF-Datei wurde gespeichert.\n\nDateiname -> %s\n\nOrdner -> %s\n",
-                                        qPrintable(result.fileName), qPrintable(result.folder)));
-    result.outcome = DayPdfOutcome::Written;
-    return result;
+    return SaveReportPdf(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
+                         ProtectedPdfWriter(password), [&](int* pages) {
+                             // Built for every export: a snapshot of an earlier one would show a day that has
+                             // changed since.
+                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())),
+                                                 titles, pages);
+                         });
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/stringlist.h"
+#include "office/reportpdffile.h"
 
 class QPagedPaintDevice;
 
@@ -83,13 +84,12 @@ struct DayPdfRow {
     QString time, kindText, text;  // cut to 20, 20 and 60 characters
 };
 QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries);
-constexpr int kDayPdfRowsPerPage = 33;
 
 struct DayPdfTitles {
     QString firm, dateCaption, employee, dateTime, programName;
 };
 // The PDF, unprotected, as bytes.
-QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles);
+QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titles, int* pageCount = nullptr);
 
 // "tagestermine-YYYY-MM-DD-name.pdf", with the export's date and HHMM when
 // the PDF goes out by mail; blanks become "-", the rest lower case, path and
@@ -102,21 +102,9 @@ QString DayPdfFileName(int year, int month, int day, const QString& longName, bo
 QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, const QString& employeeKey,
                        const StringList& settingsLines);
 
-enum class PdfWriteResult { Written, EncryptFailed, WriteFailed };
-// Encrypts pdf with password (AES-256; none when empty) and writes it to path
-// through a temporary file beside it that replaces path only when complete.
-[[nodiscard]] PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, const QString& password);
-
-enum class DayPdfOutcome { Written, NoEntries, FolderNotCreated, NotSaved };
-struct DayPdfExport {
-    DayPdfOutcome outcome = DayPdfOutcome::NotSaved;
-    QString folder;  // ends with "/"
-    QString fileName;
-    QString path() const { return folder + fileName; }
-};
 // Builds the day's PDF afresh from the dialog's state and writes it into
 // folder (empty: "pdf-dateien" of the data folder) under fileName, telling
 // the user the outcome.
-[[nodiscard]] DayPdfExport ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now);
+[[nodiscard]] ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.
 QString CurrentDayPdfFileName(const QDateTime& now);

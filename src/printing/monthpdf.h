@@ -7,11 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
-#include <functional>
 
+#include "office/bandreport.h"
+#include "office/reportpdffile.h"
 #include "planner/wincolor.h"
 
 // "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
@@ -36,31 +34,6 @@ struct MonthReportRow {
 // their description, and a footer with "page / pages".
 [[nodiscard]] QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthReportRow>& rows,
                                         int* pageCount = nullptr);
-inline const QString kPdfCreator = QStringLiteral("VELORIN");
-// The report fonts: Arial at a size in pixels of 96 dpi, and the report's default Arial 10 pt.
-[[nodiscard]] QFont ReportFont(double pixelsAt96, bool bold = false);
-[[nodiscard]] QFont DefaultReportFont();
-// A report page: A4 portrait, 10 mm margins, 300 dots per inch.
-constexpr int kReportDpi = 300;
-void SetUpReportWriter(QPdfWriter& writer, const QString& title);
-// A band report laid out on the writer's pages, then drawn: the PDF's bytes
-// (empty when it could not be drawn) and its page count.
-template <typename Report>
-QByteArray RenderReportPdf(const QString& title, const Report& report, int* pageCount) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    SetUpReportWriter(writer, title);
-    const auto pages = report.LayOut(writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    report.Draw(painter, writer, pages);
-    painter.end();
-    if (pageCount) *pageCount = static_cast<int>(pages.size());
-    return bytes;
-}
-
 // One click of "PDF erstellen": what the PDF is made of and where it goes.
 struct MonthPdfRequest {
     QStringList monthList;
@@ -68,27 +41,10 @@ struct MonthPdfRequest {
     int year = 0, month = 0;
     bool withStamp = false;  // the PDF goes out by mail: its name carries date and time
     QDateTime clickTime;
-    QString folder;    // ends with "/"; created when missing
+    QString folder;    // ends with "/"; made when missing unless chosen in the save dialog
     QString fileName;  // chosen in the save dialog; empty: the name by the rule
-};
-enum class MonthPdfOutcome { Written, NothingToWrite, FolderNotCreated, NotSaved };
-struct MonthPdfResult {
-    MonthPdfOutcome outcome = MonthPdfOutcome::NotSaved;
-    QString folder, fileName;
-    int pages = 0;
 };
 // Writes the file only through write, which must replace an existing file
 // only once the new one is complete (and protect it where asked); tells the
 // user the outcome with the window's texts.
-using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& pdf)>;
-[[nodiscard]] MonthPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
-// The steps every report PDF ends with: the folder made, the PDF rendered
-// (render gives its bytes and page count) and written through write, and the
-// outcome told with the window's texts.
-[[nodiscard]] MonthPdfResult SaveReportPdf(const QString& folder, const QString& fileName, const PdfFileWriter& write,
-                                           const std::function<QByteArray(int* pages)>& render);
-// The writer without a password: a temporary file renamed over the old one.
-[[nodiscard]] bool WriteWholePdfFile(const QString& path, const QByteArray& pdf);
-// The day PDF's protected writer: AES-256 under password (plain when empty),
-// the old file replaced only by a complete new one.
-[[nodiscard]] PdfFileWriter ProtectedPdfWriter(const QString& password);
+[[nodiscard]] ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);

@@ -1,11 +1,7 @@
 #include "printing/weekreport.h"
 
-#include <QBuffer>
-#include <QFontMetrics>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -33,10 +29,6 @@ QString KindNameOf(QChar letter) {
 
 bool IsAllDay(const QString& l) {
     return l.mid(Times, 2) == QLatin1String("ga");
-}
-
-QColor ToQColor(TColor c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
 }  // namespace
@@ -300,142 +292,39 @@ QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source) {
     return rows;
 }
 
-namespace {
-
-// Report units of 1/96 inch on a 300 dpi page.
-int U(double units) {
-    return static_cast<int>(units * kReportDpi / 96.0 + 0.5);
-}
-QFont Px(double pixels, bool bold = false) {
-    return ReportFont(pixels, bold);
-}
-QFont Default() {
-    return DefaultReportFont();
-}
-
-constexpr double kBandWidth = 718.11, kHeaderHeight = 98.27, kGroupHeight = 52.91, kRowHeight = 26.46,
-                 kFooterHeight = 22.68, kPageBody = 1046.9;  // 297 mm - 20 mm
-
-struct Band {
-    bool group = false;
-    int row = 0, top = 0, height = 0;
-    bool showDate = true;
-};
-
-class WeekPdf {
-  public:
-    WeekPdf(const WeekReportTitles& t, const QString& dateTime, const QVector<WeekReportRow>& rows)
-        : t_(t), dateTime_(dateTime), rows_(rows) {}
-
-    QVector<QVector<Band>> LayOut(QPaintDevice& device) const {
-        QVector<QVector<Band>> pages(1);
-        const int top = U(kHeaderHeight), bottom = U(kPageBody - kFooterHeight);
-        int y = top;
-        QString previousDate;
-        for (int i = 0; i < rows_.size(); ++i) {
-            if (i == 0 || rows_[i].c_tagnamelang != rows_[i - 1].c_tagnamelang) {
-                int need = U(kGroupHeight);
-                for (int j = i; j < rows_.size() && rows_[j].c_tagnamelang == rows_[i].c_tagnamelang; ++j)
-                    need += RowHeight(device, j);
-                if (y + std::min(need, bottom - top) > bottom && y > top) {
-                    pages.append(QVector<Band>());
-                    y = top;
-                }
-                pages.last().append(Band{true, i, y, U(kGroupHeight), true});
-                y += U(kGroupHeight);
-                previousDate.clear();
-            }
-            const int h = RowHeight(device, i);
-            if (y + h > bottom) {
-                pages.append(QVector<Band>());
-                y = top;
-                previousDate.clear();
-            }
-            pages.last().append(Band{false, i, y, h, rows_[i].c_tagnr != previousDate});
-            previousDate = rows_[i].c_tagnr;
-            y += h;
-        }
-        return pages;
-    }
-
-    void Draw(QPainter& p, QPdfWriter& w, const QVector<QVector<Band>>& pages) const {
-        for (int n = 0; n < pages.size(); ++n) {
-            if (n > 0) w.newPage();
-            Header(p);
-            for (const Band& b : pages[n]) b.group ? Group(p, b) : Row(p, b);
-            Footer(p, n + 1, static_cast<int>(pages.size()));
-        }
-    }
-
-  private:
-    int RowHeight(QPaintDevice& device, int i) const {
-        const QString& text = rows_[i].c_bes;
-        if (text.isEmpty()) return U(kRowHeight);
-        QFontMetrics fm(Default(), &device);
-        const QRect r = fm.boundingRect(QRect(0, 0, U(396.85), 100000), Qt::TextWordWrap, text);
-        return std::max(U(kRowHeight), r.height() + U(7.56));
-    }
-    static void Text(QPainter& p, double x, int top, double w, double h, const QString& s,
-                     int flags = Qt::AlignLeft | Qt::AlignVCenter) {
-        p.drawText(QRect(U(x), top, U(w), U(h)), flags, s);
-    }
-    void Header(QPainter& p) const {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::NoBrush);
-        p.setFont(Px(16));
-        Text(p, 20, 0, 471.34, 18.9, t_.programTitle.left(40));
-        p.setFont(Default());
-        Text(p, kBandWidth - 177.64, U(7.56), 177.64, 18.9, dateTime_, Qt::AlignRight | Qt::AlignVCenter);
-        p.drawRect(QRect(0, U(30.24), U(kBandWidth), U(60.47)));
-        p.drawLine(1, U(30.24), 1, U(90.71));
-        const int bottomAligned = Qt::AlignLeft | Qt::AlignBottom;
-        Text(p, 10, U(41.57), 73.15, 18.9, QStringLiteral("Termine in"), bottomAligned);
-        Text(p, 166.30, U(41.57), 136.06, 18.9, t_.monthYear.left(30), bottomAligned);
-        Text(p, 306.14, U(41.57), 117.17, 18.9, QStringLiteral("von Mitarbeiter(in)"), bottomAligned);
-        Text(p, 83.15, U(64.25), 241.89, 18.9, t_.range.left(30), bottomAligned);
-        p.setFont(Px(19, true));
-        Text(p, 83.15, U(30.24), 79.37, 30.24, t_.week.left(20), bottomAligned);
-        Text(p, 427.09, U(30.24), 291.02, 30.24, t_.longName.left(20), bottomAligned);
-        p.setFont(Default());
-    }
-    void Group(QPainter& p, const Band& b) const {
-        p.setPen(Qt::black);
-        p.drawLine(0, b.top + U(18.9), U(kBandWidth), b.top + U(18.9));
-        p.setFont(Px(19));
-        Text(p, 10, b.top + U(18.9), kBandWidth - 10, 34.02, rows_[b.row].c_tagnamelang);
-        p.setFont(Default());
-    }
-    void Row(QPainter& p, const Band& b) const {
-        const WeekReportRow& r = rows_[b.row];
-        if (b.showDate) Text(p, 22.68, b.top, 45.35, 18.9, r.c_tagnr);
-        const int side = U(10);
-        const QRect square(U(75.59) + (U(11.34) - side) / 2, b.top + (U(18.9) - side) / 2, side, side);
-        p.fillRect(square, ToQColor(r.colour));
-        if (r.recurring) p.fillRect(QRect(square.left() + side / 5, square.top() + 2 * side / 5, 3 * side / 5, side / 5), Qt::white);
-        Text(p, 98.27, b.top, 102.05, 18.9, r.c_tzeit);
-        Text(p, 204.09, b.top, 113.39, 18.9, r.c_arttext);
-        p.drawText(QRect(U(321.26), b.top, U(396.85), b.height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   r.c_bes);
-    }
-    void Footer(QPainter& p, int page, int total) const {
-        const int top = U(kPageBody - kFooterHeight);
-        p.setPen(Qt::black);
-        p.drawLine(0, top, U(kBandWidth), top);
-        Text(p, 0, top + U(1.89), 249.45, 18.9, t_.programTitle.left(20));
-        Text(p, 283.46, top + U(1.89), 173.86, 18.9, QStringLiteral("%1 / %2").arg(page).arg(total));
-        Text(p, kBandWidth - 177.64, top + U(1.89), 177.64, 18.9, dateTime_, Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    const WeekReportTitles& t_;
-    QString dateTime_;
-    const QVector<WeekReportRow>& rows_;
-};
-
-}  // namespace
-
 QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime, const QVector<WeekReportRow>& rows,
                          int* pageCount) {
-    return RenderReportPdf(titles.week + QStringLiteral(" - ") + titles.longName, WeekPdf(titles, dateTime, rows), pageCount);
+    // The week's template is drawn in pixels of 96 dpi.
+    const auto box = [](double left, double top, double width, double height) {
+        return ReportBox{PixelsAt96(left), PixelsAt96(top), PixelsAt96(width), PixelsAt96(height)};
+    };
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
+    ReportTemplate report{titles.week + QStringLiteral(" - ") + titles.longName, titles.programTitle.left(40),
+                          titles.programTitle.left(20), dateTime};
+    report.header = {.height = PixelsAt96(98.27), .frameHeight = PixelsAt96(60.47), .texts = {
+        {box(10, 41.57, 73.15, 18.9), QStringLiteral("Termine in"), DefaultReportFont(), bottom},
+        {box(166.30, 41.57, 136.06, 18.9), titles.monthYear.left(30), DefaultReportFont(), bottom},
+        {box(306.14, 41.57, 117.17, 18.9), QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
+        {box(83.15, 64.25, 241.89, 18.9), titles.range.left(30), DefaultReportFont(), bottom},
+        {box(83.15, 30.24, 79.37, 30.24), titles.week.left(20), ReportFont(19, true), bottom},
+        {box(427.09, 30.24, 291.02, 30.24), titles.longName.left(20), ReportFont(19, true), bottom},
+    }};
+    report.group = ReportGroupBand{PixelsAt96(52.91), box(0, 18.9, 718.11, 34.02), GroupBandLine::TopLine,
+                                   PixelsAt96(10), ReportFont(19)};
+    report.rowHeight = PixelsAt96(26.46);
+    report.columns = {
+        {box(22.68, 0, 45.35, 18.9), left, true},                              // c_tagnr
+        {box(98.27, 0, 102.05, 18.9), left, false},                            // c_tzeit
+        {box(204.09, 0, 113.39, 18.9), left, false},                           // c_arttext
+        {box(321.26, 0, 396.85, 18.9), Qt::AlignLeft | Qt::AlignTop, false},  // c_bes
+    };
+    report.growingColumn = 3;
+    report.kindSquare = ReportKindSquare{box(75.59, 0, 11.34, 18.9), QRect(2, 4, 6, 2)};
+    QVector<ReportRow> table;
+    for (const WeekReportRow& r : rows)
+        table << ReportRow{r.c_tagnamelang, {r.c_tagnr, r.c_tzeit, r.c_arttext, r.c_bes}, ToQColor(r.colour),
+                           r.recurring};
+    return RenderReport(report, table, pageCount);
 }
 
 QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool withStamp, const QDateTime& t) {
@@ -447,16 +336,16 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
     return name.replace(u' ', u'-').toLower();
 }
 
-MonthPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
                                  : WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
                                                    request.clickTime);
     if (request.week.lines.isEmpty()) {
-        MonthPdfResult result;
+        ReportPdfResult result;
         result.folder = request.folder;
         result.fileName = fileName;
-        result.outcome = MonthPdfOutcome::NothingToWrite;
+        result.outcome = ReportPdfOutcome::NothingToWrite;
         ShowMessageDialog(kNoWeekAppointments);
         return result;
     }
@@ -464,6 +353,7 @@ MonthPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter&
     const QString dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                                t.date().year(), t.time().hour(), t.time().minute());
     const QVector<WeekReportRow> rows = WeekReportRows(request.week);
-    return SaveReportPdf(request.folder, fileName, write,
+    const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
+    return SaveReportPdf(request.folder, kind, fileName, write,
                          [&](int* pages) { return RenderWeekPdf(request.week.titles, dateTime, rows, pages); });
 }

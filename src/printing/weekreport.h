@@ -85,6 +85,6 @@ struct WeekPdfRequest {
     QString fileName;       // chosen; empty: by the rule
 };
 // Writes the PDF through write and tells the outcome (the month PDF's texts).
-[[nodiscard]] MonthPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write);
+[[nodiscard]] ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write);
 
 inline const QString kNoWeekAppointments = QStringLiteral(" Keine Termine in der KW vorhanden !");

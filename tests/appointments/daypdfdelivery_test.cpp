@@ -34,7 +34,7 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
         QDir(root->path()).mkpath(QStringLiteral("tage"));
         LoadDay(QStringLiteral("E08000930Kunde#"));
     }
-    DayPdfExport Exported() {
+    ReportPdfResult Exported() {
         return ExportDayPdf(QString(), CurrentDayPdfFileName(fixedNow), fixedNow);
     }
 };
@@ -44,7 +44,7 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
 TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
     WriteDataFile(QStringLiteral("dvmatelef.vld"), {QStringLiteral("e_AB=anna@example.org")});
     EmployeeContacts().ContactLines = StringList{QStringLiteral("e_AB=anna@example.org")};
-    const DayPdfExport exported = Exported();
+    const ReportPdfResult exported = Exported();
     const PreparedMail mail = DayPdfMail(exported, QDateTime(QDate(2024, 3, 12), QTime(14, 5)));
     EXPECT_EQ(mail.subject, QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht 15.03.2024"));
     EXPECT_EQ(mail.attachmentPath, exported.path());
@@ -63,8 +63,8 @@ TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
 }
 
 TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
-    const DayPdfExport exported = Exported();
-    ASSERT_EQ(exported.outcome, DayPdfOutcome::Written);
+    const ReportPdfResult exported = Exported();
+    ASSERT_EQ(exported.outcome, ReportPdfOutcome::Written);
     messages.Clear();
     const QString remote = UploadDayPdf(session().office, exported);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^tagestermine-2024-03-15-anna-berg-[0-9a-f]{32}\\.pdf$"))

@@ -66,7 +66,7 @@ class DayReport : public EditorTest {
         ASSERT_EQ(WriteStoredPassword(lines, QStringLiteral("AB"), password), 1);
         PasswordPrompt().passwordLines = lines;
     }
-    DayPdfExport Export(const QString& folder = {}) {
+    ReportPdfResult Export(const QString& folder = {}) {
         const QString name = CurrentDayPdfFileName(fixedNow);
         return ExportDayPdf(folder, name, fixedNow);
     }
@@ -150,8 +150,8 @@ TEST_F(DayReport, PdfFileNames) {
 TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     LoadDay(QStringLiteral("E08000930Kunde#E08000930Zweiter#U01150130Ferien#"));
     Main().MonthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
-    DayPdfExport first = Export();
-    ASSERT_EQ(first.outcome, DayPdfOutcome::Written);
+    ReportPdfResult first = Export();
+    ASSERT_EQ(first.outcome, ReportPdfOutcome::Written);
     EXPECT_EQ(first.path(), dataFolder + QStringLiteral("pdf-dateien/tagestermine-2024-03-15-anna-berg.pdf"));
     QString text = PdfText(first.path());
     EXPECT_EQ(text.count(QStringLiteral("08:00 - 09:30")), 1);
@@ -161,7 +161,7 @@ TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Die PDF-Datei wurde gespeichert.")));
 
     LoadDay(QStringLiteral("E14001500Neu#"));
-    ASSERT_EQ(Export().outcome, DayPdfOutcome::Written);
+    ASSERT_EQ(Export().outcome, ReportPdfOutcome::Written);
     text = PdfText(first.path());
     EXPECT_TRUE(text.contains(QStringLiteral("14:00 - 15:00")));
     EXPECT_FALSE(text.contains(QStringLiteral("Kunde")));
@@ -198,12 +198,12 @@ TEST_F(DayReport, UnwritableTargetSavesNothing) {
     QFile blocker(dataFolder + QStringLiteral("pdf-dateien"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(Export().outcome, DayPdfOutcome::FolderNotCreated);
+    EXPECT_EQ(Export().outcome, ReportPdfOutcome::FolderNotCreated);
     EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Order\n\n")));
 
     const QString chosen = dataFolder + QStringLiteral("pdf-dateien/unter/");
     messages.Clear();
-    EXPECT_EQ(Export(chosen).outcome, DayPdfOutcome::NotSaved);
+    EXPECT_EQ(Export(chosen).outcome, ReportPdfOutcome::NotSaved);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
     const QStringList pdfs = QDir(dataFolder).entryList({QStringLiteral("*.pdf*")}, QDir::Files);

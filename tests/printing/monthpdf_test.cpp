@@ -96,8 +96,8 @@ class MonthPdfExport : public VelorinTest {
 };
 
 TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
-    const MonthPdfResult r = ExportMonthPdf(Request(70), WriteWholePdfFile);
-    ASSERT_EQ(r.outcome, MonthPdfOutcome::Written);
+    const ReportPdfResult r = ExportMonthPdf(Request(70), WriteWholePdfFile);
+    ASSERT_EQ(r.outcome, ReportPdfOutcome::Written);
     const QString path = r.folder + r.fileName;
     EXPECT_EQ(r.fileName, QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf"));
     EXPECT_EQ(messages.Texts().value(0),
@@ -125,7 +125,7 @@ TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
 
 TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
     MonthPdfRequest request = Request(3);
-    ASSERT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, MonthPdfOutcome::Written);
+    ASSERT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, ReportPdfOutcome::Written);
     const QString path = request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf");
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -134,8 +134,8 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
     messages.Clear();
     request.monthList << QStringLiteral("30.03. Sa u08:00 - 09:00-E Neu");
     // The writer's answer decides, not whether a file of that name exists.
-    const MonthPdfResult r = ExportMonthPdf(request, [](const QString&, const QByteArray&) { return false; });
-    EXPECT_EQ(r.outcome, MonthPdfOutcome::NotSaved);
+    const ReportPdfResult r = ExportMonthPdf(request, [](const QString&, const QByteArray&) { return false; });
+    EXPECT_EQ(r.outcome, ReportPdfOutcome::NotSaved);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(
         messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
@@ -147,7 +147,7 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
 TEST_F(MonthPdfExport, AnEmptyListWritesNothing) {
     MonthPdfRequest request = Request(0);
     request.monthList.clear();
-    EXPECT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, MonthPdfOutcome::NothingToWrite);
+    EXPECT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, ReportPdfOutcome::NothingToWrite);
     EXPECT_FALSE(
         QFileInfo::exists(request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf")));
 }

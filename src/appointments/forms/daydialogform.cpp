@@ -306,8 +306,8 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    const DayPdfExport exported = ExportDayPdf(folder, fileName, now);
-    if (exported.outcome != DayPdfOutcome::Written) return;
+    const ReportPdfResult exported = ExportDayPdf(folder, fileName, now);
+    if (exported.outcome != ReportPdfOutcome::Written) return;
     switch (DayPdfDeliveryWanted()) {
         case DayPdfDelivery::Mail:
             (void)ShowPreparedMail(DayPdfMail(exported, now), this);

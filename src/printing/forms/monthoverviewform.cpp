@@ -214,8 +214,8 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     }
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             request.employee, FolderSettingsState().settingsLines);
-    const MonthPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
-    if (result.outcome != MonthPdfOutcome::Written) return;
+    const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
+    if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;

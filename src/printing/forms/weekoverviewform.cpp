@@ -322,8 +322,8 @@ void TMaWocheForm::ExportPdfBtnClick() {
     }
     const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
                                             EmployeeKeyCopy, FolderSettingsState().settingsLines);
-    const MonthPdfResult result = ExportWeekPdf(request, ProtectedPdfWriter(password));
-    if (result.outcome != MonthPdfOutcome::Written) return;
+    const ReportPdfResult result = ExportWeekPdf(request, ProtectedPdfWriter(password));
+    if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;

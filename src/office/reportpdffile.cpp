@@ -1,0 +1,86 @@
+#include "office/reportpdffile.h"
+
+// qpdf's own smart pointers are not used here.
+#define POINTERHOLDER_TRANSITION 4
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "core/filestore.h"
+#include "core/messages.h"
+
+namespace {
+
+QString RandomOwnerPassword() {
+    QString text;
+    for (int i = 0; i < 4; ++i) text += QString::asprintf("%08x", QRandomGenerator::system()->generate());
+    return text;
+}
+
+}  // namespace
+
+PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, const QString& password) {
+    QByteArray bytes = pdf;
+    if (!password.isEmpty()) {
+        try {
+            QPDF document;
+            document.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
+            QPDFWriter writer(document);
+            writer.setOutputMemory();
+            const QByteArray user = password.toUtf8();
+            // An empty owner password would open the file without any password.
+            const QByteArray owner = RandomOwnerPassword().toUtf8();
+            writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true,
+                                             true, true, qpdf_r3p_full, true);
+            writer.write();
+            const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+            bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+        } catch (const std::exception&) {
+            return PdfWriteResult::EncryptFailed;
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return PdfWriteResult::WriteFailed;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return PdfWriteResult::WriteFailed;
+    }
+    return file.commit() ? PdfWriteResult::Written : PdfWriteResult::WriteFailed;
+}
+
+bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
+    return WriteFileWhole(path, pdf);
+}
+
+PdfFileWriter ProtectedPdfWriter(const QString& password) {
+    return [password](const QString& path, const QByteArray& pdf) {
+        return WriteProtectedPdf(path, pdf, password) == PdfWriteResult::Written;
+    };
+}
+
+ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
+                              const PdfFileWriter& write,
+                              const std::function<QByteArray(int* pages)>& render) {
+    ReportPdfResult result;
+    result.folder = folder;
+    result.fileName = fileName;
+    if (kind == PdfFolder::Made && !QDir().mkpath(folder)) {
+        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+        result.outcome = ReportPdfOutcome::FolderNotCreated;
+        return result;
+    }
+    const QByteArray pdf = render(&result.pages);
+    const QString nameAndFolder =
+        QStringLiteral("\n\nDateiname -> %1\n\nOrdner -> %2\n").arg(result.fileName, result.folder);
+    // The writer's own answer decides: a failed write leaves the older file as it was.
+    if (pdf.isEmpty() || !write(folder + result.fileName, pdf)) {
+        ShowMessageDialog(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
+        result.outcome = ReportPdfOutcome::NotSaved;
+        return result;
+    }
+    ShowMessageDialog(QStringLiteral("Die PDF-Datei wurde gespeichert.") + nameAndFolder);
+    result.outcome = ReportPdfOutcome::Written;
+    return result;
+}
