@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "core/filestore.h"
 #include "core/messages.h"
 
 namespace {
@@ -22,24 +22,33 @@ QString RandomOwnerPassword() {
 }  // namespace
 
 PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, const QString& password) {
-    QByteArray bytes = pdf;
-    if (!password.isEmpty()) {
-        try {
-            QPDF document;
-            document.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
-            QPDFWriter writer(document);
-            writer.setOutputMemory();
+    QByteArray bytes;
+    try {
+        QPDF document;
+        document.processMemoryFile("report.pdf", pdf.constData(), size_t(pdf.size()));
+        // Qt's PDF writer sets title and creator only; author and subject are added here.
+        QPDFObjectHandle trailer = document.getTrailer();
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        if (!info.isDictionary()) {
+            info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", info);
+        }
+        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(kPdfAuthor.toStdString()));
+        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(kPdfSubject.toStdString()));
+        QPDFWriter writer(document);
+        writer.setOutputMemory();
+        if (!password.isEmpty()) {
             const QByteArray user = password.toUtf8();
             // An empty owner password would open the file without any password.
             const QByteArray owner = RandomOwnerPassword().toUtf8();
             writer.setR6EncryptionParameters(user.constData(), owner.constData(), true, true, true, true,
                                              true, true, qpdf_r3p_full, true);
-            writer.write();
-            const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-            bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
-        } catch (const std::exception&) {
-            return PdfWriteResult::EncryptFailed;
         }
+        writer.write();
+        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+        bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+    } catch (const std::exception&) {
+        return PdfWriteResult::EncryptFailed;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return PdfWriteResult::WriteFailed;
@@ -51,7 +60,7 @@ PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, con
 }
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {
-    return WriteFileWhole(path, pdf);
+    return WriteProtectedPdf(path, pdf, QString()) == PdfWriteResult::Written;
 }
 
 PdfFileWriter ProtectedPdfWriter(const QString& password) {

@@ -6,9 +6,14 @@
 #include <QString>
 #include <functional>
 
+// What every report PDF names as its author and subject.
+inline const QString kPdfAuthor = QStringLiteral("VELORIN");
+inline const QString kPdfSubject = QStringLiteral("VELORIN PDF-Export");
+
 enum class PdfWriteResult { Written, EncryptFailed, WriteFailed };
-// Encrypts pdf with password (AES-256; none when empty) and writes it to path
-// through a temporary file beside it that replaces path only when complete.
+// Names author and subject, encrypts pdf with password (AES-256; none when
+// empty) and writes it to path through a temporary file beside it that
+// replaces path only when complete.
 [[nodiscard]] PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf,
                                                const QString& password);
 

@@ -109,8 +109,8 @@ TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
     const QString info = Run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QString::asprintf("Pages:\\s+%i\\n", r.pages))))
         << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+VELORIN"))))
-        << info.toStdString();
+    for (const char* field : {"Creator:\\s+VELORIN\n", "Author:\\s+VELORIN\n", "Subject:\\s+VELORIN PDF-Export\n"})
+        EXPECT_TRUE(info.contains(QRegularExpression(QString::fromLatin1(field)))) << info.toStdString();
     const QString text =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (int page = 1; page <= r.pages; ++page)
