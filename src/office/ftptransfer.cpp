@@ -205,6 +205,25 @@ bool FtpConnection::List(const QString& folder, QStringList& names) {
     return true;
 }
 
+bool FtpConnection::Get(const QString& remotePath, QByteArray& bytes) {
+    bytes.clear();
+    if (!handle_) return false;
+    CURL* h = static_cast<CURL*>(handle_);
+    SetLogin();
+    const QByteArray url = base_ + UrlPath(remotePath);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &bytes);
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    return code == CURLE_OK;
+}
+
 bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,
                     bool& lastPutOk) {
     lastPutOk = false;

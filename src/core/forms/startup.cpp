@@ -43,6 +43,7 @@
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
+#include "webpublish/onlineintake.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -135,6 +136,7 @@ void InstallStepOwners() {
     InstallWebSettingsOwner();
     InstallWebUploadOwner();
     InstallSiteWriterOwners();
+    InstallOnlineIntakeOwner();
     InstallHelpWindowOwner();
 }
 
