@@ -13,6 +13,9 @@
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "webpublish/forms/pincodeform.h"
+#include "webpublish/forms/weblogviewform.h"
+#include "webpublish/webupload.h"
+#include <QPlainTextEdit>
 #include "webpublish/pinhash.h"
 
 namespace {
@@ -95,4 +98,16 @@ TEST_F(PinDialog, SavingWithoutChoosingWritesNothing) {
     EXPECT_EQ(ReadRaw(QStringLiteral("dvmawebid.vld")), before);
     EXPECT_FALSE(QFile::exists(DataPath("dvchange.vld")));
     EXPECT_FALSE(QFile::exists(site + "/termin_pins.php"));
+}
+
+TEST_F(PinDialog, ActionLogCopyIsPlainText) {
+    WebUploadState state;
+    TZeigeWebProtoForm form(nullptr, [&]() -> const WebUploadState& { return state; });
+    form.show();
+    EXPECT_EQ(form.ZeigeWebProtokollREdit->toPlainText(), "\n\n\n\n               Keine Einträge vorhanden!");
+    form.hide();
+    AppendWebLog(state, QStringLiteral("  R71: keine Verbindung"), LogColour::Red);
+    AppendWebLog(state, QStringLiteral("  fertig"));
+    form.show();
+    EXPECT_EQ(form.ZeigeWebProtokollREdit->toPlainText(), "  R71: keine Verbindung\n  fertig");
 }

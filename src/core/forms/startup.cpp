@@ -44,6 +44,8 @@
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/forms/pincodeform.h"
+#include "webpublish/forms/weblogviewform.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -219,7 +221,7 @@ void TMainForm::CreateOwnedForms() {
     // ZeitGrenzenForm
     // TermProtoForm
     // WebAnsichtForm
-    // MaWebIDForm
+    CreateOwned(maWebIDForm_);
     // WebMailProtoForm
     CreateOwned(icalTerminForm_);
     // OlAuswKalForm
@@ -236,7 +238,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlGenehmForm
     // UrlGenMaForm
     // TermDatDelForm
-    // ZeigeWebProtoForm
+    CreateOwned(zeigeWebProtoForm_);
+    SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
     // WebHtAccessForm
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"
+#include "webpublish/sitegeneration.h"
 
 TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     : QDialog(parent),
@@ -63,7 +64,9 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     connect(MaOnlineIDLBox, &QListWidget::itemClicked, this, [this] { Choose(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         StorePin(editor_, typed_, MaOnlineIDEdit->text());
-        switch (SavePins(editor_, localWebRoot_)) {
+        // The local site of the web settings unless one was given.
+        const QString root = localWebRoot_.isEmpty() ? SiteWriters().ComputeWebPeriod().localWebRoot : localWebRoot_;
+        switch (SavePins(editor_, root)) {
         case PinSave::Saved:
         case PinSave::NothingChosen:
             accept();
