@@ -72,6 +72,8 @@ public:
 
 private:
     void SetLogin();
+    // The handle set for one binary transfer of remotePath (upload or download).
+    void* BinaryTransfer(const QString& remotePath, bool upload);
     void* handle_ = nullptr;
     QByteArray base_;
     QByteArray replies_;

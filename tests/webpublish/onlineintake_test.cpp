@@ -296,6 +296,34 @@ TEST_F(OnlineIntake, UnsafeNamesAndUnmarkedFilesAreNotTakenIn) {
     EXPECT_EQ(DayValue(), QString());
 }
 
+TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLater) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~online-termine"), {});
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_TRUE(LogTexts().contains("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"));
+    QFile::remove(DataPath("~online-termine"));
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
+
+TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
+    Month({});
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminUzVonMin", "05"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Refused);
+    EXPECT_EQ(messages.Texts(), QStringList{"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"});
+    // The viewer needs no PIN.
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminOnlineCode", "x"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Stored);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    EXPECT_TRUE(Lines("gv202403.vld").Lines().last().contains("#WE#"));
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Stored);
+    EXPECT_EQ(DayValue(), QString());
+    EXPECT_FALSE(QFile::exists(DataPath(kLog)));
+}
+
 // ---- The fetch ---------------------------------------------------------------------------
 
 namespace {
