@@ -171,6 +171,11 @@ void AppendIntakeLog(const QStringList& block) {
     DeleteMarkerFile(lock);
 }
 
+// "%-n.ns" by characters, not bytes: kind names hold umlauts.
+QString Padded(const QString& text, int width) {
+    return text.left(width).leftJustified(width, u' ');
+}
+
 QString TimeStamp() {
     const QTime now = Clock::Now().time();
     return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", View().todayDay, View().todayMonth, now.hour(),
@@ -464,11 +469,11 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
     QStringList block;
     if (fromFile) {
         block << QStringLiteral("%1 : (T0) %2").arg(stamp, e.fileText)
-              << kLead.left(16) + QStringLiteral(": (T1) ") +
-                     QString::asprintf("%-10.10s %-10.10s %-18.18s %2.2i:%2.2i %2.2i:%2.2i %.10s",
-                                       e.employee.toUtf8().constData(), e.date.toUtf8().constData(),
-                                       e.kindText.toUtf8().constData(), e.numbers[0], e.numbers[1],
-                                       e.numbers[2], e.numbers[3], e.action.toUtf8().constData())
+              << kLead.left(16) + QStringLiteral(": (T1) ") + Padded(e.employee, 10) + u' ' + Padded(e.date, 10) +
+                     u' ' + Padded(e.kindText, 18) +
+                     QString::asprintf(" %2.2i:%2.2i %2.2i:%2.2i ", e.numbers[0], e.numbers[1], e.numbers[2],
+                                       e.numbers[3]) +
+                     e.action.left(10)
               << kLead.left(16) + QStringLiteral(": (T2) ") + e.description
               << kLead.left(16) + QStringLiteral(": (T3) ") + e.extended;
     }

@@ -261,7 +261,7 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
     SystemSettings().workHoursFrom = 800;
     SystemSettings().workHoursTo = 1600;
     QStringList change = Entry({{"VelWebTerminAktion", "A  Ändern"},
-                                {"VelWebTerminTerminart", "U  Urlaub"},
+                                {"VelWebTerminTerminart", "U  Überstunden"},
                                 {"VelWebTerminUzVonStd", "08"},
                                 {"VelWebTerminUzBisStd", "16"}});
     change << "T0=-" << "LVelWebTerminDatum=15.03.2024" << "LVelWebTerminTerminart=E  Extern"
@@ -275,7 +275,7 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
     EXPECT_EQ(Outcomes().filter(QRegularExpression("^#|^\\(T1\\)")),
               (QStringList{"(T1) AB         15.03.2024 E  Extern          09:00 10:00 L  Ändern",
                            "# Termin in VELORIN-Datenbank gelöscht",
-                           "(T1) AB         15.03.2024 U  Urlaub          08:00 16:00 N  Ändern",
+                           "(T1) AB         15.03.2024 U  Überstunden     08:00 16:00 N  Ändern",
                            "# Termin wurde in Datenbank eingetragen"}));
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files),
               QStringList{QString(kName).replace(".vld", ".bkp")});
