@@ -100,6 +100,10 @@ int CheckAppointmentEditRight(int code) {
     return 1;
 }
 
+const LockListTexts& DayLockTexts() {
+    return kDayLockTexts;
+}
+
 int AcquireDayLock(DayWriter writer) {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     if (!FolderSettingsState().cloudMode) {

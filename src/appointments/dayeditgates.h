@@ -91,6 +91,9 @@ int CheckAppointmentEditRight(int code);
 // mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
 // be changed, 0 when not (the user was told).
 int AcquireDayLock(DayWriter writer);
+// The texts of the day lock list's mutex failures.
+struct LockListTexts;
+const LockListTexts& DayLockTexts();
 
 // Checks the right, enters StaticText1 into wlockterm.vld and shows the
 // recurring editor. 1 after the editor was shown, 0 when refused.

@@ -204,20 +204,25 @@ int SaveAppointmentList(const QString& path, const StringList& lines) {
     return SaveDataFile(path, copy);
 }
 
-// Re-read under the hint lock, so that hints others added meanwhile stay;
-// this save's lines are added to what the file holds now.
 void WriteHints(const QStringList& hintLines) {
-    const DataFolderCatalogue& cat = Catalogue();
-    const LockFileGuard lock(cat.HintLockName);
-    if (!lock.Held()) return;
-    StringList current;
-    if (!LoadDataFile(cat.HintFilePath, current)) return;
-    current.Lines().append(hintLines);
-    if (!SaveListToFile(cat.HintFilePath, current)) return;
-    DayStore().AppointmentHints = current;
+    AppendHintLines(hintLines);
 }
 
 }  // namespace
+
+// Re-read under the hint lock, so that hints others added meanwhile stay;
+// these lines are added to what the file holds now.
+int AppendHintLines(const QStringList& hintLines) {
+    const DataFolderCatalogue& cat = Catalogue();
+    const LockFileGuard lock(cat.HintLockName);
+    if (!lock.Held()) return 0;
+    StringList current;
+    if (!LoadDataFile(cat.HintFilePath, current)) return 0;
+    current.Lines().append(hintLines);
+    if (!SaveListToFile(cat.HintFilePath, current)) return 0;
+    DayStore().AppointmentHints = current;
+    return 1;
+}
 
 void GuardAgainstTruncatedMonthFile(int savedLineCount) {
     const MonthNames month;

@@ -86,6 +86,8 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount);
 
 // Removes DayStore().dayEntryKey from lockterm.vld.
 void ReleaseDayLock();
+// Adds lines to dvthinw.vld under its lock after a re-read; 1 when saved.
+int AppendHintLines(const QStringList& hintLines);
 
 // A hint for an appointment entered by someone else:
 // "<key>=DD.MM.YYYY HH:MM-HH:MM <kind, 16> <description, 39> <who> <today> <now>".

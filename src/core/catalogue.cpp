@@ -54,6 +54,15 @@ QString MonthFileName(int year, int month) {
 QString MonthFilePath(int year, int month) {
     return DataFilePath(MonthFileName(year, month));
 }
+QString IntakeLogFilePath(int year, int month, int day) {
+    return DataFilePath(QString::asprintf("webprotokoll_%4.4i%2.2i%2.2i.vld", year, month, day));
+}
+QString IntakeLogLockName(int year, int month, int day) {
+    return LockOf(QString::asprintf("webprotokoll_%4.4i%2.2i%2.2i.vld", year, month, day));
+}
+QString OnlineEntryFolderPath() {
+    return DataFilePath(QStringLiteral("online-termine/"));
+}
 QString MonthLockName(int year, int month) {
     return LockOf(MonthFileName(year, month));
 }

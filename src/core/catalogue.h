@@ -75,6 +75,9 @@ QString TargetFilePathOf(int year);                // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
 QString OutlookListFilePathOf(const QString& employeeKey);   // "lt<key>.vld"
+QString IntakeLogFilePath(int year, int month, int day);     // "webprotokoll_YYYYMMDD.vld"
+QString IntakeLogLockName(int year, int month, int day);
+QString OnlineEntryFolderPath();                             // "online-termine/"
 // What the file store may find in a data file, told by the file's name in
 // any folder (backups and safeguard copies keep the names). Only the files
 // the system enciphers can hold a container: the month's appointments and

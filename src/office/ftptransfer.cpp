@@ -157,18 +157,23 @@ QString FtpConnection::CurrentFolder() {
     return QString();
 }
 
-bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
-    if (!handle_) return false;
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+void* FtpConnection::BinaryTransfer(const QString& remotePath, bool upload) {
     CURL* h = static_cast<CURL*>(handle_);
     SetLogin();
     const QByteArray url = base_ + UrlPath(remotePath);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    return h;
+}
+
+bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
+    if (!handle_) return false;
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    CURL* h = static_cast<CURL*>(BinaryTransfer(remotePath, true));
     curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFile);
     curl_easy_setopt(h, CURLOPT_READDATA, &file);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
@@ -203,6 +208,18 @@ bool FtpConnection::List(const QString& folder, QStringList& names) {
         if (!name.isEmpty()) names << name.mid(name.lastIndexOf(u'/') + 1);
     }
     return true;
+}
+
+bool FtpConnection::Get(const QString& remotePath, QByteArray& bytes) {
+    bytes.clear();
+    if (!handle_) return false;
+    CURL* h = static_cast<CURL*>(BinaryTransfer(remotePath, false));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &bytes);
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    return code == CURLE_OK;
 }
 
 bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,

@@ -64,11 +64,16 @@ public:
     // The names in a remote folder (NLST), read fresh from the server; false
     // when the folder could not be listed.
     bool List(const QString& folder, QStringList& names);
+    // Reads the remote file byte for byte (binary); true only when the
+    // transfer ended complete.
+    bool Get(const QString& remotePath, QByteArray& bytes);
     // Any transfer, connecting included, ends soon after *cancel turns true.
     void SetCancel(const std::atomic_bool* cancel);
 
 private:
     void SetLogin();
+    // The handle set for one binary transfer of remotePath (upload or download).
+    void* BinaryTransfer(const QString& remotePath, bool upload);
     void* handle_ = nullptr;
     QByteArray base_;
     QByteArray replies_;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
+#include "website/onlineentry.h"
 
 namespace {
 QString Lower(const QString& s) {
@@ -21,14 +22,6 @@ QString FindIn(const QStringList& list, const QString& target) {
     return QString();
 }
 
-// An online entry file's name as the server gave it may be used for a local
-// file only when it stays one plain name.
-bool SafeEntryName(const QString& name) {
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control) return false;
-    return true;
-}
 }  // namespace
 
 TSshSftpForm::TSshSftpForm(WebUploadState& web, const WebSettingsState& settings, const QString& dataFolder,
@@ -291,9 +284,9 @@ bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {
     const QString localFolder = dataFolder_ + QStringLiteral("online-termine/");
     for (const QString& remote : QStringList(RemoteFiles)) {
         const QString name = remote.mid(folder.size() + 1);
-        if (!name.startsWith(QLatin1String("oterm"))) continue;
+        if (!name.startsWith(QLatin1String("otermin_"))) continue;
         ++web_.entriesFoundCount;
-        if (!SafeEntryName(name)) {
+        if (!IsFetchableEntryFileName(name)) {
             Log(QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
             Log(QString());
             continue;

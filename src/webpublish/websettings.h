@@ -13,6 +13,7 @@ struct WebSettingsState {
     int updateIntervalItem = 0;
     bool automaticUpdate = false;  // automatic update
     int transferKind = 0;          // RemoteArtCBox: 0 FTP, 1 SFTP
+    QString noticeEmployee;        // MaNameSText: who is told of refused online entries
 };
 
 WebSettingsState& WebSettings();

@@ -13,6 +13,13 @@ void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) 
     for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});
 }
 
+QString WebLogCopyText(const WebUploadState& state) {
+    if (state.log.empty()) return QStringLiteral("\n\n\n\n               Keine Einträge vorhanden!");
+    QStringList lines;
+    for (const WebLogLine& line : state.log) lines << line.text;
+    return lines.join(u'\n');
+}
+
 WebUploadHooks& WebUploadOwners() {
     static WebUploadHooks hooks;
     return hooks;

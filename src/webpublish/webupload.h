@@ -66,6 +66,9 @@ struct WebUploadState {
 
 // Appends text to the log in colour; each "\n" starts a new line.
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour = LogColour::Black);
+// The log as plain text for its read-only copy; four empty lines and
+// "               Keine Einträge vorhanden!" while it is empty.
+[[nodiscard]] QString WebLogCopyText(const WebUploadState& state);
 
 // The steps the web settings window owns; until it is built, interim owners
 // log the end of a run and keep its failures for the next one.

@@ -142,3 +142,13 @@ EntryFileName ParseEntryFileName(const QString& fileName) {
 }
 
 bool IsEntryFileName(const QString& fileName) { return ParseEntryFileName(fileName).valid; }
+
+bool IsFetchableEntryFileName(const QString& fileName) {
+    const QRegularExpression pattern(
+        QStringLiteral("^otermin_\\d{8}_\\d{6}_(.+?)(_[0-9a-f]{32})?\\.vld$"));
+    const auto m = pattern.match(fileName);
+    if (!m.hasMatch() || fileName.contains(QStringLiteral(".."))) return false;
+    for (const QChar c : fileName)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    return true;
+}

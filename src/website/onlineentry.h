@@ -91,3 +91,6 @@ struct EntryFileName {
 };
 [[nodiscard]] EntryFileName ParseEntryFileName(const QString& fileName);
 [[nodiscard]] bool IsEntryFileName(const QString& fileName);
+// otermin_YYYYMMDD_HHMMSS_NAME[_<32 hex>].vld holding no "/", "\", ".." or
+// control character: the only names the intake fetches or takes in.
+[[nodiscard]] bool IsFetchableEntryFileName(const QString& fileName);

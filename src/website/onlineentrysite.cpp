@@ -468,6 +468,11 @@ QStringList OnlineEntryFileNames() {
             QStringLiteral("termin_indatei.php")};
 }
 
+bool WriteOnlinePinFile(const QString& webRoot, const StringList& pins) {
+    const QString path = webRoot + QLatin1Char('/') + kPinFileName;
+    return SavePageLines(path, PinFile(pins, path), PageEncoding::Utf8);
+}
+
 OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
     const QStringList names = OnlineEntryFileNames();
     const QList<QPair<QStringList, PageEncoding>> files{

@@ -49,6 +49,8 @@ struct OnlineEntryWriteResult {
 };
 // Writes every file into the web folder; stops at the first failure.
 [[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& input);
+// Rewrites only termin_pins.php from the PIN lines (hashes of unchanged PINs kept).
+[[nodiscard]] bool WriteOnlinePinFile(const QString& webRoot, const StringList& pins);
 
 // The employees as the scripts know them: shown employees in order, their
 // file-name form and their mail address from the contact lines.

@@ -108,26 +108,29 @@ TEST_F(SftpWebTest, StartFolderInOtherCaseIsFoundAndFailuresPassTheRestOn) {
 TEST_F(SftpWebTest, OnlyOnlineEntriesAreFetchedAndRemovedOnlyAfterTheCompleteCopy) {
     const QString start = home + "rararidova/";
     OpenFolder(start);
-    WriteFile(start + "oterm_1.txt", "Eintrag 1\r\n");
+    WriteFile(start + "otermin_20240312_101500_AB.vld", "Eintrag 1\r\n");
     WriteFile(start + "index.html", "index");
-    WriteFile(start + "oterm\nzeile.txt", "bad");
-    WriteFile(start + "oterm_gesperrt.txt", "locked");
-    QFile::setPermissions(start + "oterm_gesperrt.txt", QFileDevice::Permissions());
+    WriteFile(start + "oterm_1.txt", "no entry name");
+    WriteFile(start + "otermin_20240312_101500_A\nB.vld", "bad");
+    WriteFile(start + "otermin_20240312_101600_AB.vld", "locked");
+    QFile::setPermissions(start + "otermin_20240312_101600_AB.vld", QFileDevice::Permissions());
     ASSERT_TRUE(QDir().mkpath(dataFolder + "online-termine"));
 
     ASSERT_TRUE(sftp->SftpOpen());
     EXPECT_TRUE(sftp->SftpFetchOnlineEntries(kRemoteStartFolder));
     EXPECT_EQ(web().entriesFoundCount, 3);
     EXPECT_EQ(web().entriesDownloadedCount, 1);
-    EXPECT_EQ(FileBytes(dataFolder + "online-termine/oterm_1.txt"), "Eintrag 1\r\n");
-    EXPECT_FALSE(QFile::exists(start + "oterm_1.txt"));
+    EXPECT_EQ(FileBytes(dataFolder + "online-termine/otermin_20240312_101500_AB.vld"), "Eintrag 1\r\n");
+    EXPECT_FALSE(QFile::exists(start + "otermin_20240312_101500_AB.vld"));
     EXPECT_TRUE(QFile::exists(start + "index.html"));
-    EXPECT_TRUE(QFile::exists(start + "oterm\nzeile.txt"));
+    EXPECT_TRUE(QFile::exists(start + "oterm_1.txt"));
+    EXPECT_TRUE(QFile::exists(start + "otermin_20240312_101500_A\nB.vld"));
     EXPECT_TRUE(Texts().contains("  Datei mit ungültigem Namen wurde übersprungen"));
     // A copy that could not be made leaves the server's file and no part of it here.
-    EXPECT_TRUE(QFile::exists(start + "oterm_gesperrt.txt"));
-    EXPECT_TRUE(Texts().contains(" Datei 'oterm_gesperrt.txt' konnte nicht heruntergeladen werden"));
-    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files | QDir::Hidden), QStringList{"oterm_1.txt"});
+    EXPECT_TRUE(QFile::exists(start + "otermin_20240312_101600_AB.vld"));
+    EXPECT_TRUE(Texts().contains(" Datei 'otermin_20240312_101600_AB.vld' konnte nicht heruntergeladen werden"));
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"otermin_20240312_101500_AB.vld"});
 }
 
 TEST_F(SftpWebTest, FoldersAreListedMadeAndDeleted) {

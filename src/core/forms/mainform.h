@@ -52,6 +52,8 @@ class TSteuerForm;
 class TTermNeuForm;
 class TWdhTerminForm;
 class TLaTeChgForm;
+class TMaWebIDForm;
+class TZeigeWebProtoForm;
 class TTimerForm;
 class TZFeiertageForm;
 class TZRaumForm;
@@ -118,6 +120,8 @@ public:
     TErwBesForm* erwBesForm() const { return erwBesForm_; }
     TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
     TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
+    TMaWebIDForm* maWebIDForm() const { return maWebIDForm_; }
+    TZeigeWebProtoForm* zeigeWebProtoForm() const { return zeigeWebProtoForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
@@ -337,4 +341,6 @@ private:
     TFtpVerbForm* ftpVerbForm_ = nullptr;
     TWdhTerminForm* wdhTerminForm_ = nullptr;
     TLaTeChgForm* laTeChgForm_ = nullptr;
+    TMaWebIDForm* maWebIDForm_ = nullptr;
+    TZeigeWebProtoForm* zeigeWebProtoForm_ = nullptr;
 };

@@ -43,6 +43,9 @@
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
+#include "webpublish/onlineintake.h"
+#include "webpublish/forms/pincodeform.h"
+#include "webpublish/forms/weblogviewform.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -138,6 +141,7 @@ void InstallStepOwners() {
     InstallWebSettingsOwner();
     InstallWebUploadOwner();
     InstallSiteWriterOwners();
+    InstallOnlineIntakeOwner();
     InstallHelpWindowOwner();
 }
 
@@ -220,7 +224,7 @@ void TMainForm::CreateOwnedForms() {
     // ZeitGrenzenForm
     // TermProtoForm
     // WebAnsichtForm
-    // MaWebIDForm
+    CreateOwned(maWebIDForm_);
     // WebMailProtoForm
     CreateOwned(icalTerminForm_);
     // OlAuswKalForm
@@ -237,7 +241,8 @@ void TMainForm::CreateOwnedForms() {
     // UrlGenehmForm
     // UrlGenMaForm
     // TermDatDelForm
-    // ZeigeWebProtoForm
+    CreateOwned(zeigeWebProtoForm_);
+    SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
     // WebHtAccessForm
 }
 

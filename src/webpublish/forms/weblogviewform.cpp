@@ -1,0 +1,35 @@
+#include "webpublish/forms/weblogviewform.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "staff/forms/staffwidgets.h"
+#include "webpublish/webpublishsession.h"
+#include "webpublish/webupload.h"
+
+TZeigeWebProtoForm::TZeigeWebProtoForm(QWidget* parent, std::function<const WebUploadState&()> log)
+    : QDialog(parent),
+      ZeigeWebProtokollREdit(new QPlainTextEdit(this)),
+      CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
+      log_(log ? std::move(log) : []() -> const WebUploadState& { return ActiveWebPublishSession().webUpload; }) {
+    setObjectName(QStringLiteral("ZeigeWebProtoForm"));
+    setWindowTitle(QStringLiteral("  VELORIN Web - Protokoll"));
+    ZeigeWebProtokollREdit->setObjectName(QStringLiteral("ZeigeWebProtokollREdit"));
+    ZeigeWebProtokollREdit->setReadOnly(true);
+    ZeigeWebProtokollREdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ZeigeWebProtokollREdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ZeigeWebProtokollREdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("   Protokoll der letzten Aktionen"), this));
+    layout->addWidget(ZeigeWebProtokollREdit, 1);
+    layout->addLayout(ButtonRow({CloseBtn}));
+    resize(620, 480);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TZeigeWebProtoForm::showEvent(QShowEvent* event) {
+    ZeigeWebProtokollREdit->setPlainText(WebLogCopyText(log_()));
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,783 @@
+#include "webpublish/onlineintake.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+#include <memory>
+
+#include "appointments/appointmentclipboard.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/dayeditorsave.h"
+#include "appointments/daystore.h"
+#include "appointments/locklists.h"
+#include "appointments/monthfile.h"
+#include "core/busycursor.h"
+#include "core/catalogue.h"
+#include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/messages.h"
+#include "core/systemsettings.h"
+#include "core/viewdate.h"
+#include "core/viewhooks.h"
+#include "planner/navigation.h"
+#include "planner/plannerstate.h"
+#include "planner/quickentry.h"
+#include "platform/clock.h"
+#include "webpublish/sitegeneration.h"
+#include "webpublish/sftpweb.h"
+#include "webpublish/webftp.h"
+#include "webpublish/webpublishing.h"
+#include "webpublish/webpublishsession.h"
+#include "website/onlineentry.h"
+
+namespace {
+
+const QString kLead = QString(16, u' ') + QStringLiteral(": ");
+const QString kEndLine = QString(88, u'-');
+const QString kNotEntered = QStringLiteral("! Termin wird nicht eingetragen");
+const QString kTryAgain = QStringLiteral("! Termin wird beim nächsten Abruf erneut verarbeitet");
+const QString kKindLettersInUse = QStringLiteral("EISGUKOFTPAR");
+const QString kLineBreakMark = QStringLiteral("$§");
+
+// ---- Storing ---------------------------------------------------------------------------
+
+// The day lock of one store, given back on every way out.
+class IntakeDayLock {
+  public:
+    explicit IntakeDayLock(const QString& dayKey) {
+        DayStore().dayEntryKey = dayKey;
+        if (FolderSettingsState().cloudMode) {
+            held_ = true;
+            release_ = false;
+            return;
+        }
+        const DataFolderCatalogue& cat = Catalogue();
+        held_ = EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey, QStringLiteral("xxx"),
+                              DayLockTexts()) == LockListEntry::Entered;
+        release_ = held_;
+    }
+    ~IntakeDayLock() {
+        if (release_) ReleaseDayLock();
+    }
+    IntakeDayLock(const IntakeDayLock&) = delete;
+    IntakeDayLock& operator=(const IntakeDayLock&) = delete;
+    [[nodiscard]] bool Held() const { return held_; }
+
+  private:
+    bool held_ = false;
+    bool release_ = false;
+};
+
+QString KindTextOfLetter(const QString& letter) {
+    const int index = letter.size() == 1 ? int(kKindLettersInUse.indexOf(letter[0])) : -1;
+    return index >= 0 ? KindName(index).left(16) : QStringLiteral("???");
+}
+
+QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
+    return dayKey + clip.ClipboardHourFrom + clip.ClipboardMinuteFrom + clip.ClipboardHourTo +
+           clip.ClipboardMinuteTo + QStringLiteral("---") + clip.AppointmentClipboardType;
+}
+
+// ---- Reading and checking ---------------------------------------------------------------
+
+QString CutTrailing(QString text) {
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return text;
+}
+
+// The leading decimal integer of text; 0 when it has none.
+int LeadingInteger(const QString& text) {
+    int i = 0, sign = 1, value = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) sign = text[i++] == u'-' ? -1 : 1;
+    bool any = false;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
+        value = value * 10 + text[i].digitValue();
+        any = true;
+        if (value > 100000) break;
+    }
+    return any ? sign * value : 0;
+}
+
+// The first line of that name (letter case ignored); found tells a missing field.
+QString FieldValue(const StringList& fields, const QString& name, bool& found) {
+    for (const QString& line : fields.Lines()) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0) {
+            found = true;
+            return line.mid(eq + 1);
+        }
+    }
+    found = false;
+    return QString();
+}
+
+bool HasControl(const QString& text, bool lineBreaksAllowed) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && !(lineBreaksAllowed && (c == u'\n' || c == u'\r')))
+            return true;
+    return false;
+}
+
+// The range test of an hour field (checks 7 and 8).
+QString HourFailure(const QString& text, int value, int highest, const QString& side) {
+    if (IsDigitString(text) == 1 && value >= 0 && value <= highest) return QString();
+    switch (IsDigitString(text)) {
+    case -1:
+        return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 sein").arg(side);
+    case 1:
+        return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 und <= %2 sein").arg(side).arg(highest);
+    default:
+        return QStringLiteral("Uhrzeit %1 : Stunde ist kein Ganzzahlwert").arg(side);
+    }
+}
+
+// Checks 9 to 12 (from) and 13 to 16 (to); the to side words the 5-minute grid differently.
+QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinuteGrid) {
+    const QString side = from ? QStringLiteral("von") : QStringLiteral("bis");
+    if (text.startsWith(u'-')) return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 sein").arg(side);
+    if (IsDigitString(text) != 1) return QStringLiteral("Uhrzeit %1 : Minuten-Wert ist kein Ganzzahlwert").arg(side);
+    if (value < 0 || value > 55) return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 und <= 55 sein").arg(side);
+    const int grid = fiveMinuteGrid ? 5 : 15;
+    if (value % grid == 0) return QString();
+    if (fiveMinuteGrid && !from) return QStringLiteral("Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich");
+    return QStringLiteral("Uhrzeit %1 : Minuten-Wert nur %2 Minuten genau möglich").arg(side).arg(grid);
+}
+
+// ---- The intake log ----------------------------------------------------------------------
+
+QString TodayLogPath() {
+    const ViewState& v = View();
+    return IntakeLogFilePath(v.todayYear, v.todayMonth, v.todayDay);
+}
+
+// Adds the block to today's log under its lock after a re-read, so that the
+// blocks another workstation wrote meanwhile stay.
+void AppendIntakeLog(const QStringList& block) {
+    const ViewState& v = View();
+    const QString path = TodayLogPath();
+    const QString lock = DataFolder().path + IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
+    if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return;
+    StringList lines;
+    if (LoadDataFile(path, lines)) {
+        lines.Lines().append(block);
+        SaveListToFile(path, lines);
+    }
+    DeleteMarkerFile(lock);
+}
+
+// "%-n.ns" by characters, not bytes: kind names hold umlauts.
+QString Padded(const QString& text, int width) {
+    return text.left(width).leftJustified(width, u' ');
+}
+
+QString TimeStamp() {
+    const QTime now = Clock::Now().time();
+    return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", View().todayDay, View().todayMonth, now.hour(),
+                             now.minute(), now.second());
+}
+
+// Moves the planner to the entry's day and employee as a click on the row would.
+void MovePlannerTo(const QString& employeeKey, int day) {
+    ViewState& v = View();
+    const int year = v.shownYear, month = v.shownMonth;
+    ShowMonthAt(year, month);
+    RefreshChangedFiles();  // the month's lists, also where no window paints
+    v.shownDay = day;
+    const int j = Main().ShownEmployees.IndexOf(employeeKey);
+    // A row the filter hides has no page to turn to; the day is stored all the same.
+    if (j >= 0 && v.rowsPerPage > 0) {
+        const int page = j / v.rowsPerPage + 1, row = j % v.rowsPerPage;
+        if (page > 1) {
+            v.currentPage = page - 1;
+            NextSBtnClick();
+        } else {
+            v.currentPage = 2;
+            LastSBtnClick();
+        }
+        Planner().ClickedRowOffset = (row + 1) * 25;
+    }
+    ShowDayView();
+    v.currentEmployeeKey = employeeKey;
+}
+
+// The clipboard as the store and the paste read it.
+void PrepareClipboard(const EntryTexts& e) {
+    AppointmentClipboardState& clip = AppointmentClipboard();
+    clip.AppointmentClipboardExtDescription = e.extended.left(270);
+    const int from = SystemSettings().workHoursFrom, to = SystemSettings().workHoursTo;
+    const std::array<int, 4>& n = e.numbers;
+    const bool allDay = (e.kindLetter == u"G" || e.kindLetter == u"U" || e.kindLetter == u"K") &&
+                        n[0] == from / 100 && n[1] == from % 100 && n[2] == to / 100 && n[3] == to % 100;
+    if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
+        clip.AppointmentClipboardType = e.kindLetter;
+        if (allDay) {
+            clip.ClipboardHourFrom = QStringLiteral("01");
+            clip.ClipboardMinuteFrom = QStringLiteral("15");
+            clip.ClipboardHourTo = QStringLiteral("01");
+            clip.ClipboardMinuteTo = QStringLiteral("30");
+        } else {
+            clip.ClipboardHourFrom = QString::asprintf("%2.2i", n[0]);
+            clip.ClipboardMinuteFrom = QString::asprintf("%2.2i", n[1]);
+            clip.ClipboardHourTo = QString::asprintf("%2.2i", n[2]);
+            clip.ClipboardMinuteTo = QString::asprintf("%2.2i", n[3]);
+        }
+    }
+    const QString description = e.description.isEmpty() ? QStringLiteral(" ---") : e.description;
+    clip.AppointmentClipboardEntry =
+        allDay ? e.kindLetter + kAllDayFrom + kAllDayTo + description.left(60)
+               : e.kindLetter + QString::asprintf("%2.2i%2.2i%2.2i%2.2i", n[0], n[1], n[2], n[3]) +
+                     description.left(60);
+}
+
+void ClearClipboardParts() {
+    AppointmentClipboardState& clip = AppointmentClipboard();
+    const QString entry = clip.AppointmentClipboardEntry;
+    ClearClipboardStrings();
+    clip.AppointmentClipboardEntry = entry;
+}
+
+// The PIN check of a file entry: empty when it passes.
+QString PinFailure(const EntryTexts& e, bool& noPinFile) {
+    noPinFile = !QFile::exists(Catalogue().WebPinFilePath);
+    if (noPinFile) return QStringLiteral("Keine Datenbank mit Mitarbeiter WEB Online ID's gefunden");
+    StringList pins;
+    if (!LoadTextFileOnce(Catalogue().WebPinFilePath, pins))
+        return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
+    if (pins.IndexOfName(e.employee) < 0) return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
+    if (pins.Value(e.employee) != e.pin) return QStringLiteral("Keine übereinstimmende Online-ID des Mitarbeiters");
+    return QString();
+}
+
+QString OutcomeText(QChar action, StoreResult result) {
+    const bool insert = action == u'N';
+    switch (result) {
+    case StoreResult::Stored:
+        return insert ? QStringLiteral("# Termin wurde in Datenbank eingetragen")
+                      : QStringLiteral("# Termin in VELORIN-Datenbank gelöscht");
+    case StoreResult::Refused:
+        return insert ? QStringLiteral("Urlaub oder Krank kann nur von Administrator eingetragen werden!")
+                      : QStringLiteral("Urlaub oder Krank kann nur von Administrator gelöscht werden!");
+    case StoreResult::Unchanged:
+        return insert ? QStringLiteral("! Termin war in VELORIN-Datenbank bereits vorhanden")
+                      : QStringLiteral("! Zu löschenden Termin in VELORIN-Datenbank nicht gefunden");
+    case StoreResult::Updated:
+        return QStringLiteral("# Termin wurde in Datenbank aktualisiert");
+    case StoreResult::TryAgain:
+        return kTryAgain;
+    case StoreResult::NotDone:
+        break;
+    }
+    return QString();
+}
+
+}  // namespace
+
+// ---- Storing one appointment -------------------------------------------------------------
+
+StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
+    const ViewState& v = View();
+    const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
+    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const QString entry = clip.AppointmentClipboardEntry;
+    if (entry.isEmpty()) {
+        log << kLead + QStringLiteral("Kein Online-Termin vorhanden !");
+        return StoreResult::NotDone;
+    }
+    const QChar kind = entry[0];
+    if ((kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) ||
+        (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly))
+        return StoreResult::Refused;
+
+    const IntakeDayLock lock(dayKey);
+    if (!lock.Held()) return StoreResult::TryAgain;
+    if (!ReloadMonthFile(1)) return StoreResult::TryAgain;
+
+    const StringList& month = Main().MonthEntries;
+    const int at = month.IndexOfName(dayKey);
+    QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
+    const bool insert = mode == StoreMode::Insert;
+    // A full day can still lose an entry.
+    if (insert && items.size() >= MaxItemsPerDay) {
+        log << kLead + QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden");
+        return StoreResult::NotDone;
+    }
+    const DayItem item{kind, entry.mid(1, 4), entry.mid(5, 4), entry.mid(9).left(MaxDescriptionLength)};
+    const auto same = std::find_if(items.begin(), items.end(), [&](const DayItem& stored) {
+        return stored.kind == item.kind && stored.from == item.from && stored.to == item.to;
+    });
+    const bool found = same != items.end();
+    if (!insert && !found) return StoreResult::Unchanged;
+
+    const QString descriptionKey = DescriptionKeyOf(dayKey, clip);
+    DayChange change;
+    change.key = dayKey;
+    change.writer = DayWriter::Paste;
+    StoreResult result = StoreResult::Stored;
+    if (insert && found) {
+        const int monthDescription = Main().MonthDescriptions.IndexOfName(descriptionKey);
+        const QString storedExtended =
+            monthDescription >= 0 ? Main().MonthDescriptions.ValueFromIndex(monthDescription) : QString();
+        if (same->description == item.description && storedExtended == clip.AppointmentClipboardExtDescription)
+            return StoreResult::Unchanged;
+        *same = item;
+        result = StoreResult::Updated;
+        if (!storedExtended.isEmpty()) change.removedDescriptionKeys << descriptionKey;
+        if (!clip.AppointmentClipboardExtDescription.isEmpty())
+            change.addedDescriptions << descriptionKey + u'=' + clip.AppointmentClipboardExtDescription;
+    } else if (insert) {
+        items.prepend(item);
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DayItem& a, const DayItem& b) { return a.from < b.from; });
+        if (!clip.AppointmentClipboardExtDescription.isEmpty())
+            change.addedDescriptions << descriptionKey + u'=' + clip.AppointmentClipboardExtDescription;
+    } else {
+        items.erase(same);
+        if (!clip.AppointmentClipboardExtDescription.isEmpty()) change.removedDescriptionKeys << descriptionKey;
+    }
+    change.itemCount = int(items.size());
+    if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
+    change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
+    change.changeRecords << DayChangeRecord(dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
+                                            QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
+                                            item.to, item.description);
+    ChangeHistory().ChangeFunctionCode = QStringLiteral("TA");
+    if (SaveDay(change) != DaySaveResult::Stored) return StoreResult::TryAgain;
+    return result;
+}
+
+// ---- Judging one entry ----------------------------------------------------------------------
+
+int ParseEntryDate(QString text, int& day, int& month, int& year) {
+    day = month = year = 0;
+    text = text.left(10);
+    if (text.isEmpty()) return 1;
+    text.replace(u',', u'.');
+    if (text.count(u'.') != 2) return 2;
+    const QStringList parts = text.split(u'.');
+    day = LeadingInteger(parts[0]);
+    month = LeadingInteger(parts[1]);
+    year = LeadingInteger(parts[2]);
+    if (day == 0 || month == 0 || year == 0) return 3;
+    if (year < 100) year += 2000;
+    if (year > 2030 || year < 1980 || month < 1 || month > 12) return 4;
+    if (day < 1 || day > QDate(year, month, 1).daysInMonth()) return 5;
+    return 0;
+}
+
+EntryTexts ReadEntryTexts(const StringList& fields) {
+    EntryTexts e;
+    bool found = false;
+    const auto counted = [&](const QString& name, const QString& missing) {
+        const QString value = FieldValue(fields, name, found);
+        if (!found) e.complete = false;
+        return found ? value : missing;
+    };
+    e.action = counted(EntryField::Action, QStringLiteral("aktion?")).left(10);
+    e.employee = CutTrailing(counted(EntryField::Employee, QStringLiteral("Mitarb?")));
+    e.pin = CutTrailing(counted(EntryField::Pin, QStringLiteral("idcode?")));
+    e.date = CutTrailing(counted(EntryField::Date, QStringLiteral("datum?")).left(10));
+    if (e.date.size() == 10 && e.date[4] == u'-' && e.date[7] == u'-')
+        e.date = e.date.mid(8, 2) + u'.' + e.date.mid(5, 2) + u'.' + e.date.left(4);
+    e.kindText = FieldValue(fields, EntryField::Kind, found);
+    if (!found) e.complete = false;
+    e.kindLetter = found ? e.kindText.left(1) : QStringLiteral("termart?");
+    const std::array<QString, 4> timeFields{EntryField::FromHour, EntryField::FromMinute, EntryField::ToHour,
+                                            EntryField::ToMinute};
+    for (int i = 0; i < 4; ++i) {
+        const QString value = FieldValue(fields, timeFields[i], found);
+        if (!found) e.complete = false;
+        e.times[i] = found ? CutTrailing(value.left(2)) : QStringLiteral("??");
+        e.numbers[i] = found ? LeadingInteger(e.times[i]) : 99;
+    }
+    e.description = CutTrailing(FieldValue(fields, EntryField::Description, found));
+    e.place = CutTrailing(FieldValue(fields, EntryField::Place, found).left(60));
+    bool hasDetail = false;
+    e.detail = FieldValue(fields, EntryField::Detail, hasDetail);
+    // A line break of the detail becomes the description file's line mark.
+    e.detail.replace(QStringLiteral("\r\n"), kLineBreakMark).replace(u'\n', kLineBreakMark);
+    e.detail = e.detail.left(180);
+    if (!hasDetail)
+        e.extended = e.place.left(60);
+    else if (!e.place.isEmpty() && !e.detail.isEmpty())
+        e.extended = e.place.left(60) + kLineBreakMark + e.detail;
+    else
+        e.extended = e.place.left(60) + e.detail;
+    e.extended = CutTrailing(e.extended);
+    const QString file = CutTrailing(FieldValue(fields, QStringLiteral("VelWebDateiName"), found));
+    e.fileText = QStringLiteral("..\\online-termine\\") + file.left(40);
+    return e;
+}
+
+QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, bool fiveMinuteGrid) {
+    if (!allEmployees.contains(e.employee)) return QStringLiteral("Mitarbeiter nicht gefunden");
+    const auto given = [&](int i) { return !e.times[i].isEmpty(); };
+    const auto value = [&](int i) { return given(i) ? e.numbers[i] : 999; };
+    if (given(0))
+        if (QString f = HourFailure(e.times[0], e.numbers[0], 23, QStringLiteral("von")); !f.isEmpty()) return f;
+    if (given(2))
+        if (QString f = HourFailure(e.times[2], e.numbers[2], 24, QStringLiteral("bis")); !f.isEmpty()) return f;
+    if (given(1))
+        if (QString f = MinuteFailure(e.times[1], e.numbers[1], true, fiveMinuteGrid); !f.isEmpty()) return f;
+    if (given(3))
+        if (QString f = MinuteFailure(e.times[3], e.numbers[3], false, fiveMinuteGrid); !f.isEmpty()) return f;
+    if (given(2) && e.numbers[2] == 24 && given(3) && e.numbers[3] != 0)
+        return QStringLiteral("Uhrzeit bis : nach 24 Uhr nur 24:00 möglich");
+    if (given(0) && given(2) &&
+        (value(0) > value(2) || (value(0) == value(2) && value(1) >= value(3))))
+        return QStringLiteral("Termin : Uhrzeit von-Wert muss < bis-Wert sein !");
+    const bool kindValid = e.kindLetter.size() == 1 && kKindLettersInUse.contains(e.kindLetter[0]);
+    if (!kindValid && given(0)) return QStringLiteral("Terminart fehlt!");
+    if (!given(0) && (kindValid || !given(2))) return QStringLiteral("Termin : Uhrzeit von fehlt!");
+    if (given(0) && !given(2)) return QStringLiteral("Termin : Uhrzeit bis fehlt!");
+    if (!given(0) && given(2)) return QStringLiteral("Termin : Uhrzeit von fehlt !");
+    if (given(0) && !given(1)) return QStringLiteral("Termin : Uhrzeit von nicht vollständig!");
+    if (given(2) && !given(3)) return QStringLiteral("Termin : Uhrzeit bis nicht vollständig!");
+    if (e.description.contains(u'#')) return QStringLiteral("Beschreibung : Das Zeichen # darf nicht verwendet werden!");
+    if (!IsStorableDescription(e.description))
+        return QStringLiteral("Beschreibung : Steuerzeichen oder mehr als 60 Zeichen sind nicht erlaubt!");
+    if (e.place.contains(kLineBreakMark) || HasControl(e.place, false))
+        return QStringLiteral("Ort : Die Zeichen $§ und Steuerzeichen sind nicht erlaubt!");
+    if (HasControl(e.detail, false)) return QStringLiteral("Details : Steuerzeichen sind nicht erlaubt!");
+    return QString();
+}
+
+void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp) {
+    if (run.noticeEmployee.isEmpty() || Main().ComputerName.isEmpty()) return;
+    const QString line = QStringLiteral("%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
+                                        "Protokoll öffnen")
+                             .arg(run.noticeEmployee, stamp);
+    if (FolderSettingsState().cloudMode) {
+        const ViewState& v = View();
+        if (TakeChangeFileNumber())
+            WriteChangeFile(NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
+                            StringList{line});
+        return;
+    }
+    AppendHintLines({line});
+}
+
+ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run) {
+    const bool fromFile = mode == ApplyMode::FromFile;
+    const QString stamp = TimeStamp();
+    const EntryTexts e = ReadEntryTexts(fields);
+    QStringList block;
+    if (fromFile) {
+        block << QStringLiteral("%1 : (T0) %2").arg(stamp, e.fileText)
+              << kLead.left(16) + QStringLiteral(": (T1) ") + Padded(e.employee, 10) + u' ' + Padded(e.date, 10) +
+                     u' ' + Padded(e.kindText, 18) +
+                     QString::asprintf(" %2.2i:%2.2i %2.2i:%2.2i ", e.numbers[0], e.numbers[1], e.numbers[2],
+                                       e.numbers[3]) +
+                     e.action.left(10)
+              << kLead.left(16) + QStringLiteral(": (T2) ") + e.description
+              << kLead.left(16) + QStringLiteral(": (T3) ") + e.extended;
+    }
+    const auto refuse = [&](const QString& message, const QString& dialog, bool stamped, bool hint) {
+        if (!fromFile) {
+            ShowMessageDialog(dialog);
+            return ApplyOutcome::Refused;
+        }
+        block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
+              << (stamped ? QStringLiteral("%1 : %2").arg(stamp, kNotEntered) : kNotEntered) << kEndLine;
+        AppendIntakeLog(block);
+        if (hint) AddIntakeErrorNotice(run, stamp);
+        return ApplyOutcome::Refused;
+    };
+    if (!e.complete)
+        return refuse(QStringLiteral("Termin in Mail-Nachricht ist nicht vollständig"),
+                      QStringLiteral("Termin in Mail-Nachricht ist nicht vollständig"), true, true);
+    if (fromFile) {
+        bool noPinFile = false;
+        if (const QString f = PinFailure(e, noPinFile); !f.isEmpty()) {
+            // Guessing PINs must not flood the hints: one per employee and run.
+            const bool hint = !run.pinHinted.contains(e.employee);
+            run.pinHinted.insert(e.employee);
+            return refuse(f, f, !noPinFile, hint);
+        }
+    }
+    int day = 0, month = 0, year = 0;
+    if (ParseEntryDate(e.date, day, month, year) != 0) {
+        if (fromFile) {
+            block << QStringLiteral("%1 : %2 %3").arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
+                  << QStringLiteral("%1 : %2").arg(stamp, kNotEntered) << kEndLine;
+            AppendIntakeLog(block);
+            AddIntakeErrorNotice(run, stamp);
+            return ApplyOutcome::Refused;
+        }
+        ShowMessageDialog(QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
+        return ApplyOutcome::Refused;
+    }
+    View().shownDay = day;
+    View().shownMonth = month;
+    View().shownYear = year;
+    if (const QString f = FirstFailedCheck(e, Main().AllEmployees.Lines(), FolderSettingsState().fiveMinuteGrid);
+        !f.isEmpty())
+        return refuse(f, f == u"Mitarbeiter nicht gefunden"
+                             ? QStringLiteral("Mitarbeiter nicht gefunden, Termin kann nicht eingetragen werden")
+                             : f,
+                      true, true);
+
+    PrepareClipboard(e);
+    MovePlannerTo(e.employee, day);
+    const QChar action = e.action.isEmpty() ? QChar() : e.action[0];
+    ApplyOutcome outcome = ApplyOutcome::Refused;
+    if (fromFile) {
+        if (action == u'N' || action == u'L') {
+            const StoreResult result =
+                StoreOneTimeAppointment(action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
+            if (const QString text = OutcomeText(action, result); !text.isEmpty()) block << kLead + text;
+            switch (result) {
+            case StoreResult::Stored:
+            case StoreResult::Updated:
+                outcome = ApplyOutcome::Stored;
+                break;
+            case StoreResult::Unchanged:
+                outcome = ApplyOutcome::Unchanged;
+                break;
+            case StoreResult::TryAgain:
+                outcome = ApplyOutcome::TryAgain;
+                break;
+            default:
+                outcome = ApplyOutcome::Refused;
+            }
+            if (result == StoreResult::Refused) AddIntakeErrorNotice(run, stamp);
+        } else {
+            block << kLead + QStringLiteral("Ereignis 'on_aktion' - Neu oder Löschen - keine gültige Auswahl");
+        }
+        block << kEndLine;
+        AppendIntakeLog(block);
+        ShowMonthViewMode();
+    } else if (action == u'N' || action == u'L') {
+        ChangeHistoryState& g = ChangeHistory();
+        g.ChangeFunctionCode = QStringLiteral("WE");
+        PasteClipboardAppointment(action == u'N' ? PasteMode::Insert : PasteMode::Remove);
+        g.ChangeFunctionCode = QStringLiteral("TA");
+        outcome = ApplyOutcome::Stored;
+    }
+    ClearClipboardParts();
+    return outcome;
+}
+
+// ---- Taking in and fetching --------------------------------------------------------------------
+
+namespace {
+
+void Log(WebUploadState& state, const QString& text, LogColour colour = LogColour::Black) {
+    AppendWebLog(state, text, colour);
+}
+
+QString TwinPath(const QString& path) {
+    return path.left(path.size() - 3) + QStringLiteral("bkp");
+}
+
+// The twin keeps the entry but never its PIN.
+bool WriteTwin(const QString& path, const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
+        const QByteArray bare = line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
+        if (bare.startsWith(EntryField::Pin.toUtf8() + '='))
+            line = line.left(line.size() - bare.size()) + EntryField::Pin.toUtf8() + "=****" +
+                   (line.endsWith('\r') ? "\r" : "");
+    }
+    if (!WriteFileWhole(TwinPath(path), lines.join('\n'))) return false;
+    return QFile::remove(path);
+}
+
+StringList LinesOf(const OnlineEntryFile& file) {
+    StringList lines;
+    for (const auto& [name, value] : file.fields) lines.Add(name + u'=' + value);
+    return lines;
+}
+
+ApplyOutcome Worse(ApplyOutcome a, ApplyOutcome b) {
+    if (a == ApplyOutcome::TryAgain || b == ApplyOutcome::TryAgain) return ApplyOutcome::TryAgain;
+    if (a == ApplyOutcome::Refused || b == ApplyOutcome::Refused) return ApplyOutcome::Refused;
+    return b;
+}
+
+// One file: one application, or two for a change (the old one out, the new one in).
+ApplyOutcome TakeInFile(const QString& name, const OnlineEntryFile& file, IntakeRun& run) {
+    const QString fileLine = QStringLiteral("VelWebDateiName=") + name.left(240);
+    if (!file.Value(EntryField::Action).startsWith(u'A')) {
+        StringList fields = LinesOf(file);
+        fields.Add(fileLine);
+        return ApplyOnlineEntry(fields, ApplyMode::FromFile, run);
+    }
+    StringList old{fileLine, QStringLiteral("VelWebTerminErfassung=Online"),
+                   QStringLiteral("VelWebTerminAktion=L  Ändern")};
+    old.Add(EntryField::Pin + u'=' + (file.Has(EntryField::Pin) ? file.Value(EntryField::Pin) : QStringLiteral("????")));
+    StringList added{fileLine, QStringLiteral("VelWebTerminAktion=N  Ändern")};
+    for (const auto& [fieldName, value] : file.fields) {
+        if (fieldName.startsWith(u'L')) old.Add(fieldName.mid(1) + u'=' + value);
+        if (fieldName.startsWith(u'V') && fieldName.compare(EntryField::Action, Qt::CaseInsensitive) != 0)
+            added.Add(fieldName + u'=' + value);
+    }
+    const ApplyOutcome removal = ApplyOnlineEntry(old, ApplyMode::FromFile, run);
+    // Entering the new one before the old one is gone would leave both.
+    if (removal == ApplyOutcome::TryAgain) return removal;
+    const ApplyOutcome entry = ApplyOnlineEntry(added, ApplyMode::FromFile, run);
+    return Worse(removal == ApplyOutcome::Unchanged ? entry : removal, entry);
+}
+
+}  // namespace
+
+ImportCounts ImportOnlineEntryFiles(WebUploadState& state, IntakeRun& run) {
+    ImportCounts counts;
+    const QString folder = OnlineEntryFolderPath();
+    // Two workstations walking the folder at once would apply a file twice.
+    const QString walkLock = DataFolder().path + QStringLiteral("~online-termine");
+    if (TakeMarkerFile(walkLock, 10, 500, false) != MarkerFile::Created) {
+        Log(state, QString());
+        Log(state, QStringLiteral("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"),
+            LogColour::Red);
+        return counts;
+    }
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("otermin_*.vld")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QString path = folder + name;
+        if (!IsFetchableEntryFileName(name)) {
+            Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
+            continue;
+        }
+        if (QFile::exists(TwinPath(path))) continue;
+        ++counts.found;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const OnlineEntryFile file = ReadOnlineEntryFile(bytes);
+        if (file.fields.isEmpty() || file.Value(EntryField::Capture).left(22) != kOnlineCapture ||
+            !file.Has(EntryField::Action))
+            continue;
+        const ApplyOutcome outcome = TakeInFile(name, file, run);
+        if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
+        if (outcome == ApplyOutcome::Stored) ++counts.stored;
+        if (outcome == ApplyOutcome::Refused) ++counts.refused;
+        if (!WriteTwin(path, bytes))
+            Log(state, QStringLiteral("  Datei '%1' konnte nicht umbenannt werden").arg(name), LogColour::Red);
+    }
+    DeleteMarkerFile(walkLock);
+    Log(state, QString());
+    if (counts.found == 0) {
+        Log(state, QStringLiteral("  Es wurden keine online erfassten Termine im lokalen Ordner gefunden"));
+    } else {
+        Log(state, QStringLiteral("  %1 Termin(e) wurde(n) gefunden").arg(counts.found));
+        Log(state, QStringLiteral("  %1 Termin(e) wurde(n) in die Datenbank übernommen").arg(counts.stored));
+        if (counts.refused > 0)
+            Log(state, QStringLiteral("  %1 Termin(e) wurde(n) abgewiesen").arg(counts.refused));
+    }
+    Log(state, QString());
+    return counts;
+}
+
+bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const QString& folder) {
+    state.entriesFoundCount = 0;
+    state.entriesDownloadedCount = 0;
+    QStringList names;
+    if (!connection.Commands({QStringLiteral("CWD ") + folder}) || !connection.List(folder, names)) {
+        Log(state, QString());
+        Log(state, QStringLiteral("'%1' konnte nicht zum aktuellen Remote-Ordner gemacht werden").arg(folder));
+        return false;
+    }
+    const QString localFolder = OnlineEntryFolderPath();
+    for (const QString& name : names) {
+        if (!name.startsWith(QLatin1String("otermin_"))) continue;
+        ++state.entriesFoundCount;
+        if (!IsFetchableEntryFileName(name)) {
+            Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
+            continue;
+        }
+        const QString remote = folder + u'/' + name, local = localFolder + name;
+        QByteArray bytes;
+        if (!connection.Get(remote, bytes) || !WriteFileWhole(local, bytes)) {
+            Log(state, QString());
+            Log(state, QStringLiteral(" Datei '%1' konnte nicht heruntergeladen werden").arg(name));
+            continue;
+        }
+        ++state.entriesDownloadedCount;
+        Clock::Wait(500);
+        if (QFile::exists(local)) connection.Commands({QStringLiteral("DELE ") + remote});
+    }
+    return true;
+}
+
+namespace {
+void CountLines(WebUploadState& state, const QString& none) {
+    if (state.entriesDownloadedCount < 1) {
+        Log(state, none);
+        return;
+    }
+    if (state.entriesDownloadedCount < state.entriesFoundCount)
+        Log(state, QStringLiteral("  Es konnten nicht alle Dateien heruntergeladen werden"));
+    Log(state, QStringLiteral("  %1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen")
+                   .arg(state.entriesDownloadedCount));
+}
+
+QString ClockLine(const QString& text) {
+    const QTime now = Clock::Now().time();
+    const ViewState& v = View();
+    return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", v.todayDay, v.todayMonth, v.todayYear,
+                             now.hour(), now.minute(), now.second()) +
+           text;
+}
+}  // namespace
+
+void DownloadOnlineEntries(WebPublishContext& ctx) {
+    WebUploadState& state = ctx.web.webUpload;
+    const QString folder = OnlineEntryFolderPath();
+    if (!QDir().mkpath(folder)) {
+        Log(state, QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(folder), LogColour::Red);
+        Log(state, QString());
+        return;
+    }
+    ShowBusyCursor(true);
+    Log(state, ClockLine(QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
+    Log(state, QString());
+    state.entriesDownloadedCount = 0;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    if (settings.transferKind == 0) {
+        std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
+        if (ftp) {
+            if (FtpDownloadEntries(state, *ftp, state.remoteStartFolder))
+                CountLines(state, QStringLiteral(
+                                      "  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
+            WebFtpClose(state, ftp);
+        }
+    } else {
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        if (sftp.SftpOpen()) {
+            if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
+                CountLines(state, QStringLiteral(
+                                      "  Es wurden keine Dateien mit online erfassten Termine im SFTP-Ordner gefunden"));
+            sftp.SftpClose();
+        }
+    }
+    IntakeRun run{settings.noticeEmployee, {}};
+    (void)ImportOnlineEntryFiles(state, run);
+    Log(state, ClockLine(QStringLiteral("'Termine downloaden' wurde beendet ")));
+    Log(state, QString());
+    Log(state, u' ' + QString(50, u'='));
+    Log(state, QString());
+    ShowBusyCursor(false);
+}
+
+void DownloadOnlineEntriesButton(WebPublishContext& ctx) {
+    WebUploadState& state = ctx.web.webUpload;
+    Log(state, QString());
+    Log(state, QStringLiteral("  > Schalter 'Termine downloaden' wurde betätigt <"));
+    Log(state, QString());
+    DownloadOnlineEntries(ctx);
+}
+
+void InstallOnlineIntakeOwner() {
+    SiteWriters().DownloadOnlineEntries = [](WebUploadState&) {
+        WebPublishContext ctx = ActiveWebPublishContext();
+        DownloadOnlineEntries(ctx);
+    };
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Online entries into the plan: one entry judged (PIN, employee, date, times,
+// kind, texts) and stored as a one-time appointment of its employee-day, the
+// day's intake log, the hint for a refused entry, the walk over the fetched
+// entry files and the fetch itself by FTP or SFTP.
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "core/stringlist.h"
+
+struct WebUploadState;
+struct WebPublishContext;
+class FtpConnection;
+
+// ---- Storing one appointment -------------------------------------------------------
+enum class StoreMode { Insert = 1, Delete = 2 };
+enum class StoreResult {
+    NotDone = 0,    // a full day or an empty entry: the store's own line says why
+    Stored = 1,     // inserted, or removed
+    Refused = 2,    // vacation or sickness by an administrator only
+    Unchanged = 3,  // insert: the same entry is there; delete: not found
+    TryAgain = 4,   // the day lock is held, the month unreadable or the save failed
+    Updated = 5,    // insert: an entry of the same kind and times got the new texts
+};
+// Stores AppointmentClipboard()'s entry into the day of View().currentEmployeeKey
+// on the shown date, under the day's lock; the store's own lines go into log.
+[[nodiscard]] StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log);
+
+// ---- Judging one entry ---------------------------------------------------------------
+// "DD.MM.YYYY" (also "," for ".", two-digit years): 0 when valid; day, month and
+// year as read, also when not.
+[[nodiscard]] int ParseEntryDate(QString text, int& day, int& month, int& year);
+
+// The fields of one entry as the checks read them.
+struct EntryTexts {
+    bool complete = true;
+    QString action, employee, pin, date, kindLetter, kindText;
+    std::array<QString, 4> times;  // from hour, from minute, to hour, to minute
+    std::array<int, 4> numbers{};  // their leading integers; 99 when missing
+    QString description, place, detail, extended, fileText;
+};
+[[nodiscard]] EntryTexts ReadEntryTexts(const StringList& fields);
+
+// The first check of employee, date, times, kind and texts that fails: its
+// text, empty when every check passes. allEmployees holds every key.
+[[nodiscard]] QString FirstFailedCheck(const EntryTexts& entry, const QStringList& allEmployees,
+                                       bool fiveMinuteGrid);
+
+enum class ApplyMode { FromFile = 3, FromViewer = 2 };
+enum class ApplyOutcome {
+    NotApplied,  // not an online entry: the file stays and is looked at again
+    Stored,      // in the plan (or removed from it)
+    Unchanged,   // present already, or nothing to delete
+    Refused,     // a check or the store refused it
+    TryAgain,    // the file waits for the next run
+};
+// What one intake run keeps across its entries.
+struct IntakeRun {
+    QString noticeEmployee;   // who gets the hint of a refused entry; empty: nobody
+    QSet<QString> pinHinted;  // employees that got a wrong-PIN hint in this run
+};
+// Applies one entry: FromFile logs it into today's intake log and checks its
+// PIN; FromViewer shows a failed check and goes through the planner's paste.
+ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run);
+
+// "%s=%s  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick
+// Protokoll öffnen" for the notice employee.
+void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp);
+
+// ---- Taking in and fetching -----------------------------------------------------------
+struct ImportCounts {
+    int found = 0;
+    int stored = 0;
+    int refused = 0;
+};
+// Takes in every entry file of the local folder without its ".bkp" twin.
+ImportCounts ImportOnlineEntryFiles(WebUploadState& state, IntakeRun& run);
+// Fetches the entry files of folder through the open connection into the
+// local folder, deleting each server copy once its local copy is complete.
+// false when the folder could not be entered.
+bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const QString& folder);
+// "Termine downloaden": fetch by the chosen transfer kind, then take in.
+void DownloadOnlineEntries(WebPublishContext& ctx);
+// The log block of the button around DownloadOnlineEntries.
+void DownloadOnlineEntriesButton(WebPublishContext& ctx);
+// The update run's step and the hooks the intake fills.
+void InstallOnlineIntakeOwner();

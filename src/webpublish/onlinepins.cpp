@@ -1,0 +1,70 @@
+#include "webpublish/onlinepins.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/listedit.h"
+#include "core/lockfiles.h"
+#include "core/mainstate.h"
+#include "staff/employees.h"
+#include "website/onlineentrysite.h"
+
+namespace {
+int PinLine(const StringList& pins, const QString& key) {
+    for (int i = 0; i < pins.Count(); ++i)
+        if (pins.Name(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+}  // namespace
+
+PinEditorLoad LoadPinEditor(PinEditor& editor) {
+    StringList keys;
+    if (ReadEmployeeFile(keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
+    editor = PinEditor{};
+    editor.employees = SortedAlphabetically(keys.Lines());
+    const QString path = Catalogue().WebPinFilePath;
+    if (!QFile::exists(path) && !CreateDataFile(path, StringList())) return PinEditorLoad::NoPinFile;
+    if (!LoadDataFile(path, editor.loaded)) return PinEditorLoad::NoPinFile;
+    editor.pins = editor.loaded;
+    return PinEditorLoad::Loaded;
+}
+
+bool HasPin(const PinEditor& editor, const QString& key) {
+    return PinLine(editor.pins, key) >= 0;
+}
+
+void StorePin(PinEditor& editor, bool typed, const QString& text) {
+    editor.changed = true;
+    if (!editor.employeeChosen || !typed) return;
+    const QString pin = text.left(kPinLength);
+    const int i = PinLine(editor.pins, editor.editedEmployee);
+    if (i >= 0) {
+        if (pin.isEmpty())
+            editor.pins.Delete(i);
+        else
+            editor.pins[i] = editor.pins.Name(i) + u'=' + pin;
+    } else if (!pin.isEmpty()) {
+        editor.pins.Add(editor.editedEmployee + u'=' + pin);
+    }
+}
+
+void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const QString& text) {
+    if (editor.employeeChosen) StorePin(editor, typed, text);
+    editor.editedEmployee = key.left(10);
+    editor.employeeChosen = true;
+}
+
+PinSave SavePins(const PinEditor& editor, const QString& localWebRoot) {
+    if (!editor.employeeChosen) return PinSave::NothingChosen;
+    const DataFolderCatalogue& cat = Catalogue();
+    const LockFileGuard lock(cat.WebPinLockName);
+    if (!lock.Held()) return PinSave::Locked;
+    StringList current;
+    if (!LoadDataFile(cat.WebPinFilePath, current)) return PinSave::Failed;
+    ApplyOwnChanges(editor.loaded, editor.pins, current);
+    if (!SaveListAndMarkChange(cat.WebPinFilePath, current)) return PinSave::Failed;
+    if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists()) (void)WriteOnlinePinFile(localWebRoot, current);
+    return PinSave::Saved;
+}

@@ -1,0 +1,406 @@
+// Online entries into the plan: the store of one appointment, the checks, the
+// intake log and the walk over the fetched files, and the fetch from pyftpdlib
+// and OpenSSH on 127.0.0.1.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "appointments/appointmentclipboard.h"
+#include "appointments/editorfixture.h"
+#include "core/mainstate.h"
+#include "support/testservers.h"
+#include "webpublish/onlineintake.h"
+#include "webpublish/webpublishing.h"
+#include "webpublish/webpublishsession.h"
+
+namespace {
+
+const QString kName = QStringLiteral("otermin_20240312_101500_AB_0123456789abcdef0123456789abcdef.vld");
+const QString kLog = QStringLiteral("webprotokoll_20240312.vld");
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One entry as the receiver stores it, with fields replaced or added.
+QStringList Entry(const QList<QPair<QString, QString>>& changes = {}) {
+    QList<QPair<QString, QString>> f{{"VelWebTerminErfassung", "Online"},
+                                      {"VelWebTerminAktion", "N  Neu"},
+                                      {"VelWebTerminOnlineCode", "1234"},
+                                      {"VelWebTerminMitarbeiter", "AB"},
+                                      {"VelWebTerminDatum", "2024-03-15"},
+                                      {"VelWebTerminTerminart", "E  Extern"},
+                                      {"VelWebTerminUzVonStd", "09"},
+                                      {"VelWebTerminUzVonMin", "00"},
+                                      {"VelWebTerminUzBisStd", "10"},
+                                      {"VelWebTerminUzBisMin", "00"},
+                                      {"VelWebTerminBeschreibung", "Besuch"},
+                                      {"VelWebTerminErwBeschreibung", "Halle"},
+                                      {"VelWebTerminErwBeschreibung2", "Tor 2"}};
+    for (const auto& [name, value] : changes) {
+        auto it = std::find_if(f.begin(), f.end(), [&](const auto& p) { return p.first == name; });
+        if (it == f.end())
+            f.append({name, value});
+        else if (value == u"<weg>")
+            f.erase(it);
+        else
+            it->second = value;
+    }
+    QStringList lines;
+    for (const auto& [name, value] : f) lines << name + u'=' + value;
+    return lines;
+}
+
+class OnlineIntake : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WriteDataFile(QStringLiteral("dvma3.vld"), {"AB", "CD"});
+        Main().AllEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
+        Main().ShownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
+        WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234", "CD=5678", "XY=1234"});
+        session().webPublish.webSettings.noticeEmployee = QStringLiteral("AB");
+        run.noticeEmployee = QStringLiteral("AB");
+        FolderSettingsState().fiveMinuteGrid = false;
+    }
+    void TearDown() override {
+        // No lock of any kind stays behind.
+        EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+        EditorTest::TearDown();
+    }
+    void Month(const QStringList& lines) {
+        WriteDataFile(QStringLiteral("dv202403.vld"), lines);
+        Poll().monthFileSeenTime.clear();
+    }
+    QString DayValue(const QString& key = QStringLiteral("20240315AB")) { return Lines("dv202403.vld").Value(key); }
+    void Pending(const QString& name, const QStringList& lines) {
+        WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
+    }
+    ImportCounts Import() { return ImportOnlineEntryFiles(web(), run); }
+    WebUploadState& web() { return session().webPublish.webUpload; }
+    QStringList LogTexts() {
+        QStringList out;
+        for (const WebLogLine& l : web().log) out << l.text;
+        return out;
+    }
+    // The intake log's lines from column 19 on.
+    QStringList Outcomes() {
+        QStringList out;
+        const StringList log = Lines(kLog);
+        for (const QString& l : log.Lines()) out << l.mid(18);
+        return out;
+    }
+    IntakeRun run;
+};
+
+}  // namespace
+
+TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
+    struct Case {
+        const char* day;  // the stored value; empty: no line
+        StoreMode mode;
+        const char* entry;
+        StoreResult result;
+        const char* after;
+    };
+    const QString ten = [] {
+        QString v;
+        for (int i = 0; i < 10; ++i) v += QString::asprintf("E%2.2i00%2.2i30T%d#", 7 + i, 7 + i, i);
+        return v;
+    }();
+    const QString tenAfterDelete = QString(ten).remove(QStringLiteral("E09000930T2#"));
+    const std::vector<Case> cases{
+        {"", StoreMode::Insert, "E09001000Neu", StoreResult::Stored, "E09001000Neu#"},
+        {"E08000900A#E10001100B#", StoreMode::Insert, "E09001000C", StoreResult::Stored,
+         "E08000900A#E09001000C#E10001100B#"},
+        {"E09001000Alt#", StoreMode::Insert, "E09001000Neu", StoreResult::Updated, "E09001000Neu#"},
+        {"E09001000Alt#", StoreMode::Insert, "E09001000Alt", StoreResult::Unchanged, "E09001000Alt#"},
+        {"E09001000Alt#", StoreMode::Delete, "E09001000Alt", StoreResult::Stored, ""},
+        {"E09001000Alt#", StoreMode::Delete, "E10001100Alt", StoreResult::Unchanged, "E09001000Alt#"},
+        {"", StoreMode::Delete, "E10001100Alt", StoreResult::Unchanged, ""},
+        {"", StoreMode::Insert, "", StoreResult::NotDone, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " / " + c.entry);
+        Month(QString(c.day).isEmpty() ? QStringList{} : QStringList{QStringLiteral("20240315AB=") + c.day});
+        ShowDay(15);
+        AppointmentClipboard().AppointmentClipboardEntry = QString::fromUtf8(c.entry);
+        QStringList log;
+        EXPECT_EQ(StoreOneTimeAppointment(c.mode, log), c.result);
+        EXPECT_EQ(DayValue(), QString::fromUtf8(c.after));
+    }
+    // A full day refuses an insert but still loses an entry.
+    Month({QStringLiteral("20240315AB=") + ten});
+    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("E12001230X");
+    QStringList log;
+    EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Insert, log), StoreResult::NotDone);
+    EXPECT_EQ(log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
+    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("E09000930T2");
+    EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Delete, log), StoreResult::Stored);
+    EXPECT_EQ(DayValue(), tenAfterDelete);
+    // Each change left its record with the web's code.
+    const QStringList history = Lines("gv202403.vld").Lines();
+    EXPECT_TRUE(history.filter(QRegularExpression("^200000#12\\.03\\. 10:30#tester#.#WE#AB#15\\.03\\.24#")).size() >= 2)
+        << history.join('\n').toStdString();
+    EXPECT_TRUE(history.last().startsWith("100000#")) << history.last().toStdString();
+}
+
+TEST_F(OnlineIntake, HeldDayLockOrFailedSaveLetsTheFileWaitForTheNextRun) {
+    Month({});
+    WriteDataFile(QStringLiteral("lockterm.vld"), {"20240315AB=xxx"});
+    Pending(kName, Entry());
+    ImportCounts counts = Import();
+    EXPECT_EQ(counts.found, 1);
+    EXPECT_EQ(counts.stored, 0);
+    EXPECT_TRUE(QFile::exists(dataFolder + "online-termine/" + kName));
+    EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/" + QString(kName).replace(".vld", ".bkp")));
+    EXPECT_EQ(Outcomes().mid(4), (QStringList{"! Termin wird beim nächsten Abruf erneut verarbeitet",
+                                              QString(88, u'-').mid(18)}));
+    EXPECT_EQ(DayValue(), QString());
+
+    // The month's save lock held by another workstation: no "#" line either.
+    WriteDataFile(QStringLiteral("lockterm.vld"), {});
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    counts = Import();
+    QFile::remove(DataPath("~dv202403.vld"));
+    EXPECT_EQ(counts.stored, 0);
+    EXPECT_TRUE(Outcomes().filter(QRegularExpression("^#")).isEmpty());
+
+    counts = Import();
+    EXPECT_EQ(counts.stored, 1);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    EXPECT_EQ(Outcomes().filter(QRegularExpression("^#")), QStringList{"# Termin wurde in Datenbank eingetragen"});
+    const QString twin = dataFolder + "online-termine/" + QString(kName).replace(".vld", ".bkp");
+    EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/" + kName));
+    const QByteArray twinBytes = FileBytes(twin);
+    EXPECT_TRUE(twinBytes.contains("VelWebTerminOnlineCode=****"));
+    EXPECT_FALSE(twinBytes.contains("1234"));
+    // A twin is never taken in again.
+    EXPECT_EQ(Import().found, 0);
+}
+
+TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
+    struct Case {
+        QList<QPair<QString, QString>> changes;
+        const char* text;  // empty: passes
+    };
+    const std::vector<Case> cases{
+        {{{"VelWebTerminDatum", "12,3,24"}}, ""},
+        {{{"VelWebTerminDatum", "29.02.2023"}}, "29.02.2023 Termin-Datum ist fehlerhaft"},
+        {{{"VelWebTerminDatum", "29.02.2024"}}, ""},
+        {{{"VelWebTerminDatum", "31.04.2024"}}, "31.04.2024 Termin-Datum ist fehlerhaft"},
+        {{{"VelWebTerminDatum", "01.01.2031"}}, "01.01.2031 Termin-Datum ist fehlerhaft"},
+        {{{"VelWebTerminUzVonMin", "05"}}, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"},
+        {{{"VelWebTerminUzVonStd", "8a"}}, "Uhrzeit von : Stunde ist kein Ganzzahlwert"},
+        {{{"VelWebTerminUzVonStd", "25"}}, "Uhrzeit von : Stunde muss >= 0 und <= 23 sein"},
+        {{{"VelWebTerminUzBisStd", "-1"}}, "Uhrzeit bis : Stunde muss >= 0 sein"},
+        {{{"VelWebTerminUzBisStd", "24"}}, ""},
+        {{{"VelWebTerminUzBisStd", "24"}, {"VelWebTerminUzBisMin", "30"}}, "Uhrzeit bis : nach 24 Uhr nur 24:00 möglich"},
+        {{{"VelWebTerminUzBisStd", "09"}}, "Termin : Uhrzeit von-Wert muss < bis-Wert sein !"},
+        {{{"VelWebTerminTerminart", "M  Frei"}}, "Terminart fehlt!"},
+        {{{"VelWebTerminUzVonStd", ""}, {"VelWebTerminUzVonMin", ""}, {"VelWebTerminUzBisStd", ""},
+          {"VelWebTerminUzBisMin", ""}, {"VelWebTerminTerminart", "M  Frei"}},
+         "Termin : Uhrzeit von fehlt!"},
+        {{{"VelWebTerminUzBisStd", ""}, {"VelWebTerminUzBisMin", ""}}, "Termin : Uhrzeit bis fehlt!"},
+        {{{"VelWebTerminUzVonStd", ""}, {"VelWebTerminUzVonMin", ""}}, "Termin : Uhrzeit von fehlt!"},
+        {{{"VelWebTerminUzVonStd", ""}, {"VelWebTerminUzVonMin", ""}, {"VelWebTerminTerminart", "M  Frei"}},
+         "Termin : Uhrzeit von fehlt !"},
+        {{{"VelWebTerminUzBisMin", ""}}, "Termin : Uhrzeit bis nicht vollständig!"},
+        {{{"VelWebTerminBeschreibung", "a#b"}}, "Beschreibung : Das Zeichen # darf nicht verwendet werden!"},
+        {{{"VelWebTerminErwBeschreibung", "Ort$§x"}}, "Ort : Die Zeichen $§ und Steuerzeichen sind nicht erlaubt!"},
+        {{{"VelWebTerminErwBeschreibung", "Ort#1"}}, ""},
+        {{{"VelWebTerminMitarbeiter", "XY"}}, "Mitarbeiter nicht gefunden"},
+        {{{"VelWebTerminMitarbeiter", "EF"}}, "Keine Online-ID für Abgleich in Datenbank vorhanden"},
+        {{{"VelWebTerminOnlineCode", "1234"}, {"VelWebTerminMitarbeiter", "ab"}}, "Mitarbeiter nicht gefunden"},
+        {{{"VelWebTerminMitarbeiter", "CD"}, {"VelWebTerminOnlineCode", "5678"}}, ""},  // filtered out, still stored
+        {{{"VelWebTerminOnlineCode", "1234  "}}, ""},
+        {{{"VelWebTerminOnlineCode", "01234"}}, "Keine übereinstimmende Online-ID des Mitarbeiters"},
+        {{{"VelWebTerminOnlineCode", "4321"}}, "Keine übereinstimmende Online-ID des Mitarbeiters"},
+        {{{"VelWebTerminUzBisMin", "<weg>"}}, "Termin in Mail-Nachricht ist nicht vollständig"},
+    };
+    int line = 0, refused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Month({});
+        StringList fields(Entry(c.changes));
+        fields.Add("VelWebDateiName=" + kName);
+        const ApplyOutcome outcome = ApplyOnlineEntry(fields, ApplyMode::FromFile, run);
+        const QStringList log = Lines(kLog).Lines().mid(line);
+        line += int(log.size());
+        if (QString(c.text).isEmpty()) {
+            EXPECT_EQ(outcome, ApplyOutcome::Stored) << log.join('\n').toStdString()
+                                                     << messages.Texts().join('\n').toStdString();
+            // The filter hides CD's row; the entry is stored all the same.
+            if (fields.Lines().contains("VelWebTerminMitarbeiter=CD"))
+                EXPECT_EQ(DayValue("20240315CD"), "E09001000Besuch#");
+            continue;
+        }
+        EXPECT_EQ(outcome, ApplyOutcome::Refused);
+        ++refused;
+        ASSERT_EQ(log.size(), 7) << log.join('\n').toStdString();
+        EXPECT_EQ(log[4].mid(18), QString::fromUtf8(c.text));
+        EXPECT_EQ(log[5].mid(18), "! Termin wird nicht eingetragen");
+        EXPECT_EQ(DayValue("20240315AB"), QString());
+    }
+    // The T1 line of the last block.
+    EXPECT_TRUE(Lines(kLog).Lines().contains(
+        "                : (T1) AB         15.03.2024 E  Extern          09:00 10:99 N  Neu"));
+    // One hint per refusal, but only one for the two wrong PINs of AB in this run.
+    EXPECT_EQ(Lines("dvthinw.vld").Count(), refused - 1);
+    EXPECT_EQ(Lines("dvthinw.vld")[0], "AB=12.03. 10:30:00  Online-Termin konnte nicht eingetragen werden -> mit "
+                                       "Doppelklick Protokoll öffnen");
+}
+
+TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
+    Month({"20240315AB=E09001000Alt#"});
+    SystemSettings().workHoursFrom = 800;
+    SystemSettings().workHoursTo = 1600;
+    QStringList change = Entry({{"VelWebTerminAktion", "A  Ändern"},
+                                {"VelWebTerminTerminart", "U  Überstunden"},
+                                {"VelWebTerminUzVonStd", "08"},
+                                {"VelWebTerminUzBisStd", "16"}});
+    change << "T0=-" << "LVelWebTerminDatum=15.03.2024" << "LVelWebTerminTerminart=E  Extern"
+           << "LVelWebTerminMitarbeiter=AB" << "LVelWebTerminUzVonStd=09" << "LVelWebTerminUzVonMin=00"
+           << "LVelWebTerminUzBisStd=10" << "LVelWebTerminUzBisMin=00" << "LVelWebTerminBeschreibung=Alt";
+    Pending(kName, change);
+    const ImportCounts counts = Import();
+    EXPECT_EQ(counts.found, 1);
+    EXPECT_EQ(counts.stored, 1);
+    EXPECT_EQ(DayValue(), "U01150130Besuch#");
+    EXPECT_EQ(Outcomes().filter(QRegularExpression("^#|^\\(T1\\)")),
+              (QStringList{"(T1) AB         15.03.2024 E  Extern          09:00 10:00 L  Ändern",
+                           "# Termin in VELORIN-Datenbank gelöscht",
+                           "(T1) AB         15.03.2024 U  Überstunden     08:00 16:00 N  Ändern",
+                           "# Termin wurde in Datenbank eingetragen"}));
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files),
+              QStringList{QString(kName).replace(".vld", ".bkp")});
+    EXPECT_EQ(Lines("de202403.vld").Value("20240315AB01150130---U"), "Halle$§Tor 2");
+}
+
+TEST_F(OnlineIntake, UnsafeNamesAndUnmarkedFilesAreNotTakenIn) {
+    Month({});
+    Pending("otermin_20240312_101500_A..B.vld", Entry());
+    Pending("otermin_x.vld", Entry());
+    const QString unmarked = "otermin_20240312_101501_AB.vld";
+    Pending(unmarked, Entry({{"VelWebTerminErfassung", "Mail"}}));
+    const ImportCounts counts = Import();
+    EXPECT_EQ(counts.found, 1);
+    EXPECT_EQ(counts.stored, 0);
+    EXPECT_EQ(LogTexts().filter("ungültigem Namen").size(), 2);
+    EXPECT_TRUE(QFile::exists(dataFolder + "online-termine/" + unmarked));
+    EXPECT_EQ(DayValue(), QString());
+}
+
+TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLater) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~online-termine"), {});
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_TRUE(LogTexts().contains("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"));
+    QFile::remove(DataPath("~online-termine"));
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
+
+TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
+    Month({});
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminUzVonMin", "05"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Refused);
+    EXPECT_EQ(messages.Texts(), QStringList{"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"});
+    // The viewer needs no PIN.
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminOnlineCode", "x"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Stored);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    EXPECT_TRUE(Lines("gv202403.vld").Lines().last().contains("#WE#"));
+    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})), ApplyMode::FromViewer, run),
+              ApplyOutcome::Stored);
+    EXPECT_EQ(DayValue(), QString());
+    EXPECT_FALSE(QFile::exists(DataPath(kLog)));
+}
+
+// ---- The fetch ---------------------------------------------------------------------------
+
+namespace {
+class OnlineFetch : public OnlineIntake {
+  protected:
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        session().office.transferBounds.connectSeconds = 5;
+        session().office.transferBounds.stallSeconds = 5;
+        remote = server.path() + "/rararidova/";
+        QDir().mkpath(remote);
+        Month({});
+    }
+    void Download() {
+        WebPublishContext ctx{session().webPublish, session().office.transferBounds, Main().WebBusy, dataFolder};
+        DownloadOnlineEntriesButton(ctx);
+    }
+    void Account(int port, const QString& user, int kind) {
+        WebSettingsState& w = session().webPublish.webSettings;
+        w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(port);
+        w.ftpUser = user;
+        w.ftpPassword = QStringLiteral("Geheim9");
+        w.transferKind = kind;
+    }
+    QTemporaryDir server;
+    PeerProcess peer;
+    QString remote;
+};
+}  // namespace
+
+TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << peer.error().toStdString();
+    Account(peer.port(), "planer", 0);
+    Download();
+    EXPECT_TRUE(LogTexts().contains("  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
+    EXPECT_TRUE(LogTexts().contains("  Es wurden keine online erfassten Termine im lokalen Ordner gefunden"));
+
+    const QString second = "otermin_20240312_101600_AB.vld";
+    const QString broken = "otermin_20240312_101700_AB.vld";
+    WriteRaw(remote + kName, Utf8FileBytes(Entry()));
+    WriteRaw(remote + second, Utf8FileBytes(Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"},
+                                                   {"VelWebTerminOnlineCode", "9999"}})));
+    QDir().mkpath(remote + broken);  // a name the server cannot send
+    WriteRaw(remote + "otermin_20240312_101800_A..B.vld", "x");
+    web().log.clear();
+    Download();
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains(" Datei '" + broken + "' konnte nicht heruntergeladen werden")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("  Es konnten nicht alle Dateien heruntergeladen werden"));
+    EXPECT_TRUE(log.contains("  2 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"));
+    EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"));
+    EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) abgewiesen"));
+    EXPECT_EQ(QDir(remote).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"otermin_20240312_101700_AB.vld", "otermin_20240312_101800_A..B.vld"}));
+    EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/otermin_20240312_101800_A..B.vld"));
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    // Byte for byte, and no half copy beside it.
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
+    if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
+        GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+    const QString user = QStringLiteral("velorinin%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("sftp_server.py"), {server.path(), "ed25519", "0", user}))
+        << peer.error().toStdString();
+    const QString home = server.path() + "/home/rararidova/";
+    QDir().mkpath(home);
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    WriteRaw(home + kName, Utf8FileBytes(Entry()));
+    QFile::setPermissions(home + kName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther);
+    Account(peer.port(), user, 1);
+    Download();
+    EXPECT_TRUE(LogTexts().contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
+        << LogTexts().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(home + kName));
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
