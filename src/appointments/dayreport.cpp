@@ -1,4 +1,5 @@
 #include "appointments/dayreport.h"
+#include "core/shownmonth.h"
 
 // qpdf's own smart pointers are not used here.
 #define POINTERHOLDER_TRANSITION 4
@@ -24,7 +25,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -287,7 +287,7 @@ DayReportSource CurrentDayReportSource() {
     s.dayEntryKey = DayStore().dayEntryKey;
     s.employeeKey = d.StaticText1;
     s.privacyEmployeeKey = View().currentEmployeeKey;
-    s.monthDescriptions = &Main().MonthDescriptions;
+    s.monthDescriptions = &DisplayedMonth().monthDescriptions;
     s.recurringList = &RecurringAppointments().RecurringList;
     return s;
 }
