@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sys/resource.h>
 
 #include "session/session.h"
 
@@ -14,4 +15,11 @@ inline int RunBenchmarksOnASession(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The process's peak resident memory so far, in kilobytes.
+inline long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -54,12 +53,6 @@ struct Folder {
 Folder& Data() {
     static Folder folder;
     return folder;
-}
-
-long PeakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // The export runs first: the window's images of the build would hide its peak.

@@ -28,15 +28,25 @@ void LoadRecurringExceptions(const QString& employeeKey) {
     RecurringAppointmentsState& w = RecurringAppointments();
     if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
     w.RecurringExceptionsEmployee = employeeKey;
-    w.RecurringExceptionDays.clear();
+    w.RecurringExceptionDays = ExceptionFieldsOf(w.RecurringList, employeeKey);
     w.RecurringExceptionDayNumbers.clear();
-    const QString value = w.RecurringList.Value(QStringLiteral("_") + employeeKey);
-    if (value.isEmpty()) return;
-    w.RecurringExceptionDays = value.split(u'#');
-    // Text after the last "#" still fills a field; the final "#" opens none.
-    if (w.RecurringExceptionDays.last().isEmpty()) w.RecurringExceptionDays.removeLast();
     for (const QString& field : w.RecurringExceptionDays)
         w.RecurringExceptionDayNumbers.append(ParseExceptionDays(field));
+}
+
+QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey) {
+    const QString value = recurringList.Value(QStringLiteral("_") + employeeKey);
+    if (value.isEmpty()) return {};
+    QStringList fields = value.split(u'#');
+    // Text after the last "#" still fills a field; the final "#" opens none.
+    if (fields.last().isEmpty()) fields.removeLast();
+    return fields;
+}
+
+QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QString& employeeKey) {
+    QVector<QVector<int>> days;
+    for (const QString& field : ExceptionFieldsOf(recurringList, employeeKey)) days.append(ParseExceptionDays(field));
+    return days;
 }
 
 namespace {

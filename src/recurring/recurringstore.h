@@ -48,6 +48,10 @@ int ReloadRecurringList();
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
 void LoadRecurringExceptions(const QString& employeeKey);
+// The employee's exception fields (field i for entry i) and the same as days
+// (YYYYMMDD), read from a recurring list without the cache.
+QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey);
+QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QString& employeeKey);
 
 // Saves the editor's employee (WStaticText1) from the New* fields and
 // ExtDescriptionLines, then appends the pending change records. 1 on success,

@@ -11,6 +11,7 @@ void ActivateSession(Session& session) {
     ActivateTimeRecordingSession(session.timeRecording);
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
+    ActivateStatisticsSession(session.statistics);
 
     ActivateExchangeSession(session.exchange);
 }

@@ -8,6 +8,7 @@
 #include "printing/printingsession.h"
 #include "recurring/recurringsession.h"
 #include "staff/staffsession.h"
+#include "statistics/statisticssession.h"
 #include "timerec/timerecordingsession.h"
 #include "vacation/vacationsession.h"
 #include "webpublish/webpublishsession.h"
@@ -26,6 +27,7 @@ struct Session : CoreSession {
     TimeRecordingSession timeRecording;
     WebPublishSession webPublish;
     PrintingSession printing;
+    StatisticsSession statistics;
 
     ExchangeSession exchange;
 };

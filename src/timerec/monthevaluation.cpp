@@ -49,7 +49,7 @@ EvaluationEmployee EvaluationFigures(const QString& key, const QString& name, co
     return e;
 }
 
-bool IsSeparatorLine(const QString& line) {
+bool IsEvaluationSeparatorLine(const QString& line) {
     for (int i = 2; i <= 4; ++i)
         if (i < line.size() && line[i] == u'-') return true;
     return false;
@@ -175,7 +175,7 @@ bool SaveEvaluationWorkbook(const QString& path, int year, int month, const QStr
                QStringLiteral(" 5+6+7-8= 9 ")};
     for (int i = 0; i + 2 < table.size(); ++i) {
         const QString& line = table[i];
-        if (IsSeparatorLine(line)) continue;
+        if (IsEvaluationSeparatorLine(line)) continue;
         HoursSheetRow r;
         r.name = line.mid(1, 20).trimmed();
         const QStringList f = Fields(line);

@@ -45,7 +45,7 @@ struct MonthEvaluation {
                                                                 const StringList& longNames, const QDateTime& now);
 
 // The text-table readers skip separators: a hyphen in characters 2, 3 or 4.
-[[nodiscard]] bool IsSeparatorLine(const QString& line);
+[[nodiscard]] bool IsEvaluationSeparatorLine(const QString& line);
 [[nodiscard]] QString MonthNameOf(int month);  // "Januar" … "Dezember", "Monat???"
 
 enum class HoursCarryResult { Saved, OutOfRange, Failed };

@@ -8,43 +8,10 @@
 #include <QProcess>
 
 #include "support/qtprinters.h"
+#include "support/workbookreader.h"
 #include "support/testenv.h"
 
 namespace {
-
-// Reads a workbook back the way another program does: every cell of the
-// first sheet with its type, value and look, and the column widths.
-QJsonObject ReadBack(const QString& path) {
-    static const char* const kScript = R"(
-import json, sys, datetime, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
-cells = {}
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None and not c.has_style:
-            continue
-        v = c.value
-        if isinstance(v, (datetime.datetime, datetime.date)):
-            v = v.strftime('%Y-%m-%d')
-        cells[c.coordinate] = {
-            'type': c.data_type, 'value': v, 'format': c.number_format,
-            'bold': bool(c.font.b), 'size': c.font.sz,
-            'fill': c.fill.fgColor.rgb if c.fill and c.fill.fill_type == 'solid' else None,
-            'borders': [c.border.left.style, c.border.right.style, c.border.top.style, c.border.bottom.style],
-            'align': c.alignment.horizontal}
-widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
-print(json.dumps({'sheets': wb.sheetnames, 'cells': cells, 'widths': widths}))
-)";
-    QProcess python;
-    // Debian's interpreter, which has the workbook reader of scripts/deps.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 class ExcelTest : public VelorinTest {
 protected:
@@ -59,7 +26,7 @@ protected:
     }
     QJsonObject SaveAndRead() {
         EXPECT_EQ(excel.ExcelSaveAs(target, false, book), 1);
-        return ReadBack(target).value(QStringLiteral("cells")).toObject();
+        return ReadWorkbookBack(target).value(QStringLiteral("cells")).toObject();
     }
     void Set(int row, int column, const QString& text) { excel.ExcelSetCell(sheet, row, column, text, book); }
 
@@ -167,7 +134,7 @@ TEST_F(ExcelTest, FittedColumnIsWiderThanTheDefault) {
     Set(2, 1, QStringLiteral("kurz"));
     excel.ExcelAutoFitColumn(sheet, QStringLiteral("A:A"), book);
     ASSERT_EQ(excel.ExcelSaveAs(target, false, book), 1);
-    const double width = ReadBack(target).value(QStringLiteral("widths")).toObject().value(QStringLiteral("A")).toDouble();
+    const double width = ReadWorkbookBack(target).value(QStringLiteral("widths")).toObject().value(QStringLiteral("A")).toDouble();
     EXPECT_GT(width, 30.0);
     EXPECT_LT(width, 40.0);
 }
@@ -179,7 +146,7 @@ TEST_F(ExcelTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     old.write("alter Inhalt");
     old.close();
     ASSERT_EQ(excel.ExcelSaveAs(target, false, book), 1);
-    EXPECT_EQ(ReadBack(target).value(QStringLiteral("cells")).toObject().value(QStringLiteral("A1")).toObject().value(
+    EXPECT_EQ(ReadWorkbookBack(target).value(QStringLiteral("cells")).toObject().value(QStringLiteral("A1")).toObject().value(
                   QStringLiteral("value")),
               QJsonValue(QStringLiteral("neu")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));

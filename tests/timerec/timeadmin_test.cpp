@@ -234,7 +234,7 @@ TEST(MonthEvaluationTable, SeparatorsSumsAndNamesCut) {
     }
     const MonthEvaluation ev = BuildMonthEvaluation(staff, EvaluationUnit::Decimal);
     ASSERT_EQ(ev.table.size(), 7 + 1 + 3);
-    EXPECT_TRUE(IsSeparatorLine(ev.table[6]));
+    EXPECT_TRUE(IsEvaluationSeparatorLine(ev.table[6]));
     EXPECT_EQ(ev.table[1].mid(1, 20), QStringLiteral("Maximiliane Musterma"));
     EXPECT_EQ(ev.table[0],
               QStringLiteral(" k1                   |    10.00     8.00        0     1.50    29.50        0        0    20.00     9.50"));

@@ -32,6 +32,8 @@ class TErwBesForm;
 class TFeiertagForm;
 class TFerienForm;
 class TJahrTermForm;
+class TMonatFO2Form;
+class TWocheFO1Form;
 class TMonatDruckForm;
 class TMaWochPlanForm;
 class TMaWocheForm;
@@ -129,6 +131,8 @@ public:
     TEmailVerbForm* emailVerbForm() const { return emailVerbForm_; }
     TPdfEmailForm* pdfEmailForm() const { return pdfEmailForm_; }
     TFtpVerbForm* ftpVerbForm() const { return ftpVerbForm_; }
+    TMonatFO2Form* monatFO2Form() const { return monatFO2Form_; }
+    TWocheFO1Form* wocheFO1Form() const { return wocheFO1Form_; }
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -319,6 +323,8 @@ private:
     TZeigeBotschaftForm* zeigeBotschaftForm_ = nullptr;
     TLBoxMessageForm* lBoxMessageForm_ = nullptr;
     TZeigeNachrichtForm* zeigeNachrichtForm_ = nullptr;
+    TMonatFO2Form* monatFO2Form_ = nullptr;
+    TWocheFO1Form* wocheFO1Form_ = nullptr;
     TAdminPassForm* adminPassForm_ = nullptr;
     TMaPassForm* maPassForm_ = nullptr;
     TMaPwResetForm* maPwResetForm_ = nullptr;

@@ -50,6 +50,9 @@
 #include "printing/forms/monthgraphicform.h"
 #include "printing/forms/weekoverviewform.h"
 #include "printing/forms/weekplanform.h"
+
+#include "statistics/forms/weekstatisticsform.h"
+#include "statistics/forms/yearstatisticsform.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "staff/forms/passwordform.h"
@@ -200,8 +203,8 @@ void TMainForm::CreateOwnedForms() {
     // ExpOutlookForm
     CreateOwned(backupForm_);
     CreateOwned(rechteForm_);
-    // MonatFO2Form
-    // WocheFO1Form
+    CreateOwned(monatFO2Form_);
+    CreateOwned(wocheFO1Form_);
     // OlDirectForm
     CreateOwned(zeigeBotschaftForm_);
     // ZeitExternForm

@@ -62,6 +62,8 @@
 #include "planner/timer.h"
 #include "printing/forms/weekplanform.h"
 #include "staff/forms/staffwidgets.h"
+#include "statistics/forms/weekstatisticsform.h"
+#include "statistics/forms/yearstatisticsform.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
@@ -670,6 +672,12 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
         TTermProtoForm eventLog(w);
         ShowModal(eventLog);
+    });
+    SetButtonOpener(AdminButton::WocheUeBtn, [w] {
+        if (w && w->wocheFO1Form()) w->wocheFO1Form()->OpenFromSettings(920);
+    });
+    SetButtonOpener(AdminButton::MonatUeBtn, [w] {
+        if (w && w->monatFO2Form()) w->monatFO2Form()->OpenFromSettings(1080);
     });
     SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
         if (!w) return;

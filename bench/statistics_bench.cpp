@@ -1,0 +1,101 @@
+// The months-and-year appointment statistics of 300 employees with ten
+// recurring appointments each, beside the floor of merely reading the month
+// files through the file store: one year (12 files), and a run for each of
+// ten years in turn (120 files), whose added peak memory is reported: the
+// statistic holds one month file at a time.
+#include <benchmark/benchmark.h>
+
+#include "benchfolder.h"
+#include "benchsession.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "statistics/appointmentstatistics.h"
+
+namespace {
+
+constexpr BenchFolderShape kShape{2015, 10, 300};
+
+struct Folder {
+    QTemporaryDir dir;
+    StringList recurring;
+    StatisticsChoice choice;
+    Folder() {
+        DataFolder().path = dir.path() + QStringLiteral("/");
+        StringList generated;
+        WriteBenchMonthFiles(kShape, &generated);
+        // Ten recurring appointments each: the generator's two and eight more.
+        const QString more = QStringLiteral(
+            "T000101201531122030S12001230Mittag#M150101201531122030I14001600Monatsabschluss#"
+            "J000103201531122030E08001600Inventur#W210101201531122030T10001100Gerade Woche#"
+            "W420101201531122030P13001400Ungerade Woche#M330101201531122030A09001000Dritter Mittwoch#"
+            "T010101201531122030R07000715Kurz#W500101201531122030O15001530Freitagsrunde#");
+        for (const QString& line : generated.Lines()) recurring.Add(line + more);
+        for (int e = 0; e < kShape.employees; ++e) {
+            choice.employees << BenchEmployeeKey(e);
+            choice.names << BenchEmployeeKey(e);
+            choice.privateMasked << false;
+        }
+        choice.kindFlags = QStringLiteral("11111111111100000000");
+    }
+};
+
+Folder& Data() {
+    static Folder folder;
+    return folder;
+}
+
+int ReadYears(int firstYear, int years) {
+    int lines = 0;
+    for (int year = firstYear; year < firstYear + years; ++year)
+        for (int m = 1; m <= 12; ++m) {
+            StringList l;
+            (void)LoadDataFile(MonthFilePath(year, m), l);
+            lines += l.Count();
+        }
+    return lines;
+}
+
+// Times the statistic of the years against reading their files, each
+// iteration both, and reports the ratio of the two.
+void RunAgainstReading(benchmark::State& state, int firstYear, int years) {
+    Folder& f = Data();
+    double readSeconds = 0, statisticSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(ReadYears(firstYear, years));
+        readSeconds += t.nsecsElapsed() / 1e9;
+        t.restart();
+        for (int year = firstYear; year < firstYear + years; ++year)
+            benchmark::DoNotOptimize(ComputeYearStatistics(f.choice, year, f.recurring));
+        statisticSeconds += t.nsecsElapsed() / 1e9;
+    }
+    state.counters["read_s"] = readSeconds / state.iterations();
+    state.counters["statistic_s"] = statisticSeconds / state.iterations();
+    state.counters["ratio"] = statisticSeconds / readSeconds;
+}
+
+// Runs first, so that its added peak is the statistic's own.
+void BM_TenYearStatisticsAgainstReading(benchmark::State& state) {
+    Data();
+    (void)ReadYears(kShape.firstYear, 1);  // the reading's own peak comes first
+    const long before = PeakResidentKb();
+    RunAgainstReading(state, kShape.firstYear, kShape.years);
+    state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
+}
+BENCHMARK(BM_TenYearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_YearStatisticsAgainstReading(benchmark::State& state) {
+    RunAgainstReading(state, 2024, 1);
+}
+BENCHMARK(BM_YearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "statistics/statisticsdayitems.h"
+
+// What one statistics window holds between its opening and its closing: the
+// employees chosen, and the result shown (its text table is what the export
+// reads).
+struct StatisticsWindowState {
+    QStringList selection;  // employee keys, in the order of their list
+    QStringList table;      // the result as fixed-width text lines; empty: no result
+};
+
+// The statistics folder's state for one open data folder, a member of Session.
+struct StatisticsSession {
+    StatisticsWindowState week;
+    StatisticsWindowState year;
+    // The day lines of the months before and after the shown one, read once
+    // when the days-and-weeks window opens.
+    MonthDayLines previousMonth, nextMonth;
+};
+
+// The part of the active session (see core/coresession.h for the bridge).
+StatisticsSession& ActiveStatisticsSession();
+void ActivateStatisticsSession(StatisticsSession& session);

@@ -1,0 +1,157 @@
+// Counting and summing the appointments of a week and of a year.
+#include "statistics/appointmentstatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "support/testenv.h"
+
+namespace {
+
+class AppointmentStatistics : public VelorinTest {
+protected:
+    StatisticsChoice Choice(const QStringList& keys, StatisticsMeasure measure = StatisticsMeasure::Hours) {
+        StatisticsChoice c;
+        c.employees = keys;
+        c.names = keys;
+        c.privateMasked = QVector<bool>(keys.size(), false);
+        c.kindFlags = QStringLiteral("11111111111100000000");
+        c.measure = measure;
+        c.fullDayHours = 7.5;
+        return c;
+    }
+};
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+StatisticsItem Item(const char* times, char kind) {
+    static QStringList keep;  // the views point into these
+    keep << QString::fromLatin1(times);
+    return {keep.last(), u'T', QChar(kind), {}};
+}
+
+}  // namespace
+
+TEST_F(AppointmentStatistics, EachItemCountsOneOrItsHoursRoundedToTwoDecimals) {
+    struct Case {
+        const char* times;
+        char kind;
+        StatisticsMeasure measure;
+        double value;
+    };
+    const Case cases[] = {
+        {"08000820", 'E', StatisticsMeasure::Hours, 0.33},
+        {"01150130", 'U', StatisticsMeasure::Hours, 7.5},   // all day: the full-day hours
+        {"01150130", 'U', StatisticsMeasure::Count, 1},
+        {"01150130", 'E', StatisticsMeasure::Hours, 0.25},  // not an absence kind: its minutes
+        {"01150145", 'K', StatisticsMeasure::Hours, 0.5},
+        {"10000900", 'E', StatisticsMeasure::Hours, -1},    // ends before it starts
+        {"08000900", 'L', StatisticsMeasure::Count, 0},     // a letter without a box
+    };
+    for (const Case& c : cases) {
+        const StatisticsChoice choice = Choice({}, c.measure);
+        EXPECT_DOUBLE_EQ(ItemValue(Item(c.times, c.kind), choice), c.value) << c.times << c.kind;
+    }
+    StatisticsChoice none = Choice({});
+    none.kindFlags = QString(20, u'0');
+    EXPECT_EQ(ItemValue(Item("08000900", 'E'), none), 0);
+}
+
+TEST_F(AppointmentStatistics, KindBoxesToggleOneOrAllAndNameTheTickedKinds) {
+    const QString none(20, u'0');
+    const QString all = ToggledAllKinds(none);
+    EXPECT_EQ(all, QStringLiteral("11111111111100000000"));
+    EXPECT_EQ(ToggledAllKinds(all), none);
+    EXPECT_EQ(ToggledAllKinds(ToggledKind(none, 3)), all);  // some ticked: all
+    const QStringList names{"Eins", "Zwei", "Drei", "Vier", "Fuenf", "Sechs", "Sieben", "Acht", "Neun", "Zehn", "Elf", "Zwoelf"};
+    // Positions 0 and 6 show kinds 10 and 1.
+    EXPECT_EQ(ChosenKindsLine(ToggledKind(ToggledKind(none, 0), 6), names), QStringLiteral("  Zehn  + Eins "));
+    EXPECT_EQ(ChosenKindsLine(none, names), QStringLiteral("  "));
+}
+
+TEST_F(AppointmentStatistics, WeekTableLinesAndListRowsShowZerosAsDashesAndSeparateEverySixEmployees) {
+    QStringList keys;
+    for (int i = 1; i <= 13; ++i) keys << QString::asprintf("MA%02d", i);
+    keys[0] = QStringLiteral("Ann 0.00");  // a name is never rewritten
+    const StatisticsMonthWeeks weeks = LayOutStatisticsWeeks(2024, 3);
+    const StatisticsWeek week = FillWeekDays(weeks, 2);  // 11.–17.03.2024
+    const MonthDayLines march(StringList{QStringLiteral("20240311Ann 0.00=E08000820a#E08000820b#E08000820c#"),
+                                         QStringLiteral("20240312MA02=E10000900rückwärts#")});
+    WeekDaySources sources;
+    sources.months[0] = {2024, 3, &march};
+    const StatisticsTable t = ComputeWeekStatistics(Choice(keys), week, sources, StringList());
+    ASSERT_EQ(t.text.size(), 13 + 3 + 1);
+    EXPECT_EQ(t.text[0], QStringLiteral(" Ann 0.00             |        0.99         ---         ---         ---         ---         ---         ---   =          0.99  "));
+    EXPECT_EQ(t.text[0].size(), 127);
+    EXPECT_EQ(t.text[1].mid(35, 12), QStringLiteral("       -1.00"));
+    for (int separator : {6, 13, 15}) EXPECT_TRUE(IsStatisticsSeparatorLine(t.text[separator])) << separator;
+    EXPECT_EQ(t.text[6].size(), 128);
+    EXPECT_TRUE(t.text.last().startsWith(QStringLiteral(" Summen               |        0.99       -1.00")));
+    EXPECT_EQ(t.rows.size(), 13 + 2);
+    EXPECT_EQ(t.rows[0], (QStringList{"1", "Ann 0.00", "    0.99", "---", "---", "---", "---", "---", "---", "=", "    0.99"}));
+    EXPECT_EQ(t.rows[1][3], "---");  // negative: dashes in the list
+    EXPECT_EQ(t.rows[13], QStringList(11, QString()));
+    EXPECT_EQ(t.rows[14][1], "Summen");
+}
+
+TEST_F(AppointmentStatistics, WeekDaysOfNeighbouringMonthsComeFromTheirOwnLines) {
+    struct Case {
+        int year, month, row;
+        QString range;
+        QDate before, inside;  // a day of the month before or after, and one of the month
+    };
+    const Case cases[] = {
+        {2024, 6, 0, "27.05. - 02.06.", QDate(2024, 5, 31), QDate(2024, 6, 1)},
+        {2021, 1, 0, "28.12. - 03.01.", QDate(2020, 12, 28), QDate(2021, 1, 3)},
+        {2024, 12, 5, "30.12. - 05.01.", QDate(2025, 1, 2), QDate(2024, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        const StatisticsWeek week = FillWeekDays(LayOutStatisticsWeeks(c.year, c.month), c.row);
+        EXPECT_EQ(week.RangeText(), c.range);
+        auto line = [](const QDate& d) {
+            return QString::asprintf("%4i%2.2i%2.2iAB=E08000900x#", d.year(), d.month(), d.day());
+        };
+        const MonthDayLines other(StringList{line(c.before)}), shown(StringList{line(c.inside)});
+        WeekDaySources sources;
+        sources.months = {{{c.before.year(), c.before.month(), &other}, {c.year, c.month, &shown}}};
+        const StatisticsTable t =
+            ComputeWeekStatistics(Choice({QStringLiteral("AB")}, StatisticsMeasure::Count), week, sources, StringList());
+        int counted = 0;
+        for (int k = 0; k < 7; ++k) counted += t.rows[0][2 + k] == QStringLiteral("    1.00");
+        EXPECT_EQ(counted, 2) << c.range.toStdString();
+        EXPECT_EQ(t.rows[0][10], QStringLiteral("    2.00"));
+    }
+}
+
+TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
+    FolderSettingsState().encipherAppointmentFiles = false;
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 1), StringList{QStringLiteral("20240102AB=U01150130#"),
+                                                                   QStringLiteral("20240103AB=U01150130#")}));
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 2), StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
+    // A month the file store cannot take: its notice, and the month counts as empty.
+    WriteRaw(MonthFilePath(2024, 3), QByteArray("20240301AB=E08000900\xff\xfe kaputt#\r\n"));
+    StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")});
+    c.fullDayHours = 5000.13;  // two days: 10000.26, wider than the table's month field
+    // CD: a recurring entry on every Friday of the year.
+    const StringList recurring{QStringLiteral("CD=W500101202431122024I09001000Runde#")};
+    const StatisticsTable t = ComputeYearStatistics(c, 2024, recurring);
+    EXPECT_EQ(t.text[0].size(), 131);
+    EXPECT_EQ(t.text[0].mid(24, 7), QStringLiteral("10000.2"));
+    EXPECT_EQ(t.text[0].mid(32, 7), QStringLiteral("   0.25"));
+    EXPECT_EQ(t.text[0].mid(44, 3), QStringLiteral("---"));  // March
+    EXPECT_EQ(t.text[0].mid(122, 9), QStringLiteral(" 10000.51"));
+    EXPECT_EQ(t.text[1].mid(122, 9), QStringLiteral("    52.00"));  // 52 Fridays in 2024
+    EXPECT_EQ(t.rows[0][2], QStringLiteral("10000.26"));
+    EXPECT_EQ(t.rows[0][4], QStringLiteral("      ---"));
+    EXPECT_EQ(t.rows[0][15], QStringLiteral(" 10000.51"));
+    EXPECT_EQ(t.text.last().mid(122, 9), QStringLiteral(" 10052.51"));
+    EXPECT_EQ(t.rows.last()[15], QStringLiteral(" 10052.51"));
+    EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
+}
