@@ -281,7 +281,6 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     MainState& m = Main();
     m.styleChanged = 0;
     m.appointmentKindCount = 12;
-    m.statisticsKindFlags = QStringLiteral("00000000000000000000");
     PublicHolidays().country = u'D';
     AboutInfo().programVersion = QStringLiteral("12.03.24");
 

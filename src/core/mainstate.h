@@ -46,9 +46,7 @@ struct MainState {
     int dialogResult = 99;      // answer left by the message box: 1, 0 or 99
     int styleChanged = 0;
     int settingsSavedOnClose = 0;  // 1 once a way out has written the settings
-    // Set when the window starts; nothing reads them yet.
-    int appointmentKindCount = 12;
-    QString statisticsKindFlags = QStringLiteral("00000000000000000000");
+    int appointmentKindCount = 12;  // set when the window starts; nothing reads it yet
 
     int layout = 0;           // 0 tool bar on top, 1 vertical panel on the left
     double gridTop = 386.0;   // window height outside the employee rows

@@ -65,6 +65,8 @@ void StartFreshSession(Session& session) {
     fresh.staff.adminPages = std::move(session.staff.adminPages);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
+    // The kinds chosen for the statistics hold for the run.
+    fresh.statistics.kindFlags = std::move(session.statistics.kindFlags);
 
     session = std::move(fresh);
     ActivateSession(session);

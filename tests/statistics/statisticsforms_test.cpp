@@ -1,5 +1,6 @@
 // The two statistics windows as the administrator opens them from the settings window.
 #include <gtest/gtest.h>
+#include "statistics/statisticssession.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 
@@ -34,7 +35,7 @@ protected:
         EmployeeLists().allEmployees = StringList{"AB", "CD", "EF"};
         EmployeeContacts().EmployeeDepartments = StringList{"EF=Lager", "AB=Verkauf", "CD=Lager"};
         EmployeeContacts().DepartmentColours = StringList{"Verkauf=x", "Lager=x"};
-        Main().statisticsKindFlags = QString(20, u'0');
+        ActiveStatisticsSession().kindFlags = QString(20, u'0');
     }
     // Opens the window at a shown date and runs check while it shows.
     template <typename Form>
@@ -134,13 +135,13 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_EQ(f.ListView->item(0, 10)->text(), "---");
         // A right click ticks all and forgets the result; a second unticks all.
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(Main().statisticsKindFlags, "11111111111100000000");
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "11111111111100000000");
         EXPECT_FALSE(f.SaveBtn->isEnabled());
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(Main().statisticsKindFlags, QString(20, u'0'));
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, QString(20, u'0'));
         // A left click on the box of E (position 6).
         QTest::mouseClick(&f, Qt::LeftButton, {}, f.KindBoxCentre(6));
-        EXPECT_EQ(Main().statisticsKindFlags, "00000010000000000000");
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "00000010000000000000");
         f.AnzeigeBtn->click();
         ASSERT_EQ(f.ListView->rowCount(), 3 + 2);
         EXPECT_EQ(f.ListView->item(0, 1)->text(), "AB");

@@ -1,4 +1,5 @@
 #include "statistics/forms/statisticsform.h"
+#include "statistics/statisticssession.h"
 #include "core/employeelists.h"
 
 #include <QComboBox>
@@ -267,7 +268,7 @@ StatisticsChoice TStatisticsForm::CurrentChoice() const {
     StatisticsChoice c;
     ChooseEmployees(c, State().selection);
     c.search = SuchFo2Edit->text();
-    c.kindFlags = Main().statisticsKindFlags;
+    c.kindFlags = ActiveStatisticsSession().kindFlags;
     c.measure = StundenRBtn->isChecked() ? StatisticsMeasure::Hours : StatisticsMeasure::Count;
     c.fullDayHours = SystemSettings().fullDayHours;
     c.kindNames = FolderSettingsState().KindNames.Lines();
@@ -318,7 +319,7 @@ void TStatisticsForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
     const FolderSettings& z = FolderSettingsState();
-    const QString& flags = Main().statisticsKindFlags;
+    const QString& flags = ActiveStatisticsSession().kindFlags;
     for (int pos = 0; pos < kShownKindBoxes; ++pos) {
         const int bx = BoxLeft(x0_, pos);
         const int kind = KindBoxOrder[pos];
@@ -361,7 +362,7 @@ void TStatisticsForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStatisticsForm::mousePressEvent(QMouseEvent* event) {
-    QString& flags = Main().statisticsKindFlags;
+    QString& flags = ActiveStatisticsSession().kindFlags;
     if (event->button() == Qt::LeftButton && HilfeImage->geometry().contains(event->position().toPoint())) {
         ShowHelpTopic(320);
     } else if (event->button() == Qt::LeftButton) {
