@@ -3,6 +3,7 @@
 // many hints and a presence file. Ten times the lines should take about ten
 // times as long.
 #include <benchmark/benchmark.h>
+#include "core/useridentity.h"
 
 #include "benchsession.h"
 
@@ -13,7 +14,6 @@
 #include "core/changefiles.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct Folder {
 
     explicit Folder(int lines) {
         DataFolder().path = dir.path() + u'/';
-        Main().UserName = QStringLiteral("tester");
+        CurrentUser().userName = QStringLiteral("tester");
         FolderSettingsState().encipherAppointmentFiles = false;
         StringList day{QStringLiteral("vorher20240305AB=keinTermin"), QStringLiteral("20240305AB=E0800#")};
         StringList newHints, presenceFile;

@@ -2,6 +2,8 @@
 // which every day cell holds three appointments, beside the cost of filling
 // the image once.
 #include <benchmark/benchmark.h>
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include "benchsession.h"
 
@@ -10,7 +12,6 @@
 
 #include "core/calendar.h"
 #include "core/publicholidays.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
@@ -43,8 +44,8 @@ struct Setup {
                 lines.Add(QString::asprintf("202403%02d", day) + key +
                           QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#U01150130#"));
         }
-        Main().ShownEmployees = keys;
-        Main().MonthEntries = lines;
+        EmployeeLists().shownEmployees = keys;
+        DisplayedMonth().monthEntries = lines;
         BuildGradientBitmaps();
         ViewCanvas().SetBackend(&backend);
     }

@@ -2,6 +2,7 @@
 // rows: a full run, one month, the changes run after one changed day, and the
 // collection of changed files right after a complete upload.
 #include <benchmark/benchmark.h>
+#include "core/employeelists.h"
 
 #include "benchsession.h"
 
@@ -13,7 +14,6 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "webpublish/sitegeneration.h"
@@ -42,7 +42,7 @@ struct Site {
         View().rowsPerPage = kRows;
         StringList keys;
         for (int e = 0; e < kEmployees; ++e) keys.Add(QString::asprintf("MA%03d", e));
-        Main().ShownEmployees = Main().AllEmployees = keys;
+        EmployeeLists().shownEmployees = EmployeeLists().allEmployees = keys;
         Planner().PageCount = (kEmployees + kRows - 1) / kRows;
         period = {202401, 202503, DataFolder().path + "web/", DataFolder().path + "web/rararidova"};
         QDir().mkpath(period.localWebRoot + "/dir_bilder");

@@ -1,4 +1,5 @@
 #include "appointments/appointmentclipboard.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
@@ -225,7 +226,7 @@ int CutSelectedAppointment() {
     const QString key = DayStore().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
                         c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
                         c.AppointmentClipboardType;
-    const StringList& descriptions = Main().MonthDescriptions;
+    const StringList& descriptions = DisplayedMonth().monthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
         found >= 0 ? descriptions.ValueFromIndex(found).left(kExtDescriptionBuffer) : QString();
@@ -307,7 +308,7 @@ void SchnellFormShow() {
     s.canSave = false;
     s.timeGridCaption = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                     : QStringLiteral("Termine 15min genau");
-    s.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
+    s.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
     s.presetTimes = WorkstationSettingsState().presetTimeFromWorkingHours;
 }
 
@@ -366,7 +367,7 @@ void SchnellManEingabeCBoxClick(bool ticked) {
     ClipboardEntryState& s = ClipboardEntry();
     s.keyboardTimeEntry = ticked;
     if (ticked) s.presetTimes = false;
-    Main().timeButtonsEnabled = ticked ? 1 : 0;
+    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void SchnellZeitVorbelCBoxClick(bool ticked) {

@@ -1,4 +1,5 @@
 #include "appointments/daydescriptions.h"
+#include "core/shownmonth.h"
 
 #include <QFile>
 #include <QSet>
@@ -13,7 +14,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
@@ -173,6 +173,6 @@ OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys) {
         StringList saved = descriptions;
         if (!SaveDataFile(descriptionPath, saved)) return OrphanDeletion::SaveFailed;
     }
-    Main().MonthDescriptions = descriptions;
+    DisplayedMonth().monthDescriptions = descriptions;
     return OrphanDeletion::Deleted;
 }

@@ -1,4 +1,5 @@
 #include "appointments/daydialogactions.h"
+#include "core/shownmonth.h"
 
 #include "appointments/extendeddescriptions.h"
 #include "appointments/dayeditgates.h"
@@ -6,7 +7,6 @@
 #include "appointments/monthfile.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewhooks.h"
 #include "recurring/recurringstore.h"
@@ -39,7 +39,7 @@ QString ItemOfRow(int row) {
 // The item's extended description as stored (at most 270); false when it has none.
 bool LookUpExtText(const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
-    const StringList& list = oneTime ? Main().MonthDescriptions : RecurringAppointments().RecurringList;
+    const StringList& list = oneTime ? DisplayedMonth().monthDescriptions : RecurringAppointments().RecurringList;
     const QString key = oneTime ? DayStore().dayEntryKey + item.left(12)
                                 : DayEditGates().StaticText1 + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);

@@ -1,4 +1,5 @@
 #include "appointments/daydialogeditors.h"
+#include "core/shownmonth.h"
 
 #include "appointments/extendeddescriptions.h"
 #include "appointments/dayeditgates.h"
@@ -7,7 +8,6 @@
 #include "appointments/daystore.h"
 #include "appointments/dayeditorrows.h"
 #include "core/calendar.h"
-#include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "recurring/recurringstore.h"
 #include "recurring/recurringeditorrows.h"
@@ -53,7 +53,7 @@ void NeuTermBtnClick() {
 
     const DayEditGatesState& d = DayEditGates();
     ExtendedDescriptionsState& e = ExtendedDescriptions();
-    const StringList& descriptions = Main().MonthDescriptions;
+    const StringList& descriptions = DisplayedMonth().monthDescriptions;
     for (int row = 0; row < d.DayOneTimeCount; ++row) {
         const OneTimeRow& r = d.OneTimeRows[row];
         // Keyed by the stored times: an all-day absence by its marker times.

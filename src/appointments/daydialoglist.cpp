@@ -1,11 +1,11 @@
 #include "appointments/daydialoglist.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
 #include "appointments/daynotes.h"
 #include "appointments/monthfile.h"
 #include "appointments/daystore.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
@@ -94,7 +94,7 @@ QString ShownTime(const QString& hhmm) {
 // Key of the item's extended description and whether it is found.
 bool HasExtendedDescription(const QString& item) {
     if (IsOneTimeListItem(item))
-        return Main().MonthDescriptions.IndexOfName(DayStore().dayEntryKey + item.left(12)) >= 0;
+        return DisplayedMonth().monthDescriptions.IndexOfName(DayStore().dayEntryKey + item.left(12)) >= 0;
     return RecurringAppointments().RecurringList.IndexOfName(DayEditGates().StaticText1 + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
@@ -167,7 +167,7 @@ QVector<DayItem> ReadDayLineIntoRows() {
     DayEditGatesState& d = DayEditGates();
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
-    QVector<DayItem> items = SplitDayValue(Main().MonthEntries.Value(DayStore().dayEntryKey));
+    QVector<DayItem> items = SplitDayValue(DisplayedMonth().monthEntries.Value(DayStore().dayEntryKey));
     if (items.size() > kMaxEntries) items.resize(kMaxEntries);
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];

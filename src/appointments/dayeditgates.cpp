@@ -1,11 +1,12 @@
 #include "appointments/dayeditgates.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include "appointments/locklists.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/dayeditorrows.h"
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/changehistory.h"
@@ -48,7 +49,7 @@ bool ReadOnlyWorkstation() {
         ShowNotice(ChooseEmployeeNotice().text);
         return true;
     }
-    if (Main().LongNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
+    if (EmployeeLists().longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
         ShowNotice(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 hat nur "
                                   "Leserechte im Programm.")
                        .arg(st.workstationEmployeeName));

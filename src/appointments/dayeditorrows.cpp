@@ -9,7 +9,6 @@
 #include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "platform/registry.h"
@@ -102,7 +101,7 @@ int TermNeuFormShow() {
     s.StaticText6 = DisplayNameOf(DayStore().StaticText3);
     s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
-    s.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
+    s.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(Catalogue().HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
@@ -164,7 +163,7 @@ void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinu
 void ManEingabeCBoxClick(bool ticked) {
     DayEditor().keyboardTimeEntry = ticked;
     if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
-    Main().timeButtonsEnabled = ticked ? 1 : 0;
+    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 void ZeitVorbelCBoxClick(bool ticked) {

@@ -7,6 +7,7 @@
 // editor; the window mirrors the rows and calls the handlers below; its
 // save is TermNeuSaveBtnClick (dayeditorsave.h).
 #include <QChar>
+#include "core/workstationstate.h"
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -46,7 +47,7 @@ struct DayEditorState {
     // Where the last failed save check put the focus; -1 nowhere.
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
-    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with Main().timeButtonsEnabled
+    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with WorkstationSettingsState().timeButtonsEnabled
     QString StaticText6;          // the employee's long name
     QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
     bool TermEinfgBtnEnabled = false;

@@ -1,4 +1,5 @@
 #include "appointments/dayeditorsave.h"
+#include "core/workstationstate.h"
 
 #include <QDate>
 #include <QFile>

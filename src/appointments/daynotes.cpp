@@ -1,9 +1,9 @@
 #include "appointments/daynotes.h"
+#include "core/shownmonth.h"
 
 #include "core/calendar.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
@@ -13,7 +13,7 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     SetHolidayName(View().shownDay, View().shownMonth);
     n.holidayName = PublicHolidays().caption;
     if (!n.holidayName.isEmpty()) ClearHolidayName();
-    const int weekday = Main().shownMonth.DayWeekday;  // 1 Monday .. 7 Sunday
+    const int weekday = DisplayedMonth().grid.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
     // The flags of the day being drawn, shared with the planner's painters.
     PlannerState& planner = Planner();

@@ -1,4 +1,5 @@
 #include "appointments/dayreport.h"
+#include "core/shownmonth.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -13,7 +14,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -203,7 +203,7 @@ DayReportSource CurrentDayReportSource() {
     s.dayEntryKey = DayStore().dayEntryKey;
     s.employeeKey = d.StaticText1;
     s.privacyEmployeeKey = View().currentEmployeeKey;
-    s.monthDescriptions = &Main().MonthDescriptions;
+    s.monthDescriptions = &DisplayedMonth().monthDescriptions;
     s.recurringList = &RecurringAppointments().RecurringList;
     return s;
 }

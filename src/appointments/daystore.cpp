@@ -1,4 +1,7 @@
 #include "appointments/daystore.h"
+#include "core/workstationstate.h"
+#include "core/useridentity.h"
+#include "core/shownmonth.h"
 
 #include "core/changejournal.h"
 
@@ -18,7 +21,6 @@
 #include "planner/neighbourmonths.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/noticewindow.h"
@@ -57,11 +59,10 @@ int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
     if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
     if (FolderSettingsState().cloudMode)
         MergeMonthChangeFilesInto(entries, &descriptions, View().shownYear, View().shownMonth);
-    MainState& m = Main();
-    const bool changed = !(entries == m.MonthEntries) || !(descriptions == m.MonthDescriptions) ||
+    const bool changed = !(entries == DisplayedMonth().monthEntries) || !(descriptions == DisplayedMonth().monthDescriptions) ||
                          timeText != Poll().monthFileSeenTime;
-    m.MonthEntries = entries;
-    m.MonthDescriptions = descriptions;
+    DisplayedMonth().monthEntries = entries;
+    DisplayedMonth().monthDescriptions = descriptions;
     if (!changed) return 1;
     Poll().monthFileSeenTime = timeText;
     DayStore().monthReloadState = 2;
@@ -134,7 +135,7 @@ void Refuse(const QString& text) {
 // month begins. 1 when the file exists afterwards.
 int EnsureMonthFile(const MonthNames& month) {
     if (QFile::exists(month.filePath)) return 1;
-    if (!Main().MonthEntries.IsEmpty()) {
+    if (!DisplayedMonth().monthEntries.IsEmpty()) {
         Clock::Wait(1000);
         if (QFile::exists(month.filePath)) return 1;
         Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
@@ -226,8 +227,7 @@ int AppendHintLines(const QStringList& hintLines) {
 
 void GuardAgainstTruncatedMonthFile(int savedLineCount) {
     const MonthNames month;
-    const MainState& m = Main();
-    if (m.MonthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
+    if (DisplayedMonth().monthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
@@ -235,13 +235,13 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
     const QString copyPath =
         folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", View().shownYear, View().shownMonth,
                                    View().todayYear, View().todayMonth, View().todayDay, now.hour(), now.minute());
-    SaveAppointmentList(copyPath, m.MonthEntries);
+    SaveAppointmentList(copyPath, DisplayedMonth().monthEntries);
     QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
             "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
-            .arg(QDir::toNativeSeparators(copyPath), m.UserName, m.ComputerName);
+            .arg(QDir::toNativeSeparators(copyPath), CurrentUser().userName, CurrentUser().computerName);
     // The administrator gets the copy by mail when an account is set up.
     const OfficeSession& office = ActiveOfficeSession();
     const QString address = office.mailConnection.address;
@@ -252,7 +252,7 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (m.MonthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, m.MonthEntries);
+    if (DisplayedMonth().monthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, DisplayedMonth().monthEntries);
 }
 
 namespace {
@@ -280,7 +280,6 @@ int WriteDayChangeFiles(const DayChange& change, const AppliedChange& applied, b
 
 DaySaveResult SaveDay(const DayChange& change) {
     const MonthNames month;
-    MainState& m = Main();
 
     // A line of another month never goes into the shown month's file.
     const QString key = change.newLine.isEmpty() ? change.key : change.newLine;
@@ -321,23 +320,23 @@ DaySaveResult SaveDay(const DayChange& change) {
     // days survive; an unreadable month is never written over.
     if (!ReloadMonth(month, false, true)) return DaySaveResult::ReloadFailed;
 
-    const StringList entriesBefore = m.MonthEntries, descriptionsBefore = m.MonthDescriptions;
+    const StringList entriesBefore = DisplayedMonth().monthEntries, descriptionsBefore = DisplayedMonth().monthDescriptions;
     auto undo = [&] {
-        m.MonthEntries = entriesBefore;
-        m.MonthDescriptions = descriptionsBefore;
+        DisplayedMonth().monthEntries = entriesBefore;
+        DisplayedMonth().monthDescriptions = descriptionsBefore;
         return DaySaveResult::WriteFailed;
     };
     AppliedChange applied;
-    const bool dayChanged = ApplyDayLine(m.MonthEntries, change, applied);
-    const int savedLineCount = m.MonthEntries.Count();
-    if (!cloud && !SaveAppointmentList(month.filePath, m.MonthEntries)) return undo();
+    const bool dayChanged = ApplyDayLine(DisplayedMonth().monthEntries, change, applied);
+    const int savedLineCount = DisplayedMonth().monthEntries.Count();
+    if (!cloud && !SaveAppointmentList(month.filePath, DisplayedMonth().monthEntries)) return undo();
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
-    if (withDescriptions && ApplyDescriptions(m.MonthDescriptions, change, applied) && !cloud &&
-        !SaveAppointmentList(month.descriptionPath, m.MonthDescriptions))
+    if (withDescriptions && ApplyDescriptions(DisplayedMonth().monthDescriptions, change, applied) && !cloud &&
+        !SaveAppointmentList(month.descriptionPath, DisplayedMonth().monthDescriptions))
         return undo();
     if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
-    if (dayChanged) Main().lastChangedEntry = change.key;
+    if (dayChanged) DayStore().lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     if (dayChanged && !cloud) (void)RecordChangedDay(change.key);
 

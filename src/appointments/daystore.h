@@ -58,6 +58,8 @@ struct DayStoreState {
     QString dayEntryKey;
     // 2 when a reload read the month file again.
     int monthReloadState = 0;
+    // Key of this run's last appointment change: a day key, or "W..." for recurring ones.
+    QString lastChangedEntry;
 };
 
 DayStoreState& DayStore();

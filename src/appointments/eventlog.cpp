@@ -1,4 +1,6 @@
 #include "appointments/eventlog.h"
+#include "core/about.h"
+#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -39,18 +40,16 @@ QString DateAndTime(const QTime& now) {
 }
 
 QString SharedLogLine(const QString& event, const QTime& now) {
-    const MainState& m = Main();
-    return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
-           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(m.UserName, 10) +
-           u' ' + QString::asprintf("%1.1i", m.UserPrivilege) + QStringLiteral(" - ") + event.left(40);
+    return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
+           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
+           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(CurrentUser().userName, 10) +
+           u' ' + QString::asprintf("%1.1i", CurrentUser().userPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
 
 QString CloudLogLine(const QString& event, const QTime& now) {
-    const MainState& m = Main();
-    return DateAndTime(now) + QStringLiteral(" - ") + Fit(m.ComputerName, 12) + QStringLiteral(" - ") +
-           Fit(OperatingSystem().versionText, 20) + QStringLiteral(" - ") + Fit(Main().programVersion, 8) +
-           QStringLiteral(" - ") + Fit(m.UserName, 12) + QStringLiteral(" - ") + event.left(40);
+    return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
+           Fit(OperatingSystem().versionText, 20) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
+           QStringLiteral(" - ") + Fit(CurrentUser().userName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
 void FillVersionTextOnce() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "recurring/recurringslots.h"
@@ -40,7 +39,7 @@ FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthF
     if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(day.employeeKey, day.date);
     day.schoolHolidayBar =
         day.date.dayOfWeek() < 6 &&
-        IsInSchoolHolidays(Main().SchoolHolidays, day.date.year(), day.date.month(), day.date.day()) == 1;
+        IsInSchoolHolidays(SchoolHolidayList().periods, day.date.year(), day.date.month(), day.date.day()) == 1;
 
     LoadRecurringSlots(day.employeeKey);
     MatchRecurringOnDay(day.employeeKey, day.date, day.items);

@@ -123,6 +123,6 @@ std::optional<HintTarget> TargetOfHint(const QString& text, const QString& emplo
 
 void SetHintsButtonAfterClose(const QString& shownKey, bool hasHints) {
     const bool mark = hasHints && shownKey == WorkstationSettingsState().workstationEmployee;
-    Main().hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    Main().hintsButtonFontColour = mark ? 185 : 0;
+    Main().status.hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    Main().status.hintsButtonFontColour = mark ? 185 : 0;
 }

@@ -6,6 +6,9 @@
 struct AboutState {
     // The program's version, at most 10 characters (empty until read).
     QString versionText;
+    QString programVersion = QStringLiteral("12.03.24");
+    // The build caption (module code, build date and time).
+    QString buildText;
 };
 AboutState& AboutInfo();
 // Fills AboutInfo().versionText with the version built into the program.

@@ -148,7 +148,7 @@ int NextBackupSlot(const BackupState& b) {
 
 BackupRun RunBackup(BackupState& b) {
     BackupRun run;
-    if (Main().backupFolderNoticeVisible) {
+    if (Main().status.backupFolderNoticeVisible) {
         run.outcome = BackupOutcome::OnBackupFolder;
         return run;
     }
@@ -232,7 +232,7 @@ BackupRun RunBackup(BackupState& b) {
 }
 
 std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode) {
-    if (Main().backupFolderNoticeVisible) return std::nullopt;
+    if (Main().status.backupFolderNoticeVisible) return std::nullopt;
     const int n = BackupFolderCount(b);
     QDateTime last(QDate(1980, 1, 1), QTime(0, 0));
     b.lastSlot = n;
@@ -323,7 +323,7 @@ void ShowBackupCounts(BackupState& b) {
 }
 
 QString StartManualBackup(BackupState& b) {
-    if (Main().backupFolderNoticeVisible) {
+    if (Main().status.backupFolderNoticeVisible) {
         ShowMessageDialog(QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !"));
         return {};
     }
@@ -388,7 +388,7 @@ RestoreSource RestoreSourceOf(BackupState& b, const QString& entry) {
 
 RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode mode) {
     RestoreRun run;
-    if (Main().backupFolderNoticeVisible) {
+    if (Main().status.backupFolderNoticeVisible) {
         ShowMessageDialog(QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
         return run;
     }

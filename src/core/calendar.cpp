@@ -1,7 +1,7 @@
 #include "core/calendar.h"
+#include "core/shownmonth.h"
 
 #include "core/hooks.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -147,10 +147,10 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
 void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
 
 const MonthGrid& ComputeMonthLayout(int keepCaptions) {
-    Main().shownMonth = LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused);
+    DisplayedMonth().grid = LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames();
     if (keepCaptions == 0 && DateCaptionsUpdater()) DateCaptionsUpdater()();
-    return Main().shownMonth;
+    return DisplayedMonth().grid;
 }
 
 void SetDayMonthNames() {
@@ -159,10 +159,9 @@ void SetDayMonthNames() {
     static const char16_t* const months[] = {u"Januar",    u"Februar", u"März",     u"April",
                                              u"Mai",       u"Juni",    u"Juli",     u"August",
                                              u"September", u"Oktober", u"November", u"Dezember"};
-    MainState& m = Main();
-    const int wd = m.shownMonth.DayWeekday;
-    m.shownWeekdayName =
+    const int wd = DisplayedMonth().grid.DayWeekday;
+    DisplayedMonth().weekdayName =
         (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
-    m.shownMonthName = (View().shownMonth >= 1 && View().shownMonth <= 12) ? QString::fromUtf16(months[View().shownMonth - 1])
+    DisplayedMonth().monthName = (View().shownMonth >= 1 && View().shownMonth <= 12) ? QString::fromUtf16(months[View().shownMonth - 1])
                                                              : QStringLiteral("Monat???");
 }

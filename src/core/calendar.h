@@ -5,7 +5,7 @@
 //
 // One routine (LayOutMonth) does the arithmetic and returns the layout; the shown
 // month of the main window (ComputeMonthLayout) keeps its layout in the main
-// state (Main().shownMonth), every other month is laid out where it is needed.
+// state (DisplayedMonth().grid), every other month is laid out where it is needed.
 #include <QString>
 #include <array>
 #include <functional>
@@ -45,12 +45,12 @@ int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // ---- The shown month of the main window ----------------------------------------
-// Lays out View().shownYear/View().shownMonth/View().shownDay into Main().shownMonth, sets the day
+// Lays out View().shownYear/View().shownMonth/View().shownDay into DisplayedMonth().grid, sets the day
 // and month names and, when keepCaptions is 0, lets the main window rewrite its
 // date captions. Returns the layout it keeps.
 const MonthGrid& ComputeMonthLayout(int keepCaptions);
-// Names Main().shownMonth.DayWeekday and View().shownMonth in Main().shownWeekdayName
-// and Main().shownMonthName.
+// Names DisplayedMonth().grid.DayWeekday and View().shownMonth in DisplayedMonth().weekdayName
+// and DisplayedMonth().monthName.
 void SetDayMonthNames();
 // The main window installs the rewriting of its date captions here.
 void InstallDateCaptionsUpdater(std::function<void()> updater);

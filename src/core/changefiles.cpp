@@ -1,4 +1,5 @@
 #include "core/changefiles.h"
+#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -32,7 +32,7 @@ QString TodayMonthText() {
 }
 
 QString UserPart() {
-    return FileNamePart(Main().UserName.left(6));
+    return FileNamePart(CurrentUser().userName.left(6));
 }
 
 QString DayOf(const QString& dayEntryKey) {
@@ -69,7 +69,7 @@ void AdvanceChangeFileNumber() {
 QString ChangeFilePathFor(const ChangeFileName& name, int number) {
     return DataFolder().path + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
                                 .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(),
-                                     FileNamePart(Main().ComputerName.left(6)), FileNamePart(name.suffix));
+                                     FileNamePart(CurrentUser().computerName.left(6)), FileNamePart(name.suffix));
 }
 
 ChangeFileName EventLogChangeFile() {

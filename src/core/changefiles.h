@@ -24,6 +24,7 @@ struct ChangeFileState {
     // The main window's synchronisation flag (the Center of SyncroImage): 1 while
     // the synchronisation of a cloud-mode folder is not known to run; 1 at start.
     int synchronisationNotRunning = 1;
+    StringList changeNotes{QStringLiteral("change")};  // saved as dvchange.vld
 };
 ChangeFileState& ChangeFiles();
 

@@ -1,11 +1,11 @@
 #include "core/changehistory.h"
+#include "core/useridentity.h"
 
 #include <QFile>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -86,7 +86,7 @@ QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
     const QTime now = Clock::Now().time();
     return code.left(6) + u'#' +
            QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", View().todayDay, View().todayMonth, now.hour(), now.minute()) + u'#' +
-           Main().UserName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
+           CurrentUser().userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
            u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
            g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
 }

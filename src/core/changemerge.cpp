@@ -1,4 +1,5 @@
 #include "core/changemerge.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "core/changefiles.h"
 #include "core/filestore.h"
 #include "core/keyedlines.h"
-#include "core/mainstate.h"
 #include "platform/registry.h"
 
 namespace {
@@ -241,7 +241,7 @@ void MergePresenceChangeFiles(StringList& presenceList) {
 }
 
 void MergePresenceChangeFiles() {
-    MergePresenceChangeFiles(Main().PresenceList);
+    MergePresenceChangeFiles(EmployeeLists().presenceList);
 }
 
 void MergeTimeChangeFiles(StringList& bookingList) {

@@ -22,7 +22,7 @@ void MergeRecurringChangeFiles(StringList& recurringList);
 // Kind 3 adds hint lines not held yet; then kind 5 removes the first identical line.
 void MergeHintChangeFiles(StringList& appointmentHints);
 
-// Kind 7 into PresenceList: "=in" adds a missing line, "=delete" removes one.
+// Kind 7 into EmployeeLists().presenceList: "=in" adds a missing line, "=delete" removes one.
 void MergePresenceChangeFiles();
 void MergePresenceChangeFiles(StringList& presenceList);
 

@@ -6,6 +6,7 @@
 #include "core/changefiles.h"
 #include "core/changehistory.h"
 #include "core/datafolderchoice.h"
+#include "core/employeelists.h"
 #include "core/eventlogswitches.h"
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
@@ -15,8 +16,10 @@
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 
@@ -30,6 +33,10 @@
 // takes the Session& it works on.
 struct CoreSession {
     MainState main;
+    ShownMonthState shownMonth;
+    EmployeeListsState employeeLists;
+    UserIdentityState user;
+    SchoolHolidayState schoolHolidays;
     PollState poll;
     DataFolderCatalogue catalogue;
     FolderSettings folderSettings;

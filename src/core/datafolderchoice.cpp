@@ -1,4 +1,6 @@
 #include "core/datafolderchoice.h"
+#include "core/about.h"
+#include "core/schoolholidays.h"
 
 #include "core/help.h"
 
@@ -59,7 +61,7 @@ QList<DefaultFile> DefaultFiles() {
          "Datei für interne Vorgaben kann nicht angelegt werden",
          false},
         // The school holidays in memory go into a new folder; an existing file is kept.
-        {"dvferien.vld", Main().SchoolHolidays.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
+        {"dvferien.vld", SchoolHolidayList().periods.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
          false},
         {"dvwtermin.vld", {}, "Datei für Wiederkehrende Termine kann nicht angelegt werden", false},
         {"wlockterm.vld", {}, "Lockdatei für Wdk.Termine kann nicht angelegt werden", false},
@@ -101,8 +103,8 @@ void SettleOpenedFolder() {
     s.remindersOn = false;
     s.showPresenceLamp = false;
     s.outlookExchange = false;
-    Main().reminderMarkVisible = false;
-    Main().autoRefreshTickInterval = 0;
+    Main().status.reminderMarkVisible = false;
+    WorkstationSettingsState().autoRefreshTickInterval = 0;
     Backup().baseFolderText = DataFolder().path;
     ForgetPolledFiles();
     Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
@@ -122,7 +124,7 @@ QString InitialFolderText() {
 }
 
 QString BuildNoticeText() {
-    return QStringLiteral("Build %1 %2").arg(Main().BuildText, BuildVersion().left(10));
+    return QStringLiteral("Build %1 %2").arg(AboutInfo().buildText, BuildVersion().left(10));
 }
 
 QStringList DefaultFileNames() {
@@ -177,7 +179,7 @@ int TakeDataFolder(const QString& typedPath, const std::function<void()>& startF
     if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
     DataFolder().path = folder;
-    Main().Caption = ApplicationTitle() + u' ' + DataFolder().path;
+    Main().status.caption = ApplicationTitle() + u' ' + DataFolder().path;
 
     // A folder that could not be read is not open: the dialog stays, and the
     // planner never runs on default settings against it. A refused folder
@@ -192,7 +194,7 @@ int TakeDataFolder(const QString& typedPath, const std::function<void()>& startF
 
 bool CancelDataFolderDialog() {
     if (QFileInfo::exists(DataFolder().employeeFilePath)) return false;
-    Main().Parked = true;
+    Main().parked = true;
     ShowMainStatus();
     RequestProgramEnd();
     return true;

@@ -1,4 +1,7 @@
 #include "core/mainlayout.h"
+#include "core/publicholidays.h"
+#include "core/about.h"
+#include "core/useridentity.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -25,7 +28,7 @@ constexpr double kGridTop[2] = {386.0, 166.0};
 constexpr double kBaseWidth[2] = {852.0, 1100.0};
 
 int RowsBottom() { return WindowLayout().gridRowsTop + View().rowsPerPage * WindowLayout().rowHeight; }
-int WindowWidth() { return WindowLayout().extraWidth + static_cast<int>(Main().BaseWidth); }
+int WindowWidth() { return WindowLayout().extraWidth + static_cast<int>(Main().baseWidth); }
 
 // Sizes not fixed by the layout tables, shared by both layouts.
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
@@ -276,19 +279,17 @@ WindowSettings ReadWindowSettings() {
 
 MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMetrics& screen) {
     MainState& m = Main();
-    m.StyleChanged = 0;
-    m.WebBusy = 0;
-    m.AppointmentKindCount = 12;
-    m.StatisticsKindFlags = QStringLiteral("00000000000000000000");
-    Main().holidayCountry = u'D';
-    Main().programVersion = QStringLiteral("12.03.24");
+    m.styleChanged = 0;
+    m.appointmentKindCount = 12;
+    PublicHolidays().country = u'D';
+    AboutInfo().programVersion = QStringLiteral("12.03.24");
 
-    m.StartTime = Clock::Now();
-    const QDate today = m.StartTime.date();
+    m.startTime = Clock::Now();
+    const QDate today = m.startTime.date();
     View().todayYear = View().shownYear = today.year();
     View().todayMonth = View().shownMonth = today.month();
     View().todayDay = View().shownDay = today.day();
-    Main().holidaysComputedYear = 1000;
+    PublicHolidays().computedYear = 1000;
 
     // The rows table has 26 entries; a stored index outside it keeps the default.
     View().rowsPerPageIndex = 3;
@@ -301,7 +302,7 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     // Any value other than 0 is the vertical layout, for the controls and the
     // size limits alike.
     const int layout = settings.layout != 0 ? 1 : 0;
-    m.Layout = layout;
+    m.layout = layout;
 
     WindowLayout().maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
                                 : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
@@ -312,63 +313,63 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     const QRect on = ScreenOfPosition(screen, g);
     if (on.x() + on.width() < g.left + kRequestedWidth[layout] + WindowLayout().deltaPixel * 100) g.left = on.x() + 40;
 
-    m.GridTop = kGridTop[layout];
-    m.BaseWidth = kBaseWidth[layout];
+    m.gridTop = kGridTop[layout];
+    m.baseWidth = kBaseWidth[layout];
     WindowLayout().extraWidth = WindowLayout().deltaPixel * 100;
     if (layout == 1 && View().rowsPerPage < 25) {
         View().rowsPerPage = 25;
         View().rowsPerPageIndex = 20;
     }
-    m.RowsThatFit = static_cast<int>(
-        (screen.workAreaHeight - m.GridTop - WindowLayout().windowHeightReserve - WindowLayout().tickerHeight) / WindowLayout().rowHeight - 3);
+    m.rowsThatFit = static_cast<int>(
+        (screen.workAreaHeight - m.gridTop - WindowLayout().windowHeightReserve - WindowLayout().tickerHeight) / WindowLayout().rowHeight - 3);
 
     if (layout == 1) {
         WindowLayout().gridLeft = 278;
         WindowLayout().gridRowsTop = 56 + 8;
         WindowLayout().miniCalendarLeft = 16 + 31;
         WindowLayout().miniCalendarTop = 32 + 140 + 16 + kPanel3Height + 36;
-        m.DrawingOffsets = {-690, 320, 0, 60};
-        m.HolidayNameLeft = WindowLayout().miniCalendarLeft + 68;
+        m.drawingOffsets = {-690, 320, 0, 60};
+        m.holidayNameLeft = WindowLayout().miniCalendarLeft + 68;
     } else {
         WindowLayout().gridLeft = 28;
         WindowLayout().gridRowsTop = 186 + 28;
         WindowLayout().miniCalendarLeft = 56;
         WindowLayout().miniCalendarTop = 28;
-        m.DrawingOffsets = {-372, 0, 124, 0};
-        m.HolidayNameLeft = WindowLayout().miniCalendarLeft + 8;
+        m.drawingOffsets = {-372, 0, 124, 0};
+        m.holidayNameLeft = WindowLayout().miniCalendarLeft + 8;
     }
-    m.HolidayNameTop = WindowLayout().miniCalendarTop + 126;
+    m.holidayNameTop = WindowLayout().miniCalendarTop + 126;
     WindowLayout().legendLeft = 704;
     WindowLayout().legendTop = 94;
 
-    m.UserName = Identity::UserName();
-    m.ComputerName = Identity::ComputerName();
-    m.UserPrivilege = Identity::UserPrivilege();
-    m.NoModalDialogOpen = 1;
+    CurrentUser().userName = Identity::UserName();
+    CurrentUser().computerName = Identity::ComputerName();
+    CurrentUser().userPrivilege = Identity::UserPrivilege();
+    m.noModalDialogOpen = 1;
 
     g.limits = LimitWindowSize();
     g.width = g.limits.maxWidth;
     const int height =
-        static_cast<int>(m.GridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
+        static_cast<int>(m.gridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
     g.height = std::clamp(height, g.limits.minHeight, g.limits.maxHeight);
     return g;
 }
 
 SizeLimits LimitWindowSize() {
     MainState& m = Main();
-    const int layout = m.Layout == 1 ? 1 : 0;
-    m.GridTop = kGridTop[layout];
-    m.BaseWidth = kBaseWidth[layout];
+    const int layout = m.layout == 1 ? 1 : 0;
+    m.gridTop = kGridTop[layout];
+    m.baseWidth = kBaseWidth[layout];
     SizeLimits l;
-    l.minWidth = l.maxWidth = WindowLayout().extraWidth + static_cast<int>(m.BaseWidth);
-    l.maxHeight = static_cast<int>(m.GridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
+    l.minWidth = l.maxWidth = WindowLayout().extraWidth + static_cast<int>(m.baseWidth);
+    l.maxHeight = static_cast<int>(m.gridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
     if (layout == 1) {
         Placer p;
         PlaceLayout1(p);
         const QRect panel7 = p.Of("Panel7");
         l.minHeight = panel7.top() + panel7.height() + 60;
     } else {
-        l.minHeight = static_cast<int>(m.GridTop);
+        l.minHeight = static_cast<int>(m.gridTop);
     }
     // The vertical panel column can be taller than the rows; the window must
     // still show it whole.
@@ -378,7 +379,7 @@ SizeLimits LimitWindowSize() {
 
 QList<ControlPlacement> MainControlPlacements() {
     Placer p;
-    if (Main().Layout == 1)
+    if (Main().layout == 1)
         PlaceLayout1(p);
     else
         PlaceLayout0(p);

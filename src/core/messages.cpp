@@ -24,7 +24,7 @@ int AskUser(const QString& text, int kind) {
         result = messageHandler()(text, kind);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    Main().DialogResult = result;
+    Main().dialogResult = result;
     return result;
 }
 
@@ -35,12 +35,12 @@ int ShowNotYetAvailable() { return ShowMessageDialog(QString::fromUtf8(kNotYetAv
 
 void ShowNotice(const QString& text) {
     MainState& m = Main();
-    m.NoModalDialogOpen = 0;
+    m.noModalDialogOpen = 0;
     if (noticeHandler())
         noticeHandler()(text);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    m.NoModalDialogOpen = 1;
+    m.noModalDialogOpen = 1;
 }
 
-int LastDialogResult() { return Main().DialogResult; }
+int LastDialogResult() { return Main().dialogResult; }

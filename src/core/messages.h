@@ -13,7 +13,7 @@ using NoticeHandler = std::function<void(const QString& text)>;
 void InstallMessageHandler(MessageHandler handler);
 void InstallNoticeHandler(NoticeHandler handler);
 
-// A notice with one "OK" button; returns the answer left in DialogResult.
+// A notice with one "OK" button; returns the answer left in Main().dialogResult.
 int ShowMessageDialog(const QString& text);
 int AskUser(const QString& text, int kind);
 // Shows text in the notice window, with the modal-dialog flag cleared meanwhile.

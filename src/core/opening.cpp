@@ -1,4 +1,6 @@
 #include "core/opening.h"
+#include "core/about.h"
+#include "core/schoolholidays.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ void RefuseFolder() {
 }
 
 void ShowStatusLetters() {
-    Main().syncMarkVisible = false;
+    Main().status.syncMarkVisible = false;
     SetStatusLetters();
 }
 
@@ -75,34 +77,34 @@ QString NormalisedVersion(const QString& version) {
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion() {
     if (!QFileInfo::exists(Catalogue().ConfigFilePath)) {
-        SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, Main().programVersion);
+        SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, AboutInfo().programVersion);
         return true;
     }
     LockFileGuard lock(Catalogue().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList()) return false;
     const SettingsReader r(FolderSettingsState().settingsLines);
-    if (r.Has(kVersionKey) && CompareVersionTexts(Main().programVersion, r.Text(kVersionKey)) <= 0) return false;
-    return StoreSettingChanges({{kVersionKey, Main().programVersion}}, false) == 1;
+    if (r.Has(kVersionKey) && CompareVersionTexts(AboutInfo().programVersion, r.Text(kVersionKey)) <= 0) return false;
+    return StoreSettingChanges({{kVersionKey, AboutInfo().programVersion}}, false) == 1;
 }
 
 void ControlProgramVersion() {
-    if (!EventLogSwitches().CBoxVersControl || Main().programVersion.isEmpty()) return;
+    if (!EventLogSwitches().CBoxVersControl || AboutInfo().programVersion.isEmpty()) return;
     const SettingsReader r(FolderSettingsState().settingsLines);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion();
         return;
     }
     const QString stored = r.Text(kVersionKey);
-    const int order = CompareVersionTexts(Main().programVersion, stored);
+    const int order = CompareVersionTexts(AboutInfo().programVersion, stored);
     const bool logging = EventLogSwitches().CBoxTermProto;
     if (order < 0) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
             WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
-                              .arg(NormalisedVersion(Main().programVersion), NormalisedVersion(stored)));
+                              .arg(NormalisedVersion(AboutInfo().programVersion), NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion() && logging) {
-        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(Main().programVersion));
+        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(AboutInfo().programVersion));
     }
 }
 
@@ -129,10 +131,10 @@ void SetStatusLetters() {
         version = QStringLiteral("an");
     }
     MainState& s = Main();
-    s.safetyStatusLetters = letters;
+    s.status.safetyStatusLetters = letters;
     const QString mode =
         FolderSettingsState().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
-    s.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+    s.status.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
                              .arg(backup, log, version, mode);
 }
 
@@ -142,8 +144,9 @@ int OpenDataFolder() {
 
     const QString& configPath = Catalogue().ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
-        if (!LoadSideList(configPath, Main().ScratchFileList)) return 0;
-        FolderSettingsState().settingsLines = Main().ScratchFileList;
+        StringList settingsLines;
+        if (!LoadSideList(configPath, settingsLines)) return 0;
+        FolderSettingsState().settingsLines = settingsLines;
     } else {
         FolderSettingsState().settingsLines.Clear();
     }
@@ -156,7 +159,7 @@ int OpenDataFolder() {
     }
 
     ApplySystemSettings();
-    if (!LoadSideList(Catalogue().SchoolHolidayFilePath, Main().SchoolHolidays) ||
+    if (!LoadSideList(Catalogue().SchoolHolidayFilePath, SchoolHolidayList().periods) ||
         !LoadSideList(Catalogue().ExtraFreeDaysFilePath, ExtraFreeDayList().ExtraFreeDays))
         return 0;
     ShowStatusLetters();

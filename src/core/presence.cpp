@@ -1,4 +1,5 @@
 #include "core/presence.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -8,7 +9,6 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "platform/clock.h"
@@ -29,7 +29,7 @@ bool PresenceApplies() {
 // written back only after a good read.
 void WritePresenceLine(const QString& key, bool present) {
     if (!ReadPresenceList()) return;
-    StringList& list = Main().PresenceList;
+    StringList& list = EmployeeLists().presenceList;
     const int i = list.IndexOfName(key);
     if (present == (i >= 0)) return;
     if (present)
@@ -60,9 +60,8 @@ void ChangePresenceByChangeFile(const QString& key, bool present) {
     }
     if (!ReadPresenceList()) return;
     if (!present) MergePresenceChangeFiles();
-    if (present == (Main().PresenceList.IndexOfName(key) >= 0)) return;
-    Main().ChangeFileLines = PresenceChangeLines(present, key);
-    WriteChangeFile(PresenceChangeFile(present, key), Main().ChangeFileLines);
+    if (present == (EmployeeLists().presenceList.IndexOfName(key) >= 0)) return;
+    WriteChangeFile(PresenceChangeFile(present, key), PresenceChangeLines(present, key));
 }
 
 // Enters or removes this PC's employee, when the presence lamp is on.
@@ -85,7 +84,7 @@ void ResetStalePresenceList() {
     if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return;
     const QDate written = QFileInfo(path).lastModified().toLocalTime().date();
     if (written >= Clock::Today()) return;
-    StringList& list = Main().PresenceList;
+    StringList& list = EmployeeLists().presenceList;
     list.Clear();
     SaveListToFile(path, list);
     if (FolderSettingsState().cloudMode) SaveListToFile(Catalogue().PresenceCopyFilePath, list);
@@ -94,7 +93,7 @@ void ResetStalePresenceList() {
 
 bool ReadPresenceList() {
     // A failed read leaves the list untouched.
-    return LoadTextFileOnce(Catalogue().PresenceFilePath, Main().PresenceList) == 1;
+    return LoadTextFileOnce(Catalogue().PresenceFilePath, EmployeeLists().presenceList) == 1;
 }
 
 void EnterPresence() { ChangeOwnPresence(true); }
@@ -107,7 +106,6 @@ void EnterWorkstationPresence() {
 void RemovePresence() { ChangeOwnPresence(false); }
 
 int WriteChangeMarker(const QString& note) {
-    MainState& m = Main();
-    if (!note.isEmpty()) m.ChangeNotes.SetText(note);
-    return SaveListToFile(Catalogue().ChangeMarkerFilePath, m.ChangeNotes);
+    if (!note.isEmpty()) ChangeFiles().changeNotes.SetText(note);
+    return SaveListToFile(Catalogue().ChangeMarkerFilePath, ChangeFiles().changeNotes);
 }

@@ -13,10 +13,10 @@ void ResetStalePresenceList();
 void EnterPresence();
 // The way out: takes this PC's employee out of the list again.
 void RemovePresence();
-// Reads the presence list into Main().PresenceList; a failed read leaves it
+// Reads the presence list into EmployeeLists().presenceList; a failed read leaves it
 // as it was and gives false.
 bool ReadPresenceList();
 
-// Saves Main().ChangeNotes as dvchange.vld, after replacing its text by note
+// Saves ChangeFiles().changeNotes as dvchange.vld, after replacing its text by note
 // when one is given; 1 when saved.
 int WriteChangeMarker(const QString& note = QString());

@@ -42,6 +42,10 @@ struct PublicHolidayState {
     QString caption;
     // 1 while the year calendar is not painting; only then is the name written on the main window.
     int yearCalendarPaintDone = 1;
+    // The holiday country of the calendar and the year its holidays were last
+    // worked out for (1000: none yet).
+    QChar country = u'D';
+    int computedYear = 1000;
 };
 PublicHolidayState& PublicHolidays();
 // The main window writes the caption under its mini calendar (yellow, black

@@ -1,4 +1,6 @@
 #include "core/refresh.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewdate.h"
@@ -153,11 +154,10 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
 
 void RefreshEmployeeRows(bool checkDue) {
     PollState& p = Poll();
-    MainState& m = Main();
     const PollHooks& hooks = PollOwners();
     const QStringList selection = hooks.EmployeeSelection ? hooks.EmployeeSelection() : QStringList();
     if (!selection.isEmpty()) {
-        m.ShownEmployees = StringList(selection);
+        EmployeeLists().shownEmployees = StringList(selection);
         p.FilterWasActive = 1;
         return;
     }
@@ -172,8 +172,8 @@ void RefreshEmployeeRows(bool checkDue) {
             StringList rows;
             if ((changed || p.FilterWasActive == 1) && LoadTextFileOnce(path, rows)) {
                 p.EmployeeSeenTimeText = p.EmployeeFileTimeText;
-                m.ShownEmployees = rows;
-                m.AllEmployees = rows;
+                EmployeeLists().shownEmployees = rows;
+                EmployeeLists().allEmployees = rows;
                 p.AnzMaSTextCaption = QString::asprintf("%i von %i", rows.Count(), rows.Count());
             }
         } else if (!p.EmployeeFileMissingShown) {
@@ -184,7 +184,7 @@ void RefreshEmployeeRows(bool checkDue) {
     }
     if (p.FilterWasActive == 1) {
         p.FilterWasActive = 0;
-        m.ShownEmployees = m.AllEmployees;
+        EmployeeLists().shownEmployees = EmployeeLists().allEmployees;
     }
 }
 
@@ -195,7 +195,7 @@ void ReloadChangeMarkerGroup() {
     Run(hooks.ReloadContacts);
     Run(hooks.ReloadDepartments);
     Run(hooks.ReloadNamedFilters);
-    PlainReadIfExists(c.LongNameFilePath, Main().LongNames);
+    PlainReadIfExists(c.LongNameFilePath, EmployeeLists().longNames);
     Run(hooks.ReloadPasswords);
     Run(Lists().ReloadVacationAccounts);
 }
@@ -233,7 +233,6 @@ bool CheckEmployeeGroup() {
 
 void CheckShownMonth() {
     PollState& p = Poll();
-    MainState& m = Main();
     DataFolderCatalogue& c = Catalogue();
     p.MonthFileName = MonthFileName(View().shownYear, View().shownMonth);
     const QString path = MonthFilePath(View().shownYear, View().shownMonth);
@@ -257,17 +256,17 @@ void CheckShownMonth() {
             p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path) && !LoadDataFile(path, m.MonthEntries) && otherMonth)
-                m.MonthEntries.Clear();
-            m.MonthDescriptions.Clear();
+            if (QFileInfo::exists(path) && !LoadDataFile(path, DisplayedMonth().monthEntries) && otherMonth)
+                DisplayedMonth().monthEntries.Clear();
+            DisplayedMonth().monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                LoadDataFile(p.MonthDescriptionFilePath, m.MonthDescriptions);
+                LoadDataFile(p.MonthDescriptionFilePath, DisplayedMonth().monthDescriptions);
             if (const auto& log = PollOwners().WriteEventLog)
                 log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
-        m.MonthEntries.Clear();
-        m.MonthDescriptions.Clear();
+        DisplayedMonth().monthEntries.Clear();
+        DisplayedMonth().monthDescriptions.Clear();
         Poll().monthFileSeenTime = QStringLiteral("0");
     }
 
@@ -304,6 +303,6 @@ void RefreshChangedFiles() {
     if (employeeCheckDue && !CheckEmployeeGroup()) return;
 
     CheckShownMonth();
-    if (CloudMode()) MergeMonthChangeFilesInto(Main().MonthEntries, &Main().MonthDescriptions, View().shownYear, View().shownMonth);
+    if (CloudMode()) MergeMonthChangeFilesInto(DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, View().shownYear, View().shownMonth);
     RestoreRememberedSelection();
 }

@@ -10,8 +10,8 @@
 //
 // Lists of units that come later are reached through the hooks of PollOwners():
 // each owner installs its step once at start-up, which checks that none is
-// left without an owner. The lists the poll fills itself: Main().ShownEmployees/AllEmployees,
-// PresenceList, LongNames, MonthEntries, MonthDescriptions. The lists of the
+// left without an owner. The lists the poll fills itself: EmployeeLists().shownEmployees/allEmployees,
+// presenceList, longNames, DisplayedMonth().monthEntries/monthDescriptions. The lists of the
 // units above core (recurring appointments, week plans, vacation accounts,
 // neighbour months) are reloaded by their owners' installed steps.
 #include <QString>

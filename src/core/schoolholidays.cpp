@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/coresession.h"
 
@@ -32,6 +31,10 @@ QString PeriodText(const QString& from, const QString& to) {
 
 }  // namespace
 
+SchoolHolidayState& SchoolHolidayList() {
+    return ActiveCoreSession().schoolHolidays;
+}
+
 SchoolHolidayTestState& LastSchoolHolidayTest() {
     return ActiveCoreSession().lastSchoolHolidayTest;
 }
@@ -47,7 +50,7 @@ int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) 
     return 0;
 }
 
-int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(Main().SchoolHolidays, View().shownYear, View().shownMonth, day); }
+int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(SchoolHolidayList().periods, View().shownYear, View().shownMonth, day); }
 
 ListLoad SchoolHolidayEditor::Load() {
     SchoolHolidaysChanged = 0;
@@ -100,6 +103,6 @@ SchoolHolidayEditor::Fields SchoolHolidayEditor::FieldsOfItem(const QString& ite
 int SchoolHolidayEditor::Save() {
     if (SaveListAndMarkChange(Catalogue().SchoolHolidayFilePath, PeriodLines) == 0) return 0;
     SchoolHolidaysChanged = 0;
-    Main().SchoolHolidays = PeriodLines;
+    SchoolHolidayList().periods = PeriodLines;
     return 1;
 }

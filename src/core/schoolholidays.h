@@ -8,7 +8,13 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
-// 1 when that day of View().shownYear/View().shownMonth lies in a period of Main().SchoolHolidays.
+// The periods of dvferien.vld as the program holds them.
+struct SchoolHolidayState {
+    StringList periods;
+};
+SchoolHolidayState& SchoolHolidayList();
+
+// 1 when that day of View().shownYear/View().shownMonth lies in a period of SchoolHolidayList().periods.
 int IsInSchoolHolidays(int day);
 // The same against any list of period lines.
 int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);

@@ -55,7 +55,7 @@ void ApplyOptions(const SettingsReader& r) {
     z.sickLeaveByAdministratorOnly = r.Switch(QStringLiteral("krankadmin"), false);
     z.cloudMode = r.Switch(QStringLiteral("cachemodus"), false);
     z.encipherAppointmentFiles = r.Switch(QStringLiteral("cryptmodus"), false);
-    Main().encipheredMarkVisible = z.encipherAppointmentFiles;
+    Main().status.encipheredMarkVisible = z.encipherAppointmentFiles;
 }
 
 void ApplyTimeRecording(const SettingsReader& r) {
@@ -92,9 +92,9 @@ void ShowBackupFolderHint() {
     while (folder.endsWith(u'/')) folder.chop(1);
     const QString last = folder.mid(folder.lastIndexOf(u'/') + 1);
     MainState& s = Main();
-    s.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
-    if (s.backupFolderNoticeVisible)
-        s.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
+    s.status.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
+    if (s.status.backupFolderNoticeVisible)
+        s.status.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
 // The settings that the units above core keep, applied (and the web
@@ -128,13 +128,13 @@ void ApplySystemSettings() {
     ApplyOptions(r);
 
     MainState& s = Main();
-    s.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
+    s.status.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
     PublicHolidays().regionalFlags =
         HolidayFlagsFromConfig(FolderSettingsState().settingsLines).left(kHolidayFlagCount);
 
     LoadAppointmentKinds(FolderSettingsState().settingsLines);
-    s.vacationColourSample = FolderSettingsState().KindColour[4];
-    s.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
+    s.status.vacationColourSample = FolderSettingsState().KindColour[4];
+    s.status.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
 
     ApplyTimeRecording(r);
     ApplyBackup(r);
@@ -148,7 +148,7 @@ void ApplySystemSettings() {
     Run(Applied().ApplyPdfUpload, r);
     // The opening does not load the web settings; it only resets their controls.
     Run(Applied().ResetWeb);
-    Main().webPublishMarkVisible = false;
+    Main().status.webPublishMarkVisible = false;
 }
 
 void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply) {

@@ -39,7 +39,7 @@ bool WriteWindowValues(int top, int left) {
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
            write("anord_min",
                  WorkstationSettingsState().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
-           write("uzeittaste", onOff(Main().timeButtonsEnabled == 1)) &&
+           write("uzeittaste", onOff(WorkstationSettingsState().timeButtonsEnabled == 1)) &&
            write("uzeitvorbel", onOff(WorkstationSettingsState().presetTimeFromWorkingHours));
 }
 
@@ -63,10 +63,10 @@ void InstallTransferCancel(std::function<void()> cancel) {
 void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
     if (TransferCancel()) TransferCancel()();
     MainState& m = Main();
-    if (m.SettingsSavedOnClose) return;
-    m.SettingsSavedOnClose = 1;
+    if (m.settingsSavedOnClose) return;
+    m.settingsSavedOnClose = 1;
     if (!WriteWindowValues(top, left))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
-    if (m.StyleChanged == 1) WriteStyle(activeStyle);
+    if (m.styleChanged == 1) WriteStyle(activeStyle);
     RemovePresence();
 }

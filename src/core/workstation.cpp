@@ -1,4 +1,5 @@
 #include "core/workstation.h"
+#include "core/employeelists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,8 +53,8 @@ void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
     }
     s.workstationEmployee = r.Text("te_name");
     const QString& path = Catalogue().LongNameFilePath;
-    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, Main().LongNames)) ShowReadFailure(path);
-    const QString longName = Main().LongNames.Value(s.workstationEmployee);
+    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, EmployeeLists().longNames)) ShowReadFailure(path);
+    const QString longName = EmployeeLists().longNames.Value(s.workstationEmployee);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
 }
 
@@ -85,11 +86,11 @@ int ReadWorkstationSettings() {
     if (s.tickerOnAtStart) {
         // The ticker button's switch from off to on.
         WindowLayout().tickerHeight = 76.0;
-        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
+        m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     s.departmentColours = r.AusSwitch("abtfarben", false);
     s.departmentColoursInAppointmentAreaEnabled = s.departmentColours;
-    m.departmentColoursButtonEnabled = s.departmentColours;
+    m.status.departmentColoursButtonEnabled = s.departmentColours;
     s.departmentColoursInAppointmentArea = r.AusSwitch("farbetbereich", true);
     s.nextDayInTicker = r.AusSwitch("ntticker", true);
     s.descriptionsInDayView = r.AusSwitch("tbes", true);
@@ -119,15 +120,15 @@ int ReadWorkstationSettings() {
     TakeEmployeeOfThisComputer(r);
     s.reminderLeadTimeItem = r.Integer("te_min", 0);
     s.remindersOn = r.AnSwitch("te_memo", false);
-    m.reminderMarkVisible = s.remindersOn;
+    m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
-        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
+        m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
                                  .arg(s.workstationEmployeeName, WarnzeitText());
     s.reminderKindFlags =
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.reminderSoundItem = r.Integer("tesound", 0);
     s.refreshIntervalItem = r.Integer("autoaktu", 0);
-    Main().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+    WorkstationSettingsState().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
     s.coreWorkingTimeLines = r.AnSwitch("lin_arbzeit", true);
     s.fiveMinuteTimeAxes = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
@@ -138,8 +139,8 @@ int ReadWorkstationSettings() {
     s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.monthDayGrid = r.AnSwitch("monatraster", false);
     s.outlookExchange = false;  // the direct Outlook exchange is not offered
-    m.outlookButtonEnabled = false;
-    Main().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
+    m.status.outlookButtonEnabled = false;
+    WorkstationSettingsState().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
     WorkstationSettingsState().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.extendedDescriptionsInEmployeeMonth = r.AnSwitch("erwbesmonatue", false);
     s.startWithSystem = AutostartEntryExists();

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Besides the controls it sets values of their units' state (View().showPreviousMonthDays,
-// Poll().restoreDepartmentIndex, Main().autoRefreshTickInterval, Main().timeButtonsEnabled, ...).
+// Poll().restoreDepartmentIndex, WorkstationSettingsState().autoRefreshTickInterval, WorkstationSettingsState().timeButtonsEnabled, ...).
 constexpr int kNothingToRestore = -5;
 
 // Reads every value in its fixed order. A settings file that cannot be read

@@ -44,6 +44,9 @@ struct WorkstationSettings {
     int outlookExportIntervalItem = -1;
 
     int refreshIntervalItem = 0;  // item index, see TickIntervalOfItem
+    // Set from the settings at the first opening of a run.
+    int autoRefreshTickInterval = 0;  // 30-second ticks between the timer's refreshes; 0: every tick
+    int timeButtonsEnabled = 0;       // 0/1: times are typed instead of picked
 
     // Editing: the time picker's clock-face arrangement of the minutes
     // ("Anordnung Minuten ändern") and the day editor's "Uhrzeit mit

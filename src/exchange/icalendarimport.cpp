@@ -1,4 +1,5 @@
 #include "exchange/icalendarimport.h"
+#include "core/shownmonth.h"
 #include "exchange/icalendarevents.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include "core/changehistory.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
@@ -149,7 +149,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     if (!taken) return Failed(IcsImportOutcome::Refused);
     if (!ReloadMonthFile(1)) return Failed(IcsImportOutcome::Refused);
 
-    const StringList& month_ = Main().MonthEntries;
+    const StringList& month_ = DisplayedMonth().monthEntries;
     const int i = month_.IndexOfName(key);
     const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
     if (existing.size() >= MaxItemsPerDay) {

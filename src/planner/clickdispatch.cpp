@@ -1,4 +1,7 @@
 #include "planner/clickdispatch.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -94,7 +97,7 @@ int BevelTop() {
 
 void ShowDay(int day) {
     View().shownDay = day;
-    MonthGrid& month = Main().shownMonth;
+    MonthGrid& month = DisplayedMonth().grid;
     month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
 int PreviousMonthDayCount() {
@@ -103,12 +106,12 @@ int PreviousMonthDayCount() {
 
 void Modal(const std::function<void()>& show) {
     MainState& m = Main();
-    m.NoModalDialogOpen = 0;
+    m.noModalDialogOpen = 0;
     if (show)
         show();
     else
         ShowNotYetAvailable();
-    m.NoModalDialogOpen = 1;
+    m.noModalDialogOpen = 1;
 }
 
 // ---- The cell actions ---------------------------------------------------------
@@ -142,7 +145,7 @@ void OpenDayDialog(const DayCell& cell) {
             ? Planner().ZeigTagSText
             : QString::asprintf(
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                  qUtf8Printable(Main().shownWeekdayName), View().shownDay, View().shownMonth, View().shownYear);
+                  qUtf8Printable(DisplayedMonth().weekdayName), View().shownDay, View().shownMonth, View().shownYear);
     Modal(ClickWindows().ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList();
 }
@@ -370,10 +373,9 @@ bool TogglePresence(int r) {
     if (CheckAppointmentEditRight(0) != 1) return false;
     const DataFolderCatalogue& cat = Catalogue();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
-    MainState& m = Main();
     if (FolderSettingsState().cloudMode) {
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) == 1) m.PresenceList = list;
+        if (LoadDataFile(cat.PresenceFilePath, list) == 1) EmployeeLists().presenceList = list;
         MergePresenceChangeFiles();
         ShowNotice(NoSyncNotice().text);
         return true;
@@ -389,7 +391,7 @@ bool TogglePresence(int r) {
         else
             list.Add(key + QStringLiteral("=in"));
         if (SaveListToFile(cat.PresenceFilePath, list) != 1) return false;
-        m.PresenceList = list;
+        EmployeeLists().presenceList = list;
         PaintPresenceLamp(r, i >= 0 ? clSilver : clLime);
     }
     if (EventLogSwitches().CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
@@ -461,10 +463,10 @@ bool RowTail(const Click& c, int r) {
 bool MiniCalendarWeekNumbers(const Click& c) {
     const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int rows = Main().shownMonth.DayCount + Main().shownMonth.FirstWeekday - 1 > 35 ? 6 : 5;
+    const int rows = DisplayedMonth().grid.DayCount + DisplayedMonth().grid.FirstWeekday - 1 > 35 ? 6 : 5;
     for (int a = 0; a < rows; ++a) {
         if (!Inside(a * CH + T0, c.y, (a + 1) * CH + T0)) continue;
-        const int first = Main().shownMonth.Rows[a][1];
+        const int first = DisplayedMonth().grid.Rows[a][1];
         if (first == kUnusedRow) break;  // a February of four weeks
         View().shownDay = first;
         Planner().MiniCalendarDaysOnly = 1;
@@ -478,11 +480,11 @@ bool MiniCalendarWeekNumbers(const Click& c) {
 bool MiniCalendarDays(const Click& c) {
     const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int start = Main().shownMonth.FirstWeekday;
+    const int start = DisplayedMonth().grid.FirstWeekday;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int n = 7 * q + i + 1;
-            if (!(start <= n && n < Main().shownMonth.FirstWeekday + Main().shownMonth.DayCount)) continue;
+            if (!(start <= n && n < DisplayedMonth().grid.FirstWeekday + DisplayedMonth().grid.DayCount)) continue;
             if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) && Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
             View().viewMode = 0;
@@ -557,7 +559,7 @@ DayCell MonthCell(int r, int left, int width) {
 bool MonthView(const Click& c) {
     if (c.y < BevelTop() || View().viewMode != 1) return false;
     const PlannerGeometry g = Geometry();
-    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = DisplayedMonth().grid.DayCount;
     if (cw <= 0) return false;
     auto columnLeft = [&](int j) { return x0() + (j - 1) * cw; };  // j 1-based
     auto inColumn = [&](int j) { return columnLeft(j) <= c.x && c.x < columnLeft(j) + cw; };
@@ -618,8 +620,8 @@ bool MonthView(const Click& c) {
     if (Within(g.MonthFrameBottom, c.y, g.MonthFrameBottom + 15) && c.x > x0()) {
         for (int k = 0; k < g.MonthWeekLabelCount && k < 6; ++k) {
             const int left = x0() + 7 * k * cw;
-            if (!Inside(left, c.x, left + 16) || Main().shownMonth.Rows[k][1] == kUnusedRow) continue;
-            View().shownDay = Main().shownMonth.Rows[k][1];
+            if (!Inside(left, c.x, left + 16) || DisplayedMonth().grid.Rows[k][1] == kUnusedRow) continue;
+            View().shownDay = DisplayedMonth().grid.Rows[k][1];
             PaintMiniCalendar();
             ShowWeekViewMode();
         }
@@ -643,8 +645,8 @@ bool MonthView(const Click& c) {
 bool WeekView(const Click& c) {
     if (c.y < BevelTop() || View().viewMode != 2) return false;
     const PlannerGeometry g = Geometry();
-    const int wcw = g.WeekDayColumnWidth, days = Main().shownMonth.DayCount;
-    const int A = Main().shownMonth.Rows[g.WeekRow][0], B = Main().shownMonth.Rows[g.WeekRow][1];
+    const int wcw = g.WeekDayColumnWidth, days = DisplayedMonth().grid.DayCount;
+    const int A = DisplayedMonth().grid.Rows[g.WeekRow][0], B = DisplayedMonth().grid.Rows[g.WeekRow][1];
     // Day of the shown month in column j (0-based), 0 for none.
     auto dayOfColumn = [&](int j) {
         const int d = B + j + 1 - A;

@@ -1,4 +1,6 @@
 #include "planner/daybar.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <QDate>
 #include <array>
@@ -86,7 +88,7 @@ BarGeometry ComputeBarGeometry() {
 
 
 QChar PlanCharOfTickerDay() {
-    const int wd = std::clamp(Main().shownMonth.DayWeekday, 1, 7);
+    const int wd = std::clamp(DisplayedMonth().grid.DayWeekday, 1, 7);
     return WeekPlanOf(View().currentEmployeeKey).at(wd - 1);
 }
 
@@ -155,7 +157,7 @@ void PaintScale(int mode) {
             for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
-    s.DayIsFree = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
     if (mode != 99 && R + U > 0 && s.DayIsFree == 1) {
         c.PenColor = clSilver;
         c.SetBrush(kLightGrey);
@@ -193,7 +195,7 @@ void PaintListLines(int mode) {
     }
     if (mode == 99) return;
     const QChar plan = PlanCharOfTickerDay();
-    s.DayIsFree = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
     const QRect day = LayoutRectOf("ZeigTag2SText");
     QString remark;
     if (plan == u'2') remark = QStringLiteral("nachmittags frei");
@@ -343,7 +345,7 @@ void PaintDayBar(int mode, int dayViewFlag) {
         return;
     }
     const StringList* list = nullptr;
-    if (mode == 1) list = &Main().MonthEntries;
+    if (mode == 1) list = &DisplayedMonth().monthEntries;
     if (mode == 0) list = &NeighbourMonths().PreviousMonthList;
     if (mode == 2) list = &NeighbourMonths().NextMonthList;
     CollectDayItems(TickerItems(), t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
@@ -361,7 +363,7 @@ void TickerSBtnClick() {
     MainState& m = Main();
     if (WindowLayout().tickerHeight != 0) {
         WindowLayout().tickerHeight = 0;
-        m.tickerButtonCaption = QStringLiteral("Terminticker an");
+        m.status.tickerButtonCaption = QStringLiteral("Terminticker an");
         const QRect bevel = LayoutRectOf("TickerBevel");
         Canvas& c = ViewCanvas();
         c.SetColour(clSilver);
@@ -370,7 +372,7 @@ void TickerSBtnClick() {
         SurfaceChanged();
     } else {
         WindowLayout().tickerHeight = 76;
-        m.tickerButtonCaption = QStringLiteral("Terminticker aus");
+        m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     ShowMainStatus();
 }

@@ -1,4 +1,6 @@
 #include "planner/dayview.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
@@ -6,7 +8,6 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/daybar.h"
@@ -66,7 +67,7 @@ void PaintHourCaptions(const DayGeometry& d) {
 
 void PaintNextWeekdayCaption() {
     static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
-    const int wd = Main().shownMonth.DayWeekday;
+    const int wd = DisplayedMonth().grid.DayWeekday;
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
     Canvas& c = ViewCanvas();
     c.BrushClear = true;
@@ -92,7 +93,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     RecordStep('e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
 
     const FreeSpan span =
-        FreeSpanOf(WeekPlanOf(key).at(std::clamp(Main().shownMonth.DayWeekday, 1, 7) - 1), d.w5);
+        FreeSpanOf(WeekPlanOf(key).at(std::clamp(DisplayedMonth().grid.DayWeekday, 1, 7) - 1), d.w5);
     const int a = span.from, b = span.to;
     const bool wholeDay = span.wholeDay;
 
@@ -122,7 +123,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     c.Polyline({{x + w, y - 4}, {x + w, y + 16}});
     RecordStep('h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(Main().shownMonth.DayWeekday - 1, s.DayIsHoliday);
+    const int pa = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
     s.DayIsFree = pa;
     if (a + b > 0 && pa == 1) {
         // The repaints after a quick entry place the block and its label a
@@ -174,11 +175,11 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
     PlannerState& s = Planner();
     TickerState& t = Ticker();
     const int nx = Geometry().NextDayColumnLeft;
-    const bool lastOfMonth = View().shownDay >= Main().shownMonth.DayCount;
+    const bool lastOfMonth = View().shownDay >= DisplayedMonth().grid.DayCount;
     t.TickerDay = lastOfMonth ? 1 : View().shownDay + 1;
     t.TickerMonth = lastOfMonth ? (View().shownMonth == 12 ? 1 : View().shownMonth + 1) : View().shownMonth;
     t.TickerYear = lastOfMonth && View().shownMonth == 12 ? View().shownYear + 1 : View().shownYear;
-    const int nextWeekday = Main().shownMonth.DayWeekday % 7 + 1;
+    const int nextWeekday = DisplayedMonth().grid.DayWeekday % 7 + 1;
 
     c.PenColor = clGray;
     c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
@@ -211,7 +212,7 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
 void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
-    CollectDayItems(s.appointmentItems, key, View().shownYear, View().shownMonth, View().shownDay, &Main().MonthEntries);
+    CollectDayItems(s.appointmentItems, key, View().shownYear, View().shownMonth, View().shownDay, &DisplayedMonth().monthEntries);
     PaintDayRow(rowOffset, w5, key);
 }
 
@@ -332,11 +333,10 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
 void PaintDayViewOnCanvas() {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
-    MainState& m = Main();
 
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
-    const int weekday = Main().shownMonth.DayWeekday;
+    const int weekday = DisplayedMonth().grid.DayWeekday;
     const bool blue = IsInSchoolHolidays(View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());

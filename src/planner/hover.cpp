@@ -1,4 +1,6 @@
 #include "planner/hover.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <QRect>
 #include <cmath>
@@ -54,11 +56,11 @@ void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl,
     SetHolidayName(day, month);
     if (WindowLayout().tickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(r);
-        Main().shownMonth.DayWeekday = weekday;
+        DisplayedMonth().grid.DayWeekday = weekday;
         SetDayMonthNames();
         View().currentEmployeeKey = key;
         t.ZeigTag2SText =
-            QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName), day, month, year);
+            QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(DisplayedMonth().weekdayName), day, month, year);
         if (View().viewMode == 0) t.NameSText = key;
         t.StaticText1 = key;
         PaintDayBar(mode, View().viewMode == 0 ? 1 : 0);
@@ -83,7 +85,7 @@ void Clear() {
 }
 
 int WeekdayOfShownMonthDay(int day) {
-    const MonthGrid& month = Main().shownMonth;
+    const MonthGrid& month = DisplayedMonth().grid;
     return (month.JanuaryWeekday + month.MonthShift + day + 5) % 7 + 1;
 }
 int Reduce7(int v) {
@@ -110,12 +112,12 @@ int DaysBefore() {
     return DaysInMonth(year, month);
 }
 int NextMonthStartWeekday() {
-    return Reduce7(WeekdayOfShownMonthDay(Main().shownMonth.DayCount) + 1);
+    return Reduce7(WeekdayOfShownMonthDay(DisplayedMonth().grid.DayCount) + 1);
 }
 
 void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
-    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = Main().shownMonth.DayCount;
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = DisplayedMonth().grid.DayCount;
     for (int r = 0; r < View().rowsPerPage; ++r) {
         if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
@@ -154,7 +156,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
 void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int wcw = g.WeekDayColumnWidth;
-    const int first = Main().shownMonth.Rows[g.WeekRow][1];
+    const int first = DisplayedMonth().grid.Rows[g.WeekRow][1];
     auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
     for (int r = 0; r < View().rowsPerPage; ++r) {
@@ -220,7 +222,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
     if (column) {
         for (int r = 0; r < View().rowsPerPage; ++r) {
             if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(r) || r == t.LastHoveredRow) continue;
-            const bool last = View().shownDay >= Main().shownMonth.DayCount;
+            const bool last = View().shownDay >= DisplayedMonth().grid.DayCount;
             if (!last) {
                 t.TickerDay = View().shownDay + 1;
                 t.TickerMonth = View().shownMonth;
@@ -243,16 +245,16 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
                 PublicHolidays().caption = QStringLiteral("dummy");
             if (WindowLayout().tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
-                Main().shownMonth.DayWeekday = Main().shownMonth.DayWeekday % 7 + 1;
+                DisplayedMonth().grid.DayWeekday = DisplayedMonth().grid.DayWeekday % 7 + 1;
                 SetDayMonthNames();
                 View().currentEmployeeKey = key;
                 t.ZeigTag2SText =
-                    QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(Main().shownWeekdayName),
+                    QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(DisplayedMonth().weekdayName),
                                       t.TickerDay, t.TickerMonth, t.TickerYear);
                 t.StaticText1 = key;
                 const bool later = t.TickerMonth > View().shownMonth || t.TickerYear > View().shownYear;
                 PaintDayBar(later ? 2 : 1, 0);
-                int& weekday = Main().shownMonth.DayWeekday;
+                int& weekday = DisplayedMonth().grid.DayWeekday;
                 weekday = weekday <= 1 ? 7 : weekday - 1;
                 SetDayMonthNames();
             }
@@ -324,10 +326,10 @@ void ShowEmployeeContact(int row) {
     (void)row;
     const ContactCard card = ContactCardOf(View().currentEmployeeKey);
     MainState& m = Main();
-    m.NoModalDialogOpen = 0;
+    m.noModalDialogOpen = 0;
     if (Shower())
         Shower()(card);
     else
         ShowNotYetAvailable();
-    m.NoModalDialogOpen = 1;
+    m.noModalDialogOpen = 1;
 }

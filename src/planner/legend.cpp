@@ -23,7 +23,7 @@ const int* LegendGroupKinds(int g) {
 void PaintLegend() {
     Canvas& c = ViewCanvas();
     const QPoint first = LegendGroupOrigin(1);
-    const int columnStep = Main().DrawingOffsets[2];
+    const int columnStep = Main().drawingOffsets[2];
     c.Font = SmallFont(clBlack);
     c.SetColour(clSilver);
     c.Rectangle(first.x() - 2, first.y() - 2, first.x() + 4 * columnStep, first.y() + 56);

@@ -1,4 +1,5 @@
 #include "planner/maintimer.h"
+#include "core/workstationstate.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -80,10 +81,8 @@ void LoadOutlookList() {
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
-    MainState& m = Main();
-    m.ScratchFileList = loaded;
     if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
-    m.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
+    Main().status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
 void PeriodicRefresh() {
@@ -108,7 +107,7 @@ void CountBackupTick() {
 void CountReminderTick() {
     MainTimerState& t = MainTimer();
     ++t.ReminderTickCount;
-    if (!Main().reminderMarkVisible) {
+    if (!Main().status.reminderMarkVisible) {
         // Switched on again later, the check starts afresh.
         RestartReminderChecks();
         return;
@@ -148,7 +147,7 @@ void Timer1Timer() {
     if (now.date() != today) MoveToNewDay(now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= Main().autoRefreshTickInterval && Main().NoModalDialogOpen == 1) PeriodicRefresh();
+    if (t.RefreshTickCount >= WorkstationSettingsState().autoRefreshTickInterval && Main().noModalDialogOpen == 1) PeriodicRefresh();
 
     CountBackupTick();
     CountReminderTick();
@@ -163,8 +162,8 @@ void WorkstationEmployeeChanged() {
     MainTimerState& t = MainTimer();
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
-    Main().hintsButtonCaption = QStringLiteral("Termin ?");
-    Main().hintsButtonFontColour = 0;
+    Main().status.hintsButtonCaption = QStringLiteral("Termin ?");
+    Main().status.hintsButtonFontColour = 0;
     ForgetDismissedReminder();
     RestartReminderChecks();
     Call(TimerHooks().Timer1Changed);
@@ -175,7 +174,7 @@ void ResetTickCounters() {
     t.ReminderTickCount = 0;
     t.RefreshTickCount = 0;
     t.BackupTickCount = 0;
-    Main().autoRefreshTickInterval = 0;
+    WorkstationSettingsState().autoRefreshTickInterval = 0;
 }
 
 void ReloadAppointmentHints() {
@@ -194,8 +193,8 @@ void ReloadAppointmentHints() {
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;
     MainState& m = Main();
-    m.hintsButtonCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    m.hintsButtonFontColour = hasHint ? kHintColour : 0;
+    m.status.hintsButtonCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    m.status.hintsButtonFontColour = hasHint ? kHintColour : 0;
 }
 
 // The first opening of a run reads the hints as every refresh does.

@@ -1,4 +1,5 @@
 #include "planner/minicalendar.h"
+#include "core/shownmonth.h"
 
 #include "core/calendar.h"
 #include "core/mainlayout.h"
@@ -46,8 +47,8 @@ void PaintFrame() {
     for (int i = 0; i < 7; ++i) c.TextOut(L + 25 * i + 6, T - 21, QString::fromLatin1(kDays[i]));
 
     for (int q = 0; q < 6; ++q) {
-        c.Font = NormalFont(Main().shownMonth.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
-        c.TextOut(L - 26, T + 20 * q, Main().shownMonth.WeekNumbers[q]);
+        c.Font = NormalFont(DisplayedMonth().grid.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
+        c.TextOut(L - 26, T + 20 * q, DisplayedMonth().grid.WeekNumbers[q]);
     }
 }
 
@@ -87,9 +88,9 @@ void PaintDay(int q, int i, int d) {
 void PaintMiniCalendar() {
     PlannerState& s = Planner();
     ComputeMonthLayout(0);
-    if (Main().holidaysComputedYear != View().shownYear) {
+    if (PublicHolidays().computedYear != View().shownYear) {
         LoadYearCalendar();
-        Main().holidaysComputedYear = View().shownYear;
+        PublicHolidays().computedYear = View().shownYear;
     }
     if (s.MiniCalendarDaysOnly == 0) {
         PaintFrame();
@@ -100,7 +101,7 @@ void PaintMiniCalendar() {
         // the old selection.
         PaintDayBackground();
     }
-    const int start = Main().shownMonth.FirstWeekday, days = Main().shownMonth.DayCount;
+    const int start = DisplayedMonth().grid.FirstWeekday, days = DisplayedMonth().grid.DayCount;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int d = 7 * q + i + 1 - start + 1;
@@ -114,10 +115,10 @@ void PaintMiniCalendar() {
 QString DateCaptionText() {
     switch (View().viewMode) {
         case 0:
-            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(Main().shownWeekdayName), " ",
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(DisplayedMonth().weekdayName), " ",
                                      View().shownDay, View().shownMonth, View().shownYear);
         case 1:
-            return QString::asprintf(" %s %4.4i", qUtf8Printable(Main().shownMonthName), View().shownYear);
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(DisplayedMonth().monthName), View().shownYear);
         case 2:
             return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), View().shownYear);
         default:
@@ -137,14 +138,14 @@ void UpdateDateCaptions() {
     c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
     c.SetBrush(clSilver);
     s.TagPlusMinusSText = QString::asprintf("  %2i.", View().shownDay);
-    s.ZeigMonatSText = Main().shownMonthName;
+    s.ZeigMonatSText = DisplayedMonth().monthName;
     s.ZeigJahrSText = QString::asprintf("%4i", View().shownYear);
     SurfaceChanged();
 }
 
 void WriteHolidayName(const QString& caption) {
     Canvas& c = ViewCanvas();
-    const int x = Main().HolidayNameLeft, y = Main().HolidayNameTop;
+    const int x = Main().holidayNameLeft, y = Main().holidayNameTop;
     c.SetColour(clSilver);
     c.FillRect(x, y, WindowLayout().miniCalendarLeft + 179, y + 16);
     if (!caption.isEmpty()) {

@@ -1,4 +1,7 @@
 #include "planner/monthview.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDate>
 #include <algorithm>
@@ -10,7 +13,6 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
@@ -213,9 +215,9 @@ void PaintPreviousMonthPart(int shownStart) {
     const PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
     const ShownMonthScope previous(-1);
-    const int previousDays = Main().shownMonth.DayCount;
-    Planner().B1LabelHint = Main().shownMonthName;
-    WriteNeighbourName(x0() - 8, Main().shownMonthName);
+    const int previousDays = DisplayedMonth().grid.DayCount;
+    Planner().B1LabelHint = DisplayedMonth().monthName;
+    WriteNeighbourName(x0() - 8, DisplayedMonth().monthName);
 
     c.PenColor = clGray;
     c.Polyline({{g.MonthFirstDayLeft - 1, g.MonthFrameTop - 18},
@@ -236,8 +238,8 @@ void PaintFollowingMonthPart() {
     PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
     const ShownMonthScope next(1);
-    Planner().B2LabelHint = Main().shownMonthName;
-    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), Main().shownMonthName);
+    Planner().B2LabelHint = DisplayedMonth().monthName;
+    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), DisplayedMonth().monthName);
 
     g.MonthColumnsRight = x0() + g.MonthColumnCount * CellWidth();
     c.PenColor = clGray;
@@ -329,10 +331,10 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
                        number);
     };
     for (int k = 0; k < 6; ++k)
-        write(7 * k, Main().shownMonth.WeekNumbers[k], k < 5 || sixthRow || View().showNextMonthDays == 1);
+        write(7 * k, DisplayedMonth().grid.WeekNumbers[k], k < 5 || sixthRow || View().showNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
     if (View().showNextMonthDays == 1) {
-        const int row5 = Main().shownMonth.WeekNumbers[5].toInt();
+        const int row5 = DisplayedMonth().grid.WeekNumbers[5].toInt();
         for (int column = 42; column < g.MonthColumnCount; column += 7)
             write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
     }
@@ -409,7 +411,7 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
 int FollowingMonthLength() {
     switch (View().shownMonth) {
         case 1:
-            return 28 + Main().shownMonth.LeapFlag;
+            return 28 + DisplayedMonth().grid.LeapFlag;
         case 2:
         case 4:
         case 6:
@@ -508,7 +510,7 @@ void PaintMonthRow(int o, int b, int d) {
 }
 
 void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(NeighbourMonths().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset,
+    PaintDaysOfList(NeighbourMonths().PreviousMonthList, key, firstDay, DisplayedMonth().grid.DayCount, rowOffset,
                     2 - firstDay);
 }
 
@@ -520,7 +522,6 @@ void PaintMonthViewOnCanvas() {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
     PlannerGeometry& g = Geometry();
-    MainState& m = Main();
 
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
@@ -528,12 +529,12 @@ void PaintMonthViewOnCanvas() {
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles();
 
-    if (m.ShownEmployees.IsEmpty()) m.ShownEmployees.Add(QStringLiteral(" "));
+    if (EmployeeLists().shownEmployees.IsEmpty()) EmployeeLists().shownEmployees.Add(QStringLiteral(" "));
 
     UpdatePageState();
 
-    const int start = Main().shownMonth.FirstWeekday;
-    const int monthDays = Main().shownMonth.DayCount;
+    const int start = DisplayedMonth().grid.FirstWeekday;
+    const int monthDays = DisplayedMonth().grid.DayCount;
     g.MonthFreeWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth;
     int cw = 14;
     int columns = g.MonthFreeWidth / 14 - 1;
@@ -586,7 +587,7 @@ void PaintMonthViewOnCanvas() {
         const TColor rowColour = RowColourOf(key);
         const QString name = PaintNameField(r, key, rowColour, 'f');
         PaintRowCells(r, key, rowColour, holidays);
-        PaintDaysOfList(m.MonthEntries, key, 1, monthDays, WindowLayout().rowHeight * (r + 1), start);
+        PaintDaysOfList(DisplayedMonth().monthEntries, key, 1, monthDays, WindowLayout().rowHeight * (r + 1), start);
         PaintRowClosing(r);
         RecordRowEnd(r, name);
     }

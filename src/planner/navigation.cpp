@@ -1,4 +1,6 @@
 #include "planner/navigation.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
@@ -72,7 +74,7 @@ void AfterDayStep() {
 }
 
 int FirstDayOfRow(int r) {
-    return Main().shownMonth.Rows[r][1];
+    return DisplayedMonth().grid.Rows[r][1];
 }
 
 // The view of View().viewMode with the paging buttons set afterwards.
@@ -80,9 +82,9 @@ void RepaintPage() {
     MainState& m = Main();
     Ticker().mainPaintSuppressed = 1;
     RepaintByViewMode();
-    if (View().currentPage == 1) m.firstPageEnabled = m.previousPageEnabled = false;
-    if (m.ShownEmployees.Count() < View().currentPage * View().rowsPerPage)
-        m.nextPageEnabled = m.lastPageEnabled = false;
+    if (View().currentPage == 1) m.status.firstPageEnabled = m.status.previousPageEnabled = false;
+    if (EmployeeLists().shownEmployees.Count() < View().currentPage * View().rowsPerPage)
+        m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     Ticker().mainPaintSuppressed = 0;
     ShowMainStatus();
 }
@@ -124,7 +126,7 @@ void ShowMonthAt(int year, int month) {
 
 int WeekRowOfDay(int day) {
     for (int r = 0; r < 6; ++r)
-        if (Main().shownMonth.Rows[r][1] <= day && day <= Main().shownMonth.Rows[r][3]) return r;
+        if (DisplayedMonth().grid.Rows[r][1] <= day && day <= DisplayedMonth().grid.Rows[r][3]) return r;
     return 0;
 }
 
@@ -171,14 +173,14 @@ void TagM_SBtnClick() {
         const bool stays = View().shownYear == kFirstYear && View().shownMonth == 1;
         ToPreviousMonth();
         ComputeMonthLayout(0);
-        View().shownDay = stays ? 1 : Main().shownMonth.DayCount;
+        View().shownDay = stays ? 1 : DisplayedMonth().grid.DayCount;
         Poll().monthFileSeenTime = QStringLiteral("0");
     }
     AfterDayStep();
 }
 
 void TagP_SBtnClick() {
-    if (View().shownDay < Main().shownMonth.DayCount) {
+    if (View().shownDay < DisplayedMonth().grid.DayCount) {
         ++View().shownDay;
     } else if (!(View().shownMonth == 12 && View().shownYear >= kLastYear)) {
         ToNextMonth();
@@ -194,7 +196,7 @@ void WocM_SBtnClick() {
         ToPreviousMonth();
         ComputeMonthLayout(0);
         r = 0;
-        while (r < 5 && Main().shownMonth.Rows[r + 1][1] != kUnusedRow) ++r;
+        while (r < 5 && DisplayedMonth().grid.Rows[r + 1][1] != kUnusedRow) ++r;
         Poll().monthFileSeenTime = QStringLiteral("0");
     } else {
         --r;
@@ -263,15 +265,15 @@ void LastSBtnClick() {
 
 void NextSBtnClick() {
     MainState& m = Main();
-    if (View().currentPage * View().rowsPerPage < m.ShownEmployees.Count()) ++View().currentPage;
-    m.firstPageEnabled = m.previousPageEnabled = true;
+    if (View().currentPage * View().rowsPerPage < EmployeeLists().shownEmployees.Count()) ++View().currentPage;
+    m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage();
 }
 
 void EndeSBtnClick() {
     MainState& m = Main();
     View().currentPage = Planner().PageCount;
-    m.firstPageEnabled = m.previousPageEnabled = true;
+    m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage();
 }
 
@@ -284,8 +286,8 @@ int GotoPage(const QString& input) {
     MainState& m = Main();
     View().currentPage = page;
     RepaintByViewMode();
-    m.nextPageEnabled = m.lastPageEnabled = View().currentPage < Planner().PageCount;
-    m.firstPageEnabled = m.previousPageEnabled = View().currentPage != 1;
+    m.status.nextPageEnabled = m.status.lastPageEnabled = View().currentPage < Planner().PageCount;
+    m.status.firstPageEnabled = m.status.previousPageEnabled = View().currentPage != 1;
     ShowMainStatus();
     return 1;
 }

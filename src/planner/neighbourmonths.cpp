@@ -1,4 +1,5 @@
 #include "planner/neighbourmonths.h"
+#include "core/shownmonth.h"
 
 #include <QFileInfo>
 
@@ -7,7 +8,6 @@
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 
@@ -121,13 +121,12 @@ void LoadNextMonthFile() {
 }
 
 void MergeMonthChangeFiles(int target, int year, int month) {
-    MainState& m = Main();
     switch (target) {
         case 0:
             MergeMonthChangeFilesInto(NeighbourMonths().PreviousMonthList, nullptr, year, month);
             break;
         case 1:
-            MergeMonthChangeFilesInto(m.MonthEntries, &m.MonthDescriptions, year, month);
+            MergeMonthChangeFilesInto(DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, year, month);
             break;
         case 2:
             MergeMonthChangeFilesInto(NeighbourMonths().NextMonthList, nullptr, year, month);

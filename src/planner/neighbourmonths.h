@@ -37,7 +37,7 @@ void InstallNeighbourMonthPollSteps();
 void LoadPreviousMonthFile();
 void LoadNextMonthFile();
 // Kind 1 change files of year/month over a month list: target 0 the
-// previous-month list, 1 the shown month (MonthEntries and MonthDescriptions),
+// previous-month list, 1 the shown month (monthEntries and monthDescriptions),
 // 2 the next-month list.
 void MergeMonthChangeFiles(int target, int year, int month);
 // Installs the poll's loads of the two neighbour months.

@@ -1,8 +1,8 @@
 #include "planner/nextdaymarks.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
@@ -50,7 +50,7 @@ void ReloadFollowingMonthOnce() {
 void PaintDayMarks(int mode, int x, const QString& key, int y) {
     const TickerState& t = Ticker();
     if (View().viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce();
-    const StringList* list = mode == 1 ? &Main().MonthEntries : mode == 2 ? &NeighbourMonths().NextMonthList : nullptr;
+    const StringList* list = mode == 1 ? &DisplayedMonth().monthEntries : mode == 2 ? &NeighbourMonths().NextMonthList : nullptr;
     SortedItemList& items = MarkItems();
     CollectDayItems(items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
 
@@ -103,7 +103,7 @@ void PaintDayMarks(int mode, int x, const QString& key, int y) {
 
 void FillDayList(int layout, int day) {
     SortedItemList& list = Planner().appointmentItems;
-    CollectDayItems(list, View().currentEmployeeKey, View().shownYear, View().shownMonth, day, &Main().MonthEntries);
+    CollectDayItems(list, View().currentEmployeeKey, View().shownYear, View().shownMonth, day, &DisplayedMonth().monthEntries);
     if (layout == 0) return;
     // The month and week layout: the one-time marker "---" and the rule of a recurring item.
     QStringList items;

@@ -1,4 +1,6 @@
 #include "planner/plannerstate.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 
@@ -56,7 +58,7 @@ QPoint MiniCalendarCellOrigin(int q, int i) {
 QPoint LegendGroupOrigin(int g) {
     // Group g stands in column g - 1 and row 4 - g; the steps put the columns
     // side by side (layout 0) or the rows one below the other (layout 1).
-    const auto& o = Main().DrawingOffsets;  // offset x, offset y, column step, row step
+    const auto& o = Main().drawingOffsets;  // offset x, offset y, column step, row step
     return QPoint(WindowLayout().legendLeft + o[0] + (g - 1) * o[2], WindowLayout().legendTop + o[1] + (4 - g) * o[3]);
 }
 
@@ -81,8 +83,8 @@ int MiniCalendarDayAt(int x, int y) {
     if (dx < 0 || dy < 0) return -1;
     const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
     if (i > 6 || q > 5) return -1;
-    const int d = 7 * q + i + 1 - Main().shownMonth.FirstWeekday + 1;
-    return d >= 1 && d <= Main().shownMonth.DayCount ? d : -1;
+    const int d = 7 * q + i + 1 - DisplayedMonth().grid.FirstWeekday + 1;
+    return d >= 1 && d <= DisplayedMonth().grid.DayCount ? d : -1;
 }
 
 void SortedItemList::Add(const QString& item) {
@@ -93,32 +95,32 @@ void SortedItemList::Add(const QString& item) {
 }
 
 int RowsOnPage() {
-    const int count = Main().ShownEmployees.Count();
+    const int count = EmployeeLists().shownEmployees.Count();
     return std::clamp(count - (View().currentPage - 1) * View().rowsPerPage, 0, View().rowsPerPage);
 }
 
 int EmployeeIndexOfRow(int r) {
     const int i = (View().currentPage - 1) * View().rowsPerPage + r;
-    return r >= 0 && r < View().rowsPerPage && i >= 0 && i < Main().ShownEmployees.Count() ? i : -1;
+    return r >= 0 && r < View().rowsPerPage && i >= 0 && i < EmployeeLists().shownEmployees.Count() ? i : -1;
 }
 
 QString EmployeeKeyOfRow(int r) {
-    return Main().ShownEmployees[EmployeeIndexOfRow(r)];
+    return EmployeeLists().shownEmployees[EmployeeIndexOfRow(r)];
 }
 
 bool RowHasEmployee(int r) {
     const int i = EmployeeIndexOfRow(r);
-    return i >= 0 && Main().ShownEmployees[i] != QStringLiteral(" ");
+    return i >= 0 && EmployeeLists().shownEmployees[i] != QStringLiteral(" ");
 }
 
 QString PageCaption() {
-    const int count = Main().ShownEmployees.Count();
+    const int count = EmployeeLists().shownEmployees.Count();
     Planner().PageCount = View().rowsPerPage > 0 ? (count + View().rowsPerPage - 1) / View().rowsPerPage : 1;
     return QString::asprintf(" %i von %i ", View().currentPage, Planner().PageCount);
 }
 
 QString PageRangeText() {
-    const int count = Main().ShownEmployees.Count();
+    const int count = EmployeeLists().shownEmployees.Count();
     return QString::asprintf("%i-%i", (View().currentPage - 1) * View().rowsPerPage + 1,
                              std::min(View().currentPage * View().rowsPerPage, count));
 }

@@ -1,4 +1,6 @@
 #include "planner/quickentry.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "appointments/daystore.h"
 #include "appointments/dayeditorsave.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
@@ -57,7 +58,7 @@ void RepaintRows() {
 
 // The day's whole line in the shown month's list; none when the day has no line.
 std::optional<QString> DayLine() {
-    const StringList& entries = Main().MonthEntries;
+    const StringList& entries = DisplayedMonth().monthEntries;
     const int i = entries.IndexOfName(DayStore().dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];

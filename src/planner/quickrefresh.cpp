@@ -1,4 +1,6 @@
 #include "planner/quickrefresh.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "core/calendar.h"
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/dayview.h"
@@ -52,7 +53,7 @@ void TakeEdgeWeekRow(int context) {
     if (context == 2) g.WeekRow = 0;
     if (context != 1) return;
     for (int row = 5; row >= 0; --row) {
-        if (Main().shownMonth.Rows[row][1] != 99) {
+        if (DisplayedMonth().grid.Rows[row][1] != 99) {
             g.WeekRow = row;
             return;
         }
@@ -61,9 +62,9 @@ void TakeEdgeWeekRow(int context) {
 
 // The Monday that begins the last calendar week of the shown month.
 int LastMondayOfShownMonth() {
-    int weekday = Main().shownMonth.FirstWeekday;
+    int weekday = DisplayedMonth().grid.FirstWeekday;
     int monday = 1;
-    for (int d = 1; d <= Main().shownMonth.DayCount; ++d) {
+    for (int d = 1; d <= DisplayedMonth().grid.DayCount; ++d) {
         if (weekday == 1) monday = d;
         weekday = weekday == 7 ? 1 : weekday + 1;
     }
@@ -132,14 +133,14 @@ void PaintMonthCell() {
     const QString key = View().currentEmployeeKey;
     const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
 
-    int w = View().shownDay + Main().shownMonth.FirstWeekday - 1;
+    int w = View().shownDay + DisplayedMonth().grid.FirstWeekday - 1;
     while (w > 7) w -= 7;
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
     const bool holiday = IsHoliday(View().shownDay, View().shownMonth) == 1;
     const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
-    const int positionBase = context == 1   ? g.MonthFirstDayPosition - Main().shownMonth.DayCount
+    const int positionBase = context == 1   ? g.MonthFirstDayPosition - DisplayedMonth().grid.DayCount
                              : context == 2 ? g.MonthNextDayPosition
                                             : g.MonthFirstDayPosition;
     const int column = View().shownDay + positionBase - 2;
@@ -173,8 +174,8 @@ void PaintWeekCell() {
     const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
 
     TakeEdgeWeekRow(context);
-    const int k = View().shownDay - Main().shownMonth.Rows[g.WeekRow][1] +
-                  std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
+    const int k = View().shownDay - DisplayedMonth().grid.Rows[g.WeekRow][1] +
+                  std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
     if (k < 0 || k > 6) return;
     WeekCellStyle style;
     style.afterQuickEntry = true;
@@ -219,7 +220,7 @@ void RefreshMonthViewRows() {
 
     // Positions first..last hold the days from firstDay on.
     int first = g.MonthFirstDayPosition, last = std::min(g.MonthNextDayPosition - 1, g.MonthColumnCount);
-    int firstDay = 1, lastDay = Main().shownMonth.DayCount;
+    int firstDay = 1, lastDay = DisplayedMonth().grid.DayCount;
     if (context == 1) {
         first = 1;
         last = g.MonthFirstDayPosition - 1;
@@ -230,7 +231,7 @@ void RefreshMonthViewRows() {
         lastDay = g.MonthColumnCount - g.MonthNextDayPosition + 1;
     }
     // Never a day the month does not have, nor one without a column of the segment.
-    lastDay = std::min({lastDay, Main().shownMonth.DayCount, firstDay + last - first});
+    lastDay = std::min({lastDay, DisplayedMonth().grid.DayCount, firstDay + last - first});
     const TColor holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
 
     const int rows = RowsOnPage();
@@ -243,7 +244,7 @@ void RefreshMonthViewRows() {
         for (int p = first; p <= last; ++p) {
             const int d = firstDay + p - first;
             if (d > lastDay) break;
-            int w = context == 1 ? p : p - first + Main().shownMonth.FirstWeekday;
+            int w = context == 1 ? p : p - first + DisplayedMonth().grid.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
             const bool holiday = IsHoliday(d, View().shownMonth) == 1;
@@ -253,7 +254,7 @@ void RefreshMonthViewRows() {
             if (IsPlanFreeWorkday(w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
             if (w == 7 && WorkstationSettingsState().weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
         }
-        PaintDaysOfMonthList(Main().MonthEntries, key, firstDay, lastDay,
+        PaintDaysOfMonthList(DisplayedMonth().monthEntries, key, firstDay, lastDay,
                              [&](int d) { PaintMonthRow(WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });
         if (context == 0) PaintTodayFrame(y, y + 16);
         PaintMonthFrameSidesOfRow(r, rows);
@@ -273,8 +274,8 @@ void RefreshWeekViewRows() {
                         : context == 2 ? 7 - g.WeekEndColumn
                                        : g.WeekEndColumn - g.WeekFirstColumn + 1;
     TakeEdgeWeekRow(context);
-    const int firstColumn = std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
-    const int firstDay = Main().shownMonth.Rows[g.WeekRow][1];
+    const int firstColumn = std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
+    const int firstDay = DisplayedMonth().grid.Rows[g.WeekRow][1];
 
     const int rows = RowsOnPage();
     for (int r = 0; r < rows; ++r) {
@@ -285,7 +286,7 @@ void RefreshWeekViewRows() {
         const QString plan = WeekPlanOf(key);
         for (int o = 0; o < columns; ++o) {
             const int k = firstColumn + o, d = firstDay + o;
-            if (k > 6 || d > Main().shownMonth.DayCount) break;
+            if (k > 6 || d > DisplayedMonth().grid.DayCount) break;
             WeekCellStyle style;
             style.afterQuickEntry = true;
             style.neighbour = context != 0;

@@ -1,4 +1,5 @@
 #include "planner/rowframe.h"
+#include "core/employeelists.h"
 
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
@@ -17,7 +18,7 @@ QString PaintNameField(int r, const QString& key, TColor rowColour, char stepLet
     c.PenColor = clGray;
     c.SetBrush(clSilver);
     c.Ellipse(WindowLayout().gridLeft - 11, yr, WindowLayout().gridLeft - 1, yr + 10);
-    if (!Main().PresenceList.IsEmpty()) {
+    if (!EmployeeLists().presenceList.IsEmpty()) {
         c.SetColour(IsPresent(key) ? clLime : clSilver);
         c.Ellipse(WindowLayout().gridLeft - 10, yr + 1, WindowLayout().gridLeft - 2, yr + 9);
     }
@@ -82,8 +83,8 @@ void UpdatePageState() {
     MainState& m = Main();
     Planner().SeiteSText = PageCaption();
     DisplayList().pageCaption = Planner().SeiteSText;
-    m.nextPageEnabled = m.lastPageEnabled =
-        View().currentPage * View().rowsPerPage < m.ShownEmployees.Count();
+    m.status.nextPageEnabled = m.status.lastPageEnabled =
+        View().currentPage * View().rowsPerPage < EmployeeLists().shownEmployees.Count();
 }
 
 void PaintPageRange(int rows) {

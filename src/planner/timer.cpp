@@ -1,4 +1,5 @@
 #include "planner/timer.h"
+#include "core/workstationstate.h"
 
 #include <QFile>
 #include <algorithm>

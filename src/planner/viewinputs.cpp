@@ -1,7 +1,8 @@
 #include "planner/viewinputs.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include "appointments/monthfile.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "staff/weekplans.h"
@@ -53,7 +54,7 @@ QString WeekPlanOf(const QString& key) {
 }
 
 bool IsPresent(const QString& key) {
-    const StringList& presence = Main().PresenceList;
+    const StringList& presence = EmployeeLists().presenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 

@@ -1,4 +1,7 @@
 #include "planner/weekview.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -9,7 +12,6 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
@@ -52,7 +54,7 @@ int BarWidth() {
     return Geometry().WeekBarWidth;
 }
 int FirstDayOfWeekRow() {
-    return Main().shownMonth.Rows[Geometry().WeekRow][1];
+    return DisplayedMonth().grid.Rows[Geometry().WeekRow][1];
 }
 // Day of column k of the shown week (below 1 or past the month's end outside it).
 int DayOfColumn(int k) {
@@ -92,15 +94,15 @@ void PaintWeekHeader() {
         RecordStep('a', x0() + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
     g.WeekRow = WeekRowOfDay(View().shownDay);
-    Planner().ShownWeekNumber = Main().shownMonth.WeekNumbers[g.WeekRow];
-    g.WeekFirstColumn = std::max(1, Main().shownMonth.Rows[g.WeekRow][0]);
+    Planner().ShownWeekNumber = DisplayedMonth().grid.WeekNumbers[g.WeekRow];
+    g.WeekFirstColumn = std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]);
     const bool todaysMonth = View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
     for (int k = 0; k < 7; ++k) {
         const bool today = todaysMonth && DayOfColumn(k) == View().todayDay;
         c.Draw(x0() + k * cw, T, today ? Tiles().WeekTodayHeaderBitmap : Tiles().WeekDayHeaderBitmap);
     }
     int j = g.WeekFirstColumn - 1;
-    for (; j <= 6 && DayOfColumn(j) <= Main().shownMonth.DayCount; ++j) {
+    for (; j <= 6 && DayOfColumn(j) <= DisplayedMonth().grid.DayCount; ++j) {
         const int d = DayOfColumn(j);
         const bool today = todaysMonth && d == View().todayDay;
         RecordStep('b', x0() + j * cw, T, x0() + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
@@ -172,7 +174,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
     }
     if (!(wholeDay && pa == 1)) {
         const bool weekday = k < 5;
-        const bool before = d<1, after = d> Main().shownMonth.DayCount;
+        const bool before = d<1, after = d> DisplayedMonth().grid.DayCount;
         if (quick && style.neighbour) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
@@ -189,7 +191,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
     if (!quick && ((d < 1 && View().weekShowsPreviousMonth == 0) ||
-                   (d > Main().shownMonth.DayCount && View().weekShowsNextMonth == 0))) {
+                   (d > DisplayedMonth().grid.DayCount && View().weekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
         RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
@@ -232,7 +234,7 @@ void PaintPreviousMonthPart() {
     c.PenColor = clGray;
     c.Polyline({{left - 4, top}, {x0() - 4, top}, {x0() - 4, bottom + 1}, {left - 4, bottom + 1}});
     RecordStep('o', x0() - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
-    const int d0 = Main().shownMonth.DayCount - firstColumn + 2;
+    const int d0 = DisplayedMonth().grid.DayCount - firstColumn + 2;
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
     Geometry().WeekRow = WeekRowOfDay(d0);
     for (int r = 0; r < RowsOnPage(); ++r)
@@ -264,7 +266,7 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     const int y = WindowLayout().gridRowsTop + rowOffset;
     const int cb = BarWidth();
     const int column =
-        day - Main().shownMonth.Rows[g.WeekRow][1] + std::max(1, Main().shownMonth.Rows[g.WeekRow][0]) - 1;
+        day - DisplayedMonth().grid.Rows[g.WeekRow][1] + std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
     const int cx = x0() + column * ColumnWidth();
     const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
     auto xOf = [&](int t) { return cx + (t - SystemSettings().viewHoursFrom) * cb / range; };
@@ -330,13 +332,13 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
 }
 
 void PaintWeekRowDays(const QString& key, int rowOffset) {
-    const int lastDay = Main().shownMonth.Rows[Geometry().WeekRow][3];
-    PaintDaysFromList(Main().MonthEntries, key, FirstDayOfWeekRow(),
-                      std::min(lastDay, Main().shownMonth.DayCount), rowOffset);
+    const int lastDay = DisplayedMonth().grid.Rows[Geometry().WeekRow][3];
+    PaintDaysFromList(DisplayedMonth().monthEntries, key, FirstDayOfWeekRow(),
+                      std::min(lastDay, DisplayedMonth().grid.DayCount), rowOffset);
 }
 
 void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysFromList(NeighbourMonths().PreviousMonthList, key, firstDay, Main().shownMonth.DayCount, rowOffset);
+    PaintDaysFromList(NeighbourMonths().PreviousMonthList, key, firstDay, DisplayedMonth().grid.DayCount, rowOffset);
 }
 
 void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset) {
@@ -347,14 +349,13 @@ void PaintWeekViewOnCanvas() {
     Canvas& c = ViewCanvas();
     PlannerState& s = Planner();
     PlannerGeometry& g = Geometry();
-    MainState& m = Main();
 
     s.Panel4Visible = true;
     const QRect caption = LayoutRectOf("ZeigTagSText");
     c.SetColour(clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles();
-    if (m.ShownEmployees.IsEmpty()) m.ShownEmployees.Add(QStringLiteral(" "));
+    if (EmployeeLists().shownEmployees.IsEmpty()) EmployeeLists().shownEmployees.Add(QStringLiteral(" "));
     UpdatePageState();
 
     g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;

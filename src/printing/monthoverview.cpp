@@ -1,4 +1,6 @@
 #include "printing/monthoverview.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 #include "printing/printpage.h"
 
 #include <QFont>
@@ -9,7 +11,6 @@
 #include <cmath>
 
 #include "core/colours.h"
-#include "core/mainstate.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
@@ -99,7 +100,7 @@ QString ExtendedTextOf(const QString& line, const QString& employee, int year, i
     }
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
-    return Main().MonthDescriptions.Value(key);
+    return DisplayedMonth().monthDescriptions.Value(key);
 }
 
 QString KindNameOf(QChar letter) {
@@ -143,7 +144,7 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
 const QStringList& BuildMonthOverview(PrintingSession& session, const MonthOverviewRequest& request) {
     session.reportEmployeeName = request.employee;
     QStringList lines =
-        BuildEmployeeMonthList(request.employee, request.year, request.month, Main().MonthEntries);
+        BuildEmployeeMonthList(request.employee, request.year, request.month, DisplayedMonth().monthEntries);
     if (request.extendedDescriptions) {
         const bool privateShown = EmployeeHasNoPassword(request.employee) == 1;
         QStringList extended;
@@ -167,7 +168,7 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
 }
 
 QString LongNameOrKey(const QString& key) {
-    const QString name = Main().LongNames.Value(key);
+    const QString name = EmployeeLists().longNames.Value(key);
     return name.isEmpty() ? key : name;
 }
 

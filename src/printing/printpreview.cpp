@@ -17,14 +17,14 @@ PreviewPage CurrentPreviewPage(int width, int height) {
     page.height = height;
     const int mode = View().viewMode;
     page.view = mode >= 0 && mode <= 2 ? static_cast<PreviewView>(mode) : PreviewView::Other;
-    page.layout = Main().Layout;
+    page.layout = Main().layout;
     page.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
     page.fonts = PrintFontsFor(Screen().PixelsPerInch);
     page.programTitle = ApplicationTitle();
     page.dateCaption = Planner().ZeigTagSText;
     page.holidayCaption = PublicHolidays().caption;
     page.pageCaption = DisplayList().pageCaption;
-    page.companyCaption = Main().companyCaption;
+    page.companyCaption = Main().status.companyCaption;
     page.departmentCaption = Poll().AbtSTextCaption;
     page.employeeCountCaption = Poll().AnzMaSTextCaption;
     page.todayCaption =

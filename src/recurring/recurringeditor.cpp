@@ -1,4 +1,5 @@
 #include "recurring/recurringeditor.h"
+#include "core/workstationstate.h"
 
 #include "appointments/dayeditgates.h"
 #include "appointments/daydialoglist.h"
@@ -9,7 +10,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewhooks.h"
 #include "platform/registry.h"
@@ -149,7 +149,7 @@ void RecurringEditorShow() {
     }
     w.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
-    w.keyboardTimeEntry = Main().timeButtonsEnabled == 1;
+    w.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);
     ChangeHistory().RowDeletedFlags.fill(0);
     ExtendedDescriptions().RowExtDescriptionChanged.fill(0);
@@ -176,7 +176,7 @@ void RecurringRowDelete(int row) {
 
 void RecurringKeyboardEntry(bool ticked) {
     RecurringEditor().keyboardTimeEntry = ticked;
-    Main().timeButtonsEnabled = ticked ? 1 : 0;
+    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
 }
 
 bool RecurringRuleButton(int row) {

@@ -1,4 +1,5 @@
 #include "recurring/recurringstore.h"
+#include "appointments/daystore.h"
 
 #include "core/changejournal.h"
 
@@ -10,7 +11,6 @@
 #include "core/changefiles.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
@@ -244,7 +244,7 @@ int SaveRecurringAppointments() {
     if (SaveRecurringFileLocked(key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
         RecurringWrite::Written)
         return 0;
-    Main().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    DayStore().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     (void)RecordChangedRecurring(key);
     if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
         if (FolderSettingsState().cloudMode) {

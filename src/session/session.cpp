@@ -30,14 +30,17 @@ void StartFreshSession(Session& session) {
     // polls' seen times, the staff lists, dialogs and selection, the day store,
     // editors and hints, the neighbour months, the reminders' list, the
     // recurring, vacation, office, time-recording and web-publishing parts.
-    // The main window's state still holds folder lists too: the poll after
-    // the opening reloads the employees and the month, the lists cleared here
-    // it does not.
+    // The shown month and the employee lists are kept: the poll after the
+    // opening reloads the employees and the month, the lists cleared here it
+    // does not.
     fresh.main = std::move(session.main);
-    fresh.main.LongNames.Clear();
-    fresh.main.PresenceList.Clear();
-    fresh.main.lastChangedEntry.clear();
     fresh.main.paintSuppressed = 0;
+    fresh.shownMonth = std::move(session.shownMonth);
+    fresh.employeeLists = std::move(session.employeeLists);
+    fresh.employeeLists.longNames.Clear();
+    fresh.employeeLists.presenceList.Clear();
+    fresh.user = std::move(session.user);
+    fresh.schoolHolidays = std::move(session.schoolHolidays);
     fresh.view = session.view;
     fresh.view.currentPage = 1;
     fresh.windowLayout = std::move(session.windowLayout);
@@ -47,7 +50,7 @@ void StartFreshSession(Session& session) {
     fresh.dataFolderDialog = session.dataFolderDialog;
     fresh.about = std::move(session.about);
     fresh.changeFiles = std::move(session.changeFiles);
-    // The holiday table follows Main().holidaysComputedYear, kept above.
+    // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);
     fresh.planner.view = std::move(session.planner.view);
     fresh.planner.hover = std::move(session.planner.hover);
@@ -60,6 +63,10 @@ void StartFreshSession(Session& session) {
     fresh.appointments.quickEntries = std::move(session.appointments.quickEntries);
     fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
     fresh.staff.adminPages = std::move(session.staff.adminPages);
+    // A web action's guard refers to this flag and clears it when it ends.
+    fresh.webPublish.webBusy = session.webPublish.webBusy;
+    // The kinds chosen for the statistics hold for the run.
+    fresh.statistics.kindFlags = std::move(session.statistics.kindFlags);
 
     session = std::move(fresh);
     ActivateSession(session);

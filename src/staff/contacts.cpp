@@ -1,4 +1,5 @@
 #include "staff/contacts.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 
@@ -6,7 +7,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
@@ -133,7 +133,7 @@ void MaTelefChoose(const QString& key) {
     EmployeeContactsState& s = EmployeeContacts();
     if (s.EmployeeChosen) CommitContact();
     s.chosenKey = key;
-    s.chosenLongName = Main().LongNames.Value(key);
+    s.chosenLongName = EmployeeLists().longNames.Value(key);
     s.phoneText = s.EditContacts.Value(key).left(30);
     s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
     s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);

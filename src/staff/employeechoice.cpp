@@ -1,8 +1,9 @@
 #include "staff/employeechoice.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include <map>
 
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "staff/passwords.h"
 #include "staff/employees.h"
@@ -36,7 +37,7 @@ void MaWahlFormShow() {
     EmployeeChoiceState& s = EmployeeChoice();
     s.choiceKeys.Clear();
     s.choiceNames.clear();
-    const StringList& all = Main().AllEmployees;
+    const StringList& all = EmployeeLists().allEmployees;
     if (all.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter in Liste !"));
         return;
@@ -88,6 +89,6 @@ void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
     }
     st.workstationEmployee = key;
     st.workstationEmployeeName = displayName;
-    if (Main().LongNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
+    if (EmployeeLists().longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
         ShowMessageDialog(QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
 }

@@ -1,4 +1,5 @@
 #include "staff/employeelist.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -81,7 +82,7 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
     const StringList& keys = s.listKeys;
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
     s.storedLines = keys;
-    Main().AllEmployees = keys;
+    EmployeeLists().allEmployees = keys;
     Poll().lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
     if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
@@ -105,7 +106,7 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
 
 int SaveListTitle(EmployeeListEditorState& s) {
     if (!WriteSettings({{QStringLiteral("firma"), s.companyTitle}})) return 0;
-    Main().companyCaption = u' ' + s.companyTitle;
+    Main().status.companyCaption = u' ' + s.companyTitle;
     ShowMainStatus();
     s.companyTitle.clear();
     s.FirmaModified = false;

@@ -1,4 +1,5 @@
 #include "staff/employees.h"
+#include "core/employeelists.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,7 +7,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/foldersettings.h"
@@ -18,7 +18,7 @@ ListLoad ReadEmployeeFile(StringList& keys) {
 }
 
 QString DisplayNameOf(const QString& key) {
-    const StringList& names = Main().LongNames;
+    const StringList& names = EmployeeLists().longNames;
     const int i = names.IndexOfName(key);
     if (i < 0) return key;
     const QString longName = names.ValueFromIndex(i);

@@ -1,4 +1,5 @@
 #include "staff/employeesearch.h"
+#include "core/employeelists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include "core/filestore.h"
 #include "core/calendar.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "staff/employeeselection.h"
 #include "core/mainlayout.h"
@@ -349,7 +349,7 @@ bool ShowFoundDayInPlanner(const FoundDay& found) {
     ShowAllEmployees();
     View().currentPage = 1;
     ShowDayViewMode();
-    const int position = Main().ShownEmployees.Lines().indexOf(found.employeeKey);
+    const int position = EmployeeLists().shownEmployees.Lines().indexOf(found.employeeKey);
     if (position < 0) return false;
     TurnToEmployeePage(position / std::max(1, View().rowsPerPage) + 1);
     return true;

@@ -1,4 +1,5 @@
 #include "staff/employeeselection.h"
+#include "core/employeelists.h"
 
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -75,7 +76,7 @@ void MaFilterFormShow() {
     s.unselectedKeys.Clear();
     s.unselectedNames.Clear();
     s.selectedNames.Clear();
-    for (const QString& key : Main().AllEmployees.Lines()) {
+    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
         s.unselectedNames.Add(DisplayNameOf(key));
     }
@@ -162,8 +163,8 @@ void ApplyEmployeeFilter() {
     MainState& m = Main();
     View().currentPage = 1;
     RepaintByViewMode();
-    m.firstPageEnabled = m.previousPageEnabled = false;
-    if (m.ShownEmployees.Count() < View().rowsPerPage) m.nextPageEnabled = m.lastPageEnabled = false;
+    m.status.firstPageEnabled = m.status.previousPageEnabled = false;
+    if (EmployeeLists().shownEmployees.Count() < View().rowsPerPage) m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     const int selected = s.selectedKeys.Count();
     const int unselected = s.unselectedKeys.Count();
     PollState& p = Poll();

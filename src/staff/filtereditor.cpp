@@ -1,11 +1,12 @@
 #include "staff/filtereditor.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "staff/employees.h"
@@ -84,7 +85,7 @@ void FilterEditorShow(FilterEditorState& s) {
     else
         LoadDataFile(s.path, s.EditedFilterLines);
     s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
-    for (const QString& key : Main().AllEmployees.Lines()) {
+    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
         s.unselectedNames.Add(DisplayNameOf(key));
     }

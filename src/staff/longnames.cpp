@@ -1,11 +1,11 @@
 #include "staff/longnames.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewhooks.h"
@@ -20,7 +20,7 @@ int WriteLongNames(const StringList& before, const StringList& after) {
     if (!LoadDataFile(c.LongNameFilePath, fresh)) return 0;
     ApplyOwnChanges(before, after, fresh);
     if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
-    Main().LongNames = fresh;
+    EmployeeLists().longNames = fresh;
     lock.Release();
     WriteChangeMarker();
     return 1;
@@ -30,7 +30,7 @@ namespace {
 
 int WriteLongNames(LongNameEditorState& s) {
     if (!WriteLongNames(s.Loaded, s.Edit)) return 0;
-    s.Loaded = s.Edit = Main().LongNames;
+    s.Loaded = s.Edit = EmployeeLists().longNames;
     s.Changed = 0;
     return 1;
 }
@@ -49,7 +49,7 @@ void MaLBezFormShow() {
     if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
     s.longNameKeys = SortedAlphabetically(keys.Lines());
 
-    StringList& names = Main().LongNames;
+    StringList& names = EmployeeLists().longNames;
     names.Clear();
     if (!QFileInfo::exists(c.LongNameFilePath) && !SaveListToFile(c.LongNameFilePath, names))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));

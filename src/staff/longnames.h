@@ -20,7 +20,7 @@ struct LongNameEditorState {
 };
 
 // Lays the change from before to after over a fresh read of dvlbez.vld under
-// its lock, saves it, takes it into Main().LongNames and writes the change
+// its lock, saves it, takes it into EmployeeLists().longNames and writes the change
 // marker; 0 with nothing written when the lock, the read or the save failed.
 [[nodiscard]] int WriteLongNames(const StringList& before, const StringList& after);
 

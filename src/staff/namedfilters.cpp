@@ -1,4 +1,5 @@
 #include "staff/namedfilters.h"
+#include "core/workstationstate.h"
 
 #include "core/catalogue.h"
 #include "core/refresh.h"

@@ -1,4 +1,5 @@
 #include "staff/passwordadmin.h"
+#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "staff/employees.h"
 #include "staff/longnames.h"
@@ -75,7 +75,7 @@ void PasswordAdminShow(PasswordAdminState& s) {
     if (!CreateDataFile(names, StringList{}))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
     else if (LoadDataFile(names, s.loadedLongNames))
-        Main().LongNames = s.loadedLongNames;
+        EmployeeLists().longNames = s.loadedLongNames;
     s.longNames = s.loadedLongNames;
     s.StaticText4 = FolderSettingsState().employeeReadOnlyInForce
                         ? QStringLiteral("ist aktiviert")

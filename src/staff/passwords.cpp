@@ -5,7 +5,6 @@
 #include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staff/employees.h"
@@ -230,8 +229,7 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
 void ReloadPasswordLines() {
     const QString path = Catalogue().PasswordFilePath;
     if (!QFileInfo::exists(path)) return;
-    StringList& scratch = Main().ScratchFileList;
-    scratch.Clear();
+    StringList scratch;
     if (!LoadTextFileOnce(path, scratch)) return;
     PasswordPrompt().passwordLines = scratch;
     if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(PasswordPrompt().passwordLines);

@@ -205,7 +205,7 @@ OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput&
         }
     }
     SetSettingLine(list, QStringLiteral("cryptmodus"), OnOff(f.encipherAppointmentFiles));
-    core.main.encipheredMarkVisible = f.encipherAppointmentFiles;
+    core.main.status.encipheredMarkVisible = f.encipherAppointmentFiles;
     SetSettingLine(list, QStringLiteral("erw_rechte"), OnOff(f.employeeReadOnlyInForce));
     for (int n = 1; n <= kKindSlots; ++n) {
         SetSettingLine(list, Key("terminart", n), in.kindNames[n - 1]);

@@ -1,4 +1,5 @@
 #include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
 
 #include "core/backup.h"
 
@@ -52,7 +53,7 @@ SteuerHooks& SteuerOwners() {
 void SteuerFormShow(double dotsPerInch) {
     WorkstationSettings& s = WorkstationSettingsState();
     s.shownPage = 0;
-    s.layoutItem = Main().Layout;
+    s.layoutItem = Main().layout;
     s.layoutItemAtShow = s.layoutItem;
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
@@ -117,8 +118,8 @@ void SetNeighbourDays(NeighbourDays which, bool on) {
 void CBoxAbtFarbenClick() {
     WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
-    const bool enable = !m.departmentColoursButtonEnabled;
-    m.departmentColoursButtonEnabled = enable;
+    const bool enable = !m.status.departmentColoursButtonEnabled;
+    m.status.departmentColoursButtonEnabled = enable;
     s.departmentColoursInAppointmentAreaEnabled = enable;
     ShowMainStatus();
 }
@@ -244,9 +245,9 @@ QList<std::pair<QString, QString>> WorkstationValues() {
 int WriteWorkstationSettings() {
     WorkstationSettings& s = WorkstationSettingsState();
     MainState& m = Main();
-    m.reminderMarkVisible = s.remindersOn;
+    m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
-        m.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
+        m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
                                  .arg(s.workstationEmployeeName, WarnzeitText());
     // Only the twelve kinds in use are offered; the rest are written off.
     QString flags(20, u'0');
@@ -263,8 +264,8 @@ int WriteWorkstationSettings() {
                 break;
             }
             if (name == QLatin1String("autoaktu"))
-                Main().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
-            if (name == QLatin1String("oldirect")) m.outlookButtonEnabled = s.outlookExchange;
+                WorkstationSettingsState().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+            if (name == QLatin1String("oldirect")) m.status.outlookButtonEnabled = s.outlookExchange;
         }
     }
     ShowMainStatus();

@@ -1,4 +1,5 @@
 #include "statistics/appointmentstatistics.h"
+#include "core/employeelists.h"
 
 #include <cmath>
 
@@ -109,7 +110,7 @@ void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys) {
     choice.names.clear();
     choice.privateMasked.clear();
     for (const QString& key : keys) {
-        choice.names << DisplayedEmployeeName(key, Main().LongNames);
+        choice.names << DisplayedEmployeeName(key, EmployeeLists().longNames);
         choice.privateMasked << (EmployeeHasNoPassword(key) == 0);
     }
 }

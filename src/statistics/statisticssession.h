@@ -20,6 +20,8 @@ struct StatisticsSession {
     // The day lines of the months before and after the shown one, read once
     // when the days-and-weeks window opens.
     MonthDayLines previousMonth, nextMonth;
+    // The appointment kinds both windows count: '1' at n-1 counts kind n.
+    QString kindFlags = QStringLiteral("00000000000000000000");
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -1,8 +1,8 @@
 #include "timerec/monthbookings.h"
+#include "core/shownmonth.h"
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
@@ -75,7 +75,7 @@ MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& p
     {
         const QString keyBefore = View().currentEmployeeKey;
         View().currentEmployeeKey = employee;
-        printing.monthList = BuildEmployeeMonthList(employee, year, month, Main().MonthEntries);
+        printing.monthList = BuildEmployeeMonthList(employee, year, month, DisplayedMonth().monthEntries);
         View().currentEmployeeKey = keyBefore;
     }
     OverlapInput overlap;

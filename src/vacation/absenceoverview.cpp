@@ -6,7 +6,6 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/listedit.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "staff/passwords.h"
 #include "vacation/vacationaccounts.h"

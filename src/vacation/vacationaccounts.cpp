@@ -1,4 +1,5 @@
 #include "vacation/vacationaccounts.h"
+#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <QVector>
@@ -6,7 +7,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
@@ -39,7 +39,7 @@ AccountFigures ReadAccountFigures(const QString& value) {
 
 void CountPlannedVacation() {
     RemainingVacationState& r = RemainingVacation();
-    const StringList& shown = Main().ShownEmployees;
+    const StringList& shown = EmployeeLists().shownEmployees;
     struct Slot {
         double sum = 0.0;
         QString codes;

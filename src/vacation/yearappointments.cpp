@@ -1,4 +1,7 @@
 #include "vacation/yearappointments.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
+#include "core/employeelists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +14,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/extrafreedays.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -335,10 +337,10 @@ QString YearAppointmentsPictureName(int year, const QDateTime& taken) {
 YearAppointmentsInput ShownYearAppointmentsInput() {
     YearAppointmentsInput in;
     in.year = View().shownYear;
-    in.employees = Main().ShownEmployees.Lines();
+    in.employees = EmployeeLists().shownEmployees.Lines();
     for (const QString& key : in.employees) {
-        const int i = Main().LongNames.IndexOfName(key);
-        const QString longName = i < 0 ? QString() : Main().LongNames.ValueFromIndex(i);
+        const int i = EmployeeLists().longNames.IndexOfName(key);
+        const QString longName = i < 0 ? QString() : EmployeeLists().longNames.ValueFromIndex(i);
         in.names << (longName.isEmpty() ? key : longName);
     }
     in.weekPlanList = WeekPlans().WeekPlanList;
@@ -347,7 +349,7 @@ YearAppointmentsInput ShownYearAppointmentsInput() {
     // Extra free days: "DDMM=name".
     for (const QString& line : ExtraFreeDayList().ExtraFreeDays.Lines())
         if (line.size() >= 4) in.holidays.append({line.mid(0, 2).toInt(), line.mid(2, 2).toInt()});
-    in.schoolHolidays = Main().SchoolHolidays.Lines();
+    in.schoolHolidays = SchoolHolidayList().periods.Lines();
     for (int w = 0; w < 7; ++w)
         for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(w, h) != 0;
     in.bars.viewHoursFrom = SystemSettings().viewHoursFrom;

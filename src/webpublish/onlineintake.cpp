@@ -1,4 +1,7 @@
 #include "webpublish/onlineintake.h"
+#include "core/useridentity.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,7 +192,7 @@ void MovePlannerTo(const QString& employeeKey, int day) {
     ShowMonthAt(year, month);
     RefreshChangedFiles();  // the month's lists, also where no window paints
     v.shownDay = day;
-    const int j = Main().ShownEmployees.IndexOf(employeeKey);
+    const int j = EmployeeLists().shownEmployees.IndexOf(employeeKey);
     // A row the filter hides has no page to turn to; the day is stored all the same.
     if (j >= 0 && v.rowsPerPage > 0) {
         const int page = j / v.rowsPerPage + 1, row = j % v.rowsPerPage;
@@ -298,7 +301,7 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     if (!lock.Held()) return StoreResult::TryAgain;
     if (!ReloadMonthFile(1)) return StoreResult::TryAgain;
 
-    const StringList& month = Main().MonthEntries;
+    const StringList& month = DisplayedMonth().monthEntries;
     const int at = month.IndexOfName(dayKey);
     QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
     const bool insert = mode == StoreMode::Insert;
@@ -320,9 +323,9 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     change.writer = DayWriter::Paste;
     StoreResult result = StoreResult::Stored;
     if (insert && found) {
-        const int monthDescription = Main().MonthDescriptions.IndexOfName(descriptionKey);
+        const int monthDescription = DisplayedMonth().monthDescriptions.IndexOfName(descriptionKey);
         const QString storedExtended =
-            monthDescription >= 0 ? Main().MonthDescriptions.ValueFromIndex(monthDescription) : QString();
+            monthDescription >= 0 ? DisplayedMonth().monthDescriptions.ValueFromIndex(monthDescription) : QString();
         if (same->description == item.description && storedExtended == clip.AppointmentClipboardExtDescription)
             return StoreResult::Unchanged;
         *same = item;
@@ -448,7 +451,7 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
 }
 
 void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp) {
-    if (run.noticeEmployee.isEmpty() || Main().ComputerName.isEmpty()) return;
+    if (run.noticeEmployee.isEmpty() || CurrentUser().computerName.isEmpty()) return;
     const QString line = QStringLiteral("%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
                                         "Protokoll öffnen")
                              .arg(run.noticeEmployee, stamp);
@@ -515,7 +518,7 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
     View().shownDay = day;
     View().shownMonth = month;
     View().shownYear = year;
-    if (const QString f = FirstFailedCheck(e, Main().AllEmployees.Lines(), FolderSettingsState().fiveMinuteGrid);
+    if (const QString f = FirstFailedCheck(e, EmployeeLists().allEmployees.Lines(), FolderSettingsState().fiveMinuteGrid);
         !f.isEmpty())
         return refuse(f, f == u"Mitarbeiter nicht gefunden"
                              ? QStringLiteral("Mitarbeiter nicht gefunden, Termin kann nicht eingetragen werden")

@@ -1,4 +1,6 @@
 #include "webpublish/sitegeneration.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
@@ -32,7 +33,7 @@ bool InPeriod(const WebPeriod& p, int ym) {
     return ym >= p.start && ym <= p.end;
 }
 int GroupCount() {
-    return (Main().ShownEmployees.Count() + kEmployeesPerGroup - 1) / kEmployeesPerGroup;
+    return (EmployeeLists().shownEmployees.Count() + kEmployeesPerGroup - 1) / kEmployeesPerGroup;
 }
 
 // The interim period: the current month with the months before and after
@@ -87,7 +88,7 @@ void Add(SiteRunCounts& to, const SiteRunCounts& from) {
     to.failures += from.failures;
 }
 bool RenderEmployee(const WebPeriod& period, int index) {
-    const QString key = Main().ShownEmployees[index];
+    const QString key = EmployeeLists().shownEmployees[index];
     return SiteWriters().RenderEmployeeMonthImages(period, key, index / kEmployeesPerGroup + 1);
 }
 
@@ -161,14 +162,14 @@ SiteRunCounts GenerateWebMonth(const WebPeriod& period, int year, int month) {
         WocP_SBtnClick();
     }
     ShowWebMonth(year, month);
-    const int days = Main().shownMonth.DayCount;
+    const int days = DisplayedMonth().grid.DayCount;
     for (int day = 1; day <= days; ++day) {
         View().shownDay = day - 1;
         TagP_SBtnClick();
         Add(counts, RenderAllPages(period));
     }
     AnfangSBtnClick();
-    for (int i = 0; i < Main().ShownEmployees.Count(); ++i) {
+    for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
         if (RenderEmployee(period, i))
             counts.files += 2;
         else
@@ -322,12 +323,12 @@ void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode
     ShowWeekViewMode();
     for (int step = 0; step < 6 && View().shownYear == year && View().shownMonth == month; ++step) {
         const int row = WeekRowOfDay(View().shownDay);
-        const int first = Main().shownMonth.Rows[row][1];
+        const int first = DisplayedMonth().grid.Rows[row][1];
         if (first != kUnusedRow) {
             const QDate firstDate(year, month, first);
             if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
                 AnfangSBtnClick();
-                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + Main().shownMonth.WeekNumbers[row]);
+                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + DisplayedMonth().grid.WeekNumbers[row]);
             }
         }
         WocP_SBtnClick();
@@ -340,8 +341,8 @@ void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode
         renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
         AnfangSBtnClick();
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
-        for (int i = 0; i < Main().ShownEmployees.Count(); ++i) {
-            if (Main().ShownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
+        for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
+            if (EmployeeLists().shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
             if (RenderEmployee(period, i))
                 run.regeneratedFileCount += 2;
             else

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
@@ -14,7 +13,7 @@
 #include "webpublish/webpublishsession.h"
 
 WebPublishContext ActiveWebPublishContext() {
-    return {ActiveWebPublishSession(), ActiveOfficeSession().transferBounds, Main().WebBusy, DataFolder().path};
+    return {ActiveWebPublishSession(), ActiveOfficeSession().transferBounds, ActiveWebPublishSession().webBusy, DataFolder().path};
 }
 
 namespace {

@@ -11,7 +11,7 @@
 struct WebPublishSession;
 
 // What an operation works on: the web publishing part of the session, the
-// transfer bounds, the web guard (MainState::WebBusy) and the data folder
+// transfer bounds, the web guard (WebPublishSession::webBusy) and the data folder
 // (ends with "/", holds the known SSH host keys).
 struct WebPublishContext {
     WebPublishSession& web;

@@ -11,6 +11,7 @@ struct WebPublishSession {
     UploadRuns uploads;
     WebSettingsState webSettings;
     WebUploadState webUpload;
+    int webBusy = 0;  // 1 while a web action runs (WebBusyScope)
 
     WebPublishSession() = default;
     ~WebPublishSession() { uploads.CancelAll(); }

@@ -5,7 +5,6 @@
 #include "core/busycursor.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
-#include "core/mainstate.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
@@ -27,7 +26,7 @@ WebUploadHooks& WebUploadOwners() {
 
 void InstallWebUploadOwner() {
     WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-        FinishUpload(state, list, kind, Main().WebBusy);
+        FinishUpload(state, list, kind, ActiveWebPublishSession().webBusy);
     };
     WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
     WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection&) {};

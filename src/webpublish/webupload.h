@@ -98,7 +98,7 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from);
 // leave base (a "..", a control character) and the line must not be used.
 [[nodiscard]] QString LocalUploadPath(const QString& base, const QString& remotePath);
 
-// The web guard (MainState::WebBusy) and the hourglass for one web action.
+// The web guard (WebPublishSession::webBusy) and the hourglass for one web action.
 // Taken() is false when another web action holds the guard; then nothing is
 // held. Keep() leaves the guard set past the scope, for the FTP upload whose
 // recording frees it.

@@ -2,6 +2,7 @@
 // Fixture of the appointment store: a data folder showing March 2024, this
 // workstation's names, and every store state fresh.
 #include <sys/wait.h>
+#include "core/useridentity.h"
 #include <unistd.h>
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
@@ -34,9 +34,9 @@ class AppointmentStore : public VelorinTest {
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue();
         Poll().monthFileSeenTime.clear();
-        Main().UserName = QStringLiteral("tester");
-        Main().ComputerName = QStringLiteral("PC-TEST");
-        Main().UserPrivilege = 1;
+        CurrentUser().userName = QStringLiteral("tester");
+        CurrentUser().computerName = QStringLiteral("PC-TEST");
+        CurrentUser().userPrivilege = 1;
     }
 
     void TearDown() override {

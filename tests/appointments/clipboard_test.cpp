@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include "office/officesession.h"
 #include "office/preparedmail.h"
@@ -236,11 +239,11 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
     SchnellManEingabeCBoxClick(true);
     EXPECT_FALSE(s.presetTimes);
-    EXPECT_EQ(Main().timeButtonsEnabled, 1);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
     EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
     SchnellZeitVorbelCBoxClick(true);
     EXPECT_FALSE(s.keyboardTimeEntry);
-    EXPECT_EQ(Main().timeButtonsEnabled, 0);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 }
 
 TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
@@ -336,7 +339,7 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     DayStore().dayEntryKey = QStringLiteral("20240315AB");
-    Main().MonthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
+    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
         DayEditGates().DayDescriptionKeys = StringList{item};
         return CutSelectedAppointment();

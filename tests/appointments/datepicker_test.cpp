@@ -1,4 +1,5 @@
 #include <QLabel>
+#include "core/shownmonth.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,7 +14,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/schoolholidaysform.h"
-#include "core/mainstate.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ protected:
         EXPECT_EQ(View().shownYear, 2024);
         EXPECT_EQ(View().shownMonth, 3);
         EXPECT_EQ(View().shownDay, 12);
-        EXPECT_EQ(Main().shownMonth.DayCount, 31);
+        EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
     }
 
     static void Click(QWidget* widget, QPoint at = QPoint(5, 5)) {

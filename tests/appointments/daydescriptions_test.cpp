@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "core/employeelists.h"
 
 #include "appointments/daydescriptions.h"
 #include "core/viewdate.h"
@@ -14,7 +15,7 @@ class DayDescriptions : public EditorTest {
         EditorTest::SetUp();
         View().currentEmployeeKey = QStringLiteral("MA1");
         PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
-        Main().LongNames = StringList{QStringLiteral("MA1=Max Alt")};
+        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Max Alt")};
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
                                                        QStringLiteral("20240315MA10=E08000930Fremd#")});
         WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),

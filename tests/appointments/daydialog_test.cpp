@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 
 #include "appointments/daydialogeditors.h"
 #include "core/colours.h"
@@ -168,7 +171,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
     RecurringAppointments().RecurringList.Clear();
     WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
-    Main().SchoolHolidays = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
+    SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
     const DayEditGatesState& d = DayEditGates();
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));

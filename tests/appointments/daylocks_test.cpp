@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/employeelists.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +30,7 @@ class DayLocks : public AppointmentStore {
         MaTerminEditors() = {};
         PasswordPrompt().passwordLines =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
-        Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
     }
 

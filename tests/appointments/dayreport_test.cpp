@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QPdfWriter>
@@ -78,7 +79,7 @@ class DayReport : public EditorTest {
 TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     ProtectEmployee(QStringLiteral("geheim1234"));
     LoadDay(QStringLiteral("E08000930Kunde#E10001100Team#U01150130Ferien#U01000145Kurz#E11001200~privat#"));
-    Main().MonthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
+    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
                                           QStringLiteral("20240315AB11001200---E=Ort$§Geheimes Detail")};
     const QString text = PrintDay();
     const QString printed = PdfText(text);
@@ -123,7 +124,7 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     // Private entries of a protected employee: their hidden extended lines count nowhere.
     ProtectEmployee(QStringLiteral("geheim1234"));
     DayEditGates().dayItems.clear();
-    Main().MonthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
+    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
     for (int i = 0; i < rowsPerPage / 2; ++i)
         DayEditGates().dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
     const QString path = PrintDay();
@@ -149,7 +150,7 @@ TEST_F(DayReport, PdfFileNames) {
 
 TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     LoadDay(QStringLiteral("E08000930Kunde#E08000930Zweiter#U01150130Ferien#"));
-    Main().MonthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
+    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
     ReportPdfResult first = Export();
     ASSERT_EQ(first.outcome, ReportPdfOutcome::Written);
     EXPECT_EQ(first.path(), dataFolder + QStringLiteral("pdf-dateien/tagestermine-2024-03-15-anna-berg.pdf"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "core/shownmonth.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -37,10 +38,10 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
     const QStringList expected{kDay + QStringLiteral("=E08000900Test#")};
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
-    EXPECT_EQ(Main().MonthEntries.Lines(), expected);
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), expected);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(Main().lastChangedEntry, kDay);
+    EXPECT_EQ(DayStore().lastChangedEntry, kDay);
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
@@ -152,7 +153,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     f.write("\xEF\xBB\xBF\xE2\x80\x9Cunlesbar-CR99P-\r\n");
     f.close();
     const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
-    Main().MonthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
+    DisplayedMonth().monthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
     pending.changeRecords << QStringLiteral("200000#x#");
     pending.hintLines << QStringLiteral("AB=Hinweis");
     pending.addedDescriptions << kDay + QStringLiteral("08000900---E=Ort$§");
@@ -161,12 +162,12 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(Main().lastChangedEntry, QString());
+    EXPECT_EQ(DayStore().lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
@@ -224,14 +225,14 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     }
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
               QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Count(), 1);
 
     // Another workstation's view: the file read afresh gives the saved day.
-    Main().MonthEntries.Clear();
+    DisplayedMonth().monthEntries.Clear();
     Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
-    EXPECT_EQ(Main().MonthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
+    EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
     EXPECT_EQ(DayStore().monthReloadState, 2);
 }
 
@@ -283,7 +284,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
         "\xEF\xBB\xBF"
         "2024");
     f.close();
-    Main().MonthEntries =
+    DisplayedMonth().monthEntries =
         StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
 
     GuardAgainstTruncatedMonthFile(2);
@@ -291,7 +292,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
     ASSERT_EQ(LoadDataFile(copy, kept), 1);
-    EXPECT_EQ(kept.Lines(), Main().MonthEntries.Lines());
+    EXPECT_EQ(kept.Lines(), DisplayedMonth().monthEntries.Lines());
     const QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
@@ -301,7 +302,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     EXPECT_EQ(messages.Texts(), QStringList{text});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
-              Main().MonthEntries.Lines());  // written once more
+              DisplayedMonth().monthEntries.Lines());  // written once more
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
@@ -339,7 +340,7 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0004_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=E08000900Test#", kDay + QStringLiteral("=delete")}));
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
 TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreEnciphered) {
@@ -359,10 +360,10 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     EXPECT_TRUE(messages.Shown().empty());
 
     // A fresh read of the month lays the own change file over the shared file.
-    Main().MonthEntries.Clear();
+    DisplayedMonth().monthEntries.Clear();
     Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
 
 TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
@@ -374,7 +375,7 @@ TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
     ASSERT_TRUE(ReadRaw(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")).endsWith("P-\r\n"));
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Neu#")), 1);
-    EXPECT_EQ(Main().MonthEntries.Lines(),
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(),
               (QStringList{"20240301CD=U01150130#", "20240314AB=E10001100Alt#",
                            kDay + QStringLiteral("=E08000900Neu#")}));
 }
@@ -391,20 +392,20 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=keinTermin", QStringLiteral("vorher") + description}));
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
-    EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(DisplayedMonth().monthDescriptions.Lines(), QStringList());
 
     // Read again, the own file changes the descriptions and leaves the days alone.
     Poll().monthFileSeenTime.clear();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
-    EXPECT_EQ(Main().MonthDescriptions.Lines(), QStringList());
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(DisplayedMonth().monthDescriptions.Lines(), QStringList());
 
     // Nothing changed at all: the "vorher" line alone.
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0002_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               QStringList{"vorher20240315AB=keinTermin"});
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
 // Every way a save is refused reaches its caller by name, and the user has
@@ -474,20 +475,20 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     // The other workstation shows the month before the save.
     useOther();
     ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-    ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
+    ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
 
     ActivateSession(session());
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
 
     // Until its poll, the other workstation shows what it read.
     useOther();
-    EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{otherDay});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
     ActivateSession(session());
-    EXPECT_EQ(Main().MonthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
 }
 

@@ -3,6 +3,7 @@
 // folder showing Friday 15 March 2024 of employee AB (no password), the kind
 // table at its defaults and every editor state fresh.
 #include "appointments/timerangepicker.h"
+#include "core/employeelists.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daydialoglist.h"
@@ -32,7 +33,7 @@ class EditorTest : public AppointmentStore {
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
         PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
-        Main().LongNames = StringList{QStringLiteral("AB=Anna Berg")};
+        EmployeeLists().longNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});
     }

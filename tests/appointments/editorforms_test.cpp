@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "core/useridentity.h"
+#include "core/shownmonth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +64,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
     }
     ForgetPolledFiles();
     RefreshChangedFiles();
-    ASSERT_EQ(Main().MonthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
+    ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
 
     // The other workstation has the month as it was; it polls when told to.
     int toChild[2];
@@ -70,10 +72,10 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
     const pid_t other = RunInChild([&] {
         char c = 0;
         if (read(toChild[0], &c, 1) != 1) return 2;
-        Main().ComputerName = QStringLiteral("PC-ANDERS");
+        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
         Clock::Advance(6000);
         RefreshChangedFiles();
-        return Main().MonthEntries.Value(QStringLiteral("20240315AB")) ==
+        return DisplayedMonth().monthEntries.Value(QStringLiteral("20240315AB")) ==
                        QStringLiteral("E09301000Besprechung#")
                    ? 0
                    : 1;
@@ -148,7 +150,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         if (&d != mainWindow->termNeuForm()) return;
         EXPECT_EQ(mainWindow->termNeuForm()->Label32->text(), QStringLiteral("Termine 15min genau"));
         ClickBox(mainWindow->termNeuForm()->ManEingabeCBox);
-        EXPECT_EQ(Main().timeButtonsEnabled, 1);
+        EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
         TTermNeuRow* row = mainWindow->termNeuForm()->Rows[9];
         EXPECT_FALSE(row->UzvEdit->isReadOnly());
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
@@ -175,7 +177,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(WorkstationSettingsState().presetTimeFromWorkingHours);
-    EXPECT_EQ(Main().timeButtonsEnabled, 0);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 }
 
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {

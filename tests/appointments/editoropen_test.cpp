@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/changefiles.h"
 
 #include <QFileInfo>
 

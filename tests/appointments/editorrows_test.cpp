@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
 
 #include "core/colours.h"
 #include "core/workstationstate.h"
@@ -93,11 +94,11 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
     ManEingabeCBoxClick(true);
     EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
-    EXPECT_EQ(Main().timeButtonsEnabled, 1);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(1), TimeClick::None);
     ZeitVorbelCBoxClick(true);
     EXPECT_FALSE(DayEditor().keyboardTimeEntry);
-    EXPECT_EQ(Main().timeButtonsEnabled, 0);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
     const QPoint origin(100, 200);
@@ -112,7 +113,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     DayStore().StaticText3 = QStringLiteral("AB");
     ExtendedDescriptions().RowExtDescriptionChanged[3] = 1;
     ChangeHistory().RowDeletedFlags[3] = 1;
-    Main().timeButtonsEnabled = 1;
+    WorkstationSettingsState().timeButtonsEnabled = 1;
     FolderSettingsState().fiveMinuteGrid = false;
     ASSERT_EQ(TermNeuFormShow(), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));

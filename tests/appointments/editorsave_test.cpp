@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/employeelists.h"
 
 #include "appointments/daydialogeditors.h"
 #include "editorfixture.h"
@@ -237,7 +239,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
         EXPECT_EQ(EmployeeChoice().Caption, QStringLiteral(" Termin eingetragen von "));
         MaWahlTake(1);
     };
-    Main().AllEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
+    EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
     MaWahlFormShow();
     messages.Clear();
     ASSERT_EQ(TermNeuSaveBtnClick(), 1);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include <deque>
 
@@ -31,7 +33,7 @@ class EditRight : public AppointmentStore {
         PasswordPrompt().passwordLines =
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
-        Main().LongNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
         FolderSettingsState().KindNames = StringList{
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
@@ -166,7 +168,7 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     messages.Clear();
     WorkstationSettingsState().workstationEmployee = QStringLiteral("MA2");
     WorkstationSettingsState().workstationEmployeeName = QStringLiteral("Bernd Cordes");
-    Main().LongNames.Add(QStringLiteral("MA2_lbez=1"));
+    EmployeeLists().longNames.Add(QStringLiteral("MA2_lbez=1"));
     for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(code), 0) << code;
     EXPECT_EQ(messages.Texts().size(), 3);
     EXPECT_EQ(messages.Texts()[0],

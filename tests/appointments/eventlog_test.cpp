@@ -1,4 +1,5 @@
 #include "appointments/eventlog.h"
+#include "core/useridentity.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ class EventLog : public AppointmentStore {
 }  // namespace
 
 TEST_F(EventLog, LineFieldsSitInTheirColumns) {
-    Main().ComputerName = QStringLiteral("ARBEITSPLATZ-15");
-    Main().UserName = QStringLiteral("jörg");
-    Main().UserPrivilege = 2;
+    CurrentUser().computerName = QStringLiteral("ARBEITSPLATZ-15");
+    CurrentUser().userName = QStringLiteral("jörg");
+    CurrentUser().userPrivilege = 2;
     WriteEventLog(QStringLiteral("Ein Ereignis mit mehr als vierzig Zeichen Länge"));
     const StringList log = Lines(QStringLiteral("dvtproto.vld"));
     ASSERT_EQ(log.Count(), 1);

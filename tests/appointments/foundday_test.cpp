@@ -1,4 +1,5 @@
 #include <QLabel>
+#include "core/employeelists.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class FoundDayTest : public PlannerTest {
 protected:
     void LoadFixture() {
         PlannerTest::LoadFixture();
-        Main().LongNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+        EmployeeLists().longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
     }
 };
 

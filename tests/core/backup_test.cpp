@@ -7,7 +7,6 @@
 #include "core/catalogue.h"
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
 #include <QDate>
+#include "core/shownmonth.h"
 #include <gtest/gtest.h>
 
 #include "core/calendar.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -69,27 +69,27 @@ TEST(Calendar, LeapYearsAndFebruaryLengths) {
 TEST(Calendar, ShownMonthFebruary2024) {
     ShowDate(2024, 2, 12);
     ComputeMonthLayout(1);
-    EXPECT_EQ(Main().shownMonth.DayCount, 29);
-    EXPECT_EQ(Main().shownMonth.LeapFlag, 1);
-    EXPECT_EQ(Main().shownMonth.FirstWeekday, 4);
-    EXPECT_EQ(Main().shownMonth.DayWeekday, 1);
-    EXPECT_EQ(Main().shownMonth.JanuaryWeekday, 1);
-    EXPECT_EQ(Main().shownMonth.WeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
-    EXPECT_EQ(Main().shownMonth.Rows[0], (Row{4, 1, 7, 4}));
-    EXPECT_EQ(Main().shownMonth.Rows[4], (Row{1, 26, 4, 29}));
-    EXPECT_EQ(Main().shownMonth.Rows[5], kUnused);
-    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Montag"));
-    EXPECT_EQ(Main().shownMonthName, QStringLiteral("Februar"));
+    EXPECT_EQ(DisplayedMonth().grid.DayCount, 29);
+    EXPECT_EQ(DisplayedMonth().grid.LeapFlag, 1);
+    EXPECT_EQ(DisplayedMonth().grid.FirstWeekday, 4);
+    EXPECT_EQ(DisplayedMonth().grid.DayWeekday, 1);
+    EXPECT_EQ(DisplayedMonth().grid.JanuaryWeekday, 1);
+    EXPECT_EQ(DisplayedMonth().grid.WeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(DisplayedMonth().grid.Rows[0], (Row{4, 1, 7, 4}));
+    EXPECT_EQ(DisplayedMonth().grid.Rows[4], (Row{1, 26, 4, 29}));
+    EXPECT_EQ(DisplayedMonth().grid.Rows[5], kUnused);
+    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Montag"));
+    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("Februar"));
 }
 
 // The one place the two callers differ: a February of 28 days starting Monday.
 TEST(Calendar, February2021RowsOfBothCallers) {
     ShowDate(2021, 2, 1);
     ComputeMonthLayout(1);
-    EXPECT_EQ(Main().shownMonth.Rows[0], (Row{1, 1, 7, 7}));
-    EXPECT_EQ(Main().shownMonth.Rows[3], (Row{1, 22, 7, 28}));
-    EXPECT_EQ(Main().shownMonth.Rows[4], kUnused);
-    EXPECT_EQ(Main().shownMonth.Rows[5], kUnused);
+    EXPECT_EQ(DisplayedMonth().grid.Rows[0], (Row{1, 1, 7, 7}));
+    EXPECT_EQ(DisplayedMonth().grid.Rows[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(DisplayedMonth().grid.Rows[4], kUnused);
+    EXPECT_EQ(DisplayedMonth().grid.Rows[5], kUnused);
 
     const MonthGrid other = LayOutMonth(2021, 2, View().shownDay, ShortFebruaryRow::KeepEmpty);
     EXPECT_EQ(other.Rows[3], (Row{1, 22, 7, 28}));
@@ -112,7 +112,7 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
     for (const auto& c : cases) {
         ShowDate(c.y, c.m, 1);
         ComputeMonthLayout(1);
-        EXPECT_EQ(Main().shownMonth.WeekNumbers, c.want) << c.y << "-" << c.m;
+        EXPECT_EQ(DisplayedMonth().grid.WeekNumbers, c.want) << c.y << "-" << c.m;
         EXPECT_EQ(LayOutMonth(c.y, c.m, View().shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
             << c.y << "-" << c.m;
     }
@@ -121,17 +121,17 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
 TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
     ShowDate(2024, 3, 31);
     ComputeMonthLayout(1);
-    EXPECT_EQ(Main().shownMonth.Codes[1], QStringLiteral("51"));
-    EXPECT_EQ(Main().shownMonth.Codes[7], QStringLiteral("41"));
-    EXPECT_EQ(Main().shownMonth.Codes[8], QStringLiteral("52"));
-    EXPECT_EQ(Main().shownMonth.Codes[29], QStringLiteral("55"));
-    EXPECT_EQ(Main().shownMonth.Codes[31], QStringLiteral("75"));
-    EXPECT_EQ(Main().shownMonth.ChristmasWeekday, 3);
-    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Sonntag"));
-    EXPECT_EQ(Main().shownMonthName, QStringLiteral("März"));
+    EXPECT_EQ(DisplayedMonth().grid.Codes[1], QStringLiteral("51"));
+    EXPECT_EQ(DisplayedMonth().grid.Codes[7], QStringLiteral("41"));
+    EXPECT_EQ(DisplayedMonth().grid.Codes[8], QStringLiteral("52"));
+    EXPECT_EQ(DisplayedMonth().grid.Codes[29], QStringLiteral("55"));
+    EXPECT_EQ(DisplayedMonth().grid.Codes[31], QStringLiteral("75"));
+    EXPECT_EQ(DisplayedMonth().grid.ChristmasWeekday, 3);
+    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Sonntag"));
+    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("März"));
 
     const MonthGrid other = LayOutMonth(2024, 3, View().shownDay, ShortFebruaryRow::KeepEmpty);
-    EXPECT_EQ(other.Codes, Main().shownMonth.Codes);
+    EXPECT_EQ(other.Codes, DisplayedMonth().grid.Codes);
     EXPECT_EQ(other.FirstWeekday, 5);
     EXPECT_EQ(other.MonthShift, 4);
     EXPECT_EQ(other.DayWeekday, 7);  // View().shownDay 31 is a Sunday
@@ -145,12 +145,12 @@ TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     EXPECT_EQ(updates, 0);
     ComputeMonthLayout(0);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Dienstag"));
+    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Dienstag"));
     InstallDateCaptionsUpdater(nullptr);
 
-    Main().shownMonth.DayWeekday = 8;
+    DisplayedMonth().grid.DayWeekday = 8;
     View().shownMonth = 13;
     SetDayMonthNames();
-    EXPECT_EQ(Main().shownWeekdayName, QStringLiteral("Tag???"));
-    EXPECT_EQ(Main().shownMonthName, QStringLiteral("Monat???"));
+    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Tag???"));
+    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("Monat???"));
 }

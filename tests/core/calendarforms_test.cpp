@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,7 +15,6 @@
 #include "core/forms/schoolholidaysform.h"
 #include "core/forms/modal.h"
 #include "core/forms/extrafreedaysform.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(CalendarForms, SchoolHolidayDialogCancelDiscardsAndSaveWrites) {
     form.CancelBtn->click();
     EXPECT_FALSE(LockExists("~dvferien.vld"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvferien.vld"))));
-    EXPECT_TRUE(Main().SchoolHolidays.IsEmpty());
+    EXPECT_TRUE(SchoolHolidayList().periods.IsEmpty());
 
     ASSERT_TRUE(form.Open());
     EXPECT_EQ(form.FerienLBox->count(), 0);  // the cancelled period is gone
@@ -63,7 +64,7 @@ TEST_F(CalendarForms, SchoolHolidayDialogCancelDiscardsAndSaveWrites) {
     form.SaveBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(LockExists("~dvferien.vld"));
-    EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{kJuly});
+    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{kJuly});
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "core/changefiles.h"
+#include "core/useridentity.h"
 
 #include <QDir>
 
@@ -73,8 +74,8 @@ TEST_F(ChangeFileTest, NamesOfEveryKind) {
         EXPECT_EQ(NameOf(ChangeFilePathFor(c.name, 412)), QString::fromUtf8(c.expected));
 
     // Short names stay short; separators in a name never leave the folder.
-    Main().UserName = QStringLiteral("bob");
-    Main().ComputerName = QStringLiteral("a/b");
+    CurrentUser().userName = QStringLiteral("bob");
+    CurrentUser().computerName = QStringLiteral("a/b");
     const QString path = ChangeFilePathFor(PresenceChangeFile(true, "../x"), 1);
     EXPECT_EQ(path, dataFolder + "dx_0001_7202403_bob_a_b_aw1.._x.vld");
 }
@@ -143,7 +144,7 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
     EXPECT_EQ(names, QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
 
     // Without a wrap the numbers alone decide, whatever the times say.
-    Main().UserName = QStringLiteral("tes");
+    CurrentUser().userName = QStringLiteral("tes");
     Write("dx_0009_7202403_tes_PC1_aw1Y.vld", {"y=in"}, -900);
     names.clear();
     for (const QString& p : FindOwnChangeFiles(u'7')) names << NameOf(p);

@@ -1,4 +1,6 @@
 #include "core/changemerge.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include "pollfixture.h"
 
@@ -47,10 +49,10 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
     NeighbourMonths().NextMonthList = StringList{"20240401AB=alt"};
     MergeMonthChangeFiles(2, 2024, 4);
     EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
-    Main().MonthEntries = StringList{"20240306CD=E08000900x#"};
+    DisplayedMonth().monthEntries = StringList{"20240306CD=E08000900x#"};
     MergeMonthChangeFiles(1, 2024, 3);
-    EXPECT_EQ(Main().MonthEntries.Count(), 1);
-    EXPECT_EQ(L(Main().MonthDescriptions), QStringList{"20240305AB1000-E=neu"});
+    EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 1);
+    EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240305AB1000-E=neu"});
 }
 
 TEST_F(ChangeMergeTest, RecurringFilesReplaceOneEmployee) {
@@ -97,12 +99,12 @@ TEST_F(ChangeMergeTest, PresenceFollowsEntriesAndRemovals) {
     Own(4, u'7', "202403", "aw0GH", {"GH=delete"});
     Own(5, u'7', "202403", "aw1GH", {"GH=in"});  // back later
 
-    Main().PresenceList = StringList{"CD=in", "GH=in", "KL=in"};
+    EmployeeLists().presenceList = StringList{"CD=in", "GH=in", "KL=in"};
     MergePresenceChangeFiles();
     const QStringList expected{"CD=in", "KL=in", "AB=in", "GH=in"};
-    EXPECT_EQ(L(Main().PresenceList), expected);
+    EXPECT_EQ(L(EmployeeLists().presenceList), expected);
     MergePresenceChangeFiles();
-    EXPECT_EQ(L(Main().PresenceList), expected);
+    EXPECT_EQ(L(EmployeeLists().presenceList), expected);
 }
 
 TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {

@@ -1,6 +1,7 @@
 // The main window's commands: the table of controls and menu entries, the
 // image tool bars by position, the clipboard caption and the small commands.
 #include "core/commands.h"
+#include "core/about.h"
 
 #include <QAction>
 #include <QLabel>
@@ -199,7 +200,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen);
+        shown << d.objectName() + u':' + QString::number(Main().noModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
                   << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(PasswordPrompt().purpose));
@@ -208,7 +209,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    EXPECT_EQ(Main().noModalDialogOpen, 1);
     EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
     EXPECT_FALSE(PasswordPrompt().InfoImageVisible);
 }
@@ -233,15 +234,15 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
     TAboutForm& about = *mainWindow->aboutForm();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(Main().NoModalDialogOpen) << about.Label1->text()
+        shown << d.objectName() + u':' + QString::number(Main().noModalDialogOpen) << about.Label1->text()
               << about.VersionLabel->text();
     });
     mainWindow->CommandAction("MenuInfo")->trigger();
     const QString version = QStringLiteral(VELORIN_VERSION).left(10);
-    EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + Main().BuildText,
+    EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + AboutInfo().buildText,
                                   version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
-    EXPECT_TRUE(Main().BuildText.startsWith("VMF "));
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    EXPECT_TRUE(AboutInfo().buildText.startsWith("VMF "));
+    EXPECT_EQ(Main().noModalDialogOpen, 1);
 }
 
 TEST(HelpTopic, ByViewMode) {

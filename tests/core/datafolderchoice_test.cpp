@@ -1,4 +1,8 @@
 #include "core/datafolderchoice.h"
+#include "core/workstationstate.h"
+#include "core/about.h"
+#include "core/schoolholidays.h"
+#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +69,7 @@ const std::pair<const char*, QStringList> kDefaults[] = {
 }  // namespace
 
 TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
-    Main().SchoolHolidays = StringList{"22.07.2024-30.08.2024   // Sommer"};
+    SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
 
     std::map<QString, QByteArray> expected;
@@ -86,7 +90,7 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
     EXPECT_EQ(DataFolder().path, newFolder);
     EXPECT_EQ(DataFolder().employeeFilePath, newFolder + "dvma3.vld");
-    EXPECT_EQ(Main().Caption, "VELORIN " + newFolder);
+    EXPECT_EQ(Main().status.caption, "VELORIN " + newFolder);
     // Opened: the backup log is created and the version recorded.
     EXPECT_EQ(FolderFiles(newFolder).size(), 19u);  // with the backup log and the help file
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
@@ -104,7 +108,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
     ASSERT_TRUE(h.open(QIODevice::WriteOnly));
     h.write(Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
     h.close();
-    Main().SchoolHolidays = StringList{"22.07.2024-30.08.2024   // Sommer"};
+    SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
 
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
 
@@ -164,11 +168,11 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     View().currentPage = 3;
     WorkstationSettingsState().workstationEmployee = "ANNA";
     WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
-    Main().reminderMarkVisible = true;
-    Main().LongNames = StringList{"ANNA=Anna Alt"};
+    Main().status.reminderMarkVisible = true;
+    EmployeeLists().longNames = StringList{"ANNA=Anna Alt"};
     RecurringAppointments().RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
-    Main().lastChangedEntry = "20240312ANNA";
+    DayStore().lastChangedEntry = "20240312ANNA";
 
     ASSERT_EQ(TakeDataFolder(newFolder.chopped(1), startFreshSession), 1);
 
@@ -176,11 +180,11 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_EQ(View().currentPage, 1);
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
     EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
-                 Main().reminderMarkVisible);
-    EXPECT_TRUE(Main().LongNames.IsEmpty());
+                 Main().status.reminderMarkVisible);
+    EXPECT_TRUE(EmployeeLists().longNames.IsEmpty());
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(Main().lastChangedEntry, QString());
+    EXPECT_EQ(DayStore().lastChangedEntry, QString());
     EXPECT_EQ(Backup().baseFolderText, newFolder);
     EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
@@ -259,7 +263,7 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
 
 TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     EXPECT_TRUE(CancelDataFolderDialog());
-    EXPECT_TRUE(Main().Parked);
+    EXPECT_TRUE(Main().parked);
     EXPECT_TRUE(ProgramEndRequested());
 
     StartOver();
@@ -278,6 +282,6 @@ TEST_F(DataFolderDialogTest, PromptAndStartPath) {
     EXPECT_EQ(InitialFolderText(), QString());
     DataFolder().path = newFolder;
     EXPECT_EQ(InitialFolderText(), newFolder);
-    Main().BuildText = "VMF  240312 10:30:00 3";
+    AboutInfo().buildText = "VMF  240312 10:30:00 3";
     EXPECT_TRUE(BuildNoticeText().startsWith("Build VMF  240312 10:30:00 3 "));
 }

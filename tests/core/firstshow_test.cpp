@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "core/workstationstate.h"
+#include "core/about.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -84,7 +86,7 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvbackup.vld"));
     EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + folder + "/");
     EXPECT_EQ(Main().firstShowDone, 1);
-    EXPECT_TRUE(Main().BuildText.endsWith(" 3"));
+    EXPECT_TRUE(AboutInfo().buildText.endsWith(" 3"));
     EXPECT_EQ(View().todayWeekNumber, 11);  // 12 March 2024
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
@@ -158,13 +160,13 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
 TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {
     MakeDataFolder();
     ShowMain(nullptr);
-    const QString build = Main().BuildText;
+    const QString build = AboutInfo().buildText;
     QFile::remove(dataFolder + "dvbackup.vld");
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Neu"});
     mainWindow->hide();
     ShowMain(nullptr);
 
-    EXPECT_EQ(Main().BuildText, build);
+    EXPECT_EQ(AboutInfo().buildText, build);
     EXPECT_EQ(qobject_cast<QLabel*>(Control("FirmaSText"))->text(), " Neu");
     EXPECT_FALSE(QFileInfo::exists(dataFolder + "dvbackup.vld"));
 }
@@ -208,7 +210,7 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
     auto restart = [this] {
         mainWindow.reset();
         StartOver();
-        Main().SettingsSavedOnClose = 0;
+        Main().settingsSavedOnClose = 0;
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         ShowMain(nullptr);

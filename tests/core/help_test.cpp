@@ -7,7 +7,6 @@
 
 #include "core/datafolderchoice.h"
 #include "core/help.h"
-#include "core/mainstate.h"
 #include "support/testenv.h"
 
 namespace {

@@ -1,4 +1,9 @@
 #include <QDir>
+#include "statistics/statisticssession.h"
+#include "core/publicholidays.h"
+#include "core/about.h"
+#include "core/useridentity.h"
+#include "core/changefiles.h"
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -63,7 +68,7 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
         const MainWindowGeometry g = StartMainState(c.stored, c.screen);
         EXPECT_EQ(View().rowsPerPage, c.rows);
         EXPECT_EQ(View().rowsPerPageIndex, c.rowsIndex);
-        EXPECT_EQ(Main().Layout, c.layout);
+        EXPECT_EQ(Main().layout, c.layout);
         EXPECT_EQ(WindowLayout().deltaPixel, c.deltaPixel);
         EXPECT_EQ(WindowLayout().extraWidth, c.deltaPixel * 100);
         EXPECT_EQ(g.left, c.left);
@@ -102,34 +107,34 @@ TEST_F(MainLayoutTest, StoredPlaceOnAnyScreen) {
 TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     StartMainState(WindowSettings{}, {1920, 1040});
     const MainState& m = Main();
-    EXPECT_EQ(m.StartTime, fixedNow);
+    EXPECT_EQ(m.startTime, fixedNow);
     EXPECT_EQ(QDate(View().todayYear, View().todayMonth, View().todayDay), QDate(2024, 3, 12));
     EXPECT_EQ(QDate(View().shownYear, View().shownMonth, View().shownDay), QDate(2024, 3, 12));
-    EXPECT_EQ(m.UserName, QStringLiteral("tester"));
-    EXPECT_EQ(m.ComputerName, QStringLiteral("PC-TEST"));
-    EXPECT_EQ(m.NoModalDialogOpen, 1);
-    EXPECT_EQ(m.GridTop, 386.0);
-    EXPECT_EQ(m.BaseWidth, 852.0);
-    EXPECT_EQ(m.RowsThatFit, 23);  // (1040 - 386) / 25 - 3
+    EXPECT_EQ(CurrentUser().userName, QStringLiteral("tester"));
+    EXPECT_EQ(CurrentUser().computerName, QStringLiteral("PC-TEST"));
+    EXPECT_EQ(m.noModalDialogOpen, 1);
+    EXPECT_EQ(m.gridTop, 386.0);
+    EXPECT_EQ(m.baseWidth, 852.0);
+    EXPECT_EQ(m.rowsThatFit, 23);  // (1040 - 386) / 25 - 3
     EXPECT_EQ(WindowLayout().maxDeltaPixel, 10);  // (1920 - 846) div 100
-    EXPECT_EQ(Main().programVersion, QStringLiteral("12.03.24"));
-    EXPECT_EQ(Main().holidaysComputedYear, 1000);
-    EXPECT_EQ(m.StatisticsKindFlags, QString(20, u'0'));
-    EXPECT_EQ(m.ChangeNotes.Lines(), QStringList{QStringLiteral("change")});
+    EXPECT_EQ(AboutInfo().programVersion, QStringLiteral("12.03.24"));
+    EXPECT_EQ(PublicHolidays().computedYear, 1000);
+    EXPECT_EQ(ActiveStatisticsSession().kindFlags, QString(20, u'0'));
+    EXPECT_EQ(ChangeFiles().changeNotes.Lines(), QStringList{QStringLiteral("change")});
     EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
-    EXPECT_EQ(m.HolidayNameLeft, 64);
-    EXPECT_EQ(m.HolidayNameTop, 154);
-    EXPECT_EQ(m.DrawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
+    EXPECT_EQ(m.holidayNameLeft, 64);
+    EXPECT_EQ(m.holidayNameTop, 154);
+    EXPECT_EQ(m.drawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
 
     StartOver();
     StartMainState(Stored(3, 1, 100, 0), {1920, 1040});
     EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
-    EXPECT_EQ(Main().HolidayNameLeft, 47 + 68);
-    EXPECT_EQ(Main().HolidayNameTop, 252 + 126);
-    EXPECT_EQ(Main().DrawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));
-    EXPECT_EQ(Main().RowsThatFit, 31);  // (1040 - 166) / 25 - 3 = 31.96, truncated
+    EXPECT_EQ(Main().holidayNameLeft, 47 + 68);
+    EXPECT_EQ(Main().holidayNameTop, 252 + 126);
+    EXPECT_EQ(Main().drawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));
+    EXPECT_EQ(Main().rowsThatFit, 31);  // (1040 - 166) / 25 - 3 = 31.96, truncated
 }
 
 TEST_F(MainLayoutTest, TickerRaisesOnlyTheMaximumHeight) {

@@ -1,4 +1,6 @@
 #include "core/opening.h"
+#include "core/workstationstate.h"
+#include "core/schoolholidays.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -84,13 +86,13 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Catalogue().ConfigFilePath, DataPath("dvconfig.vld"));
     EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
-    EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
+    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
     EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
     EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{"ANNA=3850"});
-    EXPECT_EQ(Main().safetyStatusLetters, "BpVL");
-    EXPECT_EQ(Main().safetyStatusHint,
+    EXPECT_EQ(Main().status.safetyStatusLetters, "BpVL");
+    EXPECT_EQ(Main().status.safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
-    EXPECT_FALSE(Main().syncMarkVisible);
+    EXPECT_FALSE(Main().status.syncMarkVisible);
     EXPECT_TRUE(Main().mainTimerRunning);
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
@@ -116,8 +118,8 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
     EXPECT_TRUE(FolderSettingsState().cloudMode);  // the settings are applied again
-    EXPECT_EQ(Main().safetyStatusLetters, "BPVL");
-    EXPECT_EQ(Main().safetyStatusHint,
+    EXPECT_EQ(Main().status.safetyStatusLetters, "BPVL");
+    EXPECT_EQ(Main().status.safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
 }
 
@@ -155,7 +157,7 @@ TEST_F(OpeningTest, VersionControl) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
     ASSERT_EQ(OpenDataFolder(), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
-    EXPECT_EQ(Main().safetyStatusLetters, "BpvL");
+    EXPECT_EQ(Main().status.safetyStatusLetters, "BpvL");
 }
 
 TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {

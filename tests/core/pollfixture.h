@@ -3,12 +3,12 @@
 // the poll's and the change files' state reset, files with chosen
 // modification times.
 #include <QFile>
+#include "core/useridentity.h"
 #include <QFileInfo>
 
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "planner/neighbourmonths.h"
 #include "platform/clock.h"
@@ -26,8 +26,8 @@ class PollTest : public VelorinTest {
         BuildCatalogue();
         Poll() = PollState{};
         PollOwners() = PollHooks{};
-        Main().UserName = QStringLiteral("tester");
-        Main().ComputerName = QStringLiteral("PC-TEST");
+        CurrentUser().userName = QStringLiteral("tester");
+        CurrentUser().computerName = QStringLiteral("PC-TEST");
     }
     void TearDown() override {
         PollOwners() = PollHooks{};

@@ -1,4 +1,8 @@
 #include "core/refresh.h"
+#include "core/useridentity.h"
+#include "core/changefiles.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDir>
 
@@ -20,7 +24,7 @@ class RefreshTest : public PollTest {
         Write("dvma3.vld", {"AB", "CD"}, -600);
     }
     void Step(int seconds) { Clock::Advance(seconds * 1000LL); }
-    static QStringList Rows() { return Main().ShownEmployees.Lines(); }
+    static QStringList Rows() { return EmployeeLists().shownEmployees.Lines(); }
 };
 
 }  // namespace
@@ -28,7 +32,7 @@ class RefreshTest : public PollTest {
 TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     RefreshChangedFiles();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
-    EXPECT_EQ(L(Main().AllEmployees), (QStringList{"AB", "CD"}));
+    EXPECT_EQ(L(EmployeeLists().allEmployees), (QStringList{"AB", "CD"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
     EXPECT_EQ(Poll().B3LabelHint, "10:30:00");
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
@@ -59,7 +63,7 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     PollOwners().EmployeeSelection = [&selection] { return selection; };
     RefreshChangedFiles();
     EXPECT_EQ(Rows(), QStringList{"CD"});
-    EXPECT_TRUE(Main().AllEmployees.IsEmpty());
+    EXPECT_TRUE(EmployeeLists().allEmployees.IsEmpty());
 
     selection.clear();
     Step(10);
@@ -71,7 +75,7 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(Rows(), QStringList{"AB"});
-    EXPECT_EQ(Main().AllEmployees.Count(), 2);
+    EXPECT_EQ(EmployeeLists().allEmployees.Count(), 2);
     // Cleared between two checks: the rows of the last read come back at once,
     // the changed file at the next check.
     selection.clear();
@@ -118,15 +122,15 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     RecurringAppointments().RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().PresenceList), QStringList{"AB=in"});
+    EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"AB=in"});
     EXPECT_EQ(L(RecurringAppointments().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
     EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
     // Unchanged files are not read again.
-    Main().PresenceList.Clear();
+    EmployeeLists().presenceList.Clear();
     RecurringAppointments().RecurringList.Clear();
     Step(10);
     RefreshChangedFiles();
-    EXPECT_TRUE(Main().PresenceList.IsEmpty());
+    EXPECT_TRUE(EmployeeLists().presenceList.IsEmpty());
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
@@ -147,17 +151,17 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900alt#"});
-    EXPECT_EQ(L(Main().MonthDescriptions), QStringList{"20240301AB0800-E=Text"});
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
+    EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240301AB0800-E=Text"});
     EXPECT_EQ(Poll().MonthLockFilePath, DataPath("~dv202403.vld"));
 
     Write("dv202403.vld", {"20240301AB=E08000900neu#"}, -30);
     Step(4);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900alt#"});
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
     Step(1);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900neu#"});
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
 
     // Navigation: the next poll, one second later, loads the other month.
     Step(1);
@@ -165,15 +169,15 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     Poll().monthFileSeenTime = "0";
     Poll().lastMonthCheckSecond = 0;
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240401AB=U01150130#"});
-    EXPECT_TRUE(Main().MonthDescriptions.IsEmpty());
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240401AB=U01150130#"});
+    EXPECT_TRUE(DisplayedMonth().monthDescriptions.IsEmpty());
     EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
                                    "main einlesen dv202404.vld"}));
 
     QFile::remove(DataPath("dv202404.vld"));
     Step(5);
     RefreshChangedFiles();
-    EXPECT_TRUE(Main().MonthEntries.IsEmpty());
+    EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
     EXPECT_EQ(Poll().monthFileSeenTime, "0");
 }
 
@@ -182,7 +186,7 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
     View().shownMonth = 2;
     RefreshChangedFiles();
-    ASSERT_EQ(L(Main().MonthEntries), QStringList{"20240201AB=E08000900alt#"});
+    ASSERT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240201AB=E08000900alt#"});
     QFile f(DataPath("dv202403.vld"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF\xEF\xBF\xBDkaputt\r\n");
@@ -193,7 +197,7 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     View().shownMonth = 3;
     for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles();
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
-    EXPECT_TRUE(Main().MonthEntries.IsEmpty());
+    EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
 }
 
 // A second change written within the second of the last look is still seen.
@@ -209,7 +213,7 @@ TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
     writeAt(QStringLiteral("20240301AB=E08000900neu#"), 700);
     Step(5);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E08000900neu#"});
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
 }
 
 TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
@@ -222,7 +226,7 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
     InstallBusyCursorHandler(nullptr);
     EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
     EXPECT_EQ(cursor, (QList<bool>{true, false}));
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0800#"});
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0800#"});
 }
 
 TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
@@ -240,7 +244,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
 
     RefreshChangedFiles();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
-    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Berg"});
+    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(RemainingVacation().AccountList), QStringList{"AB=30"});
     EXPECT_EQ(L(WeekPlans().WeekPlanList), QStringList{"AB=1111100"});
     EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
@@ -249,14 +253,14 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     Write("dvlbez.vld", {"AB=Anna Bergmann"}, -30);
     Step(10);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Berg"});
+    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
 
     steps.clear();
     Write("dvchange.vld", {"change"}, -20);
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte", "neu geöffnet"}));
-    EXPECT_EQ(L(Main().LongNames), QStringList{"AB=Anna Bergmann"});
+    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Bergmann"});
 
     steps.clear();
     Step(10);
@@ -385,8 +389,8 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
 
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), QStringList{"20240301AB=E0900neu#"});
-    EXPECT_EQ(L(Main().PresenceList), (QStringList{"CD=in", "AB=in"}));
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0900neu#"});
+    EXPECT_EQ(L(EmployeeLists().presenceList), (QStringList{"CD=in", "AB=in"}));
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown());
@@ -400,7 +404,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown());
     Step(601);
     RefreshChangedFiles();
@@ -428,14 +432,18 @@ namespace {
 struct Workstation {
     QString user, computer;
     MainState main;
+    ShownMonthState shownMonth;
+    EmployeeListsState employeeLists;
     PollState poll;
     int lastEmployee = 0, lastMonth = 0, sequence = 0;
     QString monthSeen, shownMonthPath;
 
     void Enter() {
         Main() = main;
-        Main().UserName = user;
-        Main().ComputerName = computer;
+        DisplayedMonth() = shownMonth;
+        EmployeeLists() = employeeLists;
+        CurrentUser().userName = user;
+        CurrentUser().computerName = computer;
         Poll() = poll;
         Poll().lastEmployeeCheckSecond = lastEmployee;
         Poll().lastMonthCheckSecond = lastMonth;
@@ -445,6 +453,8 @@ struct Workstation {
     }
     void Leave() {
         main = Main();
+        shownMonth = DisplayedMonth();
+        employeeLists = EmployeeLists();
         poll = Poll();
         lastEmployee = Poll().lastEmployeeCheckSecond;
         lastMonth = Poll().lastMonthCheckSecond;
@@ -463,7 +473,7 @@ void SaveDay(const QString& line) {
     ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
     month.Add(line);
     ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 3), month), 1);
-    ASSERT_EQ(SaveListToFile(Catalogue().ChangeMarkerFilePath, Main().ChangeNotes), 1);
+    ASSERT_EQ(SaveListToFile(Catalogue().ChangeMarkerFilePath, ChangeFiles().changeNotes), 1);
     for (const QString& path : {MonthFilePath(2024, 3), Catalogue().ChangeMarkerFilePath}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -481,7 +491,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
         from.Leave();
         to.Enter();
     };
-    PollOwners().ReopenDataFolder = [&] { reopenedA += Main().UserName == "anna" ? 1 : 0; };
+    PollOwners().ReopenDataFolder = [&] { reopenedA += CurrentUser().userName == "anna" ? 1 : 0; };
     a.Enter();
     RefreshChangedFiles();
     switchTo(a, b);
@@ -492,7 +502,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     Step(5);
     switchTo(b, a);
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().MonthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
+    EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
     Step(5);
     RefreshChangedFiles();
     EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads
@@ -504,7 +514,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     Step(10);
     RefreshChangedFiles();
     EXPECT_EQ(reopenedA, 1);
-    EXPECT_EQ(Main().MonthEntries.Count(), 3);
+    EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 3);
 
     // Cloud mode: A's change is A's own at once; another user's workstation
     // sees it only when the synchronisation has folded it in. Two workstations
@@ -516,12 +526,12 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     const QString fromA = ChangeFiles().lastPath;
     Step(10);
     RefreshChangedFiles();
-    EXPECT_GE(Main().PresenceList.IndexOfName("AB"), 0);
+    EXPECT_GE(EmployeeLists().presenceList.IndexOfName("AB"), 0);
     switchTo(a, b);
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "CD"), {"CD=in"}), 1);
     EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
     EXPECT_EQ(QFileInfo(ChangeFiles().lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
     RefreshChangedFiles();
-    EXPECT_EQ(L(Main().PresenceList), QStringList{"CD=in"});
+    EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"CD=in"});
 }

@@ -4,7 +4,6 @@
 
 #include "calendarfixture.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -28,7 +27,7 @@ TEST(SchoolHolidayTest, FirstAndLastDayCount) {
 }
 
 TEST_F(SchoolHolidays, ShownMonthIsTested) {
-    Main().SchoolHolidays = StringList{kJuly};
+    SchoolHolidayList().periods = StringList{kJuly};
     View().shownYear = 2024;
     View().shownMonth = 7;
     EXPECT_EQ(IsInSchoolHolidays(15), 1);
@@ -87,13 +86,13 @@ TEST_F(SchoolHolidays, ListShowsTheLatestFirstAndDeleteTakesTheSelected) {
 
 TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
     WriteDataFile(QStringLiteral("dvferien.vld"), {kJuly});
-    Main().SchoolHolidays = StringList{kJuly};
+    SchoolHolidayList().periods = StringList{kJuly};
     {
         SchoolHolidayEditor cancelled;
         ASSERT_EQ(cancelled.Load(), ListLoad::Loaded);
         EXPECT_EQ(cancelled.Delete(kJuly), QString());
     }  // never saved
-    EXPECT_EQ(Main().SchoolHolidays.Lines(), QStringList{kJuly});
+    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{kJuly});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")), QByteArray("\xEF\xBB\xBF") + kJuly.toUtf8() + "\r\n");
 
     SchoolHolidayEditor e;
@@ -104,7 +103,7 @@ TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
     const QString added = QStringLiteral("23.12.2024-03.01.2025   // Weihnachten");
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")),
               QByteArray("\xEF\xBB\xBF") + (kJuly + "\r\n" + added + "\r\n").toUtf8());
-    EXPECT_EQ(Main().SchoolHolidays.Lines(), (QStringList{kJuly, added}));
+    EXPECT_EQ(SchoolHolidayList().periods.Lines(), (QStringList{kJuly, added}));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 }
 
@@ -123,6 +122,6 @@ TEST_F(SchoolHolidays, FailedWriteKeepsTheEditAndMarksNothing) {
     EXPECT_EQ(e.Save(), 0);
     EXPECT_EQ(e.SchoolHolidaysChanged, 1);
     EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});
-    EXPECT_TRUE(Main().SchoolHolidays.IsEmpty());
+    EXPECT_TRUE(SchoolHolidayList().periods.IsEmpty());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 }

@@ -1,4 +1,5 @@
 #include "core/systemsettings.h"
+#include "core/workstationstate.h"
 
 #include "core/backup.h"
 #include "core/catalogue.h"
@@ -43,14 +44,14 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_FALSE(z.vacationInYearOverview || z.employeeReadOnlyInForce || z.vacationByAdministratorOnly ||
                  z.sickLeaveByAdministratorOnly);
     EXPECT_FALSE(z.cloudMode || z.encipherAppointmentFiles);
-    EXPECT_FALSE(Main().encipheredMarkVisible);
-    EXPECT_EQ(Main().companyCaption, QString());
+    EXPECT_FALSE(Main().status.encipheredMarkVisible);
+    EXPECT_EQ(Main().status.companyCaption, QString());
     EXPECT_EQ(PublicHolidays().regionalFlags, "000000");
     EXPECT_EQ(z.KindNames[0], "Externer Termin");
     EXPECT_EQ(z.KindNames[5], "Krank");
     EXPECT_EQ(z.KindNames[6], "...");
-    EXPECT_EQ(Main().vacationColourSample, Colour::Red);
-    EXPECT_EQ(Main().vacationYearButtonHint, "Urlaub anzeigen");
+    EXPECT_EQ(Main().status.vacationColourSample, Colour::Red);
+    EXPECT_EQ(Main().status.vacationYearButtonHint, "Urlaub anzeigen");
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "000000000000");
     EXPECT_EQ(SystemSettings().breakWindow1, "0001508451030030");
     EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400060");
@@ -75,8 +76,8 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(WebSettings().ftpServer, QString());
     EXPECT_FALSE(WebSettings().automaticUpdate);
     EXPECT_EQ(WebSettings().CBoxFolmonat, 0);
-    EXPECT_FALSE(Main().webPublishMarkVisible);
-    EXPECT_FALSE(Main().backupFolderNoticeVisible);
+    EXPECT_FALSE(Main().status.webPublishMarkVisible);
+    EXPECT_FALSE(Main().status.backupFolderNoticeVisible);
 }
 
 TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
@@ -147,12 +148,12 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_FALSE(z.employeeReadOnlyInForce);
     EXPECT_TRUE(z.cloudMode);
     EXPECT_TRUE(z.encipherAppointmentFiles);
-    EXPECT_TRUE(Main().encipheredMarkVisible);
+    EXPECT_TRUE(Main().status.encipheredMarkVisible);
     EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 7.5);
-    EXPECT_EQ(Main().companyCaption, " Muster GmbH");
+    EXPECT_EQ(Main().status.companyCaption, " Muster GmbH");
     EXPECT_EQ(PublicHolidays().regionalFlags, "101010");
-    EXPECT_EQ(Main().vacationColourSample, Colour::Green);
-    EXPECT_EQ(Main().vacationYearButtonHint, "Ferien anzeigen");
+    EXPECT_EQ(Main().status.vacationColourSample, Colour::Green);
+    EXPECT_EQ(Main().status.vacationYearButtonHint, "Ferien anzeigen");
     EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
     EXPECT_EQ(SystemSettings().breakWindow1, "0101508451030030");
     EXPECT_EQ(SystemSettings().weekPlanFlags, "110");
@@ -179,7 +180,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
     EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
-    EXPECT_EQ(Main().companyCaption, QString());
+    EXPECT_EQ(Main().status.companyCaption, QString());
 }
 
 TEST_F(SystemSettingsTest, BackupFolderHint) {
@@ -189,8 +190,8 @@ TEST_F(SystemSettingsTest, BackupFolderHint) {
     for (const auto& [folder, shown] : cases) {
         DataFolder().path = QString::fromLatin1(folder);
         Apply({"dbversion=13081"});
-        EXPECT_EQ(Main().backupFolderNoticeVisible, shown) << folder;
+        EXPECT_EQ(Main().status.backupFolderNoticeVisible, shown) << folder;
         if (shown)
-            EXPECT_EQ(Main().backupFolderNotice, " Ordner mit Datensicherung, keine Änderungen speichern !");
+            EXPECT_EQ(Main().status.backupFolderNotice, " Ordner mit Datensicherung, keine Änderungen speichern !");
     }
 }

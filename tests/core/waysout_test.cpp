@@ -1,5 +1,6 @@
 // The ways out of the program: what they write, once, and the presence line.
 #include "core/waysout.h"
+#include "core/workstationstate.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,7 +56,7 @@ protected:
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
     WorkstationSettingsState().minuteClockFace = true;
-    Main().timeButtonsEnabled = 1;
+    WorkstationSettingsState().timeButtonsEnabled = 1;
     WorkstationSettingsState().presetTimeFromWorkingHours = false;
     SaveSettingsOnClose(120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
@@ -91,7 +92,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         {true, -1, -1, "<none>", "<none>"},
     };
     for (const Case& c : cases) {
-        Main().SettingsSavedOnClose = 0;
+        Main().settingsSavedOnClose = 0;
         Registry r(Registry::Key::Velorin);
         r.WriteString("tfilter_abtnr", "7");
         r.WriteString("tfilter_filternr", "8");
@@ -105,7 +106,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
 }
 
 TEST_F(WaysOutTest, TheStyleIsWrittenOnlyWhenSwitched) {
-    Main().StyleChanged = 1;
+    Main().styleChanged = 1;
     SaveSettingsOnClose(8, 100, kStyleGrey);
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
@@ -238,14 +239,14 @@ TEST_F(MainWaysOutTest, IntoTheNotificationAreaAndBack) {
 TEST_F(MainWaysOutTest, StyleSwitchIsRememberedAtTheEnd) {
     EXPECT_TRUE(mainWindow->SubMenuStilWindows->isChecked());
     mainWindow->SubMenuStilWindows->trigger();  // the style in use: nothing happens
-    EXPECT_EQ(Main().StyleChanged, 0);
+    EXPECT_EQ(Main().styleChanged, 0);
     mainWindow->SubMenuStilGrau->trigger();
     EXPECT_EQ(ActiveStyleName(), kStyleGrey);
     EXPECT_TRUE(mainWindow->SubMenuStilGrau->isChecked());
     EXPECT_FALSE(mainWindow->SubMenuStilWindows->isChecked());
     mainWindow->SubMenuStilWindows->trigger();
     mainWindow->SubMenuStilGrau->trigger();
-    EXPECT_EQ(Main().StyleChanged, 1);
+    EXPECT_EQ(Main().styleChanged, 1);
     mainWindow->ExitProgram();
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
@@ -255,7 +256,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(DataFolderDialog().newFolderMode) + u':' +
-                     QString::number(Main().NoModalDialogOpen);
+                     QString::number(Main().noModalDialogOpen);
     });
     DataFolderDialog().newFolderMode = 1;
     mainWindow->MenuOpen->trigger();
@@ -263,7 +264,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
     EXPECT_EQ(mainWindow->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
     EXPECT_EQ(mainWindow->MenuEinstell->text(), "&Einstellungen");
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    EXPECT_EQ(Main().noModalDialogOpen, 1);
 
     auto* bar = mainWindow->findChild<QLabel*>("SchalterleisteG12_2Image");
     const auto clickAt = [bar](int x) {

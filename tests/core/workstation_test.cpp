@@ -1,4 +1,6 @@
 #include "core/workstation.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +40,10 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
-    EXPECT_EQ(Main().tickerButtonCaption, "Terminticker aus");
+    EXPECT_EQ(Main().status.tickerButtonCaption, "Terminticker aus");
     EXPECT_FALSE(s.departmentColours);
     EXPECT_FALSE(s.departmentColoursInAppointmentAreaEnabled);
-    EXPECT_FALSE(Main().departmentColoursButtonEnabled);
+    EXPECT_FALSE(Main().status.departmentColoursButtonEnabled);
     EXPECT_TRUE(s.departmentColoursInAppointmentArea && s.nextDayInTicker && s.descriptionsInDayView &&
                 s.descriptionsInWeekView);
     EXPECT_TRUE(s.monthShowsPreviousMonthDays && s.monthShowsNextMonthDays && s.weekShowsPreviousMonthDays &&
@@ -56,15 +58,15 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_EQ(s.workstationEmployeeName, QString());
     EXPECT_EQ(s.reminderLeadTimeItem, 0);
     EXPECT_FALSE(s.remindersOn);
-    EXPECT_FALSE(Main().reminderMarkVisible);
+    EXPECT_FALSE(Main().status.reminderMarkVisible);
     EXPECT_EQ(s.reminderKindFlags, "11111111111111111111");
     EXPECT_EQ(s.reminderSoundItem, 0);
-    EXPECT_EQ(Main().autoRefreshTickInterval, 1);
+    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 1);
     EXPECT_TRUE(s.coreWorkingTimeLines && s.fiveMinuteTimeAxes);
     EXPECT_FALSE(s.showPresenceLamp || s.weekSeparatorLines || s.monthDayGrid || s.outlookExchange);
     EXPECT_EQ(s.weekSeparatorColour, Colour::Gray);
-    EXPECT_FALSE(Main().outlookButtonEnabled);
-    EXPECT_EQ(Main().timeButtonsEnabled, 0);
+    EXPECT_FALSE(Main().status.outlookButtonEnabled);
+    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
     EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
     EXPECT_FALSE(WorkstationSettingsState().minuteClockFace);
     EXPECT_FALSE(s.extendedDescriptionsInEmployeeMonth || s.startWithSystem || s.notificationAreaAtStart ||
@@ -88,7 +90,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"abtfarben", "",
          [&] {
              return s.departmentColours && s.departmentColoursInAppointmentAreaEnabled &&
-                    Main().departmentColoursButtonEnabled;
+                    Main().status.departmentColoursButtonEnabled;
          }},
         {"farbetbereich", "aus", [&] { return !s.departmentColoursInAppointmentArea; }},
         {"vormonat", "aus",
@@ -107,7 +109,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"anord_min", "x", [&] { return WorkstationSettingsState().minuteClockFace; }},
         {"sicher_abfrage", "aus", [&] { return s.noCopyCutQuestion; }},
         {"sicher_abfrage", "an", [&] { return !s.noCopyCutQuestion; }},
-        {"uzeittaste", "an", [&] { return Main().timeButtonsEnabled == 1; }},
+        {"uzeittaste", "an", [&] { return WorkstationSettingsState().timeButtonsEnabled == 1; }},
         {"uzeitvorbel", "an", [&] { return WorkstationSettingsState().presetTimeFromWorkingHours; }},
         {"woctrennfarbe", "clRed", [&] { return s.weekSeparatorColour == Colour::Red; }},
         {"woctrennfarbe", "12345", [&] { return s.weekSeparatorColour == 12345; }},
@@ -131,7 +133,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
         ReadWorkstationSettings();
-        EXPECT_EQ(Main().autoRefreshTickInterval, ticks) << item;
+        EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, ticks) << item;
     }
 }
 
@@ -142,10 +144,10 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_EQ(s.workstationEmployee, "anna");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
-    EXPECT_EQ(Main().LongNames.Count(), 2);
+    EXPECT_EQ(EmployeeLists().longNames.Count(), 2);
     EXPECT_TRUE(s.remindersOn);
-    EXPECT_TRUE(Main().reminderMarkVisible);
-    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
+    EXPECT_TRUE(Main().status.reminderMarkVisible);
+    EXPECT_EQ(Main().status.reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "exchange/caldavfixture.h"
 #include "exchange/calendarchoice.h"
 #include "support/qtprinters.h"

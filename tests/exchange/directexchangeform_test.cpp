@@ -174,7 +174,7 @@ TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemai
     const QStringList log{"20240305anna=20240312_10h30", "wdhterm_anna", "20240308anna=20240312_11h30"};
     WriteDataFile("ltanna.vld", log);
     WriteDataFile("dvma3.vld", {"anna"});  // the main view repaints after closing
-    Main().outlookButtonCaption = "Outlook (3)";
+    Main().status.outlookButtonCaption = "Outlook (3)";
     auto logLines = [this] {
         StringList lines;
         EXPECT_EQ(LoadDataFile(DataPath("ltanna.vld"), lines), 1);
@@ -194,14 +194,14 @@ TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemai
     messages.Answer(1);
     form.CloseBtn->click();
     EXPECT_EQ(logLines(), log);
-    EXPECT_EQ(Main().outlookButtonCaption, "Outlook (3)");
+    EXPECT_EQ(Main().status.outlookButtonCaption, "Outlook (3)");
     ASSERT_TRUE(QFile::remove(DataPath("~ltanna.vld")));
 
     messages.Clear();
     messages.Answer(1);
     form.CloseBtn->click();
     EXPECT_EQ(logLines(), QStringList{"20240308anna=20240312_11h30"});
-    EXPECT_EQ(Main().outlookButtonCaption, "Outlook (1)");
+    EXPECT_EQ(Main().status.outlookButtonCaption, "Outlook (1)");
     EXPECT_EQ(form.OlDirectLBox->count(), 1);
 
     // From the import page nothing is asked.

@@ -1,4 +1,6 @@
 #include "exchange/forms/outlookexportform.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "exchange/exchangesession.h"
 #include "staff/forms/employeechoiceform.h"
@@ -31,8 +32,8 @@ class OutlookExportForm : public ProgramWindowsTest {
         View().shownMonth = 3;
         const QStringList month{"20240305ANNA=U01150130Urlaub#", "20240306BERT=E08000900Bert#"};
         WriteDataFile("dv202403.vld", month);
-        Main().MonthEntries = StringList(month);
-        Main().AllEmployees = StringList{"ANNA", "BERT"};
+        DisplayedMonth().monthEntries = StringList(month);
+        EmployeeLists().allEmployees = StringList{"ANNA", "BERT"};
         FolderSettingsState().KindNames = StringList{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
         PasswordPrompt().passwordLines = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
         WorkstationSettingsState().workstationEmployee.clear();

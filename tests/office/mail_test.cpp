@@ -1,5 +1,6 @@
 // Mail account and sending against a real aiosmtpd on 127.0.0.1.
 #include <QDir>
+#include "core/shownmonth.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 
 #include "appointments/daystore.h"
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "office/forms/mailform.h"
@@ -308,7 +308,7 @@ TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
     ASSERT_TRUE(month.open(QIODevice::WriteOnly));
     month.write("\xEF\xBB\xBF" "2024");
     month.close();
-    Main().MonthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
     const int before = tls->MessageCount();
 
     GuardAgainstTruncatedMonthFile(1);

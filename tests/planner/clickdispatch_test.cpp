@@ -1,4 +1,5 @@
 #include <QLabel>
+#include "core/workstationstate.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,7 +70,7 @@ class ClickDispatch : public PlannerTest {
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
                        .arg(DayEditGates().ZeigTag1SText, View().currentEmployeeKey)
-                       .arg(Main().NoModalDialogOpen)
+                       .arg(Main().noModalDialogOpen)
                        .arg(Planner().EdgeDayContext);
         };
         w.ShowMonthOverview = [this] { log << "monat " + View().currentEmployeeKey; };

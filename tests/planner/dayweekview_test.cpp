@@ -1,7 +1,8 @@
 #include <algorithm>
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "planner/daybar.h"
@@ -164,7 +165,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
         EXPECT_EQ(View().shownYear, k.year);
         EXPECT_EQ(View().shownMonth, k.month);
         EXPECT_EQ(View().shownDay, k.day);
-        EXPECT_EQ(Main().shownMonth.DayCount, DaysInMonth(k.year, k.month));
+        EXPECT_EQ(DisplayedMonth().grid.DayCount, DaysInMonth(k.year, k.month));
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(DayWeekView, ShownMonthScopeRestoresAndKeepsTheYearRange) {
         ShownMonthScope scope(1);
         EXPECT_EQ(View().shownYear, 2025);
         EXPECT_EQ(View().shownMonth, 1);
-        EXPECT_EQ(Main().shownMonth.DayCount, 31);
+        EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
     }
     EXPECT_EQ(View().shownYear, 2024);
     EXPECT_EQ(View().shownMonth, 12);
@@ -205,7 +206,7 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     Ticker().TickerMonth = 3;
     Ticker().TickerYear = 2024;
     PollSharedFiles();
-    Main().MonthEntries.Add(
+    DisplayedMonth().monthEntries.Add(
         "20240307MAYER=E08000830a#E08000830b#E08000830c#E08000830d#E08000830e#E08000830f#E08001700g#");
     recording.ops.clear();
     PaintDayMarks(1, 700, QStringLiteral("MAYER"), 300);

@@ -114,8 +114,8 @@ TEST_F(Hovering, ContactCardCaptions) {
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
     TickerSBtnClick();
     EXPECT_EQ(WindowLayout().tickerHeight, 0);
-    EXPECT_EQ(Main().tickerButtonCaption, QStringLiteral("Terminticker an"));
+    EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker an"));
     TickerSBtnClick();
     EXPECT_EQ(WindowLayout().tickerHeight, 76);
-    EXPECT_EQ(Main().tickerButtonCaption, QStringLiteral("Terminticker aus"));
+    EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
 }

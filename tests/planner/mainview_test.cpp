@@ -1,4 +1,5 @@
 #include <QAction>
+#include "core/workstationstate.h"
 #include <QDir>
 #include <QLabel>
 #include <QMenu>

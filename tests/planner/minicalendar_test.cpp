@@ -1,4 +1,7 @@
 #include "planner/minicalendar.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
+#include "core/employeelists.h"
 
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
@@ -15,7 +18,7 @@ class MiniCalendar : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024"};
+        SchoolHolidayList().periods = StringList{"25.03.2024-05.04.2024"};
     }
     // Round rectangles inside the cell of day d (March 2024: the 1st is a Friday).
     QVector<DrawOp> ShapesAt(int d) const {
@@ -102,7 +105,7 @@ TEST_F(MiniCalendar, NewYearComputesItsHolidaysFirst) {
     View().shownMonth = 4;
     View().shownDay = 1;
     PaintMiniCalendar();
-    EXPECT_EQ(Main().holidaysComputedYear, 2025);
+    EXPECT_EQ(PublicHolidays().computedYear, 2025);
     // Good Friday 2025 is 18 April (April 2025 starts on a Tuesday).
     const QPoint o = MiniCalendarCellOrigin((18 + 2 - 2) / 7, (18 + 2 - 2) % 7);
     bool outlined = false;
@@ -192,8 +195,8 @@ TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
     EXPECT_EQ(dots[0].y1, 94 + 24);
 
     recording.ops.clear();
-    Main().Layout = 1;
-    Main().DrawingOffsets = {-690, 320, 0, 60};
+    Main().layout = 1;
+    Main().drawingOffsets = {-690, 320, 0, 60};
     Screen().PixelsPerInch = 120;
     PaintLegend();
     tiles = OpsOf(DrawKind::Image);
@@ -224,7 +227,7 @@ class Stepping : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
+        EmployeeLists().allEmployees = EmployeeLists().shownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
         EmployeeContacts().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
         EmployeeContacts().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
         EmployeeContacts().departmentsExist = 0;
@@ -255,7 +258,7 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     // Somebody without a department: "keine" is offered like any other.
     EmployeeFilter() = EmployeeFilterState{};
     EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
-    Main().AllEmployees.Add(QStringLiteral("OTTO"));
+    EmployeeLists().allEmployees.Add(QStringLiteral("OTTO"));
     EmployeeContacts().departmentsExist = 1;
     for (int i = 0; i < 3; ++i) StepDepartment(true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));

@@ -1,4 +1,7 @@
 #include <QFile>
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 #include <QFileInfo>
 
 #include "core/mainstate.h"
@@ -140,7 +143,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
     EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 2 "));
-    EXPECT_TRUE(Main().nextPageEnabled);
+    EXPECT_TRUE(Main().status.nextPageEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
     DisplayRecord rec;
@@ -262,7 +265,7 @@ TEST_F(MonthView, NeighbourMonths) {
     EXPECT_EQ(View().shownYear, 2023);
     EXPECT_EQ(View().shownMonth, 1);
     EXPECT_EQ(View().shownDay, 15);
-    EXPECT_EQ(Main().shownMonth.FirstWeekday, 7);
+    EXPECT_EQ(DisplayedMonth().grid.FirstWeekday, 7);
     int holidayCells = 0;
     for (const QString& l : lines) {
         DisplayRecord rec;
@@ -287,7 +290,7 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
     WriteEmployees({});
     ShowMonth(2024, 3);
     const QStringList lines = RecordMonthView();
-    EXPECT_EQ(Main().ShownEmployees.Count(), 1);
+    EXPECT_EQ(EmployeeLists().shownEmployees.Count(), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'f'); }),
               1);
 }

@@ -1,4 +1,5 @@
 #include "core/mainlayout.h"
+#include "core/employeelists.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
@@ -93,22 +94,22 @@ TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
 // 16 employees at 8 rows: next on page 2 stays there with next and last disabled.
 TEST_F(Navigation, PagingStopsAtTheLastPage) {
     Show(2024, 3, 12, 0);
-    for (int i = 0; i < 16; ++i) Main().ShownEmployees.Add(QString::asprintf("E%02d", i));
+    for (int i = 0; i < 16; ++i) EmployeeLists().shownEmployees.Add(QString::asprintf("E%02d", i));
     View().rowsPerPage = 8;
     View().currentPage = 1;
     Planner().PageCount = 2;
     NextSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_TRUE(Main().firstPageEnabled);
+    EXPECT_TRUE(Main().status.firstPageEnabled);
     NextSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().nextPageEnabled);
-    EXPECT_FALSE(Main().lastPageEnabled);
+    EXPECT_FALSE(Main().status.nextPageEnabled);
+    EXPECT_FALSE(Main().status.lastPageEnabled);
     EXPECT_EQ(painted, QStringLiteral("DD"));
     LastSBtnClick();
     EXPECT_EQ(View().currentPage, 1);
-    EXPECT_FALSE(Main().firstPageEnabled);
-    EXPECT_FALSE(Main().previousPageEnabled);
+    EXPECT_FALSE(Main().status.firstPageEnabled);
+    EXPECT_FALSE(Main().status.previousPageEnabled);
     EndeSBtnClick();
     EXPECT_EQ(View().currentPage, 2);
     AnfangSBtnClick();
@@ -118,8 +119,8 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
     EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);
     EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().nextPageEnabled);
-    EXPECT_TRUE(Main().previousPageEnabled);
+    EXPECT_FALSE(Main().status.nextPageEnabled);
+    EXPECT_TRUE(Main().status.previousPageEnabled);
 }
 
 TEST_F(Navigation, ViewSwitchesResetTheTicker) {

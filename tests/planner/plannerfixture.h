@@ -3,11 +3,12 @@
 // one-time items, an all-day vacation, a weekly recurring appointment, Good
 // Friday and Easter Monday, and school holidays from 25 March to 5 April.
 #include <QDir>
+#include "core/workstationstate.h"
+#include "core/publicholidays.h"
 #include <QImage>
 #include <QTest>
 
 #include "core/calendarfixture.h"
-#include "core/mainstate.h"
 #include "core/schoolholidays.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
@@ -103,7 +104,7 @@ class PlannerTest : public CalendarDataTest {
                                           "20240320BRAUN=U01150130#",
                                       });
         WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
-        Main().SchoolHolidays = StringList{"25.03.2024-05.04.2024   // Osterferien"};
+        SchoolHolidayList().periods = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
         PasswordPrompt().passwordLines = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
@@ -121,7 +122,7 @@ class PlannerTest : public CalendarDataTest {
         View().shownDay = day;
         ComputeMonthLayout(1);
         LoadYearCalendar();
-        Main().holidaysComputedYear = year;
+        PublicHolidays().computedYear = year;
     }
 
     // Ops of one kind, in drawing order.

@@ -1,5 +1,5 @@
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
+#include "core/employeelists.h"
 #include "core/viewdate.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
@@ -39,7 +39,7 @@ TEST_F(PlannerState_, TermineListBoxSortsOrdinallyIgnoringCase) {
 TEST_F(PlannerState_, PageCaptionAndRange) {
     StringList keys;
     for (int i = 1; i <= 23; ++i) keys.Add(QString::number(i));
-    Main().ShownEmployees = keys;
+    EmployeeLists().shownEmployees = keys;
     View().rowsPerPage = 8;
     View().currentPage = 3;
     EXPECT_EQ(PageCaption(), QStringLiteral(" 3 von 3 "));

@@ -1,9 +1,9 @@
 // The quick picker of a department or a named filter.
 #include <QListWidget>
+#include "core/employeelists.h"
 #include <QPushButton>
 
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "planner/forms/quickchoiceform.h"
 #include "planner/legend.h"
 #include "plannerfixture.h"
@@ -17,7 +17,7 @@ class QuickChoice : public PlannerTest {
 protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        Main().AllEmployees = Main().ShownEmployees = StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
+        EmployeeLists().allEmployees = EmployeeLists().shownEmployees = StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
         EmployeeContacts().DepartmentColours = StringList{"lager=x", "Büro=x", "Lager=x"};
         EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
         NamedFilters().SharedFilterLines = StringList{"Früh=MAYER#", "team=BRAUN#"};

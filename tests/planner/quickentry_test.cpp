@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include "appointments/daystore.h"
+#include "core/workstationstate.h"
+#include "core/useridentity.h"
+#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +191,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         Clip(c.clip);
         Fresh();
         RunAction(c.action);
-        EXPECT_EQ(Main().MonthEntries.Value(kDay), c.after);
+        EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), c.after);
         EXPECT_EQ(MonthFile(), c.after.isEmpty() ? QStringList() : QStringList{kDay + u'=' + c.after});
         EXPECT_EQ(History(), c.record.isEmpty() ? QStringList() : QStringList{c.record});
         EXPECT_EQ(messages.Texts(), c.notice.isEmpty() ? QStringList() : QStringList{c.notice});
@@ -244,7 +248,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), Utf8FileBytes({theirs}));
         EXPECT_EQ(messages.Texts(), QStringList{kDayChanged});
         EXPECT_EQ(History(), QStringList());
-        EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{theirs});
+        EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
         EXPECT_EQ(DayStore().monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
@@ -271,7 +275,7 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
     const pid_t second = RunInChild([&] {
         char c = 0;
         if (read(go[0], &c, 1) != 1) return 2;
-        Main().ComputerName = QStringLiteral("PC-ANDERS");
+        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
         Clip(QStringLiteral("S14001500Neu"));
         messages.Clear();
         PasteClipboardAppointment(PasteMode::Insert);
@@ -316,7 +320,7 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         Fresh();
         PasteClipboardAppointment(PasteMode::Insert);
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-        EXPECT_EQ(Main().MonthEntries.Lines(), QStringList{line});
+        EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{line});
         EXPECT_EQ(History(), QStringList());
         EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts(), QStringList{c.message});

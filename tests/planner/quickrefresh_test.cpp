@@ -1,11 +1,12 @@
 #include "planner/quickrefresh.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <functional>
 
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/dayview.h"
 #include "planner/navigation.h"
@@ -147,9 +148,9 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
         SCOPED_TRACE(view);
         View().viewMode = view;
         ShowMonth(2024, 3, 14);
-        Main().MonthEntries.Lines().removeAll(entry);
+        DisplayedMonth().monthEntries.Lines().removeAll(entry);
         const QImage before = Render(PaintView);
-        Main().MonthEntries.Add(entry);
+        DisplayedMonth().monthEntries.Add(entry);
         ClickRow(1, QStringLiteral("BRAUN"));
         const QImage after = Render(PaintAppointmentCells, before);
         const QImage fullAfter = Render(PaintView);

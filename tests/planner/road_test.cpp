@@ -2,6 +2,9 @@
 // folder, two employees, an appointment entered from the month view, the three
 // views, a vacation day by right click, and a second workstation that sees it.
 #include <QAction>
+#include "core/workstationstate.h"
+#include "core/useridentity.h"
+#include "core/shownmonth.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,12 +190,12 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         close(toChild[1]);
         char c = 0;
         if (read(toChild[0], &c, 1) != 1) return 2;
-        Main().ComputerName = QStringLiteral("PC-ANDERS");
-        for (int tick = 0; tick <= Main().autoRefreshTickInterval; ++tick) {
+        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
+        for (int tick = 0; tick <= WorkstationSettingsState().autoRefreshTickInterval; ++tick) {
             Clock::Advance(30000);
             mainWindow->Timer1Timer();
         }
-        const StringList& month = Main().MonthEntries;
+        const StringList& month = DisplayedMonth().monthEntries;
         if (month.Value("20240315Anna") != "E09301000Besprechung#" ||
             month.Value("20240318Bert") != "U01150130#")
             return 3;

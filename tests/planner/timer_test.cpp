@@ -1,4 +1,6 @@
 #include "planner/timer.h"
+#include "core/workstationstate.h"
+#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -82,16 +84,16 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
     }
     // Before any folder's settings were applied: every tick.
-    Main().autoRefreshTickInterval = 0;
+    WorkstationSettingsState().autoRefreshTickInterval = 0;
     monthPaints = 0;
     Tick(10);
     EXPECT_EQ(monthPaints, 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
-    Main().autoRefreshTickInterval = 1;
+    WorkstationSettingsState().autoRefreshTickInterval = 1;
     Backup().automaticBackup = true;
-    Main().reminderMarkVisible = true;
+    Main().status.reminderMarkVisible = true;
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 18; ++tick) {
         Tick();
@@ -120,13 +122,13 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 }
 
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
-    Main().autoRefreshTickInterval = 1;
-    Main().reminderMarkVisible = true;
+    WorkstationSettingsState().autoRefreshTickInterval = 1;
+    Main().status.reminderMarkVisible = true;
     Backup().automaticBackup = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
     WorkstationSettingsState().reminderLeadTimeItem = 1;  // 15 minutes
-    Main().NoModalDialogOpen = 0;
+    Main().noModalDialogOpen = 0;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
     EXPECT_EQ(Paints(), 0);
@@ -136,16 +138,16 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
     EXPECT_EQ(reminderWindows, 3);
 
-    Main().NoModalDialogOpen = 1;
+    Main().noModalDialogOpen = 1;
     Tick();
     EXPECT_EQ(Paints(), 1);
     EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
-    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin !"));
-    EXPECT_EQ(Main().hintsButtonFontColour, 185);
+    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin !"));
+    EXPECT_EQ(Main().status.hintsButtonFontColour, 185);
 }
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
-    Main().autoRefreshTickInterval = 1;
+    WorkstationSettingsState().autoRefreshTickInterval = 1;
     View().viewMode = 0;
     Tick();
     View().viewMode = 2;
@@ -164,11 +166,11 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
-    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().hintsButtonFontColour, 0);
+    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().status.hintsButtonFontColour, 0);
 
     // The clock caption's click repaints at once and counts afresh.
-    Main().autoRefreshTickInterval = 4;
+    WorkstationSettingsState().autoRefreshTickInterval = 4;
     Tick(2);
     ZeitSTextClick();
     EXPECT_EQ(monthPaints, 2);
@@ -176,7 +178,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
 }
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
-    Main().autoRefreshTickInterval = 1;
+    WorkstationSettingsState().autoRefreshTickInterval = 1;
     DayStore().AppointmentHints = StringList{QStringLiteral("AB=alt")};
     ASSERT_TRUE(QDir().mkpath(Catalogue().HintFilePath));  // a folder in its place cannot be read
     Tick();
@@ -187,7 +189,7 @@ TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
 }
 
 TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
-    Main().autoRefreshTickInterval = 120;
+    WorkstationSettingsState().autoRefreshTickInterval = 120;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50)));
     View().todayYear = 2024, View().todayMonth = 3, View().todayDay = 31;
     View().shownYear = 2024, View().shownMonth = 2, View().shownDay = 10;
@@ -202,7 +204,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(PublicHolidays().caption.isEmpty());
-    EXPECT_EQ(Main().shownMonthName, QStringLiteral("April"));
+    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
     ASSERT_FALSE(captionMonths.empty());
     EXPECT_EQ(captionMonths.back(), 4);
@@ -238,26 +240,26 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
         EventLogSwitches().CBoxTermProto = c.log;
         EventLogSwitches().CBoxVersControl = c.version;
         Tick();
-        EXPECT_EQ(Main().safetyStatusLetters, QString::fromLatin1(c.letters));
-        EXPECT_EQ(Main().safetyStatusHint, QString::fromLatin1(c.hint));
+        EXPECT_EQ(Main().status.safetyStatusLetters, QString::fromLatin1(c.letters));
+        EXPECT_EQ(Main().status.safetyStatusHint, QString::fromLatin1(c.hint));
     }
 }
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
     TimerHooks().Timer1Changed = [&] { applied.push_back(MainTimer().Timer1Interval); };
-    Main().reminderMarkVisible = true;
+    Main().status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(MainTimer().Timer1Interval, 30000);
     Reminders().ReminderDismissedStart = 540;
-    Main().hintsButtonCaption = QStringLiteral("Termin !");
-    Main().hintsButtonFontColour = 185;
+    Main().status.hintsButtonCaption = QStringLiteral("Termin !");
+    Main().status.hintsButtonFontColour = 185;
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(applied, std::vector<int>{5000});
     EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
-    EXPECT_EQ(Main().hintsButtonCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().hintsButtonFontColour, 0);
+    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(Main().status.hintsButtonFontColour, 0);
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 3; ++tick) {
         Tick();
@@ -268,25 +270,25 @@ TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
 }
 
 TEST_F(MainTimer_, NewFolderResetsTheCounters) {
-    Main().autoRefreshTickInterval = 10;
+    WorkstationSettingsState().autoRefreshTickInterval = 10;
     Tick(5);
     ResetTickCounters();
     EXPECT_EQ(MainTimer().RefreshTickCount, 0);
     EXPECT_EQ(MainTimer().BackupTickCount, 0);
     EXPECT_EQ(MainTimer().ReminderTickCount, 0);
-    EXPECT_EQ(Main().autoRefreshTickInterval, 0);
+    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 0);
 }
 
 TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
-    Main().autoRefreshTickInterval = 1;
+    WorkstationSettingsState().autoRefreshTickInterval = 1;
     FolderSettingsState().cloudMode = true;
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
-    EXPECT_EQ(Main().outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    EXPECT_EQ(Main().status.outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
     Tick();
-    EXPECT_EQ(Main().outlookButtonCaption, QStringLiteral("Outlook (2)"));
+    EXPECT_EQ(Main().status.outlookButtonCaption, QStringLiteral("Outlook (2)"));
     EXPECT_EQ(shown, QStringLiteral("eins\r\nzwei\r\n"));
 }
 

@@ -1,4 +1,5 @@
 #include "planner/forms/timerform.h"
+#include "core/workstationstate.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
-              Main().safetyStatusLetters);
+              Main().status.safetyStatusLetters);
 
     WorkstationEmployeeChanged();
     EXPECT_EQ(mainWindow->Timer1->interval(), 5000);

@@ -1,6 +1,7 @@
 // The month overview's list with its extended descriptions, its picture and
 // its printout into a PDF file.
 #include "printing/monthoverview.h"
+#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "printing/printingsession.h"
 #include "recurring/recurringstore.h"
@@ -58,8 +58,8 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
     QString words200;
     while (words200.size() < 200) words200 += QStringLiteral("Lager Nord pruefen ");
     words200 = words200.left(200);
-    Main().MonthEntries = StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Lager#")};
-    Main().MonthDescriptions = StringList{
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Lager#")};
+    DisplayedMonth().monthDescriptions = StringList{
         QStringLiteral("20240305MA108000900---E=") + words80,
         QStringLiteral("20240305MA110001100---E=Halle 3$§") + words200,
     };
@@ -93,8 +93,8 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
 }
 
 TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitchedOn) {
-    Main().MonthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
-    Main().MonthDescriptions = StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
+    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
     EXPECT_EQ(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).size(), 2);
     EXPECT_TRUE(Build(false).filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
     ASSERT_EQ(
@@ -233,7 +233,7 @@ TEST_F(MonthOverview, GoldenLinesOfOneMonth) {
         QStringLiteral("_MA1=18032024##"),
     };
     RecurringAppointments().RecurringExceptionsEmployee.clear();
-    Main().MonthEntries = StringList{
+    DisplayedMonth().monthEntries = StringList{
         QStringLiteral("20240305MA1=E01150130Nacht#U01150130Urlaub#E08000900Kunde#"),
         QStringLiteral("20240306MA11=E08000900Fremd#"),
     };

@@ -1,5 +1,7 @@
 // The month overview window and the print preview as the user reaches them.
 #include <gtest/gtest.h>
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,7 +14,6 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
@@ -36,7 +37,7 @@ class PrintingForms : public VelorinTest {
         View().shownMonth = 3;
         Planner().ZeigMonatSText = QStringLiteral("März");
         PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
-        Main().LongNames = StringList{QStringLiteral("LN=Lager Nord 2")};
+        EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord 2")};
     }
     QString PdfInfo(const QString& pdf) {
         QProcess p;
@@ -51,7 +52,7 @@ class PrintingForms : public VelorinTest {
 };
 
 TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
-    Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#"),
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#"),
                                      QStringLiteral("20240305LNX=E10001100Fremd#")};
     View().currentEmployeeKey = QStringLiteral("LN");
     TMonatDruckForm form(nullptr);
@@ -88,7 +89,7 @@ std::pair<int, QString> Qpdf(const QStringList& args) {
 }
 
 TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
-    Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     View().currentEmployeeKey = QStringLiteral("LN");
     PasswordPrompt().passwordLines = StringList{};
     ASSERT_EQ(WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("LN"), QStringLiteral("geheim7")),
@@ -126,7 +127,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     upload.webAddress = QStringLiteral("http://127.0.0.1:%1").arg(server.port(1));
     upload.pdfUploadEnabled = true;
     WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
-    Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     View().currentEmployeeKey = QStringLiteral("LN");
     TMonatDruckForm form(nullptr);
     form.FormShow();

@@ -1,6 +1,7 @@
 // The week overview through its window: the week's days across the month's
 // edges, paging inside a day, and its week list.
 #include <gtest/gtest.h>
+#include "core/shownmonth.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "core/viewdate.h"
 #include "planner/clickdispatch.h"
@@ -45,7 +45,7 @@ class WeekOverviewWindow : public VelorinTest {
 
 TEST_F(WeekOverviewWindow, TheFirstRowShowsTheEndOfFebruaryFromItsOwnFile) {
     WriteDataFile(QStringLiteral("dv202402.vld"), {QStringLiteral("20240227LN=E08000900Februar#")});
-    Main().MonthEntries = StringList{QStringLiteral("20240301LN=E10001100März#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240301LN=E10001100März#")};
     Show(2024, 3, 1);
     EXPECT_EQ(form->WeekOverviewWeekIndex, 0);
     EXPECT_EQ(Dates().first(), QStringLiteral("26.02.2024"));
@@ -104,7 +104,7 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
     for (const Case& c : cases) {
         QString day;
         for (int i = 0; i < std::min(c.items, 10); ++i) day += QString::asprintf("E%02i00%02i30T%i#", 7 + i, 7 + i, i);
-        Main().MonthEntries = StringList{QStringLiteral("20240305LN=") + day};
+        DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=") + day};
         // Items beyond ten one-time ones come from daily recurring appointments.
         QString recurring;
         for (int i = 10; i < c.items; ++i) recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
@@ -124,12 +124,12 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
     // The shown date, its layout and the holiday label are as before.
     EXPECT_EQ(View().shownMonth, 3);
     EXPECT_EQ(View().shownYear, 2024);
-    EXPECT_EQ(Main().shownMonth.DayCount, 31);
+    EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
     EXPECT_TRUE(PublicHolidays().caption.isEmpty());
 }
 
 TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
-    Main().MonthEntries = StringList{QStringLiteral("20240305LN=U01150130#E09000930~Privat#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=U01150130#E09000930~Privat#")};
     Show(2024, 3, 5);
     const QStringList& list = form->KWListBox();
     ASSERT_EQ(list.size(), 9);
@@ -140,11 +140,11 @@ TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
     EXPECT_TRUE(form->DruckenBtn->isEnabled());
 
     // One appointment: seven day headers and its line.
-    Main().MonthEntries = StringList{QStringLiteral("20240306LN=E09000930Eins#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240306LN=E09000930Eins#")};
     form->KW_STextClick(1);
     EXPECT_EQ(form->KWListBox().size(), 8);
 
-    Main().MonthEntries = StringList{};
+    DisplayedMonth().monthEntries = StringList{};
     form->KW_STextClick(1);  // the same week again is built anew: now empty
     EXPECT_TRUE(form->KWListBox().isEmpty());
     EXPECT_FALSE(form->DruckenBtn->isEnabled());

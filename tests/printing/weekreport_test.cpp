@@ -1,6 +1,8 @@
 // The week's printout and PDF, read back with pdftotext and qpdf, and the
 // PDF's delivery to a real FTP server.
 #include <gtest/gtest.h>
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QDialog>
 #include <QDir>
@@ -18,7 +20,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
@@ -193,14 +194,14 @@ class WeekPdfWindow : public ProgramWindowsTest {
         ProgramWindowsTest::SetUp();
         BuildCatalogue();
         PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
-        Main().LongNames = StringList{QStringLiteral("LN=Lager Nord")};
+        EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord")};
         Planner().ZeigMonatSText = QStringLiteral("März");
         View().shownYear = 2024;
         View().shownMonth = 3;
         View().shownDay = 5;
         ComputeMonthLayout(1);
         WeekOverview().EmployeeKey = QStringLiteral("LN");
-        Main().MonthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+        DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     }
 };
 

@@ -1,4 +1,5 @@
 #include "recurring/recurringstore.h"
+#include "appointments/daystore.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "platform/clock.h"
 #include "core/changehistory.h"
 #include "recurring/recurringslots.h"
@@ -99,7 +99,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(Main().lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
+    EXPECT_EQ(DayStore().lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
     // With event logging off no event line is written.
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
@@ -187,7 +187,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(Main().lastChangedEntry, QString());
+    EXPECT_EQ(DayStore().lastChangedEntry, QString());
 }
 
 TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {

@@ -1,6 +1,7 @@
 #include "staff/employeechoice.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
-#include "core/mainstate.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
@@ -12,8 +13,8 @@ class ChooserTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Main().AllEmployees = StringList{"Udo", "Bert", "anna"};
-        Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        EmployeeLists().allEmployees = StringList{"Udo", "Bert", "anna"};
+        EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
         PasswordPrompt().passwordLines = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow();
     }

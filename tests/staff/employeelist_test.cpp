@@ -1,4 +1,5 @@
 #include "staff/employeelist.h"
+#include "core/employeelists.h"
 
 #include "core/mainstate.h"
 #include "core/refresh.h"
@@ -99,7 +100,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert=Bert Brandt"}));
     EXPECT_EQ(Lines("dvmatelef.vld"), QStringList({"Bert=0815"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
-    EXPECT_EQ(Main().AllEmployees.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(EmployeeLists().allEmployees.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
     EXPECT_EQ(repaints, 1);
     for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
@@ -160,7 +161,7 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     EXPECT_EQ(MListeSave(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
-    EXPECT_EQ(Main().companyCaption, " Neue GmbH");
+    EXPECT_EQ(Main().status.companyCaption, " Neue GmbH");
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }

@@ -1,4 +1,6 @@
 #include <QDir>
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,7 +59,7 @@ class EmployeeSearchTest : public PlannerTest {
 protected:
     void LoadFixture() {
         PlannerTest::LoadFixture();
-        Main().LongNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+        EmployeeLists().longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
     }
     // Hits of a search in March 2024 (month mode) for text.
     AppointmentSearchResult SearchMarch(const QString& text, const QString& employee = {}) {
@@ -71,19 +73,19 @@ protected:
 };
 
 TEST_F(EmployeeSearchTest, FindsEmployeesByDisplayNamePageByPage) {
-    Main().ShownEmployees = StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
-    Main().LongNames = StringList{"HM=Hans Maier", "XMA=Xaver Huber"};
-    const EmployeeSearchHit first = FindEmployee(Main().ShownEmployees, 0, "ma", 8);
+    EmployeeLists().shownEmployees = StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
+    EmployeeLists().longNames = StringList{"HM=Hans Maier", "XMA=Xaver Huber"};
+    const EmployeeSearchHit first = FindEmployee(EmployeeLists().shownEmployees, 0, "ma", 8);
     EXPECT_TRUE(first.found);
     EXPECT_EQ(first.displayName, QStringLiteral("Hans Maier"));
     EXPECT_EQ(std::make_pair(first.page, first.row), std::make_pair(1, 0));
-    const EmployeeSearchHit second = FindEmployee(Main().ShownEmployees, first.position + 1, "ma", 8);
+    const EmployeeSearchHit second = FindEmployee(EmployeeLists().shownEmployees, first.position + 1, "ma", 8);
     EXPECT_EQ(second.displayName, QStringLiteral("MATS"));
     // XMA's key holds the text, its long name does not.
-    EXPECT_FALSE(FindEmployee(Main().ShownEmployees, second.position + 1, "ma", 8).found);
-    const EmployeeSearchHit ninth = FindEmployee(Main().ShownEmployees, 0, "är", 8);
+    EXPECT_FALSE(FindEmployee(EmployeeLists().shownEmployees, second.position + 1, "ma", 8).found);
+    const EmployeeSearchHit ninth = FindEmployee(EmployeeLists().shownEmployees, 0, "är", 8);
     EXPECT_EQ(std::make_pair(ninth.page, ninth.row), std::make_pair(2, 0));  // case folding: ÄRGER
-    EXPECT_FALSE(FindEmployee(Main().ShownEmployees, 99, "ma", 8).found);    // rows changed meanwhile
+    EXPECT_FALSE(FindEmployee(EmployeeLists().shownEmployees, 99, "ma", 8).found);    // rows changed meanwhile
 }
 
 TEST_F(EmployeeSearchTest, MonthHitsAreFormattedToTheCharacterLatestFirst) {
@@ -177,8 +179,8 @@ TEST_F(EmployeeSearchTest, SavedHitsHaveTheLayoutAndANameFreeOfPathCharacters) {
 class EmployeeSearchWindow : public ProgramWindowsTest {};
 
 TEST_F(EmployeeSearchWindow, MenuSearchFindsEmployeesAndMarksTheirRow) {
-    Main().ShownEmployees = StringList{"HM", "MATS", "KOCH"};
-    Main().LongNames = StringList{"HM=Hans Maier"};
+    EmployeeLists().shownEmployees = StringList{"HM", "MATS", "KOCH"};
+    EmployeeLists().longNames = StringList{"HM=Hans Maier"};
     TMaSuchForm* form = mainWindow->maSuchForm();
     ASSERT_NE(form, nullptr);
     QStringList texts;
@@ -262,12 +264,12 @@ namespace {
 TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
     LoadFixture();
     PollSharedFiles();
-    ASSERT_GE(Main().ShownEmployees.Lines().indexOf("KOCH"), 0);
+    ASSERT_GE(EmployeeLists().shownEmployees.Lines().indexOf("KOCH"), 0);
     EXPECT_TRUE(ShowFoundDayInPlanner(FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
     EXPECT_EQ(std::make_tuple(View().shownYear, View().shownMonth, View().shownDay, View().viewMode),
               std::make_tuple(2025, 5, 7, 0));
     EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(Main().shownMonth.DayCount, 31);
+    EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
     EXPECT_FALSE(ShowFoundDayInPlanner(FoundDayOf("08.05.2025 NOBODY=             Do 08:00-09:00")));
     EXPECT_EQ(View().shownDay, 8);
     // A day outside the planner's years is not shown.

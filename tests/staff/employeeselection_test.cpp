@@ -1,4 +1,5 @@
 #include "staff/employeeselection.h"
+#include "core/employeelists.h"
 
 #include "core/mainstate.h"
 #include "core/refresh.h"
@@ -14,8 +15,8 @@ class SelectionTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Main().AllEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
-        Main().LongNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
+        EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
         EmployeeContacts().DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
         // Not in the order of the employee list.
         EmployeeContacts().EmployeeDepartments =
@@ -25,7 +26,7 @@ protected:
         // The poll copies the selection into the rows at every repaint.
         Views().PaintMonthView = [] {
             const StringList& selected = EmployeeFilter().selectedKeys;
-            Main().ShownEmployees = selected.IsEmpty() ? Main().AllEmployees : selected;
+            EmployeeLists().shownEmployees = selected.IsEmpty() ? EmployeeLists().allEmployees : selected;
         };
         MaFilterFormShow();
     }
@@ -42,7 +43,7 @@ protected:
         FilterCBoxChange();
         ApplyEmployeeFilter();
     }
-    QStringList Rows() const { return Main().ShownEmployees.Lines(); }
+    QStringList Rows() const { return EmployeeLists().shownEmployees.Lines(); }
 };
 
 TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
@@ -80,7 +81,7 @@ TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     ChooseDepartment("Leer");
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
-    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
     EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, "");
 }
@@ -104,7 +105,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
-    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
 }
 
 TEST_F(SelectionTest, SelectionByHand) {
@@ -126,7 +127,7 @@ TEST_F(SelectionTest, SelectionByHand) {
     EXPECT_EQ(EmployeeFilter().StaticText1, "Alle Mitarbeiter anzeigen");
     MaFilterDel();
     ApplyEmployeeFilter();
-    EXPECT_EQ(Rows(), Main().AllEmployees.Lines());
+    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
     EXPECT_EQ(EmployeeFilter().CountMaFSText, "0");
 }
 
@@ -136,7 +137,7 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         many.Add(QStringLiteral("M%1").arg(i));
         EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
     }
-    Main().AllEmployees = many;
+    EmployeeLists().allEmployees = many;
     EmployeeContacts().DepartmentColours.Add("Acht=x");
     EmployeeContacts().DepartmentColours.Add("Sieben=x");
     EmployeeContacts().EmployeeDepartments.Add("M1=Sieben");
@@ -152,17 +153,17 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         SCOPED_TRACE(c.department.toStdString());
         MainState& m = Main();
         View().currentPage = 3;
-        m.firstPageEnabled = m.previousPageEnabled = m.nextPageEnabled = m.lastPageEnabled = true;
+        m.status.firstPageEnabled = m.status.previousPageEnabled = m.status.nextPageEnabled = m.status.lastPageEnabled = true;
         if (c.department.isEmpty())
             ShowAllEmployees();
         else
             ChooseDepartment(c.department);
-        EXPECT_EQ(Main().ShownEmployees.Count(), c.rows);
+        EXPECT_EQ(EmployeeLists().shownEmployees.Count(), c.rows);
         EXPECT_EQ(View().currentPage, 1);
-        EXPECT_FALSE(m.firstPageEnabled);
-        EXPECT_FALSE(m.previousPageEnabled);
-        EXPECT_EQ(m.nextPageEnabled, c.nextStays);
-        EXPECT_EQ(m.lastPageEnabled, c.nextStays);
+        EXPECT_FALSE(m.status.firstPageEnabled);
+        EXPECT_FALSE(m.status.previousPageEnabled);
+        EXPECT_EQ(m.status.nextPageEnabled, c.nextStays);
+        EXPECT_EQ(m.status.lastPageEnabled, c.nextStays);
     }
 }
 

@@ -1,12 +1,13 @@
 // The named filter editor, the planning presets and the department colour overview.
 #include <QDialog>
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/forms/modal.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "staff/contacts.h"
 #include "staff/departmentcolours.h"
 #include "staff/employees.h"
@@ -30,7 +31,7 @@ class FilterEditorTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Main().AllEmployees = StringList{"Anna", "Bert", "Carl"};
+        EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl"};
         WriteDataFile("dvfilter.vld", {"Team=Anna#Gone#Carl#rest", "Alt=Bert#"});
     }
     void Open(FilterFile file) {

@@ -1,4 +1,5 @@
 #include "core/foldersettings.h"
+#include "core/changefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,6 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/mainstate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -69,7 +69,7 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "fremd=bleibt", "alle5min=an", "zeitraum_von=7"});
     FolderSettingsState().settingsLines =
         StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
-    Main().ChangeNotes = StringList{"Änderung in Optionen"};
+    ChangeFiles().changeNotes = StringList{"Änderung in Optionen"};
 
     ASSERT_EQ(WriteSettings({{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
 

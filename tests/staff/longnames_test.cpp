@@ -1,6 +1,6 @@
 #include "staff/longnames.h"
+#include "core/employeelists.h"
 
-#include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "staffenv.h"
 
@@ -36,7 +36,7 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
 
     EXPECT_TRUE(MaLBezSave());
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert_lbez=1", "Udo_lbez=1", "anna=Anna Abcdefghijklmno"}));
-    EXPECT_EQ(Main().LongNames.Lines(), Lines("dvlbez.vld"));
+    EXPECT_EQ(EmployeeLists().longNames.Lines(), Lines("dvlbez.vld"));
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvlbez.vld"));
     EXPECT_EQ(dayViews, 1);
@@ -60,7 +60,7 @@ TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
     EXPECT_FALSE(MaLBezSave());
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvlbez.vld )"});
     EXPECT_EQ(ReadRaw("dvlbez.vld"), before.value("dvlbez.vld"));
-    EXPECT_EQ(Main().LongNames.Value("Udo"), "");
+    EXPECT_EQ(EmployeeLists().longNames.Value("Udo"), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three password dialogs: administrators, an employee's own password and
 // the administration of all employees' passwords and read-only flags.
 #include <QCheckBox>
+#include "core/employeelists.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QDir>
@@ -10,7 +11,6 @@
 
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "platform/clock.h"
 #include "staff/adminpasswords.h"
 #include "staff/forms/adminpasswordsform.h"
@@ -299,7 +299,7 @@ TEST_F(PasswordAdminTest, TypedPasswordsPassTheirChecksAndMivoOnlyThroughReset) 
 }
 
 TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
-    const StringList names = Main().LongNames;
+    const StringList names = EmployeeLists().longNames;
     const QByteArray file = ReadRaw("dvlbez.vld");
     TMaPwResetForm form;
     ScopedModalHook hook([&](QDialog& d) {
@@ -311,7 +311,7 @@ TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
         EXPECT_FALSE(d.isVisible());
     });
     ShowModal(form);
-    EXPECT_EQ(Main().LongNames, names);
+    EXPECT_EQ(EmployeeLists().longNames, names);
     EXPECT_EQ(ReadRaw("dvlbez.vld"), file);
 
     // Saved, the flag goes in under the long names' lock.

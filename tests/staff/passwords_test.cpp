@@ -1,6 +1,6 @@
 #include "staff/passwords.h"
+#include "core/employeelists.h"
 
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staffenv.h"
@@ -13,7 +13,7 @@ class PasswordTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Main().LongNames = StringList{"Hans=Hans Maier"};
+        EmployeeLists().longNames = StringList{"Hans=Hans Maier"};
         PasswordPrompt().passwordLines = StringList{
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",

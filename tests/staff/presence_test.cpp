@@ -1,6 +1,7 @@
 #include "core/presence.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
@@ -31,7 +32,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     // A reopening during the run adds no second line.
     EnterWorkstationPresence();
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(Main().PresenceList.Lines(), QStringList{"Anna=in"});
+    EXPECT_EQ(EmployeeLists().presenceList.Lines(), QStringList{"Anna=in"});
 }
 
 TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {

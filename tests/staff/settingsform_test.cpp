@@ -1,5 +1,6 @@
 // The settings window itself: pages, unlock, its buttons and its close.
 #include <QCheckBox>
+#include "core/workstationstate.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,7 +148,7 @@ TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
         EXPECT_FALSE(form.isVisible());
     });
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("te_memo"), "an");
-    EXPECT_TRUE(Main().reminderMarkVisible);
+    EXPECT_TRUE(Main().status.reminderMarkVisible);
 }
 
 TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {

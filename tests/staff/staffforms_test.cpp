@@ -1,5 +1,6 @@
 // The behaviour that lives in the windows: keys, clicks, closing.
 #include <QLabel>
+#include "core/employeelists.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,7 +92,7 @@ TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
 }
 
 TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
-    Main().AllEmployees = StringList{"Anna", "Bert"};
+    EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
     TMaWahlForm chooser;
     QString chosen;
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, [&](const QString& key, const QString&) { chosen = key; });
@@ -106,7 +107,7 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
 }
 
 TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
-    Main().AllEmployees = StringList{"Anna", "Bert", "Carl"};
+    EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl"};
     TMaFilterForm dialog;
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = dialog.ViewAlleMaLBox->item(2);
@@ -127,7 +128,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         ScopedModalHook hook([&](QDialog& d) {
             ++shown;
             EXPECT_EQ(&d, mainWindow->zeigeBotschaftForm());
-            EXPECT_EQ(Main().NoModalDialogOpen, 0);
+            EXPECT_EQ(Main().noModalDialogOpen, 0);
         });
         FolderSettingsState().cloudMode = true;
         mainWindow->RefreshChangedFiles();
@@ -140,7 +141,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
     }
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    EXPECT_EQ(Main().noModalDialogOpen, 1);
     mainWindow.reset();
 }
 

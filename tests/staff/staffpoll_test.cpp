@@ -1,5 +1,6 @@
 // The change poll's steps that the employee units own.
-#include "core/mainstate.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 #include "core/refresh.h"
 #include "staff/passwords.h"
 #include "staff/employeeselection.h"
@@ -60,7 +61,7 @@ TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppl
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     RefreshChangedFiles();
-    EXPECT_EQ(Main().ShownEmployees.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(EmployeeLists().shownEmployees.Lines(), QStringList({"Anna", "Carl"}));
 }
 
 }  // namespace

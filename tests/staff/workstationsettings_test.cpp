@@ -1,6 +1,8 @@
 // The settings window's workstation pages without the window: the values its
 // close writes, the restart notices, the close checks and the page-4 buttons.
 #include "staff/workstationsettings.h"
+#include "core/workstationstate.h"
+#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,10 +71,10 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     EXPECT_EQ(WorkstationValues(), expected);
     for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
-    EXPECT_EQ(Main().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
-    EXPECT_TRUE(Main().reminderMarkVisible);
-    EXPECT_EQ(Main().reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
-    EXPECT_FALSE(Main().outlookButtonEnabled);
+    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
+    EXPECT_TRUE(Main().status.reminderMarkVisible);
+    EXPECT_EQ(Main().status.reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
+    EXPECT_FALSE(Main().status.outlookButtonEnabled);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -130,7 +132,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     EXPECT_EQ(std::tuple(r.remindersOn, r.reminderLeadTimeItem, r.reminderSoundItem, r.refreshIntervalItem),
               std::tuple(true, 4, 3, 5));
     EXPECT_EQ(r.reminderKindFlags, written.reminderKindFlags);
-    EXPECT_EQ(Main().autoRefreshTickInterval, 120);
+    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 120);
     EXPECT_EQ(std::tuple(r.fiveMinuteTimeAxes, r.coreWorkingTimeLines, r.showPresenceLamp,
                          r.weekSeparatorLines, r.monthDayGrid),
               std::tuple(false, false, true, true, true));
@@ -145,10 +147,10 @@ TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QDir().mkpath(file);  // a folder in the settings file's place
     WorkstationSettingsState().remindersOn = false;
-    Main().reminderMarkVisible = true;
+    Main().status.reminderMarkVisible = true;
     EXPECT_EQ(WriteWorkstationSettings(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
-    EXPECT_FALSE(Main().reminderMarkVisible);  // the reminder image comes first
+    EXPECT_FALSE(Main().status.reminderMarkVisible);  // the reminder image comes first
 }
 
 TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
@@ -157,7 +159,7 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     s.extraWidthItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
-    Main().Layout = 0;
+    Main().layout = 0;
     SteuerFormShow(96);
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
@@ -209,12 +211,12 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
     EXPECT_TRUE(WorkstationSettingsState().weekShowsNextMonthDays);
     EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
 
-    Main().departmentColoursButtonEnabled = false;
+    Main().status.departmentColoursButtonEnabled = false;
     CBoxAbtFarbenClick();
-    EXPECT_TRUE(Main().departmentColoursButtonEnabled &&
+    EXPECT_TRUE(Main().status.departmentColoursButtonEnabled &&
                 WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
     CBoxAbtFarbenClick();
-    EXPECT_FALSE(Main().departmentColoursButtonEnabled ||
+    EXPECT_FALSE(Main().status.departmentColoursButtonEnabled ||
                  WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
 }
 
@@ -239,7 +241,7 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
 }
 
 TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
-    Main().AllEmployees = StringList{"Anna", "Bert"};
+    EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
     WorkstationSettingsState().workstationEmployee = "Anna";
     WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
     NamedFilters().SharedFilterLines = StringList{"Team=Anna#Bert#"};

@@ -1,5 +1,8 @@
 // The two statistics windows as the administrator opens them from the settings window.
 #include <gtest/gtest.h>
+#include "statistics/statisticssession.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,10 +32,10 @@ class StatisticsWindows : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        Main().AllEmployees = StringList{"AB", "CD", "EF"};
+        EmployeeLists().allEmployees = StringList{"AB", "CD", "EF"};
         EmployeeContacts().EmployeeDepartments = StringList{"EF=Lager", "AB=Verkauf", "CD=Lager"};
         EmployeeContacts().DepartmentColours = StringList{"Verkauf=x", "Lager=x"};
-        Main().StatisticsKindFlags = QString(20, u'0');
+        ActiveStatisticsSession().kindFlags = QString(20, u'0');
     }
     // Opens the window at a shown date and runs check while it shows.
     template <typename Form>
@@ -123,7 +126,7 @@ TEST_F(StatisticsWindows, StepsThroughTheWeeksOfAMonthAndCountsBackFromLeapDay) 
 }
 
 TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) {
-    Main().MonthEntries = StringList{"20240312AB=E08000900Kunde#", "20240313CD=E08000830Lager#"};
+    DisplayedMonth().monthEntries = StringList{"20240312AB=E08000900Kunde#", "20240313CD=E08000830Lager#"};
     WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2024, 3, 12), [](TWocheFO1Form& f) {
         // No kind ticked: the message, and the table all "---".
         f.AnzeigeBtn->click();
@@ -132,13 +135,13 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_EQ(f.ListView->item(0, 10)->text(), "---");
         // A right click ticks all and forgets the result; a second unticks all.
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(Main().StatisticsKindFlags, "11111111111100000000");
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "11111111111100000000");
         EXPECT_FALSE(f.SaveBtn->isEnabled());
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(Main().StatisticsKindFlags, QString(20, u'0'));
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, QString(20, u'0'));
         // A left click on the box of E (position 6).
         QTest::mouseClick(&f, Qt::LeftButton, {}, f.KindBoxCentre(6));
-        EXPECT_EQ(Main().StatisticsKindFlags, "00000010000000000000");
+        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "00000010000000000000");
         f.AnzeigeBtn->click();
         ASSERT_EQ(f.ListView->rowCount(), 3 + 2);
         EXPECT_EQ(f.ListView->item(0, 1)->text(), "AB");
@@ -163,7 +166,7 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
 TEST_F(StatisticsWindows, TheYearWindowRefusesWithoutKindsAndLeavesTheShownMonthAsItWas) {
     RowTable before{};
     WithWindow<TMonatFO2Form>(mainWindow->monatFO2Form(), QDate(2024, 3, 12), [&](TMonatFO2Form& f) {
-        before = Main().shownMonth.Rows;
+        before = DisplayedMonth().grid.Rows;
         f.AnzeigeBtn->click();
         EXPECT_EQ(f.Label2->text(), kNoKindsMessage);
         EXPECT_FALSE(f.SaveBtn->isEnabled());
@@ -176,5 +179,5 @@ TEST_F(StatisticsWindows, TheYearWindowRefusesWithoutKindsAndLeavesTheShownMonth
         EXPECT_TRUE(f.Label1->text().startsWith("  Jahr 2024   Stand: 12.03.2024      3 Mitarbeiter"));
     });
     EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202403);
-    EXPECT_EQ(Main().shownMonth.Rows, before);
+    EXPECT_EQ(DisplayedMonth().grid.Rows, before);
 }

@@ -1,4 +1,5 @@
 #include "support/testenv.h"
+#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include "core/forms/mainform.h"
 #include "core/catalogue.h"
 #include "core/forms/startup.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
@@ -75,8 +75,8 @@ void VelorinTest::StartOver() {
     ClearEmployeeChoiceReceivers();
     ClipboardDialogs() = {};
     ProgramEnd().requested = false;
-    Main().UserName = QStringLiteral("tester");
-    Main().ComputerName = QStringLiteral("PC-TEST");
+    CurrentUser().userName = QStringLiteral("tester");
+    CurrentUser().computerName = QStringLiteral("PC-TEST");
     View().todayYear = View().shownYear = fixedNow.date().year();
     View().todayMonth = View().shownMonth = fixedNow.date().month();
     View().todayDay = View().shownDay = fixedNow.date().day();

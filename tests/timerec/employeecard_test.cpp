@@ -1,5 +1,6 @@
 // The employee card and the time-recording menu as the program builds them.
 #include <QCheckBox>
+#include "core/shownmonth.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
@@ -112,7 +112,7 @@ TEST_F(EmployeeCard, TouchingBookingsDoNotOverlapAndKindOCountsOnlyWhenFlagged) 
                                                    QStringLiteral("2024030601anna=010800021200030240"),
                                                    QStringLiteral("2024030602anna=011200021600030240")});
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240306anna=O10001100Kurs#")});
-    Main().MonthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
+    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
     WithCard([&] {
         card->AnzeigeBtn->click();
         EXPECT_FALSE(card->StaticText2->isVisible());

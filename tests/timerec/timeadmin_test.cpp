@@ -6,7 +6,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

@@ -1,5 +1,6 @@
 // The administration windows of time recording as the program builds them.
 #include <QFile>
+#include "core/employeelists.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +14,6 @@
 #include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
 #include "staff/passwords.h"
@@ -34,8 +34,8 @@ protected:
         View().shownYear = 2024;
         View().shownMonth = 3;
         BuildCatalogue();
-        Main().AllEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
-        Main().LongNames = StringList{QStringLiteral("anna=Anna Berg")};
+        EmployeeLists().allEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
+        EmployeeLists().longNames = StringList{QStringLiteral("anna=Anna Berg")};
         PasswordPrompt().passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
             return QDateTime(QDate(2024, 3, 12), QTime(10, 30));

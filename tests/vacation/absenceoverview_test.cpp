@@ -1,4 +1,5 @@
 #include <QDir>
+#include "core/employeelists.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -15,7 +16,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "support/pdfpages.h"
 #include "support/qtprinters.h"
@@ -184,7 +184,7 @@ protected:
         FolderSettingsState().KindNames = StringList{"E", "I", "S", "G", "Urlaub", "Krank"};
         QStringList keys;
         for (int i = 1; i <= 10; ++i) keys << QStringLiteral("MA%1").arg(i);
-        Main().ShownEmployees = StringList(keys);
+        EmployeeLists().shownEmployees = StringList(keys);
         WriteDataFile("dv202403.vld", {"20240305MA1=K01150130#U08001200#", "20240306MA1=K08001200#"});
     }
 };
@@ -245,7 +245,7 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
         << listed.toStdString();
 
     // Without a shown employee there is no list.
-    Main().ShownEmployees = StringList{};
+    EmployeeLists().shownEmployees = StringList{};
     form.FormShow();
     messages.Clear();
     form.ExportListeKrankBtnClick();

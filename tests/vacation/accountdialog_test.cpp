@@ -1,4 +1,5 @@
 #include <QDir>
+#include "core/employeelists.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
@@ -28,8 +28,8 @@ protected:
         View().shownYear = 2024;
         BuildCatalogue();
         WriteDataFile("dvma3.vld", {"MAYER", "KOCH", "BRAUN"});
-        Main().ShownEmployees = StringList{"MAYER", "KOCH", "BRAUN"};
-        Main().AllEmployees = Main().ShownEmployees;
+        EmployeeLists().shownEmployees = StringList{"MAYER", "KOCH", "BRAUN"};
+        EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
         WriteDataFile("dvurl2024.vld", {"KOCH=    2.0#    1.5#   30.0#", "ALT=    1.0#    0.0#   20.0#"});
         WriteDataFile("dv202403.vld", {"20240315KOCH=U08001700#"});
     }

@@ -1,11 +1,11 @@
 #include <QFile>
+#include "core/employeelists.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "support/testenv.h"
 #include "vacation/approvers.h"
 #include "vacation/forms/approverform.h"
@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        Main().AllEmployees = StringList{"MAYER", "KOCH", "BRAUN", "LAGER"};
-        Main().LongNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
+        EmployeeLists().allEmployees = StringList{"MAYER", "KOCH", "BRAUN", "LAGER"};
+        EmployeeLists().longNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
     }
     void WriteRaw(const QByteArray& bytes) {
         QFile f(DataPath("dvurlgenehm.vld"));

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include "core/employeelists.h"
 #include <gtest/gtest.h>
 
 #include "core/filestore.h"
@@ -18,8 +19,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetNoticeLook();
-        Main().ShownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
-        Main().LongNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
+        EmployeeLists().shownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
+        EmployeeLists().longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
         View().shownYear = 2024;
     }
     QStringList Planned() const { return RemainingVacation().PlannedDays.Lines(); }
@@ -122,7 +123,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     WriteDataFile("dv202401.vld", january);
     WriteDataFile("dv202402.vld", february);
     WriteDataFile("dv202403.vld", {Day(3, 1, "MAYER", "U08001700#")});
-    for (int i = 3; i <= 301; ++i) Main().ShownEmployees.Add(QStringLiteral("E%1").arg(i));
+    for (int i = 3; i <= 301; ++i) EmployeeLists().shownEmployees.Add(QStringLiteral("E%1").arg(i));
 
     CountPlannedVacation();
     const StringList& planned = RemainingVacation().PlannedDays;
@@ -139,7 +140,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
 // outside the table.
 TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
     WriteDataFile("dvma3.vld", {"MAYER", "A=B", "=X", "KOCH", "Y=7"});
-    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), Main().ShownEmployees), 1);
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), EmployeeLists().shownEmployees), 1);
     WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", "U08001700#"), Day(3, 15, "A=B", "U08001200#"),
                                    Day(3, 16, "=X", "U01150130#"), Day(3, 17, "Y=7", "U08001700#")});
     CountPlannedVacation();
@@ -174,7 +175,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(NextNoticeLook().AccountLook);  // back for the other notices
     EXPECT_EQ(RemainingVacation().RestUrlLBox, QStringList{"MAYER"});
-    EXPECT_EQ(Main().NoModalDialogOpen, 1);
+    EXPECT_EQ(Main().noModalDialogOpen, 1);
 }
 
 // The six figures from the account line and the counted days; mode 2's labels.

@@ -1,6 +1,7 @@
 // The vacation request: its entries, its report as a PDF, and its mail
 // through a real aiosmtpd on 127.0.0.1.
 #include <QCheckBox>
+#include "core/employeelists.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,7 +19,6 @@
 
 #include "core/catalogue.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
@@ -143,8 +143,8 @@ protected:
         VelorinTest::SetUp();
         View().shownYear = 2024;
         BuildCatalogue();
-        Main().ShownEmployees = StringList{"LAGER", "KOCH"};
-        Main().AllEmployees = Main().ShownEmployees;
+        EmployeeLists().shownEmployees = StringList{"LAGER", "KOCH"};
+        EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
         WorkstationSettingsState().workstationEmployee = "LAGER";
         WorkstationSettingsState().workstationEmployeeName = "Lager Nord";
         WriteDataFile("dvurl2024.vld", {"LAGER=    0.0#    0.0#   10.0#"});

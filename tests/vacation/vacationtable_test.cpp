@@ -8,7 +8,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "office/excel.h"
 #include "support/qtprinters.h"

@@ -1,4 +1,5 @@
 #include <QDir>
+#include "core/employeelists.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -13,7 +14,6 @@
 
 #include "core/colours.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 #include "support/pdfpages.h"
@@ -335,8 +335,8 @@ TEST_F(YearAppointments, AFailedSaveKeepsTheOlderFile) {
 
 TEST_F(YearAppointments, WindowPrintsAndSavesTheChart) {
     WriteDataFile("dv202401.vld", {"20240103MA1=E08000900Kunde#"});
-    Main().ShownEmployees = StringList{QStringLiteral("MA1"), QStringLiteral("MA2")};
-    Main().LongNames = StringList{QStringLiteral("MA1=Anna Mayer")};
+    EmployeeLists().shownEmployees = StringList{QStringLiteral("MA1"), QStringLiteral("MA2")};
+    EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Mayer")};
     TJahrTermForm form(nullptr);
     form.FormShow();
     const YearAppointmentsOverview& o = ActiveVacationSession().yearAppointments;

@@ -2,6 +2,7 @@
 // intake log and the walk over the fetched files, and the fetch from pyftpdlib
 // and OpenSSH on 127.0.0.1.
 #include <QDir>
+#include "core/employeelists.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,8 +62,8 @@ class OnlineIntake : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvma3.vld"), {"AB", "CD"});
-        Main().AllEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
-        Main().ShownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
+        EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
+        EmployeeLists().shownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
         WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234", "CD=5678", "XY=1234"});
         session().webPublish.webSettings.noticeEmployee = QStringLiteral("AB");
         run.noticeEmployee = QStringLiteral("AB");
@@ -338,7 +339,7 @@ class OnlineFetch : public OnlineIntake {
         Month({});
     }
     void Download() {
-        WebPublishContext ctx{session().webPublish, session().office.transferBounds, Main().WebBusy, dataFolder};
+        WebPublishContext ctx{session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
         DownloadOnlineEntriesButton(ctx);
     }
     void Account(int port, const QString& user, int kind) {

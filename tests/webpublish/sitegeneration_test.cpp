@@ -2,6 +2,7 @@
 // run and the changes run, with page writers that note what they were asked
 // to render.
 #include <QDir>
+#include "core/employeelists.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,7 +11,6 @@
 #include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
@@ -32,7 +32,7 @@ protected:
         WriteDataFile("dvma3.vld", employees);
         ASSERT_EQ(OpenDataFolder(), 1);
         ShowMonthAt(2024, 3);
-        ASSERT_EQ(Main().ShownEmployees.Count(), 25);
+        ASSERT_EQ(EmployeeLists().shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";
         QDir().mkpath(root);
         SiteWriterHooks& w = SiteWriters();
@@ -95,8 +95,8 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     const int pageCount = Planner().PageCount;
     ASSERT_GE(pageCount, 1);
 
-    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Done);
-    EXPECT_EQ(Main().WebBusy, 0);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Done);
+    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
     EXPECT_TRUE(QFileInfo(root + "/dir_bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2019_03"));
     EXPECT_TRUE(QFileInfo(root + "/dir_x").isFile());
@@ -121,19 +121,19 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
 
     // A second click while a run holds the guard does nothing.
     rendered.clear();
-    Main().WebBusy = 1;
-    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Busy);
+    ActiveWebPublishSession().webBusy = 1;
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Busy);
     EXPECT_TRUE(rendered.isEmpty());
-    Main().WebBusy = 0;
+    ActiveWebPublishSession().webBusy = 0;
 
     // A web database that cannot be written: a red line, and the guard is free.
     QFile::remove(Catalogue().WebDataFilePath);
     QDir().mkpath(Catalogue().WebDataFilePath);
     web().log.clear();
-    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::NoWebDatabase);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
-    EXPECT_EQ(Main().WebBusy, 0);
+    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
 }
 
 TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {
@@ -226,7 +226,7 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
 TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     start = 202411;
     end = 202412;
-    ASSERT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Done);
+    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Done);
     const QDateTime navigationTime = QFileInfo(root + "/x2024__11_monat_a.html").lastModified();
     QFile::remove(root + "/x2024__11_monat_a.html");
     QFile(root + "/x2024__11_monat_a.html").open(QIODevice::WriteOnly);  // marks an untouched page

@@ -64,14 +64,14 @@ protected:
         w.ftpPassword = QStringLiteral("Geheim9");
     }
     WebPublishContext Context() {
-        return {session().webPublish, session().office.transferBounds, Main().WebBusy, dataFolder};
+        return {session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
     }
     UploadOutcome Upload(UploadMode mode = UploadMode::ChangedFiles) {
         WebPublishContext ctx = Context();
         const UploadOutcome outcome =
             mode == UploadMode::AllFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx);
         EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
-        EXPECT_EQ(Main().WebBusy, 0);
+        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
         return outcome;
     }
     WebUploadState& web() { return session().webPublish.webUpload; }
@@ -234,15 +234,15 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     WriteDataFile("dvwebdb.vld", {"x.jpg=1"});
     WebPublishContext ctx = Context();
     ASSERT_EQ(UploadChangedFilesButton(ctx), UploadOutcome::Started);
-    EXPECT_EQ(Main().WebBusy, 1);
-    EXPECT_EQ(GenerateWholeSite(web(), Main().WebBusy), SiteRun::Busy);
-    EXPECT_EQ(ResetWebDatabase(web(), Main().WebBusy), WebDbReset::Busy);
+    EXPECT_EQ(ActiveWebPublishSession().webBusy, 1);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Busy);
+    EXPECT_EQ(ResetWebDatabase(web(), ActiveWebPublishSession().webBusy), WebDbReset::Busy);
     web().remoteFoldersListed = true;
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
     EXPECT_EQ(UploadAllFilesButton(ctx), UploadOutcome::Busy);
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     ASSERT_TRUE(session().webPublish.uploads.WaitAll(30000));
-    EXPECT_EQ(Main().WebBusy, 0);
+    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
     EXPECT_EQ(FileBytes(server.path() + "/rararidova/dir_2024_03/gross.jpg"), QByteArray(6000, 'g'));
 }
 
@@ -265,9 +265,9 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::LocalOnly);
     EXPECT_EQ(fetched, 1);
     EXPECT_TRUE(LogTexts()[LogTexts().size() - 3].endsWith("-> Aktualisierung lokaler WEB-Ordner beendet"));
-    EXPECT_EQ(Main().WebBusy, 0);
+    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
 
-    Main().WebBusy = 1;
+    ActiveWebPublishSession().webBusy = 1;
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     EXPECT_EQ(fetched, 1);
 }

@@ -1,4 +1,5 @@
 #include "appointments/forms/datepickerform.h"
+#include "core/schoolholidays.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include "core/forms/datepickertargets.h"
 #include "core/forms/modal.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/clock.h"
@@ -127,7 +127,7 @@ void TAuswTagForm::Step(PickerStep step) {
 void TAuswTagForm::DrawMonth() {
     page_ = LayOutPickerPage(
         shown_, marked_, Clock::Today(), [this](int day) { return IsHolidayOn(holidays_, day, shown_.month); },
-        Main().SchoolHolidays);
+        SchoolHolidayList().periods);
     MonatLabel->setText(page_.monthName);
     JahrLabel->setText(page_.yearText);
     update();

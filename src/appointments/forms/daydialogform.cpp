@@ -1,4 +1,5 @@
 #include "appointments/forms/daydialogform.h"
+#include "core/employeelists.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
@@ -285,7 +285,7 @@ void TMaTerminForm::DruckBtnClick() {
     DayReportTitles titles;
     titles.programTitle = ApplicationTitle();
     titles.dateCaption = ZeigTag1SText->text();
-    titles.employeeName = Main().LongNames.Value(View().currentEmployeeKey);
+    titles.employeeName = EmployeeLists().longNames.Value(View().currentEmployeeKey);
     if (titles.employeeName.isEmpty()) titles.employeeName = View().currentEmployeeKey;
     titles.applicationTitle = ApplicationTitle();
     (void)PrintDayReport(printer, entries, titles, [] { return Clock::Now(); });

@@ -1,4 +1,6 @@
 #include "appointments/forms/hintsform.h"
+#include "appointments/daystore.h"
+#include "core/employeelists.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -15,7 +17,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
@@ -100,9 +101,9 @@ TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
 
 void TLaTeChgForm::ShowForWorkstation() {
     const WorkstationSettings& st = WorkstationSettingsState();
-    StringList& longNames = Main().LongNames;
+    StringList& longNames = EmployeeLists().longNames;
     if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(Catalogue().LongNameFilePath, longNames);
-    LaTeChgLabel->setText(LastChangeText(Main().lastChangedEntry, longNames));
+    LaTeChgLabel->setText(LastChangeText(DayStore().lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
     setWindowTitle(QStringLiteral(" Termin- Hinweise"));

@@ -17,7 +17,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/forms/mainform.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/toolbars.h"
@@ -237,7 +236,7 @@ void TMainForm::PWortSBtnClick() {
 
 void TMainForm::MenuInfoClick() {
     if (!aboutForm()) return;
-    aboutForm()->Label1->setText(AboutProgramLine(Main().BuildText));
+    aboutForm()->Label1->setText(AboutProgramLine(AboutInfo().buildText));
     ReadFileVersion();
     aboutForm()->VersionLabel->setText(AboutVersionLine());
     aboutForm()->NoticeLabel->setText(AboutNoticeText(Clock::Today().year()));

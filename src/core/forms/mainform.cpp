@@ -1,4 +1,6 @@
 #include "core/forms/mainform.h"
+#include "core/workstationstate.h"
+#include "core/about.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -97,7 +99,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     AnzeigeMenu = menuBar()->addMenu(QStringLiteral("&Anzeige"));
     HilfeMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
 
-    Main().BuildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
+    AboutInfo().buildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
     ReadCipherSettings();
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(ApplicationTitle());
@@ -177,7 +179,7 @@ void TMainForm::CreateControls() {
     }
 
     auto* panel7 = qobject_cast<QFrame*>(byName.value(QStringLiteral("Panel7")));
-    if (panel7 && Main().Layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
+    if (panel7 && Main().layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
 
     ZwAblSText = findChild<QLabel*>(QStringLiteral("ZwAblSText"));
     FarbeDnDLabel = findChild<QLabel*>(QStringLiteral("FarbeDnDLabel"));
@@ -202,7 +204,7 @@ void TMainForm::SetCaptions() {
             b->setText(text);
     };
     const MainState& m = Main();
-    const QTime start = m.StartTime.time();
+    const QTime start = m.startTime.time();
     // The commands' captions come with their table (SetUpCommands).
     setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
@@ -224,18 +226,18 @@ void TMainForm::SetCaptions() {
     setText("B1Label", QStringLiteral("Firma"));
     setText("B2Label", QStringLiteral("Mitarbeiter"));
     setText("B3Label", QStringLiteral("Letzte Akt."));
-    setText("B6Label", m.Layout == 1 ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
+    setText("B6Label", m.layout == 1 ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
     setText("ZeitSText", QString::asprintf("%2.2d:%2.2d", start.hour(), start.minute()));
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label")))
         b3->setToolTip(QString::asprintf("%2.2d:%2.2d:%2.2d", start.hour(), start.minute(), start.second()));
     findChild<QLabel*>(QStringLiteral("SeiteSText"))->setAlignment(Qt::AlignCenter);
     // In the row of layout 0 all but the first status text are centred; in the block of layout 1 none.
-    if (m.Layout != 1) {
+    if (m.layout != 1) {
         for (const char* name : {"AbtSText", "AnzMaSText", "ZeitSText", "FirmaImage"})
             findChild<QLabel*>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
     }
 
-    BuildSText->setText(m.BuildText);
+    BuildSText->setText(AboutInfo().buildText);
     BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetColours(BuildSText, kSilver, Qt::darkGray);
 
@@ -288,7 +290,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     // the client area's, and every start would creep up by the title bar.
     const QPoint framePosition = pos();
     FormShow();
-    if (windowHandle() && !Main().Parked && !ProgramEndRequested())
+    if (windowHandle() && !Main().parked && !ProgramEndRequested())
         windowHandle()->setFramePosition(framePosition);
 }
 
@@ -314,7 +316,7 @@ void TMainForm::FormShow() {
                 usable = QFileInfo::exists(DataFolder().employeeFilePath);
             }
             if (usable) {
-                Main().Caption = ApplicationTitle() + u' ' + directory;
+                Main().status.caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
                 if (!OpenDataFolder() && !ProgramEndRequested()) {
@@ -332,7 +334,7 @@ void TMainForm::FormShow() {
 
     if (Main().firstShowDone == 1) return;
     Main().firstShowDone = 1;
-    Main().BuildText += employeeFileName.mid(4, 1);
+    AboutInfo().buildText += employeeFileName.mid(4, 1);
     const QScreen* screen = QGuiApplication::primaryScreen();
     FillExtraWidthChoice(screen ? screen->geometry().width() : 1920);
     // Whichever way the folder was opened, the first paint's poll counts the
@@ -347,7 +349,7 @@ void TMainForm::FormPaint() {
 
 void TMainForm::PaintCurrentView() {
     // A program that ends without a folder paints nothing more.
-    if (Main().Parked || y() == 2000 || ProgramEndRequested()) return;
+    if (Main().parked || y() == 2000 || ProgramEndRequested()) return;
     ::PaintMiniCalendar();
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
@@ -396,40 +398,40 @@ void TMainForm::ShowMainStatus() {
     const MainState& m = Main();
     auto widget = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
     auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
-    if (!m.Caption.isEmpty()) setWindowTitle(m.Caption);
-    BuildSText->setText(m.BuildText);
-    label("FirmaSText")->setText(m.companyCaption);
+    if (!m.status.caption.isEmpty()) setWindowTitle(m.status.caption);
+    BuildSText->setText(AboutInfo().buildText);
+    label("FirmaSText")->setText(m.status.companyCaption);
     // The count is empty before the first poll has counted the employees.
     const PollState& p = Poll();
     if (!p.AnzMaSTextCaption.isEmpty()) label("AnzMaSText")->setText(p.AnzMaSTextCaption);
     label("AbtSText")->setText(p.AbtSTextCaption);
-    AnfangSBtn->setEnabled(m.firstPageEnabled);
-    LastSBtn->setEnabled(m.previousPageEnabled);
-    NextSBtn->setEnabled(m.nextPageEnabled);
-    EndeSBtn->setEnabled(m.lastPageEnabled);
-    widget("SchluesselImage")->setHidden(!m.encipheredMarkVisible);
+    AnfangSBtn->setEnabled(m.status.firstPageEnabled);
+    LastSBtn->setEnabled(m.status.previousPageEnabled);
+    NextSBtn->setEnabled(m.status.nextPageEnabled);
+    EndeSBtn->setEnabled(m.status.lastPageEnabled);
+    widget("SchluesselImage")->setHidden(!m.status.encipheredMarkVisible);
     widget("SchluesselImage")->setToolTip(QStringLiteral("Termindaten sind verschlüsselt"));
-    label("BkpHinweisLabel")->setText(m.backupFolderNotice);
-    widget("BkpHinweisLabel")->setHidden(!m.backupFolderNoticeVisible);
-    label("SaferStatusLabel")->setText(m.safetyStatusLetters);
-    widget("SaferStatusLabel")->setToolTip(m.safetyStatusHint);
-    SyncroImage->setHidden(!m.syncMarkVisible);
-    widget("WEBLabel")->setHidden(!m.webPublishMarkVisible);
-    SetColours(widget("UeFarbeSText"), ToQColor(m.vacationColourSample), Qt::black);
-    widget("UeJahrSBtn")->setToolTip(m.vacationYearButtonHint);
-    findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.tickerButtonCaption);
-    widget("AlarmImage")->setHidden(!m.reminderMarkVisible);
-    widget("AlarmImage")->setToolTip(m.reminderMarkHint);
-    widget("AbtFarbenSBtn")->setEnabled(m.departmentColoursButtonEnabled);
-    widget("OlDirectSBtn")->setEnabled(m.outlookButtonEnabled);
-    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.outlookButtonCaption);
+    label("BkpHinweisLabel")->setText(m.status.backupFolderNotice);
+    widget("BkpHinweisLabel")->setHidden(!m.status.backupFolderNoticeVisible);
+    label("SaferStatusLabel")->setText(m.status.safetyStatusLetters);
+    widget("SaferStatusLabel")->setToolTip(m.status.safetyStatusHint);
+    SyncroImage->setHidden(!m.status.syncMarkVisible);
+    widget("WEBLabel")->setHidden(!m.status.webPublishMarkVisible);
+    SetColours(widget("UeFarbeSText"), ToQColor(m.status.vacationColourSample), Qt::black);
+    widget("UeJahrSBtn")->setToolTip(m.status.vacationYearButtonHint);
+    findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.status.tickerButtonCaption);
+    widget("AlarmImage")->setHidden(!m.status.reminderMarkVisible);
+    widget("AlarmImage")->setToolTip(m.status.reminderMarkHint);
+    widget("AbtFarbenSBtn")->setEnabled(m.status.departmentColoursButtonEnabled);
+    widget("OlDirectSBtn")->setEnabled(m.status.outlookButtonEnabled);
+    findChild<QToolButton*>(QStringLiteral("OlDirectSBtn"))->setText(m.status.outlookButtonCaption);
     auto* hints = findChild<QToolButton*>(QStringLiteral("LaTeChSBtn"));
-    hints->setText(m.hintsButtonCaption);
+    hints->setText(m.status.hintsButtonCaption);
     QPalette hintsPalette = hints->palette();
-    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.hintsButtonFontColour));
+    hintsPalette.setColor(QPalette::ButtonText, ToQColor(m.status.hintsButtonFontColour));
     hints->setPalette(hintsPalette);
     ShowClipboardCaption();
     ShowTickerFrame();
     if (m.mainTimerRunning && !Timer1->isActive()) Timer1->start();
-    if (m.Parked) move(x(), 2000);
+    if (m.parked) move(x(), 2000);
 }

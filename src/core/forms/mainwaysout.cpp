@@ -87,7 +87,7 @@ void SwitchStyle(const QString& name, QAction* chosen, QAction* other) {
     if (ActiveStyleName() == name || !TrySetStyle(name)) return;
     chosen->setChecked(true);
     other->setChecked(false);
-    Main().StyleChanged = 1;
+    Main().styleChanged = 1;
 }
 }  // namespace
 

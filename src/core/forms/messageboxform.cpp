@@ -32,25 +32,25 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     NeinBtn->setObjectName(QStringLiteral("NeinBtn"));
     for (QPushButton* b : {JaBtn, NeinBtn}) b->resize(kMessageButtonWidth, kMessageButtonHeight);
     connect(JaBtn, &QPushButton::clicked, this, [this] {
-        Main().DialogResult = 1;
+        Main().dialogResult = 1;
         accept();
     });
     connect(NeinBtn, &QPushButton::clicked, this, [this] {
-        Main().DialogResult = 0;
+        Main().dialogResult = 0;
         reject();
     });
 }
 
 int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
     if (isVisible()) {
-        Main().DialogResult = 99;
+        Main().dialogResult = 99;
         return 99;
     }
     ButtonKind = kind;
     MessageText = text;
     SizeToText();
     ShowModal(*this);
-    return Main().DialogResult;
+    return Main().dialogResult;
 }
 
 void TZeigeNachrichtForm::SizeToText() {
@@ -72,5 +72,5 @@ void TZeigeNachrichtForm::SizeToText() {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(b.clientWidth / 2, b.clientHeight / 2));
     }
-    Main().DialogResult = 99;
+    Main().dialogResult = 99;
 }

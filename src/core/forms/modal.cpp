@@ -17,8 +17,8 @@ bool HasModalHook() { return static_cast<bool>(hook()); }
 int ShowModal(QDialog& dialog) {
     MainState& m = Main();
     // A dialog opened from another keeps the flag at 0 until the outer one closes.
-    const int before = m.NoModalDialogOpen;
-    m.NoModalDialogOpen = 0;
+    const int before = m.noModalDialogOpen;
+    m.noModalDialogOpen = 0;
     int result;
     if (hook()) {
         dialog.setResult(QDialog::Rejected);
@@ -32,6 +32,6 @@ int ShowModal(QDialog& dialog) {
     } else {
         result = dialog.exec();
     }
-    m.NoModalDialogOpen = before;
+    m.noModalDialogOpen = before;
     return result;
 }

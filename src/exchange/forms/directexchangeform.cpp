@@ -1,4 +1,5 @@
 #include "exchange/forms/directexchangeform.h"
+#include "core/employeelists.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -465,7 +466,7 @@ void TOlDirectForm::WaehleMaBtnClick() {
     EmployeeChoice().purpose = EmployeeChoiceFor::CalendarTransfer;
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
         d.employeeKey = key;
-        d.employeeName = Main().LongNames.Value(key).isEmpty() ? key : Main().LongNames.Value(key);
+        d.employeeName = EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
     });
     ShowModal(*chooser);
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::CalendarTransfer, nullptr);
@@ -522,7 +523,7 @@ void TOlDirectForm::TageResetBtnClick() {
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
     d.transferTable = pruned.remaining;
     ShowTable();
-    Main().outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(pruned.remaining.size());
+    Main().status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(pruned.remaining.size());
 }
 
 void TOlDirectForm::AddDay(const QDate& date) {

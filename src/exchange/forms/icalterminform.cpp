@@ -1,4 +1,5 @@
 #include "exchange/forms/icalterminform.h"
+#include "core/employeelists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
@@ -273,7 +273,7 @@ bool TIcalTerminForm::EnsureEmployee() {
         }
     }
     const QString key = MaNameSText->text();
-    const QString longName = Main().LongNames.Value(key);
+    const QString longName = EmployeeLists().longNames.Value(key);
     ViewMaNameSText->setText(longName.isEmpty() ? key : longName);
     return true;
 }
@@ -281,7 +281,7 @@ bool TIcalTerminForm::EnsureEmployee() {
 void TIcalTerminForm::WaehleMaBtnClick() {
     bool ok = false;
     const QString key = QInputDialog::getItem(this, QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter:"),
-                                              Main().AllEmployees.Lines(), 0, false, &ok);
+                                              EmployeeLists().allEmployees.Lines(), 0, false, &ok);
     if (!ok || key.isEmpty()) return;
     MaNameSText->setText(key);
     ErrLabel->clear();

@@ -1,4 +1,6 @@
 #include "exchange/forms/outlookexportform.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +18,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
@@ -155,11 +156,11 @@ void TExpOutlookForm::AuslesBtnClick() {
             for (int i = 0; i < 2 && QFileInfo::exists(lock); ++i) Clock::Wait(1000);
             ShowBusyCursor(false);
         }
-        in.monthLines = Main().MonthEntries;
+        in.monthLines = DisplayedMonth().monthEntries;
         LogEvent(QStringLiteral("expoutl einlesen %1").arg(monthFile));
     }
-    in.monthDescriptions = Main().MonthDescriptions;
-    in.longNames = Main().LongNames;
+    in.monthDescriptions = DisplayedMonth().monthDescriptions;
+    in.longNames = EmployeeLists().longNames;
     in.kindNames = FolderSettingsState().KindNames;
     in.showsPrivate = EmployeeHasNoPassword(key) == 1;
     listing_ = ListOutlookExport(in);

@@ -94,9 +94,9 @@ void InstallClickWindows(TMainForm* w) {
     ClickWindowHooks& h = ClickWindows();
     h.ShowDayDialog = [w] {
         if (!w->maTerminForm()) return;
-        Main().NoModalDialogOpen = 0;
+        Main().noModalDialogOpen = 0;
         ShowModal(*w->maTerminForm());
-        Main().NoModalDialogOpen = 1;
+        Main().noModalDialogOpen = 1;
     };
     h.ShowMonthOverview = [w] {
         if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
@@ -254,8 +254,8 @@ void TMainForm::ShowPlannerState() {
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
         if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
     }
-    NextSBtn->setEnabled(Main().nextPageEnabled);
-    EndeSBtn->setEnabled(Main().lastPageEnabled);
+    NextSBtn->setEnabled(Main().status.nextPageEnabled);
+    EndeSBtn->setEnabled(Main().status.lastPageEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},

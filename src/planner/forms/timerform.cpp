@@ -1,4 +1,5 @@
 #include "planner/forms/timerform.h"
+#include "core/workstationstate.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,6 @@
 #include "printing/forms/weekoverviewform.h"
+#include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +18,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
@@ -172,10 +173,10 @@ void TMaWocheForm::BuildAndPaintWeek() {
     source.year = v.shownYear;
     source.month = v.shownMonth;
     source.rowIndex = WeekOverviewWeekIndex;
-    source.monthEntries = &Main().MonthEntries;
+    source.monthEntries = &DisplayedMonth().monthEntries;
     source.previousMonth = &NeighbourMonths().PreviousMonthList;
     source.nextMonth = &NeighbourMonths().NextMonthList;
-    source.schoolHolidays = &Main().SchoolHolidays;
+    source.schoolHolidays = &SchoolHolidayList().periods;
     source.viewHoursFrom = SystemSettings().viewHoursFrom;
     source.viewHoursTo = SystemSettings().viewHoursTo;
     Week = BuildWeek(source);
@@ -276,7 +277,7 @@ WeekPrintout TMaWocheForm::CurrentPrintout() const {
     const WeekDayRecord& mo = Week.days[0].record;
     const WeekDayRecord& so = Week.days[6].record;
     out.titles.range = QString::asprintf("Mo, %02i.%02i. - So, %02i.%02i.", mo.day, mo.month, so.day, so.month);
-    out.monthDescriptions = Main().MonthDescriptions;
+    out.monthDescriptions = DisplayedMonth().monthDescriptions;
     out.recurringList = RecurringAppointments().RecurringList;
     out.printedAt = Clock::Now();
     return out;

@@ -1,4 +1,5 @@
 #include "printing/forms/weekplanform.h"
+#include "core/employeelists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewhooks.h"
@@ -173,7 +173,7 @@ void TMaWochPlanForm::MaWochLBoxClick() {
     }
     WeekPlanEmployee = item->text();
     MaWochSText->setText(WeekPlanEmployee);
-    StaticText9->setText(Main().LongNames.Value(WeekPlanEmployee));
+    StaticText9->setText(EmployeeLists().longNames.Value(WeekPlanEmployee));
     WeekPlanLoaded = LoadedWeekPlan(WeekPlans().WeekPlanList, WeekPlanEmployee);
     ShowPlan(WeekPlanLoaded);
     ++WeekPlanShownCount;

@@ -1,4 +1,5 @@
 #include "recurring/forms/monthexportform.h"
+#include "core/employeelists.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
@@ -143,8 +143,8 @@ void TTermAusForm::AnzeigeSBtnClick() {
     in.year = View().shownYear;
     in.month = View().shownMonth;
     in.allEmployees = AlleRBtn->isChecked();
-    for (const QString& key : Main().ShownEmployees.Lines()) in.selection.insert(key);
-    in.longNames = Main().LongNames;
+    for (const QString& key : EmployeeLists().shownEmployees.Lines()) in.selection.insert(key);
+    in.longNames = EmployeeLists().longNames;
     in.kindNames = FolderSettingsState().KindNames;
     in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(key) == 1; };
     ShowBusyCursor(true);

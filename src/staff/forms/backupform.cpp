@@ -196,7 +196,7 @@ void TBackupForm::SettingsChanged() { Backup().settingsChanged = true; }
 
 void TBackupForm::ShowFolderLine() {
     BkpOrdnerEdit->setText(
-        Main().backupFolderNoticeVisible
+        Main().status.backupFolderNoticeVisible
             ? QStringLiteral(" Von einem Datensicherungsordner kann keine Sicherung erstellt werden !")
             : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder()).arg(BackupFolderCount(Backup())));
 }

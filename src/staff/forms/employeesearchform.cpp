@@ -1,4 +1,5 @@
 #include "staff/forms/employeesearchform.h"
+#include "core/employeelists.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -29,7 +30,6 @@
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
-#include "core/mainstate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "staff/employeechoice.h"
@@ -261,7 +261,7 @@ void TMaSuchForm::EnableOutput() {
 
 void TMaSuchForm::SearchEmployee() {
     const EmployeeSearchHit hit =
-        FindEmployee(Main().ShownEmployees, employeeSearchNext_, MaSuchMEdit->text(), View().rowsPerPage);
+        FindEmployee(EmployeeLists().shownEmployees, employeeSearchNext_, MaSuchMEdit->text(), View().rowsPerPage);
     SucheneuBtn->setEnabled(true);
     if (!hit.found) {
         ErrLabel->setText(SucheBtn->text() == QStringLiteral("Weitersuchen")

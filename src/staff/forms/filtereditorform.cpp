@@ -1,4 +1,5 @@
 #include "staff/forms/filtereditorform.h"
+#include "core/workstationstate.h"
 
 #include <QGridLayout>
 #include <QLabel>

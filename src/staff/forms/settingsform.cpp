@@ -1,4 +1,5 @@
 #include "staff/forms/settingsform.h"
+#include "core/workstationstate.h"
 
 #include "core/backup.h"
 #include "staff/forms/backupform.h"
@@ -723,7 +724,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
         SetColours(TArtSText[i], ToQColor(z.KindColour[i]), ToQColor(z.KindTextColour[i]));
         TArtSText[i]->setToolTip(i < z.KindNames.Count() ? z.KindNames[i] : QString());
     }
-    StaticText20->setText(QStringLiteral("max.ca. ") + QString::number(Main().RowsThatFit));
+    StaticText20->setText(QStringLiteral("max.ca. ") + QString::number(Main().rowsThatFit));
     ShowState();
     AuswahlListViewClick(0);
     AuswahlListView->setFocus();

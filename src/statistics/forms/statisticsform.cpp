@@ -1,4 +1,6 @@
 #include "statistics/forms/statisticsform.h"
+#include "statistics/statisticssession.h"
+#include "core/employeelists.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -163,7 +165,7 @@ void TStatisticsForm::StundenRBtnClick() {
 }
 
 void TStatisticsForm::AbtCBoxChange() {
-    State().selection = EmployeesOfDepartment(AbtCBox->currentText(), Main().AllEmployees,
+    State().selection = EmployeesOfDepartment(AbtCBox->currentText(), EmployeeLists().allEmployees,
                                               EmployeeContacts().EmployeeDepartments);
     StundenRBtnClick();
 }
@@ -259,14 +261,14 @@ void TStatisticsForm::FillDepartments() {
     items.prepend(kAllEmployeesItem);
     AbtCBox->addItems(items);
     AbtCBox->setCurrentIndex(0);
-    State().selection = Main().AllEmployees.Lines();
+    State().selection = EmployeeLists().allEmployees.Lines();
 }
 
 StatisticsChoice TStatisticsForm::CurrentChoice() const {
     StatisticsChoice c;
     ChooseEmployees(c, State().selection);
     c.search = SuchFo2Edit->text();
-    c.kindFlags = Main().StatisticsKindFlags;
+    c.kindFlags = ActiveStatisticsSession().kindFlags;
     c.measure = StundenRBtn->isChecked() ? StatisticsMeasure::Hours : StatisticsMeasure::Count;
     c.fullDayHours = SystemSettings().fullDayHours;
     c.kindNames = FolderSettingsState().KindNames.Lines();
@@ -317,7 +319,7 @@ void TStatisticsForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
     const FolderSettings& z = FolderSettingsState();
-    const QString& flags = Main().StatisticsKindFlags;
+    const QString& flags = ActiveStatisticsSession().kindFlags;
     for (int pos = 0; pos < kShownKindBoxes; ++pos) {
         const int bx = BoxLeft(x0_, pos);
         const int kind = KindBoxOrder[pos];
@@ -360,7 +362,7 @@ void TStatisticsForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStatisticsForm::mousePressEvent(QMouseEvent* event) {
-    QString& flags = Main().StatisticsKindFlags;
+    QString& flags = ActiveStatisticsSession().kindFlags;
     if (event->button() == Qt::LeftButton && HilfeImage->geometry().contains(event->position().toPoint())) {
         ShowHelpTopic(320);
     } else if (event->button() == Qt::LeftButton) {

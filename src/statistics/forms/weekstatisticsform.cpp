@@ -1,4 +1,6 @@
 #include "statistics/forms/weekstatisticsform.h"
+#include "statistics/statisticssession.h"
+#include "core/shownmonth.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -205,7 +207,7 @@ void TWocheFO1Form::AnzeigeBtnClick() {
     if (!StartComputation(choice, WeekInfoLine(week_, QDate(v.todayYear, v.todayMonth, v.todayDay),
                                                static_cast<int>(choice.employees.size()), choice.search)))
         return;
-    const MonthDayLines shownMonth(Main().MonthEntries);
+    const MonthDayLines shownMonth(DisplayedMonth().monthEntries);
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
     WeekDaySources sources;

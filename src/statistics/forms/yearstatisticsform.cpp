@@ -1,4 +1,5 @@
 #include "statistics/forms/yearstatisticsform.h"
+#include "statistics/statisticssession.h"
 
 #include <QGroupBox>
 #include <QLabel>

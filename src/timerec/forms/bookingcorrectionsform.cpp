@@ -1,4 +1,5 @@
 #include "timerec/forms/bookingcorrectionsform.h"
+#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,7 +14,6 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
@@ -201,8 +201,8 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZK_ViewAlleMaLBox->blockSignals(true);
     ZK_ViewAlleMaLBox->clear();
     ZK_AlleMaLBox.clear();
-    for (const QString& key : Main().AllEmployees.Lines()) {
-        const QString name = Main().LongNames.Value(key);
+    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
+        const QString name = EmployeeLists().longNames.Value(key);
         ZK_AlleMaLBox << key;
         ZK_ViewAlleMaLBox->addItem(name.isEmpty() ? key : name);
     }

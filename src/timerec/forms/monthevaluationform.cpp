@@ -1,4 +1,5 @@
 #include "timerec/forms/monthevaluationform.h"
+#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,7 +14,6 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
@@ -137,8 +137,8 @@ void TZeitExternForm::AnzeigeBtnClick() {
     ExternalTimesInput in;
     in.flags = SystemSettings().externalTimeTypeFlags;
     in.minuteLines = ZeitExternLBox;
-    for (const QString& key : Main().AllEmployees.Lines()) {
-        const QString name = Main().LongNames.Value(key);
+    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
+        const QString name = EmployeeLists().longNames.Value(key);
         in.names << (name.isEmpty() ? key : name);
     }
     ProgressBar1->setRange(0, std::max<int>(1, in.names.size()));
@@ -252,12 +252,12 @@ void TZeitMonatForm::done(int result) {
 }
 
 void TZeitMonatForm::AnzeigeBtnClick() {
-    const QStringList keys = Main().AllEmployees.Lines();
+    const QStringList keys = EmployeeLists().allEmployees.Lines();
     ProgressBar1->setRange(0, std::max<int>(1, keys.size()));
     const EvaluationUnit unit = DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
     Session& s = ActiveSession();
     const std::vector<EvaluationEmployee> staff =
-        EvaluateEmployees(s.timeRecording, keys, Main().LongNames, Clock::Now());
+        EvaluateEmployees(s.timeRecording, keys, EmployeeLists().longNames, Clock::Now());
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
     EvaluationDisplayMode = unit;
     StundenREdit = ev.table;

@@ -1,4 +1,5 @@
 #include "timerec/forms/targeteditorform.h"
+#include "core/employeelists.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/targethours.h"
@@ -220,7 +220,7 @@ bool TZeitSollForm::ShowModalLocked() {
 void TZeitSollForm::FormShow() {
     const int year = View().shownYear;
     setWindowTitle(QStringLiteral("  Jahr ") + QString::number(year));
-    keys_ = Main().AllEmployees.Lines();
+    keys_ = EmployeeLists().allEmployees.Lines();
     StringList file;
     const QString path = DataFolder().path + TargetFileName(year);
     if (QFile::exists(path) && !LoadDataFile(path, file)) file.Clear();
@@ -240,7 +240,7 @@ void TZeitSollForm::FormShow() {
             g->setItem(0, 2 + m, new QTableWidgetItem(QString::fromUtf8(months[m])));
         }
         for (int r = 0; r < int(keys_.size()); ++r) {
-            const QString name = Main().LongNames.Value(keys_[r]);
+            const QString name = EmployeeLists().longNames.Value(keys_[r]);
             auto* number = new QTableWidgetItem(QString::number(r + 1));
             auto* who = new QTableWidgetItem(QStringLiteral("  ") + (name.isEmpty() ? keys_[r] : name));
             for (auto* fixed : {number, who}) fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);

@@ -1,4 +1,5 @@
 #include "timerec/forms/timegraphicform.h"
+#include "core/shownmonth.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include "core/forms/modal.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/systemsettings.h"
@@ -131,7 +131,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.today = now.date();
     in.nowHhmm = now.time().hour() * 100 + now.time().minute();
     in.bookingLines = BookingLinesWithDays(DisplayLines(tr.lastAccount.lines, true));
-    in.monthList = BuildEmployeeMonthList(key, year, month, Main().MonthEntries);
+    in.monthList = BuildEmployeeMonthList(key, year, month, DisplayedMonth().monthEntries);
     in.externalFlags = s.externalTimeTypeFlags;
     in.viewHoursFrom = axis.fromHhmm;
     in.viewHoursTo = axis.toHhmm;

@@ -109,9 +109,9 @@ void InstallTimeRecordingWindows(TMainForm& w) {
 
     w.SetCommandHandler(QStringLiteral("SeiteSText"), [page] {
         page->SeiteEdit->clear();
-        Main().NoModalDialogOpen = 0;
+        Main().noModalDialogOpen = 0;
         ShowModal(*page);
-        Main().NoModalDialogOpen = 1;
+        Main().noModalDialogOpen = 1;
     });
 }
 

@@ -1,4 +1,5 @@
 #include "vacation/forms/approverform.h"
+#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 
@@ -90,7 +90,7 @@ bool TUrlGenehmForm::Prepare() {
     StringList keys;
     // A file that cannot be read must not be replaced by the editor's empty list.
     if (ReadApprovers(Catalogue().ApproverFilePath, keys) == ListLoad::Failed) return false;
-    lists_ = BuildApproverLists(Main().AllEmployees, keys);
+    lists_ = BuildApproverLists(EmployeeLists().allEmployees, keys);
     ShowLists();
     SaveBtn->setEnabled(false);
     return true;

@@ -1,4 +1,5 @@
 #include "vacation/forms/vacationaccountform.h"
+#include "core/employeelists.h"
 
 #include "core/forms/modal.h"
 #include "vacation/forms/vacationtableform.h"
@@ -16,7 +17,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
@@ -213,7 +213,7 @@ void TRestUrlForm::RestUrlLBoxClick() {
     }
     shownKey_ = item->text();
     MaUrlSText->setText(shownKey_);
-    StaticText1->setText(Main().LongNames.Value(shownKey_));
+    StaticText1->setText(EmployeeLists().longNames.Value(shownKey_));
     const int line = accounts_.IndexOfName(shownKey_);
     if (line < 0) {
         figures_ = {};

@@ -1,4 +1,5 @@
 #include "vacation/forms/vacationtableform.h"
+#include "core/employeelists.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/openinghooks.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "office/excel.h"
@@ -32,8 +32,8 @@ constexpr int kHelpTopic = 310;
 QStringList ShownNames(const QStringList& keys) {
     QStringList names;
     for (const QString& key : keys) {
-        const int i = Main().LongNames.IndexOfName(key);
-        const QString longName = i < 0 ? QString() : Main().LongNames.ValueFromIndex(i);
+        const int i = EmployeeLists().longNames.IndexOfName(key);
+        const QString longName = i < 0 ? QString() : EmployeeLists().longNames.ValueFromIndex(i);
         names << (longName.isEmpty() ? key : longName);
     }
     return names;
@@ -172,7 +172,7 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
     accounts_ = accounts;
     title_ = title;
     const int year = View().shownYear;
-    const QStringList keys = Main().ShownEmployees.Lines();
+    const QStringList keys = EmployeeLists().shownEmployees.Lines();
     table_ = BuildVacationTable(year, keys, ShownNames(keys), accounts_, RemainingVacation());
     UrlaubListView->clear();
     auto figure = [](double v) { return QString::asprintf("%8.1f", v); };

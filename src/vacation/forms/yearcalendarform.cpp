@@ -10,7 +10,6 @@
 
 #include "core/calendar.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/openinghooks.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -78,7 +77,7 @@ void TJahrKalForm::FormShow() {
     PublicHolidays().yearCalendarPaintDone = 0;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= calendar.months[m - 1].DayCount; ++d) {
-            calendar.schoolHoliday[m - 1][d] = IsInSchoolHolidays(Main().SchoolHolidays, v.shownYear, m, d) != 0;
+            calendar.schoolHoliday[m - 1][d] = IsInSchoolHolidays(SchoolHolidayList().periods, v.shownYear, m, d) != 0;
             if (IsHoliday(d, m) == 0) continue;
             calendar.holiday[m - 1][d] = true;
             SetHolidayName(d, m);

@@ -1,0 +1,7 @@
+#include "core/employeelists.h"
+
+#include "core/coresession.h"
+
+EmployeeListsState& EmployeeLists() {
+    return ActiveCoreSession().employeeLists;
+}

@@ -1,0 +1,7 @@
+#include "core/shownmonth.h"
+
+#include "core/coresession.h"
+
+ShownMonthState& DisplayedMonth() {
+    return ActiveCoreSession().shownMonth;
+}

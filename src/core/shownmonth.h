@@ -1,0 +1,22 @@
+#pragma once
+// The month the main window shows: its appointment lines and extended
+// descriptions as read from the folder, and its calendar layout. The views,
+// the day store and the reports all work on this one month.
+#include <QString>
+
+#include "core/calendar.h"
+#include "core/stringlist.h"
+
+struct ShownMonthState {
+    StringList monthEntries;       // day entries of the shown month
+    StringList monthDescriptions;  // extended descriptions of the shown month
+    // Layout of View().shownYear/View().shownMonth (weekday of View().shownDay),
+    // set by ComputeMonthLayout; the views lay out their days by it. DayWeekday
+    // follows the day as clicks and hovering step it.
+    MonthGrid grid;
+    QString weekdayName;  // German name of grid.DayWeekday
+    QString monthName;    // German name of View().shownMonth
+};
+
+// The shown month of the active session.
+ShownMonthState& DisplayedMonth();

@@ -1,0 +1,7 @@
+#include "core/useridentity.h"
+
+#include "core/coresession.h"
+
+UserIdentityState& CurrentUser() {
+    return ActiveCoreSession().user;
+}
