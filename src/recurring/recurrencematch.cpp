@@ -104,12 +104,6 @@ QVector<int> ParseExceptionDays(QStringView field) {
     return days;
 }
 
-bool RuleFallsOn(const RecurrenceRule& r, const RecurrenceDay& d) {
-    // Non-short-circuit operators: one predictable branch instead of one per rhythm.
-    return (d.ymd >= r.startYmd) & (d.ymd <= r.endYmd) & (((r.weekdayMask >> d.weekday) & 1u) != 0) &
-           ((d.bits & r.requiredBits) == r.requiredBits) & ((r.monthDay < 0) | (r.monthDay == d.monthDay));
-}
-
 bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd) {
     for (int ex : exceptionDays)
         if (ex == ymd) return true;

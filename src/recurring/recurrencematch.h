@@ -52,7 +52,12 @@ QString DottedDate(QStringView ddmmyyyy);
 QVector<int> ParseExceptionDays(QStringView field);
 
 // Period and rhythm only.
-bool RuleFallsOn(const RecurrenceRule& rule, const RecurrenceDay& day);
+// Inline: tables test it for every rule on every day.
+inline bool RuleFallsOn(const RecurrenceRule& r, const RecurrenceDay& d) {
+    // Non-short-circuit operators: one predictable branch instead of one per rhythm.
+    return (d.ymd >= r.startYmd) & (d.ymd <= r.endYmd) & (((r.weekdayMask >> d.weekday) & 1u) != 0) &
+           ((d.bits & r.requiredBits) == r.requiredBits) & ((r.monthDay < 0) | (r.monthDay == d.monthDay));
+}
 bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd);
 // The whole test: period, rhythm, exception days.
 bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,

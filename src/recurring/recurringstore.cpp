@@ -35,7 +35,10 @@ void LoadRecurringExceptions(const QString& employeeKey) {
 }
 
 QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey) {
-    const QString value = recurringList.Value(QStringLiteral("_") + employeeKey);
+    return SplitExceptionLine(recurringList.Value(QStringLiteral("_") + employeeKey));
+}
+
+QStringList SplitExceptionLine(const QString& value) {
     if (value.isEmpty()) return {};
     QStringList fields = value.split(u'#');
     // Text after the last "#" still fills a field; the final "#" opens none.
@@ -44,8 +47,12 @@ QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& em
 }
 
 QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QString& employeeKey) {
+    return ExceptionDaysOfLine(recurringList.Value(QStringLiteral("_") + employeeKey));
+}
+
+QVector<QVector<int>> ExceptionDaysOfLine(const QString& value) {
     QVector<QVector<int>> days;
-    for (const QString& field : ExceptionFieldsOf(recurringList, employeeKey)) days.append(ParseExceptionDays(field));
+    for (const QString& field : SplitExceptionLine(value)) days.append(ParseExceptionDays(field));
     return days;
 }
 

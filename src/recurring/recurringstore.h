@@ -52,6 +52,9 @@ void LoadRecurringExceptions(const QString& employeeKey);
 // (YYYYMMDD), read from a recurring list without the cache.
 QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey);
 QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QString& employeeKey);
+// The same from the value of an employee's exception line ("_" and the key).
+QStringList SplitExceptionLine(const QString& value);
+QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 
 // Saves the editor's employee (WStaticText1) from the New* fields and
 // ExtDescriptionLines, then appends the pending change records. 1 on success,

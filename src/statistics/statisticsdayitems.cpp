@@ -2,11 +2,11 @@
 
 #include "recurring/recurringstore.h"
 
-EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QString& key) {
+namespace {
+// The entries of an employee's line value and the days of its exception line value.
+EmployeeRecurring ParseEmployeeRecurring(QString line, const QString& exceptionLine) {
     EmployeeRecurring r;
-    const int line = recurringList.IndexOfName(key);
-    if (line < 0) return r;
-    r.line = recurringList.ValueFromIndex(line);
+    r.line = std::move(line);
     // Entries: rule of 19, kind letter, from HHMM, to HHMM, description, each ended by "#".
     const QStringView value(r.line);
     qsizetype start = 0;
@@ -15,12 +15,50 @@ EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QSt
         r.entries.append({ParseRecurrenceRule(entry.left(19)), entry.size() > 19 ? entry[19] : QChar(),
                           entry.mid(20, 8), entry.size() > 28 ? entry.mid(28, 60) : QStringView()});
     }
-    r.exceptionDays = ExceptionDaysOf(recurringList, key);
+    r.exceptionDays = ExceptionDaysOfLine(exceptionLine);
     return r;
 }
+}  // namespace
 
-namespace {
-// The date of a day key's first eight characters as YYYYMMDD; -1 when they are not digits.
+EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QString& key) {
+    const int line = recurringList.IndexOfName(key);
+    if (line < 0) return {};
+    return ParseEmployeeRecurring(recurringList.ValueFromIndex(line), recurringList.Value(QStringLiteral("_") + key));
+}
+
+QVector<EmployeeRecurring> RecurringOfEmployees(const StringList& recurringList, const QStringList& keys) {
+    // The first line of a name wins, as a search by name finds it.
+    std::unordered_map<QStringView, int, CaselessKeyHash, CaselessKeyEqual> lineOfName;
+    const QStringList& lines = recurringList.Lines();
+    lineOfName.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0) lineOfName.try_emplace(QStringView(lines[i]).left(eq), i);
+    }
+    auto valueOf = [&](QStringView name) {
+        const auto found = lineOfName.find(name);
+        return found == lineOfName.end() ? QString() : recurringList.ValueFromIndex(found->second);
+    };
+    QVector<EmployeeRecurring> result;
+    result.reserve(keys.size());
+    for (const QString& key : keys) {
+        if (lineOfName.find(key) == lineOfName.end())
+            result.append(EmployeeRecurring{});
+        else
+            result.append(ParseEmployeeRecurring(valueOf(key), valueOf(QString(u'_' + key))));
+    }
+    return result;
+}
+
+size_t CaselessKeyHash::operator()(QStringView key) const {
+    size_t h = 0;
+    for (QChar c : key) {
+        const char16_t u = c.unicode();
+        h = h * 31 + (u < 128 ? (u >= u'A' && u <= u'Z' ? u + 32 : u) : c.toCaseFolded().unicode());
+    }
+    return h;
+}
+
 int DayKeyDate(QStringView name) {
     if (name.size() < 8) return -1;
     int ymd = 0;
@@ -31,40 +69,33 @@ int DayKeyDate(QStringView name) {
     }
     return ymd;
 }
-}  // namespace
-
-size_t MonthDayLines::KeyHash::operator()(QStringView key) const {
-    size_t h = 0;
-    for (QChar c : key) h = h * 31 + c.toLower().unicode();
-    return h;
-}
-
-MonthDayLines::MonthDayLines(StringList lines) : lines_(std::move(lines)) {
-    for (const QString& line : lines_.Lines()) {
-        const qsizetype eq = line.indexOf(u'=');
-        const int ymd = eq < 0 ? -1 : DayKeyDate(QStringView(line).left(eq));
-        if (ymd < 0) continue;
-        byEmployee_[QStringView(line).mid(8, eq - 8)].append({ymd, QStringView(line).mid(eq + 1)});
-    }
-}
 
 QStringView MonthDayLines::Find(QStringView dayKey) const {
     const int ymd = DayKeyDate(dayKey);
     const auto found = ymd < 0 ? byEmployee_.end() : byEmployee_.find(dayKey.mid(8));
     if (found == byEmployee_.end()) return {};
-    for (const Day& d : found->second)
-        if (d.ymd == ymd) return d.value;
+    for (int i = found->second.first; i >= 0; i = days_[i].next)
+        if (days_[i].ymd == ymd) return days_[i].value;
     return {};
 }
 
 MonthDayLines::MonthValues MonthDayLines::DaysOf(QStringView employeeKey, int year, int month) const {
     MonthValues days{};
+    const MonthPositions positions = DayPositionsOf(employeeKey, year, month);
+    for (int d = 1; d <= 31; ++d)
+        if (positions[d] >= 0) days[d] = days_[positions[d]].value;
+    return days;
+}
+
+MonthDayLines::MonthPositions MonthDayLines::DayPositionsOf(QStringView employeeKey, int year, int month) const {
+    MonthPositions days;
+    days.fill(-1);
     const auto found = byEmployee_.find(employeeKey);
     if (found == byEmployee_.end()) return days;
     const int monthYmd = year * 10000 + month * 100;
-    for (const Day& d : found->second) {
-        const int day = d.ymd - monthYmd;
-        if (day >= 1 && day <= 31 && days[day].isNull()) days[day] = d.value;
+    for (int i = found->second.first; i >= 0; i = days_[i].next) {
+        const int day = days_[i].ymd - monthYmd;
+        if (day >= 1 && day <= 31 && days[day] < 0) days[day] = i;
     }
     return days;
 }

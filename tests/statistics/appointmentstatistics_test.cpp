@@ -155,3 +155,39 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
     EXPECT_EQ(t.rows.last()[15], QStringLiteral(" 10052.51"));
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
 }
+
+// The year adds every day's items as the day's own gathering hands them out:
+// exception days, a search with private texts masked, keys in other case, a
+// day line of another month, a second line of a day and unticked kinds.
+TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
+    FolderSettingsState().encipherAppointmentFiles = false;
+    const StringList march{QStringLiteral("20240304ab=E08000930Runde Nord#I10001015~Runde privat#"),
+                           QStringLiteral("20240304AB=E08001200Runde doppelt#"),
+                           QStringLiteral("20240405AB=E08001200Runde April#"),
+                           QStringLiteral("20240311CD=S13001445runde#M09001000Runde ohne Kasten#"),
+                           QStringLiteral("20240312CD=K01150130Runde ganztags#")};
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 3), march));
+    const StringList recurring{
+        QStringLiteral("ab=T000101202431122024E07000745Runde früh#W300101202431122024M11001200Runde M#"
+                       "W200101202431122024I15001620Keine#"),
+        QStringLiteral("_AB=05032024#"),
+        QStringLiteral("CD=W110101202431122024P09000930~Runde geheim#")};
+    for (const StatisticsMeasure measure : {StatisticsMeasure::Hours, StatisticsMeasure::Count}) {
+        StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")}, measure);
+        c.search = QStringLiteral("RUNDE");
+        c.privateMasked = {false, true};
+        const StatisticsTable t = ComputeYearStatistics(c, 2024, recurring);
+        const MonthDayLines lines(march);
+        for (int i = 0; i < 2; ++i) {
+            const QString& key = c.employees[i];
+            const EmployeeRecurring r = RecurringOfEmployee(recurring, key);
+            const DayItemFilter filter{c.search, c.privateMasked[i]};
+            double expected = 0;
+            for (QDate day(2024, 3, 1); day.month() == 3; day = day.addDays(1))
+                ForEachDayItem(r, DescribeRecurrenceDay(day), lines.Find(day.toString(u"yyyyMMdd") + key), filter,
+                               [&](const StatisticsItem& item) { expected += ItemValue(item, c); });
+            EXPECT_GT(expected, 0);
+            EXPECT_EQ(t.rows[i][4], QString::asprintf("%7.2f", expected)) << key.toStdString();
+        }
+    }
+}
