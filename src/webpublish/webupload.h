@@ -14,6 +14,7 @@ enum class LogColour { Black, Red, Green };
 struct WebLogLine {
     QString text;
     LogColour colour = LogColour::Black;
+    bool bold = false;  // the line that names the button of an action
 };
 
 inline const QString kRemoteStartFolder = QStringLiteral("/rararidova");

@@ -1,0 +1,70 @@
+#pragma once
+// The writers a generation run calls to make the local web site. Each takes
+// what it writes from its arguments and returns what it wrote; none keeps
+// state between calls. The run (web publishing) decides the order: the
+// period's placeholders, the group pages and the month page of every month,
+// the pictures and their pages for every month, day, week and employee, then
+// the update stamp.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/hooks.h"
+#include "core/stringlist.h"
+#include "website/sitelayout.h"
+#include "website/webcolours.h"
+
+// What every writer of one run shares.
+struct SiteContext {
+    QString root;  // the local web root (…/rararidova), without a trailing "/"
+    WebPeriod period;
+    HtmlColourFragments colours;
+    int buttonColour = kStandardButton;  // applied design colours
+    int todayYear = 0, todayMonth = 0;
+};
+
+// What a writer did: the files written (relative to the root, "/" separated)
+// and the messages shown for pages it could not write.
+struct SiteWriteResult {
+    QStringList written;
+    QStringList failed;
+    void Add(const SiteWriteResult& other) {
+        written += other.written;
+        failed += other.failed;
+    }
+};
+
+// The month page of year/month for all employees, "x%4.4i__%2.2i_monat_a.html",
+// and, for today's month, "index.html" from the same lines.
+[[nodiscard]] SiteWriteResult WriteNavigationPages(const SiteContext& site, int year, int month);
+// Group page group (from 1) of year/month, "x%4.4i__%2.2i_monat_e%i.html".
+[[nodiscard]] SiteWriteResult WriteEmployeeGroupPages(const SiteContext& site, int year, int month, int group,
+                                                      const QStringList& shownEmployees, const StringList& longNames);
+
+// The pages around the pictures of a month folder.
+struct PicturePageInputs {
+    int year = 0, month = 0, day = 1;
+    int page = 1;       // N, 1-based page of employee rows
+    int pageCount = 1;  // pages of employee rows
+    int width = 0, height = 0;
+    QString weekText;       // the week overview's two-digit week number
+    QStringList svgLinkMap;  // the overview pages' link map
+    QString employeeKey;     // the employee month page
+    int employeeGroup = 1;   // its navigation group page
+};
+[[nodiscard]] SiteWriteResult WriteEmployeeMonthPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteMonthOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteWeekOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteDayOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+
+// Writers built by the online entry: the run calls them through this table;
+// an empty entry writes nothing.
+struct SiteWriterHooks {
+    // The appointment choice page of an employee's month, "…_kt.html".
+    Hook<SiteWriteResult(const SiteContext& site, int year, int month, const QString& employeeKey,
+                         const QStringList& monthList)>
+        WriteAppointmentChoicePages{"SiteWriters().WriteAppointmentChoicePages"};
+    // The online entry pages and scripts in the root.
+    Hook<SiteWriteResult(const SiteContext& site)> WriteOnlineEntryPages{"SiteWriters().WriteOnlineEntryPages"};
+};
+SiteWriterHooks& SiteWriters();
