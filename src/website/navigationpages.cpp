@@ -93,7 +93,7 @@ QStringList MonthNavigationCells(const SiteContext& ctx, const SiteFiles& site, 
                              ? QString::number((year - p.startYear) * 12 + month - p.startMonth)
                              : QString();
     const QString ahead = ym < p.end ? QString::number((p.endYear - year) * 12 + p.endMonth - month) : QString();
-    const QString caption = QStringLiteral("%1 %2").arg(GermanMonthName(month)).arg(year);
+    const QString caption = QStringLiteral("%1 %2").arg(WebMonthName(month)).arg(year);
     return {QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"6%\"> <small>") + kFontTag + back +
                 QStringLiteral("</font></small></td>"),
             QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"10%\"><small>") + first +
@@ -313,4 +313,13 @@ SiteWriteResult WriteEmployeeGroupPages(const SiteContext& ctx, int year, int mo
     AddGap(lines, QStringLiteral("<tr> <td height=\"6\"></td> </tr>"));
     AddFrameClosing(lines);
     return Save(ctx, GroupPageName(year, month, group), lines);
+}
+
+void InstallSiteWriterOwner() {
+    // Until the online entry writes its pages, the run writes none of them.
+    if (!SiteWriters().WriteAppointmentChoicePages)
+        SiteWriters().WriteAppointmentChoicePages = [](const SiteContext&, int, int, const QString&,
+                                                       const QStringList&) { return SiteWriteResult{}; };
+    if (!SiteWriters().WriteOnlineEntryPages)
+        SiteWriters().WriteOnlineEntryPages = [](const SiteContext&) { return SiteWriteResult{}; };
 }

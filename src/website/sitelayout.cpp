@@ -9,7 +9,7 @@ const char* const kMonthNames[12] = {"Januar", "Februar", "März",     "April", 
                                      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 }
 
-QString GermanMonthName(int month) {
+QString WebMonthName(int month) {
     return month >= 1 && month <= 12 ? QString::fromUtf8(kMonthNames[month - 1]) : QString();
 }
 
@@ -46,7 +46,7 @@ WebPeriod ComputeWebPeriod(int todayYear, int todayMonth, int monthsBefore, int 
         p.monthList[count] = QString::asprintf("%4.4i_%2.2i", y, m);
         p.years[count] = QString::asprintf("%4.4i", y);
         p.months[count] = QString::asprintf("%2.2i", m);
-        p.names[count] = GermanMonthName(m).left(10);
+        p.names[count] = WebMonthName(m).left(10);
         ++count;
         if (++m > 12) {
             m = 1;

@@ -34,7 +34,7 @@ struct WebPeriod {
 [[nodiscard]] QString WebPeriodText(const WebPeriod& period);
 
 // The German month name of 1..12 ("März"), empty for any other value.
-[[nodiscard]] QString GermanMonthName(int month);
+[[nodiscard]] QString WebMonthName(int month);
 
 // The file-name form of an employee key: its first 10 characters with the
 // German special letters spelt out; path separators and control characters

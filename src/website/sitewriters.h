@@ -68,3 +68,5 @@ struct SiteWriterHooks {
     Hook<SiteWriteResult(const SiteContext& site)> WriteOnlineEntryPages{"SiteWriters().WriteOnlineEntryPages"};
 };
 SiteWriterHooks& SiteWriters();
+// Interim owners of the hooks above (they write nothing).
+void InstallSiteWriterOwner();

@@ -40,6 +40,7 @@
 #include "office/uploadconnection.h"
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
+#include "website/sitewriters.h"
 #include "webpublish/webupload.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
@@ -61,6 +62,7 @@
 #include "office/forms/mailaccountform.h"
 #include "office/forms/mailform.h"
 #include "office/forms/uploadconnectionform.h"
+#include "webpublish/forms/webansichtform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/adminpasswordsform.h"
 #include "staff/forms/ownpasswordform.h"
@@ -128,6 +130,7 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
+    InstallSiteWriterOwner();
     InstallWebUploadOwner();
     InstallHelpWindowOwner();
 }
@@ -210,7 +213,7 @@ void TMainForm::CreateOwnedForms() {
     // ZeitVerwForm
     // ZeitGrenzenForm
     // TermProtoForm
-    // WebAnsichtForm
+    CreateOwned(webAnsichtForm_);
     // MaWebIDForm
     // WebMailProtoForm
     CreateOwned(icalTerminForm_);
