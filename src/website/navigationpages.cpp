@@ -13,6 +13,9 @@ SiteWriterHooks& SiteWriters() {
 
 namespace {
 
+// An empty cell holds a non-breaking space, so that no empty font element is written.
+const QString kBlankCell = QStringLiteral("&nbsp;");
+
 QString MonthPageName(int year, int month) { return QString::asprintf("x%4.4i__%2.2i_monat_a.html", year, month); }
 QString GroupPageName(int year, int month, int group) {
     return QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", year, month, group);
@@ -46,11 +49,11 @@ QStringList EntryCells(const SiteFiles& site) {
                                : QStringLiteral("&nbsp;");
     return {QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"25%\"><small>") + kFontTag +
                 QStringLiteral("&nbsp;&nbsp;Termin neu</font></small></td>"),
-            QStringLiteral("  <td valign=\"middle\" align=\"left\"   width=\"15%\"><small>") + entry +
+            QStringLiteral("  <td valign=\"middle\" align=\"left\"   width=\"15%\"><small>") + kFontTag + entry +
                 QStringLiteral("</font></small></td>"),
             QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"30%\"><small>") + kFontTag +
                 QStringLiteral("&nbsp;&nbsp;Termin &auml;ndern oder l&ouml;schen</font></small></td>"),
-            QStringLiteral("  <td valign=\"middle\" align=\"left\"   width=\"30%\"><small>") + change +
+            QStringLiteral("  <td valign=\"middle\" align=\"left\"   width=\"30%\"><small>") + kFontTag + change +
                 QStringLiteral("</font></small></td>")};
 }
 
@@ -91,8 +94,8 @@ QStringList MonthNavigationCells(const SiteContext& ctx, const SiteFiles& site, 
                                 group ? QStringLiteral(" ") : three);
     const QString back = ym > p.start
                              ? QString::number((year - p.startYear) * 12 + month - p.startMonth)
-                             : QString();
-    const QString ahead = ym < p.end ? QString::number((p.endYear - year) * 12 + p.endMonth - month) : QString();
+                             : kBlankCell;
+    const QString ahead = ym < p.end ? QString::number((p.endYear - year) * 12 + p.endMonth - month) : kBlankCell;
     const QString caption = QStringLiteral("%1 %2").arg(WebMonthName(month)).arg(year);
     return {QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"6%\"> <small>") + kFontTag + back +
                 QStringLiteral("</font></small></td>"),
@@ -172,7 +175,7 @@ SiteWriteResult WriteNavigationPages(const SiteContext& ctx, int year, int month
         bool mondayBlank = false;
         for (int col = 1; col <= 7; ++col) {
             const int cell = row * 7 + col;
-            QString text = QStringLiteral(" ");
+            QString text = kBlankCell;
             if (cell >= grid.FirstWeekday && day <= grid.DayCount) {
                 const QString target = folder + QString::asprintf("x%4.4i_%2.2i_%2.2i_tague_am1.html", year, month, day);
                 text = site.Exists(target) ? Link(target, QString::number(day)) : QString::number(day);

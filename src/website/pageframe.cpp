@@ -91,14 +91,14 @@ void AddFrameOpening(QStringList& l, NavPageKind kind, const HtmlColourFragments
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>") << QStringLiteral("  <td valign=\"middle\" align=\"left\">")
       << QStringLiteral("  <img alt=\"Velorin Icon\" src=\"dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
                         "width=\"16\">")
-      << c[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font>") << QStringLiteral("  </td>")
+      << c[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>") << QStringLiteral("  </td>")
       << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>") << QStringLiteral("  </table>")
       << QStringLiteral("</td>") << QStringLiteral("</tr>") << QStringLiteral(" ")
       << (group ? QStringLiteral("<tr> ") : QStringLiteral("<tr>")) << QStringLiteral("<td bgcolor=\"#e6e6e6\">")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
       << QStringLiteral("  <td bgcolor=\"#e6e6e6\" valign=\"middle\"><small><b>") + kFontTag +
-             QStringLiteral("&nbsp;&nbsp;Termine</b></font></small></td>")
+             QStringLiteral("&nbsp;&nbsp;Termine</font></b></small></td>")
       << QStringLiteral("  <td bgcolor=\"#e6e6e6\" valign=\"middle\" align=\"right\"><img title=\"Aktualität zuletzt "
                         "geprüft\" alt=\"Grafik Aktualität\" src=\"akt_stand.jpg\" border=\"0\" height=\"16\" "
                         "width=\"100\"></td>")

@@ -167,7 +167,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
       << QStringLiteral("<tbody>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"middle\">")
       << QStringLiteral("<img alt=\"Velorin Icon\" src=\"../dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
                         "width=\"16\">")
-      << ctx.colours[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font>") << QStringLiteral("</td>")
+      << ctx.colours[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>") << QStringLiteral("</td>")
       << QStringLiteral("</tr>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
