@@ -256,6 +256,7 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
 
     connect(AutoWebCBox, &QCheckBox::clicked, this, &TWebAnsichtForm::AutoWebCBoxClick);
     connect(NurLokalAktualisierenCBox, &QCheckBox::clicked, this, [this] {
+        WebSettings().localOnly = NurLokalAktualisierenCBox->isChecked();
         MarkChanged();
         ShowTransferButtons();
     });
