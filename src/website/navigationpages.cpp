@@ -21,17 +21,6 @@ QString GroupPageName(int year, int month, int group) {
     return QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", year, month, group);
 }
 
-void StepMonth(int& year, int& month, int delta) {
-    month += delta;
-    if (month < 1) {
-        month = 12;
-        --year;
-    } else if (month > 12) {
-        month = 1;
-        ++year;
-    }
-}
-
 QString ButtonImage(const QString& alt, const QString& picture, const QString& gap = QStringLiteral(" ")) {
     return QStringLiteral("<img alt=\"%1\" src=\"dir_bilder/%2\"%3border=\"0\" align=\"middle\" width=\"36\" "
                           "height=\"36\">")

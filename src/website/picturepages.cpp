@@ -11,16 +11,7 @@
 
 namespace {
 
-void StepMonth(int& year, int& month, Step step) {
-    month += step == Step::Next ? 1 : -1;
-    if (month < 1) {
-        month = 12;
-        --year;
-    } else if (month > 12) {
-        month = 1;
-        ++year;
-    }
-}
+void StepMonth(int& year, int& month, Step step) { ::StepMonth(year, month, step == Step::Next ? 1 : -1); }
 
 bool MonthStepAllowed(const WebPeriod& p, int year, int month, Step step) {
     const int ym = year * 100 + month;

@@ -94,6 +94,17 @@ int EmployeeGroupCount(int shownEmployees) {
 
 int WebEmployeeGroupPage(int employeeIndex) { return employeeIndex / kEmployeesPerGroupPage + 1; }
 
+void StepMonth(int& year, int& month, int delta) {
+    month += delta;
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+}
+
 QString MonthFolderName(int year, int month) { return QString::asprintf("dir_%4.4i_%2.2i", year, month); }
 
 QString PathInsideSite(const QString& root, const QString& relative) {

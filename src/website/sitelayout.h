@@ -45,6 +45,9 @@ struct WebPeriod {
 [[nodiscard]] int EmployeeGroupCount(int shownEmployees);
 [[nodiscard]] int WebEmployeeGroupPage(int employeeIndex);
 
+// Moves year/month by delta months (-1 or 1): December before January, January after December.
+void StepMonth(int& year, int& month, int delta);
+
 // "dir_%4.4i_%2.2i"
 [[nodiscard]] QString MonthFolderName(int year, int month);
 

@@ -31,10 +31,8 @@ protected:
         QFile f(site.root + "/" + relative);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // The day cells' texts of a month page, 42 of them.
-    static QStringList DayCells(const QString& page) {
-        static const QRegularExpression cell(
-            "<td align=\"center\" valign=\"top\" width=\"11%\"><small><font[^>]*>(.*)</font></small></td>");
+    // The texts of the cells a pattern matches, line by line.
+    static QStringList Cells(const QString& page, const QRegularExpression& cell) {
         QStringList out;
         for (const QString& line : page.split("\r\n")) {
             const QRegularExpressionMatch m = cell.match(line);
@@ -42,15 +40,15 @@ protected:
         }
         return out;
     }
+    // The day cells' texts of a month page, 42 of them.
+    static QStringList DayCells(const QString& page) {
+        return Cells(page, QRegularExpression(
+                               "<td align=\"center\" valign=\"top\" width=\"11%\"><small><font[^>]*>(.*)</font></small></td>"));
+    }
+    // The six week cells, without the "KW" head and the closing row.
     static QStringList WeekCells(const QString& page) {
-        static const QRegularExpression cell(
-            "^  <td align=\"center\" valign=\"top\" bgcolor=\"#e6e6e6\"><small><font[^>]*>(.*)</font></small></td>$");
-        QStringList out;
-        for (const QString& line : page.split("\r\n")) {
-            const QRegularExpressionMatch m = cell.match(line);
-            if (m.hasMatch()) out << m.captured(1);
-        }
-        return out.mid(1, 6);  // without the "KW" head and the closing row
+        return Cells(page, QRegularExpression("^  <td align=\"center\" valign=\"top\" bgcolor=\"#e6e6e6\"><small><font[^>]*>(.*)</font></small></td>$"))
+            .mid(1, 6);
     }
     SiteContext site;
 };
