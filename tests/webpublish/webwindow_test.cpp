@@ -106,6 +106,7 @@ TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
     EXPECT_EQ(again.FtpPasswortEdit->placeholderText(), "gesetzt");
     EXPECT_EQ(again.WebIntervallCBox->currentText(), "45");
     EXPECT_EQ(again.WebOrdnerEdit->text(), webFolder + "/");
+    EXPECT_EQ(again.MonatNameLabel->text(), "  März");
 }
 
 TEST_F(WebWindowTest, AHeldLockKeepsTheChangeForTheNextClose) {

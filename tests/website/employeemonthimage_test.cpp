@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testenv.h"
+#include "planner/viewinputs.h"
 #include "website/employeemonthimage.h"
 
 namespace {
@@ -60,4 +61,28 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     const SiteWriteResult failed = RenderEmployeeMonthImages(site, june, 1);
     EXPECT_TRUE(failed.written.isEmpty());
     EXPECT_EQ(messages.Texts().first(), "Ordner dir_... konnte nicht angelegt werden (1002)!");
+}
+
+#include "staff/passwords.h"
+
+namespace {
+int DarkPixels(const QImage& image, const QRect& box) {
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+}  // namespace
+
+TEST_F(EmployeeMonthImageTest, PrivateDescriptionAndItsLinesHideForAnEmployeeWithPassword) {
+    const QStringList lines{"02.05. Do u08:00 - 09:00-E ~Arzt", "02.05. Do u08:00e0509:00-E Praxis Dr. Kranich"};
+    const QRect continuation(308, 75 + 50, 422, 16);
+    const QRect description(308, 55 + 50, 422, 16);
+    const QImage hidden = DrawEmployeeMonthImage(Inputs(lines));  // no entry in the password list: a password
+    EXPECT_EQ(DarkPixels(hidden, continuation), 0);
+    PasswordPrompt().passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
+    ASSERT_EQ(ShownDescription("Müller", "~Arzt"), "~Arzt");
+    const QImage shown = DrawEmployeeMonthImage(Inputs(lines));
+    EXPECT_GT(DarkPixels(shown, continuation), 0);
+    EXPECT_NE(hidden.copy(description), shown.copy(description));
 }

@@ -117,6 +117,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     Label3 = NamedLabel(QStringLiteral("Vormonate"), "Label3", page);
     Label4 = NamedLabel(QStringLiteral("Folgemonate"), "Label4", page);
     MonatNameLabel = NamedLabel(QString(), "MonatNameLabel", page);
+    MonatNameLabel->setMinimumWidth(110);
     FtpServerEdit = Named(new QLineEdit(page), "FtpServerEdit");
     FtpBenutzerEdit = Named(new QLineEdit(page), "FtpBenutzerEdit");
     FtpPasswortEdit = Named(new QLineEdit(page), "FtpPasswortEdit");
