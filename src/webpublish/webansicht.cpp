@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "office/folderpicker.h"
 #include "webpublish/websettings.h"
+#include "webpublish/webupload.h"
 #include "website/navbuttons.h"
 #include "website/sitelayout.h"
 
@@ -105,6 +106,17 @@ void ApplyColourChoice(DesignChoice& c, WebSettingsState& s) {
     s.buttonColour = c.button;
     s.changed = true;
     c.unsaved = false;
+}
+
+int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees) {
+    const QList<QPair<QString, QString>> pairs = CollidingWebNames(shownEmployees);
+    for (const auto& [first, second] : pairs)
+        AppendWebLog(log,
+                     QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - Seiten werden "
+                                    "überschrieben")
+                         .arg(first, second, EmployeeWebName(first)),
+                     LogColour::Red);
+    return int(pairs.size());
 }
 
 bool IsUpdateWorkstation(const WebSettingsState& s, const QString& workstationText) {

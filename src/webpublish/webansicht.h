@@ -4,10 +4,12 @@
 // colour choice.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "website/webcolours.h"
 
 struct WebSettingsState;
+struct WebUploadState;
 
 // The root and dir_bilder exist (made when missing) and the 25 button pictures
 // are there (drawn when one is missing). Without a chosen local folder the
@@ -37,6 +39,10 @@ void UndoColourChoice(DesignChoice& choice, const WebSettingsState& settings);
 // "Änderung speichern": the choice becomes the applied colours and the
 // settings are marked for the next save.
 void ApplyColourChoice(DesignChoice& choice, WebSettingsState& settings);
+
+// Two shown keys with one file-name form would overwrite each other's pages:
+// a red log line names both. Returns how many pairs there are.
+int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees);
 
 // The "X" of the update workstation and the automatic update's label.
 [[nodiscard]] bool IsUpdateWorkstation(const WebSettingsState& settings, const QString& workstationText);

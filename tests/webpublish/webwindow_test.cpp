@@ -186,3 +186,24 @@ TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("  12.03.2024  10:30:00  -> Upload aller Dateien gestartet"));
 }
+
+#include "website/updatestamp.h"
+
+TEST_F(WebWindowTest, UpdateStampAndNameCollisions) {
+    const QString root = webFolder + "/rararidova";
+    const QDateTime when(QDate(2024, 3, 12), QTime(9, 5));
+    EXPECT_FALSE(WriteUpdateStampImage(root, when));
+    EXPECT_EQ(messages.Texts().last(), "Ordner ...\\rararidova nicht gefunden");
+    QDir().mkpath(root);
+    ASSERT_TRUE(WriteUpdateStampImage(root, when));
+    const QImage stamp(root + "/akt_stand.jpg");
+    EXPECT_EQ(stamp.size(), QSize(110, 16));
+    EXPECT_LT(std::abs(qRed(stamp.pixel(108, 14)) - 0xE6), 8);  // panel grey where no text is
+    EXPECT_EQ(UpdateStampHint(when), " letzte Aktualisierung am 12.03.2024  09:05 ");
+
+    WebUploadState log;
+    EXPECT_EQ(LogWebNameCollisions(log, {"Müller", "Weiß", "Mueller"}), 1);
+    ASSERT_EQ(log.log.size(), 1u);
+    EXPECT_EQ(log.log[0].colour, LogColour::Red);
+    EXPECT_TRUE(log.log[0].text.contains("'Müller' und 'Mueller'"));
+}
