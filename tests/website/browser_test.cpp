@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testenv.h"
+#include "website/sitefixture.h"
 #include "website/sitewriters.h"
 
 namespace {
@@ -16,12 +17,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "chromium missing";
-        site.root = tempRoot.path() + "/rararidova";
+        site = MarchSite(tempRoot.path() + "/rararidova", 0, 0);
         QDir().mkpath(site.root + "/dir_2024_03");
-        site.period = ComputeWebPeriod(2024, 3, 0, 0);
-        site.colours = BuildHtmlColourFragments(kStandardBackground, kStandardButton);
-        site.todayYear = 2024;
-        site.todayMonth = 3;
     }
     QByteArray Chromium(const QStringList& args, const QString& page) {
         QProcess p;

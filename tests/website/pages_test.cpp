@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testenv.h"
+#include "website/sitefixture.h"
 #include "website/sitewriters.h"
 
 namespace {
@@ -15,12 +16,8 @@ class SitePagesTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        site.root = tempRoot.path() + "/rararidova";
+        site = MarchSite(tempRoot.path() + "/rararidova", 1, 1);
         QDir().mkpath(site.root + "/dir_bilder");
-        site.period = ComputeWebPeriod(2024, 3, 1, 1);
-        site.colours = BuildHtmlColourFragments(kStandardBackground, kStandardButton);
-        site.todayYear = 2024;
-        site.todayMonth = 3;
     }
     QString Read(const QString& relative) const {
         QFile f(site.root + "/" + relative);
