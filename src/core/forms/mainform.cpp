@@ -415,6 +415,10 @@ void TMainForm::ShowMainStatus() {
     widget("SaferStatusLabel")->setToolTip(m.safetyStatusHint);
     SyncroImage->setHidden(!m.syncMarkVisible);
     widget("WEBLabel")->setHidden(!m.webPublishMarkVisible);
+    if (auto* web = findChild<QLabel*>(QStringLiteral("WEBLabel"))) {
+        if (!m.webPublishMarkCaption.isEmpty()) web->setText(m.webPublishMarkCaption);
+        web->setToolTip(m.webPublishMarkHint);
+    }
     SetColours(widget("UeFarbeSText"), ToQColor(m.vacationColourSample), Qt::black);
     widget("UeJahrSBtn")->setToolTip(m.vacationYearButtonHint);
     findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.tickerButtonCaption);

@@ -41,6 +41,7 @@
 #include "office/uploadconnection.h"
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
+#include "website/sitewriters.h"
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
 #include "vacation/vacationaccounts.h"
@@ -69,6 +70,7 @@
 #include "office/forms/mailaccountform.h"
 #include "office/forms/mailform.h"
 #include "office/forms/uploadconnectionform.h"
+#include "webpublish/forms/webansichtform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/adminpasswordsform.h"
 #include "staff/forms/ownpasswordform.h"
@@ -136,8 +138,8 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
+    InstallSiteWriterOwner();
     InstallWebUploadOwner();
-    InstallSiteWriterOwners();
     InstallHelpWindowOwner();
 }
 
@@ -219,7 +221,7 @@ void TMainForm::CreateOwnedForms() {
     // ZeitVerwForm
     // ZeitGrenzenForm
     // TermProtoForm
-    // WebAnsichtForm
+    CreateOwned(webAnsichtForm_);
     // MaWebIDForm
     // WebMailProtoForm
     CreateOwned(icalTerminForm_);
