@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "core/catalogue.h"
@@ -141,4 +142,81 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
         EXPECT_TRUE(Shows(shot, qRgb(0x00, 0x40, 0x80))) << "the frame in the background colour";
         EXPECT_TRUE(Shows(shot, qRgb(0x5F, 0xBA, 0x7D))) << "the picture with its name buttons";
     }
+}
+
+TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << ftp.error().toStdString();
+    WebSettingsState& w = WebSettings();
+    w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
+    w.ftpUser = QStringLiteral("planer");
+    SetWebPassword(w, QStringLiteral("Geheim9"));
+    session().office.transferBounds.connectSeconds = 3;
+    session().office.transferBounds.stallSeconds = 5;
+    MessageRecorder answers;  // "Ja" to every question, in place of the program's message window
+    TWebAnsichtForm form(nullptr);
+    const auto logHas = [this](const QString& text) {
+        for (const WebLogLine& line : web().log)
+            if (line.text.contains(text)) return true;
+        return false;
+    };
+    const auto press = [&](QPushButton* button) {
+        web().log.clear();
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_EQ(Main().WebBusy, 0) << button->objectName().toStdString();
+    };
+    const QString remote = server.path() + "/rararidova/";
+
+    press(form.AllesErstellenBtn);
+    EXPECT_TRUE(logHas("Schalter 'Alle Dateien erstellen"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/dir_2024_03/x2024_03__monatue_am1.jpg"));
+    EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains("Alle Dateien erstellen")) << "the window shows the log";
+
+    press(form.RemoteVerbindungTestenBtn);
+    EXPECT_TRUE(QFileInfo(remote).isDir());
+    press(form.AllesUploadBtn);
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03/x2024_03__monatue_am1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(remote + "index.html"));
+    press(form.NeuUploadBtn);
+    EXPECT_TRUE(logHas("kein Upload , da keine Änderungen vorhanden sind"));
+
+    // A folder outside the period on the server: listed, then deleted alone.
+    ASSERT_TRUE(QDir().mkpath(remote + "dir_2023_01"));
+    press(form.RemoteOrdnerErmittelnBtn);
+    EXPECT_TRUE(web().remoteFoldersListed);
+    press(form.RemoteOrdnerLoeschenBtn);
+    EXPECT_FALSE(QFileInfo::exists(remote + "dir_2023_01"));
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03"));
+
+    form.InfoAktBtn->setEnabled(true);
+    form.InfoAktBtn->click();
+    EXPECT_NE(form.Label34->text().trimmed().toInt(), 0);
+    EXPECT_EQ(form.Label48->text(), "12.03.2024  10:30:00");
+    EXPECT_NE(form.Label49->text(), "kein Eintrag");
+
+    QFile::remove(root + "/termin_erfassen.html");
+    form.Button3->click();
+    EXPECT_TRUE(QFileInfo::exists(root + "/termin_erfassen.html"));
+
+    press(form.ZeitraumAenderungBtn);
+    EXPECT_TRUE(logHas("0 neue(n) Monat(e) mit Dateien erstellt"));
+    press(form.TerminAenderungBtn);
+    EXPECT_TRUE(logHas("Datei(en) neu erstellt infolge Terminänderungen"));
+    press(form.ManuellAktualisierenBtn);
+    EXPECT_TRUE(logHas("Remote-Ordner synchronisieren mit lokalem WEB-Ordner"));
+    press(form.WebDbResetBtn);
+    StringList db;
+    (void)LoadDataFile(Catalogue().WebDataFilePath, db);
+    EXPECT_FALSE(db.Lines().join('\n').contains("x2024_03__monatue_am1.jpg="));
+
+    press(form.AlleRemOrdnerLoeschenBtn);
+    // Each deletion needs a fresh listing.
+    EXPECT_EQ(answers.Texts().last(), "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03"));
+    press(form.RemoteOrdnerErmittelnBtn);
+    press(form.AlleRemOrdnerLoeschenBtn);
+    EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_03"));
 }
