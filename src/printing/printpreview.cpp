@@ -192,7 +192,7 @@ struct Painter {
         c.TextRect(Box{L, T, R, B}, L, T, text);
         c.Font.Color = clBlack;
         White();
-        buttons.left = L - shift - 2;
+        buttons.left = L - 2;
         buttons.width = R - L;
         buttons.height = B - T + 4;
         buttons.top = buttons.found ? std::min(buttons.top, T - shift) : T - shift;
