@@ -1,6 +1,8 @@
 #include "printing/printpreview.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
@@ -143,34 +145,25 @@ struct Painter {
             WebFooter();
             return;
         }
-        Line(24, h - 66, w - 24, h - 66);
+        Footer(w - 24, h - 66, {{{32, page.programTitle}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
+                                 {310, page.companyCaption}, {450, page.departmentCaption},
+                                 {570, page.employeeCountCaption}, {680, page.todayCaption}, {750, page.clockCaption}}});
+    }
+
+    // The footer line and, two pixels below it, its captions at their x.
+    void Footer(int right, int lineY, const std::array<std::pair<int, QString>, 8>& captions) {
+        Pen(clBlack);
+        Line(24, lineY, right, lineY);
         c.Font = Font(page.fonts.PrintSmallFontName, page.fonts.PrintSmallFontSize);
-        const int y = h - 64;
-        c.TextOut(32, y, page.programTitle);
-        c.TextOut(210, y, QStringLiteral("Seite"));
-        c.TextOut(240, y, page.pageCaption);
-        c.TextOut(310, y, page.companyCaption);
-        c.TextOut(450, y, page.departmentCaption);
-        c.TextOut(570, y, page.employeeCountCaption);
-        c.TextOut(680, y, page.todayCaption);
-        c.TextOut(750, y, page.clockCaption);
+        for (const auto& [x, text] : captions) c.TextOut(x, lineY + 2, text);
     }
 
     // The web picture's footer: its line and captions sit lower than the printout's.
     void WebFooter() {
-        const int h = page.height;
-        Pen(clBlack);
-        Line(24, h - 36, page.width - 24, h - 36);
-        c.Font = Font(page.fonts.PrintSmallFontName, page.fonts.PrintSmallFontSize);
-        const int y = h - 34;
-        c.TextOut(32, y, page.todayCaption);
-        c.TextOut(102, y, page.clockCaption);
-        c.TextOut(210, y, QStringLiteral("Seite"));
-        c.TextOut(240, y, page.pageCaption);
-        c.TextOut(310, y, page.companyCaption);
-        c.TextOut(450, y, page.departmentCaption);
-        c.TextOut(570, y, page.employeeCountCaption);
-        c.TextOut(680, y, page.programTitle);
+        Footer(page.width - 24, page.height - 36,
+               {{{32, page.todayCaption}, {102, page.clockCaption}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
+                 {310, page.companyCaption}, {450, page.departmentCaption}, {570, page.employeeCountCaption},
+                 {680, page.programTitle}}});
     }
     QString WeekViewMonthText() const {
         static const char* const kMonths[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
