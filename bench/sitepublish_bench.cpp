@@ -32,7 +32,7 @@ bool WriteSmall(const QString& path) {
 
 struct Site {
     QTemporaryDir folder;
-    WebPeriod period;
+    SiteContext period;
     Site() {
         DataFolder().path = folder.path() + u'/';
         BuildCatalogue();
@@ -44,27 +44,26 @@ struct Site {
         for (int e = 0; e < kEmployees; ++e) keys.Add(QString::asprintf("MA%03d", e));
         EmployeeLists().shownEmployees = EmployeeLists().allEmployees = keys;
         Planner().PageCount = (kEmployees + kRows - 1) / kRows;
-        period = {202401, 202503, DataFolder().path + "web/", DataFolder().path + "web/rararidova"};
-        QDir().mkpath(period.localWebRoot + "/dir_bilder");
-        InstallSiteWriterOwners();
+        period.root = DataFolder().path + "web/rararidova";
+        period.period = ComputeWebPeriod(2024, 1, 0, 14);  // January 2024 to March 2025
+        QDir().mkpath(period.root + "/dir_bilder");
+        InstallSiteWriterOwner();
         SiteWriterHooks& w = SiteWriters();
-        w.ComputeWebPeriod = [this] { return period; };
         const auto monthFolder = [this] {
-            const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.localWebRoot),
+            const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.root),
                                                 View().shownYear, View().shownMonth);
             QDir().mkpath(f);
             return f;
         };
-        w.RenderOverviewImages = [monthFolder](const WebPeriod&, int page) {
+        w.RenderOverviewImages = [monthFolder](const SiteContext&, int page) {
             const ViewState& v = View();
             return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode, v.shownYear,
                                                                 v.shownMonth, v.shownDay, page));
         };
-        w.RenderEmployeeMonthImages = [monthFolder](const WebPeriod&, const QString& key, int) {
+        w.RenderEmployeeMonthImages = [monthFolder](const SiteContext&, const QString& key, int) {
             return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", View().shownYear, View().shownMonth) +
                               key + ".jpg");
         };
-        w.WriteUpdateStampImage = [this](const WebPeriod&) { return WriteSmall(period.localWebRoot + "/akt_stand.jpg"); };
     }
 };
 
@@ -85,7 +84,7 @@ void BM_FullRun(benchmark::State& state) {
     int busy = 0;
     for (auto _ : state) {
         WebUploadState log;
-        benchmark::DoNotOptimize(GenerateWholeSite(log, busy));
+        benchmark::DoNotOptimize(GenerateWholeSite(log, busy, s.period));
     }
     (void)s;
     state.counters["peakKiB"] = PeakKiB();
@@ -122,31 +121,31 @@ struct Collection {
     QStringList lines;
     UploadCounters counters;
 };
-Collection CollectFrom(const WebPeriod& period, WebDatabase db) {
+Collection CollectFrom(const SiteContext& period, WebDatabase db) {
     Collection c;
     WebDbEntries entries;
-    CollectChangedFiles(period.localWebRoot, "/rararidova", db, c.lines, entries, c.counters);
+    CollectChangedFiles(period.root, "/rararidova", db, c.lines, entries, c.counters);
     return c;
 }
 
 void BM_CollectAfterCompleteUpload(benchmark::State& state) {
     Site& s = TheSite();
-    if (!QDir(s.period.localWebRoot + "/dir_2024_01").exists()) {
+    if (!QDir(s.period.root + "/dir_2024_01").exists()) {
         WebUploadState log;
         int busy = 0;
-        (void)GenerateWholeSite(log, busy);
+        (void)GenerateWholeSite(log, busy, s.period);
     }
     WebDatabase uploaded;
     {
         QStringList lines;
         WebDbEntries entries;
         UploadCounters counters;
-        CollectChangedFiles(s.period.localWebRoot, "/rararidova", uploaded, lines, entries, counters);
+        CollectChangedFiles(s.period.root, "/rararidova", uploaded, lines, entries, counters);
     }
     Collection c;
     for (auto _ : state) c = CollectFrom(s.period, uploaded);
     state.counters["listed"] = c.lines.size();
-    QFile stamp(s.period.localWebRoot + "/akt_stand.jpg");
+    QFile stamp(s.period.root + "/akt_stand.jpg");
     if (stamp.open(QIODevice::ReadWrite))
         stamp.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
     stamp.close();

@@ -18,6 +18,8 @@ struct MainWindowStatus {
     QString safetyStatusLetters = QStringLiteral("---");  // status letters and their hint
     QString safetyStatusHint;
     bool webPublishMarkVisible = true;
+    QString webPublishMarkHint;  // when the web site was last made
+    QString webPublishMarkCaption;
     int vacationColourSample = 255;  // the vacation kind's colour sample
     QString vacationYearButtonHint;
     QString tickerButtonCaption = QStringLiteral("Terminticker an");

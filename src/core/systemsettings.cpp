@@ -98,13 +98,13 @@ void ShowBackupFolderHint() {
 }
 
 // The settings that the units above core keep, applied (and the web
-// settings' controls reset) by the steps their owners install, at their places
+// settings) by the steps their owners install, at their places
 // in the fixed order.
 struct AppliedSettings {
     Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions"};
     Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection"};
     Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload"};
-    Hook<void()> ResetWeb{"InstallResetWebSettings"};
+    Hook<void(const SettingsReader&)> ApplyWeb{"InstallAppliedWebSettings"};
 };
 
 AppliedSettings& Applied() {
@@ -114,10 +114,6 @@ AppliedSettings& Applied() {
 
 void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r) {
     if (step) step(r);
-}
-
-void Run(const Hook<void()>& step) {
-    if (step) step();
 }
 
 }  // namespace
@@ -146,8 +142,7 @@ void ApplySystemSettings() {
 
     Run(Applied().ApplyMail, r);
     Run(Applied().ApplyPdfUpload, r);
-    // The opening does not load the web settings; it only resets their controls.
-    Run(Applied().ResetWeb);
+    Run(Applied().ApplyWeb, r);
     Main().status.webPublishMarkVisible = false;
 }
 
@@ -163,7 +158,7 @@ void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply) {
     Applied().ApplyPdfUpload = std::move(apply);
 }
 
-void InstallResetWebSettings(std::function<void()> reset) {
-    Applied().ResetWeb = std::move(reset);
+void InstallAppliedWebSettings(std::function<void(const SettingsReader&)> apply) {
+    Applied().ApplyWeb = std::move(apply);
 }
 

@@ -33,9 +33,8 @@ void ApplySystemSettings();
 // Settings kept by the units above core: each owner installs, once at
 // start-up, the step that applies its keys at its place in the fixed order
 // (contact captions, mail connection, PDF upload with the workstation's PDF
-// choices, then the web settings' reset).
+// choices, then the web settings).
 void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply);
 void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply);
 void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply);
-// The opening resets the web settings' controls (it does not load them).
-void InstallResetWebSettings(std::function<void()> reset);
+void InstallAppliedWebSettings(std::function<void(const SettingsReader&)> apply);

@@ -1,6 +1,8 @@
 #include "printing/printpreview.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
@@ -31,6 +33,7 @@ PreviewPage CurrentPreviewPage(int width, int height) {
         QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear);
     page.clockCaption = Poll().ZeitSTextCaption;
     page.monthCaption = Planner().ZeigMonatSText;
+    page.shownMonth = View().shownMonth;
     page.previousMonthHint = Planner().B1LabelHint;
     page.nextMonthHint = Planner().B2LabelHint;
     for (int k = 0; k < 12; ++k) {
@@ -53,6 +56,7 @@ namespace {
 struct Painter {
     Canvas& c;
     const PreviewPage& page;
+    ReplayedNameButtons buttons;
 
     CanvasFont Font(const QString& name, int size, TColor colour = clBlack) const {
         CanvasFont f;
@@ -103,9 +107,9 @@ struct Painter {
     }
 
     void Header() {
-        const int w = page.width, h = page.height;
+        const int w = page.webPicture ? page.previewWidth : page.width, h = page.height;
         White();
-        c.Font = Font(page.fonts.PrintFontName, page.fonts.PrintMediumFontSize);
+        c.Font = Font(page.webPicture ? QStringLiteral("Arial") : page.fonts.PrintFontName, page.fonts.PrintMediumFontSize);
         c.TextOut(232, 40, page.programTitle);
         Pen(clBlack);
         Line(24, 58, w - 24, 58);
@@ -122,8 +126,13 @@ struct Painter {
                 c.PenColor = clBlack;
                 c.TextRect(Box{x + 24, y, x + 110, y + 14}, x + 24, y, page.kindNames.value(kind - 1));
             }
-        c.Font = Font(kRoundedBoldFace, page.fonts.PrintLargeFontSize, clGray);
+        c.Font = page.webPicture ? Font(QStringLiteral("Arial"), page.fonts.PrintLargeFontSize)
+                                 : Font(kRoundedBoldFace, page.fonts.PrintLargeFontSize, clGray);
         c.TextOut(32, 96, page.dateCaption);
+        if (page.webPicture && page.view == PreviewView::Week) {
+            c.Font = Font(QStringLiteral("Arial"), page.fonts.PrintMediumFontSize);
+            c.TextOut(196, 102, WeekViewMonthText());
+        }
         c.Font = Font(page.fonts.PrintFontName, page.fonts.PrintMediumFontSize);
         Pen(clBlack);
         Line(24, 122, w - 24, 122);
@@ -132,24 +141,78 @@ struct Painter {
             c.TextOut(36, 130, page.holidayCaption);
             White();
         }
-        Line(24, h - 66, w - 24, h - 66);
+        if (page.webPicture) {
+            WebFooter();
+            return;
+        }
+        Footer(w - 24, h - 66, {{{32, page.programTitle}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
+                                 {310, page.companyCaption}, {450, page.departmentCaption},
+                                 {570, page.employeeCountCaption}, {680, page.todayCaption}, {750, page.clockCaption}}});
+    }
+
+    // The footer line and, two pixels below it, its captions at their x.
+    void Footer(int right, int lineY, const std::array<std::pair<int, QString>, 8>& captions) {
+        Pen(clBlack);
+        Line(24, lineY, right, lineY);
         c.Font = Font(page.fonts.PrintSmallFontName, page.fonts.PrintSmallFontSize);
-        const int y = h - 64;
-        c.TextOut(32, y, page.programTitle);
-        c.TextOut(210, y, QStringLiteral("Seite"));
-        c.TextOut(240, y, page.pageCaption);
-        c.TextOut(310, y, page.companyCaption);
-        c.TextOut(450, y, page.departmentCaption);
-        c.TextOut(570, y, page.employeeCountCaption);
-        c.TextOut(680, y, page.todayCaption);
-        c.TextOut(750, y, page.clockCaption);
+        for (const auto& [x, text] : captions) c.TextOut(x, lineY + 2, text);
+    }
+
+    // The web picture's footer: its line and captions sit lower than the printout's.
+    void WebFooter() {
+        Footer(page.width - 24, page.height - 36,
+               {{{32, page.todayCaption}, {102, page.clockCaption}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
+                 {310, page.companyCaption}, {450, page.departmentCaption}, {570, page.employeeCountCaption},
+                 {680, page.programTitle}}});
+    }
+    QString WeekViewMonthText() const {
+        static const char* const kMonths[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+        return page.shownMonth >= 1 && page.shownMonth <= 12
+                   ? QStringLiteral("im ") + QString::fromUtf8(kMonths[page.shownMonth - 1])
+                   : QStringLiteral("im Monat???");
+    }
+
+    // A name button of the web picture (month f, week g, day d): a rounded
+    // button in the site's button colour whose place becomes the row's link.
+    void NameButton(int L, int T, int R, int B, int shift, const QString& text) {
+        T += shift;
+        B += shift;
+        Medium();
+        c.SetColour(page.webButton);
+        c.RoundRect(L - 4, T - 2, R + 1, B + 2, 5);
+        c.Font.Color = page.webButtonText;
+        c.TextRect(Box{L, T, R, B}, L, T, text);
+        c.Font.Color = clBlack;
+        White();
+        buttons.left = L - 2;
+        buttons.width = R - L;
+        buttons.height = B - T + 4;
+        buttons.top = buttons.found ? std::min(buttons.top, T - shift) : T - shift;
+        buttons.found = true;
+    }
+    // The row name repeated across a web picture's row, once or, on a wide one, twice.
+    void RepeatedRowName(const DisplayRecord& d, int L, int T) {
+        c.Font = Font(page.fonts.PrintSmallFontName, 8, clSilver);
+        c.BrushClear = true;
+        const int W = page.previewWidth;
+        const int y = page.view == PreviewView::Month ? T + 1 : T - 3;
+        if (W >= 1000) {
+            c.TextOut(L + 160 + (W - 160) / 3, y, d.text);
+            c.TextOut(L + 160 + (2 * W - 320) / 3, y, d.text);
+        } else {
+            c.TextOut(L + 160 + (W - 160) / 2, y, d.text);
+        }
+        c.Font.Color = clBlack;
+        White();
     }
 
     void Title() {
         static const QString kTitles[3] = {QStringLiteral(" Tagesübersicht"),
                                            QStringLiteral(" Monatsübersicht"),
                                            QStringLiteral(" Wochenübersicht")};
-        c.Font = Font(kRoundedBoldFace, page.fonts.PrintLargeFontSize, clGray);
+        c.Font = page.webPicture ? Font(QStringLiteral("Arial"), page.fonts.PrintLargeFontSize)
+                                 : Font(kRoundedBoldFace, page.fonts.PrintLargeFontSize, clGray);
         c.TextOut(32, 34, kTitles[static_cast<int>(page.view)]);
         c.Font.Name = page.fonts.PrintFontName;
         c.Font.Color = clBlack;
@@ -385,13 +448,13 @@ struct Painter {
 
 }  // namespace
 
-void ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPage& page) {
-    Painter p{canvas, page};
+ReplayedNameButtons ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPage& page) {
+    Painter p{canvas, page, {}};
     canvas.SetColour(clWhite);
     canvas.FillRect(0, 0, page.width, page.height);
     canvas.PenColor = clBlack;
     p.Header();
-    if (page.view == PreviewView::Other) return;
+    if (page.view == PreviewView::Other) return {};
     p.Title();
     const PreviewOffsets offsets = PreviewOffsetsFor(page.layout);
     const int maxText = page.view == PreviewView::Day ? kDayViewTextLength : kWeekMonthTextLength;
@@ -400,6 +463,18 @@ void ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPag
         if (!ParseDisplayListLine(lines[i], d, maxText)) continue;
         const int L = d.x1 + offsets.x, R = d.x2 + offsets.x;
         const int T = d.y1 + offsets.y - 52, B = d.y2 + offsets.y - 52;
+        if (page.webPicture) {
+            const char letter = d.letter.toLatin1();
+            if (letter == 's') {
+                p.RepeatedRowName(d, L, T);
+                continue;
+            }
+            const char button = page.view == PreviewView::Month ? 'f' : page.view == PreviewView::Week ? 'g' : 'd';
+            if (letter == button) {
+                p.NameButton(L, T, R, B, page.view == PreviewView::Day ? 2 : 1, d.text);
+                continue;
+            }
+        }
         switch (page.view) {
             case PreviewView::Day:
                 p.Day(d, L, T, R, B, d.x2);
@@ -414,4 +489,5 @@ void ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPag
                 break;
         }
     }
+    return p.buttons;
 }

@@ -27,9 +27,24 @@ struct PreviewPage {
     QString pageCaption;     // " %i von %i " of the recorded paint
     QString companyCaption, departmentCaption, employeeCountCaption, todayCaption, clockCaption;
     QString monthCaption;  // the month field's caption
+    int shownMonth = 0;
     QString previousMonthHint, nextMonthHint;
     std::array<KindColours, 12> kindColours{};
     QStringList kindNames;  // item n-1 is kind n
+
+    // A picture for the web site instead of the preview: the name buttons as
+    // rounded buttons in the site's button colour, the row names repeated
+    // across the rows, Arial captions and the picture's own footer.
+    bool webPicture = false;
+    TColor webButton = 0x7DBA5F, webButtonText = clBlack;
+    int previewWidth = 842;  // the preview window's width: the header lines' and row names' measure
+};
+
+// Where the name buttons of a replay lay: the last button's left, width and
+// height, the topmost button's top; nothing without a name button.
+struct ReplayedNameButtons {
+    bool found = false;
+    int left = 0, top = 0, width = 0, height = 0;
 };
 
 // The page as the active session shows it now, for a window of that size.
@@ -46,7 +61,7 @@ struct PreviewOffsets {
 PreviewOffsets PreviewOffsetsFor(int layout);
 
 // Draws the page with the recorded lines onto canvas.
-void ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPage& page);
+ReplayedNameButtons ReplayDisplayList(Canvas& canvas, const StringList& lines, const PreviewPage& page);
 
 // The window's fixed size for the rows per page and the extra width.
 struct PreviewWindowSize {

@@ -761,7 +761,7 @@ void DownloadOnlineEntries(WebPublishContext& ctx) {
             sftp.SftpClose();
         }
     }
-    IntakeRun run{settings.noticeEmployee, {}};
+    IntakeRun run{settings.intakeEmployeeKey, {}};
     (void)ImportOnlineEntryFiles(state, run);
     Log(state, ClockLine(QStringLiteral("'Termine downloaden' wurde beendet ")));
     Log(state, QString());
@@ -779,7 +779,7 @@ void DownloadOnlineEntriesButton(WebPublishContext& ctx) {
 }
 
 void InstallOnlineIntakeOwner() {
-    SiteWriters().DownloadOnlineEntries = [](WebUploadState&) {
+    WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {
         WebPublishContext ctx = ActiveWebPublishContext();
         DownloadOnlineEntries(ctx);
     };

@@ -41,7 +41,7 @@ void TSshSftpForm::LogInactive() {
 
 bool TSshSftpForm::SftpOpen() {
     connection_.reset();
-    const UploadFields fields{1, settings_.ftpServer, settings_.ftpUser, settings_.ftpPassword,
+    const UploadFields fields{1, settings_.ftpServer, settings_.ftpUser, WebPassword(settings_),
                               kRemoteStartFolder.mid(1), {}};
     SftpOpening opened = OpenSftp(fields, dataFolder_ + kKnownHostsFileName, bounds_);
     switch (opened.stage) {

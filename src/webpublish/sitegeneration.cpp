@@ -1,4 +1,5 @@
 #include "webpublish/sitegeneration.h"
+#include "core/mainstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 
@@ -16,9 +17,11 @@
 #include "recurring/recurringslots.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/websettings.h"
+#include "website/activesite.h"
+#include "website/updatestamp.h"
+#include "platform/clock.h"
 
 namespace {
-constexpr int kEmployeesPerGroup = 12;
 constexpr int kLastYearMonth = 203012;
 
 int NextMonth(int ym) {
@@ -30,22 +33,10 @@ int PreviousMonth(int ym) {
     return ym % 100 == 1 ? (ym / 100 - 1) * 100 + 12 : ym - 1;
 }
 bool InPeriod(const WebPeriod& p, int ym) {
-    return ym >= p.start && ym <= p.end;
+    return p.Contains(ym / 100, ym % 100);
 }
 int GroupCount() {
-    return (EmployeeLists().shownEmployees.Count() + kEmployeesPerGroup - 1) / kEmployeesPerGroup;
-}
-
-// The interim period: the current month with the months before and after
-// that the web settings choose, in a folder of the data folder.
-WebPeriod InterimPeriod() {
-    const ViewState& v = View();
-    const int today = v.todayYear * 100 + v.todayMonth;
-    int start = today, end = today;
-    for (int i = 0; i < WebSettings().CBoxVormonat; ++i) start = PreviousMonth(start);
-    for (int i = 0; i < WebSettings().CBoxFolmonat; ++i) end = NextMonth(end);
-    const QString folder = DataFolder().path + QStringLiteral("web/");
-    return {start, end, folder, folder + QStringLiteral("rararidova")};
+    return (EmployeeLists().shownEmployees.Count() + kEmployeesPerGroupPage - 1) / kEmployeesPerGroupPage;
 }
 
 // Month folders "dir_YYYY_MM" of the root; dir_bilder and plain files stay.
@@ -55,8 +46,8 @@ bool IsMonthFolderName(const QString& name) {
 int MonthOfFolderName(const QString& name) {
     return name.mid(4, 4).toInt() * 100 + name.mid(9, 2).toInt();
 }
-// Deletes a local folder tree without following a symbolic link out of it.
-void DeleteLocalFolderTree(const QFileInfo& info) {
+// Deletes a month folder without following a symbolic link out of it.
+void DeleteMonthFolder(const QFileInfo& info) {
     if (info.isSymLink()) {
         QFile::remove(info.filePath());
         return;
@@ -71,11 +62,11 @@ QFileInfoList MonthFolders(const QString& root) {
 }
 
 // All pages of the current view: first page, then each page in turn.
-SiteRunCounts RenderAllPages(const WebPeriod& period) {
+SiteRunCounts RenderAllPages(const SiteContext& site) {
     SiteRunCounts counts;
     AnfangSBtnClick();
     for (int page = 1; page <= Planner().PageCount; ++page) {
-        if (SiteWriters().RenderOverviewImages(period, page))
+        if (SiteWriters().RenderOverviewImages(site, page))
             counts.files += 2;
         else
             ++counts.failures;
@@ -86,10 +77,11 @@ SiteRunCounts RenderAllPages(const WebPeriod& period) {
 void Add(SiteRunCounts& to, const SiteRunCounts& from) {
     to.files += from.files;
     to.failures += from.failures;
+    to.failed += from.failed;
 }
-bool RenderEmployee(const WebPeriod& period, int index) {
+bool RenderEmployee(const SiteContext& site, int index) {
     const QString key = EmployeeLists().shownEmployees[index];
-    return SiteWriters().RenderEmployeeMonthImages(period, key, index / kEmployeesPerGroup + 1);
+    return SiteWriters().RenderEmployeeMonthImages(site, key, index / kEmployeesPerGroupPage + 1);
 }
 
 void LogHeader(WebUploadState& state, const QString& button, const QString& started) {
@@ -99,32 +91,24 @@ void LogHeader(WebUploadState& state, const QString& button, const QString& star
     AppendWebLog(state, WebStampLine(started));
     AppendWebLog(state, QString());
 }
-void LogFailures(WebUploadState& state, int failures) {
+void LogFailures(WebUploadState& state, int failures, const QStringList& failed = {}) {
+    for (const QString& file : failed)
+        AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(file), LogColour::Red);
     if (failures > 0)
         AppendWebLog(state, QStringLiteral("  %1 WEB-Datei(en) konnten nicht erstellt werden").arg(failures),
                      LogColour::Red);
 }
 }  // namespace
 
-SiteWriterHooks& SiteWriters() {
-    static SiteWriterHooks hooks;
-    return hooks;
-}
-
-void InstallSiteWriterOwners() {
-    SiteWriterHooks& w = SiteWriters();
-    w.ComputeWebPeriod = InterimPeriod;
-    w.PrepareLocalWebFolder = [] {
-        const WebPeriod p = SiteWriters().ComputeWebPeriod();
-        return QDir().mkpath(p.localWebRoot + QStringLiteral("/dir_bilder"));
-    };
-    w.RenderOverviewImages = [](const WebPeriod&, int) { return true; };
-    w.RenderEmployeeMonthImages = [](const WebPeriod&, const QString&, int) { return true; };
-    w.WriteOnlineEntryScripts = [](const WebPeriod&, int) { return true; };
-    w.WriteEmployeeGroupPages = [](const WebPeriod&, int, int, int, int) { return true; };
-    w.WriteNavigationPages = [](const WebPeriod&, int, int) { return true; };
-    w.WriteUpdateStampImage = [](const WebPeriod&) { return true; };
-    w.DownloadOnlineEntries = [](WebUploadState&) {};
+SiteContext WebSiteOf(const WebSettingsState& settings, const QDate& today) {
+    SiteContext site;
+    site.root = LocalWebRoot(settings);
+    site.period = ComputeWebPeriod(today.year(), today.month(), settings.CBoxVormonat, settings.CBoxFolmonat);
+    site.colours = BuildHtmlColourFragments(settings.backgroundColour, settings.buttonColour);
+    site.buttonColour = settings.buttonColour;
+    site.todayYear = today.year();
+    site.todayMonth = today.month();
+    return site;
 }
 
 QList<int> PeriodMonths(const WebPeriod& period) {
@@ -152,13 +136,13 @@ void ShowWebMonth(int year, int month) {
     AnfangSBtnClick();
 }
 
-SiteRunCounts GenerateWebMonth(const WebPeriod& period, int year, int month) {
+SiteRunCounts GenerateWebMonth(const SiteContext& site, int year, int month) {
     SiteRunCounts counts;
     ShowWebMonth(year, month);
-    Add(counts, RenderAllPages(period));
+    Add(counts, RenderAllPages(site));
     ShowWeekViewMode();
     for (int row = 0; row < 6 && View().shownYear == year && View().shownMonth == month; ++row) {
-        Add(counts, RenderAllPages(period));
+        Add(counts, RenderAllPages(site));
         WocP_SBtnClick();
     }
     ShowWebMonth(year, month);
@@ -166,11 +150,11 @@ SiteRunCounts GenerateWebMonth(const WebPeriod& period, int year, int month) {
     for (int day = 1; day <= days; ++day) {
         View().shownDay = day - 1;
         TagP_SBtnClick();
-        Add(counts, RenderAllPages(period));
+        Add(counts, RenderAllPages(site));
     }
     AnfangSBtnClick();
     for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
-        if (RenderEmployee(period, i))
+        if (RenderEmployee(site, i))
             counts.files += 2;
         else
             ++counts.failures;
@@ -179,10 +163,10 @@ SiteRunCounts GenerateWebMonth(const WebPeriod& period, int year, int month) {
     return counts;
 }
 
-SiteRunCounts WriteNavigationAndEntryPages(const WebPeriod& period) {
+SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site) {
     SiteRunCounts counts;
     const int groups = GroupCount();
-    const QDir root(period.localWebRoot);
+    const QDir root(site.root);
     for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
         QFile::remove(info.filePath());
     const auto track = [&counts](bool written) {
@@ -193,7 +177,7 @@ SiteRunCounts WriteNavigationAndEntryPages(const WebPeriod& period) {
     };
     // Links to a neighbouring month are written only to pages that exist, so
     // every navigation page of the period exists before the first real one.
-    const QList<int> months = PeriodMonths(period);
+    const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
         QStringList names{QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100)};
         for (int g = 1; g <= groups; ++g) names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
@@ -202,20 +186,32 @@ SiteRunCounts WriteNavigationAndEntryPages(const WebPeriod& period) {
             track(f.open(QIODevice::WriteOnly) && f.write("\xEF\xBB\xBF<html></html>\r\n") > 0 && f.commit());
         }
     }
-    track(SiteWriters().WriteOnlineEntryScripts(period, groups));
+    const OnlineEntryWriteResult entry = WriteActiveOnlineEntryScripts(site);
+    track(entry.written);
+    if (!entry.written) counts.failed << entry.failedFile;
+    const QStringList shown = EmployeeLists().shownEmployees.Lines();
+    const auto written = [&counts](const SiteWriteResult& result) {
+        counts.files += result.written.size();
+        counts.failures += result.failed.size();
+        counts.failed += result.failed;
+    };
     for (const int ym : months) {
-        for (int g = 1; g <= groups; ++g) track(SiteWriters().WriteEmployeeGroupPages(period, ym / 100, ym % 100, g, groups));
-        track(SiteWriters().WriteNavigationPages(period, ym / 100, ym % 100));
+        for (int g = 1; g <= groups; ++g)
+            written(WriteEmployeeGroupPages(site, ym / 100, ym % 100, g, shown, EmployeeLists().longNames));
+        written(WriteNavigationPages(site, ym / 100, ym % 100));
     }
     return counts;
 }
 
-bool StampLocalUpdate(WebUploadState& state, const WebPeriod& period, const QString& failureText) {
+bool StampLocalUpdate(WebUploadState& state, const SiteContext& site, const QString& failureText) {
     if (SaveWebDbEntries({{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) != WebDbSave::Saved) {
         AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }
-    if (!SiteWriters().WriteUpdateStampImage(period))
+    const QDateTime now = Clock::Now();
+    if (WriteUpdateStampImage(site.root, now))
+        Main().status.webPublishMarkHint = UpdateStampHint(now);
+    else
         AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"), LogColour::Red);
     return true;
 }
@@ -226,58 +222,57 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
-SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy) {
+SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy, const SiteContext& site) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
-    const WebPeriod period = SiteWriters().ComputeWebPeriod();
-    if (!QDir().mkpath(period.localWebRoot)) {
+    if (!QDir().mkpath(site.root)) {
         AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"), LogColour::Red);
         return SiteRun::NotPrepared;
     }
-    for (const QFileInfo& info : MonthFolders(period.localWebRoot)) DeleteLocalFolderTree(info);
-    int failures = 0;
-    const QList<int> months = PeriodMonths(period);
+    for (const QFileInfo& info : MonthFolders(site.root)) DeleteMonthFolder(info);
+    SiteRunCounts total;
+    const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
-        failures += GenerateWebMonth(period, ym / 100, ym % 100).failures;
+        Add(total, GenerateWebMonth(site, ym / 100, ym % 100));
         AppendWebLog(state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
     }
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
-    failures += WriteNavigationAndEntryPages(period).failures;
+    Add(total, WriteNavigationAndEntryPages(site));
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
     AppendWebLog(state, QString());
-    LogFailures(state, failures);
+    LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Erstellung beendet")));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(state, period, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
+    return StampLocalUpdate(state, site, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
 }
 
-PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const WebPeriod& period) {
+PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteContext& site) {
     PeriodChangeRun run;
-    for (const QFileInfo& info : MonthFolders(period.localWebRoot)) {
-        if (InPeriod(period, MonthOfFolderName(info.fileName()))) continue;
-        DeleteLocalFolderTree(info);
+    for (const QFileInfo& info : MonthFolders(site.root)) {
+        if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
+        DeleteMonthFolder(info);
         run.deleted = true;
     }
-    int failures = 0;
-    for (const int ym : PeriodMonths(period)) {
-        if (QFileInfo(QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.localWebRoot), ym / 100, ym % 100))
+    SiteRunCounts total;
+    for (const int ym : PeriodMonths(site.period)) {
+        if (QFileInfo(QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(site.root), ym / 100, ym % 100))
                 .isDir())
             continue;
-        failures += GenerateWebMonth(period, ym / 100, ym % 100).failures;
+        Add(total, GenerateWebMonth(site, ym / 100, ym % 100));
         ++run.newMonths;
     }
     if (run.newMonths > 0 || run.deleted) {
-        failures += WriteNavigationAndEntryPages(period).failures;
+        Add(total, WriteNavigationAndEntryPages(site));
         run.navigationWritten = true;
     }
-    LogFailures(state, failures);
+    LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
-    run.stamped = StampLocalUpdate(state, period, kNoDbCreate);
+    run.stamped = StampLocalUpdate(state, site, kNoDbCreate);
     return run;
 }
 
@@ -305,11 +300,11 @@ QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employ
     return out;
 }
 
-void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode, const QDate& changed,
+void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
                               const QString& employeeKey, int year, int month) {
     const auto renderGroup = [&](const QString& key) {
         if (run.madeGroups.contains(key)) return;
-        const SiteRunCounts c = RenderAllPages(period);
+        const SiteRunCounts c = RenderAllPages(site);
         run.regeneratedFileCount += c.files;
         run.failures += c.failures;
         run.madeGroups.insert(key);
@@ -343,7 +338,7 @@ void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
         for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
             if (EmployeeLists().shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
-            if (RenderEmployee(period, i))
+            if (RenderEmployee(site, i))
                 run.regeneratedFileCount += 2;
             else
                 ++run.failures;
@@ -354,7 +349,7 @@ void MarkPagesForRegeneration(ChangesRun& run, const WebPeriod& period, int mode
     AnfangSBtnClick();
 }
 
-ChangesRun RegenerateForChanges(WebUploadState& state, const WebPeriod& period) {
+ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) {
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(journal);
@@ -367,7 +362,7 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const WebPeriod& period) 
             handled << name;
             if (name.startsWith(QLatin1String("wdk_"))) {
                 const QString key = name.mid(4, 10);
-                for (const QString& day : ExpandRecurringChange(period, key))
+                for (const QString& day : ExpandRecurringChange(site.period, key))
                     if (!days.contains(day)) days << day;
             }
         }
@@ -381,13 +376,13 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const WebPeriod& period) 
             if (!date.isValid()) continue;
             const QString key = name.mid(8, 10);
             const int ym = y * 100 + m;
-            if (InPeriod(period, ym)) MarkPagesForRegeneration(run, period, 0, date, key, y, m);
+            if (InPeriod(site.period, ym)) MarkPagesForRegeneration(run, site, 0, date, key, y, m);
             const int before = PreviousMonth(ym);
-            if (before != ym && InPeriod(period, before))
-                MarkPagesForRegeneration(run, period, -1, date, key, before / 100, before % 100);
+            if (before != ym && InPeriod(site.period, before))
+                MarkPagesForRegeneration(run, site, -1, date, key, before / 100, before % 100);
             const int after = NextMonth(ym);
-            if (d > 21 && after != ym && InPeriod(period, after))
-                MarkPagesForRegeneration(run, period, 1, date, key, after / 100, after % 100);
+            if (d > 21 && after != ym && InPeriod(site.period, after))
+                MarkPagesForRegeneration(run, site, 1, date, key, after / 100, after % 100);
         }
         // Lines written meanwhile by others stay for the next run.
         if (!RemoveJournalNames(handled))
@@ -400,28 +395,28 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const WebPeriod& period) 
 }
 
 namespace {
-SiteRun RegenerationButton(WebUploadState& state, int& webBusy, const QString& button, bool changes) {
+SiteRun RegenerationButton(WebUploadState& state, int& webBusy, const SiteContext& site, const QString& button,
+                           bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
-    const WebPeriod period = SiteWriters().ComputeWebPeriod();
     if (changes)
-        (void)RegenerateForChanges(state, period);
-    else if (!RegenerateForPeriodChange(state, period).stamped)
+        (void)RegenerateForChanges(state, site);
+    else if (!RegenerateForPeriodChange(state, site).stamped)
         return SiteRun::NoWebDatabase;
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(state, period, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
+    return StampLocalUpdate(state, site, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
                                                                                         : SiteRun::NoWebDatabase;
 }
 }  // namespace
 
-SiteRun RegenerateForPeriodChangeButton(WebUploadState& state, int& webBusy) {
-    return RegenerationButton(state, webBusy, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
+SiteRun RegenerateForPeriodChangeButton(WebUploadState& state, int& webBusy, const SiteContext& site) {
+    return RegenerationButton(state, webBusy, site, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
 }
 
-SiteRun RegenerateForChangesButton(WebUploadState& state, int& webBusy) {
-    return RegenerationButton(state, webBusy, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
+SiteRun RegenerateForChangesButton(WebUploadState& state, int& webBusy, const SiteContext& site) {
+    return RegenerationButton(state, webBusy, site, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
 }

@@ -53,14 +53,14 @@ const QString kFtpClosed = QStringLiteral("  FTP-Verbindung geschlossen");
 std::unique_ptr<FtpConnection> WebFtpConnect(WebUploadState& state, const WebSettingsState& settings,
                                              const TransferBounds& bounds) {
     const auto red = [&](const QString& text) { AppendWebLog(state, text, LogColour::Red); };
-    if (settings.ftpServer.isEmpty() || settings.ftpUser.isEmpty() || settings.ftpPassword.isEmpty()) {
+    if (settings.ftpServer.isEmpty() || settings.ftpUser.isEmpty() || settings.storedPassword.isEmpty()) {
         AppendWebLog(state, QString());
         red(QStringLiteral("  Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlt!\n"
                            "  FTP-Verbindung kann nicht hergestellt werden!"));
         AppendWebLog(state, QString());
         return nullptr;
     }
-    const UploadFields fields{0, settings.ftpServer, settings.ftpUser, settings.ftpPassword, {}, {}};
+    const UploadFields fields{0, settings.ftpServer, settings.ftpUser, WebPassword(settings), {}, {}};
     StartFolderOpened opened = OpenStartFolder(fields, state.remoteStartFolder, bounds);
     switch (opened.step) {
     case StartFolderStep::NoInternet:

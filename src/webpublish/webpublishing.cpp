@@ -8,6 +8,7 @@
 #include "office/officesession.h"
 #include "platform/clock.h"
 #include "webpublish/sftpweb.h"
+#include "webpublish/webansicht.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"
@@ -16,9 +17,11 @@ WebPublishContext ActiveWebPublishContext() {
     return {ActiveWebPublishSession(), ActiveOfficeSession().transferBounds, ActiveWebPublishSession().webBusy, DataFolder().path};
 }
 
+SiteContext CurrentSite(const WebPublishContext& ctx) { return WebSiteOf(ctx.web.webSettings, Clock::Today()); }
+
 namespace {
 bool AccountComplete(const WebSettingsState& s) {
-    return !s.ftpServer.isEmpty() && !s.ftpUser.isEmpty() && !s.ftpPassword.isEmpty();
+    return !s.ftpServer.isEmpty() && !s.ftpUser.isEmpty() && !s.storedPassword.isEmpty();
 }
 WebTransferKind TransferKind(const WebSettingsState& s) {
     return s.transferKind == 1 ? WebTransferKind::Sftp : WebTransferKind::Ftp;
@@ -44,7 +47,7 @@ void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTrans
     webBusy = 0;
 }
 
-UploadOutcome UploadChanges(WebPublishContext& ctx, const WebPeriod& period, UploadMode mode, bool guardHeld) {
+UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, UploadMode mode, bool guardHeld) {
     WebBusyScope guard(ctx.webBusy);
     if (!guardHeld && !guard.Taken()) return UploadOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
@@ -61,9 +64,9 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const WebPeriod& period, Upl
     run.kind = TransferKind(settings);
     // The list holds the password: it lives in memory only and is never logged.
     QStringList list{QStringLiteral("ftpserver=") + settings.ftpServer, QStringLiteral("ftpbenutzer=") + settings.ftpUser,
-                     QStringLiteral("ftppasswort=") + settings.ftpPassword,
-                     QStringLiteral("velorindir=") + period.localWebFolder};
-    CollectChangedFiles(period.localWebRoot, state.remoteStartFolder, db, list, run.entries, run.counters);
+                     QStringLiteral("ftppasswort=") + WebPassword(settings),
+                     QStringLiteral("velorindir=") + settings.localWebFolder};
+    CollectChangedFiles(site.root, state.remoteStartFolder, db, list, run.entries, run.counters);
     state.uploadList = list;
     Log(state, QString::asprintf("  Gesamtgröße der hochzuladenden Dateien = %6.3f MB", run.counters.bytes / 1048576));
     Log(state, EstimateUpload(run.counters.bytes, settings.uploadSpeed).line);
@@ -105,7 +108,7 @@ UploadOutcome UploadButton(WebPublishContext& ctx, UploadMode mode) {
     Log(state, WebStampLine(all ? QStringLiteral("Upload aller Dateien gestartet")
                                 : QStringLiteral("Upload von Änderungen gestartet")));
     Log(state);
-    return UploadChanges(ctx, SiteWriters().ComputeWebPeriod(), mode);
+    return UploadChanges(ctx, CurrentSite(ctx), mode);
 }
 }  // namespace
 
@@ -203,8 +206,8 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
     }
     state.remoteFoldersListed = false;
     const bool all = mode == RemoteDeletion::Everything;
-    const WebPeriod period = SiteWriters().ComputeWebPeriod();
-    const QStringList folders = FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, period);
+    const QStringList folders =
+        FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, CurrentSite(ctx).period);
     const int monthFolders = int(folders.size()) - (all ? 1 : 0);
     if (!folders.isEmpty() &&
         AskUser(all ? QStringLiteral("Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
@@ -278,11 +281,11 @@ void SumFolderSizes(const QString& folder, SiteInformation& info) {
     }
 }
 
-SiteInformation RefreshSiteInformation(const WebPeriod& period, const QString& speedText) {
+SiteInformation RefreshSiteInformation(const SiteContext& site, const QString& speedText) {
     SiteInformation info;
-    info.siteFound = QFileInfo(period.localWebRoot).isDir();
+    info.siteFound = !site.root.isEmpty() && QFileInfo(site.root).isDir();
     if (info.siteFound)
-        SumFolderSizes(period.localWebRoot, info);
+        SumFolderSizes(site.root, info);
     else
         ShowMessageDialog(QStringLiteral("Keinen lokalen WEB-Ordner gefunden!"));
     info.megabytes = QString::asprintf("%.3f  ", info.byteTotal / 1048576);
@@ -309,22 +312,22 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     if (!guard.Taken()) return UpdateRunOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
-    if (!SiteWriters().PrepareLocalWebFolder()) return UpdateRunOutcome::NotPrepared;
+    if (PrepareLocalWebFolder(ctx.web.webSettings, ctx.siteIcon) != 1) return UpdateRunOutcome::NotPrepared;
     LogButton(state, QStringLiteral("Aktualisierung manuell starten"));
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);
     if (!onlyLocal) {
-        SiteWriters().DownloadOnlineEntries(state);
+        WebUploadOwners().DownloadOnlineEntries(state);
         Clock::Wait(1000);
     }
-    const WebPeriod period = SiteWriters().ComputeWebPeriod();
+    const SiteContext site = CurrentSite(ctx);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
-    (void)RegenerateForPeriodChange(state, period);
+    (void)RegenerateForPeriodChange(state, site);
     Log(state);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Terminänderungen"));
     Log(state);
-    (void)RegenerateForChanges(state, period);
+    (void)RegenerateForChanges(state, site);
     if (onlyLocal || !AccountComplete(settings)) {
         LogEnd(state, QStringLiteral("Aktualisierung lokaler WEB-Ordner beendet"));
         return UpdateRunOutcome::LocalOnly;
@@ -332,6 +335,6 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     Log(state);
     Log(state, WebStampLine(QStringLiteral("Remote-Ordner synchronisieren mit lokalem WEB-Ordner")));
     Log(state);
-    if (UploadChanges(ctx, period, UploadMode::ChangedFiles, true) == UploadOutcome::Started) guard.Keep();
+    if (UploadChanges(ctx, site, UploadMode::ChangedFiles, true) == UploadOutcome::Started) guard.Keep();
     return UpdateRunOutcome::Uploaded;
 }

@@ -3,6 +3,7 @@
 // own thread, SFTP on the window thread), the connection test, the remote
 // folders, the site information and the update run. Each operation writes its
 // block into the web action log; the web window shows it.
+#include <QImage>
 #include <QString>
 
 #include "office/transfer.h"
@@ -18,9 +19,12 @@ struct WebPublishContext {
     const TransferBounds& bounds;
     int& webBusy;
     QString dataFolder;
+    QImage siteIcon;  // drawn into the button pictures when they are made
 };
 // The context of the active session.
 [[nodiscard]] WebPublishContext ActiveWebPublishContext();
+// The site of the context's web settings on today.
+[[nodiscard]] SiteContext CurrentSite(const WebPublishContext& ctx);
 
 enum class UploadMode { ChangedFiles = 0, AllFiles = 1 };
 enum class UploadOutcome {
@@ -32,7 +36,7 @@ enum class UploadOutcome {
 };
 // UploadChanges under a guard it takes itself (the upload buttons) or that
 // the caller holds (the update run: guardHeld).
-[[nodiscard]] UploadOutcome UploadChanges(WebPublishContext& ctx, const WebPeriod& period, UploadMode mode,
+[[nodiscard]] UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, UploadMode mode,
                                           bool guardHeld = false);
 // "Alle Dateien uploaden" and "Neue oder geänderte Dateien uploaden".
 [[nodiscard]] UploadOutcome UploadAllFilesButton(WebPublishContext& ctx);
@@ -71,7 +75,7 @@ struct SiteInformation {
 // Counts the local site (folders "dir..." and files below the root, no
 // symbolic link followed, dot names skipped).
 void SumFolderSizes(const QString& folder, SiteInformation& info);
-[[nodiscard]] SiteInformation RefreshSiteInformation(const WebPeriod& period, const QString& speedText);
+[[nodiscard]] SiteInformation RefreshSiteInformation(const SiteContext& site, const QString& speedText);
 
 // "Automat. Aktualisierung manuell starten".
 enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, Uploaded };

@@ -30,6 +30,7 @@ void InstallWebUploadOwner() {
     };
     WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
     WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection&) {};
+    WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {};
     InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
 }
 

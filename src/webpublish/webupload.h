@@ -18,6 +18,7 @@ enum class LogColour { Black, Red, Green };
 struct WebLogLine {
     QString text;
     LogColour colour = LogColour::Black;
+    bool bold = false;  // the line that names the button of an action
 };
 
 inline const QString kRemoteStartFolder = QStringLiteral("/rararidova");
@@ -82,6 +83,8 @@ struct WebUploadHooks {
     Hook<void(SftpConnection& connection)> UploadProtectionHelper{"WebUploadOwners().UploadProtectionHelper"};
     // The same through the web window's open FTP connection.
     Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{"WebUploadOwners().UploadFtpProtectionHelper"};
+    // Fetches and enters the online entries (the update run's first step).
+    Hook<void(WebUploadState& state)> DownloadOnlineEntries{"WebUploadOwners().DownloadOnlineEntries"};
 };
 WebUploadHooks& WebUploadOwners();
 // Installs the interim owners and the cancel of running uploads at every way out.

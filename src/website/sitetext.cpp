@@ -1,5 +1,7 @@
 #include "website/sitetext.h"
 
+#include "website/pageframe.h"
+
 #include <QSaveFile>
 
 QString HtmlEscape(const QString& text) {
@@ -36,20 +38,12 @@ bool SavePageLines(const QString& path, const QStringList& lines, PageEncoding e
 }
 
 QStringList EntryPageHead(const QString& marker, const QString& expires) {
-    return {QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+    return QStringList{QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                            "\"http://www.w3.org/TR/html4/strict.dtd\">"),
             QStringLiteral("<html>"),
             marker,
             QStringLiteral("<head>"),
             QString(),
-            QStringLiteral("  <title>VELORIN PRO WEB</title>"),
-            QStringLiteral("  <meta content=\"text/html; charset=utf-8\" http-equiv=\"content-type\">"),
-            QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-            QStringLiteral("  <meta name=\"robots\" content=\"noindex, nofollow\">"),
-            QStringLiteral("  <meta name=\"author\" content=\"VELORIN PRO\">"),
-            QStringLiteral("  <meta name=\"description\" content=\"Kornbek Software-Entwicklung\">"),
-            QStringLiteral("  <meta name=\"keywords\" lang=\"de\" content=\"Terminplaner\">"),
-            QStringLiteral("  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
-            QStringLiteral("  <meta http-equiv=\"Pragma\" content=\"no-cache\">"),
-            QStringLiteral("  <meta http-equiv=\"Expires\" content=\"%1\">").arg(expires)};
+            QStringLiteral("  <title>VELORIN PRO WEB</title>")} +
+           HeadMetaLines().mid(0, 8) + QStringList{QStringLiteral("  <meta http-equiv=\"Expires\" content=\"%1\">").arg(expires)};
 }

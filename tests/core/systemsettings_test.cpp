@@ -72,7 +72,7 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(UploadConnection().protocol, UploadProtocol::Ftp);
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
                  WorkstationSettingsState().pdfUploadWithMessageEnabled);
-    // The web settings are not loaded, only reset.
+    // Without web keys the web settings are those of a fresh folder.
     EXPECT_EQ(WebSettings().ftpServer, QString());
     EXPECT_FALSE(WebSettings().automaticUpdate);
     EXPECT_EQ(WebSettings().CBoxFolmonat, 0);

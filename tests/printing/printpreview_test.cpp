@@ -114,4 +114,63 @@ TEST_F(PrintPreview, EmptyListShowsHeaderLegendTitleAndFooter) {
     EXPECT_TRUE(texts.contains(QStringLiteral(" 1 von 2 ")));
 }
 
+// The web picture: the name buttons become rounded buttons that give the
+// rows' links, the row names repeat across wide and narrow pictures, and the
+// numbers carried in x2 stay unshifted even with the panel at the left.
+TEST_F(PrintPreview, WebPictureButtonsLinksAndRepeatedRowNames) {
+    struct Case {
+        PreviewView view;
+        char button;
+        int layout, previewWidth;
+        QList<int> rowNameXs;  // where "s" at x1 = 10 lands
+        int nameY;              // its y for y1 = 300 (layout 0)
+    };
+    const Case cases[] = {
+        {PreviewView::Month, 'f', 0, 842, {10 + 160 + 341}, 249},
+        {PreviewView::Week, 'g', 0, 1042, {10 + 160 + 294, 10 + 160 + 588}, 245},
+        {PreviewView::Day, 'd', 1, 1000, {10 - 250 + 160 + 280, 10 - 250 + 160 + 560}, 395},
+    };
+    for (const Case& c : cases) {
+        PreviewPage page = Page(c.view, c.layout);
+        page.webPicture = true;
+        page.webButton = 0x7DBA5F;
+        page.previewWidth = c.previewWidth;
+        const int dx = c.layout == 1 ? -250 : 0, dy = c.layout == 1 ? 98 : -52;
+        const QStringList lines{Line(c.button, 300, 260, 380, 275, 999, 999, "Meier"),
+                                Line(c.button, 300, 235, 380, 250, 999, 999, "Abel"),
+                                Line('s', 10, 300, 999, 999, 999, 999, "Meier")};
+        RecordingBackend backend;
+        Canvas canvas(&backend);
+        const ReplayedNameButtons links = ReplayDisplayList(canvas, StringList{lines}, page);
+        ASSERT_TRUE(links.found);
+        EXPECT_EQ(links.left, 300 + dx - 2);
+        EXPECT_EQ(links.width, 80);
+        EXPECT_EQ(links.height, 19);
+        EXPECT_EQ(links.top, 235 + dy) << "the topmost button";
+        QList<int> rowNameXs;
+        int buttons = 0;
+        for (const DrawOp& op : backend.ops) {
+            if (op.kind == DrawKind::RoundRect && op.brush == 0x7DBA5F) {
+                ++buttons;
+                EXPECT_EQ(op.x1, 300 + dx - 4);
+                EXPECT_EQ(op.corner, 5);
+            }
+            if (op.kind == DrawKind::Text && op.text == "Meier" && op.font.Color == clSilver) {
+                rowNameXs << op.x1;
+                EXPECT_FALSE(op.filled) << "row names are transparent";
+                EXPECT_EQ(op.y1, c.layout == 1 ? 300 + dy - 3 : c.nameY);
+            }
+        }
+        EXPECT_EQ(buttons, 2);
+        EXPECT_EQ(rowNameXs, c.rowNameXs) << int(c.view);
+    }
+    // The month's day number and the day view's bar: x2 carries a number, never moved.
+    PreviewPage month = Page(PreviewView::Month, 1);
+    month.webPicture = true;
+    QStringList texts;
+    for (const DrawOp& op : Replay({Line('c', 400, 200, 17, 999, 999, 999, "nnn")}, month))
+        if (op.kind == DrawKind::Text) texts << op.text;
+    EXPECT_EQ(texts, QStringList{"17"});
+}
+
 }  // namespace

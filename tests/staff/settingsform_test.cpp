@@ -87,7 +87,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
                                        "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
                                        "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgRestUrlBtn",
                                        "ChgFeiertageBtn",
-                                       "ChgBackupBtn", "TerminProtosBtn", "WocheUeBtn", "MonatUeBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
+                                       "ChgWebansichtBtn", "ChgBackupBtn", "TerminProtosBtn", "WocheUeBtn", "MonatUeBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
                                        "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());

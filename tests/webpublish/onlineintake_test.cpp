@@ -65,7 +65,7 @@ class OnlineIntake : public EditorTest {
         EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
         EmployeeLists().shownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
         WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234", "CD=5678", "XY=1234"});
-        session().webPublish.webSettings.noticeEmployee = QStringLiteral("AB");
+        session().webPublish.webSettings.intakeEmployeeKey = QStringLiteral("AB");
         run.noticeEmployee = QStringLiteral("AB");
         FolderSettingsState().fiveMinuteGrid = false;
     }
@@ -346,7 +346,7 @@ class OnlineFetch : public OnlineIntake {
         WebSettingsState& w = session().webPublish.webSettings;
         w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(port);
         w.ftpUser = user;
-        w.ftpPassword = QStringLiteral("Geheim9");
+        SetWebPassword(w, QStringLiteral("Geheim9"));
         w.transferKind = kind;
     }
     QTemporaryDir server;

@@ -40,7 +40,7 @@ protected:
         WebSettingsState& w = session().webPublish.webSettings;
         w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(server.port());
         w.ftpUser = user;
-        w.ftpPassword = QStringLiteral("Geheim9");
+        SetWebPassword(w, QStringLiteral("Geheim9"));
         sftp = std::make_unique<TSshSftpForm>(web(), w, dataFolder, session().office.transferBounds);
     }
     WebUploadState& web() { return session().webPublish.webUpload; }

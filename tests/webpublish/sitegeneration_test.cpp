@@ -36,8 +36,7 @@ protected:
         root = dataFolder + "web/rararidova";
         QDir().mkpath(root);
         SiteWriterHooks& w = SiteWriters();
-        w.ComputeWebPeriod = [this] { return WebPeriod{start, end, dataFolder + "web/", root}; };
-        w.RenderOverviewImages = [this](const WebPeriod&, int page) {
+        w.RenderOverviewImages = [this](const SiteContext&, int page) {
             const ViewState& v = View();
             QString name;
             if (v.viewMode == 1) name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
@@ -47,19 +46,15 @@ protected:
             rendered << name + QStringLiteral("_p%1").arg(page);
             return Touch(name + QStringLiteral("_p%1.jpg").arg(page));
         };
-        w.RenderEmployeeMonthImages = [this](const WebPeriod&, const QString& key, int group) {
+        w.RenderEmployeeMonthImages = [this](const SiteContext&, const QString& key, int group) {
             rendered << QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key +
                             QStringLiteral("_g%1").arg(group);
             return Touch(QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key + ".jpg");
         };
-        w.WriteEmployeeGroupPages = [this](const WebPeriod&, int y, int m, int g, int groups) {
-            const QString name = QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", y, m, g);
-            pages << name + QStringLiteral(" von %1").arg(groups);
-            return QFile::exists(root + u'/' + name);
-        };
     }
     void TearDown() override {
-        InstallSiteWriterOwners();
+        SiteWriters() = SiteWriterHooks{};
+        InstallSiteWriterOwner();
         ProgramWindowsTest::TearDown();
     }
     bool Touch(const QString& name) {
@@ -67,6 +62,13 @@ protected:
         QDir().mkpath(folder);
         QFile f(folder + u'/' + name);
         return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
+    }
+    // The site of the months start to end.
+    SiteContext Site() const {
+        SiteContext site;
+        site.root = root;
+        site.period = ComputeWebPeriod(start / 100, start % 100, 0, (end / 100 - start / 100) * 12 + end % 100 - start % 100);
+        return site;
     }
     QStringList Starting(const QString& prefix) const { return rendered.filter(QRegularExpression("^" + prefix)); }
     WebUploadState& web() { return session().webPublish.webUpload; }
@@ -83,7 +85,7 @@ protected:
 
     QString root;
     int start = 202411, end = 202412;
-    QStringList rendered, pages;
+    QStringList rendered;
 };
 }  // namespace
 
@@ -95,7 +97,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     const int pageCount = Planner().PageCount;
     ASSERT_GE(pageCount, 1);
 
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Done);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Done);
     EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
     EXPECT_TRUE(QFileInfo(root + "/dir_bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2019_03"));
@@ -110,8 +112,9 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     EXPECT_TRUE(rendered.contains("e_202412_MA25_g3"));
     EXPECT_TRUE(rendered.contains("e_202412_MA12_g1"));
     EXPECT_TRUE(rendered.contains("e_202412_MA13_g2"));
-    EXPECT_EQ(pages.filter("x2024__12").size(), 3);
-    EXPECT_TRUE(pages.contains("x2024__12_monat_e3.html von 3"));
+    for (const char* group : {"e1", "e2", "e3"})
+        EXPECT_GT(QFileInfo(root + "/x2024__12_monat_" + group + ".html").size(), 100) << group;
+    EXPECT_FALSE(QFile::exists(root + "/x2024__12_monat_e4.html"));
     EXPECT_TRUE(QFile::exists(root + "/x2024__11_monat_a.html"));
     EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202412);
     EXPECT_EQ(View().viewMode, 1);
@@ -122,7 +125,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     // A second click while a run holds the guard does nothing.
     rendered.clear();
     ActiveWebPublishSession().webBusy = 1;
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Busy);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Busy);
     EXPECT_TRUE(rendered.isEmpty());
     ActiveWebPublishSession().webBusy = 0;
 
@@ -130,7 +133,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     QFile::remove(Catalogue().WebDataFilePath);
     QDir().mkpath(Catalogue().WebDataFilePath);
     web().log.clear();
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::NoWebDatabase);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
     EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
@@ -138,7 +141,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
 
 TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {
     start = end = 203012;
-    const SiteRunCounts counts = GenerateWebMonth(SiteWriters().ComputeWebPeriod(), 2030, 12);
+    const SiteRunCounts counts = GenerateWebMonth(Site(), 2030, 12);
     const int pageCount = Planner().PageCount;
     EXPECT_EQ(counts.failures, 0);
     EXPECT_EQ(Starting("m_203012").size(), pageCount);
@@ -154,7 +157,7 @@ TEST_F(SiteGeneration, AChangedDayRendersItsMonthWeekDayAndEmployeeOnce) {
     end = 202405;
     const int pageCount = Planner().PageCount;
     Journal({"20240515Meier", "20240516Meier"});
-    const ChangesRun run = RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+    const ChangesRun run = RegenerateForChanges(web(), Site());
     // 15 and 16 May share a week row; April shows neither day.
     QStringList expected;
     for (const char* group : {"m_202405", "w_202405_13", "d_20240515", "d_20240516", "m_202404"})
@@ -194,7 +197,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
         end = c.end;
         rendered.clear();
         Journal({c.day});
-        (void)RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+        (void)RegenerateForChanges(web(), Site());
         QStringList got = rendered.filter("_p1");
         for (QString& g : got) g.chop(3);
         got.removeAll(QString());
@@ -214,11 +217,11 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     ASSERT_EQ(ReloadRecurringList(), 1);
     start = 202405;
     end = 202406;
-    const QStringList days = ExpandRecurringChange(SiteWriters().ComputeWebPeriod(), "Meier");
+    const QStringList days = ExpandRecurringChange(Site().period, "Meier");
     EXPECT_EQ(days, (QStringList{"20240506Meier", "20240513Meier", "20240527Meier", "20240603Meier",
                                  "20240610Meier", "20240617Meier", "20240624Meier"}));
     Journal({"wdk_Meier"});
-    (void)RegenerateForChanges(web(), SiteWriters().ComputeWebPeriod());
+    (void)RegenerateForChanges(web(), Site());
     EXPECT_EQ(Starting("d_").filter("_p1").size(), 7);
     EXPECT_FALSE(rendered.contains("d_20240520_p1"));
 }
@@ -226,14 +229,14 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
 TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     start = 202411;
     end = 202412;
-    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Done);
+    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Done);
     const QDateTime navigationTime = QFileInfo(root + "/x2024__11_monat_a.html").lastModified();
     QFile::remove(root + "/x2024__11_monat_a.html");
     QFile(root + "/x2024__11_monat_a.html").open(QIODevice::WriteOnly);  // marks an untouched page
 
     rendered.clear();
     web().log.clear();
-    PeriodChangeRun run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    PeriodChangeRun run = RegenerateForPeriodChange(web(), Site());
     EXPECT_EQ(run.newMonths, 0);
     EXPECT_FALSE(run.navigationWritten);
     EXPECT_TRUE(rendered.isEmpty());
@@ -242,7 +245,7 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     (void)navigationTime;
 
     end = 202501;
-    run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    run = RegenerateForPeriodChange(web(), Site());
     EXPECT_EQ(run.newMonths, 1);
     EXPECT_TRUE(run.navigationWritten);
     EXPECT_TRUE(Starting("m_2024").isEmpty());
@@ -251,7 +254,7 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     EXPECT_GT(QFileInfo(root + "/x2024__11_monat_a.html").size(), 0);
 
     start = 202412;
-    run = RegenerateForPeriodChange(web(), SiteWriters().ComputeWebPeriod());
+    run = RegenerateForPeriodChange(web(), Site());
     EXPECT_TRUE(run.deleted);
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_11"));
 }

@@ -43,13 +43,20 @@ protected:
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 5;
         site = dataFolder + QStringLiteral("web/");
-        period = {202403, 202405, site, site + QStringLiteral("rararidova")};
-        SiteWriters().ComputeWebPeriod = [this] { return period; };
-        QDir().mkpath(period.localWebRoot);
+        WebSettingsState& w = session().webPublish.webSettings;
+        w.localWebFolder = site;
+        w.CBoxFolmonat = 2;  // March to May 2024
+        period = WebSiteOf(w, fixedNow.date());
+        // The pictures of the views are not this test's concern.
+        SiteWriters().RenderOverviewImages = [](const SiteContext&, int) { return true; };
+        SiteWriters().RenderEmployeeMonthImages = [](const SiteContext&, const QString&, int) { return true; };
+        QDir().mkpath(period.root);
     }
     void TearDown() override {
         session().webPublish.uploads.CancelAll();
-        InstallSiteWriterOwners();
+        SiteWriters() = SiteWriterHooks{};
+        InstallSiteWriterOwner();
+        InstallWebUploadOwner();
         VelorinTest::TearDown();
     }
     bool StartFtp(const QString& user) {
@@ -61,7 +68,7 @@ protected:
         WebSettingsState& w = session().webPublish.webSettings;
         w.ftpServer = address;
         w.ftpUser = user;
-        w.ftpPassword = QStringLiteral("Geheim9");
+        SetWebPassword(w, QStringLiteral("Geheim9"));
     }
     WebPublishContext Context() {
         return {session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
@@ -81,7 +88,7 @@ protected:
         return out;
     }
     QStringList SentLines() { return web().uploadList.mid(4); }
-    QString Local(const QString& relative) const { return period.localWebRoot + u'/' + relative; }
+    QString Local(const QString& relative) const { return period.root + u'/' + relative; }
     QStringList DbLines() {
         StringList l;
         EXPECT_EQ(LoadDataFile(Catalogue().WebDataFilePath, l), 1);
@@ -91,7 +98,7 @@ protected:
     QTemporaryDir server;
     PeerProcess ftp;
     QString site;
-    WebPeriod period;
+    SiteContext period;
     const QDateTime t1{QDate(2024, 3, 1), QTime(8, 0, 2)};
 };
 }  // namespace
@@ -102,7 +109,7 @@ TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     WriteFile(Local("dir_2024_03/m_2024_03.jpg"), QByteArray(5000, 'j'), t1);
     WriteFile(Local("dir_bilder/gdi_vor.png"), "png", t1);
     EXPECT_EQ(Upload(), UploadOutcome::Started);
-    EXPECT_EQ(Tree(server.path() + "/rararidova"), Tree(period.localWebRoot));
+    EXPECT_EQ(Tree(server.path() + "/rararidova"), Tree(period.root));
     EXPECT_FALSE(LogTexts().join('\n').contains("Geheim9"));
     EXPECT_TRUE(DbLines().contains("m_2024_03.jpg=2024_03_01__08_00_02"));
 
@@ -129,7 +136,7 @@ TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     EXPECT_TRUE(DbLines().contains("m_2024_04.jpg=0"));
     QFile::remove(server.path() + "/rararidova/dir_2024_04");
     EXPECT_EQ(Upload(), UploadOutcome::Started);
-    EXPECT_EQ(Tree(server.path() + "/rararidova"), Tree(period.localWebRoot));
+    EXPECT_EQ(Tree(server.path() + "/rararidova"), Tree(period.root));
 
     // "Alle Dateien uploaden" sends everything again.
     EXPECT_EQ(Upload(UploadMode::AllFiles), UploadOutcome::Started);
@@ -235,7 +242,7 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     WebPublishContext ctx = Context();
     ASSERT_EQ(UploadChangedFilesButton(ctx), UploadOutcome::Started);
     EXPECT_EQ(ActiveWebPublishSession().webBusy, 1);
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy), SiteRun::Busy);
+    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, period), SiteRun::Busy);
     EXPECT_EQ(ResetWebDatabase(web(), ActiveWebPublishSession().webBusy), WebDbReset::Busy);
     web().remoteFoldersListed = true;
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
@@ -248,7 +255,7 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
 
 TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountIsIncomplete) {
     int fetched = 0;
-    SiteWriters().DownloadOnlineEntries = [&](WebUploadState&) { ++fetched; };
+    WebUploadOwners().DownloadOnlineEntries = [&](WebUploadState&) { ++fetched; };
     Account("127.0.0.1:9", "planer");
     WebPublishContext ctx = Context();
     EXPECT_EQ(RunWebUpdate(ctx, true), UpdateRunOutcome::LocalOnly);
@@ -260,7 +267,7 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     EXPECT_TRUE(log.contains("  0 neue(n) Monat(e) mit Dateien erstellt") || log.contains("  3 neue(n) Monat(e) mit Dateien erstellt"));
     EXPECT_TRUE(log.contains("  0 Datei(en) neu erstellt infolge Terminänderungen "));
 
-    session().webPublish.webSettings.ftpPassword.clear();
+    session().webPublish.webSettings.storedPassword.clear();
     web().log.clear();
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::LocalOnly);
     EXPECT_EQ(fetched, 1);
@@ -315,7 +322,7 @@ TEST_F(WebPublishingSftpTest, UploadMirrorsTheSite) {
     WriteFile(Local("index.html"), "<html>Start</html>", t1);
     WriteFile(Local("dir_2024_03/m_2024_03.jpg"), QByteArray(5000, 'j'), t1);
     EXPECT_EQ(Upload(), UploadOutcome::Done);
-    EXPECT_EQ(Tree(start), Tree(period.localWebRoot + u'/'));
+    EXPECT_EQ(Tree(start), Tree(period.root + u'/'));
     EXPECT_EQ(Upload(), UploadOutcome::NothingChanged);
 }
 

@@ -417,6 +417,10 @@ void TMainForm::ShowMainStatus() {
     widget("SaferStatusLabel")->setToolTip(m.status.safetyStatusHint);
     SyncroImage->setHidden(!m.status.syncMarkVisible);
     widget("WEBLabel")->setHidden(!m.status.webPublishMarkVisible);
+    if (auto* web = findChild<QLabel*>(QStringLiteral("WEBLabel"))) {
+        if (!m.status.webPublishMarkCaption.isEmpty()) web->setText(m.status.webPublishMarkCaption);
+        web->setToolTip(m.status.webPublishMarkHint);
+    }
     SetColours(widget("UeFarbeSText"), ToQColor(m.status.vacationColourSample), Qt::black);
     widget("UeJahrSBtn")->setToolTip(m.status.vacationYearButtonHint);
     findChild<QToolButton*>(QStringLiteral("TickerSBtn"))->setText(m.status.tickerButtonCaption);

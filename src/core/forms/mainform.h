@@ -47,6 +47,7 @@ class TMaOpenForm;
 class TMaTelefForm;
 class TMaTerminForm;
 class TMaWahlForm;
+class TWebAnsichtForm;
 class TSchnellForm;
 class TSteuerForm;
 class TTermNeuForm;
@@ -110,6 +111,7 @@ public:
     TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
     TMaLBezForm* maLBezForm() const { return maLBezForm_; }
     TMaWahlForm* maWahlForm() const { return maWahlForm_; }
+    TWebAnsichtForm* webAnsichtForm() const { return webAnsichtForm_; }
     TTimerForm* timerForm() const { return timerForm_; }
     TFeiertagForm* feiertagForm() const { return feiertagForm_; }
     TSchnellForm* schnellForm() const { return schnellForm_; }
@@ -314,6 +316,7 @@ private:
     TZFeiertageForm* zFeiertageForm_ = nullptr;
     TMaLBezForm* maLBezForm_ = nullptr;
     TMaWahlForm* maWahlForm_ = nullptr;
+    TWebAnsichtForm* webAnsichtForm_ = nullptr;
     TTimerForm* timerForm_ = nullptr;
     TFeiertagForm* feiertagForm_ = nullptr;
     TSchnellForm* schnellForm_ = nullptr;

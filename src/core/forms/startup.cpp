@@ -41,6 +41,7 @@
 #include "office/uploadconnection.h"
 #include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
+#include "website/sitewriters.h"
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/onlineintake.h"
@@ -72,6 +73,7 @@
 #include "office/forms/mailaccountform.h"
 #include "office/forms/mailform.h"
 #include "office/forms/uploadconnectionform.h"
+#include "webpublish/forms/webansichtform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/adminpasswordsform.h"
 #include "staff/forms/ownpasswordform.h"
@@ -139,8 +141,8 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
+    InstallSiteWriterOwner();
     InstallWebUploadOwner();
-    InstallSiteWriterOwners();
     InstallOnlineIntakeOwner();
     InstallHelpWindowOwner();
 }
@@ -223,7 +225,7 @@ void TMainForm::CreateOwnedForms() {
     // ZeitVerwForm
     // ZeitGrenzenForm
     // TermProtoForm
-    // WebAnsichtForm
+    CreateOwned(webAnsichtForm_);
     CreateOwned(maWebIDForm_);
     // WebMailProtoForm
     CreateOwned(icalTerminForm_);

@@ -42,6 +42,7 @@
 #include "core/help.h"
 #include "office/forms/mailaccountform.h"
 #include "office/forms/uploadconnectionform.h"
+#include "webpublish/forms/webansichtform.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
@@ -668,6 +669,11 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
+    });
+    SetButtonOpener(AdminButton::ChgWebansichtBtn, [w] {
+        if (!w || !w->webAnsichtForm()) return;
+        w->webAnsichtForm()->HidePassword();
+        ShowModal(*w->webAnsichtForm());
     });
     SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
         TTermProtoForm eventLog(w);

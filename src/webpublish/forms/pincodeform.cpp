@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"
 #include "webpublish/sitegeneration.h"
+#include "webpublish/websettings.h"
 
 TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     : QDialog(parent),
@@ -65,7 +66,7 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         StorePin(editor_, typed_, MaOnlineIDEdit->text());
         // The local site of the web settings unless one was given.
-        const QString root = localWebRoot_.isEmpty() ? SiteWriters().ComputeWebPeriod().localWebRoot : localWebRoot_;
+        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(WebSettings()) : localWebRoot_;
         switch (SavePins(editor_, root)) {
         case PinSave::Saved:
         case PinSave::NothingChosen:

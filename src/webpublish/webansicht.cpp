@@ -1,0 +1,130 @@
+#include "webpublish/webansicht.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/messages.h"
+#include "office/folderpicker.h"
+#include "webpublish/websettings.h"
+#include "webpublish/webupload.h"
+#include "website/navbuttons.h"
+#include "website/sitelayout.h"
+
+namespace {
+
+int PrepareChosenFolder(WebSettingsState& s, const QImage& icon);
+
+bool PickFolder(QString& chosen) {
+    TSelectDir picker;
+    picker.SetRootDir(QStringLiteral("Desktop"));
+    picker.SetTitel(QStringLiteral("Ordner auswählen, in dem der Unterordner 'velorinweb' erstellt werden soll"));
+    if (!picker.Execute()) return false;
+    chosen = picker.SelectedFolder;
+    return !chosen.isEmpty();
+}
+
+int PrepareChosenFolder(WebSettingsState& s, const QImage& icon) {
+    const QString root = LocalWebRoot(s);
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
+        ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
+                                         "einen vorhandenen Ordner aus!")
+                              .arg(root));
+        const FolderChoice choice = ChooseLocalWebFolder(s, icon);
+        if (choice != FolderChoice::Chosen || !QFileInfo(LocalWebRoot(s)).isDir()) {
+            ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
+            return 0;
+        }
+        return 1;
+    }
+    const QString buttons = QDir(root).filePath(kButtonFolderName);
+    if (!QFileInfo(buttons).isDir() && !QDir().mkpath(buttons)) {
+        ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(buttons));
+        return 0;
+    }
+    if (CountNavButtons(buttons) < NavButtonFiles().size() &&
+        WriteNavButtons(buttons, s.buttonColour, icon) < NavButtonFiles().size())
+        ShowMessageDialog(QStringLiteral("WEB-Schalter konnten nicht vollständig erstellt werden !"));
+    return 1;
+}
+
+}  // namespace
+
+int PrepareLocalWebFolder(WebSettingsState& s, const QImage& icon) {
+    // Never a folder relative to the working directory: without one, the user chooses.
+    if (s.localWebFolder.isEmpty()) return ChooseLocalWebFolder(s, icon) == FolderChoice::Chosen ? 1 : 0;
+    return PrepareChosenFolder(s, icon);
+}
+
+FolderChoice ChooseLocalWebFolder(WebSettingsState& s, const QImage& icon) {
+    ShowMessageDialog(QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
+                                     "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "
+                                     "'Durchführung der Aktualisierung' )"));
+    QString chosen;
+    if (!PickFolder(chosen)) return FolderChoice::Cancelled;
+    if (chosen.size() >= 141) {
+        ShowMessageDialog(QStringLiteral("Ordnerpfad zu lang, max. 140 Zeichen möglich!"));
+        return FolderChoice::TooLong;
+    }
+    const QString old = s.localWebFolder;
+    s.localWebFolder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
+    if (PrepareChosenFolder(s, icon) == 0) {
+        s.localWebFolder = old;
+        return FolderChoice::NotPrepared;
+    }
+    s.changed = true;
+    return FolderChoice::Chosen;
+}
+
+int RedrawNavButtons(const WebSettingsState& s, const QImage& icon) {
+    const QString root = LocalWebRoot(s);
+    if (root.isEmpty()) return 0;
+    const QString buttons = QDir(root).filePath(kButtonFolderName);
+    if (!QDir().mkpath(buttons)) return 0;
+    return WriteNavButtons(buttons, s.buttonColour, icon);
+}
+
+void ChooseStandardColours(DesignChoice& c) {
+    if (c.background != kStandardBackground) {
+        c.background = kStandardBackground;
+        c.unsaved = c.undoable = true;
+    }
+    if (c.button != kStandardButton) {
+        c.button = kStandardButton;
+        c.unsaved = c.undoable = true;
+    }
+}
+
+void UndoColourChoice(DesignChoice& c, const WebSettingsState& s) {
+    c.background = s.backgroundColour;
+    c.button = s.buttonColour;
+    c.undoable = false;
+    c.unsaved = true;
+}
+
+void ApplyColourChoice(DesignChoice& c, WebSettingsState& s) {
+    s.backgroundColour = c.background;
+    s.buttonColour = c.button;
+    s.changed = true;
+    c.unsaved = false;
+}
+
+int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees) {
+    const QList<QPair<QString, QString>> pairs = CollidingWebNames(shownEmployees);
+    for (const auto& [first, second] : pairs)
+        AppendWebLog(log,
+                     QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - Seiten werden "
+                                    "überschrieben")
+                         .arg(first, second, EmployeeWebName(first)),
+                     LogColour::Red);
+    return int(pairs.size());
+}
+
+bool IsUpdateWorkstation(const WebSettingsState& s, const QString& workstationText) {
+    return s.updateWorkstation == workstationText;
+}
+
+QString AutoWebLabelCaption(const WebSettingsState& s) {
+    if (!s.automaticUpdate || s.updateWorkstation.isEmpty()) return {};
+    // Nothing schedules the automatic update, so its countdown stays at 0.
+    return s.localOnly ? QStringLiteral("auto web* 0") : QStringLiteral("auto web 0");
+}

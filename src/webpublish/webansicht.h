@@ -1,0 +1,50 @@
+#pragma once
+// The web window's operations that are not drawing: preparing the local web
+// folder with its button pictures, choosing that folder, and the design tab's
+// colour choice.
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include "website/webcolours.h"
+
+struct WebSettingsState;
+struct WebUploadState;
+
+// The root and dir_bilder exist (made when missing) and the 25 button pictures
+// are there (drawn when one is missing). Without a chosen local folder the
+// folder choice runs first; cancelled, nothing is created and 0 is returned.
+[[nodiscard]] int PrepareLocalWebFolder(WebSettingsState& settings, const QImage& icon);
+
+enum class FolderChoice { Chosen, Cancelled, TooLong, NotPrepared };
+// "VELORIN WEB - Ordner wählen": the notice, the picker, the length check,
+// and the preparation of the new folder (the old one stays when it fails).
+[[nodiscard]] FolderChoice ChooseLocalWebFolder(WebSettingsState& settings, const QImage& icon);
+
+// The button pictures in the applied button colour, drawn anew after a colour was saved.
+[[nodiscard]] int RedrawNavButtons(const WebSettingsState& settings, const QImage& icon);
+
+// The colours on the design tab while the user chooses; they become the
+// applied ones only when saved.
+struct DesignChoice {
+    int background = kWebWhite;
+    int button = kWebWhite;
+    bool unsaved = false;  // "Änderung speichern" is enabled
+    bool undoable = false;  // "Änderung rückgängig" is enabled
+};
+// The standard colours; each one that differs marks the choice unsaved.
+void ChooseStandardColours(DesignChoice& choice);
+// "Änderung rückgängig": back to the applied colours.
+void UndoColourChoice(DesignChoice& choice, const WebSettingsState& settings);
+// "Änderung speichern": the choice becomes the applied colours and the
+// settings are marked for the next save.
+void ApplyColourChoice(DesignChoice& choice, WebSettingsState& settings);
+
+// Two shown keys with one file-name form would overwrite each other's pages:
+// a red log line names both. Returns how many pairs there are.
+int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees);
+
+// The "X" of the update workstation and the automatic update's label.
+[[nodiscard]] bool IsUpdateWorkstation(const WebSettingsState& settings, const QString& workstationText);
+// "auto web %i" / "auto web* %i"; empty when the label is hidden.
+[[nodiscard]] QString AutoWebLabelCaption(const WebSettingsState& settings);

@@ -1,0 +1,87 @@
+#include "website/activesite.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
+
+#include "core/catalogue.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/refresh.h"
+#include "core/systemsettings.h"
+#include "core/viewdate.h"
+#include "planner/fonts.h"
+#include "planner/plannerstate.h"
+#include "planner/viewinputs.h"
+#include "printing/employeemonthlist.h"
+#include "staff/contacts.h"
+#include "staff/passwords.h"
+#include "website/overviewpictures.h"
+#include "website/sitelayout.h"
+
+namespace {
+void ReadContactLinesAgain() {
+    EmployeeContacts().ContactLines.Clear();
+    ReloadContactLines();
+}
+QStringList KindNames() {
+    QStringList names;
+    for (int k = 0; k < 12; ++k) names << KindNameAt(k);
+    return names;
+}
+}  // namespace
+
+EmployeeMonthInputs ActiveEmployeeMonthInputs(const QString& key) {
+    const ViewState& v = View();
+    EmployeeMonthInputs in;
+    in.key = key;
+    const QString longName = EmployeeLists().longNames.Value(key);
+    in.displayName = longName.isEmpty() ? key : longName;
+    in.year = v.shownYear;
+    in.month = v.shownMonth;
+    in.monthCaption = Planner().ZeigMonatSText.isEmpty() ? WebMonthName(v.shownMonth) : Planner().ZeigMonatSText;
+    in.programTitle = ApplicationTitle();
+    in.applicationTitle = ApplicationTitle();
+    in.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", v.todayDay, v.todayMonth, v.todayYear);
+    in.clockCaption = Poll().ZeitSTextCaption;
+    in.monthList = BuildEmployeeMonthList(key, v.shownYear, v.shownMonth, DisplayedMonth().monthEntries);
+    for (int k = 0; k < 12; ++k) {
+        const KindColours colours = KindColoursOf(kKindLetters[k]);
+        in.kindColours[k] = colours.fill;
+        in.kindTextColours[k] = colours.text;
+    }
+    in.kindNames = KindNames();
+    in.pixelsPerInch = Screen().PixelsPerInch;
+    in.hasPassword = EmployeeHasNoPassword(key) != 1;
+    in.workHoursFrom = SystemSettings().workHoursFrom;
+    in.workHoursTo = SystemSettings().workHoursTo;
+    ReadContactLinesAgain();
+    return in;
+}
+
+OnlineEntrySiteInput ActiveOnlineEntryInput(const SiteContext& site) {
+    ReadContactLinesAgain();
+    OnlineEntrySiteInput in;
+    in.webRoot = site.root;
+    in.employees = OnlineEntryEmployees(EmployeeLists().shownEmployees.Lines(), EmployeeContacts().ContactLines, EmployeeWebName);
+    in.kindNames = KindNames().mid(0, Main().appointmentKindCount);
+    in.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+    in.workHoursFrom = SystemSettings().workHoursFrom;
+    in.workHoursTo = SystemSettings().workHoursTo;
+    in.colours = site.colours;
+    for (int i = 0; i < site.period.monthCount && i < kMaxWebMonths; ++i)
+        in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10), site.period.years[i].toInt()};
+    (void)LoadDataFile(Catalogue().WebPinFilePath, in.pins);
+    return in;
+}
+
+OnlineEntryWriteResult WriteActiveOnlineEntryScripts(const SiteContext& site) {
+    return WriteOnlineEntryScripts(ActiveOnlineEntryInput(site));
+}
+
+void InstallSiteWriterOwner() {
+    SiteWriters().RenderOverviewImages = [](const SiteContext& site, int page) { return RenderOverviewImages(site, page); };
+    SiteWriters().RenderEmployeeMonthImages = [](const SiteContext& site, const QString& key, int group) {
+        return RenderEmployeeMonthImages(site, ActiveEmployeeMonthInputs(key), group).failed.isEmpty();
+    };
+}

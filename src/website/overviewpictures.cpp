@@ -1,0 +1,122 @@
+#include "website/overviewpictures.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
+
+#include <QDir>
+#include <QImage>
+
+#include "core/mainlayout.h"
+#include "core/mainstate.h"
+#include "core/messages.h"
+#include "core/viewdate.h"
+#include "core/viewhooks.h"
+#include "planner/canvas.h"
+#include "planner/displaylist.h"
+#include "planner/navigation.h"
+#include "planner/plannerstate.h"
+#include "printing/printpreview.h"
+#include "website/sitewriters.h"
+
+#include "website/pageframe.h"
+#include "website/sitelayout.h"
+
+QSize OverviewPictureSize(int extraWindowWidth, int rowsPerPage, int rowHeight) {
+    return {extraWindowWidth + 832, 246 + rowsPerPage * rowHeight};
+}
+
+QString OverviewPictureName(OverviewKind kind, int year, int month, int day, const QString& weekText, int page) {
+    switch (kind) {
+    case OverviewKind::Day: return QString::asprintf("x%4.4i_%2.2i_%2.2i_tague_am%i.jpg", year, month, day, page);
+    case OverviewKind::Month: return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.jpg", year, month, page);
+    case OverviewKind::Week:
+        return QString::asprintf("x%4.4i_%2.2i_kw", year, month) + weekText +
+               QString::asprintf("_wochenue_am%i.jpg", page);
+    }
+    return {};
+}
+
+QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size, const QString& pictureName,
+                            const QStringList& shown, int page, int rowsPerPage, const LinkGeometry& links,
+                            int rowHeight) {
+    static const char* const kTitles[] = {"Tagesuebersicht", "Monatsuebersicht", "Wochenuebersicht"};
+    QStringList map;
+    map << QStringLiteral("  <svg viewBox=\"0 0 %1 %2\">").arg(size.width()).arg(size.height());
+    map << (pictureName.isEmpty()
+                ? QStringLiteral("  <!-- -->")
+                : QStringLiteral("  <image href=\"%1\" width=\"%2\" height=\"%3\"><title>%4</title></image>")
+                      .arg(HtmlPath(pictureName))
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(QLatin1String(kTitles[int(kind)])));
+    for (int row = 0; row < rowsPerPage && (page - 1) * rowsPerPage + row < shown.size(); ++row) {
+        const QString target = QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
+                               EmployeeWebName(shown[(page - 1) * rowsPerPage + row]) + QStringLiteral(".html");
+        map << QStringLiteral("  <a href=\"%1\"><rect x=\"%2\" y=\"%3\" opacity=\"0\" width=\"%4\" height=\"%5\"></rect></a>")
+                   .arg(HtmlPath(target))
+                   .arg(links.left)
+                   .arg(links.top + row * rowHeight)
+                   .arg(links.width)
+                   .arg(links.height);
+    }
+    map << QStringLiteral("  </svg>");
+    return map;
+}
+
+bool RenderOverviewImages(const SiteContext& site, int page) {
+    const ViewState& v = View();
+    RecordDisplayList([mode = v.viewMode] {
+        if (mode == 0)
+            PaintDayView();
+        else if (mode == 2)
+            PaintWeekView();
+        else
+            PaintMonthView();
+    });
+    const int extraWidth = WindowLayout().extraWidth;
+    const QSize size = OverviewPictureSize(extraWidth, v.rowsPerPage);
+    PreviewPage preview = CurrentPreviewPage(size.width(), size.height());
+    preview.webPicture = true;
+    preview.webButton = site.buttonColour;
+    preview.webButtonText = ReadableFontColour(site.buttonColour, 160);
+    preview.previewWidth = extraWidth + 842;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ReplayedNameButtons buttons;
+    {
+        PainterBackend backend(&image);
+        Canvas canvas(&backend);
+        buttons = ReplayDisplayList(canvas, RecordedLines(), preview);
+        backend.Flush();
+    }
+
+    const OverviewKind kind = v.viewMode == 0 ? OverviewKind::Day : v.viewMode == 2 ? OverviewKind::Week : OverviewKind::Month;
+    const int row = WeekRowOfDay(v.shownDay);
+    const QString weekText = kind == OverviewKind::Week ? DisplayedMonth().grid.WeekNumbers[row] : QString();
+    const QString folder = PathInsideSite(site.root, MonthFolderName(v.shownYear, v.shownMonth));
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
+        return false;
+    }
+    const QString name = OverviewPictureName(kind, v.shownYear, v.shownMonth, v.shownDay, weekText, page);
+    if (!image.save(folder + u'/' + name, "JPEG")) return false;
+
+    PicturePageInputs in;
+    in.year = v.shownYear;
+    in.month = v.shownMonth;
+    in.day = v.shownDay;
+    in.page = page;
+    in.pageCount = Planner().PageCount;
+    in.width = size.width();
+    in.height = size.height();
+    in.weekText = weekText;
+    const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
+    in.svgLinkMap = BuildSvgLinkMap(kind, v.shownYear, v.shownMonth, size, name, EmployeeLists().shownEmployees.Lines(), page,
+                                    v.rowsPerPage, links);
+    SiteWriteResult written;
+    switch (kind) {
+    case OverviewKind::Day: written = WriteDayOverviewPage(site, in); break;
+    case OverviewKind::Month: written = WriteMonthOverviewPage(site, in); break;
+    case OverviewKind::Week: written = WriteWeekOverviewPage(site, in); break;
+    }
+    return written.failed.isEmpty();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The writers a generation run calls to make the local web site. Each takes
+// what it writes from its arguments and returns what it wrote; none keeps
+// state between calls. The run (web publishing) decides the order: the
+// period's placeholders, the group pages and the month page of every month,
+// the pictures and their pages for every month, day, week and employee, then
+// the update stamp.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/hooks.h"
+#include "core/stringlist.h"
+#include "website/sitelayout.h"
+#include "website/webcolours.h"
+
+// What every writer of one run shares.
+struct SiteContext {
+    QString root;  // the local web root (…/rararidova), without a trailing "/"
+    WebPeriod period;
+    HtmlColourFragments colours;
+    int buttonColour = kStandardButton;  // applied design colours
+    int todayYear = 0, todayMonth = 0;
+};
+
+// What a writer did: the files written (relative to the root, "/" separated)
+// and the messages shown for pages it could not write.
+struct SiteWriteResult {
+    QStringList written;
+    QStringList failed;
+    void Add(const SiteWriteResult& other) {
+        written += other.written;
+        failed += other.failed;
+    }
+};
+
+// The month page of year/month for all employees, "x%4.4i__%2.2i_monat_a.html",
+// and, for today's month, "index.html" from the same lines.
+[[nodiscard]] SiteWriteResult WriteNavigationPages(const SiteContext& site, int year, int month);
+// Group page group (from 1) of year/month, "x%4.4i__%2.2i_monat_e%i.html".
+[[nodiscard]] SiteWriteResult WriteEmployeeGroupPages(const SiteContext& site, int year, int month, int group,
+                                                      const QStringList& shownEmployees, const StringList& longNames);
+
+// The pages around the pictures of a month folder.
+struct PicturePageInputs {
+    int year = 0, month = 0, day = 1;
+    int page = 1;       // N, 1-based page of employee rows
+    int pageCount = 1;  // pages of employee rows
+    int width = 0, height = 0;
+    QString weekText;       // the week overview's two-digit week number
+    QStringList svgLinkMap;  // the overview pages' link map
+    QString employeeKey;     // the employee month page
+    int employeeGroup = 1;   // its navigation group page
+};
+[[nodiscard]] SiteWriteResult WriteEmployeeMonthPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteMonthOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteWeekOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+[[nodiscard]] SiteWriteResult WriteDayOverviewPage(const SiteContext& site, const PicturePageInputs& in);
+
+// The pictures of the main window's views, which only the window can draw,
+// and of an employee's month, which the planner's month list feeds. The
+// generation run calls them through this table; each returns false when a
+// file could not be written.
+struct SiteWriterHooks {
+    // The overview picture and its page of the main window's current view on page.
+    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{"SiteWriters().RenderOverviewImages"};
+    // The month picture and pages of one employee of the shown month (the
+    // choice page included); group counts from 1, 12 employees each.
+    Hook<bool(const SiteContext& site, const QString& employeeKey, int group)> RenderEmployeeMonthImages{
+        "SiteWriters().RenderEmployeeMonthImages"};
+};
+SiteWriterHooks& SiteWriters();
+// Installs the employee month pictures of the active session; the main
+// window installs its overview pictures when it is made.
+void InstallSiteWriterOwner();

@@ -1,0 +1,222 @@
+// A whole small site made by the run through the real main window, read back
+// as a checker and a browser read it, and the web window's buttons reaching
+// their operations.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include "core/catalogue.h"
+#include "core/forms/mainform.h"
+#include "core/datafolderchoice.h"
+#include "core/filestore.h"
+#include "core/mainstate.h"
+#include "core/opening.h"
+#include "planner/navigation.h"
+#include "support/testservers.h"
+#include "support/testenv.h"
+#include "webpublish/forms/webansichtform.h"
+#include "webpublish/sitegeneration.h"
+#include "webpublish/webansicht.h"
+#include "webpublish/webpublishing.h"
+#include "webpublish/webpublishsession.h"
+#include "webpublish/websettings.h"
+
+namespace {
+
+// A JPEG keeps its colours only nearly.
+bool Shows(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
+                    std::abs(qBlue(p) - qBlue(colour)) < 40)
+                return true;
+        }
+    return false;
+}
+
+class WholeSite : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        WriteDataFile("dvconfig.vld", {"dbversion=13081"});
+        WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
+        ASSERT_EQ(OpenDataFolder(), 1);
+        ShowMonthAt(2024, 3);
+        WebSettingsState& w = WebSettings();
+        w.localWebFolder = dataFolder + "web/";
+        w.CBoxVormonat = 0;
+        w.CBoxFolmonat = 0;  // March 2024 alone
+        w.backgroundColour = kStandardBackground;
+        w.buttonColour = kStandardButton;
+        root = LocalWebRoot(w);
+    }
+    WebUploadState& web() { return session().webPublish.webUpload; }
+    QStringList Pages() const {
+        QStringList out;
+        QDirIterator it(root, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << it.next().mid(root.size() + 1);
+        out.sort();
+        return out;
+    }
+    QString root;
+};
+
+}  // namespace
+
+TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
+    ASSERT_EQ(PrepareLocalWebFolder(WebSettings(), TWebAnsichtForm::SiteIcon()), 1);
+    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, WebSiteOf(WebSettings(), fixedNow.date())), SiteRun::Done);
+    for (const WebLogLine& line : web().log) EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
+
+    // Every view of the month as a picture with its page, the employees' months
+    // with their choice pages, the navigation, the online entry and the stamp.
+    const QString march = root + "/dir_2024_03/";
+    for (const QString& file :
+         {march + "x2024_03__monatue_am1.jpg", march + "x2024_03__monatue_am1.html", march + "x2024_03_12_tague_am1.jpg",
+          march + "x2024_03_31_tague_am1.html", march + "x2024_03_kw10_wochenue_am1.jpg",
+          march + "x2024_03_monatue_Meier.jpg", march + "x2024_03_monatue_Meier_kt.html",
+          march + "x2024_03_monatue_Guenther-La.html", root + "/index.html", root + "/x2024__03_monat_e1.html",
+          root + "/termin_senden.php", root + "/akt_stand.jpg", root + "/dir_bilder/gdi_vor.png"})
+        EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+
+    // The month picture: the standard size, the name buttons in the button colour.
+    const QImage month(march + "x2024_03__monatue_am1.jpg");
+    EXPECT_EQ(month.size(), QSize(832, 446));
+    EXPECT_TRUE(Shows(month, qRgb(0x5F, 0xBA, 0x7D)));
+    // Each row links to its employee's month; the hyphen keeps its place in the name.
+    QFile page(march + "x2024_03__monatue_am1.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains("href=\"x2024_03_monatue_Meier.html\"><rect x=\""));
+    EXPECT_TRUE(text.contains("href=\"x2024_03_monatue_Guenther-La.html\""));
+    EXPECT_FALSE(text.contains("y=\"0\" opacity")) << "the rows' links lie over the name buttons";
+
+    if (!QStandardPaths::findExecutable("tidy").isEmpty()) {
+        // Tables carry no summary, and the link map's rectangles are SVG links,
+        // which an HTML 4.01 checker does not know; the online entry's pages are
+        // held to markup errors only, as their own tests hold them.
+        const QStringList allowed{"lacks \"summary\" attribute", "<a> proprietary attribute \"href\""};
+        for (const QString& p : Pages()) {
+            QProcess tidy;
+            tidy.start("tidy", {"-e", "-q", root + "/" + p});
+            ASSERT_TRUE(tidy.waitForFinished(20000));
+            if (p.startsWith("termin") || p.endsWith("_kt.html")) {
+                EXPECT_LT(tidy.exitCode(), 2) << p.toStdString() << tidy.readAllStandardError().toStdString();
+                continue;
+            }
+            QStringList faults;
+            for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                for (const QString& a : allowed) ok = ok || line.contains(a);
+                if (!ok) faults << line;
+            }
+            EXPECT_TRUE(faults.isEmpty()) << p.toStdString() << ":\n" << faults.join('\n').toStdString();
+        }
+    }
+
+    if (!QStandardPaths::findExecutable("chromium").isEmpty()) {
+        const auto chromium = [&](const QStringList& args, const QString& p) {
+            QProcess c;
+            c.start("chromium", QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                            "--user-data-dir=" + tempRoot.path() + "/chromium"} +
+                                    args + QStringList{"file://" + root + "/" + p});
+            EXPECT_TRUE(c.waitForFinished(60000));
+            return QString::fromUtf8(c.readAllStandardOutput());
+        };
+        const QString dom = chromium({"--dump-dom"}, "dir_2024_03/x2024_03__monatue_am1.html");
+        EXPECT_TRUE(dom.contains("<image href=\"x2024_03__monatue_am1.jpg\"")) << dom.left(400).toStdString();
+        const QString png = tempRoot.path() + "/shot.png";
+        (void)chromium({"--screenshot=" + png, "--window-size=1000,700"}, "dir_2024_03/x2024_03__monatue_am1.html");
+        const QImage shot(png);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(Shows(shot, qRgb(0x00, 0x40, 0x80))) << "the frame in the background colour";
+        EXPECT_TRUE(Shows(shot, qRgb(0x5F, 0xBA, 0x7D))) << "the picture with its name buttons";
+    }
+}
+
+TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << ftp.error().toStdString();
+    WebSettingsState& w = WebSettings();
+    w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
+    w.ftpUser = QStringLiteral("planer");
+    SetWebPassword(w, QStringLiteral("Geheim9"));
+    session().office.transferBounds.connectSeconds = 3;
+    session().office.transferBounds.stallSeconds = 5;
+    MessageRecorder answers;  // "Ja" to every question, in place of the program's message window
+    TWebAnsichtForm form(nullptr);
+    const auto logHas = [this](const QString& text) {
+        for (const WebLogLine& line : web().log)
+            if (line.text.contains(text)) return true;
+        return false;
+    };
+    const auto press = [&](QPushButton* button) {
+        web().log.clear();
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0) << button->objectName().toStdString();
+    };
+    const QString remote = server.path() + "/rararidova/";
+
+    press(form.AllesErstellenBtn);
+    EXPECT_TRUE(logHas("Schalter 'Alle Dateien erstellen"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/dir_2024_03/x2024_03__monatue_am1.jpg"));
+    EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains("Alle Dateien erstellen")) << "the window shows the log";
+
+    press(form.RemoteVerbindungTestenBtn);
+    EXPECT_TRUE(QFileInfo(remote).isDir());
+    press(form.AllesUploadBtn);
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03/x2024_03__monatue_am1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(remote + "index.html"));
+    press(form.NeuUploadBtn);
+    EXPECT_TRUE(logHas("kein Upload , da keine Änderungen vorhanden sind"));
+
+    // A folder outside the period on the server: listed, then deleted alone.
+    ASSERT_TRUE(QDir().mkpath(remote + "dir_2023_01"));
+    press(form.RemoteOrdnerErmittelnBtn);
+    EXPECT_TRUE(web().remoteFoldersListed);
+    press(form.RemoteOrdnerLoeschenBtn);
+    EXPECT_FALSE(QFileInfo::exists(remote + "dir_2023_01"));
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03"));
+
+    form.InfoAktBtn->setEnabled(true);
+    form.InfoAktBtn->click();
+    EXPECT_NE(form.Label34->text().trimmed().toInt(), 0);
+    EXPECT_EQ(form.Label48->text(), "12.03.2024  10:30:00");
+    EXPECT_NE(form.Label49->text(), "kein Eintrag");
+
+    QFile::remove(root + "/termin_erfassen.html");
+    form.Button3->click();
+    EXPECT_TRUE(QFileInfo::exists(root + "/termin_erfassen.html"));
+
+    press(form.ZeitraumAenderungBtn);
+    EXPECT_TRUE(logHas("0 neue(n) Monat(e) mit Dateien erstellt"));
+    press(form.TerminAenderungBtn);
+    EXPECT_TRUE(logHas("Datei(en) neu erstellt infolge Terminänderungen"));
+    press(form.ManuellAktualisierenBtn);
+    EXPECT_TRUE(logHas("Remote-Ordner synchronisieren mit lokalem WEB-Ordner"));
+    press(form.WebDbResetBtn);
+    StringList db;
+    (void)LoadDataFile(Catalogue().WebDataFilePath, db);
+    EXPECT_FALSE(db.Lines().join('\n').contains("x2024_03__monatue_am1.jpg="));
+
+    press(form.AlleRemOrdnerLoeschenBtn);
+    // Each deletion needs a fresh listing.
+    EXPECT_EQ(answers.Texts().last(), "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03"));
+    press(form.RemoteOrdnerErmittelnBtn);
+    press(form.AlleRemOrdnerLoeschenBtn);
+    EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_03"));
+}
