@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webpublish/ftpuploadthread.h"
+#include "webpublish/webprotection.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 
@@ -11,6 +12,7 @@ struct WebPublishSession {
     UploadRuns uploads;
     WebSettingsState webSettings;
     WebUploadState webUpload;
+    WebProtectionState webProtection;
 
     WebPublishSession() = default;
     ~WebPublishSession() { uploads.CancelAll(); }

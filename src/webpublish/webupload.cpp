@@ -6,6 +6,7 @@
 #include "core/waysout.h"
 #include "platform/clock.h"
 #include "core/mainstate.h"
+#include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
@@ -29,8 +30,7 @@ void InstallWebUploadOwner() {
     WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
         FinishUpload(state, list, kind, Main().WebBusy);
     };
-    WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
-    WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection&) {};
+    InstallWebProtectionOwner();
     InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
 }
 
