@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webpublish/ftpuploadthread.h"
+#include "webpublish/webprotection.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 
@@ -12,6 +13,7 @@ struct WebPublishSession {
     WebSettingsState webSettings;
     WebUploadState webUpload;
     int webBusy = 0;  // 1 while a web action runs (WebBusyScope)
+    WebProtectionState webProtection;
 
     WebPublishSession() = default;
     ~WebPublishSession() { uploads.CancelAll(); }

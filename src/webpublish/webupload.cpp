@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
+#include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
@@ -28,9 +29,8 @@ void InstallWebUploadOwner() {
     WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
         FinishUpload(state, list, kind, ActiveWebPublishSession().webBusy);
     };
-    WebUploadOwners().UploadProtectionHelper = [](SftpConnection&) {};
-    WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection&) {};
     WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {};
+    InstallWebProtectionOwner();
     InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
 }
 

@@ -13,6 +13,7 @@
 #include "core/mainstate.h"
 #include "support/testservers.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/intakelog.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
@@ -404,4 +405,95 @@ TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
         << LogTexts().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(home + kName));
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
+
+// The viewer reads a block the intake wrote: every T line of it gives the
+// same entry, and the manual line goes right above the block's separator.
+TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
+    Month({});
+    SystemSettings().workHoursFrom = 800;
+    SystemSettings().workHoursTo = 1600;
+    Pending(kName, Entry());
+    Pending(QString(kName).replace("101500", "101600"),
+            Entry({{"VelWebTerminTerminart", "U  Überstunden"},
+                   {"VelWebTerminUzVonStd", "08"},
+                   {"VelWebTerminUzBisStd", "16"},
+                   {"VelWebTerminErwBeschreibung2", "<weg>"}}));
+    ASSERT_EQ(Import().stored, 2);
+    const QStringList log = Lines(kLog).Lines();
+    QVector<int> firsts;
+    for (int i = 0; i < log.size(); ++i)
+        if (log[i].mid(18, 4) == "(T1)") firsts << i;
+    ASSERT_EQ(firsts.size(), 2) << log.join('\n').toStdString();
+    EXPECT_FALSE(ReadLoggedEntry(log, firsts[0] + 3));  // the outcome line is no T line
+    EXPECT_EQ(IntakeLogLineColour(log[firsts[0] + 3]), IntakeLineColour::Green);
+    EXPECT_EQ(IntakeLogLineColour(log[firsts[0]]), IntakeLineColour::Black);
+    EXPECT_EQ(IntakeLogLineColour(QString(18, u' ') + "! Termin wird nicht eingetragen"), IntakeLineColour::Red);
+
+    struct Case {
+        QChar kind;
+        const char* from;
+        const char* detail;
+        bool foundAsShown, foundAllDay;
+    };
+    const Case cases[] = {{u'E', "09", "Tor 2", true, true}, {u'U', "08", "", false, true}};
+    for (int b = 0; b < 2; ++b) {
+        const Case& c = cases[b];
+        for (int t = -1; t <= 2; ++t) {
+            SCOPED_TRACE(QString("block %1 line T%2").arg(b).arg(t + 1).toStdString());
+            const std::optional<LoggedEntry> e = ReadLoggedEntry(log, firsts[b] + t);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->firstLine, firsts[b]);
+            EXPECT_TRUE(log[e->endLine].startsWith("---")) << log[e->endLine].toStdString();
+            EXPECT_EQ(e->stamp, log[firsts[b] - 1].left(15));
+            EXPECT_EQ(QStringList({e->employee, e->date, e->kind, e->fromHour, e->action, e->description, e->place,
+                                   e->detail}),
+                      QStringList({"AB", "15.03.2024", c.kind, c.from, "N", "Besuch", "Halle", c.detail}));
+            EXPECT_EQ(FindInMonthFile(dataFolder, EntryLookupOf(*e, false, 800, 1600)), c.foundAsShown);
+            EXPECT_EQ(FindInMonthFile(dataFolder, EntryLookupOf(*e, true, 800, 1600)), c.foundAllDay);
+        }
+    }
+
+    const LoggedEntry first = *ReadLoggedEntry(log, firsts[0]);
+    const QString line = ManualLogLine("12.03. 11:00:00", first, QString(), false);
+    EXPECT_EQ(line, "12.03. 11:00:00 : # Termin manuell übernommen # AB 15.03.2024 ??? 09:00 10:00");
+    const ManualLineOutcome added = AddManualLogLine(QDate(2024, 3, 12), log[firsts[0] - 1], line);
+    ASSERT_EQ(added.result, ManualLineResult::Written);
+    QStringList expected = log;
+    expected.insert(first.endLine, line);
+    EXPECT_EQ(Lines(kLog).Lines(), expected);
+    EXPECT_EQ(added.line, first.endLine);
+    EXPECT_EQ(AddManualLogLine(QDate(2024, 3, 13), log[firsts[0] - 1], line).result, ManualLineResult::NoLog);
+}
+
+TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
+    const QDate march2024(2024, 3, 1);  // a Friday: the 1st is the fifth cell
+    struct Click {
+        int x, y, day;
+    };
+    const Click clicks[] = {
+        {4 * 21 + 1, 1, 1},    {4 * 21 + 21, 12, 1},  {4 * 21 + 22, 5, 2},  // 21 px still the 1st, 22 px the 2nd
+        {6 * 21 + 21, 5, 3},   {6 * 21 + 22, 5, 0},   {6 * 21 + 24, 5, 0},  // right of a Sunday: no day
+        {4 * 21, 5, 0},        {4 * 21 + 5, 13, 0},   {3 * 21 + 5, 5, 0},   // edge, below the digits, before the 1st
+        {0 * 21 + 5, 4 * 18 + 5, 25}, {1 * 21 + 5, 5 * 18 + 5, 0},          // the 25th; after the 31st
+    };
+    for (const Click& c : clicks)
+        EXPECT_EQ(LogCalendarDayAt(c.x, c.y, march2024), c.day) << c.x << "," << c.y;
+
+    struct Step {
+        int year, month;
+        CalendarStep step;
+        bool moved;
+        int toYear, toMonth;
+    };
+    const Step steps[] = {
+        {2030, 12, CalendarStep::MonthForward, false, 2030, 12}, {1980, 1, CalendarStep::MonthBack, false, 1980, 1},
+        {2024, 12, CalendarStep::MonthForward, true, 2025, 1},   {2024, 1, CalendarStep::MonthBack, true, 2023, 12},
+        {2030, 5, CalendarStep::YearForward, false, 2030, 5},    {1980, 5, CalendarStep::YearBack, false, 1980, 5},
+    };
+    for (const Step& s : steps) {
+        int y = s.year, m = s.month;
+        EXPECT_EQ(StepLogCalendar(y, m, s.step), s.moved);
+        EXPECT_EQ(y * 100 + m, s.toYear * 100 + s.toMonth);
+    }
 }

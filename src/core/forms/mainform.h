@@ -55,6 +55,7 @@ class TWdhTerminForm;
 class TLaTeChgForm;
 class TMaWebIDForm;
 class TZeigeWebProtoForm;
+class TWebHtAccessForm;
 class TTimerForm;
 class TZFeiertageForm;
 class TZRaumForm;
@@ -124,6 +125,7 @@ public:
     TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
     TMaWebIDForm* maWebIDForm() const { return maWebIDForm_; }
     TZeigeWebProtoForm* zeigeWebProtoForm() const { return zeigeWebProtoForm_; }
+    TWebHtAccessForm* webHtAccessForm() const { return webHtAccessForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
@@ -346,4 +348,5 @@ private:
     TLaTeChgForm* laTeChgForm_ = nullptr;
     TMaWebIDForm* maWebIDForm_ = nullptr;
     TZeigeWebProtoForm* zeigeWebProtoForm_ = nullptr;
+    TWebHtAccessForm* webHtAccessForm_ = nullptr;
 };

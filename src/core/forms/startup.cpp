@@ -47,6 +47,7 @@
 #include "webpublish/onlineintake.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/weblogviewform.h"
+#include "webpublish/forms/webprotectionform.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -245,7 +246,7 @@ void TMainForm::CreateOwnedForms() {
     // TermDatDelForm
     CreateOwned(zeigeWebProtoForm_);
     SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
-    // WebHtAccessForm
+    CreateOwned(webHtAccessForm_);
 }
 
 void TMainForm::DestroyOwnedForms() {

@@ -1,0 +1,153 @@
+#include "webpublish/intakelog.h"
+
+#include <QFile>
+
+#include "appointments/monthfile.h"
+#include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/filestore.h"
+#include "core/stringlist.h"
+
+namespace {
+// The T digit 0..3 of a T line, else -1.
+int TLineDigit(const QString& line) {
+    if (line.size() < 22 || line[18] != u'(' || line[19] != u'T' || line[21] != u')') return -1;
+    const int digit = line[20].digitValue();
+    return digit >= 0 && digit <= 3 ? digit : -1;
+}
+
+bool IsSeparator(const QString& line) {
+    return line.size() > 20 && line[0] == u'-' && line[2] == u'-' && line[20] == u'-';
+}
+
+QChar At(const QString& text, int i) { return i < text.size() ? text[i] : QChar(); }
+}  // namespace
+
+IntakeLineColour IntakeLogLineColour(const QString& line) {
+    const QChar c = At(line, 18);
+    return c == u'!' ? IntakeLineColour::Red : c == u'#' ? IntakeLineColour::Green : IntakeLineColour::Black;
+}
+
+std::optional<LoggedEntry> ReadLoggedEntry(const QStringList& lines, int line) {
+    if (line < 0 || line >= lines.size()) return std::nullopt;
+    const int digit = TLineDigit(lines[line].left(200));
+    if (digit < 0) return std::nullopt;
+    LoggedEntry e;
+    e.firstLine = line - digit + 1;
+    if (e.firstLine < 1 || e.firstLine >= lines.size()) return std::nullopt;
+    e.endLine = e.firstLine + 4;
+    for (int i = e.firstLine; i < lines.size(); ++i)
+        if (IsSeparator(lines[i])) {
+            e.endLine = i;
+            break;
+        }
+    const auto lineAt = [&](int i) { return i >= 0 && i < lines.size() ? lines[i] : QString(); };
+    e.stamp = lineAt(e.firstLine - 1).left(15);
+    const QString t1 = lineAt(e.firstLine);
+    QString employee = t1.mid(23, 10);
+    while (employee.endsWith(u' ')) employee.chop(1);
+    e.employee = employee;
+    e.date = t1.mid(34, 10);
+    if (e.date.size() >= 10 && e.date[4] == u'-' && e.date[7] == u'-')
+        e.date = e.date.mid(8, 2) + u'.' + e.date.mid(5, 2) + u'.' + e.date.left(4);
+    e.kind = At(t1, 45);
+    e.fromHour = t1.mid(64, 2);
+    e.fromMinute = t1.mid(67, 2);
+    e.toHour = t1.mid(70, 2);
+    e.toMinute = t1.mid(73, 2);
+    e.action = At(t1, 76);
+    e.description = lineAt(e.firstLine + 1).mid(23, MaxDescriptionLength);
+    const QString t3 = lineAt(e.firstLine + 2).mid(23);
+    const qsizetype split = t3.indexOf(QStringLiteral("$§"));
+    e.place = (split < 0 ? t3 : t3.left(split)).left(MaxPlaceLength);
+    if (split >= 0) e.detail = t3.mid(split + 2, MaxDetailLength);
+    return e;
+}
+
+EntryLookup EntryLookupOf(const LoggedEntry& e, bool allDay, int workHoursFrom, int workHoursTo) {
+    // The date is DD.MM.YYYY here.
+    const QString dayKey = e.date.mid(6, 4) + e.date.mid(3, 2) + e.date.left(2) + e.employee;
+    QString times = e.fromHour + e.fromMinute + e.toHour + e.toMinute;
+    const QString work = QString::asprintf("%2.2i%2.2i%2.2i%2.2i", workHoursFrom / 100, workHoursFrom % 100,
+                                           workHoursTo / 100, workHoursTo % 100);
+    if (allDay && QStringLiteral("GKU").contains(e.kind) && !e.kind.isNull() && times == work)
+        times = kAllDayFrom + kAllDayTo;
+    return {dayKey, QString(e.kind.isNull() ? QChar(u'?') : e.kind) + times + e.description};
+}
+
+bool FindInMonthFile(const QString& dataFolder, const EntryLookup& lookup) {
+    const QString path = dataFolder + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
+    if (!QFile::exists(path)) return false;
+    StringList month;
+    if (LoadDataFile(path, month) != 1) return false;
+    const int i = month.IndexOfName(lookup.dayKey);
+    if (i < 0) return false;
+    for (const QString& item : month.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts))
+        if (item.left(74) == lookup.text) return true;
+    return false;
+}
+
+QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString& kindName, bool deleted) {
+    return QStringLiteral("%1 : # Termin manuell %2 # %3 %4 %5 %6:%7 %8:%9")
+        .arg(stamp, deleted ? QStringLiteral("gelöscht") : QStringLiteral("übernommen"), e.employee, e.date,
+             kindName.isEmpty() ? QStringLiteral("???") : kindName, e.fromHour, e.fromMinute, e.toHour, e.toMinute);
+}
+
+ManualLineOutcome AddManualLogLine(const QDate& day, const QString& t0Line, const QString& line) {
+    const QString path = IntakeLogFilePath(day.year(), day.month(), day.day());
+    if (!QFile::exists(path)) return {ManualLineResult::NoLog};
+    const QString lock = DataFolder().path + IntakeLogLockName(day.year(), day.month(), day.day());
+    if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
+    ManualLineOutcome outcome;
+    StringList log;
+    if (LoadDataFile(path, log) == 1) {
+        QStringList& lines = log.Lines();
+        // The block is found again by its T0 line: the intake may have added blocks meanwhile.
+        const int t0 = int(lines.indexOf(t0Line));
+        const std::optional<LoggedEntry> e = t0 < 0 ? std::nullopt : ReadLoggedEntry(lines, t0);
+        if (e) {
+            const int at = std::min(e->endLine, int(lines.size()));
+            lines.insert(at, line);
+            if (SaveListToFile(path, log) == 1) outcome = {ManualLineResult::Written, at};
+        }
+    }
+    DeleteMarkerFile(lock);
+    return outcome;
+}
+
+int LogCalendarDayAt(int x, int y, const QDate& firstOfMonth) {
+    constexpr int kCellWidth = 21, kCellHeight = 18;
+    if (x <= -4 || x >= 151 || y <= -4 || y >= 109) return 0;
+    const int first = firstOfMonth.dayOfWeek();
+    for (int m = 1; m <= 42; ++m) {
+        const int left = (m - 1) % 7 * kCellWidth, top = (m - 1) / 7 * kCellHeight;
+        if (x - left > 0 && x - left <= kCellWidth && y - top > 0 && y - top < 13) {
+            const int day = m - first + 1;
+            return day >= 1 && day <= firstOfMonth.daysInMonth() ? day : 0;
+        }
+    }
+    return 0;
+}
+
+bool StepLogCalendar(int& year, int& month, CalendarStep step) {
+    constexpr int kFirstYear = 1980, kLastYear = 2030;
+    int y = year, m = month;
+    switch (step) {
+    case CalendarStep::MonthBack:
+        if (--m < 1) m = 12, --y;
+        break;
+    case CalendarStep::MonthForward:
+        if (++m > 12) m = 1, ++y;
+        break;
+    case CalendarStep::YearBack:
+        --y;
+        break;
+    case CalendarStep::YearForward:
+        ++y;
+        break;
+    }
+    if (y < kFirstYear || y > kLastYear) return false;
+    year = y;
+    month = m;
+    return true;
+}
