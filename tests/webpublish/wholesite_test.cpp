@@ -207,6 +207,8 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     EXPECT_TRUE(logHas("Datei(en) neu erstellt infolge Terminänderungen"));
     press(form.ManuellAktualisierenBtn);
     EXPECT_TRUE(logHas("Remote-Ordner synchronisieren mit lokalem WEB-Ordner"));
+    press(form.OnlineTermineDownladenBtn);
+    EXPECT_TRUE(logHas("-> 'Termine downloaden' wurde beendet"));
     press(form.WebDbResetBtn);
     StringList db;
     (void)LoadDataFile(Catalogue().WebDataFilePath, db);

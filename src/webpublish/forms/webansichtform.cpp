@@ -29,6 +29,9 @@
 #include "platform/clock.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
+#include "webpublish/forms/pincodeform.h"
+#include "webpublish/forms/webprotectionform.h"
+#include "webpublish/onlineintake.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webdatabase.h"
@@ -142,8 +145,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     VerwOnlineIdBtn = Named(new QPushButton(QStringLiteral("Mitarbeiter  PIN - Code erfassen"), page), "VerwOnlineIdBtn");
     WebPasswEinrichtenBtn = Named(new QPushButton(QStringLiteral("Passwortschutz einrichten"), page), "WebPasswEinrichtenBtn");
     MailProtokollBtn = Named(new QPushButton(QStringLiteral("Protokoll anzeigen"), page), "MailProtokollBtn");
-    // Their windows come with the online entry and the folder protection.
-    VerwOnlineIdBtn->setEnabled(false);
+    // The intake log viewer is not part of this program yet.
     MailProtokollBtn->setEnabled(false);
 
     auto* period = new QGroupBox(QStringLiteral("Zeitraum der WEB-Seite"), page);
@@ -209,9 +211,15 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     });
     connect(PwAnzeigenSBtn, &QToolButton::clicked, this, &TWebAnsichtForm::PwAnzeigenSBtnClick);
     connect(MaWahlBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MaWahlBtnClick);
-    connect(WebPasswEinrichtenBtn, &QPushButton::clicked, this, [] {
-        if (!ActiveWebPublishSession().webUpload.protectionUploaded)
+    connect(WebPasswEinrichtenBtn, &QPushButton::clicked, this, [this] {
+        if (!ActiveWebPublishSession().webUpload.protectionUploaded) {
             ShowMessageDialog(QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
+            return;
+        }
+        if (TWebHtAccessForm* form = mainWindow_ ? mainWindow_->webHtAccessForm() : nullptr) ShowModal(*form);
+    });
+    connect(VerwOnlineIdBtn, &QPushButton::clicked, this, [this] {
+        if (TMaWebIDForm* form = mainWindow_ ? mainWindow_->maWebIDForm() : nullptr) ShowModal(*form);
     });
     return page;
 }
@@ -241,6 +249,8 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     ManuellAktualisierenBtn = Named(
         new QPushButton(QStringLiteral("&Automat. Aktualisierung manuell starten"), page), "ManuellAktualisierenBtn");
     Button3 = Named(new QPushButton(QStringLiteral("Termin erfassen erstellen - Test"), page), "Button3");
+    OnlineTermineDownladenBtn =
+        Named(new QPushButton(QStringLiteral("Termine downloaden"), page), "OnlineTermineDownladenBtn");
     AllesUploadBtn = Named(new QPushButton(QStringLiteral("Alle Dateien &uploaden"), page), "AllesUploadBtn");
     NeuUploadBtn = Named(new QPushButton(QStringLiteral("&Neue oder geänderte Dateien uploaden"), page), "NeuUploadBtn");
     WebDbResetBtn = Named(new QPushButton(QStringLiteral("&WEB - Datenbank zurücksetzen"), page), "WebDbResetBtn");
@@ -267,6 +277,7 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     l->addWidget(NeuUploadBtn);
     l->addWidget(RemoteVerbindungTestenBtn);
     l->addWidget(WebDbResetBtn);
+    l->addWidget(OnlineTermineDownladenBtn);
     l->addWidget(Button3);
     l->addStretch();
 
@@ -288,6 +299,7 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     bind(ManuellAktualisierenBtn, [this](WebPublishContext& c) {
         (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked());
     }, false);
+    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(c); }, false);
     connect(Button3, &QPushButton::clicked, this, &TWebAnsichtForm::Button3Click);
 
     connect(AutoWebCBox, &QCheckBox::clicked, this, &TWebAnsichtForm::AutoWebCBoxClick);

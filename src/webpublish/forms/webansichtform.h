@@ -62,6 +62,7 @@ public:
     QPushButton* TerminAenderungBtn;     // "Nur Dateien infolge Terminänderungen erstellen"
     QPushButton* RemoteVerbindungTestenBtn;
     QPushButton* ManuellAktualisierenBtn;
+    QPushButton* OnlineTermineDownladenBtn;
     QPushButton* Button3;  // "Termin erfassen erstellen - Test"
     // Tab 3
     QLineEdit* GeschwUploadEdit;
