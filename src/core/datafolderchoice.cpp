@@ -2,7 +2,6 @@
 #include "core/about.h"
 #include "core/schoolholidays.h"
 
-#include "core/help.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -22,6 +22,7 @@
 #include "planner/navigation.h"
 #include "support/testservers.h"
 #include "support/testenv.h"
+#include "support/tidycheck.h"
 #include "webpublish/forms/webansichtform.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webansicht.h"
@@ -107,19 +108,13 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
         // held to markup errors only, as their own tests hold them.
         const QStringList allowed{"lacks \"summary\" attribute", "<a> proprietary attribute \"href\""};
         for (const QString& p : Pages()) {
-            QProcess tidy;
-            tidy.start("tidy", {"-e", "-q", root + "/" + p});
-            ASSERT_TRUE(tidy.waitForFinished(20000));
+            const TidyReport report = CheckWithTidy(root + "/" + p, allowed);
+            ASSERT_TRUE(report.ran);
             if (p.startsWith("termin") || p.endsWith("_kt.html")) {
-                EXPECT_LT(tidy.exitCode(), 2) << p.toStdString() << tidy.readAllStandardError().toStdString();
+                EXPECT_LT(report.exitCode, 2) << p.toStdString() << report.output.toStdString();
                 continue;
             }
-            QStringList faults;
-            for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
-                bool ok = false;
-                for (const QString& a : allowed) ok = ok || line.contains(a);
-                if (!ok) faults << line;
-            }
+            const QStringList& faults = report.faults;
             EXPECT_TRUE(faults.isEmpty()) << p.toStdString() << ":\n" << faults.join('\n').toStdString();
         }
     }

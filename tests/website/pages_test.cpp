@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "support/testenv.h"
+#include "support/tidycheck.h"
 #include "website/sitefixture.h"
 #include "website/sitewriters.h"
 
@@ -221,15 +221,11 @@ TEST_F(SitePagesTest, TidyFindsNoFaultInPlainOrHostilePages) {
                                 QString("dir_2024_03/x2024_03_monatue_a\"b.html"),
                                 QString("dir_2024_03/x2024_03__monatue_am1.html")}) {
         ASSERT_TRUE(QFileInfo::exists(site.root + "/" + page)) << page.toStdString();
-        QProcess tidy;
-        tidy.start("tidy", {"-e", "-q", site.root + "/" + page});
-        ASSERT_TRUE(tidy.waitForFinished(20000));
+        const TidyReport report = CheckWithTidy(site.root + "/" + page, allowed);
+        ASSERT_TRUE(report.ran);
         QStringList faults;
-        for (const QString& line : QString::fromUtf8(tidy.readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            for (const QString& a : allowed) ok = ok || line.contains(a);
-            if (!ok) faults << line + " | " + Read(page).split("\r\n").value(line.section(' ', 1, 1).toInt() - 1);
-        }
+        for (const QString& line : report.faults)
+            faults << line + " | " + Read(page).split("\r\n").value(line.section(' ', 1, 1).toInt() - 1);
         EXPECT_TRUE(faults.isEmpty()) << page.toStdString() << ":\n" << faults.join('\n').toStdString();
     }
     EXPECT_FALSE(Read("x2024__03_monat_e1.html").contains("<script>"));
