@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,9 @@
 #include <QToolButton>
 
 #include "appointments/editorfixture.h"
+#include "appointments/forms/hintsform.h"
+#include "core/forms/modal.h"
+#include "core/workstationstate.h"
 #include "core/foldersettings.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/intakelog.h"
@@ -269,4 +273,27 @@ TEST_F(IntakeLogViewer, ADeletionIsLoggedOnlyWhenItTookEffect) {
                                         " 09:00 10:00"))
         << onDisk[End(3)].toStdString();
     EXPECT_EQ(onDisk[End(3) + 1], kSeparator);
+}
+
+// The hints window's double click on the notice of a refused entry opens the
+// log of the notice's day.
+TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
+    form->hide();
+    WorkstationSettingsState().workstationEmployee = QStringLiteral("AB");
+    WriteDataFile(QStringLiteral("dvthinw.vld"),
+                  {"AB=12.03. 10:15:00  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick Protokoll öffnen"});
+    QStringList opened;
+    SetModalHook([&](QDialog& dialog) {
+        if (auto* hints = qobject_cast<TLaTeChgForm*>(&dialog)) {
+            ASSERT_EQ(hints->HinwLBox->count(), 1);
+            hints->HinwLBox->setCurrentRow(0);
+            emit hints->HinwLBox->itemDoubleClicked(hints->HinwLBox->item(0));
+        } else if (auto* viewer = qobject_cast<TWebMailProtoForm*>(&dialog)) {
+            opened << viewer->DatumLabel->text() << QString::number(viewer->WebMailProtoREdit->document()->blockCount());
+        }
+    });
+    TLaTeChgForm hints(nullptr);
+    hints.ShowForWorkstation();
+    SetModalHook(nullptr);
+    EXPECT_EQ(opened, (QStringList{"12.03.2024", QString::number(log.size())}));
 }
