@@ -248,6 +248,8 @@ TEST_F(IntakeLogViewer, SavingByHandAddsItsLineToTheLogOnDiskAndPutsTheCaretOnIt
     EXPECT_EQ(form->WebMailProtoREdit->toPlainText(), onDisk.join(u'\n'));
     EXPECT_EQ(form->WebMailProtoREdit->textCursor().blockNumber(), End(2));
     EXPECT_EQ(View().shownYear * 10000 + View().shownMonth * 100 + View().shownDay, 20240312);
+    EXPECT_EQ(form->ErrLabel->text(), "Termin ist in Datenbank vorhanden");
+    EXPECT_FALSE(form->TermSpeichSBtn->isEnabled());
 }
 
 // A deletion logs its line only when it took effect, and says so.

@@ -137,26 +137,26 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
     const int ex = 248, ey = 306;
     Caption(QStringLiteral("Datum / Zeit des Eintrags"), this, ex, ey);
     EintragDatumZeitEdit = Named(new QLineEdit(this), "EintragDatumZeitEdit");
-    EintragDatumZeitEdit->setGeometry(ex + 170, ey - 2, 120, 21);
-    Caption(QStringLiteral("Online-Termin von Mitarbeiter"), this, ex, ey + 26, 170);
+    EintragDatumZeitEdit->setGeometry(ex + 190, ey - 2, 120, 21);
+    Caption(QStringLiteral("Online-Termin von Mitarbeiter"), this, ex, ey + 26, 188);
     MitarbeiterEdit = Named(new QLineEdit(this), "MitarbeiterEdit");
-    MitarbeiterEdit->setGeometry(ex + 170, ey + 24, 120, 21);
+    MitarbeiterEdit->setGeometry(ex + 190, ey + 24, 120, 21);
     Caption(QStringLiteral("Termin am Tag"), this, ex, ey + 52);
     TerminTagEdit = Named(new QLineEdit(this), "TerminTagEdit");
-    TerminTagEdit->setGeometry(ex + 170, ey + 50, 90, 21);
+    TerminTagEdit->setGeometry(ex + 190, ey + 50, 90, 21);
     TerminTagEdit->setReadOnly(true);
     Caption(QStringLiteral("Termin : Neu / Löschen"), this, ex, ey + 78);
     NeuLoeEdit = Named(new QLineEdit(this), "NeuLoeEdit");
-    NeuLoeEdit->setGeometry(ex + 170, ey + 76, 90, 21);
+    NeuLoeEdit->setGeometry(ex + 190, ey + 76, 90, 21);
     NeuLoeEdit->setReadOnly(true);
     Caption(QStringLiteral("Terminart"), this, ex, ey + 104);
     ArtCBox1 = Named(new QComboBox(this), "ArtCBox1");
-    ArtCBox1->setGeometry(ex + 170, ey + 102, 160, 22);
+    ArtCBox1->setGeometry(ex + 190, ey + 102, 160, 22);
     FarbeShape1 = Named(new QFrame(this), "FarbeShape1");
     FarbeShape1->setFrameStyle(QFrame::Box);
-    FarbeShape1->setGeometry(ex + 336, ey + 104, 18, 18);
+    FarbeShape1->setGeometry(ex + 356, ey + 104, 18, 18);
     Caption(QStringLiteral("Uhrzeit von - bis"), this, ex, ey + 132);
-    int tx = ex + 170;
+    int tx = ex + 190;
     for (QLineEdit** edit : {&UzvEdit1, &UmvEdit1, &UzbEdit1, &UmbEdit1}) {
         *edit = new QLineEdit(this);
         (*edit)->setGeometry(tx, ey + 130, 28, 21);
@@ -169,16 +169,16 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
     UmbEdit1->setObjectName(QStringLiteral("UmbEdit1"));
     Caption(QStringLiteral("Beschreibung"), this, ex, ey + 160);
     BesEdit = Named(new QLineEdit(this), "BesEdit");
-    BesEdit->setGeometry(ex + 170, ey + 158, 380, 21);
+    BesEdit->setGeometry(ex + 190, ey + 158, 340, 21);
     BesEdit->setMaxLength(60);
-    Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 556, ey + 160, 100);
+    Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 536, ey + 160, 100);
     Caption(QStringLiteral("Erweiterte Beschreibung"), this, ex, ey + 186);
     ErwBesEdit = Named(new QLineEdit(this), "ErwBesEdit");
-    ErwBesEdit->setGeometry(ex + 170, ey + 184, 380, 21);
+    ErwBesEdit->setGeometry(ex + 190, ey + 184, 340, 21);
     ErwBesEdit->setMaxLength(60);
-    Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 556, ey + 186, 100);
+    Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 536, ey + 186, 100);
     ErwBesMemo = Named(new QPlainTextEdit(this), "ErwBesMemo");
-    ErwBesMemo->setGeometry(ex + 170, ey + 210, 380, 40);
+    ErwBesMemo->setGeometry(ex + 190, ey + 210, 340, 40);
     ErrLabel = Named(new QLabel(this), "ErrLabel");
     ErrLabel->setGeometry(16, 276, 224, 60);
     ErrLabel->setWordWrap(true);
@@ -587,7 +587,6 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
     // The log as it is now, with what the intake added meanwhile.
     LogLines = ReadIntakeLog(QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
     ShowLines(r.logged.line);
-    Entry.reset();
-    TermSpeichSBtn->setEnabled(false);
-    TermLoeschSBtn->setEnabled(false);
+    // The label and buttons tell the entry's state after the application.
+    ShowLookup(EntryLookupOf(EditedEntry(), true, s.workHoursFrom, s.workHoursTo));
 }
