@@ -5,6 +5,7 @@
 #include "core/hooks.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 
 class DatePickerTargets;
@@ -22,6 +23,8 @@ struct ViewHooks {
     Hook<void()> ShowMainStatus{"Views().ShowMainStatus"};
     // Lets the user pick a day for the field registered under code, next to field.
     Hook<void(const DatePickerTargets& targets, QChar code, QLineEdit* field)> PickDate{"Views().PickDate"};
+    // Shows the intake log of day (the hints window's notice of a refused online entry).
+    Hook<void(const QDate& day)> ShowIntakeLog{"Views().ShowIntakeLog"};
     // Writes one day-dialog item (day YYYYMMDD) as an .ics file: through the
     // save dialog, or directly into "ics-dateien" for the change notice.
     Hook<void(const QString& item, const QString& day, bool direct, const QString& employeeKey)> ExportItemToIcs{

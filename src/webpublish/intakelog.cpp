@@ -7,6 +7,9 @@
 #include "core/changehistory.h"
 #include "core/filestore.h"
 #include "core/stringlist.h"
+#include "platform/clock.h"
+#include "webpublish/onlineintake.h"
+#include "website/onlineentry.h"
 
 namespace {
 // The T digit 0..3 of a T line, else -1.
@@ -113,6 +116,64 @@ ManualLineOutcome AddManualLogLine(const QDate& day, const QString& t0Line, cons
     }
     DeleteMarkerFile(lock);
     return outcome;
+}
+
+std::optional<QStringList> ReadIntakeLog(const QDate& day) {
+    const QString path = IntakeLogFilePath(day.year(), day.month(), day.day());
+    if (!QFile::exists(path)) return std::nullopt;
+    StringList log;
+    if (LoadDataFile(path, log) != 1) return std::nullopt;
+    return log.Lines();
+}
+
+QSet<int> DaysWithIntakeLog(int year, int month) {
+    QSet<int> days;
+    const int count = QDate(year, month, 1).daysInMonth();
+    for (int d = 1; d <= count; ++d)
+        if (QFile::exists(IntakeLogFilePath(year, month, d))) days.insert(d);
+    return days;
+}
+
+StringList ManualEntryFields(const LoggedEntry& e, const QString& actionText) {
+    StringList fields;
+    const auto add = [&](const QString& name, const QString& value) { fields.Add(name + u'=' + value); };
+    add(EntryField::Capture, kOnlineCapture);
+    add(EntryField::Action, actionText.left(1) + QStringLiteral("  ") + actionText);
+    add(EntryField::Employee, e.employee);
+    add(EntryField::Pin, QStringLiteral("????"));
+    add(EntryField::Date, e.date);
+    add(EntryField::Kind, e.kind.isNull() ? QStringLiteral("?") : QString(e.kind));
+    add(EntryField::FromHour, e.fromHour);
+    add(EntryField::FromMinute, e.fromMinute);
+    add(EntryField::ToHour, e.toHour);
+    add(EntryField::ToMinute, e.toMinute);
+    add(EntryField::Description, e.description);
+    add(EntryField::Place, e.place);
+    add(EntryField::Detail, e.detail);
+    return fields;
+}
+
+ManualApplyResult ApplyLoggedEntryByHand(const LoggedEntry& entry, const QString& actionText, const QString& kindName,
+                                         const QDate& logDay, const QString& t0Line, int workHoursFrom,
+                                         int workHoursTo) {
+    const QString dataFolder = DataFolder().path;
+    const EntryLookup lookup = EntryLookupOf(entry, true, workHoursFrom, workHoursTo);
+    ManualApplyResult r{ApplyOutcome::NotApplied};
+    r.foundBefore = FindInMonthFile(dataFolder, lookup);
+    IntakeRun run;  // the viewer leaves no hints
+    r.applied = ApplyOnlineEntry(ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
+    r.foundAfter = FindInMonthFile(dataFolder, lookup);
+    const bool deletion = actionText.startsWith(u'L');
+    // A deletion that took effect is logged as one; one that found nothing to
+    // delete, or was refused, leaves the log alone.
+    r.lineDue = deletion ? r.foundBefore && !r.foundAfter : r.foundAfter;
+    if (!r.lineDue) return r;
+    const QDateTime now = Clock::Now();
+    const QString stamp = QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", now.date().day(), now.date().month(),
+                                            now.time().hour(), now.time().minute(), now.time().second());
+    r.line = ManualLogLine(stamp, entry, kindName, deletion);
+    r.logged = AddManualLogLine(logDay, t0Line, r.line);
+    return r;
 }
 
 int LogCalendarDayAt(int x, int y, const QDate& firstOfMonth) {

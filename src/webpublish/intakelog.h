@@ -4,8 +4,13 @@
 // correction by hand adds to its block.
 #include <QDate>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <optional>
+
+#include "core/stringlist.h"
+
+enum class ApplyOutcome;
 
 enum class IntakeLineColour { Black, Red, Green };
 // "!" at character 18 is red, "#" green, everything else black.
@@ -49,6 +54,31 @@ struct ManualLineOutcome {
     int line = -1;
 };
 [[nodiscard]] ManualLineOutcome AddManualLogLine(const QDate& day, const QString& t0Line, const QString& line);
+
+// The lines of the day's log; nothing when the day has none.
+[[nodiscard]] std::optional<QStringList> ReadIntakeLog(const QDate& day);
+// The days of the month that have a log.
+[[nodiscard]] QSet<int> DaysWithIntakeLog(int year, int month);
+
+// ---- Applying a logged entry again by hand -------------------------------------
+// The entry as the intake's fields; actionText is "Neu" or "Löschen", whose
+// first letter is the action.
+[[nodiscard]] StringList ManualEntryFields(const LoggedEntry& entry, const QString& actionText);
+struct ManualApplyResult {
+    ApplyOutcome applied;
+    bool foundBefore = false, foundAfter = false;
+    // Whether the application took effect and so earned its line in the log.
+    bool lineDue = false;
+    QString line;
+    ManualLineOutcome logged;  // NotWritten when no line was due
+};
+// Applies the entry through the intake's manual mode and, when it took effect
+// (a new entry is in the month afterwards; an entry to delete was there before
+// and is gone after), adds the manual line to the block of t0Line in the log
+// of logDay. kindName is the kind's display name ("???" in the line when empty).
+[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(const LoggedEntry& entry, const QString& actionText,
+                                                       const QString& kindName, const QDate& logDay,
+                                                       const QString& t0Line, int workHoursFrom, int workHoursTo);
 
 // ---- The viewer's month calendar ---------------------------------------------
 // Cells of 21 x 18 px, six rows of seven days from Monday; (x, y) relative to

@@ -18,6 +18,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
+#include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
 #include "staff/employeechoice.h"
@@ -180,8 +181,7 @@ void TLaTeChgForm::HinwLBoxDblClick() {
     const std::optional<HintTarget> target = TargetOfHint(stored_[row], key_, Clock::Today());
     if (!target) return;
     if (target->intakeLog) {
-        // The intake log arrives with the online intake.
-        ShowNotYetAvailable();
+        if (Views().ShowIntakeLog) Views().ShowIntakeLog(target->date);
         return;
     }
     if (!mainWindow_ || !mainWindow_->masuTermForm()) return;

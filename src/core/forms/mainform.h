@@ -55,6 +55,7 @@ class TWdhTerminForm;
 class TLaTeChgForm;
 class TMaWebIDForm;
 class TZeigeWebProtoForm;
+class TWebMailProtoForm;
 class TWebHtAccessForm;
 class TTimerForm;
 class TZFeiertageForm;
@@ -125,6 +126,7 @@ public:
     TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
     TMaWebIDForm* maWebIDForm() const { return maWebIDForm_; }
     TZeigeWebProtoForm* zeigeWebProtoForm() const { return zeigeWebProtoForm_; }
+    TWebMailProtoForm* webMailProtoForm() const { return webMailProtoForm_; }
     TWebHtAccessForm* webHtAccessForm() const { return webHtAccessForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
     TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
@@ -348,5 +350,6 @@ private:
     TLaTeChgForm* laTeChgForm_ = nullptr;
     TMaWebIDForm* maWebIDForm_ = nullptr;
     TZeigeWebProtoForm* zeigeWebProtoForm_ = nullptr;
+    TWebMailProtoForm* webMailProtoForm_ = nullptr;
     TWebHtAccessForm* webHtAccessForm_ = nullptr;
 };

@@ -48,6 +48,7 @@
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/weblogviewform.h"
 #include "webpublish/forms/webprotectionform.h"
+#include "webpublish/forms/intakelogviewerform.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "printing/forms/monthoverviewform.h"
@@ -228,7 +229,7 @@ void TMainForm::CreateOwnedForms() {
     // TermProtoForm
     CreateOwned(webAnsichtForm_);
     CreateOwned(maWebIDForm_);
-    // WebMailProtoForm
+    CreateOwned(webMailProtoForm_);
     CreateOwned(icalTerminForm_);
     // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);

@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
+#include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webprotectionform.h"
 #include "webpublish/onlineintake.h"
@@ -145,8 +146,6 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     VerwOnlineIdBtn = Named(new QPushButton(QStringLiteral("Mitarbeiter  PIN - Code erfassen"), page), "VerwOnlineIdBtn");
     WebPasswEinrichtenBtn = Named(new QPushButton(QStringLiteral("Passwortschutz einrichten"), page), "WebPasswEinrichtenBtn");
     MailProtokollBtn = Named(new QPushButton(QStringLiteral("Protokoll anzeigen"), page), "MailProtokollBtn");
-    // The intake log viewer is not part of this program yet.
-    MailProtokollBtn->setEnabled(false);
 
     auto* period = new QGroupBox(QStringLiteral("Zeitraum der WEB-Seite"), page);
     auto* pl = new QHBoxLayout(period);
@@ -218,10 +217,16 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
         }
         if (TWebHtAccessForm* form = mainWindow_ ? mainWindow_->webHtAccessForm() : nullptr) ShowModal(*form);
     });
+    connect(MailProtokollBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MailProtokollBtnClick);
     connect(VerwOnlineIdBtn, &QPushButton::clicked, this, [this] {
         if (TMaWebIDForm* form = mainWindow_ ? mainWindow_->maWebIDForm() : nullptr) ShowModal(*form);
     });
     return page;
+}
+
+void TWebAnsichtForm::MailProtokollBtnClick() {
+    if (TWebMailProtoForm* form = mainWindow_ ? mainWindow_->webMailProtoForm() : nullptr)
+        form->ShowForDay(Clock::Today());
 }
 
 QWidget* TWebAnsichtForm::BuildUpdatePage() {

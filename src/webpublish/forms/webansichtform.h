@@ -131,6 +131,7 @@ private:
     void ChgBkpOrdnerBtnClick();
     void PwAnzeigenSBtnClick();
     void MaWahlBtnClick();
+    void MailProtokollBtnClick();
     void AutoWebCBoxClick();
     void AktDurchPCBtnClick();
     void DelSBtnClick();

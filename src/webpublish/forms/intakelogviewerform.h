@@ -1,0 +1,117 @@
+#pragma once
+#include <QDialog>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+#include "appointments/datepicker.h"
+#include "core/forms/datepickertargets.h"
+#include "webpublish/intakelog.h"
+
+class TMainForm;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+// "  Protokoll der eingelesenen online erfassten Termine": the daily intake
+// logs, one day at a time, picked in a month calendar that marks the days with
+// a log. A click on a logged entry fills the editor and tells whether the
+// entry is in the plan; "Speichern" / "Löschen" apply it again by hand.
+class TWebMailProtoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    ~TWebMailProtoForm() override;
+
+    // Opens modally on the log of day.
+    void ShowForDay(const QDate& day);
+
+    // The day whose log is shown; SelectedDay 99 = no day chosen.
+    int SelectedDay = 99, SelectedMonth = 1, SelectedYear = 2000;
+    // The planner's shown date at opening, given back at closing.
+    int SavedShownDay = 0, SavedShownMonth = 0, SavedShownYear = 0;
+    QStringList LogLines;
+    // The entry being edited: its T0 line's text, as the log held it when clicked.
+    std::optional<LoggedEntry> Entry;
+    QString EntryT0Line;
+    bool EditArmed = false;
+    QChar EntryKindLetter = u'?';
+
+    // Shows the time-range picker placed at the point; true when a range was taken.
+    std::function<bool(const QPoint& at)> ShowTimePicker;
+
+    // The month calendar on the form: origin of the first cell, and the cell's
+    // top-left corner of a day of the shown month.
+    QPoint CalendarOrigin() const;
+    QPoint DayCellTopLeft(int day) const;
+    const PickerPage& CalendarPage() const { return page_; }
+    const QSet<int>& DaysWithLog() const { return logDays_; }
+
+    QFrame* KalenderBevel;
+    QToolButton* MonMinusSBtn;
+    QLabel* MonatSText;
+    QToolButton* MonPlusSBtn;
+    QToolButton* JahrMinusSBtn;
+    QLabel* JahrSText;
+    QToolButton* JahrPlusSBtn;
+    QLabel* DatumLabel;
+    QTextEdit* WebMailProtoREdit;
+    QLabel* StaticText9;
+    QLineEdit* EintragDatumZeitEdit;
+    QLineEdit* MitarbeiterEdit;
+    QLineEdit* TerminTagEdit;
+    QLineEdit* NeuLoeEdit;
+    QComboBox* ArtCBox1;
+    QFrame* FarbeShape1;
+    QLineEdit* UzvEdit1;
+    QLineEdit* UmvEdit1;
+    QLineEdit* UzbEdit1;
+    QLineEdit* UmbEdit1;
+    QLineEdit* BesEdit;
+    QLineEdit* ErwBesEdit;
+    QPlainTextEdit* ErwBesMemo;
+    QLabel* ErrLabel;
+    QPushButton* TermSpeichSBtn;
+    QPushButton* TermLoeschSBtn;
+    QPushButton* CloseBtn;
+
+    void MonMinusSBtnClick();
+    void MonPlusSBtnClick();
+    void JahrMinusSBtnClick();
+    void JahrPlusSBtnClick();
+    // A click into the log: the line under the caret chooses the entry.
+    void WebMailProtoREditClick();
+    void UzvEdit1Click();
+    void TermSpeichSBtnClick();
+    void ShowDayLog();
+    void ClearEntryEditor();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Step(CalendarStep step);
+    void LayOutCalendar();
+    void PaintLogCalendar(class QPainter& p);
+    void ShowLines(int caretLine = -1);
+    void ArtCBox1Change();
+    // The editor's entry; the kind and times as shown.
+    LoggedEntry EditedEntry() const;
+    void ShowLookup(const EntryLookup& lookup);
+    void ShowKindColour(int item);
+
+    TMainForm* mainWindow_;
+    DatePickerTargets dateTargets_;
+    PickerPage page_;
+    QSet<int> logDays_;
+};
