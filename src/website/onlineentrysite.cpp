@@ -6,7 +6,7 @@
 
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
-#include "webpublish/pinhash.h"
+#include "website/pinhash.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
+#include "platform/clock.h"
 #include "core/mainstate.h"
+#include "support/childprocess.h"
 #include "support/testservers.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/intakelog.h"
@@ -405,6 +407,48 @@ TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
         << LogTexts().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(home + kName));
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
+
+// Two workstations press "Termine downloaden" at the same moment, with real
+// waits: three files wait in the local folder, three more on the server. Each
+// entry reaches the plan and the intake log exactly once.
+TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << peer.error().toStdString();
+    Account(peer.port(), "planer", 0);
+    constexpr int kFiles = 6;
+    QString expected;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QString(kName).replace("101500", QString::asprintf("1015%.2i", i));
+        const QStringList entry = Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                                         {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                                         {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}});
+        if (i < kFiles / 2)
+            Pending(name, entry);
+        else
+            WriteRaw(remote + name, Utf8FileBytes(entry));
+        expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+    }
+    Clock::SetInstantWaits(false);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t other = RunInChild([&] {
+        char c = 0;
+        if (read(go[0], &c, 1) != 1) return 1;
+        Download();
+        return 0;
+    });
+    ASSERT_EQ(write(go[1], "G", 1), 1);
+    Download();
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    for (int fd : go) close(fd);
+
+    EXPECT_EQ(DayValue(), expected);
+    const QStringList outcomes = Outcomes();
+    EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles) << outcomes.join('\n').toStdString();
+    EXPECT_EQ(outcomes.filter(QRegularExpression("^# ")),
+              QStringList(kFiles, QStringLiteral("# Termin wurde in Datenbank eingetragen")));
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+    EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());
 }
 
 // The viewer reads a block the intake wrote: every T line of it gives the

@@ -16,7 +16,7 @@
 #include "webpublish/forms/weblogviewform.h"
 #include "webpublish/webupload.h"
 #include <QPlainTextEdit>
-#include "webpublish/pinhash.h"
+#include "website/pinhash.h"
 
 namespace {
 class PinDialog : public VelorinTest {

@@ -5,7 +5,7 @@
 #include "website/choicepage.h"
 #include "website/onlineentry.h"
 #include "website/onlineentrysite.h"
-#include "webpublish/pinhash.h"
+#include "website/pinhash.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "support/cdpbrowser.h"
 #include "support/testservers.h"
 #include "website/choicepage.h"
 #include "website/onlineentry.h"
@@ -136,26 +137,6 @@ protected:
         return files.size() == 1 ? FileBytes(root->path() + "/" + files[0]) : QByteArray();
     }
     static int Lines(const QByteArray& file) { return static_cast<int>(file.count('\n')); }
-
-    // Runs browser steps; the object holds "results" and "dialogs".
-    static QJsonObject Browse(const QJsonArray& steps) {
-        QTemporaryDir dir;
-        QFile f(dir.filePath("steps.json"));
-        f.open(QIODevice::WriteOnly);
-        f.write(QJsonDocument(steps).toJson());
-        f.close();
-        QProcess p;
-        p.start("/usr/bin/python3", {SupportScript("cdp_browser.py"), f.fileName()});
-        p.waitForFinished(120000);
-        const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        EXPECT_FALSE(o.isEmpty()) << p.readAllStandardError().toStdString();
-        return o;
-    }
-    static QJsonObject Step(const char* kind, const QString& value, const QString& wait = {}) {
-        QJsonObject o{{kind, value}};
-        if (!wait.isEmpty()) o["wait"] = wait;
-        return o;
-    }
 
     static inline std::unique_ptr<QTemporaryDir> root, mails;
     static inline std::unique_ptr<PeerProcess> server;
@@ -314,12 +295,6 @@ TEST_F(OnlineEntrySiteTest, FiveWrongPinsLockTheEmployeeForAnHour) {
     // Another employee is not locked.
     Post(Url("termin_senden.php"), Form(With(NewEntry("4321"), EntryField::Employee, "Meierhof")));
     EXPECT_EQ(EntryFiles().size(), 1);
-}
-
-QJsonArray Steps(std::initializer_list<QJsonObject> steps) {
-    QJsonArray a;
-    for (const auto& s : steps) a.append(s);
-    return a;
 }
 
 // Fills the new-entry form by script.

@@ -1,4 +1,4 @@
-#include "webpublish/pinhash.h"
+#include "website/pinhash.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

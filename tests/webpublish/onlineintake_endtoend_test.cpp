@@ -1,0 +1,224 @@
+// An online entry the whole way: the PIN set in its dialog, the generated site
+// uploaded to pyftpdlib and served from the server's folder by PHP, an entry
+// made in headless Chromium, fetched by FTP and by SFTP and taken into the plan.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+#include "core/catalogue.h"
+#include "core/datafolderchoice.h"
+#include "core/filestore.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/opening.h"
+#include "planner/navigation.h"
+#include "support/cdpbrowser.h"
+#include "support/testenv.h"
+#include "support/testservers.h"
+#include "webpublish/forms/pincodeform.h"
+#include "webpublish/forms/webansichtform.h"
+#include "webpublish/webansicht.h"
+#include "webpublish/webpublishing.h"
+#include "webpublish/webpublishsession.h"
+#include "webpublish/websettings.h"
+#include "website/pinhash.h"
+
+namespace {
+
+constexpr QFileDevice::Permissions kEveryone =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
+
+class OnlineIntakeEndToEnd : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        if (QStandardPaths::findExecutable("chromium").isEmpty() || QStandardPaths::findExecutable("php").isEmpty())
+            GTEST_SKIP() << "chromium and php are needed";
+        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        WriteDataFile("dvconfig.vld", {"dbversion=13081"});
+        WriteDataFile("dvma3.vld", {"Meier", "Schulz"});
+        WriteDataFile("dvmawebid.vld", {});
+        ASSERT_EQ(OpenDataFolder(), 1);
+        ShowMonthAt(2024, 3);
+        WebSettingsState& w = WebSettings();
+        w.localWebFolder = dataFolder + "web/";
+        w.CBoxVormonat = 0;
+        w.CBoxFolmonat = 0;
+        w.backgroundColour = kStandardBackground;
+        w.buttonColour = kStandardButton;
+        w.intakeEmployeeKey = "Meier";
+        session().office.transferBounds.connectSeconds = 5;
+        session().office.transferBounds.stallSeconds = 5;
+        // The FTP root and the SFTP user's login folder are one folder, as at a host.
+        home = serverDir.path() + "/home";
+        ASSERT_TRUE(QDir().mkpath(home));
+        QFile::setPermissions(home, kEveryone);
+        remote = home + kRemoteStartFolder + "/";
+        window = mainWindow->webAnsichtForm();
+        ASSERT_NE(window, nullptr);
+    }
+    WebUploadState& web() { return session().webPublish.webUpload; }
+    QStringList LogTexts() {
+        QStringList out;
+        for (const WebLogLine& l : web().log) out << l.text;
+        return out;
+    }
+    void Press(QPushButton* button) {
+        web().log.clear();
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0) << button->objectName().toStdString();
+    }
+    void Account(int port, const QString& user, int kind) {
+        WebSettingsState& w = WebSettings();
+        w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(port);
+        w.ftpUser = user;
+        SetWebPassword(w, QStringLiteral("Geheim9"));
+        w.transferKind = kind;
+    }
+    QString Url(const QString& file) const { return QString("http://127.0.0.1:%1/%2").arg(php.port()).arg(file); }
+    QStringList ServerEntries() const { return QDir(remote).entryList({"otermin_*"}, QDir::Files); }
+
+    // A new entry sent from the site's entry page; the name of the file it left on the server.
+    QString EnterInBrowser(const QString& date, const QString& from, const QString& to, const QString& text,
+                           QString& kindValue) {
+        const QStringList before = ServerEntries();
+        const QString fill =
+            QString("var f = document.forms[0]; f.VelWebTerminMitarbeiter.value = 'Meier';"
+                    "f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = '%1';"
+                    "f.VelWebTerminTerminart.selectedIndex = 1; f.VelWebTerminBeschreibung.value = '%4';"
+                    "f.VelWebTerminUzVonStd.value = '%2'; f.VelWebTerminUzVonMin.value = '00';"
+                    "f.VelWebTerminUzBisStd.value = '%3'; f.VelWebTerminUzBisMin.value = '00';"
+                    "f.VelWebTerminTerminart.value")
+                .arg(date, from, to, text);
+        const QJsonObject o = Browse(Steps({
+            Step("goto", Url("termin_erfassen.html")),
+            Step("eval", fill),
+            Step("submit", "document.getElementById('button_1').click()", "termin_senden.php"),
+            Step("eval", "document.body.innerText"),
+        }));
+        const QJsonArray r = o["results"].toArray();
+        EXPECT_EQ(r.size(), 4);
+        kindValue = r[1].toString();
+        EXPECT_TRUE(r[3].toString().contains("Der Termin wurde an die Datenbank gesendet."))
+            << r[3].toString().toStdString();
+        QStringList added = ServerEntries();
+        for (const QString& name : before) added.removeAll(name);
+        EXPECT_EQ(added.size(), 1);
+        return added.value(0);
+    }
+
+    // Everything one taken-in entry leaves behind.
+    void ExpectTakenIn(const QString& name, const QString& dayKey, const QString& value, const QString& historyTail) {
+        SCOPED_TRACE(name.toStdString());
+        StringList month, history, intakeLog;
+        ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
+        EXPECT_EQ(month.Value(dayKey), value);
+        (void)LoadDataFile(HistoryFilePath(2024, 3), history);
+        EXPECT_EQ(history.Lines().filter(QRegularExpression("^200000#.*#WE#" + QRegularExpression::escape(historyTail)))
+                      .size(),
+                  1)
+            << history.Lines().join('\n').toStdString();
+        (void)LoadDataFile(DataPath("webprotokoll_20240312.vld"), intakeLog);
+        const QStringList log = intakeLog.Lines();
+        const qsizetype at = log.indexOf(QRegularExpression(".*" + QRegularExpression::escape(name.left(40)) + ".*"));
+        ASSERT_GE(at, 0) << log.join('\n').toStdString();
+        qsizetype end = at;
+        while (end < log.size() && !log[end].startsWith("---")) ++end;
+        const QStringList block = log.mid(at, end - at);
+        EXPECT_EQ(block.filter(QRegularExpression("^.{18}\\(T1\\) Meier ")).size(), 1) << block.join('\n').toStdString();
+        EXPECT_EQ(block.filter("# Termin wurde in Datenbank eingetragen").size(), 1) << block.join('\n').toStdString();
+        const QString local = dataFolder + "online-termine/" + name;
+        EXPECT_FALSE(QFile::exists(local));
+        const QByteArray twin = FileBytes(local.chopped(3) + "bkp");
+        EXPECT_TRUE(twin.contains("VelWebTerminOnlineCode=****")) << twin.toStdString();
+        EXPECT_FALSE(twin.contains("4711"));
+        EXPECT_FALSE(QFile::exists(remote + name));
+    }
+
+    QTemporaryDir serverDir, mails;
+    QString home, remote;
+    PeerProcess ftp, sftp, php;
+    TWebAnsichtForm* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
+    MessageRecorder answers;  // "Ja" to every question (the SFTP host key), in place of the message window
+    Press(window->AllesErstellenBtn);
+    ASSERT_TRUE(QFileInfo::exists(LocalWebRoot(WebSettings()) + "/termin_senden.php"));
+
+    // The PIN, set through the web window's button in the program's own dialog.
+    {
+        bool shown = false;
+        ScopedModalHook hook([&](QDialog& dialog) {
+            auto* pins = qobject_cast<TMaWebIDForm*>(&dialog);
+            ASSERT_NE(pins, nullptr);
+            shown = true;
+            const QList<QListWidgetItem*> meier = pins->MaOnlineIDLBox->findItems("Meier", Qt::MatchExactly);
+            ASSERT_EQ(meier.size(), 1);
+            QTest::mouseClick(pins->MaOnlineIDLBox->viewport(), Qt::LeftButton, {},
+                              pins->MaOnlineIDLBox->visualItemRect(meier[0]).center());
+            EXPECT_EQ(pins->MaOnlineIDSText->text(), "Meier");
+            QTest::keyClicks(pins->MaOnlineIDEdit, "4711");
+            QTest::mouseClick(pins->SaveBtn, Qt::LeftButton);
+        });
+        window->VerwOnlineIdBtn->click();
+        ASSERT_TRUE(shown);
+    }
+    StringList pins;
+    ASSERT_EQ(LoadDataFile(Catalogue().WebPinFilePath, pins), 1);
+    EXPECT_EQ(pins.Value("Meier"), "4711");
+    const QByteArray pinFile = FileBytes(LocalWebRoot(WebSettings()) + "/termin_pins.php");
+    const QRegularExpressionMatch hash = QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));
+    ASSERT_TRUE(hash.hasMatch()) << pinFile.toStdString();
+    EXPECT_TRUE(OnlinePinMatches("4711", hash.captured(1)));
+
+    // The site on the FTP server, served from there.
+    ASSERT_TRUE(ftp.StartScript("ftp_server.py", {home})) << ftp.error().toStdString();
+    Account(ftp.port(), "planer", 0);
+    Press(window->AllesUploadBtn);
+    ASSERT_TRUE(QFileInfo::exists(remote + "termin_erfassen.html")) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(FileBytes(remote + "termin_pins.php"), pinFile);
+    ASSERT_TRUE(php.StartScript("php_server.py", {remote, mails.path()})) << php.error().toStdString();
+
+    QString kind;
+    const QString byFtp = EnterInBrowser("2024-03-15", "9", "10", "Besuch", kind);
+    ASSERT_FALSE(byFtp.isEmpty());
+    ASSERT_EQ(kind.size() > 3, true) << kind.toStdString();
+    Press(window->OnlineTermineDownladenBtn);
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen")) << log.join('\n').toStdString();
+    ExpectTakenIn(byFtp, "20240315Meier", kind.left(1) + "09001000Besuch#", "Meier#15.03.24#");
+
+    // The same site fetched by SFTP.
+    if (geteuid() != 0 || !QFile::exists("/usr/sbin/sshd")) GTEST_SKIP() << "sshd with a test user needs root";
+    const QString user = "velorine2e";
+    ASSERT_TRUE(sftp.StartScript("sftp_server.py", {serverDir.path(), "ed25519", "0", user}))
+        << sftp.error().toStdString();
+    // The web server and the SFTP user share the site's folder, as at a host.
+    QFile::setPermissions(remote, kEveryone);
+    const QString bySftp = EnterInBrowser("2024-03-18", "11", "12", "Kunde", kind);
+    ASSERT_FALSE(bySftp.isEmpty());
+    Account(sftp.port(), user, 1);
+    Press(window->OnlineTermineDownladenBtn);
+    EXPECT_TRUE(LogTexts().contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"))
+        << LogTexts().join('\n').toStdString();
+    ExpectTakenIn(bySftp, "20240318Meier", kind.left(1) + "11001200Kunde#", "Meier#18.03.24#");
+    ExpectTakenIn(byFtp, "20240315Meier", kind.left(1) + "09001000Besuch#", "Meier#15.03.24#");
+}
