@@ -1,5 +1,7 @@
 #include "webpublish/sftpweb.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -292,9 +294,12 @@ bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {
             continue;
         }
         // Under a name no reader takes until the copy is complete; only a
-        // complete local copy lets the server's file go.
+        // complete local copy lets the server's file go. The name is this
+        // process's own: another workstation fetching the same file at the same
+        // moment must not truncate a copy half written here.
         const QString local = localFolder + name;
-        const QString partial = localFolder + QStringLiteral(".") + name + QStringLiteral(".teil");
+        const QString partial = localFolder + QStringLiteral(".") + name + u'.' +
+                                QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".teil");
         LastSftpError = connection_->Download(remote, partial);
         if (LastSftpError == 0 &&
             std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(local).constData()) != 0)

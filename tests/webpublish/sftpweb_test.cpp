@@ -115,6 +115,9 @@ TEST_F(SftpWebTest, OnlyOnlineEntriesAreFetchedAndRemovedOnlyAfterTheCompleteCop
     WriteFile(start + "otermin_20240312_101600_AB.vld", "locked");
     QFile::setPermissions(start + "otermin_20240312_101600_AB.vld", QFileDevice::Permissions());
     ASSERT_TRUE(QDir().mkpath(dataFolder + "online-termine"));
+    // Another workstation's copy of the same file, still being written, is not
+    // in the way of this one.
+    ASSERT_TRUE(QDir().mkpath(dataFolder + "online-termine/.otermin_20240312_101500_AB.vld.teil"));
 
     ASSERT_TRUE(sftp->SftpOpen());
     EXPECT_TRUE(sftp->SftpFetchOnlineEntries(kRemoteStartFolder));
