@@ -8,7 +8,6 @@ void ActivateSession(Session& session) {
     ActivateRecurringSession(session.recurring);
     ActivateVacationSession(session.vacation);
     ActivateOfficeSession(session.office);
-    ActivateTimeRecordingSession(session.timeRecording);
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
     ActivateStatisticsSession(session.statistics);

@@ -135,7 +135,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
                                          if (ShowTextWindow)
                                              ShowTextWindow(BuildExternalTimesExplanation(
                                                  SystemSettings().externalTimeTypeFlags,
-                                                 ActiveTimeRecordingSession().lastAccount.minutesPerKind, names));
+                                                 ActiveSession().timeRecording.lastAccount.minutesPerKind, names));
                                      },
                                      sums_),
                     0, 2);
@@ -149,7 +149,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     auto* info = named(new QLabel(QStringLiteral("ⓘ"), this), "InfoImage");
     info->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(info, [this] {
-        const QString t = ShownMonthBookingInformation(ActiveTimeRecordingSession());
+        const QString t = ShownMonthBookingInformation(ActiveSession().timeRecording);
         if (ShowLeftAligned) ShowLeftAligned(t);
         else ShowMessageDialog(t);
     });
