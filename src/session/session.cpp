@@ -6,7 +6,6 @@ void ActivateSession(Session& session) {
     ActivateAppointmentsSession(session.appointments);
     ActivatePlannerSession(session.planner);
     ActivateRecurringSession(session.recurring);
-    ActivateVacationSession(session.vacation);
     ActivateOfficeSession(session.office);
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
