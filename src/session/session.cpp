@@ -10,8 +10,6 @@ void ActivateSession(Session& session) {
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
     ActivateStatisticsSession(session.statistics);
-
-    ActivateExchangeSession(session.exchange);
 }
 
 Session& ActiveSession() {
