@@ -186,7 +186,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     View().currentEmployeeKey = key;
     if (CheckAppointmentEditRight(0) != 1) return;
     Session& s = ActiveSession();
-    const MonthBookingsView v = ShowMonthBookings(s.timeRecording, s.printing, key);
+    const MonthBookingsView v = ShowMonthBookings(s, key);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
@@ -226,7 +226,7 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    const QString text = ShownMonthBookingInformation(ActiveSession().timeRecording);
+    const QString text = ShownMonthBookingInformation(ActiveSession());
     if (ShowLeftAligned)
         ShowLeftAligned(text);
     else
