@@ -31,7 +31,3 @@ struct ExchangeSession {
     OutlookExportChoice outlookExport;
     DirectExchangeState direct;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-ExchangeSession& ActiveExchangeSession();
-void ActivateExchangeSession(ExchangeSession& session);

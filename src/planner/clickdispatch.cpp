@@ -38,6 +38,7 @@
 #include "core/foldersettings.h"
 #include "vacation/vacationaccounts.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 ClickWindowHooks& ClickWindows() {
     static ClickWindowHooks h;
@@ -406,7 +407,7 @@ void OpenMonthOverview(int) {
 void OpenVacationAccount(int) {
     PasswordPrompt().promptMode = 3;
     if (CheckAppointmentEditRight(0) != 1) return;
-    ShowVacationAccount(View().currentEmployeeKey, 1);
+    ShowVacationAccount(ActiveSession(), View().currentEmployeeKey, VacationAccountShow::Notice);
 }
 
 void OpenWeekOverview(int) {

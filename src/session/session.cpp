@@ -6,14 +6,10 @@ void ActivateSession(Session& session) {
     ActivateAppointmentsSession(session.appointments);
     ActivatePlannerSession(session.planner);
     ActivateRecurringSession(session.recurring);
-    ActivateVacationSession(session.vacation);
     ActivateOfficeSession(session.office);
-    ActivateTimeRecordingSession(session.timeRecording);
     ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
     ActivateStatisticsSession(session.statistics);
-
-    ActivateExchangeSession(session.exchange);
 }
 
 Session& ActiveSession() {

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "core/foldersettings.h"
@@ -123,7 +124,7 @@ void MaTelefFormShow() {
 
     s.chosenLongName.clear();
     s.CaptionChanged = false;
-    const ContactCaptionsState& card = ContactCaptions();
+    const ContactCaptionsState& card = ActiveSession().timeRecording.contactCaptions;
     s.phoneCaptionText = card.phoneCaption;
     s.mobileCaptionText = card.mobileCaption;
     s.mailCaptionText = card.mailCaption;
@@ -241,7 +242,7 @@ int MaTelefSave() {
     if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.phoneCaptionText},
                                            {QStringLiteral("mainfo2"), s.mobileCaptionText},
                                            {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
-        ContactCaptionsState& card = ContactCaptions();
+        ContactCaptionsState& card = ActiveSession().timeRecording.contactCaptions;
         card.phoneCaption = s.phoneCaptionText;
         card.mobileCaption = s.mobileCaptionText;
         card.mailCaption = s.mailCaptionText;

@@ -2,13 +2,16 @@
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "session/session.h"
+
+void ApplyContactCaptions(Session& session, const SettingsReader& r) {
+    ContactCaptionsState& t = session.timeRecording.contactCaptions;
+    t.phoneCaption = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
+    t.mobileCaption = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
+    t.mailCaption = QStringLiteral("E-Mail");
+}
 
 void InstallContactCaptionsOwner() {
-    InstallAppliedContactCaptions(
-        [](const SettingsReader& r) {
-            ContactCaptionsState& t = ContactCaptions();
-            t.phoneCaption = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
-            t.mobileCaption = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
-            t.mailCaption = QStringLiteral("E-Mail");
-        });
+    // The settings step has no session of its own to hand on.
+    InstallAppliedContactCaptions([](const SettingsReader& r) { ApplyContactCaptions(ActiveSession(), r); });
 }

@@ -3,12 +3,16 @@
 // every opening.
 #include <QString>
 
+class SettingsReader;
+struct Session;
+
 struct ContactCaptionsState {
     QString phoneCaption = QStringLiteral("Telefon");
     QString mobileCaption = QStringLiteral("Mobil");
     QString mailCaption = QStringLiteral("E-Mail");
 };
 
-ContactCaptionsState& ContactCaptions();
+// Takes the captions from the folder's settings.
+void ApplyContactCaptions(Session& session, const SettingsReader& r);
 // Installs the captions' step of the settings applied at every opening.
 void InstallContactCaptionsOwner();

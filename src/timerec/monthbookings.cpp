@@ -9,23 +9,23 @@
 #include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "printing/employeemonthlist.h"
-#include "printing/printingsession.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookingfile.h"
 #include "timerec/bookinglimits.h"
 #include "timerec/targetfile.h"
-#include "timerec/timerecordingsession.h"
 
-MonthAccount ComputeAccountOf(TimeRecordingSession& tr, const QString& employee, const ReferenceTime& ref,
+MonthAccount ComputeAccountOf(Session& session, const QString& employee, const ReferenceTime& ref,
                               const QDateTime& now) {
-    const QString folder = DataFolder().path;
-    const int year = View().shownYear, month = View().shownMonth;
-    StringList& targets = TargetHours().TargetList;
+    TimeRecordingSession& tr = session.timeRecording;
+    const QString folder = session.dataFolder.path;
+    const int year = session.view.shownYear, month = session.view.shownMonth;
+    StringList& targets = session.targetHours.TargetList;
     const BookingLimits limits = LoadBookingTimeLimits(folder, year, targets);
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
-    const SystemSettingsState& settings = SystemSettings();
+    const SystemSettingsState& settings = session.systemSettings;
 
     MonthAccountInput in;
     in.year = year;
@@ -43,29 +43,31 @@ MonthAccount ComputeAccountOf(TimeRecordingSession& tr, const QString& employee,
     in.breakWindows = {settings.breakWindow1, settings.breakWindow2, settings.breakWindow3};
     in.externalFlags = settings.externalTimeTypeFlags;
     in.workingDays = WorkingDaysToDay(year, month);
-    const QString keyBefore = View().currentEmployeeKey;
-    View().currentEmployeeKey = employee;
+    const QString keyBefore = session.view.currentEmployeeKey;
+    session.view.currentEmployeeKey = employee;
     in.dayItems = [](int day) {
         FillDayList(0, day);
         return Planner().appointmentItems.Items();
     };
     MonthAccount account = ComputeMonthTimeAccount(in);
-    View().currentEmployeeKey = keyBefore;
+    session.view.currentEmployeeKey = keyBefore;
     tr.lastAccount = account;
     return account;
 }
 
-MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& printing, const QString& employee) {
+MonthBookingsView ShowMonthBookings(Session& session, const QString& employee) {
+    TimeRecordingSession& tr = session.timeRecording;
+    PrintingSession& printing = session.printing;
     MonthBookingsView v;
-    const QString folder = DataFolder().path;
-    const int year = View().shownYear, month = View().shownMonth;
-    const bool cloud = FolderSettingsState().cloudMode;
+    const QString folder = session.dataFolder.path;
+    const int year = session.view.shownYear, month = session.view.shownMonth;
+    const bool cloud = session.folderSettings.cloudMode;
     if (!LoadBookingList(folder, year, month, cloud, tr.bookingList)) return v;
     v.loaded = true;
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     const QDateTime now = Clock::Now();
-    const SystemSettingsState& settings = SystemSettings();
-    v.account = ComputeAccountOf(tr, employee, ref, now);
+    const SystemSettingsState& settings = session.systemSettings;
+    v.account = ComputeAccountOf(session, employee, ref, now);
 
     const int refMinute = v.account.referenceMinute;
     v.referenceText = QString::asprintf("Bezugszeit: %.2i:%.2i", refMinute / 60, refMinute % 60);
@@ -73,10 +75,10 @@ MonthBookingsView ShowMonthBookings(TimeRecordingSession& tr, PrintingSession& p
 
     printing.reportEmployeeName = employee;
     {
-        const QString keyBefore = View().currentEmployeeKey;
-        View().currentEmployeeKey = employee;
-        printing.monthList = BuildEmployeeMonthList(employee, year, month, DisplayedMonth().monthEntries);
-        View().currentEmployeeKey = keyBefore;
+        const QString keyBefore = session.view.currentEmployeeKey;
+        session.view.currentEmployeeKey = employee;
+        printing.monthList = BuildEmployeeMonthList(employee, year, month, session.shownMonth.monthEntries);
+        session.view.currentEmployeeKey = keyBefore;
     }
     OverlapInput overlap;
     overlap.bookingLines = BookingLinesWithDays(v.displayLines);
@@ -145,11 +147,13 @@ QStringList BuildExternalTimesExplanation(const QString& flags, const std::array
     return l;
 }
 
-QString ShownMonthBookingInformation(TimeRecordingSession& tr) {
-    const BookingLimits limits = LoadBookingTimeLimits(DataFolder().path, View().shownYear, TargetHours().TargetList);
+QString ShownMonthBookingInformation(Session& session) {
+    TimeRecordingSession& tr = session.timeRecording;
+    const BookingLimits limits =
+        LoadBookingTimeLimits(session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
-    const SystemSettingsState& s = SystemSettings();
-    const int m = std::clamp(View().shownMonth, 1, 12) - 1;
+    const SystemSettingsState& s = session.systemSettings;
+    const int m = std::clamp(session.view.shownMonth, 1, 12) - 1;
     return BookingInformationText(limits.from[m], limits.to[m], {s.breakWindow1, s.breakWindow2, s.breakWindow3});
 }

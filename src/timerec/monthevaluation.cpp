@@ -6,11 +6,11 @@
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "timerec/bookingfile.h"
 #include "timerec/hoursworkbook.h"
 #include "timerec/monthbookings.h"
 #include "timerec/targetfile.h"
-#include "timerec/timerecordingsession.h"
 
 namespace {
 
@@ -98,19 +98,21 @@ MonthEvaluation BuildMonthEvaluation(const std::vector<EvaluationEmployee>& empl
     return ev;
 }
 
-std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingSession& tr, const QStringList& keys,
+std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStringList& keys,
                                                   const StringList& longNames, const QDateTime& now) {
+    TimeRecordingSession& tr = session.timeRecording;
     std::vector<EvaluationEmployee> out;
-    const QString folder = DataFolder().path;
-    const bool cloud = FolderSettingsState().cloudMode;
-    if (!LoadBookingList(folder, View().shownYear, View().shownMonth, cloud, tr.bookingList)) tr.bookingList.Clear();
+    const QString folder = session.dataFolder.path;
+    const bool cloud = session.folderSettings.cloudMode;
+    if (!LoadBookingList(folder, session.view.shownYear, session.view.shownMonth, cloud, tr.bookingList))
+        tr.bookingList.Clear();
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     for (const QString& key : keys) {
         const QString longName = longNames.Value(key);
-        out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName, ComputeAccountOf(tr, key, ref, now)));
+        out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName, ComputeAccountOf(session, key, ref, now)));
     }
-    if (!keys.isEmpty()) View().currentEmployeeKey = keys.last();
+    if (!keys.isEmpty()) session.view.currentEmployeeKey = keys.last();
     return out;
 }
 

@@ -12,7 +12,7 @@
 #include "core/stringlist.h"
 #include "timerec/monthaccount.h"
 
-struct TimeRecordingSession;
+struct Session;
 
 enum class EvaluationUnit { Decimal = 1, HoursMinutes = 2 };
 
@@ -41,7 +41,7 @@ struct MonthEvaluation {
 
 // Every employee of the list, in order, for the shown month: the booking file
 // loaded once and the data folder's clock read once at the start.
-[[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingSession& tr, const QStringList& keys,
+[[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStringList& keys,
                                                                 const StringList& longNames, const QDateTime& now);
 
 // The text-table readers skip separators: a hyphen in characters 2, 3 or 4.

@@ -24,7 +24,3 @@ struct TimeRecordingSession {
     // The last computed account (the card's values and the minutes per kind).
     MonthAccount lastAccount;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-TimeRecordingSession& ActiveTimeRecordingSession();
-void ActivateTimeRecordingSession(TimeRecordingSession& session);

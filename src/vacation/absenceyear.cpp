@@ -5,11 +5,7 @@
 #include "core/viewdate.h"
 #include "staff/employees.h"
 #include "vacation/vacationaccounts.h"
-#include "vacation/vacationsession.h"
-
-AbsenceYearState& AbsenceYear() {
-    return ActiveVacationSession().absenceYear;
-}
+#include "session/session.h"
 
 namespace {
 QChar LetterOfKind(AbsenceYearKind kind) {
@@ -38,14 +34,14 @@ AbsenceDayValue ValueAbsenceDay(const QString& line, QChar letter) {
     return value;
 }
 
-void CollectAbsenceEntries() {
-    AbsenceYearState& u = AbsenceYear();
+void CollectAbsenceEntries(Session& session) {
+    AbsenceYearState& u = session.vacation.absenceYear;
     u.EntryLetter = LetterOfKind(u.kind);
     QStringList collected;
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {
-        RemainingVacation().ProgressBar1.Step();
-        LoadDataFile(MonthFilePath(View().shownYear, month), monthLines);
+        session.vacation.accounts.ProgressBar1.Step();
+        LoadDataFile(MonthFilePath(session.view.shownYear, month), monthLines);
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;
             // One copy per entry of the kind: the counting reads each copy.

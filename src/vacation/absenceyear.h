@@ -6,6 +6,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // Which entries the overview collects; the values are the dialog's former numbers.
 enum class AbsenceYearKind {
     None = 0,
@@ -22,11 +24,9 @@ struct AbsenceYearState {
     StringList RowPositions;  // "<key>=<row position + 1>" of the shown employees
 };
 
-AbsenceYearState& AbsenceYear();
-
-// Fills UeListBox from the twelve month files of View().shownYear with the lines
-// that hold an entry of the kind that kind selects.
-void CollectAbsenceEntries();
+// Fills overviewLines from the twelve month files of the shown year with the
+// lines that hold an entry of the kind that kind selects.
+void CollectAbsenceEntries(Session& session);
 
 // An absence entry from..to (HHMM texts) is a whole day when it starts at
 // 01:15, 11:15 or 21:15 or when to - from, taken on the HHMM numbers, is

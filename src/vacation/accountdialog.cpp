@@ -4,6 +4,7 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 #include "staff/employees.h"
 
 bool IsNumericText(const QString& text) {
@@ -42,12 +43,12 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
     return state.PlannedDays.Value(key).toDouble();
 }
 
-AccountDialogStart StartAccountDialog(const QString& accountFile) {
+AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile) {
     AccountDialogStart start;
     start.employees = ReadEmployeeFile(start.employeeLines);
     start.accounts = LoadExistingList(accountFile, start.accountCopy);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
-    CountPlannedVacation();
+    CountPlannedVacation(session);
     return start;
 }
 

@@ -36,7 +36,7 @@ struct AccountDialogStart {
 // Reads the employee list (telling when it is missing) and the account file
 // (creating it empty when missing), then counts the planned days of the
 // shown employees.
-[[nodiscard]] AccountDialogStart StartAccountDialog(const QString& accountFile);
+[[nodiscard]] AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile);
 
 // Writes the edited accounts, then the change marker; only after both the
 // shared list takes the saved lines. 1 on success, 0 when the write failed

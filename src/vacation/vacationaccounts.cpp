@@ -15,12 +15,7 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "vacation/absenceyear.h"
-#include "vacation/vacationsession.h"
-
-RemainingVacationState& RemainingVacation() {
-    return ActiveVacationSession().accounts;
-}
-
+#include "session/session.h"
 
 namespace {
 double ReadField(const QString& value, int from) {
@@ -37,9 +32,9 @@ AccountFigures ReadAccountFigures(const QString& value) {
     return {ReadField(value, 0), ReadField(value, 8), ReadField(value, 16)};
 }
 
-void CountPlannedVacation() {
-    RemainingVacationState& r = RemainingVacation();
-    const StringList& shown = EmployeeLists().shownEmployees;
+void CountPlannedVacation(Session& session) {
+    RemainingVacationState& r = session.vacation.accounts;
+    const StringList& shown = session.employeeLists.shownEmployees;
     struct Slot {
         double sum = 0.0;
         QString codes;
@@ -49,9 +44,9 @@ void CountPlannedVacation() {
     r.ProgressBar1.Visible = true;
     r.ProgressBar1.Start(12);
 
-    AbsenceYearState& u = AbsenceYear();
+    AbsenceYearState& u = session.vacation.absenceYear;
     u.kind = AbsenceYearKind::Vacation;
-    CollectAbsenceEntries();
+    CollectAbsenceEntries(session);
     u.RowPositions.Clear();
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
 
@@ -98,19 +93,19 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
         displayName.toUtf8().constData(), f.CarryOver, f.Correction, f.Entitlement, f.Total, f.Planned, f.Remaining);
 }
 
-void ShowVacationAccount(const QString& employeeKey, int mode) {
-    RemainingVacationState& r = RemainingVacation();
+void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show) {
+    RemainingVacationState& r = session.vacation.accounts;
     r.VacationEmployeeKey = employeeKey;
     r.RestUrlLBox = QStringList{employeeKey};
 
     r.AccountList.Clear();
-    const QString path = VacationFilePathOf(View().shownYear);
+    const QString path = VacationFilePathOf(session.view.shownYear);
     if (QFileInfo::exists(path))
         LoadDataFile(path, r.AccountList);
     else
         CreateDataFile(path, StringList{});  // a failed creation leaves the list empty, unreported
 
-    CountPlannedVacation();
+    CountPlannedVacation(session);
 
     const int line = r.AccountList.IndexOfName(employeeKey);
     const AccountFigures stored = line >= 0 ? ReadAccountFigures(r.AccountList.ValueFromIndex(line)) : AccountFigures{};
@@ -122,15 +117,15 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
     f.Planned = r.PlannedDays.Value(employeeKey).toDouble();
     f.Remaining = f.Total - f.Planned;
 
-    if (mode == 1) {
+    if (show == VacationAccountShow::Notice) {
         NoticeLook& look = NextNoticeLook();
         look.AccountLook = true;
         look.LabelHeight = 196;
-        look.ChipColour = FolderSettingsState().KindColour[4];
-        look.Title = QStringLiteral("    Urlaub ") + QString::number(View().shownYear);
+        look.ChipColour = session.folderSettings.KindColour[4];
+        look.Title = QStringLiteral("    Urlaub ") + QString::number(session.view.shownYear);
         ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
         ResetNoticeLook();
-    } else if (mode == 2) {
+    } else if (show == VacationAccountShow::RequestLabels) {
         VacationRequestLabels& l = r.RequestLabels;
         const auto label = [](double v) { return QString::asprintf("%5.1f ", v); };
         l.carryOver = label(f.CarryOver);
@@ -145,8 +140,14 @@ void ShowVacationAccount(const QString& employeeKey, int mode) {
 }
 
 void InstallVacationAccountOwner() {
-    InstallPolledVacationAccounts([] { PlainReadIfExists(Catalogue().VacationFilePath, RemainingVacation().AccountList); });
+    // The poll's and the calendar's steps have no session of their own to hand on.
+    InstallPolledVacationAccounts([] {
+        Session& session = ActiveSession();
+        PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
+    });
     InstallYearVacationAccounts([] {
-        ReloadIfPathChanged(Catalogue().VacationFilePath, VacationFilePathOf(View().shownYear), RemainingVacation().AccountList);
+        Session& session = ActiveSession();
+        ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session.view.shownYear),
+                            session.vacation.accounts.AccountList);
     });
 }

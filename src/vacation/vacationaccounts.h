@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // One account as stored: three figures of an account line's value.
 struct AccountFigures {
     double CarryOver = 0.0;
@@ -46,18 +48,21 @@ struct RemainingVacationState {
     VacationRequestLabels RequestLabels;
 };
 
-RemainingVacationState& RemainingVacation();
-
 // The three figures of an account value: the seven characters at 0, 8 and
 // 16, blanks dropped, read as a leading decimal number (0.0 when none).
 AccountFigures ReadAccountFigures(const QString& value);
 
-// Rebuilds PlannedDays for View().shownYear and the shown employees.
-void CountPlannedVacation();
+// Rebuilds PlannedDays for the shown year and the shown employees.
+void CountPlannedVacation(Session& session);
 
-// Mode 1: the notice window shows the account; mode 2: the vacation
-// request's labels; other modes only compute VacationFigures.
-void ShowVacationAccount(const QString& employeeKey, int mode);
+// What ShowVacationAccount shows besides computing VacationFigures; the
+// values are the former mode numbers.
+enum class VacationAccountShow {
+    FiguresOnly = 0,
+    Notice = 1,         // the notice window shows the account
+    RequestLabels = 2,  // the vacation request's labels
+};
+void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show);
 
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);

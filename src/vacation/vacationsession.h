@@ -14,7 +14,3 @@ struct VacationSession {
     // The absence year overview as its window last built it; its exports draw it.
     AbsenceOverview absenceOverview;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-VacationSession& ActiveVacationSession();
-void ActivateVacationSession(VacationSession& session);

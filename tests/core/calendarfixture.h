@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         InstallHolidayNameWriter(nullptr);
-        RemainingVacation() = RemainingVacationState{};
+        session().vacation.accounts = RemainingVacationState{};
         BuildCatalogue();
     }
 

@@ -199,7 +199,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     DayStore().AppointmentHints = StringList{"ANNA=20240312"};
     DayStore().dayEntryKey = "20240312ANNA";
     NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
-    AbsenceYear().overviewLines = StringList{"20240312ANNA"};
+    session().vacation.absenceYear.overviewLines = StringList{"20240312ANNA"};
     AppointmentClipboard().AppointmentClipboardDescription = "Kunde";
     WorkstationSettingsState().tickerOnAtStart = false;
     View().viewMode = 2;
@@ -214,7 +214,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
     EXPECT_EQ(DayStore().dayEntryKey, QString());
     EXPECT_TRUE(NeighbourMonths().PreviousMonthList.IsEmpty());
-    EXPECT_TRUE(AbsenceYear().overviewLines.IsEmpty());
+    EXPECT_TRUE(session().vacation.absenceYear.overviewLines.IsEmpty());
 
     EXPECT_EQ(AppointmentClipboard().AppointmentClipboardDescription, "Kunde");
     EXPECT_FALSE(WorkstationSettingsState().tickerOnAtStart);

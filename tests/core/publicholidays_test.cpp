@@ -124,15 +124,15 @@ TEST_F(Holidays, ExtraFreeDaysOfTheShownYear) {
 TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
     WriteDataFile(QStringLiteral("dvurl2025.vld"), {QStringLiteral("MUE=30")});
     WriteDataFile(QStringLiteral("msz2025.vld"), {QStringLiteral("MUE=40")});
-    RemainingVacation().AccountList.Add(QStringLiteral("alt=1"));
+    session().vacation.accounts.AccountList.Add(QStringLiteral("alt=1"));
     ShowYear(2024);  // the year the folder was opened with: nothing reloaded
-    EXPECT_EQ(RemainingVacation().AccountList.Count(), 1);
+    EXPECT_EQ(session().vacation.accounts.AccountList.Count(), 1);
     ShowYear(2025);
-    EXPECT_EQ(RemainingVacation().AccountList.Lines(), QStringList{QStringLiteral("MUE=30")});
+    EXPECT_EQ(session().vacation.accounts.AccountList.Lines(), QStringList{QStringLiteral("MUE=30")});
     EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{QStringLiteral("MUE=40")});
     EXPECT_EQ(Catalogue().VacationFilePath, DataPath(QStringLiteral("dvurl2025.vld")));
     ShowYear(2026);
-    EXPECT_TRUE(RemainingVacation().AccountList.IsEmpty());
+    EXPECT_TRUE(session().vacation.accounts.AccountList.IsEmpty());
     EXPECT_TRUE(TargetHours().TargetList.IsEmpty());
 }
 

@@ -245,7 +245,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     RefreshChangedFiles();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
-    EXPECT_EQ(L(RemainingVacation().AccountList), QStringList{"AB=30"});
+    EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
     EXPECT_EQ(L(WeekPlans().WeekPlanList), QStringList{"AB=1111100"});
     EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
 

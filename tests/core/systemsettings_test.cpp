@@ -62,9 +62,9 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(Backup().folderCountItem, 3);
     EXPECT_FALSE(Backup().oneComputerOnly);
     EXPECT_EQ(SystemSettings().backupBaseFolder, dataFolder);
-    EXPECT_EQ(ContactCaptions().phoneCaption, "Telefon");
-    EXPECT_EQ(ContactCaptions().mobileCaption, "Mobil");
-    EXPECT_EQ(ContactCaptions().mailCaption, "E-Mail");
+    EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Telefon");
+    EXPECT_EQ(session().timeRecording.contactCaptions.mobileCaption, "Mobil");
+    EXPECT_EQ(session().timeRecording.contactCaptions.mailCaption, "E-Mail");
     EXPECT_FALSE(EventLogSwitches().CBoxTermProto);
     EXPECT_TRUE(EventLogSwitches().CBoxVersControl);
     EXPECT_EQ(MailConnection().port, "25");
@@ -164,7 +164,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(Backup().folderCountItem, 1);
     EXPECT_TRUE(Backup().oneComputerOnly);
     EXPECT_EQ(Backup().Label22, "PC-7");
-    EXPECT_EQ(ContactCaptions().phoneCaption, "Büro");
+    EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
     EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
     EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
     EXPECT_EQ(MailConnection().server, "smtp.example");

@@ -32,7 +32,7 @@ class DirectExchangeForm : public CalDavTest {
         CalDavTest::SetUp();
         mainWindow = CreateForms();
         PasswordPrompt().passwordLines = StringList{"anna=mivo"};
-        ActiveExchangeSession().direct.employeeKey = "anna";
+        session().exchange.direct.employeeKey = "anna";
     }
     void TearDown() override {
         DestroyForms(std::move(mainWindow));
@@ -69,16 +69,16 @@ TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
     EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
-    ASSERT_NE(ActiveExchangeSession().direct.calendarFolder, nullptr);
-    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+    ASSERT_NE(session().exchange.direct.calendarFolder, nullptr);
+    EXPECT_EQ(session().exchange.direct.calendarFolder->Name(), "Arbeit");
 
     Choose(form, "anna@127.0.0.1\\Privat", false);
     EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
-    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+    EXPECT_EQ(session().exchange.direct.calendarFolder->Name(), "Arbeit");
 
     Choose(form, "anna@127.0.0.1\\Privat", true, "falsch");
     EXPECT_TRUE(chooserError.startsWith("Der Kalender-Server hat die Anmeldung abgelehnt !"));
-    EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Name(), "Arbeit");
+    EXPECT_EQ(session().exchange.direct.calendarFolder->Name(), "Arbeit");
     // The password is kept scrambled and never shown again.
     const CalendarServerSettings stored = LoadCalendarServerSettings();
     EXPECT_EQ(stored.user, "anna");
@@ -117,9 +117,9 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
               "1 von 2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )");
     EXPECT_EQ(form.StaticText9->text(), "   1  Wdk.Termin(e) eingetragen ");
     QVector<CalendarItem> items;
-    ASSERT_EQ(ActiveExchangeSession().direct.calendarFolder->Items(items), StoreResult::Done);
+    ASSERT_EQ(session().exchange.direct.calendarFolder->Items(items), StoreResult::Done);
     EXPECT_EQ(items.size(), 2);
-    for (const CalendarItem& item : items) EXPECT_EQ(ActiveExchangeSession().direct.calendarFolder->Delete(item), StoreResult::Done);
+    for (const CalendarItem& item : items) EXPECT_EQ(session().exchange.direct.calendarFolder->Delete(item), StoreResult::Done);
     EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
 }
 
@@ -128,7 +128,7 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
     form.show();  // takes the chosen employee
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
-    CalendarFolder* calendar = ActiveExchangeSession().direct.calendarFolder;
+    CalendarFolder* calendar = session().exchange.direct.calendarFolder;
     ASSERT_NE(calendar, nullptr);
     CalendarItem item = Timed("Kunde", QDateTime(QDate(2024, 3, 14), QTime(0, 0)), 45);  // changed now: 12.03.2024 10:30
     item.Location = "Büro";
@@ -169,7 +169,7 @@ TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemai
     BuildCatalogue();
     TOlDirectForm form(mainWindow.get());
     const QStringList read{"20240305anna=20240312_10h30", "wdhterm_anna"};
-    ActiveExchangeSession().direct.transferTable = read;
+    session().exchange.direct.transferTable = read;
     // Meanwhile another workstation notes a change of another day.
     const QStringList log{"20240305anna=20240312_10h30", "wdhterm_anna", "20240308anna=20240312_11h30"};
     WriteDataFile("ltanna.vld", log);

@@ -180,7 +180,7 @@ TEST_F(ItemImport, ThePeriodCountsTheLastChangeWithExclusiveBounds) {
 
 TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     TOlDirectForm form(nullptr);
-    ActiveExchangeSession().direct.calendarFolder = calendar;
+    session().exchange.direct.calendarFolder = calendar;
     form.FolderPathEdit->setText(calendar->FolderPath());
     form.MaNameSText->setText("AB");
     form.LMVonEdit->setText(kChanged.toString("dd.MM.yyyy"));

@@ -82,11 +82,11 @@ TEST_F(OutlookExportForm, TheSettingsButtonOpensTheExportThatListsAndSavesTheCho
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().split('\n').size(), 3);
     // The choice stays for the next opening.
-    EXPECT_EQ(ActiveExchangeSession().outlookExport.employeeKey, "ANNA");
+    EXPECT_EQ(session().exchange.outlookExport.employeeKey, "ANNA");
 }
 
 TEST_F(OutlookExportForm, AnEmployeeWithoutAppointmentsFindsNoneAndCannotSave) {
-    ActiveExchangeSession().outlookExport = {"CARL", "Carl"};
+    session().exchange.outlookExport = {"CARL", "Carl"};
     TExpOutlookForm form(mainWindow.get());
     MessageRecorder messages;
     const ScopedModalHook hook([&](QDialog& shown) {

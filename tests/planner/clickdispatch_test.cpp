@@ -357,7 +357,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             Press(QPoint(WindowLayout().gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
             for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
-                    log << "urlaub " + RemainingVacation().VacationEmployeeKey;
+                    log << "urlaub " + session().vacation.accounts.VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
             EXPECT_EQ(View().viewMode, view);
         }

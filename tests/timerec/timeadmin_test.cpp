@@ -312,7 +312,7 @@ TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
         return QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     };
     const std::vector<EvaluationEmployee> e =
-        EvaluateEmployees(session().timeRecording, {anna, QStringLiteral("ben")}, StringList{}, fixedNow);
+        EvaluateEmployees(session(), {anna, QStringLiteral("ben")}, StringList{}, fixedNow);
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(probes, 1);
     EXPECT_TRUE(e[1].period.contains(QStringLiteral("05.03.2024"))) << e[1].period.toStdString();

@@ -199,7 +199,7 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("  Jahresübersicht Krank"));
     EXPECT_FALSE(form.ExportListeKrankBtn->isHidden());
     EXPECT_EQ(form.TerImage->size(), QSize(3780, 28 * 10 + 16));
-    EXPECT_EQ(ActiveVacationSession().absenceOverview.counts[0], 1.5);
+    EXPECT_EQ(session().vacation.absenceOverview.counts[0], 1.5);
 
     messages.Answer(0);
     form.DruckenBtnClick();

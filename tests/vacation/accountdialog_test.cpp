@@ -111,7 +111,7 @@ TEST_F(AccountDialog, SwitchingKeepsEditsCancelDiscardsSaveWrites) {
     const QStringList saved{"KOCH=    2.0#    3.5#   30.0#", "ALT=    1.0#    0.0#   20.0#",
                             "BRAUN=    0.0#    0.0#    0.0#", "MAYER=    0.0#    0.0#    0.0#"};
     EXPECT_EQ(AccountFile(), saved);
-    EXPECT_EQ(RemainingVacation().AccountList.Lines(), saved);
+    EXPECT_EQ(session().vacation.accounts.AccountList.Lines(), saved);
 }
 
 TEST_F(AccountDialog, NonNumericEntryBlocksSaving) {
@@ -139,7 +139,7 @@ TEST_F(AccountDialog, ChangePollWhileOpenLosesNothing) {
     Select(form, "KOCH");
     Type(form.AnsprLJEdit, "25");
     Select(form, "MAYER");
-    PlainReadIfExists(VacationFilePathOf(2024), RemainingVacation().AccountList);
+    PlainReadIfExists(VacationFilePathOf(2024), session().vacation.accounts.AccountList);
     Type(form.AnsprLJEdit, "12");
     form.SaveBtn->click();
     const QStringList file = AccountFile();
@@ -158,7 +158,7 @@ TEST_F(AccountDialog, LockHeldElsewhereShowsTheMessageAndNoDialog) {
 // A write that fails keeps the dialog open with its edits, writes no marker
 // and leaves the shared list; the lock goes with the close.
 TEST_F(AccountDialog, FailedWriteKeepsTheDialogOpen) {
-    const StringList shared = RemainingVacation().AccountList;
+    const StringList shared = session().vacation.accounts.AccountList;
     TRestUrlForm form;
     ASSERT_TRUE(form.Open());
     Select(form, "KOCH");
@@ -169,7 +169,7 @@ TEST_F(AccountDialog, FailedWriteKeepsTheDialogOpen) {
     EXPECT_TRUE(Exists("~dvurl2024.vld"));
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(form.AnsprLJEdit->text(), "25.0");
-    EXPECT_EQ(RemainingVacation().AccountList, shared);
+    EXPECT_EQ(session().vacation.accounts.AccountList, shared);
     EXPECT_FALSE(messages.Texts().isEmpty());
     form.CancelBtn->click();
     EXPECT_FALSE(Exists("~dvurl2024.vld"));

@@ -23,7 +23,7 @@ protected:
         EmployeeLists().longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
         View().shownYear = 2024;
     }
-    QStringList Planned() const { return RemainingVacation().PlannedDays.Lines(); }
+    QStringList Planned() { return session().vacation.accounts.PlannedDays.Lines(); }
 };
 
 QString Day(int month, int day, const QString& key, const QString& items) {
@@ -79,18 +79,18 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
     for (const Case& c : cases) {
         WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", QString::fromLatin1(c.items)),
                                        Day(3, 15, "ALT", "U08001700#")});
-        CountPlannedVacation();
+        CountPlannedVacation(session());
         EXPECT_EQ(Planned(), c.planned + QStringList{"KOCH=0.0"}) << c.items;
     }
-    EXPECT_EQ(AbsenceYear().kind, AbsenceYearKind::Vacation);
-    EXPECT_EQ(AbsenceYear().RowPositions.Lines(), (QStringList{"MAYER=1", "KOCH=2"}));
-    EXPECT_FALSE(RemainingVacation().ProgressBar1.Visible);
+    EXPECT_EQ(session().vacation.absenceYear.kind, AbsenceYearKind::Vacation);
+    EXPECT_EQ(session().vacation.absenceYear.RowPositions.Lines(), (QStringList{"MAYER=1", "KOCH=2"}));
+    EXPECT_FALSE(session().vacation.accounts.ProgressBar1.Visible);
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(VacationAccounts, YearWithoutMonthFilesPlansNothing) {
     WriteDataFile("dv202303.vld", {Day(3, 1, "MAYER", "U08001700#").replace(0, 4, "2023")});
-    CountPlannedVacation();
+    CountPlannedVacation(session());
     EXPECT_EQ(Planned(), (QStringList{"MAYER=0.0", "KOCH=0.0"}));
 }
 
@@ -105,13 +105,13 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     ASSERT_EQ(SaveDataFile(DataPath("dv202401.vld"), january), 1);
     FolderSettingsState().encipherAppointmentFiles = false;
 
-    AbsenceYear().kind = AbsenceYearKind::Sick;
-    CollectAbsenceEntries();
-    EXPECT_EQ(AbsenceYear().overviewLines.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
-    EXPECT_EQ(RemainingVacation().ProgressBar1.Position, 12);
-    AbsenceYear().kind = AbsenceYearKind::Vacation;
-    CollectAbsenceEntries();
-    EXPECT_EQ(AbsenceYear().overviewLines.Lines(), QStringList{mayer});
+    session().vacation.absenceYear.kind = AbsenceYearKind::Sick;
+    CollectAbsenceEntries(session());
+    EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
+    EXPECT_EQ(session().vacation.accounts.ProgressBar1.Position, 12);
+    session().vacation.absenceYear.kind = AbsenceYearKind::Vacation;
+    CollectAbsenceEntries(session());
+    EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(), QStringList{mayer});
 }
 
 // Sixty codes at most; every shown employee is counted, past any row limit.
@@ -125,8 +125,8 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     WriteDataFile("dv202403.vld", {Day(3, 1, "MAYER", "U08001700#")});
     for (int i = 3; i <= 301; ++i) EmployeeLists().shownEmployees.Add(QStringLiteral("E%1").arg(i));
 
-    CountPlannedVacation();
-    const StringList& planned = RemainingVacation().PlannedDays;
+    CountPlannedVacation(session());
+    const StringList& planned = session().vacation.accounts.PlannedDays;
     EXPECT_EQ(planned.Value("MAYER"), "61.0");
     const QString codes = planned.Value("_MAYER");
     EXPECT_EQ(codes.size(), 300);
@@ -143,13 +143,13 @@ TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
     ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), EmployeeLists().shownEmployees), 1);
     WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", "U08001700#"), Day(3, 15, "A=B", "U08001200#"),
                                    Day(3, 16, "=X", "U01150130#"), Day(3, 17, "Y=7", "U08001700#")});
-    CountPlannedVacation();
+    CountPlannedVacation(session());
     EXPECT_EQ(Planned(), (QStringList{"MAYER=1.0", "_MAYER=21503", "A=B=0.5", "_A=B=11503", "=X=1.0",
                                       "_=X=21603", "KOCH=0.0", "Y=7=1.0", "_Y=7=21703"}));
 
-    ShowVacationAccount(QStringLiteral("A=B"), 0);
-    ShowVacationAccount(QStringLiteral("MAYER"), 0);
-    EXPECT_DOUBLE_EQ(RemainingVacation().VacationFigures.Planned, 1.0);
+    ShowVacationAccount(session(), QStringLiteral("A=B"), VacationAccountShow::FiguresOnly);
+    ShowVacationAccount(session(), QStringLiteral("MAYER"), VacationAccountShow::FiguresOnly);
+    EXPECT_DOUBLE_EQ(session().vacation.accounts.VacationFigures.Planned, 1.0);
 }
 
 // Mode 1 on a workstation without the year's account file: the empty file
@@ -162,7 +162,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
         seen = NextNoticeLook();
     });
     FolderSettingsState().KindColour[4] = 0x00FF80;
-    ShowVacationAccount("MAYER", 1);
+    ShowVacationAccount(session(), "MAYER", VacationAccountShow::Notice);
 
     EXPECT_TRUE(QFileInfo::exists(DataPath("dvurl2024.vld")));
     EXPECT_EQ(shown, QStringLiteral(">   Mayer, Anna   <\n\n"
@@ -174,7 +174,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.ChipColour, 0x00FF80);
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(NextNoticeLook().AccountLook);  // back for the other notices
-    EXPECT_EQ(RemainingVacation().RestUrlLBox, QStringList{"MAYER"});
+    EXPECT_EQ(session().vacation.accounts.RestUrlLBox, QStringList{"MAYER"});
     EXPECT_EQ(Main().noModalDialogOpen, 1);
 }
 
@@ -199,21 +199,21 @@ TEST_F(VacationAccounts, FiguresAndRequestLabels) {
         if (*c.account) accounts.Add(QStringLiteral("koch=") + QLatin1String(c.account));
         WriteDataFile("dvurl2024.vld", accounts.Lines());
         WriteDataFile("dv202403.vld", {Day(3, 4, "KOCH", QString::fromLatin1(c.items))});
-        ShowVacationAccount("KOCH", 2);
+        ShowVacationAccount(session(), "KOCH", VacationAccountShow::RequestLabels);
 
         SCOPED_TRACE(c.account);
-        const VacationFigureSet& f = RemainingVacation().VacationFigures;
+        const VacationFigureSet& f = session().vacation.accounts.VacationFigures;
         EXPECT_DOUBLE_EQ(f.CarryOver, c.figures.CarryOver);
         EXPECT_DOUBLE_EQ(f.Correction, c.figures.Correction);
         EXPECT_DOUBLE_EQ(f.Entitlement, c.figures.Entitlement);
         EXPECT_NEAR(f.Total, c.figures.Total, 1e-9);
         EXPECT_DOUBLE_EQ(f.Planned, c.figures.Planned);
         EXPECT_NEAR(f.Remaining, c.figures.Remaining, 1e-9);
-        const VacationRequestLabels& l = RemainingVacation().RequestLabels;
+        const VacationRequestLabels& l = session().vacation.accounts.RequestLabels;
         EXPECT_EQ(l.planned, QString::asprintf("%5.1f ", c.figures.Planned));
         EXPECT_EQ(l.remaining, QLatin1String(c.remainingLabel));
         EXPECT_EQ(l.remainingRed, c.red);
-        EXPECT_EQ(RemainingVacation().AccountList, accounts);
+        EXPECT_EQ(session().vacation.accounts.AccountList, accounts);
     }
     EXPECT_TRUE(messages.Texts().isEmpty());  // mode 2 shows nothing
 }

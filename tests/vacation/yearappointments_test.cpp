@@ -339,7 +339,7 @@ TEST_F(YearAppointments, WindowPrintsAndSavesTheChart) {
     EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Mayer")};
     TJahrTermForm form(nullptr);
     form.FormShow();
-    const YearAppointmentsOverview& o = ActiveVacationSession().yearAppointments;
+    const YearAppointmentsOverview& o = session().vacation.yearAppointments;
     ASSERT_EQ(o.RowCount(), 2);
     EXPECT_EQ(o.names, (QStringList{"Anna Mayer", "MA2"}));
     EXPECT_EQ(form.TerImage->size(), QSize(4536, 28 * 2 + 16));

@@ -12,8 +12,8 @@
 #include "core/messages.h"
 #include "exchange/caldavstore.h"
 #include "exchange/calendarchoice.h"
-#include "exchange/exchangesession.h"
 #include "recurring/forms/runwidgets.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 TOlAuswKalForm::TOlAuswKalForm(QWidget* parent)
@@ -65,7 +65,7 @@ void TOlAuswKalForm::showEvent(QShowEvent* event) {
     PasswordEdit->setPlaceholderText(s.storedPassword.isEmpty() ? QString() : QStringLiteral("gesetzt"));
     ErrLabel->clear();
     AlleKalenderLBox->clear();
-    for (const QString& line : ActiveExchangeSession().direct.calendarTable.Lines())
+    for (const QString& line : ActiveSession().exchange.direct.calendarTable.Lines())
         AlleKalenderLBox->addItem(line.section(u'=', 0, 0));
     QDialog::showEvent(event);
 }
@@ -97,7 +97,7 @@ void TOlAuswKalForm::VerbindenBtnClick() {
 }
 
 void TOlAuswKalForm::SaveBtnClick() {
-    DirectExchangeState& direct = ActiveExchangeSession().direct;
+    DirectExchangeState& direct = ActiveSession().exchange.direct;
     const bool fresh = pending_ != nullptr;
     const StringList& table = fresh ? pendingTable_ : direct.calendarTable;
     QListWidgetItem* row = AlleKalenderLBox->currentItem();

@@ -30,7 +30,6 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "exchange/directexchange.h"
-#include "exchange/exchangesession.h"
 #include "exchange/forms/calendarchoiceform.h"
 #include "exchange/forms/verdictdisplay.h"
 #include "exchange/itemlisting.h"
@@ -40,6 +39,7 @@
 #include "platform/clock.h"
 #include "recurring/forms/runwidgets.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
@@ -296,7 +296,7 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
         return;
     }
     if (!EditRightGranted()) return;
-    CalendarFolder* folder = ActiveExchangeSession().direct.calendarFolder;
+    CalendarFolder* folder = ActiveSession().exchange.direct.calendarFolder;
     if (FolderPathEdit->text().isEmpty() || !folder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
     } else {
@@ -397,7 +397,7 @@ void TOlDirectForm::ImportierenBtnClick() {
 }
 
 void TOlDirectForm::FormClose() {
-    if (!ActiveExchangeSession().direct.transferTable.isEmpty() &&
+    if (!ActiveSession().exchange.direct.transferTable.isEmpty() &&
         PageControl1->currentWidget()->objectName() == u"ExportTSheet" &&
         AskUser(QStringLiteral("Protokoll der Terminänderungen löschen ?"), 10) == 1)
         TageResetBtnClick();
@@ -432,7 +432,7 @@ void TOlDirectForm::TagEinzelnEditClick() {
 }
 
 void TOlDirectForm::showEvent(QShowEvent* event) {
-    const DirectExchangeState& d = ActiveExchangeSession().direct;
+    const DirectExchangeState& d = ActiveSession().exchange.direct;
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     FolderPathEdit->setText(d.folderPath);
@@ -448,7 +448,7 @@ void TOlDirectForm::ClearResults() {
 
 void TOlDirectForm::ShowTable() {
     OlDirectLBox->clear();
-    for (const QString& line : ActiveExchangeSession().direct.transferTable)
+    for (const QString& line : ActiveSession().exchange.direct.transferTable)
         if (!IsRecurringLogLine(line)) OlDirectLBox->addItem(line.mid(6, 2) + u'.' + line.mid(4, 2) + u'.' + line.left(4));
 }
 
@@ -461,7 +461,7 @@ bool TOlDirectForm::EditRightGranted() {
 void TOlDirectForm::WaehleMaBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    DirectExchangeState& d = ActiveExchangeSession().direct;
+    DirectExchangeState& d = ActiveSession().exchange.direct;
     const QString previous = d.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::CalendarTransfer;
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
@@ -483,7 +483,7 @@ void TOlDirectForm::WaehleMaBtnClick() {
 void TOlDirectForm::ChgKalenderBtnClick() {
     TOlAuswKalForm chooser(this);
     ShowModal(chooser);
-    FolderPathEdit->setText(ActiveExchangeSession().direct.folderPath);
+    FolderPathEdit->setText(ActiveSession().exchange.direct.folderPath);
 }
 
 void TOlDirectForm::AnzeigenBtnClick() {
@@ -494,7 +494,7 @@ void TOlDirectForm::AnzeigenBtnClick() {
         return;
     }
     if (!EditRightGranted()) return;
-    DirectExchangeState& d = ActiveExchangeSession().direct;
+    DirectExchangeState& d = ActiveSession().exchange.direct;
     OlDirectLBox->clear();
     const ChangeLogListing log = ReadChangeLog(DataFolder().path, d.employeeKey);
     if (log.status == ChangeLogStatus::CannotCreate)
@@ -518,7 +518,7 @@ void TOlDirectForm::TageResetBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
     for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
-    DirectExchangeState& d = ActiveExchangeSession().direct;
+    DirectExchangeState& d = ActiveSession().exchange.direct;
     const ChangeLogPruning pruned = PruneChangeLog(DataFolder().path, d.employeeKey, d.transferTable);
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
     d.transferTable = pruned.remaining;
@@ -527,7 +527,7 @@ void TOlDirectForm::TageResetBtnClick() {
 }
 
 void TOlDirectForm::AddDay(const QDate& date) {
-    DirectExchangeState& d = ActiveExchangeSession().direct;
+    DirectExchangeState& d = ActiveSession().exchange.direct;
     const QString dayKey = date.toString(QStringLiteral("yyyyMMdd")) + d.employeeKey;
     for (const QString& line : d.transferTable)
         if (line.section(u'=', 0, 0) == dayKey) {
@@ -550,7 +550,7 @@ void TOlDirectForm::MonatEinfuegBtnClick() {
     for (int i = 0; i < first.daysInMonth(); ++i) {
         const QString dayKey = first.addDays(i).toString(QStringLiteral("yyyyMMdd")) + MaNameSText->text();
         bool present = false;
-        for (const QString& line : ActiveExchangeSession().direct.transferTable) present |= line.startsWith(dayKey + u'=');
+        for (const QString& line : ActiveSession().exchange.direct.transferTable) present |= line.startsWith(dayKey + u'=');
         if (!present) AddDay(first.addDays(i));
     }
     ShowTable();
@@ -561,7 +561,7 @@ void TOlDirectForm::DelTabelleBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
     for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
-    ActiveExchangeSession().direct.transferTable.clear();
+    ActiveSession().exchange.direct.transferTable.clear();
     ShowTable();
 }
 
@@ -570,7 +570,7 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
                                         const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
     deletedLabel->clear();
     writtenLabel->clear();
-    DirectExchangeState& d = ActiveExchangeSession().direct;
+    DirectExchangeState& d = ActiveSession().exchange.direct;
     if (!d.calendarFolder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
         ExchangeCounts none;
@@ -596,7 +596,7 @@ void TOlDirectForm::EinmalUebertragBtnClick() {
     (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
                     QStringLiteral("   %1 Termin(e) eingetragen "), [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
                         return ExportOneTimeDays(folder, DataFolder().path, in,
-                                                 ActiveExchangeSession().direct.transferTable, progress);
+                                                 ActiveSession().exchange.direct.transferTable, progress);
                     });
 }
 

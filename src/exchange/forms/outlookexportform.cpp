@@ -22,9 +22,9 @@
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
-#include "exchange/exchangesession.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "recurring/forms/runwidgets.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
@@ -97,7 +97,7 @@ void TExpOutlookForm::showEvent(QShowEvent* event) {
     ClearResult();
     MonatSText->setText(QStringLiteral("%1").arg(View().shownMonth, 2, 10, QChar(u'0')));
     JahrSText->setText(QString::number(View().shownYear));
-    OutlookExportChoice& chosen = ActiveExchangeSession().outlookExport;
+    OutlookExportChoice& chosen = ActiveSession().exchange.outlookExport;
     if (chosen.employeeKey.isEmpty()) {
         chosen.employeeKey = WorkstationSettingsState().workstationEmployee;
         chosen.displayName = WorkstationSettingsState().workstationEmployeeName;
@@ -118,7 +118,7 @@ void TExpOutlookForm::ClearResult() {
 void TExpOutlookForm::ChooseBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    OutlookExportChoice& chosen = ActiveExchangeSession().outlookExport;
+    OutlookExportChoice& chosen = ActiveSession().exchange.outlookExport;
     const QString previous = chosen.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentExport;
     SetEmployeeChoiceReceiver(EmployeeChoiceFor::AppointmentExport, [&chosen](const QString& key, const QString& name) {

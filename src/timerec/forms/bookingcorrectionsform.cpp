@@ -135,7 +135,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
                                          if (ShowTextWindow)
                                              ShowTextWindow(BuildExternalTimesExplanation(
                                                  SystemSettings().externalTimeTypeFlags,
-                                                 ActiveTimeRecordingSession().lastAccount.minutesPerKind, names));
+                                                 ActiveSession().timeRecording.lastAccount.minutesPerKind, names));
                                      },
                                      sums_),
                     0, 2);
@@ -149,7 +149,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     auto* info = named(new QLabel(QStringLiteral("ⓘ"), this), "InfoImage");
     info->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(info, [this] {
-        const QString t = ShownMonthBookingInformation(ActiveTimeRecordingSession());
+        const QString t = ShownMonthBookingInformation(ActiveSession());
         if (ShowLeftAligned) ShowLeftAligned(t);
         else ShowMessageDialog(t);
     });
@@ -253,7 +253,7 @@ void TZeitKorrForm::ShowEmployeeBookings() {
     // Choosing an employee here makes it the one other dialogs treat as selected.
     View().currentEmployeeKey = key;
     Session& s = ActiveSession();
-    const MonthBookingsView v = ShowMonthBookings(s.timeRecording, s.printing, key);
+    const MonthBookingsView v = ShowMonthBookings(s, key);
     if (!v.loaded) return;
     referenceText_ = v.referenceText;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);

@@ -9,10 +9,10 @@
 #include "core/catalogue.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
 #include "timerec/bookinglimits.h"
-#include "timerec/timerecordingsession.h"
 
 namespace {
 const char* kMonthNames[12] = {" Januar", " Februar", " März",     " April",   " Mai",      " Juni",
@@ -76,7 +76,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
     }
     if (QFile::exists(folder + TargetFileName(year))) {
         const BookingLimits l = LoadBookingTimeLimits(folder, year, TargetHours().TargetList);
-        TimeRecordingSession& tr = ActiveTimeRecordingSession();
+        TimeRecordingSession& tr = ActiveSession().timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;
         for (int m = 0; m < 12; ++m) {

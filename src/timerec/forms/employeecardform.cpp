@@ -148,7 +148,7 @@ void TMaAnzTelForm::ClearValues() { ClearAccountSums(sums_, QStringLiteral(" fü
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.MaSText);
-    const ContactCaptionsState& captions = ContactCaptions();
+    const ContactCaptionsState& captions = ActiveSession().timeRecording.contactCaptions;
     BezTelefonLabel->setText(captions.phoneCaption);
     BezMobilLabel->setText(captions.mobileCaption);
     BezMailLabel->setText(captions.mailCaption);
@@ -168,7 +168,7 @@ void TMaAnzTelForm::showEvent(QShowEvent* event) {
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
     StaticText18Caption->setText(QStringLiteral("+ ") + KindName(4));
     StaticText19Caption->setText(QStringLiteral("+ ") + KindName(5));
-    ActiveTimeRecordingSession().lastAccount.minutesPerKind.fill(0);
+    ActiveSession().timeRecording.lastAccount.minutesPerKind.fill(0);
     MonatGrafikBtn->setEnabled(false);
     ExportBuchungBtn->setEnabled(false);
     QDialog::showEvent(event);
@@ -186,7 +186,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     View().currentEmployeeKey = key;
     if (CheckAppointmentEditRight(0) != 1) return;
     Session& s = ActiveSession();
-    const MonthBookingsView v = ShowMonthBookings(s.timeRecording, s.printing, key);
+    const MonthBookingsView v = ShowMonthBookings(s, key);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
@@ -226,7 +226,7 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    const QString text = ShownMonthBookingInformation(ActiveTimeRecordingSession());
+    const QString text = ShownMonthBookingInformation(ActiveSession());
     if (ShowLeftAligned)
         ShowLeftAligned(text);
     else
@@ -237,6 +237,6 @@ void TMaAnzTelForm::PfeilnuImageClick() {
     QStringList names;
     for (int i = 0; i < kExternalKinds; ++i) names << KindName(i);
     const QStringList lines = BuildExternalTimesExplanation(SystemSettings().externalTimeTypeFlags,
-                                                            ActiveTimeRecordingSession().lastAccount.minutesPerKind, names);
+                                                            ActiveSession().timeRecording.lastAccount.minutesPerKind, names);
     if (ShowTextWindow) ShowTextWindow(lines);
 }

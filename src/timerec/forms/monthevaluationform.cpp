@@ -257,7 +257,7 @@ void TZeitMonatForm::AnzeigeBtnClick() {
     const EvaluationUnit unit = DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
     Session& s = ActiveSession();
     const std::vector<EvaluationEmployee> staff =
-        EvaluateEmployees(s.timeRecording, keys, EmployeeLists().longNames, Clock::Now());
+        EvaluateEmployees(s, keys, EmployeeLists().longNames, Clock::Now());
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
     EvaluationDisplayMode = unit;
     StundenREdit = ev.table;

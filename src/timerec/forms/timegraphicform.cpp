@@ -118,7 +118,7 @@ void TMonatGrafikZeForm::ShowFor(const QString& name, const QString& key) {
 void TMonatGrafikZeForm::DrawMonthGraphic() {
     const SystemSettingsState& s = SystemSettings();
     const WorkstationSettings& w = WorkstationSettingsState();
-    const TimeRecordingSession& tr = ActiveTimeRecordingSession();
+    const TimeRecordingSession& tr = ActiveSession().timeRecording;
     const int year = View().shownYear, month = View().shownMonth;
     const QString key = StaticText3->text();
     const TimeAxis axis = MakeTimeAxis(s.viewHoursFrom, s.viewHoursTo);

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "vacation/absenceoverview.h"
 #include "vacation/forms/daylistform.h"
-#include "vacation/vacationsession.h"
+#include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
 TUeJahrForm::TUeJahrForm(QWidget* parent)
@@ -24,10 +24,11 @@ QList<QPushButton*> TUeJahrForm::Buttons() const {
 }
 
 void TUeJahrForm::BuildOverview() {
-    AbsenceYearState& collected = AbsenceYear();
+    Session& session = ActiveSession();
+    AbsenceYearState& collected = session.vacation.absenceYear;
     collected.kind = Tag;
-    CollectAbsenceEntries();
-    AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    CollectAbsenceEntries(session);
+    AbsenceOverview& o = session.vacation.absenceOverview;
     o = BuildAbsenceOverview(ShownAbsenceOverviewInput(Tag), collected.overviewLines.Lines());
     collected.RowPositions.Clear();
     for (int i = 0; i < o.chart.employees.size(); ++i)
@@ -36,10 +37,10 @@ void TUeJahrForm::BuildOverview() {
     ExportListeKrankBtn->setVisible(Tag == AbsenceYearKind::Sick);
 }
 
-const YearAppointmentsOverview& TUeJahrForm::Chart() const { return ActiveVacationSession().absenceOverview.chart; }
+const YearAppointmentsOverview& TUeJahrForm::Chart() const { return ActiveSession().vacation.absenceOverview.chart; }
 
 std::array<QImage, 4> TUeJahrForm::Images(const OverviewLook& screenLook) const {
-    const AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    const AbsenceOverview& o = ActiveSession().vacation.absenceOverview;
     OverviewLook look = screenLook;
     look.dayColumnWidth = DayColumnWidth;
     look.decemberLabelX = 16;
@@ -58,13 +59,14 @@ QString TUeJahrForm::PictureName(const QDateTime& taken) const {
 }
 
 void TUeJahrForm::ExportListeKrankBtnClick() {
-    const AbsenceOverview& o = ActiveVacationSession().absenceOverview;
+    const VacationSession& vacation = ActiveSession().vacation;
+    const AbsenceOverview& o = vacation.absenceOverview;
     // Without a shown employee there is no line to write a sum into.
-    if (AbsenceYear().overviewLines.Count() == 0 || o.RowCount() == 0) {
+    if (vacation.absenceYear.overviewLines.Count() == 0 || o.RowCount() == 0) {
         ShowMessageDialog(QStringLiteral("Keine Krankheitstage vorhanden"));
         return;
     }
     if (!listWindow) return;
     listWindow->ShowList(QStringLiteral("  Einzelübersicht Krankheitstage"),
-                         SickDayListLines(o, AbsenceYear().overviewLines.Lines()), AbsenceYearKind::Sick);
+                         SickDayListLines(o, vacation.absenceYear.overviewLines.Lines()), AbsenceYearKind::Sick);
 }

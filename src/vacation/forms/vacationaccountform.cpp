@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "core/openinghooks.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "vacation/accountdialog.h"
 #include "vacation/forms/approverform.h"
 
@@ -180,7 +181,7 @@ bool TRestUrlForm::Prepare() {
         SetEditColour(e, kDisabledGrey);
     }
 
-    AccountDialogStart start = StartAccountDialog(VacationFilePathOf(year));
+    AccountDialogStart start = StartAccountDialog(ActiveSession(), VacationFilePathOf(year));
     accounts_ = start.accountCopy;
     employeeLines_ = start.employeeLines;
     maySave_ = start.MaySave();
@@ -234,7 +235,7 @@ void TRestUrlForm::RestUrlLBoxClick() {
 
 void TRestUrlForm::ShowResults() {
     const double total = figures_.CarryOver + figures_.Correction + figures_.Entitlement;
-    const double planned = PlannedOf(RemainingVacation(), shownKey_);
+    const double planned = PlannedOf(ActiveSession().vacation.accounts, shownKey_);
     GesAnsprLJLabel->setText(Figure(total));
     GeplantLJLabel->setText(Figure(planned));
     ResAnsprLJLabel->setText(Figure(total - planned));
@@ -279,7 +280,7 @@ bool TRestUrlForm::SaveShown() {
     if (figuresShown_) {
         if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
-        if (SaveVacationAccounts(RemainingVacation(), VacationFilePathOf(View().shownYear), accounts_) == 0)
+        if (SaveVacationAccounts(ActiveSession().vacation.accounts, VacationFilePathOf(View().shownYear), accounts_) == 0)
             return false;
     }
     return true;

@@ -225,8 +225,9 @@ void TUrlAntragForm::FormShow() {
     ViewMaNameLabel->setText(QStringLiteral("  ") + name);
     ViewAntrStellerLabel->setText(QStringLiteral("  ") + name);
 
-    ShowVacationAccount(key, 2);
-    const VacationRequestLabels& l = RemainingVacation().RequestLabels;
+    Session& session = ActiveSession();
+    ShowVacationAccount(session, key, VacationAccountShow::RequestLabels);
+    const VacationRequestLabels& l = session.vacation.accounts.RequestLabels;
     RVjLabel->setText(l.carryOver);
     KorrLabel->setText(l.correction);
     UrlLabel->setText(l.entitlement);

@@ -22,6 +22,7 @@
 #include "core/viewdate.h"
 #include "office/excel.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "vacation/forms/daylistform.h"
 #include "vacation/forms/savepath.h"
 
@@ -173,7 +174,7 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
     title_ = title;
     const int year = View().shownYear;
     const QStringList keys = EmployeeLists().shownEmployees.Lines();
-    table_ = BuildVacationTable(year, keys, ShownNames(keys), accounts_, RemainingVacation());
+    table_ = BuildVacationTable(year, keys, ShownNames(keys), accounts_, ActiveSession().vacation.accounts);
     UrlaubListView->clear();
     auto figure = [](double v) { return QString::asprintf("%8.1f", v); };
     auto addRow = [&](const QString& caption, const VacationTableRow& r, bool withFigures) {
@@ -231,7 +232,7 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
         return;
     }
     if (ZeroCarryOvers(accounts_, VacationFilePathOf(table_.year)) != ZeroResult::Zeroed) return;
-    RemainingVacation().AccountList = accounts_;
+    ActiveSession().vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));
 }
@@ -250,7 +251,7 @@ void TUrlTabelleForm::ExcelSaveBtnClick() {
 }
 
 void TUrlTabelleForm::UrlaubstageBtnClick() {
-    const StringList& planned = RemainingVacation().PlannedDays;
+    const StringList& planned = ActiveSession().vacation.accounts.PlannedDays;
     if (planned.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Keine verplanten Urlaubstage vorhanden"));
         return;

@@ -1,16 +1,16 @@
 #include "vacation/forms/yearappointmentsform.h"
 
-#include "vacation/vacationsession.h"
+#include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
 TJahrTermForm::TJahrTermForm(TMainForm*, QWidget* parent)
     : YearOverviewWindow(QStringLiteral("JahrTermForm"), QStringLiteral("  Jahrestermine aller Mitarbeiter"), parent) {}
 
 void TJahrTermForm::BuildOverview() {
-    ActiveVacationSession().yearAppointments = BuildYearAppointments(ShownYearAppointmentsInput());
+    ActiveSession().vacation.yearAppointments = BuildYearAppointments(ShownYearAppointmentsInput());
 }
 
-const YearAppointmentsOverview& TJahrTermForm::Chart() const { return ActiveVacationSession().yearAppointments; }
+const YearAppointmentsOverview& TJahrTermForm::Chart() const { return ActiveSession().vacation.yearAppointments; }
 
 std::array<QImage, 4> TJahrTermForm::Images(const OverviewLook& look) const {
     const YearAppointmentsOverview& o = Chart();
