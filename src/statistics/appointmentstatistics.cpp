@@ -3,6 +3,7 @@
 
 #include <QVarLengthArray>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
 
@@ -214,24 +215,19 @@ public:
     void Read(const StringList& lines, int year, int month, int dayCount) {
         items_.clear();
         taken_.assign(employees_.Count(), 0u);
-        const int monthYmd = year * 10000 + month * 100;
-        const QStringList& all = lines.Lines();
-        const qsizetype count = all.size();
-        for (qsizetype k = 0; k < count; ++k) {
-            const QString& line = all[k];
-            // A day line: the date as YYYYMMDD, the employee key, "=", the items.
-            const QChar* text = line.constData();
+        // A day line: the date as YYYYMMDD, the employee key, "=", the
+        // items. A line of the month begins with its year and month.
+        if (year < 0 || year > 9999) return;
+        char16_t yearMonth[6];
+        const QString yearMonthText = QString::asprintf("%04d%02d", year, month);
+        std::copy_n(yearMonthText.utf16(), 6, yearMonth);
+        for (const QString& line : lines.Lines()) {
+            const char16_t* text = reinterpret_cast<const char16_t*>(line.constData());
             const qsizetype size = line.size();
-            if (size < 9) continue;
-            int ymd = 0;
-            bool digits = true;
-            for (int i = 0; i < 8; ++i) {
-                const char16_t c = text[i].unicode();
-                digits &= c >= u'0' && c <= u'9';
-                ymd = ymd * 10 + (c - u'0');
-            }
-            const int day = ymd - monthYmd;
-            if (!digits || day < 1 || day > dayCount) continue;
+            if (size < 9 || std::memcmp(text, yearMonth, sizeof yearMonth) != 0) continue;
+            const unsigned tens = unsigned(text[6]) - u'0', ones = unsigned(text[7]) - u'0';
+            const int day = static_cast<int>(tens * 10 + ones);
+            if (tens > 9 || ones > 9 || day < 1 || day > dayCount) continue;
             qsizetype eq = 8;
             while (eq < size && text[eq] != u'=') ++eq;
             if (eq == size) continue;
@@ -286,12 +282,13 @@ private:
         }
     }
     void AddItem(QStringView entry) {
-        if (entry.isEmpty()) return;
+        const qsizetype size = entry.size();
+        if (size == 0) return;
         // An item that counts nothing leaves every sum as it is.
-        const double v = value_(entry[0], entry.mid(1, 8));
+        const double v = value_(entry[0], QStringView(entry.data() + 1, size < 9 ? size - 1 : 8));
         if (v == 0) return;
         const bool everyPasses = plain_.search.isEmpty();
-        const QStringView description = entry.size() > 9 ? entry.mid(9) : QStringView();
+        const QStringView description = size > 9 ? QStringView(entry.data() + 9, size - 9) : QStringView();
         items_.push_back(Item{v, {everyPasses || DescriptionPasses(description, plain_),
                                   everyPasses || DescriptionPasses(description, masked_)}});
     }
