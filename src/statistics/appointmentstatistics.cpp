@@ -1,5 +1,4 @@
 #include "statistics/appointmentstatistics.h"
-#include "core/employeelists.h"
 
 #include <QVarLengthArray>
 #include <charconv>
@@ -14,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -428,12 +428,12 @@ QString DisplayedEmployeeName(const QString& key, const StringList& longNames) {
     return longName.isEmpty() ? key : longName;
 }
 
-void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys) {
+void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringList& keys) {
     choice.employees = keys;
     choice.names.clear();
     choice.privateMasked.clear();
     for (const QString& key : keys) {
-        choice.names << DisplayedEmployeeName(key, EmployeeLists().longNames);
+        choice.names << DisplayedEmployeeName(key, session.employeeLists.longNames);
         choice.privateMasked << (EmployeeHasNoPassword(key) == 0);
     }
 }
