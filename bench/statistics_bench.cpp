@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -60,23 +61,30 @@ int ReadYears(int firstYear, int years) {
 }
 
 // Times the statistic of the years against reading their files, each
-// iteration both, and reports the ratio of the two.
+// iteration both, and reports the ratio of the two: of the mean times, and of
+// the best times, which a busy machine disturbs least.
 void RunAgainstReading(benchmark::State& state, int firstYear, int years) {
     Folder& f = Data();
     double readSeconds = 0, statisticSeconds = 0;
+    double bestRead = 1e9, bestStatistic = 1e9;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         benchmark::DoNotOptimize(ReadYears(firstYear, years));
-        readSeconds += t.nsecsElapsed() / 1e9;
+        const double read = t.nsecsElapsed() / 1e9;
         t.restart();
         for (int year = firstYear; year < firstYear + years; ++year)
             benchmark::DoNotOptimize(ComputeYearStatistics(f.choice, year, f.recurring));
-        statisticSeconds += t.nsecsElapsed() / 1e9;
+        const double statistic = t.nsecsElapsed() / 1e9;
+        readSeconds += read;
+        statisticSeconds += statistic;
+        bestRead = std::min(bestRead, read);
+        bestStatistic = std::min(bestStatistic, statistic);
     }
     state.counters["read_s"] = readSeconds / state.iterations();
     state.counters["statistic_s"] = statisticSeconds / state.iterations();
     state.counters["ratio"] = statisticSeconds / readSeconds;
+    state.counters["best_ratio"] = bestStatistic / bestRead;
 }
 
 // Runs first, so that its added peak is the statistic's own.
@@ -92,7 +100,7 @@ BENCHMARK(BM_TenYearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->It
 void BM_YearStatisticsAgainstReading(benchmark::State& state) {
     RunAgainstReading(state, 2024, 1);
 }
-BENCHMARK(BM_YearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

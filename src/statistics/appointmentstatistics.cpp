@@ -1,13 +1,19 @@
 #include "statistics/appointmentstatistics.h"
-#include "core/employeelists.h"
 
 #include <QVarLengthArray>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -16,15 +22,28 @@ const QString kKindBoxLetters = QStringLiteral("PAROFTEISGUKLMNXYZVW");
 constexpr int kWeekTableWidth = 127;
 constexpr int kYearTableWidth = 131;
 
-// Minutes from the first to the second "HHMM" of times; a character that is
-// not a digit counts 0, as does a missing one.
-inline int MinutesBetween(QStringView times) {
-    char16_t t[8] = {u'0', u'0', u'0', u'0', u'0', u'0', u'0', u'0'};
-    const qsizetype n = times.size() < 8 ? times.size() : 8;
-    for (qsizetype i = 0; i < n; ++i) t[i] = times[i].unicode();
-    const auto digit = [](char16_t c) -> int { return c >= u'0' && c <= u'9' ? c - u'0' : 0; };
-    return ((digit(t[4]) * 10 + digit(t[5])) * 60 + digit(t[6]) * 10 + digit(t[7])) -
-           ((digit(t[0]) * 10 + digit(t[1])) * 60 + digit(t[2]) * 10 + digit(t[3]));
+// What the "HHMM" "HHMM" of an item's times say: the minutes from the first
+// to the second (a character that is not a digit counts 0, as does a missing
+// one), and whether they are the all-day marker 01:15–01:30. The digits are
+// read without a branch apiece: items are many.
+struct ItemTimes {
+    int minutes;
+    bool allDay;
+};
+inline ItemTimes ReadItemTimes(QStringView times) {
+    const char16_t* units = times.utf16();
+    const qsizetype size = times.size();
+    unsigned d[8];
+    bool allDigits = size == 8;
+    quint32 packed = 0;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned digit = i < size ? unsigned(units[i]) - u'0' : 0u;
+        allDigits &= digit < 10;
+        d[i] = digit < 10 ? digit : 0u;
+        packed = packed << 4 | d[i];
+    }
+    return {int((d[4] * 10 + d[5]) * 60 + d[6] * 10 + d[7]) - int((d[0] * 10 + d[1]) * 60 + d[2] * 10 + d[3]),
+            allDigits && packed == 0x01150130u};
 }
 
 QString Separator(int width) { return u' ' + QString(width, u'-'); }
@@ -74,13 +93,13 @@ public:
         const int p = c < 128 ? tickedPosition_[c] : -1;
         if (p < 0) return 0;
         if (count_) return 1;
-        if (p >= 9 && p <= 11 && times == u"01150130") return fullDayHours_;
+        const ItemTimes t = ReadItemTimes(times);
         // Each item's hours are rounded to two decimals before they are
         // added. Minutes * 100 / 60 is never halfway between two hundredths,
         // so the nearest hundredth is found in whole numbers.
-        const int fifths = MinutesBetween(times) * 5;
+        const int fifths = t.minutes * 5;
         const int hundredths = fifths >= 0 ? (fifths + 1) / 3 : -((1 - fifths) / 3);
-        return HoursOfHundredths(hundredths);
+        return (p >= 9) & (p <= 11) & t.allDay ? fullDayHours_ : HoursOfHundredths(hundredths);
     }
 
 private:
@@ -89,84 +108,218 @@ private:
     double fullDayHours_;
 };
 
-// The days of one month each rule falls on, as bit d for day d, worked out
-// once per distinct rule: employees mostly share their rules.
-class MonthRuleDays {
+// The distinct recurring rules of a table, numbered: employees mostly share
+// their rules, so the days a rule falls on are worked out once per month and
+// distinct rule.
+class DistinctRules {
 public:
-    MonthRuleDays(int year, int month) : yearMonth_(year * 100 + month) {
-        const int dayCount = DaysInMonth(year, month);
-        for (int d = 1; d <= dayCount; ++d) days_.append(DescribeRecurrenceDay(QDate(year, month, d)));
-    }
-    int YearMonth() const { return yearMonth_; }
-    int DayCount() const { return static_cast<int>(days_.size()); }
-    quint32 DaysOf(const RecurrenceRule& rule) {
-        const auto [known, added] =
-            known_.try_emplace({rule.startYmd, rule.endYmd, static_cast<int>(rule.weekdayMask),
-                                static_cast<int>(rule.requiredBits), rule.monthDay},
-                               0u);
-        if (added)
-            for (qsizetype d = 1; d <= days_.size(); ++d)
-                if (RuleFallsOn(rule, days_[d - 1])) known->second |= 1u << d;
+    int IdOf(const RecurrenceRule& rule) {
+        const auto [known, added] = ids_.try_emplace({rule.startYmd, rule.endYmd, static_cast<int>(rule.weekdayMask),
+                                                      static_cast<int>(rule.requiredBits), rule.monthDay},
+                                                     static_cast<int>(rules_.size()));
+        if (added) rules_.push_back(rule);
         return known->second;
     }
+    const std::vector<RecurrenceRule>& Rules() const { return rules_; }
+
+private:
+    std::map<std::array<int, 5>, int> ids_;
+    std::vector<RecurrenceRule> rules_;
+};
+
+// The days of one month each distinct rule falls on, as bit d for day d.
+class MonthRuleDays {
+public:
+    MonthRuleDays(int year, int month, const DistinctRules& rules)
+        : yearMonth_(year * 100 + month), dayCount_(DaysInMonth(year, month)) {
+        QVarLengthArray<RecurrenceDay, 31> days;
+        for (int d = 1; d <= dayCount_; ++d) days.append(DescribeRecurrenceDay(QDate(year, month, d)));
+        masks_.reserve(rules.Rules().size());
+        for (const RecurrenceRule& rule : rules.Rules()) {
+            quint32 mask = 0;
+            for (int d = 1; d <= dayCount_; ++d)
+                if (RuleFallsOn(rule, days[d - 1])) mask |= 1u << d;
+            masks_.push_back(mask);
+        }
+    }
+    int YearMonth() const { return yearMonth_; }
+    int DayCount() const { return dayCount_; }
+    quint32 DaysOf(int ruleId) const { return masks_[ruleId]; }
 
 private:
     int yearMonth_;
-    QVector<RecurrenceDay> days_;
-    std::map<std::array<int, 5>, quint32> known_;
+    int dayCount_;
+    std::vector<quint32> masks_;  // by rule id
 };
 
-// The one-time items of every day of a month file, valued in line order
-// while each line is at hand, so that the walk by employee reads these
-// compact results instead of lines spread over the memory.
+// The chosen employees' keys, found by their letters ignoring case: one slot
+// per distinct key, in a flat table built once per table, so that a month
+// file's lines are matched without a lookup structure of their own.
+class EmployeeSlots {
+public:
+    explicit EmployeeSlots(const QStringList& keys) {
+        int bits = 4;
+        while ((qsizetype(1) << bits) < keys.size() * 2) ++bits;
+        shift_ = 64 - bits;
+        table_.assign(size_t(1) << bits, Cell{0, -1});
+        slotOfEmployee_.reserve(keys.size());
+        for (const QString& key : keys) {
+            int slot = Find(key);
+            if (slot < 0) {
+                slot = static_cast<int>(keys_.size());
+                keys_.push_back(key);
+                const quint64 mixed = Mixed(key);
+                size_t i = size_t(mixed >> shift_);
+                while (table_[i].slot >= 0) i = (i + 1) & (table_.size() - 1);
+                table_[i] = Cell{quint32(mixed), slot};
+            }
+            slotOfEmployee_.push_back(slot);
+        }
+    }
+    int Count() const { return static_cast<int>(keys_.size()); }
+    int SlotOfEmployee(qsizetype employee) const { return slotOfEmployee_[employee]; }
+    // The slot of a key, -1 when no chosen employee has it.
+    int Find(QStringView key) const {
+        const quint64 mixed = Mixed(key);
+        // The low half of the mixed hash tells most other keys apart before
+        // their letters are read.
+        for (size_t i = size_t(mixed >> shift_); table_[i].slot >= 0; i = (i + 1) & (table_.size() - 1))
+            if (table_[i].check == quint32(mixed) && CaselessKeyEqual()(keys_[table_[i].slot], key))
+                return table_[i].slot;
+        return -1;
+    }
+
+private:
+    static quint64 Mixed(QStringView key) { return quint64(CaselessKeyHash()(key)) * 0x9E3779B97F4A7C15ull; }
+    struct Cell {
+        quint32 check;  // the low half of the key's mixed hash
+        int slot;       // -1: free
+    };
+    std::vector<QStringView> keys_;  // views into the choice's keys, which outlive the table
+    std::vector<Cell> table_;        // by the high bits of the mixed hash
+    std::vector<int> slotOfEmployee_;
+    int shift_ = 60;
+};
+
+// The one-time items of one month file, valued while its lines are read
+// once, so that the walk by employee reads these compact results instead of
+// lines spread over the memory. Only the first line of an employee-day
+// counts, as a lookup by name in the file would find it; lines of other
+// months and of employees not chosen are passed over unread.
 class MonthOneTimeItems {
 public:
-    MonthOneTimeItems(const QString& search, const ItemValuer& value)
-        : plain_{search, false}, masked_{search, true}, value_(value) {
-        firstItem_.push_back(0);
+    MonthOneTimeItems(const EmployeeSlots& employees, const QString& search, const ItemValuer& value)
+        : employees_(employees), plain_{search, false}, masked_{search, true}, value_(value),
+          days_(size_t(employees.Count()) * 32) {}
+    // Reads the lines of the month's file (empty when it has none).
+    void Read(const StringList& lines, int year, int month, int dayCount) {
+        items_.clear();
+        taken_.assign(employees_.Count(), 0u);
+        // A day line: the date as YYYYMMDD, the employee key, "=", the
+        // items. A line of the month begins with its year and month.
+        if (year < 0 || year > 9999) return;
+        char16_t yearMonth[6];
+        const QString yearMonthText = QString::asprintf("%04d%02d", year, month);
+        std::copy_n(yearMonthText.utf16(), 6, yearMonth);
+        for (const QString& line : lines.Lines()) {
+            const char16_t* text = reinterpret_cast<const char16_t*>(line.constData());
+            const qsizetype size = line.size();
+            if (size < 9 || std::memcmp(text, yearMonth, sizeof yearMonth) != 0) continue;
+            const unsigned tens = unsigned(text[6]) - u'0', ones = unsigned(text[7]) - u'0';
+            const int day = static_cast<int>(tens * 10 + ones);
+            if (tens > 9 || ones > 9 || day < 1 || day > dayCount) continue;
+            qsizetype eq = 8;
+            while (eq < size && text[eq] != u'=') ++eq;
+            if (eq == size) continue;
+            const int slot = employees_.Find(QStringView(text + 8, eq - 8));
+            if (slot < 0 || (taken_[slot] >> day) & 1u) continue;
+            taken_[slot] |= 1u << day;
+            Range& range = days_[size_t(slot) * 32 + day];
+            range.first = static_cast<quint32>(items_.size());
+            AddItems(QStringView(text + eq + 1, size - eq - 1));
+            range.end = static_cast<quint32>(items_.size());
+        }
     }
-    // Adds the items of the next stored day, in line order.
-    void AddDayLine(QStringView dayValue) {
-        const bool everyPasses = plain_.search.isEmpty();
-        ForEachOneTimeItem(dayValue, DayItemFilter{}, [&](const StatisticsItem& item) {
-            // An item that counts nothing leaves every sum as it is.
-            const double v = value_(item.kind, item.times);
-            if (v != 0)
-                items_.push_back(Item{v, {everyPasses || DescriptionPasses(item.description, plain_),
-                                          everyPasses || DescriptionPasses(item.description, masked_)}});
-        });
-        firstItem_.push_back(items_.size());
-    }
-    // Adds the values of the items of the day at position (-1: none) that
-    // pass for an employee with or without a password, in their order.
-    void AddDay(double& total, int position, bool maskPrivate) const {
-        if (position < 0) return;
-        for (size_t i = firstItem_[position]; i < firstItem_[position + 1]; ++i)
+    // The days with a line of the employee of slot, as bit d for day d.
+    quint32 DaysOf(int slot) const { return taken_[slot]; }
+    // Adds the values of an employee's items of one day that pass for an
+    // employee with or without a password, in their order.
+    void AddDay(double& total, int slot, int day, bool maskPrivate) const {
+        if (!((taken_[slot] >> day) & 1u)) return;
+        const Range& range = days_[size_t(slot) * 32 + day];
+        for (quint32 i = range.first; i < range.end; ++i)
             if (items_[i].passes[maskPrivate]) total += items_[i].value;
     }
 
 private:
+    // Items: kind letter, from HHMM, to HHMM, description, "#"; the text
+    // after the last "#" is none.
+    void AddItems(QStringView dayValue) {
+        const char16_t* units = dayValue.utf16();
+        const qsizetype size = dayValue.size();
+        qsizetype start = 0;
+        // Month files are mostly item text: the "#" of up to 64 characters
+        // are found as the bits of one mask, then handed on one by one.
+        for (qsizetype base = 0; base < size; base += 64) {
+            const qsizetype length = std::min<qsizetype>(64, size - base);
+            quint64 ends = 0;
+            qsizetype i = 0;
+#if defined(__SSE2__)
+            const __m128i hash = _mm_set1_epi16(u'#');
+            for (; i + 16 <= length; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + base + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + base + i + 8));
+                const __m128i found = _mm_packs_epi16(_mm_cmpeq_epi16(a, hash), _mm_cmpeq_epi16(b, hash));
+                ends |= quint64(unsigned(_mm_movemask_epi8(found))) << i;
+            }
+#endif
+            for (; i < length; ++i) ends |= quint64(units[base + i] == u'#') << i;
+            for (; ends; ends &= ends - 1) {
+                const qsizetype end = base + __builtin_ctzll(ends);
+                AddItem(QStringView(units + start, end - start));
+                start = end + 1;
+            }
+        }
+    }
+    void AddItem(QStringView entry) {
+        const qsizetype size = entry.size();
+        if (size == 0) return;
+        // An item that counts nothing leaves every sum as it is.
+        const double v = value_(entry[0], QStringView(entry.data() + 1, size < 9 ? size - 1 : 8));
+        if (v == 0) return;
+        const bool everyPasses = plain_.search.isEmpty();
+        const QStringView description = size > 9 ? QStringView(entry.data() + 9, size - 9) : QStringView();
+        items_.push_back(Item{v, {everyPasses || DescriptionPasses(description, plain_),
+                                  everyPasses || DescriptionPasses(description, masked_)}});
+    }
     struct Item {
         double value;
         bool passes[2];  // without, with a password
     };
+    struct Range {
+        quint32 first = 0, end = 0;
+    };
+    const EmployeeSlots& employees_;
     DayItemFilter plain_, masked_;
     const ItemValuer& value_;
-    std::vector<size_t> firstItem_;  // per stored day, and the end
+    std::vector<quint32> taken_;  // per slot: bit d when day d has its line
+    std::vector<Range> days_;     // per slot and day 0 … 31: its items
     std::vector<Item> items_;
 };
 
 // An employee's recurring entries that can add to a table, each valued once.
 class CountedRecurring {
 public:
-    CountedRecurring(const EmployeeRecurring& recurring, const DayItemFilter& filter, const ItemValuer& value) {
+    CountedRecurring(const EmployeeRecurring& recurring, const DayItemFilter& filter, const ItemValuer& value,
+                     DistinctRules& rules) {
         for (qsizetype i = 0; i < recurring.entries.size(); ++i) {
             const EmployeeRecurring::Entry& e = recurring.entries[i];
             if (!DescriptionPasses(e.description, filter)) continue;
             // An entry that counts nothing leaves every sum as it is.
             const double v = value(e.kind, e.times);
             if (v == 0) continue;
-            entries_.append({e.rule, i < recurring.exceptionDays.size() ? &recurring.exceptionDays[i] : nullptr, v});
+            entries_.append({e.rule, rules.IdOf(e.rule),
+                             i < recurring.exceptionDays.size() ? &recurring.exceptionDays[i] : nullptr, v});
         }
     }
     // Adds what the employee's items of one day count to total, in the
@@ -178,25 +331,40 @@ public:
         ForEachOneTimeItem(dayValue, filter, [&](const StatisticsItem& item) { total += value(item.kind, item.times); });
     }
     // The same for every day of a month, day by day.
-    void AddMonth(double& total, MonthRuleDays& rules, const MonthOneTimeItems& oneTime,
-                  const MonthDayLines::MonthPositions& positions, bool maskPrivate) const {
-        QVarLengthArray<quint32, 16> falls(entries_.size());
-        for (qsizetype k = 0; k < entries_.size(); ++k) {
-            falls[k] = rules.DaysOf(entries_[k].rule);
-            if (entries_[k].exceptions)
-                for (int ex : *entries_[k].exceptions)
-                    if (ex / 100 == rules.YearMonth() && ex % 100 >= 1 && ex % 100 <= 31) falls[k] &= ~(1u << (ex % 100));
+    void AddMonth(double& total, const MonthRuleDays& rules, const MonthOneTimeItems& oneTime, int slot,
+                  bool maskPrivate) const {
+        // The entries that fall on a day of the month, and the days that
+        // have any entry or one-time items.
+        struct Falling {
+            quint32 days;
+            double value;
+        };
+        QVarLengthArray<Falling, 16> falling;
+        quint32 anyDay = oneTime.DaysOf(slot);
+        for (const Entry& e : entries_) {
+            quint32 days = rules.DaysOf(e.ruleId);
+            if (e.exceptions)
+                for (int ex : *e.exceptions)
+                    if (ex / 100 == rules.YearMonth() && ex % 100 >= 1 && ex % 100 <= 31) days &= ~(1u << (ex % 100));
+            if (days == 0) continue;
+            falling.append({days, e.value});
+            anyDay |= days;
         }
-        for (int d = 1; d <= rules.DayCount(); ++d) {
-            for (qsizetype k = 0; k < entries_.size(); ++k)
-                if ((falls[k] >> d) & 1u) total += entries_[k].value;
-            oneTime.AddDay(total, positions[d], maskPrivate);
+        // Day by day, in the order the items are gathered; a day with none
+        // is passed over.
+        anyDay &= (2u << rules.DayCount()) - 2u;  // days 1 … DayCount
+        for (; anyDay; anyDay &= anyDay - 1) {
+            const int d = __builtin_ctz(anyDay);
+            for (const Falling& f : falling)
+                if ((f.days >> d) & 1u) total += f.value;
+            oneTime.AddDay(total, slot, d, maskPrivate);
         }
     }
 
 private:
     struct Entry {
         RecurrenceRule rule;
+        int ruleId;
         const QVector<int>* exceptions;
         double value;
     };
@@ -260,12 +428,12 @@ QString DisplayedEmployeeName(const QString& key, const StringList& longNames) {
     return longName.isEmpty() ? key : longName;
 }
 
-void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys) {
+void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringList& keys) {
     choice.employees = keys;
     choice.names.clear();
     choice.privateMasked.clear();
     for (const QString& key : keys) {
-        choice.names << DisplayedEmployeeName(key, EmployeeLists().longNames);
+        choice.names << DisplayedEmployeeName(key, session.employeeLists.longNames);
         choice.privateMasked << (EmployeeHasNoPassword(key) == 0);
     }
 }
@@ -358,10 +526,11 @@ StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const Stat
     double total = 0;
     const ItemValuer value(choice);
     const QVector<EmployeeRecurring> recurring = RecurringOfEmployees(recurringList, choice.employees);
+    DistinctRules rules;
     for (int i = 0; i < choice.employees.size(); ++i) {
         const QString& key = choice.employees[i];
         const DayItemFilter filter{choice.search, choice.privateMasked.value(i, true)};
-        const CountedRecurring counted(recurring[i], filter, value);
+        const CountedRecurring counted(recurring[i], filter, value, rules);
         std::array<double, 7> v{};
         for (int k = 0; k < 7; ++k)
             counted.AddDay(v[k], days[k], lines[k] ? lines[k]->Find(dates[k] + key) : QStringView(), filter, value);
@@ -396,8 +565,20 @@ QString YearInfoLine(int year, const QDate& today, int employees, const QString&
 namespace {
 // The cells of the year's list: a month value with two decimals, its zero as
 // "---" at the right end; the year value the same, wider.
-QString YearMonthCell(double v) { return v == 0 ? QStringLiteral("      ---") : QString::asprintf("%7.2f", v); }
-QString YearTotalCell(double v) { return v == 0 ? QStringLiteral("---") : QString::asprintf("%9.2f", v); }
+// A number with two decimals, right-aligned in width characters: what
+// "%*.2f" writes, without parsing a format for each of the table's cells.
+QString TwoDecimals(double v, int width) {
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 2);
+    if (error != std::errc()) return QString::asprintf("%*.2f", width, v);
+    const int length = static_cast<int>(end - digits);
+    QString cell(std::max(width, length), u' ');
+    QChar* out = cell.data() + (cell.size() - length);
+    for (int i = 0; i < length; ++i) out[i] = QLatin1Char(digits[i]);
+    return cell;
+}
+QString YearMonthCell(double v) { return v == 0 ? QStringLiteral("      ---") : TwoDecimals(v, 7); }
+QString YearTotalCell(double v) { return v == 0 ? QStringLiteral("---") : TwoDecimals(v, 9); }
 
 // A line of the year's text table from the list row's cells, which hold the
 // same numbers: each is formatted once for both.
@@ -435,29 +616,29 @@ StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year, 
     const QVector<EmployeeRecurring> recurring = RecurringOfEmployees(recurringList, choice.employees);
     QVector<DayItemFilter> filters;
     QVector<CountedRecurring> counted;
+    DistinctRules rules;
     filters.reserve(n);
     counted.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         filters.append({choice.search, choice.privateMasked.value(i, true)});
-        counted.append(CountedRecurring(recurring[i], filters[i], value));
+        counted.append(CountedRecurring(recurring[i], filters[i], value, rules));
     }
     QVector<std::array<double, 12>> values(n, std::array<double, 12>{});
     std::array<double, 12> sums{};
+    const EmployeeSlots slotsOfKeys(choice.employees);
+    MonthOneTimeItems oneTime(slotsOfKeys, choice.search, value);
     for (int m = 1; m <= 12; ++m) {
-        // One month's lines at a time; a file that cannot be read was
-        // reported by the file store and counts as empty.
-        MonthDayLines lines;
-        MonthOneTimeItems oneTime(choice.search, value);
+        const MonthRuleDays monthRules(year, m, rules);
         {
-            StringList fileLines;
-            if (LoadDataFile(MonthFilePath(year, m), fileLines))
-                lines = MonthDayLines(std::move(fileLines), [&](QStringView day) { oneTime.AddDayLine(day); });
+            // One month's lines at a time; a file that cannot be read was
+            // reported by the file store and counts as empty.
+            StringList lines;
+            (void)LoadDataFile(MonthFilePath(year, m), lines);
+            oneTime.Read(lines, year, m, monthRules.DayCount());
         }
-        MonthRuleDays rules(year, m);
         for (qsizetype i = 0; i < n; ++i) {
             double total = 0;
-            counted[i].AddMonth(total, rules, oneTime, lines.DayPositionsOf(choice.employees[i], year, m),
-                                filters[i].maskPrivate);
+            counted[i].AddMonth(total, monthRules, oneTime, slotsOfKeys.SlotOfEmployee(i), filters[i].maskPrivate);
             values[i][m - 1] = total;
             sums[m - 1] += total;
         }

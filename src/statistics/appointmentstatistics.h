@@ -14,6 +14,8 @@
 #include "core/stringlist.h"
 #include "statistics/statisticsdayitems.h"
 
+struct Session;
+
 // The appointment kind each kind box position shows (0 = kind 1 "E" …):
 // P A R | O F T | E I S | G U K, then the unused positions.
 constexpr std::array<int, 20> KindBoxOrder = {9, 10, 11, 6, 7, 8, 0, 1, 2, 3, 4, 5, 19, 18, 17, 16, 15, 14, 13, 12};
@@ -60,8 +62,8 @@ QStringList EmployeesOfDepartment(const QString& item, const StringList& allEmpl
 // The long name of a key (at most 20 characters), else the key.
 QString DisplayedEmployeeName(const QString& key, const StringList& longNames);
 // Sets the employees of a choice with their shown names and password state
-// from the open data folder.
-void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys);
+// from the session's data folder.
+void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringList& keys);
 
 // A computed table: the text lines and the list rows (the employees, an empty
 // row and the sum row).

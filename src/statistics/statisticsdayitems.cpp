@@ -50,15 +50,6 @@ QVector<EmployeeRecurring> RecurringOfEmployees(const StringList& recurringList,
     return result;
 }
 
-size_t CaselessKeyHash::operator()(QStringView key) const {
-    size_t h = 0;
-    for (QChar c : key) {
-        const char16_t u = c.unicode();
-        h = h * 31 + (u < 128 ? (u >= u'A' && u <= u'Z' ? u + 32 : u) : c.toCaseFolded().unicode());
-    }
-    return h;
-}
-
 int DayKeyDate(QStringView name) {
     if (name.size() < 8) return -1;
     int ymd = 0;
@@ -68,6 +59,22 @@ int DayKeyDate(QStringView name) {
         ymd = ymd * 10 + (c - u'0');
     }
     return ymd;
+}
+
+MonthDayLines::MonthDayLines(StringList lines) : lines_(std::move(lines)) {
+    days_.reserve(lines_.Count());
+    for (const QString& line : lines_.Lines()) {
+        const qsizetype eq = line.indexOf(u'=');
+        const int ymd = eq < 0 ? -1 : DayKeyDate(QStringView(line).left(eq));
+        if (ymd < 0) continue;
+        const int index = static_cast<int>(days_.size());
+        days_.push_back({ymd, -1, QStringView(line).mid(eq + 1)});
+        const auto [chain, added] = byEmployee_.try_emplace(QStringView(line).mid(8, eq - 8), Chain{index, index});
+        if (!added) {
+            days_[chain->second.last].next = index;
+            chain->second.last = index;
+        }
+    }
 }
 
 QStringView MonthDayLines::Find(QStringView dayKey) const {
@@ -81,21 +88,12 @@ QStringView MonthDayLines::Find(QStringView dayKey) const {
 
 MonthDayLines::MonthValues MonthDayLines::DaysOf(QStringView employeeKey, int year, int month) const {
     MonthValues days{};
-    const MonthPositions positions = DayPositionsOf(employeeKey, year, month);
-    for (int d = 1; d <= 31; ++d)
-        if (positions[d] >= 0) days[d] = days_[positions[d]].value;
-    return days;
-}
-
-MonthDayLines::MonthPositions MonthDayLines::DayPositionsOf(QStringView employeeKey, int year, int month) const {
-    MonthPositions days;
-    days.fill(-1);
     const auto found = byEmployee_.find(employeeKey);
     if (found == byEmployee_.end()) return days;
     const int monthYmd = year * 10000 + month * 100;
     for (int i = found->second.first; i >= 0; i = days_[i].next) {
         const int day = days_[i].ymd - monthYmd;
-        if (day >= 1 && day <= 31 && days[day] < 0) days[day] = i;
+        if (day >= 1 && day <= 31 && days[day].isNull()) days[day] = days_[i].value;
     }
     return days;
 }

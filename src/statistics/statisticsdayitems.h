@@ -9,7 +9,6 @@
 #include <QStringView>
 #include <QVector>
 #include <array>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -34,14 +33,25 @@ EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QSt
 // list instead of a search per employee.
 QVector<EmployeeRecurring> RecurringOfEmployees(const StringList& recurringList, const QStringList& keys);
 
-// Keys that are equal ignoring letter case hash alike.
+// Keys that are equal ignoring letter case hash alike. Keys are short and
+// mostly written alike: both work in place, letter by letter, and compare
+// ignoring case only where the letters differ.
 struct CaselessKeyHash {
-    size_t operator()(QStringView key) const;
+    size_t operator()(QStringView key) const {
+        size_t h = 0;
+        for (QChar c : key) {
+            const char16_t u = c.unicode();
+            h = h * 31 + (u < 128 ? (u >= u'A' && u <= u'Z' ? u + 32 : u) : c.toCaseFolded().unicode());
+        }
+        return h;
+    }
 };
 struct CaselessKeyEqual {
     bool operator()(QStringView a, QStringView b) const {
-        return a.size() == b.size() && (std::memcmp(a.data(), b.data(), a.size() * sizeof(QChar)) == 0 ||
-                                        a.compare(b, Qt::CaseInsensitive) == 0);
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return a.compare(b, Qt::CaseInsensitive) == 0;
+        return true;
     }
 };
 
@@ -54,21 +64,13 @@ int DayKeyDate(QStringView name);
 class MonthDayLines {
 public:
     MonthDayLines() = default;
-    explicit MonthDayLines(StringList lines) : MonthDayLines(std::move(lines), [](QStringView) {}) {}
-    // The same, handing each stored day's value to onDay in line order,
-    // while its line is at hand.
-    template <typename OnDay>
-    MonthDayLines(StringList lines, OnDay&& onDay);
+    explicit MonthDayLines(StringList lines);
     // The value of the line named dayKey, or a null view.
     QStringView Find(QStringView dayKey) const;
     // The values of an employee's days of one month, indexed by day 1 … 31
     // (null: no line), for walking a month without a lookup per day.
     using MonthValues = std::array<QStringView, 32>;
     MonthValues DaysOf(QStringView employeeKey, int year, int month) const;
-    // The same walk as DaysOf giving the positions of the days among the
-    // stored ones, counted in line order as onDay saw them (-1: no line).
-    using MonthPositions = std::array<int, 32>;
-    MonthPositions DayPositionsOf(QStringView employeeKey, int year, int month) const;
     bool IsEmpty() const { return byEmployee_.empty(); }
 
 private:
@@ -85,24 +87,6 @@ private:
     std::vector<Day> days_;
     std::unordered_map<QStringView, Chain, CaselessKeyHash, CaselessKeyEqual> byEmployee_;
 };
-
-template <typename OnDay>
-MonthDayLines::MonthDayLines(StringList lines, OnDay&& onDay) : lines_(std::move(lines)) {
-    days_.reserve(lines_.Count());
-    for (const QString& line : lines_.Lines()) {
-        const qsizetype eq = line.indexOf(u'=');
-        const int ymd = eq < 0 ? -1 : DayKeyDate(QStringView(line).left(eq));
-        if (ymd < 0) continue;
-        const int index = static_cast<int>(days_.size());
-        days_.push_back({ymd, -1, QStringView(line).mid(eq + 1)});
-        onDay(days_.back().value);
-        const auto [chain, added] = byEmployee_.try_emplace(QStringView(line).mid(8, eq - 8), Chain{index, index});
-        if (!added) {
-            days_[chain->second.last].next = index;
-            chain->second.last = index;
-        }
-    }
-}
 
 // One gathered appointment. The views point into the recurring entries and
 // the day line it came from, which must outlive it.

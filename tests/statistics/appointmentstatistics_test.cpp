@@ -158,14 +158,24 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
 
 // The year adds every day's items as the day's own gathering hands them out:
 // exception days, a search with private texts masked, keys in other case, a
-// day line of another month, a second line of a day and unticked kinds.
+// day line of another month, a second line of a day, unticked kinds, and a
+// long line whose items end on every edge of the blocks it is searched in,
+// with empty items, times that are not digits and a tail without "#".
 TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
     FolderSettingsState().encipherAppointmentFiles = false;
+    QString longValue;
+    for (const int end : {15, 16, 63, 64, 80, 127, 128, 150}) {
+        if (end > longValue.size())
+            longValue += QStringLiteral("U%1Runde").arg(800 + end, 8, 10, QLatin1Char('0')).leftJustified(end - longValue.size(), u'.');
+        longValue += u'#';
+    }
+    longValue += QStringLiteral("E08:0x900Runde Zeiten#E08000900Runde ohne Ende");
     const StringList march{QStringLiteral("20240304ab=E08000930Runde Nord#I10001015~Runde privat#"),
                            QStringLiteral("20240304AB=E08001200Runde doppelt#"),
                            QStringLiteral("20240405AB=E08001200Runde April#"),
                            QStringLiteral("20240311CD=S13001445runde#M09001000Runde ohne Kasten#"),
-                           QStringLiteral("20240312CD=K01150130Runde ganztags#")};
+                           QStringLiteral("20240312CD=K01150130Runde ganztags#"),
+                           QStringLiteral("20240313CD=") + longValue};
     ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 3), march));
     const StringList recurring{
         QStringLiteral("ab=T000101202431122024E07000745Runde früh#W300101202431122024M11001200Runde M#"

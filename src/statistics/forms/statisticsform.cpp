@@ -1,4 +1,5 @@
 #include "statistics/forms/statisticsform.h"
+#include "session/session.h"
 #include "statistics/statisticssession.h"
 #include "core/employeelists.h"
 
@@ -266,7 +267,8 @@ void TStatisticsForm::FillDepartments() {
 
 StatisticsChoice TStatisticsForm::CurrentChoice() const {
     StatisticsChoice c;
-    ChooseEmployees(c, State().selection);
+    Session& session = ActiveSession();
+    ChooseEmployees(session, c, State().selection);
     c.search = SuchFo2Edit->text();
     c.kindFlags = ActiveStatisticsSession().kindFlags;
     c.measure = StundenRBtn->isChecked() ? StatisticsMeasure::Hours : StatisticsMeasure::Count;
