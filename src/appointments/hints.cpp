@@ -1,4 +1,5 @@
 #include "appointments/hints.h"
+#include "session/session.h"
 
 #include <QFile>
 
@@ -61,14 +62,14 @@ QStringList EmployeeHintTexts(const QString& employeeKey) {
     return texts;
 }
 
-HintDeletionResult DeleteEmployeeHints(const QString& employeeKey, const QStringList& storedTexts) {
+HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts) {
     HintDeletionResult result;
-    PasswordPrompt().promptMode = 0;
-    Hints().LaMaNameSText = employeeKey;
-    if (CheckAppointmentEditRight(1) != 1) return result;
-    const DataFolderCatalogue& cat = Catalogue();
+    session.staff.passwords.promptMode = 0;
+    session.appointments.hints.LaMaNameSText = employeeKey;
+    if (CheckAppointmentEditRight(session, 1) != 1) return result;
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;
-    const bool cloud = FolderSettingsState().cloudMode;
+    const bool cloud = session.folderSettings.cloudMode;
     if (cloud && RefusedWithoutSync()) return result;
 
     std::optional<LockFileGuard> lock;

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+struct Session;
+
 // What the program holds of the picker.
 struct TimeRangePickerState {
     QString durationCaption;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
@@ -61,25 +63,25 @@ QRect MinuteTileRect(PickerSide side, int index);
 bool MinuteTileShown(const MinuteTile& tile);
 
 // The values a side has chosen.
-int ChosenHour(PickerSide side);
-int ChosenMinute(PickerSide side);
+int ChosenHour(Session& session, PickerSide side);
+int ChosenMinute(Session& session, PickerSide side);
 
 // Showing: both labels empty; a range of all zeroes is no range (all -1).
-void AuswZeitFormShow();
+void AuswZeitFormShow(Session& session);
 // A click at (x, y): the first tile hit (start panel before end panel, hours
 // before minutes) becomes its side's choice. True when a tile was hit.
-bool TimePickerClick(int x, int y);
+bool TimePickerClick(Session& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
 bool TimePickerHandCursor(int x, int y);
 // Fills the two labels once all four values are chosen.
-void UpdateRangeLabels();
+void UpdateRangeLabels(Session& session);
 // "&Übernehmen": checks the range (the message shown) and, when it is
 // complete and positive, writes the target's fields. True when accepted.
-bool TimePickerAccept();
+bool TimePickerAccept(Session& session);
 
 // The texts the target code's fields receive: start hour, start minute, end
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
-QStringList TimePickerTargetTexts(unsigned code);
+QStringList TimePickerTargetTexts(Session& session, unsigned code);
 
 // Writers of the targets outside the one-time editor; their units install
 // them. The editor's rows (codes 1..10) are written directly.

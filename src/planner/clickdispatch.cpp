@@ -1,4 +1,5 @@
 #include "planner/clickdispatch.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -47,7 +48,7 @@ ClickWindowHooks& ClickWindows() {
 namespace {
 ClickActionTable RealActions() {
     return {[] { ::QuickFullDayEntry(); }, [] { ::ToggleSickDay(); },
-            [](PasteMode mode) { ::PasteClipboardAppointment(mode); }, [] { return ::CutSelectedAppointment(); }};
+            [](PasteMode mode) { ::PasteClipboardAppointment(mode); }, [] { return ::CutSelectedAppointment(ActiveSession()); }};
 }
 }  // namespace
 
@@ -147,7 +148,7 @@ void OpenDayDialog(const DayCell& cell) {
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
                   qUtf8Printable(DisplayedMonth().weekdayName), View().shownDay, View().shownMonth, View().shownYear);
     Modal(ClickWindows().ShowDayDialog);
-    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList();
+    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(ActiveSession());
 }
 
 void RefreshTicker(const DayCell& cell) {
@@ -370,7 +371,7 @@ bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
     View().currentEmployeeKey = key;
     PasswordPrompt().promptMode = 0;
-    if (CheckAppointmentEditRight(0) != 1) return false;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return false;
     const DataFolderCatalogue& cat = Catalogue();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (FolderSettingsState().cloudMode) {
@@ -405,7 +406,7 @@ void OpenMonthOverview(int) {
 
 void OpenVacationAccount(int) {
     PasswordPrompt().promptMode = 3;
-    if (CheckAppointmentEditRight(0) != 1) return;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
     ShowVacationAccount(View().currentEmployeeKey, 1);
 }
 

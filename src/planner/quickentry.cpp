@@ -1,4 +1,5 @@
 #include "planner/quickentry.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -104,13 +105,13 @@ class QuickDayLock {
 
     // Never DayWriter::Editor: that lock would open the one-time editor.
     bool Take(DayWriter writer) {
-        held_ = AcquireDayLock(writer) == 1;
+        held_ = AcquireDayLock(ActiveSession(), writer) == 1;
         return held_;
     }
     void Release() {
         if (!held_) return;
         held_ = false;
-        ReleaseDayLock();
+        ReleaseDayLock(ActiveSession());
     }
 
   private:
@@ -153,7 +154,7 @@ void FinishQuickAction(bool stored) {
 // line the user acted on. False when the action must stop (the lock released,
 // the user told, the view repainted); nothing is written then.
 bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLock& lock) {
-    if (!ReloadMonthFile(1)) {
+    if (!ReloadMonthFile(ActiveSession(), true)) {
         lock.Release();
         FinishQuickAction(false);
         return false;
@@ -183,7 +184,7 @@ bool SaveEntries(const QStringList& entries, DayChange& change, QuickDayLock& lo
     if (entries.isEmpty()) change.writer = DayWriter::Editor;
     change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
     change.itemCount = int(entries.size());
-    const bool stored = SaveDay(change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
     lock.Release();
     return stored;
 }
@@ -229,7 +230,7 @@ void QuickFullDayEntry() {
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
-    const bool stored = SaveDay(change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
     lock.Release();
     FinishQuickAction(stored);
 }

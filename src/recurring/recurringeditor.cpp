@@ -1,4 +1,5 @@
 #include "recurring/recurringeditor.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 
 #include "appointments/dayeditgates.h"
@@ -96,7 +97,7 @@ QString RowChange(int row, const RecurringEditorRow& saved) {
     const QString code = ChangedRecordCode(
         w.RecurringRowTypeLetters[row] != RecurringKindLetter(saved.kindIndex), times,
         !loaded.description.isEmpty() && loaded.description != saved.description,
-        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row),
+        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(ActiveSession(), row),
         w.RecurringRuleConfirmed[row] == 1);
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
@@ -325,7 +326,7 @@ void RecurringEditorClose() {
     DayEditGatesState& d = DayEditGates();
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    BuildDayAppointmentList();
+    BuildDayAppointmentList(ActiveSession());
 }
 
 void TakeConfirmedRule(int row, const ConfirmedRule& confirmed) {

@@ -1,4 +1,5 @@
 #include "webpublish/onlineintake.h"
+#include "session/session.h"
 #include "core/useridentity.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -66,7 +67,7 @@ class IntakeDayLock {
         release_ = held_;
     }
     ~IntakeDayLock() {
-        if (release_) ReleaseDayLock();
+        if (release_) ReleaseDayLock(ActiveSession());
     }
     IntakeDayLock(const IntakeDayLock&) = delete;
     IntakeDayLock& operator=(const IntakeDayLock&) = delete;
@@ -241,7 +242,7 @@ void PrepareClipboard(const EntryTexts& e) {
 void ClearClipboardParts() {
     AppointmentClipboardState& clip = AppointmentClipboard();
     const QString entry = clip.AppointmentClipboardEntry;
-    ClearClipboardStrings();
+    ClearClipboardStrings(ActiveSession());
     clip.AppointmentClipboardEntry = entry;
 }
 
@@ -299,7 +300,7 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
 
     const IntakeDayLock lock(dayKey);
     if (!lock.Held()) return StoreResult::TryAgain;
-    if (!ReloadMonthFile(1)) return StoreResult::TryAgain;
+    if (!ReloadMonthFile(ActiveSession(), true)) return StoreResult::TryAgain;
 
     const StringList& month = DisplayedMonth().monthEntries;
     const int at = month.IndexOfName(dayKey);
@@ -350,7 +351,7 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
                                             QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
                                             item.to, item.description);
     ChangeHistory().ChangeFunctionCode = QStringLiteral("TA");
-    if (SaveDay(change) != DaySaveResult::Stored) return StoreResult::TryAgain;
+    if (SaveDay(ActiveSession(), change) != DaySaveResult::Stored) return StoreResult::TryAgain;
     return result;
 }
 
@@ -462,7 +463,7 @@ void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp) {
                             StringList{line});
         return;
     }
-    AppendHintLines({line});
+    (void)AppendHintLines(ActiveSession(), {line});
 }
 
 ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run) {

@@ -38,15 +38,15 @@ class Clipboard : public EditorTest {
     }
     // The clipboard as a copy of row r of the loaded day leaves it.
     void CopyRow(int row) {
-        DayListPageRows();
-        ASSERT_TRUE(CopyDayItemToClipboard(row));
+        DayListPageRows(session());
+        ASSERT_TRUE(CopyDayItemToClipboard(session(), row));
     }
     void GivePassword(const QString& key, const QString& password) {
         WriteStoredPassword(PasswordPrompt().passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
-        TakeClipboardParts(item, 9, 10);
+        TakeClipboardParts(ActiveSession(), item, 9, 10);
         Board().AppointmentClipboardExtDescription = ext;
         Board().AppointmentClipboardEntry = entry;
     }
@@ -122,7 +122,7 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
 }
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
-    SchnellFormShow();
+    SchnellFormShow(session());
     const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.kindIndex, -1);
     EXPECT_FALSE(s.canSave);
@@ -130,24 +130,24 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
 
     // The save button waits for the kind, the four times and the description.
     ClipboardEntry().description = QStringLiteral("Besprechung");
-    SchnellArtCBox1Change(1);
+    SchnellArtCBox1Change(session(), 1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
     ClipboardEntry().extendedPlace = QStringLiteral("Raum 3");
     ClipboardEntry().extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
-    SchnellDetailChanged();
+    SchnellDetailChanged(session());
     EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
     ClipboardEntry().fromHour = QStringLiteral("9");
     ClipboardEntry().fromMinute = QStringLiteral("30");
     ClipboardEntry().toHour = QStringLiteral("10");
-    SchnellFieldChanged();
+    SchnellFieldChanged(session());
     EXPECT_FALSE(s.canSave);
     ClipboardEntry().toMinute = QStringLiteral("00");
-    SchnellFieldChanged();
+    SchnellFieldChanged(session());
     EXPECT_TRUE(s.canSave);
 
     Main().clipboardOverwriteAllowed = false;
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
@@ -160,20 +160,20 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
-    SchnellFormShow();
+    SchnellFormShow(session());
     EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
     ClipboardEntry().extendedPlace = QStringLiteral("Raum $3");
-    EXPECT_FALSE(SchnellSaveBtnClick());
+    EXPECT_FALSE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
     ClipboardEntry().extendedPlace.clear();
     ClipboardEntry().extendedDetail.clear();
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
 
@@ -184,19 +184,19 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
     EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 08:00 - 16:30 "));
 
-    SchnellFormShow();
+    SchnellFormShow(session());
     const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    SchnellFieldChanged();
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    SchnellFieldChanged(session());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
     ClipboardEntry().fromHour = QStringLiteral("10");
-    SchnellArtCBox1Change(5);
+    SchnellArtCBox1Change(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
 }
 
@@ -204,12 +204,12 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
     Main().clipboardOverwriteAllowed = false;
-    SchnellFormShow();
-    SchnellDelT1SBtnClick();
+    SchnellFormShow(session());
+    SchnellDelT1SBtnClick(session());
     EXPECT_TRUE(ClipboardEntry().emptiedByX);
     EXPECT_TRUE(ClipboardEntry().canSave);
     EXPECT_EQ(ClipboardEntry().kindIndex, -1);
-    SchnellFormClose();  // "&Abbrechen"
+    SchnellFormClose(session());  // "&Abbrechen"
     EXPECT_FALSE(ClipboardEntry().emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
@@ -220,28 +220,28 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
-    SchnellFormShow();
-    SchnellDelT1SBtnClick();
-    EXPECT_TRUE(SchnellSaveBtnClick());
+    SchnellFormShow(session());
+    SchnellDelT1SBtnClick(session());
+    EXPECT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_FALSE(ClipboardEntry().emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
-    SchnellFormShow();
-    SchnellZeitVorbelCBoxClick(true);
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::Prefilled);
+    SchnellFormShow(session());
+    SchnellZeitVorbelCBoxClick(session(), true);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::Prefilled);
     const ClipboardEntryState& s = ClipboardEntry();
     EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::OpenPicker);
     EXPECT_EQ(TimeRangePicker().target, 21u);
     EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
-    SchnellManEingabeCBoxClick(true);
+    SchnellManEingabeCBoxClick(session(), true);
     EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
-    SchnellZeitVorbelCBoxClick(true);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::None);
+    SchnellZeitVorbelCBoxClick(session(), true);
     EXPECT_FALSE(s.keyboardTimeEntry);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 }
@@ -263,8 +263,8 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
-    DayListPageRows();
-    EXPECT_FALSE(CopyDayItemToClipboard(2));
+    DayListPageRows(session());
+    EXPECT_FALSE(CopyDayItemToClipboard(session(), 2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
@@ -280,9 +280,9 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
         EXPECT_EQ(key, QStringLiteral("AB"));
         icsExports << direct;
     };
-    EXPECT_FALSE(SendDayItemChangeNotice(2));
-    EXPECT_TRUE(SendDayItemChangeNotice(1));
-    ExportDayItemToIcs(1);
+    EXPECT_FALSE(SendDayItemChangeNotice(session(), 2));
+    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
+    ExportDayItemToIcs(session(), 1);
     Views().ExportItemToIcs = nullptr;
     EXPECT_EQ(icsExports, (QList<bool>{true, false}));
     EXPECT_EQ(messages.Texts(),
@@ -297,7 +297,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
         shown = m;
         return MailDialogOutcome{};
     };
-    EXPECT_TRUE(SendDayItemChangeNotice(1));
+    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
     DayDialogActions().showMail = nullptr;
     ASSERT_EQ(shown.lines.size(), 11);
     EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
@@ -329,11 +329,11 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 
     // The clipboard editor shows its display and rule lines.
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick();
+    SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
     DayEditGates().RecurringClipboard.Clear();
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick();
+    SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 
@@ -342,9 +342,9 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
         DayEditGates().DayDescriptionKeys = StringList{item};
-        return CutSelectedAppointment();
+        return CutSelectedAppointment(ActiveSession());
     };
-    EXPECT_EQ(CutSelectedAppointment(), 1);  // nothing handed over
+    EXPECT_EQ(CutSelectedAppointment(session()), 1);  // nothing handed over
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 
     EXPECT_EQ(cut(QStringLiteral("10001100TEKunde")), 1);
@@ -386,7 +386,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     };
     const AppointmentClipboardState before = Board();
     const ClipboardCaptionState captionBefore = ClipboardCaption();
-    PickClipboardTime();  // cancelled
+    PickClipboardTime(session());  // cancelled
     EXPECT_EQ(seen, QStringLiteral("21 8:0-16:30"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, before.AppointmentClipboardEntry);
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
@@ -395,25 +395,25 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
     accept = true;
     ClipboardDialogs().ShowCaptionTimePicker = [&] { return accept; };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
         TimeRangePicker().hourFrom = 9;
         return accept;
     };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U09001630Ferien"));
     EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 09:00 - 16:30 "));
     EXPECT_EQ(ClipboardCaption().Text, captionBefore.Text);
 
     // An empty clipboard has no times to pick.
-    EmptyClipboard();
+    EmptyClipboard(session());
     seen.clear();
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
         seen = QStringLiteral("shown");
         return true;
     };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(seen, QString());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 }
@@ -435,7 +435,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
             DayEditor().Rows[0].kindIndex = 3;
             DayEditor().Rows[0].description = QStringLiteral("ohne Zeit");
         }
-        EXPECT_EQ(TermEinfgBtnClick(), c.landing);
+        EXPECT_EQ(TermEinfgBtnClick(session()), c.landing);
         if (c.landing < 0) {
             EXPECT_EQ(messages.Texts(),
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
@@ -445,13 +445,13 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
-        EXPECT_EQ(TextBtnCaption(c.landing), QStringLiteral("+Text"));
+        EXPECT_EQ(TextBtnCaption(session(), c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
     DayEditor() = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(), 0);
-    EXPECT_EQ(TermEinfgBtnClick(), 1);
+    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
+    EXPECT_EQ(TermEinfgBtnClick(session()), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
 }
 
@@ -469,18 +469,18 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
-    EXPECT_EQ(TermEinfgBtnClick(), -1);
+    EXPECT_EQ(TermEinfgBtnClick(session()), -1);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
 
     DayEditor() = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(DayEditor().Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
-    EXPECT_EQ(TermEinfgBtnClick(), 0);
+    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
     EXPECT_EQ(DayEditor().Rows[0].kindIndex, 4);
     EXPECT_EQ(DayEditor().Rows[0].fromHour + DayEditor().Rows[0].toHour, QStringLiteral("0816"));
-    EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
+    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
 }

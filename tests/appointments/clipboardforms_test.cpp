@@ -161,9 +161,9 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
 TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
-    DayListPageRows();
+    DayListPageRows(session());
     DayEditGates().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
-    ASSERT_EQ(CutSelectedAppointment(), 1);
+    ASSERT_EQ(CutSelectedAppointment(session()), 1);
     const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
                              FolderSettingsState().KindColour[0], FolderSettingsState().KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);

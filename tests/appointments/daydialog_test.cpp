@@ -64,7 +64,7 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
               (std::vector<int>{0, 1, 2, 3, 4, -1}));
     EXPECT_TRUE(d.DruckBtnEnabled);
 
-    const QVector<DayListRowView> rows = DayListPageRows();
+    const QVector<DayListRowView> rows = DayListPageRows(session());
     ASSERT_EQ(rows.size(), 7);
     EXPECT_TRUE(rows[0].allDay);
     EXPECT_EQ(rows[0].kindName, QStringLiteral("Urlaub"));
@@ -88,32 +88,32 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     LoadDay(TenItems());
     ASSERT_EQ(Items().size(), 13);  // ten one-time, three recurring
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 13  "));
-    EXPECT_EQ(DayListPageRows().size(), 10);
+    EXPECT_EQ(DayListPageRows(session()).size(), 10);
     const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area,
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 504, pageTop + 34).area,
               DayListArea::None);  // its outline
 
     DayEditGates().DayListSelectedIndex = 3;
     DayEditGates().extendedDescriptionText = QStringLiteral("Saal");
-    SwitchDayListPage();
+    SwitchDayListPage(session());
     EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
     EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
     EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
-    const QVector<DayListRowView> second = DayListPageRows();
+    const QVector<DayListRowView> second = DayListPageRows(session());
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area,
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area,
               DayListArea::None);
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
     RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
-    ASSERT_EQ(DayListPageRows().size(), 1);
+    ASSERT_EQ(DayListPageRows(session()).size(), 1);
     RecurringAppointments().RecurringList.Clear();
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(DayEditGates().DayListFirstIndex, 0);
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
 
@@ -155,17 +155,17 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
 TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=Praxis$§")});
     LoadDay(QStringLiteral("E10001100~Arzt#"));
-    QVector<DayListRowView> rows = DayListPageRows();
+    QVector<DayListRowView> rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
     WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
-    rows = DayListPageRows();
+    rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
     EXPECT_EQ(DayEditGates().DayRowHasExtText[2], 0);
     PasswordPrompt().enteredPassword = QStringLiteral("geheim");
-    EXPECT_EQ(DayListPageRows()[2].description, QStringLiteral("~Arzt"));
+    EXPECT_EQ(DayListPageRows(session())[2].description, QStringLiteral("~Arzt"));
 }
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
@@ -181,18 +181,18 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
 
     // A short plan is right-aligned: "44" are Saturday and Sunday.
     View().currentEmployeeKey = QStringLiteral("CD");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QString());
 
     // Good Friday: a holiday; with holidays free of the plan no note.
     View().currentEmployeeKey = QStringLiteral("AB");
     ShowDay(29);
     SystemSettings().weekPlanFlags = QStringLiteral("110");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.HolidayText, QStringLiteral(" Karfreitag "));
     EXPECT_EQ(d.WeekPlanText, QString());
     SystemSettings().weekPlanFlags = QStringLiteral("111");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_EQ(PublicHolidays().caption, QString());
 }

@@ -37,11 +37,11 @@ class DayLocks : public AppointmentStore {
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         View().currentEmployeeKey = key;
         DayStore().dayEntryKey = QStringLiteral("20240315") + key;
-        return AcquireDayLock(writer);
+        return AcquireDayLock(session(), writer);
     }
     void Release(const QString& key) {
         DayStore().dayEntryKey = QStringLiteral("20240315") + key;
-        ReleaseDayLock();
+        ReleaseDayLock(session());
     }
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
 };
@@ -68,7 +68,7 @@ int SaveRounds(const QString& key, int rounds) {
         View().currentEmployeeKey = key;
         DayStore().dayEntryKey = dayKey;
         int tries = 0;
-        while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
+        while (AcquireDayLock(ActiveSession(), DayWriter::Paste) != 1 && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         DayChange change;
@@ -77,10 +77,10 @@ int SaveRounds(const QString& key, int rounds) {
         change.itemCount = 1;
         change.writer = DayWriter::Paste;
         tries = 0;
-        while (SaveDay(change) != DaySaveResult::Stored && ++tries < kTries) {
+        while (SaveDay(ActiveSession(), change) != DaySaveResult::Stored && ++tries < kTries) {
         }
         tries = 0;
-        do ReleaseDayLock();
+        do ReleaseDayLock(ActiveSession());
         while (DayLockListed(dayKey) && ++tries < kTries);
         lastValue = value;
     }
@@ -138,7 +138,7 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
         duringEdit = LockLines();
         EXPECT_EQ(DayStore().StaticText3, QStringLiteral("MA2"));
         EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
-        ReleaseDayLock();
+        ReleaseDayLock(session());
     };
     QFile::remove(Catalogue().DayLocksFilePath);  // a missing list is created
     EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
@@ -186,7 +186,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
     EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
     DayEditGates().StaticText1 = QStringLiteral("MA1");
-    EXPECT_EQ(AcquireRecurringLock(), 1);
+    EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(QFile::exists(Catalogue().DayLocksFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().RecurringEditLocksPath));
@@ -202,14 +202,14 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     View().currentEmployeeKey = QStringLiteral("MA1");
     DayEditGates().StaticText1 = QStringLiteral("MA1");
     DayEditGates().StaticText2 = QStringLiteral("Anna Berg");
-    EXPECT_EQ(AcquireRecurringLock(), 1);
+    EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());
     EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
 
     // Held elsewhere: refused with the dialog's name.
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
-    EXPECT_EQ(AcquireRecurringLock(), 0);
+    EXPECT_EQ(AcquireRecurringLock(session()), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

@@ -58,7 +58,7 @@ class DayReport : public EditorTest {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         DayReportTitles titles{QStringLiteral("Titel"), QStringLiteral("Freitag, 15.03.2024"),
                                QStringLiteral("Anna Berg"), QStringLiteral("VELORIN")};
-        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource()), titles,
+        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource(session())), titles,
                                           [this] { return fixedNow; });
         return path;
     }
@@ -68,8 +68,8 @@ class DayReport : public EditorTest {
         PasswordPrompt().passwordLines = lines;
     }
     ReportPdfResult Export(const QString& folder = {}) {
-        const QString name = CurrentDayPdfFileName(fixedNow);
-        return ExportDayPdf(folder, name, fixedNow);
+        const QString name = CurrentDayPdfFileName(session(), fixedNow);
+        return ExportDayPdf(session(), folder, name, fixedNow);
     }
     int lastPrintedPages = 0;
 };
@@ -93,7 +93,7 @@ TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     EXPECT_FALSE(printed.contains(QStringLiteral("Geheimes")));
 
     // Place and one detail line: three text lines on consecutive rows, then an empty row.
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource());
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(session()));
     const DayPrintGeometry g = DayPrintGeometryOf(2480, 3508);
     const QVector<DayPrintPage> pages = LayOutDayPrintout(entries, g);
     int kundeRows = 0, nextHead = 0;

@@ -173,7 +173,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
     LoadDay(QStringLiteral("E08000900bleibt#"));
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(WorkstationSettingsState().presetTimeFromWorkingHours);
@@ -195,7 +195,7 @@ TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
         Click(mainWindow->maTerminForm(), QPoint(DayListLayout::kLeft + 520, pageTop + 34));
         mainWindow->maTerminForm()->grab();
         EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
-        EXPECT_EQ(DayListPageRows().size(), 1);
+        EXPECT_EQ(DayListPageRows(session()).size(), 1);
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
     ShowModal(*mainWindow->maTerminForm());

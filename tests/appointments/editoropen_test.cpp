@@ -34,7 +34,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     QString value = QStringLiteral("U01150130#U11151130#Z09000930fremd#");
     for (int h = 10; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value);
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
 
     EXPECT_EQ(oneTimeShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
@@ -54,15 +54,15 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
     EXPECT_EQ(e.RowExtDescriptionKeys[1], QStringLiteral("20240315AB11151130---U"));
-    EXPECT_EQ(TextBtnCaption(1), QStringLiteral("+Text"));
-    EXPECT_EQ(TextBtnCaption(2), QStringLiteral("Text"));
+    EXPECT_EQ(TextBtnCaption(session(), 1), QStringLiteral("+Text"));
+    EXPECT_EQ(TextBtnCaption(session(), 2), QStringLiteral("Text"));
 
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
     int repaints = 0;
     InstallDayDialogRepaint([&repaints] { ++repaints; });
     DayEditGates().DayListSelectedIndex = 2;
     DayEditGates().extendedDescriptionText = QStringLiteral("Meer");
-    TermNeuFormClose();
+    TermNeuFormClose(session());
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);
@@ -78,7 +78,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QFileInfo(f).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
     EXPECT_EQ(Row(0).description, QStringLiteral("neu"));
     EXPECT_EQ(Row(1).description, QStringLiteral("dazu"));
 }
@@ -87,8 +87,8 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
     FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
-    NeuTermBtnClick();
-    WdhTerminBtnClick();
+    NeuTermBtnClick(session());
+    WdhTerminBtnClick(session());
     EXPECT_EQ(oneTimeShown + recurringShown, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
@@ -102,7 +102,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
         QStringLiteral("AB_erw08000900W52E=Saal$§")};
     DayEditGates().RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
-    WdhTerminBtnClick();
+    WdhTerminBtnClick(session());
 
     EXPECT_EQ(recurringShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
@@ -126,7 +126,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     // Without a recurring editor window the button takes no lock.
     MaTerminEditors().ShowRecurringEditor = nullptr;
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
-    WdhTerminBtnClick();
+    WdhTerminBtnClick(session());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));
 }
 
@@ -136,7 +136,7 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     Views().PaintMonthView = [&month] { ++month; };
     DayEditor().Rows[0].description = QStringLiteral("x");
     View().viewMode = 2;
-    MaTerminFormClose();
+    MaTerminFormClose(session());
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);
     EXPECT_EQ(DayEditor().Rows[0].description, QString());

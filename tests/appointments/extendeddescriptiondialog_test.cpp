@@ -9,9 +9,9 @@ class ErwBesDialog : public EditorTest {
     // One showing of the dialog for row: shown, accepted with the given boxes (or closed), closed.
     ErwBesAnswer Edit(int row, const QString& place, const QString& detail) {
         ExtendedDescriptions().openRow = row;
-        ErwBesFormShow();
-        const ErwBesAnswer answer = ErwBesAccept(place, detail);
-        ErwBesFormClose();
+        ErwBesFormShow(session());
+        const ErwBesAnswer answer = ErwBesAccept(session(), place, detail);
+        ErwBesFormClose(session());
         return answer;
     }
     QString& Text(int row) { return ExtendedDescriptions().RowExtDescriptions[row]; }
@@ -29,12 +29,12 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     // The editor opened with that text: showing and accepting it unchanged is no change.
     ExtendedDescriptions().RowExtDescriptionsLoaded[2] = Text(2);
     ExtendedDescriptions().openRow = 2;
-    const ErwBesFields f = ErwBesFormShow();
+    const ErwBesFields f = ErwBesFormShow(session());
     EXPECT_EQ(f.place, QStringLiteral("Raum 4"));
     EXPECT_EQ(f.detail, QStringLiteral("Zeile eins\nZeile zwei"));
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins\r\nZeile zwei"));  // while open
-    ASSERT_EQ(ErwBesAccept(f.place, f.detail), ErwBesAnswer::Taken);
-    ErwBesFormClose();
+    ASSERT_EQ(ErwBesAccept(session(), f.place, f.detail), ErwBesAnswer::Taken);
+    ErwBesFormClose(session());
     EXPECT_EQ(Changed(2), 0);
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
 
@@ -44,8 +44,8 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     const QString place60(60, u'p');
     ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
     ExtendedDescriptions().openRow = 3;
-    EXPECT_EQ(ErwBesFormShow().place, place60);
-    ErwBesFormClose();
+    EXPECT_EQ(ErwBesFormShow(session()).place, place60);
+    ErwBesFormClose(session());
 }
 
 TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
@@ -75,9 +75,9 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     ExtendedDescriptions().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
     // "X" then the close box: the text is gone at once, and that is a change.
     ExtendedDescriptions().openRow = 1;
-    ErwBesFormShow();
-    ErwBesDelete();
-    ErwBesFormClose();
+    ErwBesFormShow(session());
+    ErwBesDelete(session());
+    ErwBesFormClose(session());
     EXPECT_EQ(Text(1), QString());
     EXPECT_EQ(Changed(1), 1);
 
@@ -89,10 +89,10 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
 
     // "X" then "&Schließen": a change.
     ExtendedDescriptions().openRow = 1;
-    ErwBesFormShow();
-    ErwBesDelete();
-    ASSERT_EQ(ErwBesAccept(QString(), QString()), ErwBesAnswer::Taken);
-    ErwBesFormClose();
+    ErwBesFormShow(session());
+    ErwBesDelete(session());
+    ASSERT_EQ(ErwBesAccept(session(), QString(), QString()), ErwBesAnswer::Taken);
+    ErwBesFormClose(session());
     EXPECT_EQ(Text(1), QString());
     EXPECT_EQ(Changed(1), 1);
 }

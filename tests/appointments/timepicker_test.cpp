@@ -13,20 +13,20 @@ class TimePicker : public EditorTest {
         TimeRangePicker().minuteFrom = fromMinute;
         TimeRangePicker().hourTo = toHour;
         TimeRangePicker().minuteTo = toMinute;
-        AuswZeitFormShow();
-        UpdateRangeLabels();
+        AuswZeitFormShow(session());
+        UpdateRangeLabels(session());
     }
     // Clicks the centre of a tile.
     bool ClickHour(PickerSide side, int hour) {
         const QPoint c = HourTileRect(side, hour).center();
-        return TimePickerClick(c.x(), c.y());
+        return TimePickerClick(session(), c.x(), c.y());
     }
     bool ClickMinute(PickerSide side, int minute) {
         const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (tiles[i].minute == minute) {
                 const QPoint c = MinuteTileRect(side, i).center();
-                return TimePickerClick(c.x(), c.y());
+                return TimePickerClick(session(), c.x(), c.y());
             }
         return false;
     }
@@ -44,7 +44,7 @@ TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
     EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
     EXPECT_EQ(TimeRangePicker().rangeCaption, QString());
     EXPECT_EQ(TimeRangePicker().durationCaption, QString());
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
     EXPECT_EQ(Row(0).fromHour, QString());
 }
@@ -64,15 +64,15 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
     EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = 0!"));
     EXPECT_TRUE(TimeRangePicker().DauerRed);
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));
     EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = Minus!"));
 
     // Between tiles nothing happens; the edge of a tile still counts.
     const QRect nine = HourTileRect(PickerSide::From, 9);
-    EXPECT_FALSE(TimePickerClick(nine.left() + 26, nine.top() + 26));
-    EXPECT_TRUE(TimePickerClick(nine.left() + 24, nine.top() + 24));
+    EXPECT_FALSE(TimePickerClick(session(), nine.left() + 26, nine.top() + 26));
+    EXPECT_TRUE(TimePickerClick(session(), nine.left() + 24, nine.top() + 24));
     EXPECT_EQ(TimeRangePicker().hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
@@ -89,7 +89,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_TRUE(ClickHour(PickerSide::To, 24));
     EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("23:55 - 24:00"));
     EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer  0:05"));
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     EXPECT_EQ(TimeRangePicker().minuteTo, 0);
     const EditorRow& r = Row(9);
     EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
@@ -100,11 +100,11 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     Open(1, 8, 5, 9, 0);
     EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
     EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
     TimeRangePicker().minuteTo = 50;
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
 }
 
@@ -114,13 +114,13 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
         written << QString::number(code) + u' ' + texts.join(u'|');
     });
     Open(33, 8, 0, 24, 0);
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     Open(22, 7, 15, 9, 0);  // listed, but its form installed no writer yet
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     Open(0, 7, 15, 9, 0);
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
-    EXPECT_EQ(TimePickerTargetTexts(21), (QStringList{"07", "15", "09", "00"}));
+    EXPECT_EQ(TimePickerTargetTexts(session(), 21), (QStringList{"07", "15", "09", "00"}));
     InstallTimePickerWriter(31, 42, nullptr);
     for (const EditorRow& r : DayEditor().Rows) EXPECT_TRUE(r.fromHour.isEmpty());
 }

@@ -91,7 +91,7 @@ class QuickEntry : public EditorTest {
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         Poll().monthFileSeenTime.clear();
-        ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+        ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
         DayStore().monthReloadState = 0;
     }
     void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }

@@ -56,7 +56,7 @@ class RecurringEditorTest : public EditorTest {
         SetModalHook([&](QDialog& d) {
             if (auto* f = qobject_cast<TWdhTerminForm*>(&d)) edit(*f);
         });
-        WdhTerminBtnClick();
+        WdhTerminBtnClick(session());
         SetModalHook(nullptr);
     }
     static void Type(QLineEdit* e, const QString& text) {

@@ -1,4 +1,5 @@
 #include "appointments/forms/dayeditorform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ using namespace EditorLayout;
 namespace {
 
 const QColor kGreyText = ToQColor(5197649);
-const QColor kLightGrey = ToQColor(14211288);
+const QColor kDisabledFieldGrey = ToQColor(14211288);
 
 }  // namespace
 
@@ -124,16 +125,16 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
         if (edit->text() != *text) edit->setText(*text);
     SetTimeEntryMode({UzvEdit, UmvEdit, UzbEdit, UmbEdit}, keyboardMode);
     HinwCBox->setChecked(v.hint);
-    TextBtn->setText(TextBtnCaption(row_));
+    TextBtn->setText(TextBtnCaption(ActiveSession(), row_));
 }
 
 void TTermNeuRow::SetTimesGrey(bool grey) {
     for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
-        SetEditBase(e, grey ? kLightGrey : QColor(Qt::white));
+        SetEditBase(e, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 void TTermNeuRow::SetDescriptionGrey(bool grey) {
-    SetEditBase(BesEdit, grey ? kLightGrey : QColor(Qt::white));
+    SetEditBase(BesEdit, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 QWidget* TTermNeuRow::TimeEdit(int i) const {
@@ -189,11 +190,11 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     for (int row = 0; row < kEditorRowCount; ++row) {
         auto* r = Rows[row] = new TTermNeuRow(row, this);
         connect(r, &TTermNeuRow::KindChosen, this, [this, row](int index) {
-            ArtCBoxChange(row, index);
+            ArtCBoxChange(ActiveSession(), row, index);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::DeleteClicked, this, [this, row] {
-            DelTSBtnClick(row);
+            DelTSBtnClick(ActiveSession(), row);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::TimeClicked, this, [this, row] { TimeClicked(row); });
@@ -214,15 +215,15 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ManEingabeCBoxClick(on);
+        ManEingabeCBoxClick(ActiveSession(), on);
         ShowRows();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ZeitVorbelCBoxClick(on);
+        ZeitVorbelCBoxClick(ActiveSession(), on);
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = TermEinfgBtnClick(); row >= 0) ShowRow(row);
+        if (const int row = TermEinfgBtnClick(ActiveSession()); row >= 0) ShowRow(row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -254,7 +255,7 @@ void TTermNeuForm::ShowRows() {
 void TTermNeuForm::showEvent(QShowEvent* event) {
     const DayStoreState& t = DayStore();
     ZeigTag2SText->setText(t.ZeigTag2SText);
-    TermNeuFormShow();
+    TermNeuFormShow(ActiveSession());
     const DayEditorState& s = DayEditor();
     StaticText6->setText(s.StaticText6);
     Label32->setText(s.Label32);
@@ -277,7 +278,7 @@ void TTermNeuForm::paintEvent(QPaintEvent*) {
     if (const QString note = WeekPlanNote(notes); notes.weekPlanApplies) {
         const QString text = note.isEmpty() ? QString() : u' ' + note + u' ';
         const QRect r(440, 48, p.fontMetrics().horizontalAdvance(text), p.fontMetrics().height());
-        p.fillRect(r, kLightGrey);
+        p.fillRect(r, kDisabledFieldGrey);
         p.setPen(kGreyText);
         p.drawText(r.left(), r.top() + ascent, text);
     }
@@ -288,7 +289,7 @@ void TTermNeuForm::paintEvent(QPaintEvent*) {
 }
 
 void TTermNeuForm::TimeClicked(int row) {
-    switch (UzvEditClick(row)) {
+    switch (UzvEditClick(ActiveSession(), row)) {
         case TimeClick::None:
             return;
         case TimeClick::Prefilled:
@@ -308,7 +309,7 @@ void TTermNeuForm::TimeClicked(int row) {
 
 void TTermNeuForm::TextClicked(int row) {
     TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
-    if (!TextBtnClick(row) || !texts) return;
+    if (!TextBtnClick(ActiveSession(), row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));
     ShowModal(*texts);
@@ -317,7 +318,7 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (TermNeuSaveBtnClick() == 1) {
+    if (TermNeuSaveBtnClick(ActiveSession()) == 1) {
         accept();
         return;
     }
@@ -331,7 +332,7 @@ void TTermNeuForm::ShowErrorAndFocus() {
 }
 
 void TTermNeuForm::done(int result) {
-    TermNeuFormClose();
+    TermNeuFormClose(ActiveSession());
     ShowRows();
     QDialog::done(result);
 }

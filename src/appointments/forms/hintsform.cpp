@@ -1,4 +1,5 @@
 #include "appointments/forms/hintsform.h"
+#include "session/session.h"
 #include "appointments/daystore.h"
 #include "core/employeelists.h"
 
@@ -158,7 +159,7 @@ void TLaTeChgForm::Delete(bool all) {
         }
         texts << stored_[row];
     }
-    const HintDeletionResult r = DeleteEmployeeHints(key_, texts);
+    const HintDeletionResult r = DeleteEmployeeHints(ActiveSession(), key_, texts);
     for (const QString& text : r.gone) {
         const int i = int(stored_.indexOf(text));
         if (i < 0) continue;

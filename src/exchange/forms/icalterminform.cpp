@@ -1,4 +1,5 @@
 #include "exchange/forms/icalterminform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QApplication>
@@ -448,7 +449,7 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 bool TIcalTerminForm::MayExportFor(const QString& key) {
     PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = key;
-    return CheckAppointmentEditRight(0) == 1;
+    return CheckAppointmentEditRight(ActiveSession(), 0) == 1;
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {
