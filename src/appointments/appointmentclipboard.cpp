@@ -137,9 +137,6 @@ bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
 
 }  // namespace
 
-AppointmentClipboardState& AppointmentClipboard() {
-    return ActiveAppointmentsSession().clipboard;
-}
 
 ClipboardCaptionState& ClipboardCaption() {
     return ActiveAppointmentsSession().clipboardCaption;
@@ -286,9 +283,6 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 
 // ---- The clipboard editor ---------------------------------------------------------
 
-ClipboardEntryState& ClipboardEntry() {
-    return ActiveAppointmentsSession().quickEntries;
-}
 
 void SchnellFormShow(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;

@@ -21,7 +21,6 @@ struct AppointmentClipboardState {
     // The entry as in a day line without its "#"; empty: the clipboard is empty.
     QString AppointmentClipboardEntry;
 };
-AppointmentClipboardState& AppointmentClipboard();
 
 // The caption TMainForm::ZwAblSText as the clipboard wants it shown; whether
 // the clipboard may be overwritten is Main().clipboardOverwriteAllowed.
@@ -39,8 +38,8 @@ ClipboardCaptionState EmptyClipboardCaption();
 void EmptyClipboard(Session& session);
 
 // The copy step of a cut on the planner: takes the first line of
-// DayEditGates().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for DayStore().dayEntryKey. 1 when copied or nothing to copy,
+// dayEditGates.DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
+// letter + description) for dayStore.dayEntryKey. 1 when copied or nothing to copy,
 // 0 when refused (recurring, or a hidden private description).
 int CutSelectedAppointment(Session& session);
 // Lets the user change the clipboard's times with the time-range picker.
@@ -88,7 +87,6 @@ struct ClipboardEntryState {
     bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
     StringList ScratchList;                   // the lines shown for the recurring clipboard
 };
-ClipboardEntryState& ClipboardEntry();
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.

@@ -12,16 +12,12 @@
 #include "core/viewhooks.h"
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
 #include "appointments/daydialogeditors.h"
 #include "appointments/daypdfdelivery.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
 
-DayDialogActionState& DayDialogActions() {
-    return ActiveAppointmentsSession().dayDialogActions;
-}
 
 namespace {
 

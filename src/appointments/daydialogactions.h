@@ -32,7 +32,6 @@ struct DayDialogActionState {
     // The mail dialog, installed by the day dialog's window.
     std::function<MailDialogOutcome(const PreparedMail&)> showMail;
 };
-DayDialogActionState& DayDialogActions();
 
 // A press at (x, y) of the dialog, whichever button.
 void DayListMouseDown(Session& session, int x, int y);

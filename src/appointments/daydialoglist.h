@@ -51,12 +51,12 @@ QString OverlapText(int pairs);
 // The page caption below the list for count items and the page starting at firstIndex.
 QString DayListPageCaption(int count, int firstIndex);
 
-// Reads the day line of DayStore().dayEntryKey from the shown month into OneTimeRows and
+// Reads the day line of dayStore.dayEntryKey from the shown month into OneTimeRows and
 // DayOneTimeCount (at most ten items; all-day absences get the working day);
 // returns the items as stored.
 QVector<DayItem> ReadDayLineIntoRows(Session& session);
 
-// Builds the day of View().currentEmployeeKey on the shown date into DayEditGates():
+// Builds the day of View().currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
 void BuildDayList(Session& session);

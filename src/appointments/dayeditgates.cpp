@@ -18,11 +18,7 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
 
-DayEditGatesState& DayEditGates() {
-    return ActiveAppointmentsSession().dayEditGates;
-}
 
 
 MaTerminWindows& MaTerminEditors() {

@@ -73,7 +73,6 @@ struct DayEditGatesState {
     DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
 
-DayEditGatesState& DayEditGates();
 
 // The editors the locks open modally; their windows install them.
 struct MaTerminWindows {
@@ -89,7 +88,7 @@ MaTerminWindows& MaTerminEditors();
 // which password allowed it (ChangeHistory().PasswordKindUsed).
 int CheckAppointmentEditRight(Session& session, int code);
 
-// Checks the right, then enters DayStore().dayEntryKey into lockterm.vld (none in cloud
+// Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud
 // mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
 // be changed, 0 when not (the user was told).
 int AcquireDayLock(Session& session, DayWriter writer);

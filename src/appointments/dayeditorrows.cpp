@@ -18,7 +18,6 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
-#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -61,9 +60,6 @@ DayEditorState::DayEditorState() {
     RowLastKindIndex.fill(-1);
 }
 
-DayEditorState& DayEditor() {
-    return ActiveAppointmentsSession().dayEditorRows;
-}
 
 
 QChar RowDigit(int row) {

@@ -57,7 +57,6 @@ struct DayEditorState {
     DayEditorState();
 };
 
-DayEditorState& DayEditor();
 
 // The digit on screen of a row index: '1'..'9', then '0'.
 QChar RowDigit(int row);

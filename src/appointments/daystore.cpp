@@ -32,9 +32,6 @@
 #include "session/session.h"
 #include "office/mailsending.h"
 
-DayStoreState& DayStore() {
-    return ActiveAppointmentsSession().dayStore;
-}
 
 namespace {
 

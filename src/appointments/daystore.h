@@ -64,7 +64,6 @@ struct DayStoreState {
     QString lastChangedEntry;
 };
 
-DayStoreState& DayStore();
 
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "appointments/monthfile.h"
-#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -30,9 +29,6 @@ QString Normalised(const QString& text) {
 
 }  // namespace
 
-ExtendedDescriptionsState& ExtendedDescriptions() {
-    return ActiveAppointmentsSession().extendedDescriptions;
-}
 
 
 bool ExtDescriptionChangedSinceLoad(Session& session, int row) {

@@ -28,7 +28,6 @@ struct ExtendedDescriptionsState {
     QString errorText;  // the dialog's error line
 };
 
-ExtendedDescriptionsState& ExtendedDescriptions();
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).

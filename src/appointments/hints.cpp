@@ -3,7 +3,6 @@
 
 #include <QFile>
 
-#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -18,9 +17,6 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
-HintsState& Hints() {
-    return ActiveAppointmentsSession().hints;
-}
 
 namespace {
 

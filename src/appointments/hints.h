@@ -16,7 +16,6 @@ struct HintsState {
     QString LaMaNameSText;  // key of the employee whose appointment hints are shown
 };
 
-HintsState& Hints();
 
 // "Bisher kein Termin geändert !", a recurring entry's text, or the date and
 // the employee (long name when longNames has one) of the last change.

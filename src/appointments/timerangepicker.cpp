@@ -7,7 +7,6 @@
 #include "core/messages.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
-#include "appointments/appointmentssession.h"
 
 using namespace TimePickerLayout;
 
@@ -58,9 +57,6 @@ int Minutes(int hour, int minute) {
 
 }  // namespace
 
-TimeRangePickerState& TimeRangePicker() {
-    return ActiveAppointmentsSession().timeRangePicker;
-}
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
     static const std::array<MinuteTile, 12> rows{{{0, 0, 0, true},

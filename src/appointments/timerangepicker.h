@@ -3,7 +3,7 @@
 // tiles, hours 0..23 (the end also 24) and minutes in 5-minute steps, of which
 // only the quarter hours can be chosen while the 5-minute grid is off.
 //
-// A caller sets TimeRangePicker().target and the four values (an empty field counts
+// A caller sets timeRangePicker.target and the four values (an empty field counts
 // 0), shows the picker and learns whether it was accepted; on acceptance the
 // picker has written the range into the fields the target code names. Every
 // click changes the four values at once, so after a cancel they hold what
@@ -30,7 +30,6 @@ struct TimeRangePickerState {
     int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
 };
 
-TimeRangePickerState& TimeRangePicker();
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {

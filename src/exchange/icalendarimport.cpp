@@ -142,7 +142,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     const QChar kind = parts.item[0];
     View().currentEmployeeKey = req.employeeKey;
     if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
-    DayStore().dayEntryKey = key;
+    ActiveSession().appointments.dayStore.dayEntryKey = key;
     PasswordPrompt().promptMode = PromptModeForKind(kind);
     ImportDayLock lock;
     const bool taken = lock.Take();

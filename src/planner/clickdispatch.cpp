@@ -141,7 +141,7 @@ void OpenDayDialog(const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    DayEditGates().ZeigTag1SText =
+    ActiveSession().appointments.dayEditGates.ZeigTag1SText =
         cell.caption == DialogCaption::DayView
             ? Planner().ZeigTagSText
             : QString::asprintf(
@@ -212,8 +212,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
             ShowMessageDialog(cell.countError);
         return;
     }
-    DayEditGates().DayDescriptionKeys = StringList{TickerItems()[item]};
-    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
+    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -228,7 +228,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     if (!m.clipboardOverwriteAllowed) return;
     if (ClickActions().CutSelectedAppointment() != 1) {
         // A refused copy leaves the clipboard as it was.
-        m.clipboardOverwriteAllowed = AppointmentClipboard().AppointmentClipboardEntry.isEmpty() || allowedBefore;
+        m.clipboardOverwriteAllowed = ActiveSession().appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {

@@ -60,7 +60,7 @@ void RepaintRows() {
 // The day's whole line in the shown month's list; none when the day has no line.
 std::optional<QString> DayLine() {
     const StringList& entries = DisplayedMonth().monthEntries;
-    const int i = entries.IndexOfName(DayStore().dayEntryKey);
+    const int i = entries.IndexOfName(ActiveSession().appointments.dayStore.dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];
 }
@@ -122,7 +122,7 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction() {
-    DayEditGates().StaticText1 = View().currentEmployeeKey;
+    ActiveSession().appointments.dayEditGates.StaticText1 = View().currentEmployeeKey;
     if (WorkstationSettingsState().monthShowsOnlyVacation && View().viewMode == 1) {
         WorkstationSettingsState().monthShowsOnlyVacation = false;
         Canvas& c = ViewCanvas();
@@ -133,20 +133,20 @@ std::optional<QString> OpenQuickAction() {
         RefreshMonthViewRows();
         Notify(QuickRepaint::VacationOnlyOff);
     }
-    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
     return DayLine();
 }
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
 void FinishQuickAction(bool stored) {
-    if (stored && DayStore().monthReloadState != 2) {
+    if (stored && ActiveSession().appointments.dayStore.monthReloadState != 2) {
         PaintAppointmentCells();
         Notify(QuickRepaint::Cell);
     }
-    if (DayStore().monthReloadState == 2) {
+    if (ActiveSession().appointments.dayStore.monthReloadState == 2) {
         RepaintRows();
-        DayStore().monthReloadState = 0;
+        ActiveSession().appointments.dayStore.monthReloadState = 0;
     }
 }
 
@@ -161,10 +161,10 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
     }
     if (DayLine() == remembered) return true;
     lock.Release();
-    DayStore().monthReloadState = 1;
+    ActiveSession().appointments.dayStore.monthReloadState = 1;
     ShowNotice(kDayChanged);
     RepaintRows();
-    DayStore().monthReloadState = 0;
+    ActiveSession().appointments.dayStore.monthReloadState = 0;
     return false;
 }
 
@@ -172,7 +172,7 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
 DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
     DayChange change;
-    change.key = DayStore().dayEntryKey;
+    change.key = ActiveSession().appointments.dayStore.dayEntryKey;
     change.writer = writer;
     change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
@@ -270,7 +270,7 @@ void PasteClipboardAppointment(PasteMode mode) {
         FinishQuickAction(false);
         return;
     }
-    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         ShowNotice(kClipboardEmpty);

@@ -55,7 +55,7 @@ const QString kLineBreakMark = QStringLiteral("$§");
 class IntakeDayLock {
   public:
     explicit IntakeDayLock(const QString& dayKey) {
-        DayStore().dayEntryKey = dayKey;
+        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
         if (FolderSettingsState().cloudMode) {
             held_ = true;
             release_ = false;
@@ -212,7 +212,7 @@ void MovePlannerTo(const QString& employeeKey, int day) {
 
 // The clipboard as the store and the paste read it.
 void PrepareClipboard(const EntryTexts& e) {
-    AppointmentClipboardState& clip = AppointmentClipboard();
+    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     clip.AppointmentClipboardExtDescription = e.extended.left(270);
     const int from = SystemSettings().workHoursFrom, to = SystemSettings().workHoursTo;
     const std::array<int, 4>& n = e.numbers;
@@ -240,7 +240,7 @@ void PrepareClipboard(const EntryTexts& e) {
 }
 
 void ClearClipboardParts() {
-    AppointmentClipboardState& clip = AppointmentClipboard();
+    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     ClearClipboardStrings(ActiveSession());
     clip.AppointmentClipboardEntry = entry;
@@ -287,7 +287,7 @@ QString OutcomeText(QChar action, StoreResult result) {
 StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     const ViewState& v = View();
     const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
-    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         log << kLead + QStringLiteral("Kein Online-Termin vorhanden !");

@@ -31,7 +31,7 @@ class Clipboard : public EditorTest {
         EditorTest::TearDown();
     }
 
-    static AppointmentClipboardState& Board() { return AppointmentClipboard(); }
+    static AppointmentClipboardState& Board() { return ActiveSession().appointments.clipboard; }
     static QString Times() {
         const AppointmentClipboardState& c = Board();
         return c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
@@ -123,26 +123,26 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     SchnellFormShow(session());
-    const ClipboardEntryState& s = ClipboardEntry();
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, -1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.timeGridCaption, QStringLiteral("Termine 5min genau"));
 
     // The save button waits for the kind, the four times and the description.
-    ClipboardEntry().description = QStringLiteral("Besprechung");
+    session().appointments.quickEntries.description = QStringLiteral("Besprechung");
     SchnellArtCBox1Change(session(), 1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
-    ClipboardEntry().extendedPlace = QStringLiteral("Raum 3");
-    ClipboardEntry().extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
+    session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum 3");
+    session().appointments.quickEntries.extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
     SchnellDetailChanged(session());
     EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
-    ClipboardEntry().fromHour = QStringLiteral("9");
-    ClipboardEntry().fromMinute = QStringLiteral("30");
-    ClipboardEntry().toHour = QStringLiteral("10");
+    session().appointments.quickEntries.fromHour = QStringLiteral("9");
+    session().appointments.quickEntries.fromMinute = QStringLiteral("30");
+    session().appointments.quickEntries.toHour = QStringLiteral("10");
     SchnellFieldChanged(session());
     EXPECT_FALSE(s.canSave);
-    ClipboardEntry().toMinute = QStringLiteral("00");
+    session().appointments.quickEntries.toMinute = QStringLiteral("00");
     SchnellFieldChanged(session());
     EXPECT_TRUE(s.canSave);
 
@@ -151,7 +151,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
-    const ClipboardCaptionState& caption = ClipboardCaption();
+    const ClipboardCaptionState& caption = session().appointments.clipboardCaption;
     EXPECT_EQ(caption.Text, QStringLiteral(" Besprechung"));
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
     EXPECT_EQ(caption.Colour, FolderSettingsState().KindColour[1]);
@@ -165,14 +165,14 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
-    ClipboardEntry().extendedPlace = QStringLiteral("Raum $3");
+    session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum $3");
     EXPECT_FALSE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
-    ClipboardEntry().extendedPlace.clear();
-    ClipboardEntry().extendedDetail.clear();
+    session().appointments.quickEntries.extendedPlace.clear();
+    session().appointments.quickEntries.extendedDetail.clear();
     ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
@@ -182,10 +182,10 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 08:00 - 16:30 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 08:00 - 16:30 "));
 
     SchnellFormShow(session());
-    const ClipboardEntryState& s = ClipboardEntry();
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     SchnellFieldChanged(session());
@@ -193,7 +193,7 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
-    ClipboardEntry().fromHour = QStringLiteral("10");
+    session().appointments.quickEntries.fromHour = QStringLiteral("10");
     SchnellArtCBox1Change(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     ASSERT_TRUE(SchnellSaveBtnClick(session()));
@@ -206,17 +206,17 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     Main().clipboardOverwriteAllowed = false;
     SchnellFormShow(session());
     SchnellDelT1SBtnClick(session());
-    EXPECT_TRUE(ClipboardEntry().emptiedByX);
-    EXPECT_TRUE(ClipboardEntry().canSave);
-    EXPECT_EQ(ClipboardEntry().kindIndex, -1);
+    EXPECT_TRUE(session().appointments.quickEntries.emptiedByX);
+    EXPECT_TRUE(session().appointments.quickEntries.canSave);
+    EXPECT_EQ(session().appointments.quickEntries.kindIndex, -1);
     SchnellFormClose(session());  // "&Abbrechen"
-    EXPECT_FALSE(ClipboardEntry().emptiedByX);
+    EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral("  Zwischenablage ist leer"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
-    EXPECT_EQ(ClipboardCaption().Colour, 14211288);
-    EXPECT_EQ(ClipboardCaption().FontColour, Colour::Gray);
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral("  Zwischenablage ist leer"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Colour, 14211288);
+    EXPECT_EQ(session().appointments.clipboardCaption.FontColour, Colour::Gray);
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
@@ -224,19 +224,19 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     SchnellDelT1SBtnClick(session());
     EXPECT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
-    EXPECT_FALSE(ClipboardEntry().emptiedByX);
+    EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
     SchnellFormShow(session());
     SchnellZeitVorbelCBoxClick(session(), true);
     EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::Prefilled);
-    const ClipboardEntryState& s = ClipboardEntry();
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
     EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::OpenPicker);
-    EXPECT_EQ(TimeRangePicker().target, 21u);
-    EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
+    EXPECT_EQ(session().appointments.timeRangePicker.target, 21u);
+    EXPECT_EQ(session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo, 1630);
     SchnellManEingabeCBoxClick(session(), true);
     EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
@@ -252,12 +252,12 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(DayDialogActions().entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(session().appointments.dayDialogActions.entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
     EXPECT_EQ(messages.Texts(),
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 10:00 - 11:00 "));
-    EXPECT_EQ(ClipboardCaption().Colour, FolderSettingsState().KindColour[0]);
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 10:00 - 11:00 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Colour, FolderSettingsState().KindColour[0]);
     EXPECT_EQ(captionShows, 1);
 
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
@@ -269,7 +269,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(captionShows, 1);
 
     // The change notice refuses alike; with change notices off it says so, and the clipboard stays.
@@ -293,18 +293,18 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
     ActiveOfficeSession().mailConnection.appointmentMailEnabled = true;
     PreparedMail shown;
-    DayDialogActions().showMail = [&shown](const PreparedMail& m) {
+    session().appointments.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
         shown = m;
         return MailDialogOutcome{};
     };
     EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
-    DayDialogActions().showMail = nullptr;
+    session().appointments.dayDialogActions.showMail = nullptr;
     ASSERT_EQ(shown.lines.size(), 11);
     EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
     EXPECT_TRUE(shown.lines[5].startsWith(QStringLiteral("15.03.2024   "))) << shown.lines[5].toStdString();
     EXPECT_EQ(shown.deletedCaption, QStringLiteral("  Text: ... Termin wurde gelöscht"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
@@ -312,14 +312,14 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
-    ASSERT_EQ(DayEditGates().dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    ASSERT_EQ(session().appointments.dayEditGates.dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
                                                kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
-    const QStringList lines = DayEditGates().RecurringClipboard.Lines();
+    const QStringList lines = session().appointments.dayEditGates.RecurringClipboard.Lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"W500101202431122024E08000900Wochenrunde",
                                             "_erw08000900W50E=Saal$§Reihe 1", "atage=01032024",
@@ -331,17 +331,17 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
     messages.Clear();
     SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
-    DayEditGates().RecurringClipboard.Clear();
+    session().appointments.dayEditGates.RecurringClipboard.Clear();
     messages.Clear();
     SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
-    DayStore().dayEntryKey = QStringLiteral("20240315AB");
+    session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315AB");
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
-        DayEditGates().DayDescriptionKeys = StringList{item};
+        ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
         return CutSelectedAppointment(ActiveSession());
     };
     EXPECT_EQ(CutSelectedAppointment(session()), 1);  // nothing handed over
@@ -350,8 +350,8 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     EXPECT_EQ(cut(QStringLiteral("10001100TEKunde")), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
 
     EXPECT_EQ(cut(QStringLiteral("08000900WEWochenrunde")), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
 
     EXPECT_EQ(cut(QStringLiteral("01150130TUFerien")), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
 
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
@@ -369,7 +369,7 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Ferien"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Ferien"));
 }
 
 TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
@@ -378,19 +378,19 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", TimeRangePicker().target, TimeRangePicker().hourFrom,
-                                 TimeRangePicker().minuteFrom, TimeRangePicker().hourTo, TimeRangePicker().minuteTo);
-        TimeRangePicker().hourFrom = 9;
-        TimeRangePicker().minuteFrom = 0;
+        seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target, session().appointments.timeRangePicker.hourFrom,
+                                 session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo, session().appointments.timeRangePicker.minuteTo);
+        session().appointments.timeRangePicker.hourFrom = 9;
+        session().appointments.timeRangePicker.minuteFrom = 0;
         return accept;
     };
     const AppointmentClipboardState before = Board();
-    const ClipboardCaptionState captionBefore = ClipboardCaption();
+    const ClipboardCaptionState captionBefore = session().appointments.clipboardCaption;
     PickClipboardTime(session());  // cancelled
     EXPECT_EQ(seen, QStringLiteral("21 8:0-16:30"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, before.AppointmentClipboardEntry);
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
-    EXPECT_EQ(ClipboardCaption().Hint, captionBefore.Hint);
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, captionBefore.Hint);
 
     // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
     accept = true;
@@ -398,13 +398,13 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        TimeRangePicker().hourFrom = 9;
+        session().appointments.timeRangePicker.hourFrom = 9;
         return accept;
     };
     PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U09001630Ferien"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 09:00 - 16:30 "));
-    EXPECT_EQ(ClipboardCaption().Text, captionBefore.Text);
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 09:00 - 16:30 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, captionBefore.Text);
 
     // An empty clipboard has no times to pick.
     EmptyClipboard(session());
@@ -426,14 +426,14 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     };
     const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
     for (const Case& c : cases) {
-        DayEditor() = DayEditorState{};
-        ExtendedDescriptions() = ExtendedDescriptionsState{};
+        session().appointments.dayEditorRows = DayEditorState{};
+        session().appointments.extendedDescriptions = ExtendedDescriptionsState{};
         messages.Clear();
-        for (int row : c.filled) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+        for (int row : c.filled) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
         // A row with a kind and a description but no start counts as free.
         if (c.landing == 0) {
-            DayEditor().Rows[0].kindIndex = 3;
-            DayEditor().Rows[0].description = QStringLiteral("ohne Zeit");
+            session().appointments.dayEditorRows.Rows[0].kindIndex = 3;
+            session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("ohne Zeit");
         }
         EXPECT_EQ(TermEinfgBtnClick(session()), c.landing);
         if (c.landing < 0) {
@@ -441,7 +441,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
             continue;
         }
-        const EditorRow& r = DayEditor().Rows[c.landing];
+        const EditorRow& r = session().appointments.dayEditorRows.Rows[c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
@@ -449,7 +449,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
-    DayEditor() = DayEditorState{};
+    session().appointments.dayEditorRows = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(session()), 0);
     EXPECT_EQ(TermEinfgBtnClick(session()), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
@@ -468,19 +468,19 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
             PromptCheck(typed);
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
-    for (int row = 0; row < kEditorRowCount; ++row) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+    for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
 
-    DayEditor() = DayEditorState{};
+    session().appointments.dayEditorRows = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row
-    EXPECT_EQ(DayEditor().Rows[0].fromHour, QString());
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
     EXPECT_EQ(TermEinfgBtnClick(session()), 0);
-    EXPECT_EQ(DayEditor().Rows[0].kindIndex, 4);
-    EXPECT_EQ(DayEditor().Rows[0].fromHour + DayEditor().Rows[0].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
     EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
 }

@@ -27,8 +27,8 @@ class DayDialog : public EditorTest {
         RecurringAppointments().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
                                                QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
-    QStringList Items() { return DayEditGates().dayItems; }
-    QString Caption() { return DayListPageCaption(int(Items().size()), DayEditGates().DayListFirstIndex); }
+    QStringList Items() { return session().appointments.dayEditGates.dayItems; }
+    QString Caption() { return DayListPageCaption(int(Items().size()), session().appointments.dayEditGates.DayListFirstIndex); }
 };
 
 // Ten one-time items of a day, one every hour from 07:00.
@@ -51,8 +51,8 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
                            "11151130---G---------------------kurz",
                            "12001300J00S215.03.202031.12.2030Geburtstag",
                        }));
-    const DayEditGatesState& d = DayEditGates();
-    EXPECT_EQ(DayStore().dayEntryKey, QStringLiteral("20240315AB"));
+    const DayEditGatesState& d = session().appointments.dayEditGates;
+    EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QStringLiteral("20240315AB"));
     EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(d.DayOneTimeCount, 4);
     EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
@@ -94,12 +94,12 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 504, pageTop + 34).area,
               DayListArea::None);  // its outline
 
-    DayEditGates().DayListSelectedIndex = 3;
-    DayEditGates().extendedDescriptionText = QStringLiteral("Saal");
+    session().appointments.dayEditGates.DayListSelectedIndex = 3;
+    session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Saal");
     SwitchDayListPage(session());
     EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
-    EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
-    EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
+    EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, -1);
+    EXPECT_EQ(session().appointments.dayEditGates.extendedDescriptionText, QString());
     const QVector<DayListRowView> second = DayListPageRows(session());
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
@@ -114,7 +114,7 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     ASSERT_EQ(DayListPageRows(session()).size(), 1);
     RecurringAppointments().RecurringList.Clear();
     BuildDayList(session());
-    EXPECT_EQ(DayEditGates().DayListFirstIndex, 0);
+    EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 0);
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
 
     struct Case {
@@ -148,8 +148,8 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
     }
     RecurringAppointments().RecurringList.Clear();
     LoadDay(QStringLiteral("E08000900a#E09001000b#"));
-    EXPECT_EQ(DayEditGates().TermUeberSText, QString());
-    EXPECT_FALSE(DayEditGates().TermUeberShown);
+    EXPECT_EQ(session().appointments.dayEditGates.TermUeberSText, QString());
+    EXPECT_FALSE(session().appointments.dayEditGates.TermUeberShown);
 }
 
 TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
@@ -163,7 +163,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
-    EXPECT_EQ(DayEditGates().DayRowHasExtText[2], 0);
+    EXPECT_EQ(session().appointments.dayEditGates.DayRowHasExtText[2], 0);
     PasswordPrompt().enteredPassword = QStringLiteral("geheim");
     EXPECT_EQ(DayListPageRows(session())[2].description, QStringLiteral("~Arzt"));
 }
@@ -173,7 +173,7 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = session().appointments.dayEditGates;
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_TRUE(d.SchoolHolidayBar);
     EXPECT_EQ(d.HolidayText, QString());

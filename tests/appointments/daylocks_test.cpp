@@ -36,11 +36,11 @@ class DayLocks : public AppointmentStore {
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         View().currentEmployeeKey = key;
-        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
+        session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(session(), writer);
     }
     void Release(const QString& key) {
-        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
+        session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
         ReleaseDayLock(session());
     }
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
@@ -66,7 +66,7 @@ int SaveRounds(const QString& key, int rounds) {
         LoadDataFile(MonthFilePath(2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
         View().currentEmployeeKey = key;
-        DayStore().dayEntryKey = dayKey;
+        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
         int tries = 0;
         while (AcquireDayLock(ActiveSession(), DayWriter::Paste) != 1 && ++tries < kTries) {
         }
@@ -119,7 +119,7 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(DayEditGates().StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(session().appointments.dayEditGates.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(Acquire(QStringLiteral("MA10")), 1);  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
@@ -132,12 +132,12 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 }
 
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
-    DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
     MaTerminEditors().ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
-        EXPECT_EQ(DayStore().StaticText3, QStringLiteral("MA2"));
-        EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("MA2"));
+        EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock(session());
     };
     QFile::remove(Catalogue().DayLocksFilePath);  // a missing list is created
@@ -185,7 +185,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
     MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
     EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
-    DayEditGates().StaticText1 = QStringLiteral("MA1");
+    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
     EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(QFile::exists(Catalogue().DayLocksFilePath));
@@ -200,8 +200,8 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
     View().currentEmployeeKey = QStringLiteral("MA1");
-    DayEditGates().StaticText1 = QStringLiteral("MA1");
-    DayEditGates().StaticText2 = QStringLiteral("Anna Berg");
+    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
+    session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
     EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());

@@ -112,9 +112,9 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     const int rowsPerPage = g.U / g.P;
     for (int n : {rowsPerPage / 2 - 1, rowsPerPage / 2, rowsPerPage / 2 + 1, (rowsPerPage + 1) / 2}) {
         LoadDay(QStringLiteral("E07000730T#"));
-        DayEditGates().dayItems.clear();
+        session().appointments.dayEditGates.dayItems.clear();
         for (int i = 0; i < n; ++i)
-            DayEditGates().dayItems << QString::asprintf("07000730---E---------------------T%i", i);
+            session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------T%i", i);
         const QString path = PrintDay();
         const int pages = PdfPages(path);
         EXPECT_EQ(lastPrintedPages, pages) << n;
@@ -123,10 +123,10 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     }
     // Private entries of a protected employee: their hidden extended lines count nowhere.
     ProtectEmployee(QStringLiteral("geheim1234"));
-    DayEditGates().dayItems.clear();
+    session().appointments.dayEditGates.dayItems.clear();
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
     for (int i = 0; i < rowsPerPage / 2; ++i)
-        DayEditGates().dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
+        session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
     const QString path = PrintDay();
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(Footers(path), QStringLiteral("1/1"));

@@ -41,7 +41,7 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), expected);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, kDay);
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, kDay);
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
@@ -49,9 +49,9 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
                            "E0001 - 20240315 01 AB"}));
 
     // The save's own write is not taken for another workstation's change.
-    DayStore().monthReloadState = 0;
+    session().appointments.dayStore.monthReloadState = 0;
     EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
-    EXPECT_EQ(DayStore().monthReloadState, 0);
+    EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
 }
 
 TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
@@ -167,7 +167,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, QString());
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
@@ -233,7 +233,7 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     Poll().monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), true));
     EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
-    EXPECT_EQ(DayStore().monthReloadState, 2);
+    EXPECT_EQ(session().appointments.dayStore.monthReloadState, 2);
 }
 
 TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
@@ -243,7 +243,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
                   {oldKey + QStringLiteral("=Raum 1$§"), QStringLiteral("20240301CD08000900---E=Halle$§")});
     // The hint list as the editor read it; another workstation adds a hint afterwards.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
-    DayStore().AppointmentHints = StringList{QStringLiteral("CD=alt")};
+    session().appointments.dayStore.AppointmentHints = StringList{QStringLiteral("CD=alt")};
     pending.hintLines << QStringLiteral("AB=neu");
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt"), QStringLiteral("EF=dazwischen")});
     pending.removedDescriptionKeys << oldKey;
@@ -257,7 +257,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
     const QStringList hints{"CD=alt", "EF=dazwischen", "AB=neu"};
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), hints);
-    EXPECT_EQ(DayStore().AppointmentHints.Lines(), hints);
+    EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Lines(), hints);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
 }

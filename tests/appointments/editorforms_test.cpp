@@ -36,7 +36,7 @@ class EditorForms : public EditorTest {
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
-        DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     void TearDown() override {
         EditorTest::TearDown();
@@ -88,7 +88,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             shownBefore = mainWindow->maTerminForm()->StaticText2->text();
             QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
             mainWindow->maTerminForm()->grab();
-            shownAfter = DayEditGates().dayItems.join(u'|');
+            shownAfter = session().appointments.dayEditGates.dayItems.join(u'|');
             QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
         } else if (&d == mainWindow->termNeuForm()) {
             TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];
@@ -188,13 +188,13 @@ TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d != mainWindow->maTerminForm()) return;
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayListPageCaption(11, DayEditGates().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
+        EXPECT_EQ(DayListPageCaption(11, session().appointments.dayEditGates.DayListFirstIndex), QStringLiteral("1-10 / 11  "));
         EXPECT_EQ(mainWindow->maTerminForm()->TermUeberSText->text(),
                   QStringLiteral("1 Terminüberschneidung !"));
         const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
         Click(mainWindow->maTerminForm(), QPoint(DayListLayout::kLeft + 520, pageTop + 34));
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
+        EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 10);
         EXPECT_EQ(DayListPageRows(session()).size(), 1);
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });

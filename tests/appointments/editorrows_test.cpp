@@ -17,7 +17,7 @@ class EditorRows : public EditorTest {
         InstallPasswordPrompt(nullptr);
         EditorTest::TearDown();
     }
-    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
+    EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QString Times(int i) {
         return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute;
     }
@@ -46,7 +46,7 @@ TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
     ArtCBoxChange(session(), 1, -1);
     EXPECT_EQ(Row(1).colour, Colour::Lime);
-    EXPECT_EQ(DayEditor().RowLastKindIndex[1], -1);
+    EXPECT_EQ(session().appointments.dayEditorRows.RowLastKindIndex[1], -1);
     DelTSBtnClick(session(), 1);
     EXPECT_EQ(Row(1).colour, Colour::Silver);
     EXPECT_EQ(Row(1).kindIndex, -1);
@@ -57,7 +57,7 @@ TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
 TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
-    ExtendedDescriptions().RowExtDescriptions[0] = QStringLiteral("Meer$§");
+    session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
     ASSERT_EQ(TermNeuFormShow(session()), 1);
     ArtCBoxChange(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
@@ -70,7 +70,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QStringLiteral("urlaub"));
     DelTSBtnClick(session(), 0);
     EXPECT_EQ(Row(0).description, QString());
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QString());
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
     EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
@@ -82,9 +82,9 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
 TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
     EXPECT_EQ(UzvEditClick(session(), 9), TimeClick::OpenPicker);
-    EXPECT_EQ(TimeRangePicker().target, 10u);
-    EXPECT_EQ(QString::asprintf("%d %d %d %d", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom, TimeRangePicker().hourTo,
-                                TimeRangePicker().minuteTo),
+    EXPECT_EQ(session().appointments.timeRangePicker.target, 10u);
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
+                                session().appointments.timeRangePicker.minuteTo),
               QStringLiteral("9 0 10 30"));
 
     ZeitVorbelCBoxClick(session(), true);
@@ -97,7 +97,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
     EXPECT_EQ(UzvEditClick(session(), 1), TimeClick::None);
     ZeitVorbelCBoxClick(session(), true);
-    EXPECT_FALSE(DayEditor().keyboardTimeEntry);
+    EXPECT_FALSE(session().appointments.dayEditorRows.keyboardTimeEntry);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
@@ -110,18 +110,18 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
 TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
-    DayStore().StaticText3 = QStringLiteral("AB");
-    ExtendedDescriptions().RowExtDescriptionChanged[3] = 1;
+    session().appointments.dayStore.StaticText3 = QStringLiteral("AB");
+    session().appointments.extendedDescriptions.RowExtDescriptionChanged[3] = 1;
     ChangeHistory().RowDeletedFlags[3] = 1;
     WorkstationSettingsState().timeButtonsEnabled = 1;
     FolderSettingsState().fiveMinuteGrid = false;
     ASSERT_EQ(TermNeuFormShow(session()), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = session().appointments.dayEditorRows;
     EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
     EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.keyboardTimeEntry);
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionChanged[3], 0);
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[3], 0);
 
     EXPECT_FALSE(TextBtnClick(session(), 2));
@@ -129,5 +129,5 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
               QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
     Row(2).description = QStringLiteral("Besuch");
     EXPECT_TRUE(TextBtnClick(session(), 2));
-    EXPECT_EQ(ExtendedDescriptions().openRow, 2);
+    EXPECT_EQ(session().appointments.extendedDescriptions.openRow, 2);
 }

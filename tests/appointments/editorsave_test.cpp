@@ -16,7 +16,7 @@ class EditorSave : public EditorTest {
         NeuTermBtnClick(session());
         ASSERT_EQ(TermNeuFormShow(session()), 1);
     }
-    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
+    EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QStringList Records() {
         StringList lines;
         LoadDataFile(DataPath(QStringLiteral("gv202403.vld")), lines);
@@ -170,8 +170,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     OpenEditor();
     EXPECT_EQ(Row(0).fromHour + Row(0).toHour,
               QStringLiteral("0816"));  // the whole day shows the working day
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QStringLiteral("Meer$§"));
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QStringLiteral("Meer$§"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
 
     // Saving without a change writes no record.
     ASSERT_EQ(TermNeuSaveBtnClick(session()), 1);
@@ -181,8 +181,8 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     OpenEditor();
     Row(1).fromHour = "10";
     Row(1).toHour = "11";
-    ExtendedDescriptions().RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
-    ExtendedDescriptions().RowExtDescriptionChanged[1] = 1;
+    session().appointments.extendedDescriptions.RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
+    session().appointments.extendedDescriptions.RowExtDescriptionChanged[1] = 1;
     Row(2).description = QStringLiteral("Post neu");
     ASSERT_EQ(TermNeuSaveBtnClick(session()), 1);
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E10001100Termin#S13001400Post neu#"));
@@ -243,7 +243,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     MaWahlFormShow();
     messages.Clear();
     ASSERT_EQ(TermNeuSaveBtnClick(session()), 1);
-    EXPECT_EQ(DayStore().StaticText2, QStringLiteral("CD"));
+    EXPECT_EQ(session().appointments.dayStore.StaticText2, QStringLiteral("CD"));
     const QStringList hints = Lines(QStringLiteral("dvthinw.vld")).Lines();
     ASSERT_EQ(hints.size(), 2);
     EXPECT_EQ(hints[0], QStringLiteral("AB=15.03.2024 08:00-16:00 Urlaub           ") + QString(39, u' ') +

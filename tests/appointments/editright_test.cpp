@@ -121,7 +121,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
         ChangeHistory().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
-        Hints().LaMaNameSText = c.code == 1 ? c.employee : QString();
+        session().appointments.hints.LaMaNameSText = c.code == 1 ? c.employee : QString();
         WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(session(), c.code), c.granted);

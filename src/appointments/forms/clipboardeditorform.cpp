@@ -168,7 +168,7 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
 
     auto bind = [this](QLineEdit* edit, QString ClipboardEntryState::*field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            ClipboardEntry().*field = text;
+            ActiveSession().appointments.quickEntries.*field = text;
             SchnellFieldChanged(ActiveSession());
             ShowFields();
         });
@@ -214,7 +214,7 @@ TSchnellForm::~TSchnellForm() {
 }
 
 void TSchnellForm::ShowFields() {
-    const ClipboardEntryState& s = ClipboardEntry();
+    const ClipboardEntryState& s = ActiveSession().appointments.quickEntries;
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
     const QStringList& names = FolderSettingsState().KindNames.Lines();
     if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
@@ -308,7 +308,7 @@ void TSchnellForm::UzvEdit1Click() {
 void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
-    QString& held = ClipboardEntry().extendedDetail;
+    QString& held = ActiveSession().appointments.quickEntries.extendedDetail;
     if (text.size() > MaxDetailLength && text.size() > held.size()) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);
@@ -326,7 +326,7 @@ void TSchnellForm::SaveBtnClick() {
         return;
     }
     ShowFields();
-    switch (ClipboardEntry().Focus) {
+    switch (ActiveSession().appointments.quickEntries.Focus) {
         case ClipboardEntryField::FromHour:
             UzvEdit1->setFocus();
             break;

@@ -229,7 +229,7 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
-    DayDialogActions().showMail = [this](const PreparedMail& mail) {
+    ActiveSession().appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
         TPdfEmailForm form(this);
         FillMailForm(form, mail);
         ShowModal(form);
@@ -239,7 +239,7 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(nullptr);
-    DayDialogActions().showMail = nullptr;
+    ActiveSession().appointments.dayDialogActions.showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -254,7 +254,7 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
 }
 
 void TMaTerminForm::ShowState() {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     ZeigTag1SText->setText(d.ZeigTag1SText);
     StaticText2->setText(d.StaticText2);
     TermUeberSText->setText(d.TermUeberSText);
@@ -329,7 +329,7 @@ void TMaTerminForm::ExportPdfBtnClick() {
 void TMaTerminForm::paintEvent(QPaintEvent*) {
     BuildDayList(ActiveSession());
     ShowState();
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
@@ -384,7 +384,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
 }
 
 void TMaTerminForm::PaintDayList(QPainter& p) {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     DrawDayListFrame(p);
     const int n = int(d.dayItems.size());
     const int pageTop = kTop + kPageRows * kRowHeight;

@@ -75,7 +75,7 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
 
     auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { DayEditor().Rows[row_].*field = text; });
+                [this, field](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].*field = text; });
         edit->installEventFilter(this);
     };
     bind(UzvEdit, &EditorRow::fromHour);
@@ -83,8 +83,8 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
     bind(UzbEdit, &EditorRow::toHour);
     bind(UmbEdit, &EditorRow::toMinute);
     connect(BesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { DayEditor().Rows[row_].description = text; });
-    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { DayEditor().Rows[row_].hint = on; });
+            [this](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].description = text; });
+    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { ActiveSession().appointments.dayEditorRows.Rows[row_].hint = on; });
     connect(ArtCBox, &QComboBox::activated, this, &TTermNeuRow::KindChosen);
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
@@ -240,11 +240,11 @@ TTermNeuForm::~TTermNeuForm() {
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(DayEditor().Rows[row], DayEditor().keyboardTimeEntry);
+    Rows[row]->Show(ActiveSession().appointments.dayEditorRows.Rows[row], ActiveSession().appointments.dayEditorRows.keyboardTimeEntry);
 }
 
 void TTermNeuForm::ShowRows() {
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.keyboardTimeEntry);
@@ -253,10 +253,10 @@ void TTermNeuForm::ShowRows() {
 }
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
-    const DayStoreState& t = DayStore();
+    const DayStoreState& t = ActiveSession().appointments.dayStore;
     ZeigTag2SText->setText(t.ZeigTag2SText);
     TermNeuFormShow(ActiveSession());
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     StaticText6->setText(s.StaticText6);
     Label32->setText(s.Label32);
     TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
@@ -266,7 +266,7 @@ void TTermNeuForm::showEvent(QShowEvent* event) {
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(DayStore().StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(ActiveSession().appointments.dayStore.StaticText3);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {
@@ -326,7 +326,7 @@ void TTermNeuForm::SaveBtnClick() {
 }
 
 void TTermNeuForm::ShowErrorAndFocus() {
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     ErrLabel->setText(s.errorText);
     if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
 }

@@ -113,7 +113,7 @@ void TErwBesForm::CloseBtnClick() {
         accept();
         return;
     }
-    ErrLabel->setText(ExtendedDescriptions().errorText);
+    ErrLabel->setText(ActiveSession().appointments.extendedDescriptions.errorText);
     if (answer == ErwBesAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
 }
 

@@ -104,7 +104,7 @@ void TLaTeChgForm::ShowForWorkstation() {
     const WorkstationSettings& st = WorkstationSettingsState();
     StringList& longNames = EmployeeLists().longNames;
     if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(Catalogue().LongNameFilePath, longNames);
-    LaTeChgLabel->setText(LastChangeText(DayStore().lastChangedEntry, longNames));
+    LaTeChgLabel->setText(LastChangeText(ActiveSession().appointments.dayStore.lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
     setWindowTitle(QStringLiteral(" Termin- Hinweise"));
@@ -117,7 +117,7 @@ void TLaTeChgForm::showEvent(QShowEvent* event) {
 }
 
 void TLaTeChgForm::FillList() {
-    Hints().LaMaNameSText = key_;
+    ActiveSession().appointments.hints.LaMaNameSText = key_;
     HinwLBox->clear();
     Label5->clear();
     stored_ = EmployeeHintTexts(key_);

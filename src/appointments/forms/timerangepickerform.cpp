@@ -76,7 +76,7 @@ void TAuswZeitForm::showEvent(QShowEvent* event) {
 }
 
 void TAuswZeitForm::ShowLabels() {
-    const TimeRangePickerState& s = TimeRangePicker();
+    const TimeRangePickerState& s = ActiveSession().appointments.timeRangePicker;
     DauerLabel->setText(s.durationCaption);
     ZeitraumLabel->setText(s.rangeCaption);
     SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));

@@ -515,7 +515,7 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
 
 void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString& day, bool direct,
                                              const QString& employeeKey) {
-    DayDialogActionState& notice = DayDialogActions();
+    DayDialogActionState& notice = ActiveSession().appointments.dayDialogActions;
     // A refused or failed export never leaves an older file attached.
     notice.noticeIcsFileName.clear();
     notice.noticeIcsFolder.clear();
