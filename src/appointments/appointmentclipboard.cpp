@@ -1,4 +1,5 @@
 #include "appointments/appointmentclipboard.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <algorithm>
@@ -136,9 +137,6 @@ bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
 
 }  // namespace
 
-AppointmentClipboardState& AppointmentClipboard() {
-    return ActiveAppointmentsSession().clipboard;
-}
 
 ClipboardCaptionState& ClipboardCaption() {
     return ActiveAppointmentsSession().clipboardCaption;
@@ -148,8 +146,8 @@ ClipboardCaptionState EmptyClipboardCaption() {
     return EmptyCaption();
 }
 
-void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt) {
-    AppointmentClipboardState& c = AppointmentClipboard();
+void TakeClipboardParts(Session& session, const QString& item, int kindAt, int descriptionAt) {
+    AppointmentClipboardState& c = session.appointments.clipboard;
     c.ClipboardHourFrom = item.mid(0, 2);
     c.ClipboardMinuteFrom = item.mid(2, 2);
     c.ClipboardHourTo = item.mid(4, 2);
@@ -158,14 +156,14 @@ void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt) {
     c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
 }
 
-void ClearClipboardStrings() {
-    AppointmentClipboard() = {};
+void ClearClipboardStrings(Session& session) {
+    session.appointments.clipboard = {};
 }
 
-void EmptyClipboard() {
-    ClearClipboardStrings();
-    ClipboardCaption() = EmptyCaption();
-    Main().clipboardOverwriteAllowed = true;
+void EmptyClipboard(Session& session) {
+    ClearClipboardStrings(session);
+    session.appointments.clipboardCaption = EmptyCaption();
+    session.main.clipboardOverwriteAllowed = true;
     ShowClipboardCaption();
 }
 
@@ -173,22 +171,22 @@ void ShowClipboardCaption() {
     ShowMainStatus();
 }
 
-void ColourCaptionByKind(const QString& kindLetter, const QString& description) {
-    ClipboardCaptionState& c = ClipboardCaption();
+void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description) {
+    ClipboardCaptionState& c = session.appointments.clipboardCaption;
     const int position = kindLetter.size() == 1 ? OneTimeKindItem(kindLetter[0]) : -1;
-    c.Colour = position >= 0 ? FolderSettingsState().KindColour[position] : clSilver;
-    c.FontColour = position >= 0 ? FolderSettingsState().KindTextColour[position] : clBlack;
+    c.Colour = position >= 0 ? session.folderSettings.KindColour[position] : clSilver;
+    c.FontColour = position >= 0 ? session.folderSettings.KindTextColour[position] : clBlack;
     c.Text = u' ' + description;
 }
 
-QString ClipboardTimesText() {
-    const AppointmentClipboardState& c = AppointmentClipboard();
+QString ClipboardTimesText(Session& session) {
+    const AppointmentClipboardState& c = session.appointments.clipboard;
     return QStringLiteral(" %1:%2 - %3:%4 ")
         .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo);
 }
 
-QString ClipboardEntryFromParts() {
-    const AppointmentClipboardState& c = AppointmentClipboard();
+QString ClipboardEntryFromParts(Session& session) {
+    const AppointmentClipboardState& c = session.appointments.clipboard;
     return c.AppointmentClipboardType + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
            c.ClipboardMinuteTo + c.AppointmentClipboardDescription;
 }
@@ -197,16 +195,16 @@ bool DescriptionHiddenForCurrentEmployee(const QString& description) {
     return description.startsWith(u'~') && EmployeeHasNoPassword(View().currentEmployeeKey) == 0;
 }
 
-void SetClipboardTimesToWorkingDay() {
-    AppointmentClipboardState& c = AppointmentClipboard();
-    c.ClipboardHourFrom = TwoDigits(SystemSettings().workHoursFrom / 100);
-    c.ClipboardMinuteFrom = TwoDigits(SystemSettings().workHoursFrom % 100);
-    c.ClipboardHourTo = TwoDigits(SystemSettings().workHoursTo / 100);
-    c.ClipboardMinuteTo = TwoDigits(SystemSettings().workHoursTo % 100);
+void SetClipboardTimesToWorkingDay(Session& session) {
+    AppointmentClipboardState& c = session.appointments.clipboard;
+    c.ClipboardHourFrom = TwoDigits(session.systemSettings.workHoursFrom / 100);
+    c.ClipboardMinuteFrom = TwoDigits(session.systemSettings.workHoursFrom % 100);
+    c.ClipboardHourTo = TwoDigits(session.systemSettings.workHoursTo / 100);
+    c.ClipboardMinuteTo = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
-int CutSelectedAppointment() {
-    const StringList& handed = DayEditGates().DayDescriptionKeys;
+int CutSelectedAppointment(Session& session) {
+    const StringList& handed = session.appointments.dayEditGates.DayDescriptionKeys;
     if (handed.IsEmpty()) return 1;
     const QString item = handed[0];
     if (item.mid(8, 1) == QLatin1String("W")) {
@@ -214,31 +212,31 @@ int CutSelectedAppointment() {
         return 0;
     }
     // A refusal keeps the clipboard as its caption shows it.
-    const AppointmentClipboardState before = AppointmentClipboard();
-    TakeClipboardParts(item, 9, 10);
-    AppointmentClipboardState& c = AppointmentClipboard();
+    const AppointmentClipboardState before = session.appointments.clipboard;
+    TakeClipboardParts(session, item, 9, 10);
+    AppointmentClipboardState& c = session.appointments.clipboard;
     if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
         c = before;
         return 0;
     }
-    const QString key = DayStore().dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
+    const QString key = session.appointments.dayStore.dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
                         c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
                         c.AppointmentClipboardType;
-    const StringList& descriptions = DisplayedMonth().monthDescriptions;
+    const StringList& descriptions = session.shownMonth.monthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
         found >= 0 ? descriptions.ValueFromIndex(found).left(kExtDescriptionBuffer) : QString();
-    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
-    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
+    ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
     const QString origin = QStringLiteral(" von %1  %2.%3.%4")
-                               .arg(DayStore().dayEntryKey.mid(8, 10), DayStore().dayEntryKey.mid(6, 2),
-                                    DayStore().dayEntryKey.mid(4, 2), DayStore().dayEntryKey.left(4));
+                               .arg(session.appointments.dayStore.dayEntryKey.mid(8, 10), session.appointments.dayStore.dayEntryKey.mid(6, 2),
+                                    session.appointments.dayStore.dayEntryKey.mid(4, 2), session.appointments.dayStore.dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
-        SetClipboardTimesToWorkingDay();
-    ClipboardCaption().Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
+        SetClipboardTimesToWorkingDay(session);
+    session.appointments.clipboardCaption.Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
                                                 qUtf8Printable(c.ClipboardHourFrom),
                                                 qUtf8Printable(c.ClipboardMinuteFrom),
                                                 qUtf8Printable(c.ClipboardHourTo),
@@ -247,27 +245,27 @@ int CutSelectedAppointment() {
     return 1;
 }
 
-void PickClipboardTime() {
-    AppointmentClipboardState& c = AppointmentClipboard();
+void PickClipboardTime(Session& session) {
+    AppointmentClipboardState& c = session.appointments.clipboard;
     // Nothing to re-time: an entry built from empty strings would be no appointment.
     if (c.AppointmentClipboardEntry.isEmpty()) return;
-    TimeRangePicker().target = 21;
-    TimeRangePicker().hourFrom = CAtoi(c.ClipboardHourFrom);
-    TimeRangePicker().minuteFrom = CAtoi(c.ClipboardMinuteFrom);
-    TimeRangePicker().hourTo = CAtoi(c.ClipboardHourTo);
-    TimeRangePicker().minuteTo = CAtoi(c.ClipboardMinuteTo);
-    const QString before = ClipboardTimesText();
+    session.appointments.timeRangePicker.target = 21;
+    session.appointments.timeRangePicker.hourFrom = CAtoi(c.ClipboardHourFrom);
+    session.appointments.timeRangePicker.minuteFrom = CAtoi(c.ClipboardMinuteFrom);
+    session.appointments.timeRangePicker.hourTo = CAtoi(c.ClipboardHourTo);
+    session.appointments.timeRangePicker.minuteTo = CAtoi(c.ClipboardMinuteTo);
+    const QString before = ClipboardTimesText(session);
     const auto& show = ClipboardDialogs().ShowCaptionTimePicker;
     // A cancelled pick changes nothing.
     if (!show || !show()) return;
-    c.ClipboardHourFrom = TwoDigits(TimeRangePicker().hourFrom);
-    c.ClipboardMinuteFrom = TwoDigits(TimeRangePicker().minuteFrom);
-    c.ClipboardHourTo = TwoDigits(TimeRangePicker().hourTo);
-    c.ClipboardMinuteTo = TwoDigits(TimeRangePicker().minuteTo);
-    const QString after = ClipboardTimesText();
+    c.ClipboardHourFrom = TwoDigits(session.appointments.timeRangePicker.hourFrom);
+    c.ClipboardMinuteFrom = TwoDigits(session.appointments.timeRangePicker.minuteFrom);
+    c.ClipboardHourTo = TwoDigits(session.appointments.timeRangePicker.hourTo);
+    c.ClipboardMinuteTo = TwoDigits(session.appointments.timeRangePicker.minuteTo);
+    const QString after = ClipboardTimesText(session);
     if (after == before) return;
-    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
-    ClipboardCaption().Hint = after;
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
+    session.appointments.clipboardCaption.Hint = after;
     ShowClipboardCaption();
 }
 
@@ -285,13 +283,10 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 
 // ---- The clipboard editor ---------------------------------------------------------
 
-ClipboardEntryState& ClipboardEntry() {
-    return ActiveAppointmentsSession().quickEntries;
-}
 
-void SchnellFormShow() {
-    ClipboardEntryState& s = ClipboardEntry();
-    const AppointmentClipboardState& c = AppointmentClipboard();
+void SchnellFormShow(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
+    const AppointmentClipboardState& c = session.appointments.clipboard;
     s.kindIndex = KindPosition(c.AppointmentClipboardType);
     s.fromHour = c.ClipboardHourFrom;
     s.toHour = c.ClipboardHourTo;
@@ -301,83 +296,83 @@ void SchnellFormShow() {
     s.extendedPlace.clear();
     s.extendedDetail.clear();
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
-    SchnellDetailChanged();
+    SchnellDetailChanged(session);
     s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
     s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
     s.canSave = false;
-    s.timeGridCaption = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    s.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                     : QStringLiteral("Termine 15min genau");
-    s.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
-    s.presetTimes = WorkstationSettingsState().presetTimeFromWorkingHours;
+    s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
+    s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
-void SchnellFieldChanged() {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellFieldChanged(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
                        !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
-void SchnellArtCBox1Change(int index) {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellArtCBox1Change(Session& session, int index) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = index;
     if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
     s.kindColour = KindColourOfPosition(index, clLime);
-    SchnellFieldChanged();
+    SchnellFieldChanged(session);
 }
 
-void SchnellDetailChanged() {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellDetailChanged(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     const int count = DetailCharacterCount(s.extendedDetail);
     s.detailLengthCaption = QString::number(count);
     s.detailTooLong = count > MaxDetailLength;
-    SchnellFieldChanged();
+    SchnellFieldChanged(session);
 }
 
-SchnellTimeClick SchnellUzvEdit1Click() {
-    ClipboardEntryState& s = ClipboardEntry();
+SchnellTimeClick SchnellUzvEdit1Click(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.keyboardTimeEntry) return SchnellTimeClick::None;
     if (s.presetTimes && s.fromHour.isEmpty()) {
-        s.fromHour = QString::number(SystemSettings().workHoursFrom / 100);
-        s.toHour = QString::number(SystemSettings().workHoursTo / 100);
-        s.fromMinute = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
-        s.toMinute = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
-        SchnellFieldChanged();
+        s.fromHour = QString::number(session.systemSettings.workHoursFrom / 100);
+        s.toHour = QString::number(session.systemSettings.workHoursTo / 100);
+        s.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
+        s.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
+        SchnellFieldChanged(session);
         return SchnellTimeClick::Prefilled;
     }
-    TimeRangePicker().target = 21;
-    TimeRangePicker().hourFrom = CAtoi(s.fromHour);
-    TimeRangePicker().minuteFrom = CAtoi(s.fromMinute);
-    TimeRangePicker().hourTo = CAtoi(s.toHour);
-    TimeRangePicker().minuteTo = CAtoi(s.toMinute);
+    session.appointments.timeRangePicker.target = 21;
+    session.appointments.timeRangePicker.hourFrom = CAtoi(s.fromHour);
+    session.appointments.timeRangePicker.minuteFrom = CAtoi(s.fromMinute);
+    session.appointments.timeRangePicker.hourTo = CAtoi(s.toHour);
+    session.appointments.timeRangePicker.minuteTo = CAtoi(s.toMinute);
     return SchnellTimeClick::OpenPicker;
 }
 
-void SchnellTimesPicked(const QStringList& texts) {
+void SchnellTimesPicked(Session& session, const QStringList& texts) {
     if (texts.size() < 4) return;
-    ClipboardEntryState& s = ClipboardEntry();
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.fromHour = texts[0];
     s.fromMinute = texts[1];
     s.toHour = texts[2];
     s.toMinute = texts[3];
-    SchnellFieldChanged();
+    SchnellFieldChanged(session);
 }
 
-void SchnellManEingabeCBoxClick(bool ticked) {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellManEingabeCBoxClick(Session& session, bool ticked) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.keyboardTimeEntry = ticked;
     if (ticked) s.presetTimes = false;
-    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
+    session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SchnellZeitVorbelCBoxClick(bool ticked) {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellZeitVorbelCBoxClick(Session& session, bool ticked) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.presetTimes = ticked;
-    if (ticked && s.keyboardTimeEntry) SchnellManEingabeCBoxClick(false);
+    if (ticked && s.keyboardTimeEntry) SchnellManEingabeCBoxClick(session, false);
 }
 
-void SchnellDelT1SBtnClick() {
-    ClipboardEntryState& s = ClipboardEntry();
+void SchnellDelT1SBtnClick(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = -1;
     s.fromHour.clear();
     s.fromMinute.clear();
@@ -386,9 +381,9 @@ void SchnellDelT1SBtnClick() {
     s.description.clear();
     s.extendedPlace.clear();
     s.extendedDetail.clear();
-    SchnellDetailChanged();
+    SchnellDetailChanged(session);
     s.kindColour = clSilver;
-    EmptyClipboard();
+    EmptyClipboard(session);
     s.emptiedByX = true;
     s.canSave = true;
 }
@@ -417,20 +412,20 @@ SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMi
     return {};
 }
 
-bool SchnellSaveBtnClick() {
-    ClipboardEntryState& s = ClipboardEntry();
+bool SchnellSaveBtnClick(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.emptiedByX) {
         s.emptiedByX = false;
         return true;
     }
-    const SchnellCheckFailure failure = CheckSchnellFields(s, FolderSettingsState().fiveMinuteGrid);
+    const SchnellCheckFailure failure = CheckSchnellFields(s, session.folderSettings.fiveMinuteGrid);
     s.errorText = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;
     QString extended;
     if (!BuildExtendedDescription(s, extended)) return false;
 
-    AppointmentClipboardState& c = AppointmentClipboard();
+    AppointmentClipboardState& c = session.appointments.clipboard;
     c.AppointmentClipboardType = KindLetterOfItem(s.kindIndex);
     const int fromHour = CAtoi(s.fromHour), fromMinute = CAtoi(s.fromMinute.left(2));
     const int toHour = CAtoi(s.toHour), toMinute = CAtoi(s.toMinute.left(2));
@@ -441,25 +436,25 @@ bool SchnellSaveBtnClick() {
     c.AppointmentClipboardDescription = s.description.left(MaxDescriptionLength);
     c.AppointmentClipboardExtDescription = extended;
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
-                        fromHour * 100 + fromMinute == SystemSettings().workHoursFrom &&
-                        toHour * 100 + toMinute == SystemSettings().workHoursTo;
+                        fromHour * 100 + fromMinute == session.systemSettings.workHoursFrom &&
+                        toHour * 100 + toMinute == session.systemSettings.workHoursTo;
     c.AppointmentClipboardEntry = allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo +
                                                c.AppointmentClipboardDescription
-                                         : ClipboardEntryFromParts();
-    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
-    ClipboardCaption().Hint = ClipboardTimesText();
+                                         : ClipboardEntryFromParts(session);
+    ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+    session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
     ShowClipboardCaption();
     s.emptiedByX = false;
     return true;
 }
 
-void SchnellFormClose() {
-    ClipboardEntry().emptiedByX = false;
+void SchnellFormClose(Session& session) {
+    session.appointments.quickEntries.emptiedByX = false;
 }
 
-void SchnellInhaltWdkZwAblageClick() {
-    ClipboardEntryState& s = ClipboardEntry();
-    const StringList& recurring = DayEditGates().RecurringClipboard;
+void SchnellInhaltWdkZwAblageClick(Session& session) {
+    ClipboardEntryState& s = session.appointments.quickEntries;
+    const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();
     if (recurring.Count() < 5) {
         s.ScratchList.Add(QString());

@@ -11,6 +11,8 @@
 #include "core/stringlist.h"
 #include "planner/wincolor.h"
 
+struct Session;
+
 struct AppointmentClipboardState {
     QString AppointmentClipboardType;  // kind letter
     QString ClipboardHourFrom, ClipboardMinuteFrom, ClipboardHourTo, ClipboardMinuteTo;  // "%2.2i"
@@ -19,7 +21,6 @@ struct AppointmentClipboardState {
     // The entry as in a day line without its "#"; empty: the clipboard is empty.
     QString AppointmentClipboardEntry;
 };
-AppointmentClipboardState& AppointmentClipboard();
 
 // The caption TMainForm::ZwAblSText as the clipboard wants it shown; whether
 // the clipboard may be overwritten is Main().clipboardOverwriteAllowed.
@@ -34,34 +35,34 @@ ClipboardCaptionState& ClipboardCaption();
 ClipboardCaptionState EmptyClipboardCaption();
 
 // Empties all eight strings and gives the caption its empty look (overwriting allowed).
-void EmptyClipboard();
+void EmptyClipboard(Session& session);
 
 // The copy step of a cut on the planner: takes the first line of
-// DayEditGates().DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for DayStore().dayEntryKey. 1 when copied or nothing to copy,
+// dayEditGates.DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
+// letter + description) for dayStore.dayEntryKey. 1 when copied or nothing to copy,
 // 0 when refused (recurring, or a hidden private description).
-int CutSelectedAppointment();
+int CutSelectedAppointment(Session& session);
 // Lets the user change the clipboard's times with the time-range picker.
-void PickClipboardTime();
+void PickClipboardTime(Session& session);
 
 // ---- Shared pieces of the clipboard's writers --------------------------------------
 // Times, kind letter and description of a list item into the clipboard: the
 // times from its first eight characters, the letter at kindAt, the
 // description (at most 60) from descriptionAt.
-void TakeClipboardParts(const QString& item, int kindAt, int descriptionAt);
+void TakeClipboardParts(Session& session, const QString& item, int kindAt, int descriptionAt);
 // Empties the eight strings only; the caption keeps what it shows.
-void ClearClipboardStrings();
+void ClearClipboardStrings(Session& session);
 // The caption coloured by a kind letter (silver on black outside the twelve
 // kinds in use) with one blank and the description; hint and overwrite flag unchanged.
-void ColourCaptionByKind(const QString& kindLetter, const QString& description);
+void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description);
 // " %s:%s - %s:%s " of the four time strings.
-QString ClipboardTimesText();
+QString ClipboardTimesText(Session& session);
 // The entry built from the kind letter, the four time strings and the description.
-QString ClipboardEntryFromParts();
+QString ClipboardEntryFromParts(Session& session);
 // A private description of View().currentEmployeeKey while the employee has a password.
 bool DescriptionHiddenForCurrentEmployee(const QString& description);
 // The four time strings become the working day ("%2.2i" each).
-void SetClipboardTimesToWorkingDay();
+void SetClipboardTimesToWorkingDay(Session& session);
 // Lets the main window show the caption again (its status refresh applies it).
 void ShowClipboardCaption();
 
@@ -86,25 +87,24 @@ struct ClipboardEntryState {
     bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
     StringList ScratchList;                   // the lines shown for the recurring clipboard
 };
-ClipboardEntryState& ClipboardEntry();
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
-void SchnellFormShow();
+void SchnellFormShow(Session& session);
 // Any change of a field: the save button follows the mandatory fields.
-void SchnellFieldChanged();
-void SchnellArtCBox1Change(int index);
+void SchnellFieldChanged(Session& session);
+void SchnellArtCBox1Change(Session& session, int index);
 // The detail changed: its counter, then the save button.
-void SchnellDetailChanged();
+void SchnellDetailChanged(Session& session);
 enum class SchnellTimeClick { None, Prefilled, OpenPicker };
 // A click on a time field; with OpenPicker the picker's target and values are set.
-SchnellTimeClick SchnellUzvEdit1Click();
+SchnellTimeClick SchnellUzvEdit1Click(Session& session);
 // The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
-void SchnellTimesPicked(const QStringList& texts);
-void SchnellManEingabeCBoxClick(bool ticked);
-void SchnellZeitVorbelCBoxClick(bool ticked);
+void SchnellTimesPicked(Session& session, const QStringList& texts);
+void SchnellManEingabeCBoxClick(Session& session, bool ticked);
+void SchnellZeitVorbelCBoxClick(Session& session, bool ticked);
 // "X": the clipboard and the fields emptied at once.
-void SchnellDelT1SBtnClick();
+void SchnellDelT1SBtnClick(Session& session);
 
 // The first failing check of the fields, with its text and the field to focus.
 struct SchnellCheckFailure {
@@ -114,11 +114,11 @@ struct SchnellCheckFailure {
 SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
 // false when a check refused (ErrLabel and Focus, or the message shown).
-bool SchnellSaveBtnClick();
+bool SchnellSaveBtnClick(Session& session);
 // Every way of closing.
-void SchnellFormClose();
+void SchnellFormClose(Session& session);
 // "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void SchnellInhaltWdkZwAblageClick();
+void SchnellInhaltWdkZwAblageClick(Session& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 struct ClipboardWindows {

@@ -1,4 +1,5 @@
 #include "appointments/datepicker.h"
+#include "session/session.h"
 
 #include "core/calendar.h"
 #include "core/schoolholidays.h"

@@ -1,4 +1,5 @@
 #include "appointments/daydescriptions.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <QFile>
@@ -75,7 +76,8 @@ class MonthLockFile {
 };
 
 struct DayLockHeld {
-    ~DayLockHeld() { ReleaseDayLock(); }
+    Session& session;
+    ~DayLockHeld() { ReleaseDayLock(session); }
 };
 
 }  // namespace
@@ -123,17 +125,17 @@ DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const Q
     return out;
 }
 
-DayDescriptionListing ListCurrentDayDescriptions() {
-    const DayEditGatesState& d = DayEditGates();
-    return ListDayDescriptions(CurrentDayReportSource(), d.ZeigTag1SText, d.StaticText2);
+DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    return ListDayDescriptions(CurrentDayReportSource(session), d.ZeigTag1SText, d.StaticText2);
 }
 
-OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys) {
-    PasswordPrompt().promptMode = 0;
-    if (AcquireDayLock(DayWriter::OrphanedDescriptions) != 1) return OrphanDeletion::DayLockRefused;
-    const DayLockHeld dayLock;
-    const int year = View().shownYear, month = View().shownMonth;
-    MonthLockFile monthLock(DataFolder().path + MonthLockName(year, month));
+OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
+    session.staff.passwords.promptMode = 0;
+    if (AcquireDayLock(session, DayWriter::OrphanedDescriptions) != 1) return OrphanDeletion::DayLockRefused;
+    const DayLockHeld dayLock{session};
+    const int year = session.view.shownYear, month = session.view.shownMonth;
+    MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));
     switch (monthLock.Take()) {
         case MarkerFile::Held:
             ShowMessageDialog(QStringLiteral(
@@ -158,7 +160,7 @@ OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys) {
     StringList entries, descriptions;
     if (!LoadDataFile(MonthFilePath(year, month), entries) || !LoadDataFile(descriptionPath, descriptions))
         return OrphanDeletion::ReadFailed;
-    const QString dayKey = DayStore().dayEntryKey;
+    const QString dayKey = session.appointments.dayStore.dayEntryKey;
     QSet<QString> carried;
     for (const DayItem& item : SplitDayValue(entries.Value(dayKey))) carried.insert(DescriptionKey(dayKey, item));
     bool removed = false;
@@ -173,6 +175,6 @@ OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys) {
         StringList saved = descriptions;
         if (!SaveDataFile(descriptionPath, saved)) return OrphanDeletion::SaveFailed;
     }
-    DisplayedMonth().monthDescriptions = descriptions;
+    session.shownMonth.monthDescriptions = descriptions;
     return OrphanDeletion::Deleted;
 }

@@ -7,6 +7,8 @@
 
 #include "appointments/dayreport.h"
 
+struct Session;
+
 struct DayDescriptionListing {
     QString text;
     QStringList orphanKeys;  // keys of the orphans as the listing found them
@@ -15,11 +17,11 @@ struct DayDescriptionListing {
 DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const QString& dateText,
                                           const QString& employeeName);
 // The day dialog's day.
-DayDescriptionListing ListCurrentDayDescriptions();
+DayDescriptionListing ListCurrentDayDescriptions(Session& session);
 
 enum class OrphanDeletion { Deleted, DayLockRefused, MonthLockHeld, MonthLockFailed, ReadFailed, FileMissing, SaveFailed };
 // Takes the day lock (with the edit-right check) and the month lock, reads
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on
 // every path; a failed read or save removes nothing.
-[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(const QStringList& keys);
+[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys);

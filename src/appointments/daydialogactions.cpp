@@ -1,4 +1,5 @@
 #include "appointments/daydialogactions.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include "appointments/extendeddescriptions.h"
@@ -11,16 +12,12 @@
 #include "core/viewhooks.h"
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
 #include "appointments/daydialogeditors.h"
 #include "appointments/daypdfdelivery.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
 
-DayDialogActionState& DayDialogActions() {
-    return ActiveAppointmentsSession().dayDialogActions;
-}
 
 namespace {
 
@@ -29,19 +26,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kDescriptionStart = 33;
 
 // The item of page row r, padded to its fixed positions.
-QString ItemOfRow(int row) {
-    const DayEditGatesState& d = DayEditGates();
+QString ItemOfRow(Session& session, int row) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     const int index = d.DayListFirstIndex + row - 1;
     if (row < 1 || index < 0 || index >= d.dayItems.size()) return {};
     return d.dayItems[index].leftJustified(kDescriptionStart, u' ');
 }
 
 // The item's extended description as stored (at most 270); false when it has none.
-bool LookUpExtText(const QString& item, QString& text) {
+bool LookUpExtText(Session& session, const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
-    const StringList& list = oneTime ? DisplayedMonth().monthDescriptions : RecurringAppointments().RecurringList;
-    const QString key = oneTime ? DayStore().dayEntryKey + item.left(12)
-                                : DayEditGates().StaticText1 + QStringLiteral("_erw") + item.left(12);
+    const StringList& list = oneTime ? session.shownMonth.monthDescriptions : RecurringAppointments().RecurringList;
+    const QString key = oneTime ? session.appointments.dayStore.dayEntryKey + item.left(12)
+                                : session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
     text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
@@ -66,34 +63,34 @@ QChar LetterOf(const QString& kindLetter) {
 
 // The item's kind, times and description into the clipboard; a private
 // description the employee's password hides empties it (after the refusal).
-bool TakeItemIntoClipboard(const QString& item, const QString& refusal) {
+bool TakeItemIntoClipboard(Session& session, const QString& item, const QString& refusal) {
     // A refusal keeps what the clipboard held, so that it still agrees with
     // its caption and a cut appointment waiting to be pasted is not lost.
-    const AppointmentClipboardState before = AppointmentClipboard();
-    TakeClipboardParts(item, 11, kDescriptionStart);
-    if (!DescriptionHiddenForCurrentEmployee(AppointmentClipboard().AppointmentClipboardDescription)) return true;
+    const AppointmentClipboardState before = session.appointments.clipboard;
+    TakeClipboardParts(session, item, 11, kDescriptionStart);
+    if (!DescriptionHiddenForCurrentEmployee(session.appointments.clipboard.AppointmentClipboardDescription)) return true;
     ShowMessageDialog(refusal);
-    AppointmentClipboard() = before;
+    session.appointments.clipboard = before;
     return false;
 }
 
 // The extended description and the entry; an all-day absence keeps its marker
 // in the entry while the times become the working day. Returns the kind's name.
-QString CompleteClipboard(const QString& item) {
-    AppointmentClipboardState& c = AppointmentClipboard();
+QString CompleteClipboard(Session& session, const QString& item) {
+    AppointmentClipboardState& c = session.appointments.clipboard;
     c.AppointmentClipboardExtDescription.clear();
-    LookUpExtText(item, c.AppointmentClipboardExtDescription);
-    c.AppointmentClipboardEntry = ClipboardEntryFromParts();
+    LookUpExtText(session, item, c.AppointmentClipboardExtDescription);
+    c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
     const QString kindName = KindNameOf(OneTimeKindItem(LetterOf(c.AppointmentClipboardType)));
-    if (IsAllDayListItem(item)) SetClipboardTimesToWorkingDay();
+    if (IsAllDayListItem(item)) SetClipboardTimesToWorkingDay(session);
     return kindName;
 }
 
 // The recurring clipboard: the entry and its "_erw" line as dvwtermin.vld
 // holds them, the entry's exception days, a display line and the rule in words.
-void FillRecurringClipboard(const QString& item) {
-    const AppointmentClipboardState& c = AppointmentClipboard();
-    StringList& lines = DayEditGates().RecurringClipboard;
+void FillRecurringClipboard(Session& session, const QString& item) {
+    const AppointmentClipboardState& c = session.appointments.clipboard;
+    StringList& lines = session.appointments.dayEditGates.RecurringClipboard;
     lines.Clear();
     QString firstDay = item.mid(13, 10), lastDay = item.mid(23, 10);
     firstDay.remove(u'.');
@@ -108,7 +105,7 @@ void FillRecurringClipboard(const QString& item) {
     // Always an exception line, so that the display and rule lines keep their places.
     QString exceptions;
     const StringList& recurring = RecurringAppointments().RecurringList;
-    if (const int i = recurring.IndexOfName(u'_' + DayEditGates().StaticText1.left(10)); i >= 0) {
+    if (const int i = recurring.IndexOfName(u'_' + session.appointments.dayEditGates.StaticText1.left(10)); i >= 0) {
         const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
         bool isNumber = false;
         const int position = item.mid(12, 1).toInt(&isNumber);
@@ -122,28 +119,28 @@ void FillRecurringClipboard(const QString& item) {
     FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);
 }
 
-void SetExtText() {
-    DayDialogActions().entryExtendedText =
-        WithLineBreaks(AppointmentClipboard().AppointmentClipboardExtDescription);
+void SetExtText(Session& session) {
+    session.appointments.dayDialogActions.entryExtendedText =
+        WithLineBreaks(session.appointments.clipboard.AppointmentClipboardExtDescription);
 }
 
 }  // namespace
 
-bool CopyDayItemToClipboard(int row) {
-    const QString item = ItemOfRow(row);
+bool CopyDayItemToClipboard(Session& session, int row) {
+    const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
-    if (!TakeItemIntoClipboard(
+    if (!TakeItemIntoClipboard(session, 
             item, QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
         return false;
-    const QString kindName = CompleteClipboard(item);
-    const AppointmentClipboardState& c = AppointmentClipboard();
-    DayDialogActions().entrySummary =
+    const QString kindName = CompleteClipboard(session, item);
+    const AppointmentClipboardState& c = session.appointments.clipboard;
+    session.appointments.dayDialogActions.entrySummary =
         QStringLiteral(" %1:%2 - %3:%4  %5  %6")
             .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo, kindName,
                  c.AppointmentClipboardDescription);
-    SetExtText();
+    SetExtText(session);
     QString message =
-        DayDialogActions().entrySummary + QStringLiteral("\n\n") + DayDialogActions().entryExtendedText +
+        session.appointments.dayDialogActions.entrySummary + QStringLiteral("\n\n") + session.appointments.dayDialogActions.entryExtendedText +
         QStringLiteral("\n\n") + QString(55, u'_') +
         QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
     const bool recurring = !IsOneTimeListItem(item);
@@ -153,51 +150,51 @@ bool CopyDayItemToClipboard(int row) {
             "Möchten Sie den kopierten Termin als wdk.Termin einfügen, öffnen\n"
             "Sie das Fenster 'Wdk.Termine ändern' des Mitarbeiters und wählen '... einfügen'.");
     ShowMessageDialog(message);
-    if (recurring) FillRecurringClipboard(item);
-    ColourCaptionByKind(c.AppointmentClipboardType, c.AppointmentClipboardDescription);
-    ClipboardCaption().Hint = ClipboardTimesText();
+    if (recurring) FillRecurringClipboard(session, item);
+    ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
+    session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
     ShowClipboardCaption();
     return true;
 }
 
-void ShowDayItemExtText(int row) {
+void ShowDayItemExtText(Session& session, int row) {
     QString text;
-    if (!LookUpExtText(ItemOfRow(row), text)) return;
+    if (!LookUpExtText(session, ItemOfRow(session, row), text)) return;
     if (text.size() > 2 && text.startsWith(kSeparator)) text = text.mid(2);
-    DayEditGatesState& d = DayEditGates();
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText = WithLineBreaks(text);
     d.DayListSelectedIndex = row;
-    BuildDayAppointmentList();
+    BuildDayAppointmentList(session);
 }
 
-void ExportDayItemToIcs(int row) {
-    const QString item = ItemOfRow(row);
+void ExportDayItemToIcs(Session& session, int row) {
+    const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
     if (Views().ExportItemToIcs)
-        Views().ExportItemToIcs(item, DayStore().dayEntryKey.left(8), false, DayEditGates().StaticText1);
+        Views().ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.StaticText1);
 }
 
-bool SendDayItemChangeNotice(int row) {
-    const QString item = ItemOfRow(row);
+bool SendDayItemChangeNotice(Session& session, int row) {
+    const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
     // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
-    const AppointmentClipboardState before = AppointmentClipboard();
-    if (!TakeItemIntoClipboard(
+    const AppointmentClipboardState before = session.appointments.clipboard;
+    if (!TakeItemIntoClipboard(session, 
             item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
-    DayDialogActionState& actions = DayDialogActions();
+    DayDialogActionState& actions = session.appointments.dayDialogActions;
     actions.selectedEntryKind = item[8];
-    const QString kindName = CompleteClipboard(item);
-    const AppointmentClipboardState& c = AppointmentClipboard();
+    const QString kindName = CompleteClipboard(session, item);
+    const AppointmentClipboardState& c = session.appointments.clipboard;
     actions.entrySummary = QStringLiteral(" %1:%2 - %3:%4  %5\n%6")
                                .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo,
                                     c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
-    SetExtText();
+    SetExtText(session);
     // The notice attaches the appointment as an .ics file.
     if (Views().ExportItemToIcs)
-        Views().ExportItemToIcs(item, DayStore().dayEntryKey.left(8), true, DayEditGates().StaticText1);
-    AppointmentClipboard() = before;
-    if (!ActiveOfficeSession().mailConnection.appointmentMailEnabled) {
+        Views().ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.StaticText1);
+    session.appointments.clipboard = before;
+    if (!session.office.mailConnection.appointmentMailEnabled) {
         ShowMessageDialog(QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
         return true;
     }
@@ -207,40 +204,40 @@ bool SendDayItemChangeNotice(int row) {
                                 ? QString()
                                 : actions.noticeIcsFolder + u'/' + actions.noticeIcsFileName;
     const MailDialogOutcome outcome = actions.showMail(
-        ChangeNoticeMail(actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
+        ChangeNoticeMail(session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
     if (outcome.sent && outcome.deletedWordingChosen) {
         ShowMessageDialog(QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
         if (kind == QLatin1String("-"))
-            NeuTermBtnClick();
+            NeuTermBtnClick(session);
         else
-            WdhTerminBtnClick();
+            WdhTerminBtnClick(session);
     }
     return true;
 }
 
-void DayListMouseDown(int x, int y) {
-    const DayListHit hit = DayListHitTest(x, y);
+void DayListMouseDown(Session& session, int x, int y) {
+    const DayListHit hit = DayListHitTest(session, x, y);
     switch (hit.area) {
         case DayListArea::KindChip:
-            CopyDayItemToClipboard(hit.row);
+            CopyDayItemToClipboard(session, hit.row);
             break;
         case DayListArea::PlusText:
-            ShowDayItemExtText(hit.row);
+            ShowDayItemExtText(session, hit.row);
             break;
         case DayListArea::ICal:
-            ExportDayItemToIcs(hit.row);
+            ExportDayItemToIcs(session, hit.row);
             break;
         case DayListArea::Mail:
-            SendDayItemChangeNotice(hit.row);
+            SendDayItemChangeNotice(session, hit.row);
             break;
         case DayListArea::PageButton:
-            SwitchDayListPage();
+            SwitchDayListPage(session);
             break;
         case DayListArea::None:
             break;
     }
 }
 
-bool DayListHandCursor(int x, int y) {
-    return DayListHitTest(x, y).area != DayListArea::None;
+bool DayListHandCursor(Session& session, int x, int y) {
+    return DayListHitTest(session, x, y).area != DayListArea::None;
 }

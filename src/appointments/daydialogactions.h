@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+struct Session;
+
 struct PreparedMail;
 
 // What became of a mail shown in the mail dialog.
@@ -30,19 +32,18 @@ struct DayDialogActionState {
     // The mail dialog, installed by the day dialog's window.
     std::function<MailDialogOutcome(const PreparedMail&)> showMail;
 };
-DayDialogActionState& DayDialogActions();
 
 // A press at (x, y) of the dialog, whichever button.
-void DayListMouseDown(int x, int y);
+void DayListMouseDown(Session& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
-bool DayListHandCursor(int x, int y);
+bool DayListHandCursor(Session& session, int x, int y);
 
 // The kind chip of page row r (1..10): false when refused (a private
 // description of an employee with a password; the clipboard is emptied).
-bool CopyDayItemToClipboard(int row);
+bool CopyDayItemToClipboard(Session& session, int row);
 // "+T" of page row r: the text into the memo and the row marked.
-void ShowDayItemExtText(int row);
+void ShowDayItemExtText(Session& session, int row);
 // "iCal" of page row r.
-void ExportDayItemToIcs(int row);
+void ExportDayItemToIcs(Session& session, int row);
 // " @ " of page row r: false when refused like the copy.
-bool SendDayItemChangeNotice(int row);
+bool SendDayItemChangeNotice(Session& session, int row);

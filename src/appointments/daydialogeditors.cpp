@@ -1,4 +1,5 @@
 #include "appointments/daydialogeditors.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include "appointments/extendeddescriptions.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr int kRecurringPasteLines = 3;
 
-void EmptyExtendedDescriptions() {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+void EmptyExtendedDescriptions(Session& session) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptions.fill(QString());
     e.RowExtDescriptionKeys.fill(QString());
 }
@@ -36,55 +37,55 @@ void CopyTimesAndDescription(To& to, const From& from) {
 }
 
 // What the dialog compares with to tell a real change.
-void RememberLoadedDescriptions() {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+void RememberLoadedDescriptions(Session& session) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptionsLoaded = e.RowExtDescriptions;
 }
 
 }  // namespace
 
-void NeuTermBtnClick() {
+void NeuTermBtnClick(Session& session) {
     if (RefusedWithoutSync()) return;
     // Another workstation may have saved the month since the list was built.
-    ReloadMonthFileIfChanged(1);
-    const QVector<DayItem> items = ReadDayLineIntoRows();
-    ClearEditorRows();
-    EmptyExtendedDescriptions();
+    (void)ReloadMonthFileIfChanged(session, true);
+    const QVector<DayItem> items = ReadDayLineIntoRows(session);
+    ClearEditorRows(session);
+    EmptyExtendedDescriptions(session);
 
-    const DayEditGatesState& d = DayEditGates();
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
-    const StringList& descriptions = DisplayedMonth().monthDescriptions;
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
+    const StringList& descriptions = session.shownMonth.monthDescriptions;
     for (int row = 0; row < d.DayOneTimeCount; ++row) {
         const OneTimeRow& r = d.OneTimeRows[row];
         // Keyed by the stored times: an all-day absence by its marker times.
-        const QString key = DescriptionKey(DayStore().dayEntryKey, items[row]);
+        const QString key = DescriptionKey(session.appointments.dayStore.dayEntryKey, items[row]);
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = descriptions.IndexOfName(key); i >= 0)
             e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
 
-        EditorRow& editor = DayEditor().Rows[row];
+        EditorRow& editor = session.appointments.dayEditorRows.Rows[row];
         // A letter outside the twelve kinds shows no kind and a lime shape.
         editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < kKindsInUse ? r.kindIndex : -1;
         CopyTimesAndDescription(editor, r);
         editor.colour = KindRowColour(editor.kindIndex);
     }
-    RememberLoadedDescriptions();
-    PasswordPrompt().promptMode = 0;
-    AcquireDayLock(DayWriter::Editor);
+    RememberLoadedDescriptions(session);
+    session.staff.passwords.promptMode = 0;
+    AcquireDayLock(session, DayWriter::Editor);
 }
 
-void WdhTerminBtnClick() {
+void WdhTerminBtnClick(Session& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!MaTerminEditors().ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
     ClearRecurringEditorRows();
-    EmptyExtendedDescriptions();
+    EmptyExtendedDescriptions(session);
     RecurringEditorState& w = RecurringEditor();
     w.RecurringRowTypeLetters.fill(QString());
     w.RecurringEditorRules.fill(QString());
 
-    const DayEditGatesState& d = DayEditGates();
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     const StringList& recurring = RecurringAppointments().RecurringList;
     for (int row = 0; row < d.RecurringRowCount && row < 10; ++row) {
         const RecurringRowText& r = d.RecurringRowTexts[row];
@@ -105,23 +106,23 @@ void WdhTerminBtnClick() {
         editor.colour = RecurringRowColour(editor.kindIndex);
         editor.ruleCaption = RuleButtonCaption(rule);
     }
-    RememberLoadedDescriptions();
+    RememberLoadedDescriptions(session);
     w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    PasswordPrompt().promptMode = 0;
-    AcquireRecurringLock();
+    session.staff.passwords.promptMode = 0;
+    AcquireRecurringLock(session);
 }
 
-void MaTerminFormShow() {
-    DayEditGatesState& d = DayEditGates();
+void MaTerminFormShow(Session& session) {
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListSelectedIndex = -1;
     d.extendedDescriptionText.clear();
     d.DayListFirstIndex = 0;
     d.PdfDataBuilt = 0;
 }
 
-void MaTerminFormClose() {
-    ClearEditorRows();
+void MaTerminFormClose(Session& session) {
+    ClearEditorRows(session);
     ComputeMonthLayout(0);  // rewrites the main window's date captions
     RepaintByViewMode();
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+struct Session;
 // The day dialog's buttons that open the editors, and its closing. Each
 // opener fills its editor's rows and per-row extended descriptions from the
 // shown day and then takes the lock, which checks the edit right and shows
@@ -6,12 +8,12 @@
 
 // "&Einmalige Termine ändern": the day's one-time items into the ten rows of
 // the one-time editor, read afresh when another workstation saved the month.
-void NeuTermBtnClick();
+void NeuTermBtnClick(Session& session);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
 // recurring editor's rows.
-void WdhTerminBtnClick();
+void WdhTerminBtnClick(Session& session);
 // Showing the dialog: first page, no selection, an empty memo.
-void MaTerminFormShow();
+void MaTerminFormShow(Session& session);
 // Every way of closing: the one-time editor's rows emptied, the main window's
 // date captions rewritten and its current view repainted.
-void MaTerminFormClose();
+void MaTerminFormClose(Session& session);

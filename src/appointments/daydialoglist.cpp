@@ -1,4 +1,5 @@
 #include "appointments/daydialoglist.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ void SetWorkingDay(OneTimeRow& row) {
 
 // Recurring entries of the employee, at most ten, into their rows; the items
 // of those that fall on the shown day go into the list and the spans.
-void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
-    DayEditGatesState& d = DayEditGates();
+void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int>>& spans) {
+    DayEditGatesState& d = session.appointments.dayEditGates;
     const StringList& list = RecurringAppointments().RecurringList;
     const int line = list.IndexOfName(key);
     if (line < 0) return;
@@ -75,7 +76,7 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
         d.DayRecurringRules[i] = s.RuleText;
     }
     d.RecurringRowCount = int(entries.size());
-    const RecurrenceDay day = DescribeRecurrenceDay(QDate(View().shownYear, View().shownMonth, View().shownDay));
+    const RecurrenceDay day = DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
         if (!SlotFallsOn(s, i, key, day)) continue;
@@ -92,10 +93,10 @@ QString ShownTime(const QString& hhmm) {
 }
 
 // Key of the item's extended description and whether it is found.
-bool HasExtendedDescription(const QString& item) {
+bool HasExtendedDescription(Session& session, const QString& item) {
     if (IsOneTimeListItem(item))
-        return DisplayedMonth().monthDescriptions.IndexOfName(DayStore().dayEntryKey + item.left(12)) >= 0;
-    return RecurringAppointments().RecurringList.IndexOfName(DayEditGates().StaticText1 + QStringLiteral("_erw") +
+        return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey + item.left(12)) >= 0;
+    return RecurringAppointments().RecurringList.IndexOfName(session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
 
@@ -163,11 +164,11 @@ QString DayListPageCaption(int n, int firstIndex) {
     return QString::asprintf("1-%i / %i  ", n, n);
 }
 
-QVector<DayItem> ReadDayLineIntoRows() {
-    DayEditGatesState& d = DayEditGates();
+QVector<DayItem> ReadDayLineIntoRows(Session& session) {
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
-    QVector<DayItem> items = SplitDayValue(DisplayedMonth().monthEntries.Value(DayStore().dayEntryKey));
+    QVector<DayItem> items = SplitDayValue(session.shownMonth.monthEntries.Value(session.appointments.dayStore.dayEntryKey));
     if (items.size() > kMaxEntries) items.resize(kMaxEntries);
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
@@ -186,19 +187,19 @@ QVector<DayItem> ReadDayLineIntoRows() {
     return items;
 }
 
-void BuildDayList() {
+void BuildDayList(Session& session) {
     // A message of the month reload may paint the dialog again meanwhile.
     static bool building = false;
     if (building) return;
     building = true;
-    DayEditGatesState& d = DayEditGates();
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.NeuTermBtnVisible = d.WdhTerminBtnVisible = true;
     d.DayOneTimeCount = 0;
     d.RecurringRowCount = 0;
     QVector<QPair<int, int>> spans;
 
-    const QString key = View().currentEmployeeKey;
-    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, key);
+    const QString key = session.view.currentEmployeeKey;
+    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, key);
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(key);
 
@@ -211,10 +212,10 @@ void BuildDayList() {
     d.RecurringRowTexts.fill(RecurringRowText{});
     d.RecurringTypeIndexes.fill(-1);
     d.DayRecurringRules.fill(QString());
-    BuildRecurring(key, spans);
+    BuildRecurring(session, key, spans);
 
-    ReloadMonthFileIfChanged(1);
-    const QVector<DayItem> items = ReadDayLineIntoRows();
+    (void)ReloadMonthFileIfChanged(session, true);
+    const QVector<DayItem> items = ReadDayLineIntoRows(session);
     for (int i = 0; i < items.size(); ++i) {
         d.dayItems << OneTimeListItem(items[i]);
         const OneTimeRow& r = d.OneTimeRows[i];
@@ -236,8 +237,8 @@ void BuildDayList() {
     building = false;
 }
 
-void BuildDayAppointmentList() {
-    BuildDayList();
+void BuildDayAppointmentList(Session& session) {
+    BuildDayList(session);
     if (Repaint()) Repaint()();
 }
 
@@ -263,17 +264,17 @@ DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt,
     return v;
 }
 
-QVector<DayListRowView> DayListPageRows() {
-    DayEditGatesState& d = DayEditGates();
+QVector<DayListRowView> DayListPageRows(Session& session) {
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v =
-            DayListRowViewOf(d.dayItems[d.DayListFirstIndex + k], k + 1, 33, View().currentEmployeeKey);
+            DayListRowViewOf(d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
         const QString description = v.item.mid(33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;
-        } else if (HasExtendedDescription(v.item)) {
+        } else if (HasExtendedDescription(session, v.item)) {
             v.extBox = DayListRowView::ExtBox::PlusT;
             d.DayRowHasExtText[k] = 1;
         } else {
@@ -284,8 +285,8 @@ QVector<DayListRowView> DayListPageRows() {
     return rows;
 }
 
-DayListHit DayListHitTest(int x, int y) {
-    const DayEditGatesState& d = DayEditGates();
+DayListHit DayListHitTest(Session& session, int x, int y) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     const int n = int(d.dayItems.size());
     auto between = [](int v, int low, int high) { return low < v && v < high; };
     for (int r = 1; r <= kPageRows && d.DayListFirstIndex + r - 1 < n; ++r) {
@@ -302,8 +303,8 @@ DayListHit DayListHitTest(int x, int y) {
     return {};
 }
 
-void SwitchDayListPage() {
-    DayEditGatesState& d = DayEditGates();
+void SwitchDayListPage(Session& session) {
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;

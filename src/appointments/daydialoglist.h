@@ -16,6 +16,8 @@
 
 #include "appointments/dayeditgates.h"
 
+struct Session;
+
 struct DayItem;
 struct RecurringSlot;
 
@@ -49,17 +51,17 @@ QString OverlapText(int pairs);
 // The page caption below the list for count items and the page starting at firstIndex.
 QString DayListPageCaption(int count, int firstIndex);
 
-// Reads the day line of DayStore().dayEntryKey from the shown month into OneTimeRows and
+// Reads the day line of dayStore.dayEntryKey from the shown month into OneTimeRows and
 // DayOneTimeCount (at most ten items; all-day absences get the working day);
 // returns the items as stored.
-QVector<DayItem> ReadDayLineIntoRows();
+QVector<DayItem> ReadDayLineIntoRows(Session& session);
 
-// Builds the day of View().currentEmployeeKey on the shown date into DayEditGates():
+// Builds the day of View().currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
-void BuildDayList();
+void BuildDayList(Session& session);
 // BuildDayList, then the dialog paints itself again.
-void BuildDayAppointmentList();
+void BuildDayAppointmentList(Session& session);
 // The dialog installs its repaint here.
 void InstallDayDialogRepaint(std::function<void()> repaint);
 
@@ -87,7 +89,7 @@ QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // (33 in the day dialog); private texts shown as for employeeKey. No boxes.
 DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt, const QString& employeeKey);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
-QVector<DayListRowView> DayListPageRows();
+QVector<DayListRowView> DayListPageRows(Session& session);
 
 enum class DayListArea { None, KindChip, PlusText, ICal, Mail, PageButton };
 struct DayListHit {
@@ -95,6 +97,6 @@ struct DayListHit {
     int row = 0;  // 1..10 for the row areas
 };
 // The active area under (x, y); only the inside of a painted box reacts.
-DayListHit DayListHitTest(int x, int y);
+DayListHit DayListHitTest(Session& session, int x, int y);
 // The page button: the other page, no selection, an empty memo.
-void SwitchDayListPage();
+void SwitchDayListPage(Session& session);

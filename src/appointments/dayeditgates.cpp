@@ -1,4 +1,5 @@
 #include "appointments/dayeditgates.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 
@@ -17,11 +18,7 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
 
-DayEditGatesState& DayEditGates() {
-    return ActiveAppointmentsSession().dayEditGates;
-}
 
 
 MaTerminWindows& MaTerminEditors() {
@@ -31,14 +28,14 @@ MaTerminWindows& MaTerminEditors() {
 
 namespace {
 
-QString EmployeeOfCode(int code) {
+QString EmployeeOfCode(Session& session, int code) {
     switch (code) {
         case 0:
-            return View().currentEmployeeKey;
+            return session.view.currentEmployeeKey;
         case 1:
-            return Hints().LaMaNameSText;
+            return session.appointments.hints.LaMaNameSText;
         default:
-            return WorkstationSettingsState().workstationEmployee;
+            return session.workstation.workstationEmployee;
     }
 }
 
@@ -78,26 +75,26 @@ const LockListTexts kDayLockTexts{
         "wieder freigegeben werden."),
     QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
 
-void ShowOneTimeEditor() {
-    DayStoreState& t = DayStore();
-    t.StaticText3 = View().currentEmployeeKey;
-    t.ZeigTag2SText = DayEditGates().ZeigTag1SText;
-    DayEditor().TermEinfgBtnEnabled = !AppointmentClipboard().ClipboardHourFrom.isEmpty();
+void ShowOneTimeEditor(Session& session) {
+    DayStoreState& t = session.appointments.dayStore;
+    t.StaticText3 = session.view.currentEmployeeKey;
+    t.ZeigTag2SText = session.appointments.dayEditGates.ZeigTag1SText;
+    session.appointments.dayEditorRows.TermEinfgBtnEnabled = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
     if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
 }
 
 }  // namespace
 
-int CheckAppointmentEditRight(int code) {
-    const QString employee = EmployeeOfCode(code);
-    if (FolderSettingsState().employeeReadOnlyInForce && PasswordPrompt().purpose != PasswordPromptPurpose::Probe &&
+int CheckAppointmentEditRight(Session& session, int code) {
+    const QString employee = EmployeeOfCode(session, code);
+    if (session.folderSettings.employeeReadOnlyInForce && session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
         code != 555 && ReadOnlyWorkstation())
         return 0;
-    const int mode = PasswordPrompt().promptMode;
+    const int mode = session.staff.passwords.promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
     if (AskForRolePassword(employee, kindName) != 1) return 0;
-    ChangeHistory().PasswordKindUsed = PasswordKindOf(mode);
+    session.changeHistory.PasswordKindUsed = PasswordKindOf(mode);
     return 1;
 }
 
@@ -105,30 +102,30 @@ const LockListTexts& DayLockTexts() {
     return kDayLockTexts;
 }
 
-int AcquireDayLock(DayWriter writer) {
-    if (CheckAppointmentEditRight(0) != 1) return 0;
-    if (!FolderSettingsState().cloudMode) {
-        const DataFolderCatalogue& cat = Catalogue();
-        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayStore().dayEntryKey,
+int AcquireDayLock(Session& session, DayWriter writer) {
+    if (CheckAppointmentEditRight(session, 0) != 1) return 0;
+    if (!session.folderSettings.cloudMode) {
+        const DataFolderCatalogue& cat = session.catalogue;
+        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
                               QStringLiteral("xxx"), kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                DayEditGates().StaticText2 = DisplayNameOf(View().currentEmployeeKey);
+                session.appointments.dayEditGates.StaticText2 = DisplayNameOf(session.view.currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                      .arg(DayEditGates().StaticText2));
+                                      .arg(session.appointments.dayEditGates.StaticText2));
                 return 0;
             case LockListEntry::Failed:
                 return 0;
         }
     }
-    if (writer == DayWriter::Editor) ShowOneTimeEditor();
+    if (writer == DayWriter::Editor) ShowOneTimeEditor(session);
     return 1;
 }
 
-int AcquireRecurringLock() {
-    if (CheckAppointmentEditRight(0) != 1) return 0;
-    const DayEditGatesState& d = DayEditGates();
+int AcquireRecurringLock(Session& session) {
+    if (CheckAppointmentEditRight(session, 0) != 1) return 0;
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
     RecurringAppointments().editedEmployeeKey = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();

@@ -15,6 +15,8 @@
 #include "appointments/daystore.h"
 #include "core/stringlist.h"
 
+struct Session;
+
 // One one-time item of the shown day as the editor takes it over.
 struct OneTimeRow {
     QChar kindLetter;    // null in an empty row
@@ -71,7 +73,6 @@ struct DayEditGatesState {
     DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
 
-DayEditGatesState& DayEditGates();
 
 // The editors the locks open modally; their windows install them.
 struct MaTerminWindows {
@@ -85,16 +86,16 @@ MaTerminWindows& MaTerminEditors();
 // at this PC, 555 the same without the read-only test. Asks for a password
 // by PasswordPrompt().promptMode when the one entered last does not fit; on 1 records
 // which password allowed it (ChangeHistory().PasswordKindUsed).
-int CheckAppointmentEditRight(int code);
+int CheckAppointmentEditRight(Session& session, int code);
 
-// Checks the right, then enters DayStore().dayEntryKey into lockterm.vld (none in cloud
+// Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud
 // mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
 // be changed, 0 when not (the user was told).
-int AcquireDayLock(DayWriter writer);
+int AcquireDayLock(Session& session, DayWriter writer);
 // The texts of the day lock list's mutex failures.
 struct LockListTexts;
 const LockListTexts& DayLockTexts();
 
 // Checks the right, enters StaticText1 into wlockterm.vld and shows the
 // recurring editor. 1 after the editor was shown, 0 when refused.
-int AcquireRecurringLock();
+int AcquireRecurringLock(Session& session);

@@ -1,4 +1,5 @@
 #include "appointments/dayeditorrows.h"
+#include "session/session.h"
 
 #include "appointments/timerangepicker.h"
 #include "appointments/extendeddescriptions.h"
@@ -17,7 +18,6 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
-#include "appointments/appointmentssession.h"
 
 namespace {
 
@@ -31,18 +31,18 @@ EditorRow EmptyRow() {
 }
 
 // The administrator check of a vacation or sickness row: true when it may go on.
-bool AdministratorAllows(int mode) {
-    PasswordPrompt().promptMode = mode;
-    const bool granted = CheckAppointmentEditRight(0) == 1;
-    PasswordPrompt().promptMode = 0;
+bool AdministratorAllows(Session& session, int mode) {
+    session.staff.passwords.promptMode = mode;
+    const bool granted = CheckAppointmentEditRight(session, 0) == 1;
+    session.staff.passwords.promptMode = 0;
     return granted;
 }
 
 // Whether a change that involves the vacation or the sickness kind may be made.
-bool KindChangeAllowed(bool involvesVacation, bool involvesSickness) {
-    const FolderSettings& z = FolderSettingsState();
-    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(2)) return false;
-    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(1)) return false;
+bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSickness) {
+    const FolderSettings& z = session.folderSettings;
+    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, 2)) return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, 1)) return false;
     return true;
 }
 
@@ -60,9 +60,6 @@ DayEditorState::DayEditorState() {
     RowLastKindIndex.fill(-1);
 }
 
-DayEditorState& DayEditor() {
-    return ActiveAppointmentsSession().dayEditorRows;
-}
 
 
 QChar RowDigit(int row) {
@@ -85,37 +82,37 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
     return OpensBelowRow(row) ? top + 56 : top - dialogHeight + 28;
 }
 
-QString TextBtnCaption(int row) {
-    return ExtendedDescriptions().RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
+QString TextBtnCaption(Session& session, int row) {
+    return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
 }
 
-void ClearEditorRows() {
-    DayEditor().Rows.fill(EmptyRow());
+void ClearEditorRows(Session& session) {
+    session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-int TermNeuFormShow() {
-    DayEditorState& s = DayEditor();
+int TermNeuFormShow(Session& session) {
+    DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
-    s.StaticText6 = DisplayNameOf(DayStore().StaticText3);
-    s.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    s.StaticText6 = DisplayNameOf(session.appointments.dayStore.StaticText3);
+    s.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
-    s.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
+    s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
-    if (!EnsureFileExists(Catalogue().HintFilePath,
+    if (!EnsureFileExists(session.catalogue.HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
         return 0;
-    ExtendedDescriptions().RowExtDescriptionChanged.fill(0);
-    ChangeHistory().RowDeletedFlags.fill(0);
+    session.appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
+    session.changeHistory.RowDeletedFlags.fill(0);
     return 1;
 }
 
-void ArtCBoxChange(int row, int kindIndex) {
-    DayEditorState& s = DayEditor();
+void ArtCBoxChange(Session& session, int row, int kindIndex) {
+    DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     int& last = s.RowLastKindIndex[row];
-    if (!KindChangeAllowed(kindIndex == kVacationItem || last == kVacationItem,
+    if (!KindChangeAllowed(session, kindIndex == kVacationItem || last == kVacationItem,
                            kindIndex == kSickItem || last == kSickItem)) {
         r.kindIndex = last;
         return;
@@ -126,71 +123,71 @@ void ArtCBoxChange(int row, int kindIndex) {
     r.colour = KindRowColour(kindIndex);
 }
 
-void DelTSBtnClick(int row) {
-    EditorRow& r = DayEditor().Rows[row];
-    if (!KindChangeAllowed(r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
-    ChangeHistory().RowDeletedFlags[row] = 1;
+void DelTSBtnClick(Session& session, int row) {
+    EditorRow& r = session.appointments.dayEditorRows.Rows[row];
+    if (!KindChangeAllowed(session, r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
+    session.changeHistory.RowDeletedFlags[row] = 1;
     r = EmptyRow();
-    ExtendedDescriptions().RowExtDescriptions[row].clear();
+    session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
-TimeClick UzvEditClick(int row) {
-    DayEditorState& s = DayEditor();
+TimeClick UzvEditClick(Session& session, int row) {
+    DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     if (s.keyboardTimeEntry) return TimeClick::None;
-    if (WorkstationSettingsState().presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
+    if (session.workstation.presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
         FillWorkingDay(r);
         return TimeClick::Prefilled;
     }
-    TimeRangePicker().target = RowPickerTarget(row);
-    TimeRangePicker().hourFrom = CAtoi(r.fromHour);
-    TimeRangePicker().minuteFrom = CAtoi(r.fromMinute);
-    TimeRangePicker().hourTo = CAtoi(r.toHour);
-    TimeRangePicker().minuteTo = CAtoi(r.toMinute);
+    session.appointments.timeRangePicker.target = RowPickerTarget(row);
+    session.appointments.timeRangePicker.hourFrom = CAtoi(r.fromHour);
+    session.appointments.timeRangePicker.minuteFrom = CAtoi(r.fromMinute);
+    session.appointments.timeRangePicker.hourTo = CAtoi(r.toHour);
+    session.appointments.timeRangePicker.minuteTo = CAtoi(r.toMinute);
     return TimeClick::OpenPicker;
 }
 
-void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
+void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute) {
     if (row < 0 || row >= kEditorRowCount) return;
-    EditorRow& r = DayEditor().Rows[row];
+    EditorRow& r = session.appointments.dayEditorRows.Rows[row];
     r.fromHour = fromHour;
     r.fromMinute = fromMinute;
     r.toHour = toHour;
     r.toMinute = toMinute;
 }
 
-void ManEingabeCBoxClick(bool ticked) {
-    DayEditor().keyboardTimeEntry = ticked;
-    if (ticked) WorkstationSettingsState().presetTimeFromWorkingHours = false;
-    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
+void ManEingabeCBoxClick(Session& session, bool ticked) {
+    session.appointments.dayEditorRows.keyboardTimeEntry = ticked;
+    if (ticked) session.workstation.presetTimeFromWorkingHours = false;
+    session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void ZeitVorbelCBoxClick(bool ticked) {
-    WorkstationSettingsState().presetTimeFromWorkingHours = ticked;
-    if (ticked && DayEditor().keyboardTimeEntry) ManEingabeCBoxClick(false);
+void ZeitVorbelCBoxClick(Session& session, bool ticked) {
+    session.workstation.presetTimeFromWorkingHours = ticked;
+    if (ticked && session.appointments.dayEditorRows.keyboardTimeEntry) ManEingabeCBoxClick(session, false);
 }
 
-bool TextBtnClick(int row) {
-    if (DayEditor().Rows[row].description.isEmpty()) {
+bool TextBtnClick(Session& session, int row) {
+    if (session.appointments.dayEditorRows.Rows[row].description.isEmpty()) {
         ShowMessageDialog(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
-    ExtendedDescriptions().openRow = row;
+    session.appointments.extendedDescriptions.openRow = row;
     return true;
 }
 
-int TermEinfgBtnClick() {
-    const AppointmentClipboardState& c = AppointmentClipboard();
-    const FolderSettings& z = FolderSettingsState();
+int TermEinfgBtnClick(Session& session) {
+    const AppointmentClipboardState& c = session.appointments.clipboard;
+    const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
-        !AdministratorAllows(2))
+        !AdministratorAllows(session, 2))
         return -1;
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
-        !AdministratorAllows(1))
+        !AdministratorAllows(session, 1))
         return -1;
-    DayEditorState& s = DayEditor();
+    DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
     if (row == kEditorRowCount) {
@@ -210,15 +207,15 @@ int TermEinfgBtnClick() {
     r.colour = KindRowColour(r.kindIndex);
     // Place and detail both empty ("$§" alone) are no extended description.
     const QString& text = c.AppointmentClipboardExtDescription;
-    ExtendedDescriptions().RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
+    session.appointments.extendedDescriptions.RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
     return row;
 }
 
-void TermNeuFormClose() {
-    ReleaseDayLock();
-    ClearEditorRows();
-    DayEditGatesState& d = DayEditGates();
+void TermNeuFormClose(Session& session) {
+    ReleaseDayLock(session);
+    ClearEditorRows(session);
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    BuildDayAppointmentList();
+    BuildDayAppointmentList(session);
 }

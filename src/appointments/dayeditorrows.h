@@ -12,6 +12,8 @@
 #include <QString>
 #include <array>
 
+struct Session;
+
 constexpr int kEditorRowCount = 10;
 
 // Pixels of the editor's 856 × 502 client area: the top of each row and the
@@ -55,7 +57,6 @@ struct DayEditorState {
     DayEditorState();
 };
 
-DayEditorState& DayEditor();
 
 // The digit on screen of a row index: '1'..'9', then '0'.
 QChar RowDigit(int row);
@@ -79,49 +80,49 @@ int TextDialogTop(int row, int windowTop, int dialogHeight);
 // 0..19, lime for any other (no kind).
 int KindRowColour(int kindIndex);
 // The text button's caption: "+Text" while the row has an extended description.
-QString TextBtnCaption(int row);
+QString TextBtnCaption(Session& session, int row);
 
 // Empties the rows: no kind, silver, no times, descriptions or hints.
-void ClearEditorRows();
+void ClearEditorRows(Session& session);
 
 // Showing: the long name, the grid caption, the keyboard mode, the remembered
 // kinds, the hint file created when missing and the per-row flags cleared.
 // 0 when the hint file could not be created (the user was told; the flags
 // stay as they were).
-int TermNeuFormShow();
+int TermNeuFormShow(Session& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
 // while the options say so; a refusal puts the previous kind back.
-void ArtCBoxChange(int row, int kindIndex);
+void ArtCBoxChange(Session& session, int row, int kindIndex);
 // "X": empties the row and marks it deleted, after the same administrator
 // checks for a vacation or sickness row.
-void DelTSBtnClick(int row);
+void DelTSBtnClick(Session& session, int row);
 
 enum class TimeClick {
     None,        // keyboard mode: the edits take typed digits
     Prefilled,   // an empty row got the working day
     OpenPicker,  // the picker's target and values are set: show it
 };
-TimeClick UzvEditClick(int row);
+TimeClick UzvEditClick(Session& session, int row);
 
 // The time-range picker's acceptance for rows 1..10.
-void SetEditorRowTimes(int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
+void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute);
 
 // The two check boxes; they are never ticked together.
-void ManEingabeCBoxClick(bool ticked);
-void ZeitVorbelCBoxClick(bool ticked);
+void ManEingabeCBoxClick(Session& session, bool ticked);
+void ZeitVorbelCBoxClick(Session& session, bool ticked);
 
 // The text button: false (after the message) when the row has no description;
 // otherwise the extended-description dialog may open for the row.
-bool TextBtnClick(int row);
+bool TextBtnClick(Session& session, int row);
 
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
 // -1 when nothing was inserted (refused, or no free row after the message).
-int TermEinfgBtnClick();
+int TermEinfgBtnClick(Session& session);
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.
-void TermNeuFormClose();
+void TermNeuFormClose(Session& session);

@@ -1,4 +1,5 @@
 #include "appointments/dayeditorsave.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 
 #include <QDate>
@@ -118,18 +119,18 @@ SavedRow SavedRowOf(const EditorRow& r) {
 }
 
 // The person who enters the appointments, for the hint lines; false after the message.
-bool NameEnteringPerson() {
-    DayStoreState& t = DayStore();
-    const WorkstationSettings& st = WorkstationSettingsState();
+bool NameEnteringPerson(Session& session) {
+    DayStoreState& t = session.appointments.dayStore;
+    const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
         t.StaticText2 = st.workstationEmployeeName;
     } else if (TermNeuDialogs().ShowEmployeeChooser) {
-        EmployeeChoiceState& w = EmployeeChoice();
+        EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
         SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson,
-                                  [](const QString&, const QString& name) { DayStore().StaticText2 = name; });
+                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
         SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
@@ -139,14 +140,14 @@ bool NameEnteringPerson() {
     return false;
 }
 
-void ReadHintList() {
-    DayStoreState& t = DayStore();
-    const QString& path = Catalogue().HintFilePath;
+void ReadHintList(Session& session) {
+    DayStoreState& t = session.appointments.dayStore;
+    const QString& path = session.catalogue.HintFilePath;
     if (QFile::exists(path))
         LoadDataFile(path, t.AppointmentHints);
     else
         t.AppointmentHints.Clear();
-    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(t.AppointmentHints);
+    if (session.folderSettings.cloudMode) MergeHintChangeFiles(t.AppointmentHints);
 }
 
 QDate DateOfDayKey(const QString& dayKey) {
@@ -207,9 +208,9 @@ TermNeuWindows& TermNeuDialogs() {
     return windows;
 }
 
-int TermNeuSaveBtnClick() {
-    DayEditorState& s = DayEditor();
-    DayStoreState& t = DayStore();
+int TermNeuSaveBtnClick(Session& session) {
+    DayEditorState& s = session.appointments.dayEditorRows;
+    DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
@@ -217,11 +218,11 @@ int TermNeuSaveBtnClick() {
 
     const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
     if (hints) {
-        ReadHintList();
-        if (!NameEnteringPerson()) return 0;
+        ReadHintList(session);
+        if (!NameEnteringPerson(session)) return 0;
     }
 
-    if (const EditorCheckFailure f = CheckEditorRows(rows, FolderSettingsState().fiveMinuteGrid);
+    if (const EditorCheckFailure f = CheckEditorRows(rows, session.folderSettings.fiveMinuteGrid);
         !f.text.isEmpty()) {
         s.errorText = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
@@ -233,11 +234,11 @@ int TermNeuSaveBtnClick() {
     for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
 
     DayChange change;
-    change.key = DayStore().dayEntryKey;
+    change.key = session.appointments.dayStore.dayEntryKey;
     change.writer = DayWriter::Editor;
 
     // The old keys go, the new ones come; the keys are kept only once the day is stored.
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     std::array<QString, kEditorRowCount> newKeys = e.RowExtDescriptionKeys;
     for (int row = 0; row < kEditorRowCount; ++row) {
         if (!e.RowExtDescriptionKeys[row].isEmpty()) change.removedDescriptionKeys << e.RowExtDescriptionKeys[row];
@@ -246,12 +247,12 @@ int TermNeuSaveBtnClick() {
         change.addedDescriptions << newKeys[row] + u'=' + e.RowExtDescriptions[row];
     }
 
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     for (int row = 0; row < kEditorRowCount; ++row) {
         const OneTimeRow& loaded = d.OneTimeRows[row];
         const EditorRow& r = rows[row];
         // A text gone with the row's "X" is a change the dialog never saw.
-        const bool extended = e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row);
+        const bool extended = e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(session, row);
         const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
@@ -275,7 +276,7 @@ int TermNeuSaveBtnClick() {
         const EditorRow& r = rows[row];
         if (!r.hint) continue;
         const SavedRow& sr = saved[row];
-        const QString hint = FormatHintLine(View().currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
+        const QString hint = FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
                                             sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(r.kindIndex),
                                             r.description, t.StaticText2);
         t.AppointmentHints.Add(hint);
@@ -288,7 +289,7 @@ int TermNeuSaveBtnClick() {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    if (SaveDay(change) != DaySaveResult::Stored) return 0;
+    if (SaveDay(session, change) != DaySaveResult::Stored) return 0;
     e.RowExtDescriptionKeys = newKeys;
     RepaintByViewMode();
     return 1;

@@ -8,6 +8,8 @@
 
 #include "appointments/dayeditorrows.h"
 
+struct Session;
+
 struct OneTimeRow;
 
 // The first failure of the field and row checks: its text for the error
@@ -74,4 +76,4 @@ TermNeuWindows& TermNeuDialogs();
 // 1 when the day was stored (the planner repainted; the editor closes); 0
 // when a check failed (ErrLabel and the focus say why), nobody was named as
 // the entering person, or the day save stored nothing.
-int TermNeuSaveBtnClick();
+int TermNeuSaveBtnClick(Session& session);

@@ -1,4 +1,5 @@
 #include "appointments/daynotes.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include "core/calendar.h"

@@ -1,4 +1,5 @@
 #include "appointments/daypdfdelivery.h"
+#include "session/session.h"
 
 #include <QFileInfo>
 
@@ -36,10 +37,10 @@ QString ExportTimeText(const QDateTime& now) {
 }
 
 // Caption, recipient and subject that both PDF mails share.
-PreparedMail DayPdfMailHead() {
+PreparedMail DayPdfMailHead(Session& session) {
     PreparedMail m;
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
-    const QString address = EmployeeMailAddress(DayEditGates().StaticText1, 50);
+    const QString address = EmployeeMailAddress(session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate();
     return m;
@@ -67,14 +68,14 @@ DayPdfDelivery DayPdfDeliveryWanted() {
     return DayPdfDelivery::None;
 }
 
-PreparedMail DayPdfMail(const ReportPdfResult& exported, const QDateTime& now) {
-    PreparedMail m = DayPdfMailHead();
+PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now) {
+    PreparedMail m = DayPdfMailHead(session);
     m.picture = PreparedMail::Picture::Pdf;
     m.attachmentPath = exported.path();
     m.lines = {QStringLiteral("Angefügt ist die aktuelle Tagesübersicht %1 - Stand %2 - %3")
                    .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
                QString(),
-               QStringLiteral("für Mitarbeiter %1").arg(DayEditGates().StaticText2),
+               QStringLiteral("für Mitarbeiter %1").arg(session.appointments.dayEditGates.StaticText2),
                QString(),
                QStringLiteral("PDF-Dateiname : %1").arg(exported.fileName),
                QString(),
@@ -84,13 +85,13 @@ PreparedMail DayPdfMail(const ReportPdfResult& exported, const QDateTime& now) {
     return m;
 }
 
-PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now) {
-    PreparedMail m = DayPdfMailHead();
-    const UploadConnectionState& upload = ActiveOfficeSession().uploadConnection;
+PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const QDateTime& now) {
+    PreparedMail m = DayPdfMailHead(session);
+    const UploadConnectionState& upload = session.office.uploadConnection;
     m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
                    .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
                QString(),
-               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(DayEditGates().StaticText2),
+               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(session.appointments.dayEditGates.StaticText2),
                QString(),
                QStringLiteral("Download-Link : %1/%2/%3").arg(upload.webAddress, upload.folder, remoteName),
                QString(),
@@ -105,14 +106,14 @@ QString UploadDayPdf(OfficeSession& office, const ReportPdfResult& exported) {
     return UploadWrittenPdf(office, exported.folder, exported.fileName);
 }
 
-PreparedMail ChangeNoticeMail(const QString& summary, const QString& extendedText, const QString& kind,
+PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText, const QString& kind,
                               const QString& icsPath, const QDateTime& now) {
     PreparedMail m;
     const bool oneTime = kind == QLatin1String("-");
-    const WorkstationSettings& ws = WorkstationSettingsState();
+    const WorkstationSettings& ws = session.workstation;
     const QString ownAddress = EmployeeMailAddress(ws.workstationEmployee.left(10), 60);
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
-    const QString address = EmployeeMailAddress(DayEditGates().StaticText1, 50);
+    const QString address = EmployeeMailAddress(session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate();
     if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {
@@ -121,7 +122,7 @@ PreparedMail ChangeNoticeMail(const QString& summary, const QString& extendedTex
     }
     const QDate d = now.date();
     m.lines = {QString::asprintf("Für Mitarbeiter %s wurde am %.2i.%.2i.%.4i %.2i:%.2i",
-                                 qPrintable(DayEditGates().StaticText2), d.day(), d.month(), d.year(),
+                                 qPrintable(session.appointments.dayEditGates.StaticText2), d.day(), d.month(), d.year(),
                                  now.time().hour(), now.time().minute()),
                QStringLiteral("eine Terminänderung in den Terminplaner VELORIN PRO eingetragen."),
                QString(),

@@ -9,6 +9,8 @@
 #include "appointments/dayreport.h"
 #include "office/preparedmail.h"
 
+struct Session;
+
 struct OfficeSession;
 
 
@@ -20,9 +22,9 @@ enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 DayPdfDelivery DayPdfDeliveryWanted();
 
 // The mail with the PDF attached.
-PreparedMail DayPdfMail(const ReportPdfResult& exported, const QDateTime& now);
+PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now);
 // The mail with the download link to remoteName.
-PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now);
+PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const QDateTime& now);
 
 // Asks, then uploads the exported PDF under its unguessable remote name and
 // tells the outcome; the remote name after a successful upload, else empty.
@@ -32,5 +34,5 @@ PreparedMail DayPdfLinkMail(const QString& remoteName, const QDateTime& now);
 // summary (which holds its own line break) and extended text as the
 // clipboard holds them; kind "-" for a one-time appointment. icsPath may be
 // empty or name a missing file: then nothing is attached.
-PreparedMail ChangeNoticeMail(const QString& summary, const QString& extendedText, const QString& kind,
+PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText, const QString& kind,
                               const QString& icsPath, const QDateTime& now);

@@ -1,4 +1,5 @@
 #include "appointments/dayreport.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <QFont>
@@ -196,14 +197,14 @@ QVector<DayReportEntry> BuildDayReportEntries(const DayReportSource& source) {
     return entries;
 }
 
-DayReportSource CurrentDayReportSource() {
-    const DayEditGatesState& d = DayEditGates();
+DayReportSource CurrentDayReportSource(Session& session) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     DayReportSource s;
     s.items = d.dayItems;
-    s.dayEntryKey = DayStore().dayEntryKey;
+    s.dayEntryKey = session.appointments.dayStore.dayEntryKey;
     s.employeeKey = d.StaticText1;
-    s.privacyEmployeeKey = View().currentEmployeeKey;
-    s.monthDescriptions = &DisplayedMonth().monthDescriptions;
+    s.privacyEmployeeKey = session.view.currentEmployeeKey;
+    s.monthDescriptions = &session.shownMonth.monthDescriptions;
     s.recurringList = &RecurringAppointments().RecurringList;
     return s;
 }
@@ -345,23 +346,23 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
     return substitute.isEmpty() ? kNoPasswordMarker : substitute;
 }
 
-QString CurrentDayPdfFileName(const QDateTime& now) {
-    const ViewState& v = View();
-    return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, DayEditGates().StaticText2,
-                          WorkstationSettingsState().pdfAction == PdfAction::Email,
+QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
+    const ViewState& v = session.view;
+    return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.StaticText2,
+                          session.workstation.pdfAction == PdfAction::Email,
                           QDate(v.todayYear, v.todayMonth, v.todayDay),
                           QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
 }
 
-ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now) {
-    const DayEditGatesState& d = DayEditGates();
+ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName, const QDateTime& now) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.dayItems.isEmpty()) {
         ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
         return {ReportPdfOutcome::NothingToWrite, {}, fileName};
     }
-    QString target = folder.isEmpty() ? DataFolder().path + QStringLiteral("pdf-dateien/") : folder;
+    QString target = folder.isEmpty() ? session.dataFolder.path + QStringLiteral("pdf-dateien/") : folder;
     if (!target.endsWith(u'/')) target += u'/';
-    const ViewState& v = View();
+    const ViewState& v = session.view;
     DayPdfTitles titles;
     titles.firm = ApplicationTitle().left(40);
     titles.dateCaption = d.ZeigTag1SText.left(30);
@@ -369,13 +370,13 @@ ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, con
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
     titles.programName = ApplicationTitle().left(20);
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
-                                            View().currentEmployeeKey, FolderSettingsState().settingsLines);
+    const QString password = DayPdfPassword(session.workstation.pdfPassword, session.staff.passwords.passwordLines,
+                                            session.view.currentEmployeeKey, session.folderSettings.settingsLines);
     return SaveReportPdf(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
                          ProtectedPdfWriter(password), [&](int* pages) {
                              // Built for every export: a snapshot of an earlier one would show a day that has
                              // changed since.
-                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource())),
+                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource(session))),
                                                  titles, pages);
                          });
 }

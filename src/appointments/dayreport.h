@@ -13,6 +13,8 @@
 #include "core/stringlist.h"
 #include "office/reportpdffile.h"
 
+struct Session;
+
 class QPagedPaintDevice;
 
 // Where the builder looks things up; the day dialog passes its own state.
@@ -42,7 +44,7 @@ struct DayReportEntry {
 
 QVector<DayReportEntry> BuildDayReportEntries(const DayReportSource& source);
 // The day dialog's day as a source.
-DayReportSource CurrentDayReportSource();
+DayReportSource CurrentDayReportSource(Session& session);
 // Lines of text as the extended-description editor's detail field (440 pixels
 // with its scroll bar, a 13-pixel sans face) breaks them.
 QStringList WrapToDetailField(const QString& text);
@@ -105,6 +107,6 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 // Builds the day's PDF afresh from the dialog's state and writes it into
 // folder (empty: "pdf-dateien" of the data folder) under fileName, telling
 // the user the outcome.
-[[nodiscard]] ReportPdfResult ExportDayPdf(const QString& folder, const QString& fileName, const QDateTime& now);
+[[nodiscard]] ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.
-QString CurrentDayPdfFileName(const QDateTime& now);
+QString CurrentDayPdfFileName(Session& session, const QDateTime& now);

@@ -29,13 +29,9 @@
 #include "core/changehistory.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
+#include "session/session.h"
 #include "office/mailsending.h"
-#include "office/officesession.h"
 
-DayStoreState& DayStore() {
-    return ActiveAppointmentsSession().dayStore;
-}
 
 namespace {
 
@@ -43,51 +39,56 @@ constexpr int kTruncatedMonthFileBytes = 20;
 
 // The shown month's file names.
 struct MonthNames {
-    QString fileName = MonthFileName(View().shownYear, View().shownMonth);
-    QString filePath = MonthFilePath(View().shownYear, View().shownMonth);
-    QString descriptionPath = DescriptionFilePath(View().shownYear, View().shownMonth);
-    QString lockName = MonthLockName(View().shownYear, View().shownMonth);
-    QString lockPath = DataFolder().path + lockName;
+    explicit MonthNames(const Session& session)
+        : year(session.view.shownYear),
+          month(session.view.shownMonth),
+          fileName(MonthFileName(year, month)),
+          filePath(MonthFilePath(year, month)),
+          descriptionPath(DescriptionFilePath(year, month)),
+          lockName(MonthLockName(year, month)),
+          lockPath(session.dataFolder.path + lockName) {}
+    int year, month;
+    QString fileName, filePath, descriptionPath, lockName, lockPath;
 };
 
 // Reads the month file and its descriptions into the shown month's lists,
 // in cloud mode with this workstation's own change files laid over them.
 // Nothing is replaced when a read fails.
-int ReadMonthFiles(const MonthNames& month, const QString& timeText) {
+bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
-    if (!LoadDataFile(month.filePath, entries)) return 0;
-    if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return 0;
-    if (FolderSettingsState().cloudMode)
-        MergeMonthChangeFilesInto(entries, &descriptions, View().shownYear, View().shownMonth);
-    const bool changed = !(entries == DisplayedMonth().monthEntries) || !(descriptions == DisplayedMonth().monthDescriptions) ||
-                         timeText != Poll().monthFileSeenTime;
-    DisplayedMonth().monthEntries = entries;
-    DisplayedMonth().monthDescriptions = descriptions;
-    if (!changed) return 1;
-    Poll().monthFileSeenTime = timeText;
-    DayStore().monthReloadState = 2;
+    if (!LoadDataFile(month.filePath, entries)) return false;
+    if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return false;
+    if (session.folderSettings.cloudMode)
+        MergeMonthChangeFilesInto(entries, &descriptions, month.year, month.month);
+    const bool changed = !(entries == session.shownMonth.monthEntries) || !(descriptions == session.shownMonth.monthDescriptions) ||
+                         timeText != session.poll.monthFileSeenTime;
+    session.shownMonth.monthEntries = entries;
+    session.shownMonth.monthDescriptions = descriptions;
+    if (!changed) return true;
+    session.poll.monthFileSeenTime = timeText;
+    session.appointments.dayStore.monthReloadState = 2;
     LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
-    return 1;
+    return true;
 }
 
 // always: read even when the time looks unchanged. Two saves within one
 // second leave the same time text, so a writer under the lock reads anyway.
-int ReloadMonth(const MonthNames& month, bool waitForLock, bool always) {
+bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
-        if (FolderSettingsState().cloudMode) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
-        return 1;
+        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(1, month.year, month.month);
+        return true;
     }
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
-        return 0;
+        return false;
     }
-    if (timeText == Poll().monthFileSeenTime && !always) {
-        if (FolderSettingsState().cloudMode) MergeMonthChangeFiles(1, View().shownYear, View().shownMonth);
-        return 1;
+    if (timeText == session.poll.monthFileSeenTime && !always) {
+        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(1, month.year, month.month);
+        return true;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
-    return ReadMonthFiles(month, timeText);
+    return ReadMonthFiles(session, month, timeText);
 }
 
 // The month lock of a save: created exclusively, deleted on every way out.
@@ -133,9 +134,9 @@ void Refuse(const QString& text) {
 
 // The month file is missing: another workstation's file vanished, or a new
 // month begins. 1 when the file exists afterwards.
-int EnsureMonthFile(const MonthNames& month) {
+int EnsureMonthFile(Session& session, const MonthNames& month) {
     if (QFile::exists(month.filePath)) return 1;
-    if (!DisplayedMonth().monthEntries.IsEmpty()) {
+    if (!session.shownMonth.monthEntries.IsEmpty()) {
         Clock::Wait(1000);
         if (QFile::exists(month.filePath)) return 1;
         Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
@@ -205,45 +206,45 @@ int SaveAppointmentList(const QString& path, const StringList& lines) {
     return SaveDataFile(path, copy);
 }
 
-void WriteHints(const QStringList& hintLines) {
-    AppendHintLines(hintLines);
+void WriteHints(Session& session, const QStringList& hintLines) {
+    (void)AppendHintLines(session, hintLines);
 }
 
 }  // namespace
 
 // Re-read under the hint lock, so that hints others added meanwhile stay;
 // these lines are added to what the file holds now.
-int AppendHintLines(const QStringList& hintLines) {
-    const DataFolderCatalogue& cat = Catalogue();
+bool AppendHintLines(Session& session, const QStringList& hintLines) {
+    const DataFolderCatalogue& cat = session.catalogue;
     const LockFileGuard lock(cat.HintLockName);
-    if (!lock.Held()) return 0;
+    if (!lock.Held()) return false;
     StringList current;
-    if (!LoadDataFile(cat.HintFilePath, current)) return 0;
+    if (!LoadDataFile(cat.HintFilePath, current)) return false;
     current.Lines().append(hintLines);
-    if (!SaveListToFile(cat.HintFilePath, current)) return 0;
-    DayStore().AppointmentHints = current;
-    return 1;
+    if (!SaveListToFile(cat.HintFilePath, current)) return false;
+    session.appointments.dayStore.AppointmentHints = current;
+    return true;
 }
 
-void GuardAgainstTruncatedMonthFile(int savedLineCount) {
-    const MonthNames month;
-    if (DisplayedMonth().monthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
+void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
+    const MonthNames month(session);
+    if (session.shownMonth.monthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QTime now = Clock::Now().time();
     const QString copyPath =
-        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", View().shownYear, View().shownMonth,
-                                   View().todayYear, View().todayMonth, View().todayDay, now.hour(), now.minute());
-    SaveAppointmentList(copyPath, DisplayedMonth().monthEntries);
+        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", session.view.shownYear, session.view.shownMonth,
+                                   session.view.todayYear, session.view.todayMonth, session.view.todayDay, now.hour(), now.minute());
+    SaveAppointmentList(copyPath, session.shownMonth.monthEntries);
     QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
             "Zwischenablage kopiert !\nAnwender: %2    Computer: %3")
-            .arg(QDir::toNativeSeparators(copyPath), CurrentUser().userName, CurrentUser().computerName);
+            .arg(QDir::toNativeSeparators(copyPath), session.user.userName, session.user.computerName);
     // The administrator gets the copy by mail when an account is set up.
-    const OfficeSession& office = ActiveOfficeSession();
+    const OfficeSession& office = session.office;
     const QString address = office.mailConnection.address;
     if (!address.isEmpty() &&
         SendPreparedMail(office, {address, QString(),
@@ -252,7 +253,7 @@ void GuardAgainstTruncatedMonthFile(int savedLineCount) {
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (DisplayedMonth().monthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, DisplayedMonth().monthEntries);
+    if (session.shownMonth.monthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, session.shownMonth.monthEntries);
 }
 
 namespace {
@@ -278,8 +279,8 @@ int WriteDayChangeFiles(const DayChange& change, const AppliedChange& applied, b
 
 }  // namespace
 
-DaySaveResult SaveDay(const DayChange& change) {
-    const MonthNames month;
+DaySaveResult SaveDay(Session& session, const DayChange& change) {
+    const MonthNames month(session);
 
     // A line of another month never goes into the shown month's file.
     const QString key = change.newLine.isEmpty() ? change.key : change.newLine;
@@ -291,18 +292,18 @@ DaySaveResult SaveDay(const DayChange& change) {
                            "kompatibel"));
         return DaySaveResult::OtherMonth;
     }
-    const bool cloud = FolderSettingsState().cloudMode;
+    const bool cloud = session.folderSettings.cloudMode;
     if (cloud && SyncroImageShown()) {
         ShowNotice(NoSyncNotice().text);
         return DaySaveResult::SynchronisationRunning;
     }
 
-    if (!QDir(DataFolder().path).exists()) {
+    if (!QDir(session.dataFolder.path).exists()) {
         ShowMessageDialog(
-            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(DataFolder().path));
+            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(session.dataFolder.path));
         return DaySaveResult::FolderMissing;
     }
-    if (!EnsureMonthFile(month)) return DaySaveResult::MonthFileUnavailable;
+    if (!EnsureMonthFile(session, month)) return DaySaveResult::MonthFileUnavailable;
 
     MonthLock lock(month);
     if (!cloud) {
@@ -318,66 +319,66 @@ DaySaveResult SaveDay(const DayChange& change) {
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month is never written over.
-    if (!ReloadMonth(month, false, true)) return DaySaveResult::ReloadFailed;
+    if (!ReloadMonth(session, month, false, true)) return DaySaveResult::ReloadFailed;
 
-    const StringList entriesBefore = DisplayedMonth().monthEntries, descriptionsBefore = DisplayedMonth().monthDescriptions;
+    const StringList entriesBefore = session.shownMonth.monthEntries, descriptionsBefore = session.shownMonth.monthDescriptions;
     auto undo = [&] {
-        DisplayedMonth().monthEntries = entriesBefore;
-        DisplayedMonth().monthDescriptions = descriptionsBefore;
+        session.shownMonth.monthEntries = entriesBefore;
+        session.shownMonth.monthDescriptions = descriptionsBefore;
         return DaySaveResult::WriteFailed;
     };
     AppliedChange applied;
-    const bool dayChanged = ApplyDayLine(DisplayedMonth().monthEntries, change, applied);
-    const int savedLineCount = DisplayedMonth().monthEntries.Count();
-    if (!cloud && !SaveAppointmentList(month.filePath, DisplayedMonth().monthEntries)) return undo();
+    const bool dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
+    const int savedLineCount = session.shownMonth.monthEntries.Count();
+    if (!cloud && !SaveAppointmentList(month.filePath, session.shownMonth.monthEntries)) return undo();
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
-    if (withDescriptions && ApplyDescriptions(DisplayedMonth().monthDescriptions, change, applied) && !cloud &&
-        !SaveAppointmentList(month.descriptionPath, DisplayedMonth().monthDescriptions))
+    if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) && !cloud &&
+        !SaveAppointmentList(month.descriptionPath, session.shownMonth.monthDescriptions))
         return undo();
     if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
-    if (dayChanged) DayStore().lastChangedEntry = change.key;
+    if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     if (dayChanged && !cloud) (void)RecordChangedDay(change.key);
 
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(change.changeRecords);
-        if (!change.hintLines.isEmpty()) WriteHints(change.hintLines);
+        if (!change.hintLines.isEmpty()) WriteHints(session, change.hintLines);
     }
 
     // In cloud mode the shared file is the synchronisation's, not this save's.
-    if (!cloud) GuardAgainstTruncatedMonthFile(savedLineCount);
+    if (!cloud) GuardAgainstTruncatedMonthFile(session, savedLineCount);
 
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty())
         LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else
-        Poll().monthFileSeenTime = timeText;
+        session.poll.monthFileSeenTime = timeText;
     LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
              QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
-    WorkstationSettingsState().monthShowsOnlyVacation = false;
+    session.workstation.monthShowsOnlyVacation = false;
     return DaySaveResult::Stored;
 }
 
-int ReloadMonthFileIfChanged(int waitForLock) {
-    return ReloadMonth(MonthNames(), waitForLock == 1, false);
+bool ReloadMonthFileIfChanged(Session& session, bool waitForLock) {
+    return ReloadMonth(session, MonthNames(session), waitForLock, false);
 }
 
-int ReloadMonthFile(int waitForLock) {
-    return ReloadMonth(MonthNames(), waitForLock == 1, true);
+bool ReloadMonthFile(Session& session, bool waitForLock) {
+    return ReloadMonth(session, MonthNames(session), waitForLock, true);
 }
 
-void ReleaseDayLock() {
-    const DataFolderCatalogue& cat = Catalogue();
+void ReleaseDayLock(Session& session) {
+    const DataFolderCatalogue& cat = session.catalogue;
     bool mutexLeft = false;
-    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, DayStore().dayEntryKey,
+    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
                        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);
-    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(DayStore().dayEntryKey.left(16)));
+    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
 }
 
-QString FormatHintLine(const QString& employeeKey, const QString& date, const QString& fromHour,
+QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,
                        const QString& fromMinute, const QString& toHour, const QString& toMinute,
                        const QString& kindName, const QString& description, const QString& enteredBy) {
     auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
@@ -387,6 +388,6 @@ QString FormatHintLine(const QString& employeeKey, const QString& date, const QS
     return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
            u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
            shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
-           QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear) + u' ' +
+           QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth, session.view.todayYear) + u' ' +
            QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
 }

@@ -1,4 +1,5 @@
 #include "appointments/eventlog.h"
+#include "session/session.h"
 #include "core/about.h"
 #include "core/useridentity.h"
 
@@ -18,11 +19,9 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
 
-OperatingSystemState& OperatingSystem() {
-    return ActiveAppointmentsSession().operatingSystem;
-}
+// Events are written from every folder, core included, where no session is
+// at hand: the log reaches its scratch lists through ActiveSession().
 
 namespace {
 
@@ -41,25 +40,25 @@ QString DateAndTime(const QTime& now) {
 
 QString SharedLogLine(const QString& event, const QTime& now) {
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
-           Fit(OperatingSystem().versionText, 17) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
+           Fit(ActiveSession().appointments.operatingSystem.versionText, 17) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
            u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(CurrentUser().userName, 10) +
            u' ' + QString::asprintf("%1.1i", CurrentUser().userPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
 
 QString CloudLogLine(const QString& event, const QTime& now) {
     return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
-           Fit(OperatingSystem().versionText, 20) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
+           Fit(ActiveSession().appointments.operatingSystem.versionText, 20) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
            QStringLiteral(" - ") + Fit(CurrentUser().userName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
 void FillVersionTextOnce() {
-    if (OperatingSystem().versionText.isEmpty()) GetWindowsVersionName();
+    if (ActiveSession().appointments.operatingSystem.versionText.isEmpty()) GetWindowsVersionName();
 }
 
 // The log as it stood goes into protokoll/ (the data folder itself when that
 // folder cannot be made); only a written backup lets the oldest lines go.
 void TrimWithBackup(StringList& lines, const QTime& now) {
-    StringList& backup = DayStore().EventLogScratch;
+    StringList& backup = ActiveSession().appointments.dayStore.EventLogScratch;
     backup.Clear();
     backup.Add(EventListHeader());
     backup.Add(EventListDashLine());
@@ -77,7 +76,7 @@ void WriteSharedLog(const QString& event) {
     const DataFolderCatalogue& cat = Catalogue();
     const LockFileGuard lock(cat.AppointmentLogLockName);
     if (!lock.Held()) return;
-    StringList& lines = DayStore().EventLogLines;
+    StringList& lines = ActiveSession().appointments.dayStore.EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
@@ -101,7 +100,7 @@ void WriteCloudLog(const QString& event) {
     EnsureFileExists(Catalogue().AppointmentLogFilePath,
                      QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
     if (!TakeChangeFileNumber()) return;
-    StringList& lines = DayStore().EventLogScratch;
+    StringList& lines = ActiveSession().appointments.dayStore.EventLogScratch;
     lines.Clear();
     FillVersionTextOnce();
     lines.Add(CloudLogLine(event, Clock::Now().time()));
@@ -122,7 +121,7 @@ QString EventListDashLine() {
 void GetWindowsVersionName() {
     const QString bitness = ProgramBitness != 32 ? QStringLiteral("64Bit") : QStringLiteral("32Bit");
     const QString name = Identity::OperatingSystemName();
-    OperatingSystem().versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
+    ActiveSession().appointments.operatingSystem.versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
 }
 
 void WriteEventLog(const QString& text) {

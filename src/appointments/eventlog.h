@@ -9,7 +9,6 @@ struct OperatingSystemState {
     // Name and bitness of the operating system: "debian 12 64Bit".
     QString versionText;
 };
-OperatingSystemState& OperatingSystem();
 void GetWindowsVersionName();
 
 // Writes one event (at most 40 characters). Callers test the event-log

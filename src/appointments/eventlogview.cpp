@@ -1,4 +1,5 @@
 #include "appointments/eventlogview.h"
+#include "session/session.h"
 
 #include <QFile>
 #include <QSet>

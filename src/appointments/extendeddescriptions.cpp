@@ -1,17 +1,17 @@
 #include "appointments/extendeddescriptions.h"
+#include "session/session.h"
 
 #include <algorithm>
 
 #include "appointments/monthfile.h"
-#include "appointments/appointmentssession.h"
 
 namespace {
 
 const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString& OpenRowText() {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+QString& OpenRowText(Session& session) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     return e.RowExtDescriptions[std::clamp(e.openRow, 0, 9)];
 }
 
@@ -29,20 +29,17 @@ QString Normalised(const QString& text) {
 
 }  // namespace
 
-ExtendedDescriptionsState& ExtendedDescriptions() {
-    return ActiveAppointmentsSession().extendedDescriptions;
-}
 
 
-bool ExtDescriptionChangedSinceLoad(int row) {
-    const ExtendedDescriptionsState& e = ExtendedDescriptions();
+bool ExtDescriptionChangedSinceLoad(Session& session, int row) {
+    const ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
 }
 
-ErwBesFields ErwBesFormShow() {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+ErwBesFields ErwBesFormShow(Session& session) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.errorText.clear();
-    QString& text = OpenRowText();
+    QString& text = OpenRowText(session);
     ErwBesFields f;
     if (text.isEmpty()) return f;
     const qsizetype dollar = text.indexOf(u'$');
@@ -63,8 +60,8 @@ int DetailCharacterCount(const QString& detail) {
     return static_cast<int>(stored.size() + stored.count(u'\n'));
 }
 
-ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+ErwBesAnswer ErwBesAccept(Session& session, const QString& place, const QString& detail) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     if (DetailCharacterCount(detail) > MaxDetailLength) {
         e.errorText = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
         return ErwBesAnswer::DetailTooLong;
@@ -83,22 +80,22 @@ ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail) {
         }
     }
     text.replace(oneLine.size(), 2, kSeparator);
-    OpenRowText() = text;
+    OpenRowText(session) = text;
     e.errorText.clear();
     return ErwBesAnswer::Taken;
 }
 
-void ErwBesDelete() {
-    OpenRowText().clear();
-    ExtendedDescriptions().errorText.clear();
+void ErwBesDelete(Session& session) {
+    OpenRowText(session).clear();
+    session.appointments.extendedDescriptions.errorText.clear();
 }
 
-void ErwBesFormClose() {
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+void ErwBesFormClose(Session& session) {
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     const int row = std::clamp(e.openRow, 0, 9);
-    QString& text = OpenRowText();
+    QString& text = OpenRowText(session);
     if (!text.isEmpty()) ReplaceInBuffer(text, kCrLf, kSeparator);
     text = Normalised(text);
     // Only a real change counts: a text edited back to what the editor opened with is unchanged.
-    e.RowExtDescriptionChanged[row] = ExtDescriptionChangedSinceLoad(row) ? 1 : 0;
+    e.RowExtDescriptionChanged[row] = ExtDescriptionChangedSinceLoad(session, row) ? 1 : 0;
 }

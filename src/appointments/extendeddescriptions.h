@@ -10,6 +10,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 constexpr int kExtDescriptionBuffer = 270;
 
 struct ExtendedDescriptionsState {
@@ -26,11 +28,10 @@ struct ExtendedDescriptionsState {
     QString errorText;  // the dialog's error line
 };
 
-ExtendedDescriptionsState& ExtendedDescriptions();
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).
-bool ExtDescriptionChangedSinceLoad(int row);
+bool ExtDescriptionChangedSinceLoad(Session& session, int row);
 
 // ---- The dialog (TErwBesForm) ----------------------------------------------------
 struct ErwBesFields {
@@ -40,16 +41,16 @@ struct ErwBesFields {
 
 // Showing for the row in openRow: its place and detail. While the dialog is open
 // the row's text holds the detail's line breaks as CR LF.
-ErwBesFields ErwBesFormShow();
+ErwBesFields ErwBesFormShow(Session& session);
 // Characters of a detail as the dialog counts them (a line break counts two).
 int DetailCharacterCount(const QString& detail);
 // "&Schließen": Taken when the row's text was stored; otherwise the reason is
 // in ErrLabel.
 enum class ErwBesAnswer { Taken, DetailTooLong, ForbiddenCharacter };
-ErwBesAnswer ErwBesAccept(const QString& place, const QString& detail);
+ErwBesAnswer ErwBesAccept(Session& session, const QString& place, const QString& detail);
 // "X": the row's text is gone at once; the dialog stays open.
-void ErwBesDelete();
+void ErwBesDelete(Session& session);
 // Every way of closing: the row's line breaks back to "$§"; a text of only
 // "$§" becomes none. The row counts as changed when its text now differs
 // from the one the editor opened with.
-void ErwBesFormClose();
+void ErwBesFormClose(Session& session);

@@ -1,4 +1,5 @@
 #include "appointments/foundday.h"
+#include "session/session.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "appointments/hints.h"
+#include "session/session.h"
 
 #include <QFile>
 
-#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -17,9 +17,6 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
-HintsState& Hints() {
-    return ActiveAppointmentsSession().hints;
-}
 
 namespace {
 
@@ -61,14 +58,14 @@ QStringList EmployeeHintTexts(const QString& employeeKey) {
     return texts;
 }
 
-HintDeletionResult DeleteEmployeeHints(const QString& employeeKey, const QStringList& storedTexts) {
+HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts) {
     HintDeletionResult result;
-    PasswordPrompt().promptMode = 0;
-    Hints().LaMaNameSText = employeeKey;
-    if (CheckAppointmentEditRight(1) != 1) return result;
-    const DataFolderCatalogue& cat = Catalogue();
+    session.staff.passwords.promptMode = 0;
+    session.appointments.hints.LaMaNameSText = employeeKey;
+    if (CheckAppointmentEditRight(session, 1) != 1) return result;
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;
-    const bool cloud = FolderSettingsState().cloudMode;
+    const bool cloud = session.folderSettings.cloudMode;
     if (cloud && RefusedWithoutSync()) return result;
 
     std::optional<LockFileGuard> lock;

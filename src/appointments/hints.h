@@ -10,11 +10,12 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 struct HintsState {
     QString LaMaNameSText;  // key of the employee whose appointment hints are shown
 };
 
-HintsState& Hints();
 
 // "Bisher kein Termin geändert !", a recurring entry's text, or the date and
 // the employee (long name when longNames has one) of the last change.
@@ -36,7 +37,7 @@ struct HintDeletionResult {
 // Deletes the employee's hints whose stored texts are given (one or all shown
 // ones), each the first equal line of the file as re-read under the lock; a
 // hint no longer in the file is passed over. Checks the edit right first.
-[[nodiscard]] HintDeletionResult DeleteEmployeeHints(const QString& employeeKey, const QStringList& storedTexts);
+[[nodiscard]] HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts);
 
 // The hint's description column (the 41st to 79th character) masked by the views' rule.
 QString ShownHintText(const QString& storedText, bool showsPrivate);

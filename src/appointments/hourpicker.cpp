@@ -1,4 +1,5 @@
 #include "appointments/hourpicker.h"
+#include "session/session.h"
 
 namespace {
 QList<int> Range(int from, int to) {

@@ -1,4 +1,5 @@
 #include "appointments/locklists.h"
+#include "session/session.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
 #include "appointments/monthfile.h"
+#include "session/session.h"
 
 #include <QRegularExpression>
 

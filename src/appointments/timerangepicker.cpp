@@ -1,4 +1,5 @@
 #include "appointments/timerangepicker.h"
+#include "session/session.h"
 
 #include <QMap>
 
@@ -6,7 +7,6 @@
 #include "core/messages.h"
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
-#include "appointments/appointmentssession.h"
 
 using namespace TimePickerLayout;
 
@@ -22,11 +22,11 @@ QMap<unsigned, WriterRange>& Writers() {
     return writers;
 }
 
-int& HourOf(PickerSide side) {
-    return side == PickerSide::From ? TimeRangePicker().hourFrom : TimeRangePicker().hourTo;
+int& HourOf(Session& session, PickerSide side) {
+    return side == PickerSide::From ? session.appointments.timeRangePicker.hourFrom : session.appointments.timeRangePicker.hourTo;
 }
-int& MinuteOf(PickerSide side) {
-    return side == PickerSide::From ? TimeRangePicker().minuteFrom : TimeRangePicker().minuteTo;
+int& MinuteOf(Session& session, PickerSide side) {
+    return side == PickerSide::From ? session.appointments.timeRangePicker.minuteFrom : session.appointments.timeRangePicker.minuteTo;
 }
 
 bool Inside(const QRect& cell, int x, int y, int growLeftTop, int growRightBottom) {
@@ -57,9 +57,6 @@ int Minutes(int hour, int minute) {
 
 }  // namespace
 
-TimeRangePickerState& TimeRangePicker() {
-    return ActiveAppointmentsSession().timeRangePicker;
-}
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
     static const std::array<MinuteTile, 12> rows{{{0, 0, 0, true},
@@ -109,32 +106,32 @@ bool MinuteTileShown(const MinuteTile& tile) {
     return FolderSettingsState().fiveMinuteGrid || tile.quarter;
 }
 
-int ChosenHour(PickerSide side) {
-    return HourOf(side);
+int ChosenHour(Session& session, PickerSide side) {
+    return HourOf(session, side);
 }
-int ChosenMinute(PickerSide side) {
-    return MinuteOf(side);
+int ChosenMinute(Session& session, PickerSide side) {
+    return MinuteOf(session, side);
 }
 
-void AuswZeitFormShow() {
-    TimeRangePickerState& s = TimeRangePicker();
+void AuswZeitFormShow(Session& session) {
+    TimeRangePickerState& s = session.appointments.timeRangePicker;
     s.durationCaption.clear();
     s.rangeCaption.clear();
     s.DauerRed = false;
-    if (TimeRangePicker().hourFrom + TimeRangePicker().minuteFrom + TimeRangePicker().hourTo + TimeRangePicker().minuteTo == 0)
-        TimeRangePicker().hourFrom = TimeRangePicker().minuteFrom = TimeRangePicker().hourTo = TimeRangePicker().minuteTo = -1;
+    if (session.appointments.timeRangePicker.hourFrom + session.appointments.timeRangePicker.minuteFrom + session.appointments.timeRangePicker.hourTo + session.appointments.timeRangePicker.minuteTo == 0)
+        session.appointments.timeRangePicker.hourFrom = session.appointments.timeRangePicker.minuteFrom = session.appointments.timeRangePicker.hourTo = session.appointments.timeRangePicker.minuteTo = -1;
 }
 
-bool TimePickerClick(int x, int y) {
+bool TimePickerClick(Session& session, int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         if (const int hour = HourAt(side, x, y); hour >= 0) {
-            HourOf(side) = hour;
+            HourOf(session, side) = hour;
         } else if (const int index = MinuteIndexAt(side, x, y); index >= 0) {
-            MinuteOf(side) = MinuteArrangement(WorkstationSettingsState().minuteClockFace)[index].minute;
+            MinuteOf(session, side) = MinuteArrangement(session.workstation.minuteClockFace)[index].minute;
         } else {
             continue;
         }
-        UpdateRangeLabels();
+        UpdateRangeLabels(session);
         return true;
     }
     return false;
@@ -152,32 +149,32 @@ bool TimePickerHandCursor(int x, int y) {
     return false;
 }
 
-void UpdateRangeLabels() {
-    if (TimeRangePicker().hourFrom < 0 || TimeRangePicker().minuteFrom < 0 || TimeRangePicker().hourTo < 0 ||
-        TimeRangePicker().minuteTo < 0)
+void UpdateRangeLabels(Session& session) {
+    if (session.appointments.timeRangePicker.hourFrom < 0 || session.appointments.timeRangePicker.minuteFrom < 0 || session.appointments.timeRangePicker.hourTo < 0 ||
+        session.appointments.timeRangePicker.minuteTo < 0)
         return;
-    TimeRangePickerState& s = TimeRangePicker();
-    const int toMinute = TimeRangePicker().hourTo == 24 ? 0 : TimeRangePicker().minuteTo;
-    s.rangeCaption = QString::asprintf("%.2i:%.2i - %.2i:%.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom,
-                                        TimeRangePicker().hourTo, toMinute);
-    const int from = Minutes(TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom),
-              to = Minutes(TimeRangePicker().hourTo, toMinute);
+    TimeRangePickerState& s = session.appointments.timeRangePicker;
+    const int toMinute = session.appointments.timeRangePicker.hourTo == 24 ? 0 : session.appointments.timeRangePicker.minuteTo;
+    s.rangeCaption = QString::asprintf("%.2i:%.2i - %.2i:%.2i", session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom,
+                                        session.appointments.timeRangePicker.hourTo, toMinute);
+    const int from = Minutes(session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom),
+              to = Minutes(session.appointments.timeRangePicker.hourTo, toMinute);
     s.DauerRed = from >= to;
     if (from < to) {
-        const int duration = 5 * ((TimeRangePicker().hourTo * 12 + toMinute / 5) -
-                                  (TimeRangePicker().hourFrom * 12 + TimeRangePicker().minuteFrom / 5));
+        const int duration = 5 * ((session.appointments.timeRangePicker.hourTo * 12 + toMinute / 5) -
+                                  (session.appointments.timeRangePicker.hourFrom * 12 + session.appointments.timeRangePicker.minuteFrom / 5));
         s.durationCaption = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
         s.durationCaption = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
     }
 }
 
-QStringList TimePickerTargetTexts(unsigned code) {
+QStringList TimePickerTargetTexts(Session& session, unsigned code) {
     if (code >= 31 && code <= 42)
-        return {QString::asprintf("%2.2i:%2.2i", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom),
-                QString::asprintf("%2.2i:%2.2i", TimeRangePicker().hourTo, TimeRangePicker().minuteTo)};
-    return {QString::asprintf("%.2i", TimeRangePicker().hourFrom), QString::asprintf("%.2i", TimeRangePicker().minuteFrom),
-            QString::asprintf("%.2i", TimeRangePicker().hourTo), QString::asprintf("%.2i", TimeRangePicker().minuteTo)};
+        return {QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom),
+                QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo)};
+    return {QString::asprintf("%.2i", session.appointments.timeRangePicker.hourFrom), QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteFrom),
+            QString::asprintf("%.2i", session.appointments.timeRangePicker.hourTo), QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
 }
 
 void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
@@ -187,34 +184,34 @@ void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWr
         Writers().remove(firstCode);
 }
 
-bool TimePickerAccept() {
+bool TimePickerAccept(Session& session) {
     // Hour 24 exists only as 24:00.
-    if (TimeRangePicker().hourTo == 24) TimeRangePicker().minuteTo = 0;
-    if (TimeRangePicker().hourFrom < 0 || TimeRangePicker().minuteFrom < 0 || TimeRangePicker().hourTo < 0 ||
-        TimeRangePicker().minuteTo < 0) {
+    if (session.appointments.timeRangePicker.hourTo == 24) session.appointments.timeRangePicker.minuteTo = 0;
+    if (session.appointments.timeRangePicker.hourFrom < 0 || session.appointments.timeRangePicker.minuteFrom < 0 || session.appointments.timeRangePicker.hourTo < 0 ||
+        session.appointments.timeRangePicker.minuteTo < 0) {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
     }
-    if (!FolderSettingsState().fiveMinuteGrid) {
+    if (!session.folderSettings.fiveMinuteGrid) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
-        if (!quarter(TimeRangePicker().minuteFrom)) {
+        if (!quarter(session.appointments.timeRangePicker.minuteFrom)) {
             ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
             return false;
         }
-        if (!quarter(TimeRangePicker().minuteTo)) {
+        if (!quarter(session.appointments.timeRangePicker.minuteTo)) {
             ShowMessageDialog(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
             return false;
         }
     }
-    if (Minutes(TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom) >=
-        Minutes(TimeRangePicker().hourTo, TimeRangePicker().minuteTo)) {
+    if (Minutes(session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom) >=
+        Minutes(session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;
     }
-    const unsigned code = TimeRangePicker().target;
-    const QStringList texts = TimePickerTargetTexts(code);
+    const unsigned code = session.appointments.timeRangePicker.target;
+    const QStringList texts = TimePickerTargetTexts(session, code);
     if (code >= 1 && code <= 10) {
-        SetEditorRowTimes(int(code) - 1, texts[0], texts[1], texts[2], texts[3]);
+        SetEditorRowTimes(session, int(code) - 1, texts[0], texts[1], texts[2], texts[3]);
         return true;
     }
     const bool listed = (code >= 11 && code <= 22) || (code >= 31 && code <= 42) || code == 51;

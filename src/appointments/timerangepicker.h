@@ -3,7 +3,7 @@
 // tiles, hours 0..23 (the end also 24) and minutes in 5-minute steps, of which
 // only the quarter hours can be chosen while the 5-minute grid is off.
 //
-// A caller sets TimeRangePicker().target and the four values (an empty field counts
+// A caller sets timeRangePicker.target and the four values (an empty field counts
 // 0), shows the picker and learns whether it was accepted; on acceptance the
 // picker has written the range into the fields the target code names. Every
 // click changes the four values at once, so after a cancel they hold what
@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+
+struct Session;
 
 // What the program holds of the picker.
 struct TimeRangePickerState {
@@ -28,7 +30,6 @@ struct TimeRangePickerState {
     int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
 };
 
-TimeRangePickerState& TimeRangePicker();
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {
@@ -61,25 +62,25 @@ QRect MinuteTileRect(PickerSide side, int index);
 bool MinuteTileShown(const MinuteTile& tile);
 
 // The values a side has chosen.
-int ChosenHour(PickerSide side);
-int ChosenMinute(PickerSide side);
+int ChosenHour(Session& session, PickerSide side);
+int ChosenMinute(Session& session, PickerSide side);
 
 // Showing: both labels empty; a range of all zeroes is no range (all -1).
-void AuswZeitFormShow();
+void AuswZeitFormShow(Session& session);
 // A click at (x, y): the first tile hit (start panel before end panel, hours
 // before minutes) becomes its side's choice. True when a tile was hit.
-bool TimePickerClick(int x, int y);
+bool TimePickerClick(Session& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
 bool TimePickerHandCursor(int x, int y);
 // Fills the two labels once all four values are chosen.
-void UpdateRangeLabels();
+void UpdateRangeLabels(Session& session);
 // "&Übernehmen": checks the range (the message shown) and, when it is
 // complete and positive, writes the target's fields. True when accepted.
-bool TimePickerAccept();
+bool TimePickerAccept(Session& session);
 
 // The texts the target code's fields receive: start hour, start minute, end
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
-QStringList TimePickerTargetTexts(unsigned code);
+QStringList TimePickerTargetTexts(Session& session, unsigned code);
 
 // Writers of the targets outside the one-time editor; their units install
 // them. The editor's rows (codes 1..10) are written directly.

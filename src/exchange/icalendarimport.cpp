@@ -1,4 +1,5 @@
 #include "exchange/icalendarimport.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 #include "exchange/icalendarevents.h"
 
@@ -109,10 +110,10 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
 class ImportDayLock {
 public:
     ~ImportDayLock() {
-        if (held_) ReleaseDayLock();
+        if (held_) ReleaseDayLock(ActiveSession());
     }
     bool Take() {
-        held_ = AcquireDayLock(DayWriter::Paste) == 1;
+        held_ = AcquireDayLock(ActiveSession(), DayWriter::Paste) == 1;
         return held_;
     }
 
@@ -141,13 +142,13 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     const QChar kind = parts.item[0];
     View().currentEmployeeKey = req.employeeKey;
     if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
-    DayStore().dayEntryKey = key;
+    ActiveSession().appointments.dayStore.dayEntryKey = key;
     PasswordPrompt().promptMode = PromptModeForKind(kind);
     ImportDayLock lock;
     const bool taken = lock.Take();
     PasswordPrompt().promptMode = 0;
     if (!taken) return Failed(IcsImportOutcome::Refused);
-    if (!ReloadMonthFile(1)) return Failed(IcsImportOutcome::Refused);
+    if (!ReloadMonthFile(ActiveSession(), true)) return Failed(IcsImportOutcome::Refused);
 
     const StringList& month_ = DisplayedMonth().monthEntries;
     const int i = month_.IndexOfName(key);
@@ -174,7 +175,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     }
     change.changeRecords << DayChangeRecord(key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
                                             item.to, item.description);
-    if (SaveDay(change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
+    if (SaveDay(ActiveSession(), change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
     r.verdictText = req.style.stored;

@@ -1,4 +1,5 @@
 #include "planner/clickdispatch.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -48,7 +49,7 @@ ClickWindowHooks& ClickWindows() {
 namespace {
 ClickActionTable RealActions() {
     return {[] { ::QuickFullDayEntry(); }, [] { ::ToggleSickDay(); },
-            [](PasteMode mode) { ::PasteClipboardAppointment(mode); }, [] { return ::CutSelectedAppointment(); }};
+            [](PasteMode mode) { ::PasteClipboardAppointment(mode); }, [] { return ::CutSelectedAppointment(ActiveSession()); }};
 }
 }  // namespace
 
@@ -141,14 +142,14 @@ void OpenDayDialog(const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    DayEditGates().ZeigTag1SText =
+    ActiveSession().appointments.dayEditGates.ZeigTag1SText =
         cell.caption == DialogCaption::DayView
             ? Planner().ZeigTagSText
             : QString::asprintf(
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
                   qUtf8Printable(DisplayedMonth().weekdayName), View().shownDay, View().shownMonth, View().shownYear);
     Modal(ClickWindows().ShowDayDialog);
-    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList();
+    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(ActiveSession());
 }
 
 void RefreshTicker(const DayCell& cell) {
@@ -212,8 +213,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
             ShowMessageDialog(cell.countError);
         return;
     }
-    DayEditGates().DayDescriptionKeys = StringList{TickerItems()[item]};
-    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
+    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
     MainState& m = Main();
     const bool allowedBefore = m.clipboardOverwriteAllowed;
@@ -228,7 +229,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     if (!m.clipboardOverwriteAllowed) return;
     if (ClickActions().CutSelectedAppointment() != 1) {
         // A refused copy leaves the clipboard as it was.
-        m.clipboardOverwriteAllowed = AppointmentClipboard().AppointmentClipboardEntry.isEmpty() || allowedBefore;
+        m.clipboardOverwriteAllowed = ActiveSession().appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {
@@ -371,7 +372,7 @@ bool TogglePresence(int r) {
     const QString key = EmployeeKeyOfRow(r);
     View().currentEmployeeKey = key;
     PasswordPrompt().promptMode = 0;
-    if (CheckAppointmentEditRight(0) != 1) return false;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return false;
     const DataFolderCatalogue& cat = Catalogue();
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (FolderSettingsState().cloudMode) {
@@ -406,7 +407,7 @@ void OpenMonthOverview(int) {
 
 void OpenVacationAccount(int) {
     PasswordPrompt().promptMode = 3;
-    if (CheckAppointmentEditRight(0) != 1) return;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
     ShowVacationAccount(ActiveSession(), View().currentEmployeeKey, VacationAccountShow::Notice);
 }
 

@@ -1,4 +1,5 @@
 #include "planner/maintimer.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 
 #include <QDateTime>
@@ -178,7 +179,7 @@ void ResetTickCounters() {
 }
 
 void ReloadAppointmentHints() {
-    StringList& hints = DayStore().AppointmentHints;
+    StringList& hints = ActiveSession().appointments.dayStore.AppointmentHints;
     if (!QFile::exists(Catalogue().HintFilePath)) {
         hints.Clear();
     } else {

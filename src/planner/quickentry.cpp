@@ -1,4 +1,5 @@
 #include "planner/quickentry.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -59,7 +60,7 @@ void RepaintRows() {
 // The day's whole line in the shown month's list; none when the day has no line.
 std::optional<QString> DayLine() {
     const StringList& entries = DisplayedMonth().monthEntries;
-    const int i = entries.IndexOfName(DayStore().dayEntryKey);
+    const int i = entries.IndexOfName(ActiveSession().appointments.dayStore.dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];
 }
@@ -104,13 +105,13 @@ class QuickDayLock {
 
     // Never DayWriter::Editor: that lock would open the one-time editor.
     bool Take(DayWriter writer) {
-        held_ = AcquireDayLock(writer) == 1;
+        held_ = AcquireDayLock(ActiveSession(), writer) == 1;
         return held_;
     }
     void Release() {
         if (!held_) return;
         held_ = false;
-        ReleaseDayLock();
+        ReleaseDayLock(ActiveSession());
     }
 
   private:
@@ -121,7 +122,7 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction() {
-    DayEditGates().StaticText1 = View().currentEmployeeKey;
+    ActiveSession().appointments.dayEditGates.StaticText1 = View().currentEmployeeKey;
     if (WorkstationSettingsState().monthShowsOnlyVacation && View().viewMode == 1) {
         WorkstationSettingsState().monthShowsOnlyVacation = false;
         Canvas& c = ViewCanvas();
@@ -132,20 +133,20 @@ std::optional<QString> OpenQuickAction() {
         RefreshMonthViewRows();
         Notify(QuickRepaint::VacationOnlyOff);
     }
-    DayStore().dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
     return DayLine();
 }
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
 void FinishQuickAction(bool stored) {
-    if (stored && DayStore().monthReloadState != 2) {
+    if (stored && ActiveSession().appointments.dayStore.monthReloadState != 2) {
         PaintAppointmentCells();
         Notify(QuickRepaint::Cell);
     }
-    if (DayStore().monthReloadState == 2) {
+    if (ActiveSession().appointments.dayStore.monthReloadState == 2) {
         RepaintRows();
-        DayStore().monthReloadState = 0;
+        ActiveSession().appointments.dayStore.monthReloadState = 0;
     }
 }
 
@@ -153,17 +154,17 @@ void FinishQuickAction(bool stored) {
 // line the user acted on. False when the action must stop (the lock released,
 // the user told, the view repainted); nothing is written then.
 bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLock& lock) {
-    if (!ReloadMonthFile(1)) {
+    if (!ReloadMonthFile(ActiveSession(), true)) {
         lock.Release();
         FinishQuickAction(false);
         return false;
     }
     if (DayLine() == remembered) return true;
     lock.Release();
-    DayStore().monthReloadState = 1;
+    ActiveSession().appointments.dayStore.monthReloadState = 1;
     ShowNotice(kDayChanged);
     RepaintRows();
-    DayStore().monthReloadState = 0;
+    ActiveSession().appointments.dayStore.monthReloadState = 0;
     return false;
 }
 
@@ -171,7 +172,7 @@ bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLoc
 DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
     DayChange change;
-    change.key = DayStore().dayEntryKey;
+    change.key = ActiveSession().appointments.dayStore.dayEntryKey;
     change.writer = writer;
     change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
@@ -183,7 +184,7 @@ bool SaveEntries(const QStringList& entries, DayChange& change, QuickDayLock& lo
     if (entries.isEmpty()) change.writer = DayWriter::Editor;
     change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
     change.itemCount = int(entries.size());
-    const bool stored = SaveDay(change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
     lock.Release();
     return stored;
 }
@@ -229,7 +230,7 @@ void QuickFullDayEntry() {
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
-    const bool stored = SaveDay(change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
     lock.Release();
     FinishQuickAction(stored);
 }
@@ -269,7 +270,7 @@ void PasteClipboardAppointment(PasteMode mode) {
         FinishQuickAction(false);
         return;
     }
-    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         ShowNotice(kClipboardEmpty);

@@ -1,4 +1,5 @@
 #include "recurring/recurringeditor.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 
 #include "appointments/dayeditgates.h"
@@ -76,14 +77,14 @@ QString RecurringKindName(int item) {
 
 // The loaded state of a row as the day dialog handed it over.
 bool LoadedWithStart(int row) {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     return row < d.RecurringRowCount && !d.RecurringRowTexts[row].fromHour.isEmpty();
 }
 
 QString RowChange(int row, const RecurringEditorRow& saved) {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     const RecurringEditorState& w = RecurringEditor();
-    const ExtendedDescriptionsState& e = ExtendedDescriptions();
+    const ExtendedDescriptionsState& e = ActiveSession().appointments.extendedDescriptions;
     const bool had = LoadedWithStart(row), has = !saved.fromHour.isEmpty();
     if (had && !has) return kRecordDeleted;
     if (!had && has) return kRecordNew;
@@ -96,7 +97,7 @@ QString RowChange(int row, const RecurringEditorRow& saved) {
     const QString code = ChangedRecordCode(
         w.RecurringRowTypeLetters[row] != RecurringKindLetter(saved.kindIndex), times,
         !loaded.description.isEmpty() && loaded.description != saved.description,
-        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(row),
+        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(ActiveSession(), row),
         w.RecurringRuleConfirmed[row] == 1);
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
@@ -112,7 +113,7 @@ void AddRecord(const QString& key, const QString& code, const QString& kindName,
 }
 
 void RecordChanges(const QString& key) {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     const RecurringEditorState& w = RecurringEditor();
     ChangeHistory().PendingChangeLines.Clear();
     for (int row = 0; row < 10; ++row) {
@@ -152,7 +153,7 @@ void RecurringEditorShow() {
     w.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);
     ChangeHistory().RowDeletedFlags.fill(0);
-    ExtendedDescriptions().RowExtDescriptionChanged.fill(0);
+    ActiveSession().appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
     store.ExtDescriptionLines.Clear();
 }
 
@@ -171,7 +172,7 @@ void RecurringRowDelete(int row) {
     // The button already shows "---": a row refilled later needs a rule of its own.
     w.RecurringEditorRules[row].clear();
     w.RecurringEditorExceptions[row].clear();
-    ExtendedDescriptions().RowExtDescriptions[row].clear();
+    ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
 void RecurringKeyboardEntry(bool ticked) {
@@ -202,13 +203,13 @@ bool RecurringTextButton(int row) {
         ShowMessageDialog(QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
-    ExtendedDescriptions().openRow = row;
+    ActiveSession().appointments.extendedDescriptions.openRow = row;
     return true;
 }
 
 void PrepareRecurringTimePicker(int row) {
     const RecurringEditorRow& r = RecurringEditor().Rows[row];
-    TimeRangePickerState& p = TimeRangePicker();
+    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
     p.target = unsigned(11 + row);
     p.hourFrom = Number(r.fromHour);
     p.minuteFrom = Number(r.fromMinute);
@@ -225,7 +226,7 @@ int PasteRecurringAppointment() {
             "Wdk.Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
         return -1;
     }
-    const StringList& clip = DayEditGates().RecurringClipboard;
+    const StringList& clip = ActiveSession().appointments.dayEditGates.RecurringClipboard;
     if (clip.Count() < 3) return -1;
     const QString entry = clip[0];
     auto valueOf = [](const QString& line) { return line.mid(line.indexOf(u'=') + 1); };
@@ -240,7 +241,7 @@ int PasteRecurringAppointment() {
     r.description = entry.mid(28, 60);
     r.colour = RecurringRowColour(r.kindIndex);
     r.ruleCaption = RuleButtonCaption(entry.left(19));
-    ExtendedDescriptions().RowExtDescriptions[row] = valueOf(clip[1]);
+    ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);
     w.RecurringEditorRules[row] = entry.left(19);
     w.RecurringEditorExceptions[row] = valueOf(clip[2]);
     return row;
@@ -261,7 +262,7 @@ RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10
 RecurringSave SaveRecurringEditor() {
     RecurringEditorState& w = RecurringEditor();
     RecurringAppointmentsState& store = RecurringAppointments();
-    ExtendedDescriptionsState& e = ExtendedDescriptions();
+    ExtendedDescriptionsState& e = ActiveSession().appointments.extendedDescriptions;
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
@@ -322,10 +323,10 @@ void RecurringEditorClose() {
     RecurringEditorState& w = RecurringEditor();
     w.RecurringEditorInitialised = 0;
     ClearRecurringEditorRows();
-    DayEditGatesState& d = DayEditGates();
+    DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    BuildDayAppointmentList();
+    BuildDayAppointmentList(ActiveSession());
 }
 
 void TakeConfirmedRule(int row, const ConfirmedRule& confirmed) {

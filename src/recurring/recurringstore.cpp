@@ -1,4 +1,5 @@
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "appointments/daystore.h"
 
 #include "core/changejournal.h"
@@ -251,7 +252,7 @@ int SaveRecurringAppointments() {
     if (SaveRecurringFileLocked(key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
         RecurringWrite::Written)
         return 0;
-    DayStore().lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    ActiveSession().appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     (void)RecordChangedRecurring(key);
     if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
         if (FolderSettingsState().cloudMode) {

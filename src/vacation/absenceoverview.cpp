@@ -1,4 +1,5 @@
 #include "vacation/absenceoverview.h"
+#include "session/session.h"
 
 #include <QHash>
 
@@ -190,10 +191,10 @@ bool FiguresAllowedSilently(const QString& key) {
     PasswordPromptState& prompt = PasswordPrompt();
     prompt.purpose = PasswordPromptPurpose::Probe;
     prompt.promptMode = 0;
-    bool allowed = CheckAppointmentEditRight(0) == 1;
+    bool allowed = CheckAppointmentEditRight(ActiveSession(), 0) == 1;
     if (!allowed && FolderSettingsState().vacationByAdministratorOnly) {
         prompt.promptMode = 2;
-        allowed = CheckAppointmentEditRight(0) == 1;
+        allowed = CheckAppointmentEditRight(ActiveSession(), 0) == 1;
     }
     prompt.promptMode = 0;
     prompt.purpose = PasswordPromptPurpose::FreeEntry;

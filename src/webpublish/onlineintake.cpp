@@ -1,4 +1,5 @@
 #include "webpublish/onlineintake.h"
+#include "session/session.h"
 #include "core/useridentity.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -54,7 +55,7 @@ const QString kLineBreakMark = QStringLiteral("$§");
 class IntakeDayLock {
   public:
     explicit IntakeDayLock(const QString& dayKey) {
-        DayStore().dayEntryKey = dayKey;
+        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
         if (FolderSettingsState().cloudMode) {
             held_ = true;
             release_ = false;
@@ -66,7 +67,7 @@ class IntakeDayLock {
         release_ = held_;
     }
     ~IntakeDayLock() {
-        if (release_) ReleaseDayLock();
+        if (release_) ReleaseDayLock(ActiveSession());
     }
     IntakeDayLock(const IntakeDayLock&) = delete;
     IntakeDayLock& operator=(const IntakeDayLock&) = delete;
@@ -211,7 +212,7 @@ void MovePlannerTo(const QString& employeeKey, int day) {
 
 // The clipboard as the store and the paste read it.
 void PrepareClipboard(const EntryTexts& e) {
-    AppointmentClipboardState& clip = AppointmentClipboard();
+    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     clip.AppointmentClipboardExtDescription = e.extended.left(270);
     const int from = SystemSettings().workHoursFrom, to = SystemSettings().workHoursTo;
     const std::array<int, 4>& n = e.numbers;
@@ -239,9 +240,9 @@ void PrepareClipboard(const EntryTexts& e) {
 }
 
 void ClearClipboardParts() {
-    AppointmentClipboardState& clip = AppointmentClipboard();
+    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
-    ClearClipboardStrings();
+    ClearClipboardStrings(ActiveSession());
     clip.AppointmentClipboardEntry = entry;
 }
 
@@ -286,7 +287,7 @@ QString OutcomeText(QChar action, StoreResult result) {
 StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     const ViewState& v = View();
     const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
-    const AppointmentClipboardState& clip = AppointmentClipboard();
+    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         log << kLead + QStringLiteral("Kein Online-Termin vorhanden !");
@@ -299,7 +300,7 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
 
     const IntakeDayLock lock(dayKey);
     if (!lock.Held()) return StoreResult::TryAgain;
-    if (!ReloadMonthFile(1)) return StoreResult::TryAgain;
+    if (!ReloadMonthFile(ActiveSession(), true)) return StoreResult::TryAgain;
 
     const StringList& month = DisplayedMonth().monthEntries;
     const int at = month.IndexOfName(dayKey);
@@ -350,7 +351,7 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
                                             QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
                                             item.to, item.description);
     ChangeHistory().ChangeFunctionCode = QStringLiteral("TA");
-    if (SaveDay(change) != DaySaveResult::Stored) return StoreResult::TryAgain;
+    if (SaveDay(ActiveSession(), change) != DaySaveResult::Stored) return StoreResult::TryAgain;
     return result;
 }
 
@@ -462,7 +463,7 @@ void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp) {
                             StringList{line});
         return;
     }
-    AppendHintLines({line});
+    (void)AppendHintLines(ActiveSession(), {line});
 }
 
 ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run) {

@@ -25,7 +25,7 @@ enum class StoreResult {
     TryAgain = 4,   // the day lock is held, the month unreadable or the save failed
     Updated = 5,    // insert: an entry of the same kind and times got the new texts
 };
-// Stores AppointmentClipboard()'s entry into the day of View().currentEmployeeKey
+// Stores the appointment clipboard's entry into the day of View().currentEmployeeKey
 // on the shown date, under the day's lock; the store's own lines go into log.
 [[nodiscard]] StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log);
 

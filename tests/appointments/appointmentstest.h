@@ -54,7 +54,7 @@ class AppointmentStore : public VelorinTest {
         change.newLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
         change.itemCount = static_cast<int>(value.count(u'#'));
         change.writer = writer;
-        lastSave = SaveDay(change);
+        lastSave = SaveDay(session(), change);
         return lastSave == DaySaveResult::Stored ? 1 : 0;
     }
     DayChange pending;

@@ -31,22 +31,22 @@ class Clipboard : public EditorTest {
         EditorTest::TearDown();
     }
 
-    static AppointmentClipboardState& Board() { return AppointmentClipboard(); }
+    static AppointmentClipboardState& Board() { return ActiveSession().appointments.clipboard; }
     static QString Times() {
         const AppointmentClipboardState& c = Board();
         return c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
     }
     // The clipboard as a copy of row r of the loaded day leaves it.
     void CopyRow(int row) {
-        DayListPageRows();
-        ASSERT_TRUE(CopyDayItemToClipboard(row));
+        DayListPageRows(session());
+        ASSERT_TRUE(CopyDayItemToClipboard(session(), row));
     }
     void GivePassword(const QString& key, const QString& password) {
         WriteStoredPassword(PasswordPrompt().passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
-        TakeClipboardParts(item, 9, 10);
+        TakeClipboardParts(ActiveSession(), item, 9, 10);
         Board().AppointmentClipboardExtDescription = ext;
         Board().AppointmentClipboardEntry = entry;
     }
@@ -122,36 +122,36 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
 }
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
-    SchnellFormShow();
-    const ClipboardEntryState& s = ClipboardEntry();
+    SchnellFormShow(session());
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, -1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.timeGridCaption, QStringLiteral("Termine 5min genau"));
 
     // The save button waits for the kind, the four times and the description.
-    ClipboardEntry().description = QStringLiteral("Besprechung");
-    SchnellArtCBox1Change(1);
+    session().appointments.quickEntries.description = QStringLiteral("Besprechung");
+    SchnellArtCBox1Change(session(), 1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
-    ClipboardEntry().extendedPlace = QStringLiteral("Raum 3");
-    ClipboardEntry().extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
-    SchnellDetailChanged();
+    session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum 3");
+    session().appointments.quickEntries.extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
+    SchnellDetailChanged(session());
     EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
-    ClipboardEntry().fromHour = QStringLiteral("9");
-    ClipboardEntry().fromMinute = QStringLiteral("30");
-    ClipboardEntry().toHour = QStringLiteral("10");
-    SchnellFieldChanged();
+    session().appointments.quickEntries.fromHour = QStringLiteral("9");
+    session().appointments.quickEntries.fromMinute = QStringLiteral("30");
+    session().appointments.quickEntries.toHour = QStringLiteral("10");
+    SchnellFieldChanged(session());
     EXPECT_FALSE(s.canSave);
-    ClipboardEntry().toMinute = QStringLiteral("00");
-    SchnellFieldChanged();
+    session().appointments.quickEntries.toMinute = QStringLiteral("00");
+    SchnellFieldChanged(session());
     EXPECT_TRUE(s.canSave);
 
     Main().clipboardOverwriteAllowed = false;
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
-    const ClipboardCaptionState& caption = ClipboardCaption();
+    const ClipboardCaptionState& caption = session().appointments.clipboardCaption;
     EXPECT_EQ(caption.Text, QStringLiteral(" Besprechung"));
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
     EXPECT_EQ(caption.Colour, FolderSettingsState().KindColour[1]);
@@ -160,20 +160,20 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
-    SchnellFormShow();
+    SchnellFormShow(session());
     EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
-    ClipboardEntry().extendedPlace = QStringLiteral("Raum $3");
-    EXPECT_FALSE(SchnellSaveBtnClick());
+    session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum $3");
+    EXPECT_FALSE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
-    ClipboardEntry().extendedPlace.clear();
-    ClipboardEntry().extendedDetail.clear();
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    session().appointments.quickEntries.extendedPlace.clear();
+    session().appointments.quickEntries.extendedDetail.clear();
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
 
@@ -182,21 +182,21 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 08:00 - 16:30 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 08:00 - 16:30 "));
 
-    SchnellFormShow();
-    const ClipboardEntryState& s = ClipboardEntry();
+    SchnellFormShow(session());
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    SchnellFieldChanged();
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    SchnellFieldChanged(session());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
-    ClipboardEntry().fromHour = QStringLiteral("10");
-    SchnellArtCBox1Change(5);
+    session().appointments.quickEntries.fromHour = QStringLiteral("10");
+    SchnellArtCBox1Change(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    ASSERT_TRUE(SchnellSaveBtnClick());
+    ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
 }
 
@@ -204,44 +204,44 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
     Main().clipboardOverwriteAllowed = false;
-    SchnellFormShow();
-    SchnellDelT1SBtnClick();
-    EXPECT_TRUE(ClipboardEntry().emptiedByX);
-    EXPECT_TRUE(ClipboardEntry().canSave);
-    EXPECT_EQ(ClipboardEntry().kindIndex, -1);
-    SchnellFormClose();  // "&Abbrechen"
-    EXPECT_FALSE(ClipboardEntry().emptiedByX);
+    SchnellFormShow(session());
+    SchnellDelT1SBtnClick(session());
+    EXPECT_TRUE(session().appointments.quickEntries.emptiedByX);
+    EXPECT_TRUE(session().appointments.quickEntries.canSave);
+    EXPECT_EQ(session().appointments.quickEntries.kindIndex, -1);
+    SchnellFormClose(session());  // "&Abbrechen"
+    EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral("  Zwischenablage ist leer"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
-    EXPECT_EQ(ClipboardCaption().Colour, 14211288);
-    EXPECT_EQ(ClipboardCaption().FontColour, Colour::Gray);
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral("  Zwischenablage ist leer"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Colour, 14211288);
+    EXPECT_EQ(session().appointments.clipboardCaption.FontColour, Colour::Gray);
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
-    SchnellFormShow();
-    SchnellDelT1SBtnClick();
-    EXPECT_TRUE(SchnellSaveBtnClick());
+    SchnellFormShow(session());
+    SchnellDelT1SBtnClick(session());
+    EXPECT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
-    EXPECT_FALSE(ClipboardEntry().emptiedByX);
+    EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
-    SchnellFormShow();
-    SchnellZeitVorbelCBoxClick(true);
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::Prefilled);
-    const ClipboardEntryState& s = ClipboardEntry();
+    SchnellFormShow(session());
+    SchnellZeitVorbelCBoxClick(session(), true);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::Prefilled);
+    const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::OpenPicker);
-    EXPECT_EQ(TimeRangePicker().target, 21u);
-    EXPECT_EQ(TimeRangePicker().hourTo * 100 + TimeRangePicker().minuteTo, 1630);
-    SchnellManEingabeCBoxClick(true);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::OpenPicker);
+    EXPECT_EQ(session().appointments.timeRangePicker.target, 21u);
+    EXPECT_EQ(session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo, 1630);
+    SchnellManEingabeCBoxClick(session(), true);
     EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(SchnellUzvEdit1Click(), SchnellTimeClick::None);
-    SchnellZeitVorbelCBoxClick(true);
+    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::None);
+    SchnellZeitVorbelCBoxClick(session(), true);
     EXPECT_FALSE(s.keyboardTimeEntry);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 }
@@ -252,24 +252,24 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(DayDialogActions().entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(session().appointments.dayDialogActions.entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
     EXPECT_EQ(messages.Texts(),
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 10:00 - 11:00 "));
-    EXPECT_EQ(ClipboardCaption().Colour, FolderSettingsState().KindColour[0]);
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 10:00 - 11:00 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Colour, FolderSettingsState().KindColour[0]);
     EXPECT_EQ(captionShows, 1);
 
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
-    DayListPageRows();
-    EXPECT_FALSE(CopyDayItemToClipboard(2));
+    DayListPageRows(session());
+    EXPECT_FALSE(CopyDayItemToClipboard(session(), 2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(captionShows, 1);
 
     // The change notice refuses alike; with change notices off it says so, and the clipboard stays.
@@ -280,9 +280,9 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
         EXPECT_EQ(key, QStringLiteral("AB"));
         icsExports << direct;
     };
-    EXPECT_FALSE(SendDayItemChangeNotice(2));
-    EXPECT_TRUE(SendDayItemChangeNotice(1));
-    ExportDayItemToIcs(1);
+    EXPECT_FALSE(SendDayItemChangeNotice(session(), 2));
+    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
+    ExportDayItemToIcs(session(), 1);
     Views().ExportItemToIcs = nullptr;
     EXPECT_EQ(icsExports, (QList<bool>{true, false}));
     EXPECT_EQ(messages.Texts(),
@@ -293,18 +293,18 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
     ActiveOfficeSession().mailConnection.appointmentMailEnabled = true;
     PreparedMail shown;
-    DayDialogActions().showMail = [&shown](const PreparedMail& m) {
+    session().appointments.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
         shown = m;
         return MailDialogOutcome{};
     };
-    EXPECT_TRUE(SendDayItemChangeNotice(1));
-    DayDialogActions().showMail = nullptr;
+    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
+    session().appointments.dayDialogActions.showMail = nullptr;
     ASSERT_EQ(shown.lines.size(), 11);
     EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
     EXPECT_TRUE(shown.lines[5].startsWith(QStringLiteral("15.03.2024   "))) << shown.lines[5].toStdString();
     EXPECT_EQ(shown.deletedCaption, QStringLiteral("  Text: ... Termin wurde gelöscht"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
@@ -312,14 +312,14 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
-    ASSERT_EQ(DayEditGates().dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    ASSERT_EQ(session().appointments.dayEditGates.dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
                                                kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
-    const QStringList lines = DayEditGates().RecurringClipboard.Lines();
+    const QStringList lines = session().appointments.dayEditGates.RecurringClipboard.Lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{"W500101202431122024E08000900Wochenrunde",
                                             "_erw08000900W50E=Saal$§Reihe 1", "atage=01032024",
@@ -329,29 +329,29 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 
     // The clipboard editor shows its display and rule lines.
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick();
+    SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
-    DayEditGates().RecurringClipboard.Clear();
+    session().appointments.dayEditGates.RecurringClipboard.Clear();
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick();
+    SchnellInhaltWdkZwAblageClick(session());
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
-    DayStore().dayEntryKey = QStringLiteral("20240315AB");
+    session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315AB");
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
     auto cut = [](const QString& item) {
-        DayEditGates().DayDescriptionKeys = StringList{item};
-        return CutSelectedAppointment();
+        ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
+        return CutSelectedAppointment(ActiveSession());
     };
-    EXPECT_EQ(CutSelectedAppointment(), 1);  // nothing handed over
+    EXPECT_EQ(CutSelectedAppointment(session()), 1);  // nothing handed over
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 
     EXPECT_EQ(cut(QStringLiteral("10001100TEKunde")), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
 
     EXPECT_EQ(cut(QStringLiteral("08000900WEWochenrunde")), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
 
     EXPECT_EQ(cut(QStringLiteral("01150130TUFerien")), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
 
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
@@ -369,7 +369,7 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    EXPECT_EQ(ClipboardCaption().Text, QStringLiteral(" Ferien"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Ferien"));
 }
 
 TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
@@ -378,42 +378,42 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", TimeRangePicker().target, TimeRangePicker().hourFrom,
-                                 TimeRangePicker().minuteFrom, TimeRangePicker().hourTo, TimeRangePicker().minuteTo);
-        TimeRangePicker().hourFrom = 9;
-        TimeRangePicker().minuteFrom = 0;
+        seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target, session().appointments.timeRangePicker.hourFrom,
+                                 session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo, session().appointments.timeRangePicker.minuteTo);
+        session().appointments.timeRangePicker.hourFrom = 9;
+        session().appointments.timeRangePicker.minuteFrom = 0;
         return accept;
     };
     const AppointmentClipboardState before = Board();
-    const ClipboardCaptionState captionBefore = ClipboardCaption();
-    PickClipboardTime();  // cancelled
+    const ClipboardCaptionState captionBefore = session().appointments.clipboardCaption;
+    PickClipboardTime(session());  // cancelled
     EXPECT_EQ(seen, QStringLiteral("21 8:0-16:30"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, before.AppointmentClipboardEntry);
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
-    EXPECT_EQ(ClipboardCaption().Hint, captionBefore.Hint);
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, captionBefore.Hint);
 
     // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
     accept = true;
     ClipboardDialogs().ShowCaptionTimePicker = [&] { return accept; };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
-        TimeRangePicker().hourFrom = 9;
+        session().appointments.timeRangePicker.hourFrom = 9;
         return accept;
     };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U09001630Ferien"));
-    EXPECT_EQ(ClipboardCaption().Hint, QStringLiteral(" 09:00 - 16:30 "));
-    EXPECT_EQ(ClipboardCaption().Text, captionBefore.Text);
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 09:00 - 16:30 "));
+    EXPECT_EQ(session().appointments.clipboardCaption.Text, captionBefore.Text);
 
     // An empty clipboard has no times to pick.
-    EmptyClipboard();
+    EmptyClipboard(session());
     seen.clear();
     ClipboardDialogs().ShowCaptionTimePicker = [&] {
         seen = QStringLiteral("shown");
         return true;
     };
-    PickClipboardTime();
+    PickClipboardTime(session());
     EXPECT_EQ(seen, QString());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 }
@@ -426,32 +426,32 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     };
     const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
     for (const Case& c : cases) {
-        DayEditor() = DayEditorState{};
-        ExtendedDescriptions() = ExtendedDescriptionsState{};
+        session().appointments.dayEditorRows = DayEditorState{};
+        session().appointments.extendedDescriptions = ExtendedDescriptionsState{};
         messages.Clear();
-        for (int row : c.filled) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
+        for (int row : c.filled) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
         // A row with a kind and a description but no start counts as free.
         if (c.landing == 0) {
-            DayEditor().Rows[0].kindIndex = 3;
-            DayEditor().Rows[0].description = QStringLiteral("ohne Zeit");
+            session().appointments.dayEditorRows.Rows[0].kindIndex = 3;
+            session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("ohne Zeit");
         }
-        EXPECT_EQ(TermEinfgBtnClick(), c.landing);
+        EXPECT_EQ(TermEinfgBtnClick(session()), c.landing);
         if (c.landing < 0) {
             EXPECT_EQ(messages.Texts(),
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
             continue;
         }
-        const EditorRow& r = DayEditor().Rows[c.landing];
+        const EditorRow& r = session().appointments.dayEditorRows.Rows[c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
-        EXPECT_EQ(TextBtnCaption(c.landing), QStringLiteral("+Text"));
+        EXPECT_EQ(TextBtnCaption(session(), c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
-    DayEditor() = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(), 0);
-    EXPECT_EQ(TermEinfgBtnClick(), 1);
+    session().appointments.dayEditorRows = DayEditorState{};
+    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
+    EXPECT_EQ(TermEinfgBtnClick(session()), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
 }
 
@@ -468,19 +468,19 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
             PromptCheck(typed);
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
-    for (int row = 0; row < kEditorRowCount; ++row) DayEditor().Rows[row] = RowOf(0, "07:00", "08:00", "da");
-    EXPECT_EQ(TermEinfgBtnClick(), -1);
+    for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
+    EXPECT_EQ(TermEinfgBtnClick(session()), -1);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
 
-    DayEditor() = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(), -1);  // cancelled: nothing, not even into a free row
-    EXPECT_EQ(DayEditor().Rows[0].fromHour, QString());
+    session().appointments.dayEditorRows = DayEditorState{};
+    EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
-    EXPECT_EQ(TermEinfgBtnClick(), 0);
-    EXPECT_EQ(DayEditor().Rows[0].kindIndex, 4);
-    EXPECT_EQ(DayEditor().Rows[0].fromHour + DayEditor().Rows[0].toHour, QStringLiteral("0816"));
-    EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
+    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
 }

@@ -100,15 +100,15 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_FALSE(mainWindow->schnellForm()->isVisible());
     EXPECT_EQ(shownAt, mainWindow->pos() + QPoint(172, 152));
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
     EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", FolderSettingsState().KindColour[0],
                                   FolderSettingsState().KindTextColour[0]));
 
     emptying = true;
     Main().clipboardOverwriteAllowed = false;
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
     EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
     EXPECT_TRUE(Main().clipboardOverwriteAllowed);
 }
@@ -137,7 +137,7 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 86));  // "+T"
         EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
-        EXPECT_EQ(DayEditGates().DayListSelectedIndex, 5);
+        EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, 5);
         // "iCal" offers the save dialog (cancelled here); " @ " writes the notice's file.
         mainWindow->icalTerminForm()->AskSavePath = [](const QString&) { return QString(); };
         Click(mainWindow->maTerminForm(), InRow(5, kRight - 56));  // "iCal"
@@ -145,25 +145,25 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
         EXPECT_EQ(messages.Texts().mid(1),
                   (QStringList{"Speichern in ics-Datei abgebrochen",
                                "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
-        EXPECT_TRUE(DayDialogActions().noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
+        EXPECT_TRUE(session().appointments.dayDialogActions.noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
-        EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
-        EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
+        EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 10);
+        EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, -1);
         EXPECT_EQ(mainWindow->maTerminForm()->ErwBesMemo->toPlainText(), QString());
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
     ShowModal(*mainWindow->maTerminForm());
     EXPECT_FALSE(mainWindow->maTerminForm()->isVisible());
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 }
 
 TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
-    DayListPageRows();
-    DayEditGates().DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
-    ASSERT_EQ(CutSelectedAppointment(), 1);
+    DayListPageRows(session());
+    session().appointments.dayEditGates.DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
+    ASSERT_EQ(CutSelectedAppointment(session()), 1);
     const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
                              FolderSettingsState().KindColour[0], FolderSettingsState().KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);
@@ -180,16 +180,16 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     });
     QTest::mousePress(Caption(), Qt::RightButton, {}, QPoint(3, 3));
     EXPECT_EQ(pickerShown, 1);
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(CaptionLook(), cut);
 
     accept = true;
     QTest::mousePress(Caption(), Qt::RightButton, {}, QPoint(3, 3));
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QStringLiteral("E10001200Kunde"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E10001200Kunde"));
     EXPECT_EQ(Caption()->toolTip(), QStringLiteral(" 10:00 - 12:00 "));
 
     EmptyAppointmentClipboard();  // as the reset of the password entered last does
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardEntry, QString());
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
     EXPECT_EQ(Caption()->text(), QStringLiteral("  Zwischenablage ist leer"));
 }
 

@@ -22,7 +22,7 @@ class DayDescriptions : public EditorTest {
                                                        QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
                                                        QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
         Poll().monthFileSeenTime.clear();
-        BuildDayList();
+        BuildDayList(session());
     }
     QString DayLocks() {
         StringList lines;
@@ -39,7 +39,7 @@ class DayDescriptions : public EditorTest {
 }  // namespace
 
 TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
-    const DayDescriptionListing listing = ListCurrentDayDescriptions();
+    const DayDescriptionListing listing = ListCurrentDayDescriptions(session());
     EXPECT_EQ(listing.orphanKeys, QStringList{QStringLiteral("20240315MA108000930---E")});
     EXPECT_TRUE(listing.text.contains(QStringLiteral("08:00 - 09:00  Externer Termin\nTermin\n\nOrt\nDetail")))
         << listing.text.toStdString();
@@ -50,8 +50,8 @@ TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
     // Orphans only: the closing line follows them.
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E10001100Ohne#")});
     Poll().monthFileSeenTime.clear();
-    BuildDayList();
-    const QString text = ListCurrentDayDescriptions().text;
+    BuildDayList(session());
+    const QString text = ListCurrentDayDescriptions(session()).text;
     EXPECT_EQ(text.count(QStringLiteral("OHNE TERMIN")), 2);
     EXPECT_TRUE(text.endsWith(QStringLiteral("Keine erweiterten Beschreibungen vorhanden")));
 }
@@ -62,8 +62,8 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
                                                    QStringLiteral("20240315MA110001100---E=Bald$§"),
                                                    QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
     Poll().monthFileSeenTime.clear();
-    BuildDayList();
-    const QStringList orphans = ListCurrentDayDescriptions().orphanKeys;
+    BuildDayList(session());
+    const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     ASSERT_EQ(orphans.size(), 2);
     // Another workstation: an appointment for one orphan, and a new description.
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#E10001100Bald#"),
@@ -72,7 +72,7 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
     now.Add(QStringLiteral("20240315MA111001200---E=Neu$§"));
     WriteDataFile(QStringLiteral("de202403.vld"), now.Lines());
 
-    EXPECT_EQ(DeleteOrphanedDescriptions(orphans), OrphanDeletion::Deleted);
+    EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::Deleted);
     const StringList after = Descriptions();
     EXPECT_LT(after.IndexOfName(QStringLiteral("20240315MA108000930---E")), 0);
     for (const char* kept : {"20240315MA108000900---E", "20240315MA110001100---E", "20240315MA111001200---E",
@@ -83,9 +83,9 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
 }
 
 TEST_F(DayDescriptions, HeldMonthLockRemovesNothingAndFreesTheDay) {
-    const QStringList orphans = ListCurrentDayDescriptions().orphanKeys;
+    const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-    EXPECT_EQ(DeleteOrphanedDescriptions(orphans), OrphanDeletion::MonthLockHeld);
+    EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::MonthLockHeld);
     EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
     EXPECT_EQ(Descriptions().Count(), 3);
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("~dv202403.vld")));

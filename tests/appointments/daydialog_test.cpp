@@ -27,8 +27,8 @@ class DayDialog : public EditorTest {
         RecurringAppointments().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
                                                QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
-    QStringList Items() { return DayEditGates().dayItems; }
-    QString Caption() { return DayListPageCaption(int(Items().size()), DayEditGates().DayListFirstIndex); }
+    QStringList Items() { return session().appointments.dayEditGates.dayItems; }
+    QString Caption() { return DayListPageCaption(int(Items().size()), session().appointments.dayEditGates.DayListFirstIndex); }
 };
 
 // Ten one-time items of a day, one every hour from 07:00.
@@ -51,8 +51,8 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
                            "11151130---G---------------------kurz",
                            "12001300J00S215.03.202031.12.2030Geburtstag",
                        }));
-    const DayEditGatesState& d = DayEditGates();
-    EXPECT_EQ(DayStore().dayEntryKey, QStringLiteral("20240315AB"));
+    const DayEditGatesState& d = session().appointments.dayEditGates;
+    EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QStringLiteral("20240315AB"));
     EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(d.DayOneTimeCount, 4);
     EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
@@ -64,7 +64,7 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
               (std::vector<int>{0, 1, 2, 3, 4, -1}));
     EXPECT_TRUE(d.DruckBtnEnabled);
 
-    const QVector<DayListRowView> rows = DayListPageRows();
+    const QVector<DayListRowView> rows = DayListPageRows(session());
     ASSERT_EQ(rows.size(), 7);
     EXPECT_TRUE(rows[0].allDay);
     EXPECT_EQ(rows[0].kindName, QStringLiteral("Urlaub"));
@@ -88,33 +88,33 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     LoadDay(TenItems());
     ASSERT_EQ(Items().size(), 13);  // ten one-time, three recurring
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 13  "));
-    EXPECT_EQ(DayListPageRows().size(), 10);
+    EXPECT_EQ(DayListPageRows(session()).size(), 10);
     const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 504, pageTop + 34).area,
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 504, pageTop + 34).area,
               DayListArea::None);  // its outline
 
-    DayEditGates().DayListSelectedIndex = 3;
-    DayEditGates().extendedDescriptionText = QStringLiteral("Saal");
-    SwitchDayListPage();
+    session().appointments.dayEditGates.DayListSelectedIndex = 3;
+    session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Saal");
+    SwitchDayListPage(session());
     EXPECT_EQ(Caption(), QStringLiteral("11-13 / 13  "));
-    EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
-    EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
-    const QVector<DayListRowView> second = DayListPageRows();
+    EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, -1);
+    EXPECT_EQ(session().appointments.dayEditGates.extendedDescriptionText, QString());
+    const QVector<DayListRowView> second = DayListPageRows(session());
     ASSERT_EQ(second.size(), 3);
     EXPECT_EQ(second[2].item.mid(33), QStringLiteral("Termin 16"));
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area,
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(4) + 5).area,
               DayListArea::None);
-    EXPECT_EQ(DayListHitTest(DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
     RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
-    ASSERT_EQ(DayListPageRows().size(), 1);
+    ASSERT_EQ(DayListPageRows(session()).size(), 1);
     RecurringAppointments().RecurringList.Clear();
-    BuildDayList();
-    EXPECT_EQ(DayEditGates().DayListFirstIndex, 0);
+    BuildDayList(session());
+    EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 0);
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
 
     struct Case {
@@ -148,24 +148,24 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
     }
     RecurringAppointments().RecurringList.Clear();
     LoadDay(QStringLiteral("E08000900a#E09001000b#"));
-    EXPECT_EQ(DayEditGates().TermUeberSText, QString());
-    EXPECT_FALSE(DayEditGates().TermUeberShown);
+    EXPECT_EQ(session().appointments.dayEditGates.TermUeberSText, QString());
+    EXPECT_FALSE(session().appointments.dayEditGates.TermUeberShown);
 }
 
 TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=Praxis$§")});
     LoadDay(QStringLiteral("E10001100~Arzt#"));
-    QVector<DayListRowView> rows = DayListPageRows();
+    QVector<DayListRowView> rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
     WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
-    rows = DayListPageRows();
+    rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
-    EXPECT_EQ(DayEditGates().DayRowHasExtText[2], 0);
+    EXPECT_EQ(session().appointments.dayEditGates.DayRowHasExtText[2], 0);
     PasswordPrompt().enteredPassword = QStringLiteral("geheim");
-    EXPECT_EQ(DayListPageRows()[2].description, QStringLiteral("~Arzt"));
+    EXPECT_EQ(DayListPageRows(session())[2].description, QStringLiteral("~Arzt"));
 }
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
@@ -173,7 +173,7 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = session().appointments.dayEditGates;
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_TRUE(d.SchoolHolidayBar);
     EXPECT_EQ(d.HolidayText, QString());
@@ -181,18 +181,18 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
 
     // A short plan is right-aligned: "44" are Saturday and Sunday.
     View().currentEmployeeKey = QStringLiteral("CD");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QString());
 
     // Good Friday: a holiday; with holidays free of the plan no note.
     View().currentEmployeeKey = QStringLiteral("AB");
     ShowDay(29);
     SystemSettings().weekPlanFlags = QStringLiteral("110");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.HolidayText, QStringLiteral(" Karfreitag "));
     EXPECT_EQ(d.WeekPlanText, QString());
     SystemSettings().weekPlanFlags = QStringLiteral("111");
-    BuildDayList();
+    BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_EQ(PublicHolidays().caption, QString());
 }

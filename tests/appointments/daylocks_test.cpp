@@ -36,12 +36,12 @@ class DayLocks : public AppointmentStore {
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         View().currentEmployeeKey = key;
-        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
-        return AcquireDayLock(writer);
+        session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
+        return AcquireDayLock(session(), writer);
     }
     void Release(const QString& key) {
-        DayStore().dayEntryKey = QStringLiteral("20240315") + key;
-        ReleaseDayLock();
+        session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
+        ReleaseDayLock(session());
     }
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
 };
@@ -66,9 +66,9 @@ int SaveRounds(const QString& key, int rounds) {
         LoadDataFile(MonthFilePath(2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
         View().currentEmployeeKey = key;
-        DayStore().dayEntryKey = dayKey;
+        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
         int tries = 0;
-        while (AcquireDayLock(DayWriter::Paste) != 1 && ++tries < kTries) {
+        while (AcquireDayLock(ActiveSession(), DayWriter::Paste) != 1 && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         DayChange change;
@@ -77,10 +77,10 @@ int SaveRounds(const QString& key, int rounds) {
         change.itemCount = 1;
         change.writer = DayWriter::Paste;
         tries = 0;
-        while (SaveDay(change) != DaySaveResult::Stored && ++tries < kTries) {
+        while (SaveDay(ActiveSession(), change) != DaySaveResult::Stored && ++tries < kTries) {
         }
         tries = 0;
-        do ReleaseDayLock();
+        do ReleaseDayLock(ActiveSession());
         while (DayLockListed(dayKey) && ++tries < kTries);
         lastValue = value;
     }
@@ -119,7 +119,7 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(DayEditGates().StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(session().appointments.dayEditGates.StaticText2, QStringLiteral("Anna Berg"));
     EXPECT_EQ(Acquire(QStringLiteral("MA10")), 1);  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
@@ -132,13 +132,13 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 }
 
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
-    DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
     MaTerminEditors().ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
-        EXPECT_EQ(DayStore().StaticText3, QStringLiteral("MA2"));
-        EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
-        ReleaseDayLock();
+        EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("MA2"));
+        EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        ReleaseDayLock(session());
     };
     QFile::remove(Catalogue().DayLocksFilePath);  // a missing list is created
     EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
@@ -185,8 +185,8 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
     MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
     EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
-    DayEditGates().StaticText1 = QStringLiteral("MA1");
-    EXPECT_EQ(AcquireRecurringLock(), 1);
+    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
+    EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(QFile::exists(Catalogue().DayLocksFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().RecurringEditLocksPath));
@@ -200,16 +200,16 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
     View().currentEmployeeKey = QStringLiteral("MA1");
-    DayEditGates().StaticText1 = QStringLiteral("MA1");
-    DayEditGates().StaticText2 = QStringLiteral("Anna Berg");
-    EXPECT_EQ(AcquireRecurringLock(), 1);
+    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
+    session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
+    EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());
     EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
 
     // Held elsewhere: refused with the dialog's name.
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
-    EXPECT_EQ(AcquireRecurringLock(), 0);
+    EXPECT_EQ(AcquireRecurringLock(session()), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

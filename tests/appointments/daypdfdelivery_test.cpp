@@ -35,7 +35,7 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
         LoadDay(QStringLiteral("E08000930Kunde#"));
     }
     ReportPdfResult Exported() {
-        return ExportDayPdf(QString(), CurrentDayPdfFileName(fixedNow), fixedNow);
+        return ExportDayPdf(session(), QString(), CurrentDayPdfFileName(session(), fixedNow), fixedNow);
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
     WriteDataFile(QStringLiteral("dvmatelef.vld"), {QStringLiteral("e_AB=anna@example.org")});
     EmployeeContacts().ContactLines = StringList{QStringLiteral("e_AB=anna@example.org")};
     const ReportPdfResult exported = Exported();
-    const PreparedMail mail = DayPdfMail(exported, QDateTime(QDate(2024, 3, 12), QTime(14, 5)));
+    const PreparedMail mail = DayPdfMail(session(), exported, QDateTime(QDate(2024, 3, 12), QTime(14, 5)));
     EXPECT_EQ(mail.subject, QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht 15.03.2024"));
     EXPECT_EQ(mail.attachmentPath, exported.path());
     ASSERT_EQ(mail.lines.size(), 9);
@@ -55,7 +55,7 @@ TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
     EXPECT_EQ(mail.lines[4], QStringLiteral("PDF-Dateiname : tagestermine-2024-03-15-anna-berg.pdf"));
     EXPECT_EQ(mail.lines[8], QString(69, u'-'));
 
-    const PreparedMail notice = ChangeNoticeMail(QStringLiteral(" 08:00 - 09:30  Kunde\nBesuch"), QString(),
+    const PreparedMail notice = ChangeNoticeMail(session(), QStringLiteral(" 08:00 - 09:30  Kunde\nBesuch"), QString(),
                                                  QStringLiteral("W"), QString(), fixedNow);
     EXPECT_EQ(notice.lines[3], QStringLiteral("Der folgende wdk.Termin wurde geändert oder neu erfasst !"));
     EXPECT_EQ(notice.deletedCaption, QStringLiteral("  Text: ... wdk.Termin wurde gelöscht"));
@@ -78,7 +78,7 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     const QString secret = PdfLinkSecret();
     EXPECT_FALSE(remote.contains(secret));
     EXPECT_NE(PdfRemoteName(exported.fileName, QString(32, u'0')), remote);
-    const PreparedMail link = DayPdfLinkMail(remote, fixedNow);
+    const PreparedMail link = DayPdfLinkMail(session(), remote, fixedNow);
     EXPECT_EQ(link.lines[4], QStringLiteral("Download-Link : http://127.0.0.1:%1/tage/%2").arg(server->port(1)).arg(remote));
     EXPECT_TRUE(link.attachmentPath.isEmpty());
 

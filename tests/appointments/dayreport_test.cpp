@@ -58,7 +58,7 @@ class DayReport : public EditorTest {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         DayReportTitles titles{QStringLiteral("Titel"), QStringLiteral("Freitag, 15.03.2024"),
                                QStringLiteral("Anna Berg"), QStringLiteral("VELORIN")};
-        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource()), titles,
+        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource(session())), titles,
                                           [this] { return fixedNow; });
         return path;
     }
@@ -68,8 +68,8 @@ class DayReport : public EditorTest {
         PasswordPrompt().passwordLines = lines;
     }
     ReportPdfResult Export(const QString& folder = {}) {
-        const QString name = CurrentDayPdfFileName(fixedNow);
-        return ExportDayPdf(folder, name, fixedNow);
+        const QString name = CurrentDayPdfFileName(session(), fixedNow);
+        return ExportDayPdf(session(), folder, name, fixedNow);
     }
     int lastPrintedPages = 0;
 };
@@ -93,7 +93,7 @@ TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     EXPECT_FALSE(printed.contains(QStringLiteral("Geheimes")));
 
     // Place and one detail line: three text lines on consecutive rows, then an empty row.
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource());
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(session()));
     const DayPrintGeometry g = DayPrintGeometryOf(2480, 3508);
     const QVector<DayPrintPage> pages = LayOutDayPrintout(entries, g);
     int kundeRows = 0, nextHead = 0;
@@ -112,9 +112,9 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     const int rowsPerPage = g.U / g.P;
     for (int n : {rowsPerPage / 2 - 1, rowsPerPage / 2, rowsPerPage / 2 + 1, (rowsPerPage + 1) / 2}) {
         LoadDay(QStringLiteral("E07000730T#"));
-        DayEditGates().dayItems.clear();
+        session().appointments.dayEditGates.dayItems.clear();
         for (int i = 0; i < n; ++i)
-            DayEditGates().dayItems << QString::asprintf("07000730---E---------------------T%i", i);
+            session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------T%i", i);
         const QString path = PrintDay();
         const int pages = PdfPages(path);
         EXPECT_EQ(lastPrintedPages, pages) << n;
@@ -123,10 +123,10 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     }
     // Private entries of a protected employee: their hidden extended lines count nowhere.
     ProtectEmployee(QStringLiteral("geheim1234"));
-    DayEditGates().dayItems.clear();
+    session().appointments.dayEditGates.dayItems.clear();
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
     for (int i = 0; i < rowsPerPage / 2; ++i)
-        DayEditGates().dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
+        session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
     const QString path = PrintDay();
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(Footers(path), QStringLiteral("1/1"));

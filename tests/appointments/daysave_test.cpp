@@ -41,7 +41,7 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), expected);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, kDay);
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, kDay);
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
@@ -49,9 +49,9 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
                            "E0001 - 20240315 01 AB"}));
 
     // The save's own write is not taken for another workstation's change.
-    DayStore().monthReloadState = 0;
-    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
-    EXPECT_EQ(DayStore().monthReloadState, 0);
+    session().appointments.dayStore.monthReloadState = 0;
+    EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
 }
 
 TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
@@ -83,7 +83,7 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
         change.newLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
         change.writer = c.writer;
         change.itemCount = c.itemCount;
-        ASSERT_EQ(SaveDay(change), DaySaveResult::Stored);
+        ASSERT_EQ(SaveDay(session(), change), DaySaveResult::Stored);
         EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), c.expected);
     }
 }
@@ -167,7 +167,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, QString());
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
@@ -209,7 +209,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
         EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QLatin1String(name))});
         EXPECT_EQ(FolderFiles(dataFolder), before);
-        EXPECT_EQ(ReloadMonthFileIfChanged(0), 0);
+        EXPECT_FALSE(ReloadMonthFileIfChanged(session(), false));
     }
 }
 
@@ -231,9 +231,9 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     // Another workstation's view: the file read afresh gives the saved day.
     DisplayedMonth().monthEntries.Clear();
     Poll().monthFileSeenTime.clear();
-    ASSERT_EQ(ReloadMonthFileIfChanged(1), 1);
+    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), true));
     EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
-    EXPECT_EQ(DayStore().monthReloadState, 2);
+    EXPECT_EQ(session().appointments.dayStore.monthReloadState, 2);
 }
 
 TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
@@ -243,7 +243,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
                   {oldKey + QStringLiteral("=Raum 1$§"), QStringLiteral("20240301CD08000900---E=Halle$§")});
     // The hint list as the editor read it; another workstation adds a hint afterwards.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt")});
-    DayStore().AppointmentHints = StringList{QStringLiteral("CD=alt")};
+    session().appointments.dayStore.AppointmentHints = StringList{QStringLiteral("CD=alt")};
     pending.hintLines << QStringLiteral("AB=neu");
     WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("CD=alt"), QStringLiteral("EF=dazwischen")});
     pending.removedDescriptionKeys << oldKey;
@@ -257,7 +257,7 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), (QStringList{"eins#", "zwei#"}));
     const QStringList hints{"CD=alt", "EF=dazwischen", "AB=neu"};
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), hints);
-    EXPECT_EQ(DayStore().AppointmentHints.Lines(), hints);
+    EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Lines(), hints);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -287,7 +287,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     DisplayedMonth().monthEntries =
         StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
 
-    GuardAgainstTruncatedMonthFile(2);
+    GuardAgainstTruncatedMonthFile(session(), 2);
 
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
@@ -362,7 +362,7 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     // A fresh read of the month lays the own change file over the shared file.
     DisplayedMonth().monthEntries.Clear();
     Poll().monthFileSeenTime.clear();
-    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
 
@@ -397,7 +397,7 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
 
     // Read again, the own file changes the descriptions and leaves the days alone.
     Poll().monthFileSeenTime.clear();
-    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
     EXPECT_EQ(DisplayedMonth().monthDescriptions.Lines(), QStringList());
 
@@ -474,7 +474,7 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
 
     // The other workstation shows the month before the save.
     useOther();
-    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    ASSERT_TRUE(ReloadMonthFileIfChanged(other, false));
     ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
 
     ActivateSession(session());
@@ -483,13 +483,13 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     // Until its poll, the other workstation shows what it read.
     useOther();
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
-    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_TRUE(ReloadMonthFileIfChanged(other, false));
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
     ActivateSession(session());
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
-    EXPECT_EQ(ReloadMonthFileIfChanged(0), 1);
+    EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
 }
 
 // The web site's changes run learns of every stored day from the journal;

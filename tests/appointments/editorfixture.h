@@ -61,6 +61,6 @@ class EditorTest : public AppointmentStore {
     void LoadDay(const QString& value) {
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
         Poll().monthFileSeenTime.clear();
-        BuildDayList();
+        BuildDayList(session());
     }
 };

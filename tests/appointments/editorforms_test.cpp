@@ -36,7 +36,7 @@ class EditorForms : public EditorTest {
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
-        DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     void TearDown() override {
         EditorTest::TearDown();
@@ -88,7 +88,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             shownBefore = mainWindow->maTerminForm()->StaticText2->text();
             QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
             mainWindow->maTerminForm()->grab();
-            shownAfter = DayEditGates().dayItems.join(u'|');
+            shownAfter = session().appointments.dayEditGates.dayItems.join(u'|');
             QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
         } else if (&d == mainWindow->termNeuForm()) {
             TTermNeuRow* row = mainWindow->termNeuForm()->Rows[0];
@@ -173,7 +173,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
     LoadDay(QStringLiteral("E08000900bleibt#"));
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(WorkstationSettingsState().presetTimeFromWorkingHours);
@@ -188,14 +188,14 @@ TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d != mainWindow->maTerminForm()) return;
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayListPageCaption(11, DayEditGates().DayListFirstIndex), QStringLiteral("1-10 / 11  "));
+        EXPECT_EQ(DayListPageCaption(11, session().appointments.dayEditGates.DayListFirstIndex), QStringLiteral("1-10 / 11  "));
         EXPECT_EQ(mainWindow->maTerminForm()->TermUeberSText->text(),
                   QStringLiteral("1 Terminüberschneidung !"));
         const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
         Click(mainWindow->maTerminForm(), QPoint(DayListLayout::kLeft + 520, pageTop + 34));
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayEditGates().DayListFirstIndex, 10);
-        EXPECT_EQ(DayListPageRows().size(), 1);
+        EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 10);
+        EXPECT_EQ(DayListPageRows(session()).size(), 1);
         QTest::keyClick(mainWindow->maTerminForm(), Qt::Key_Escape);
     });
     ShowModal(*mainWindow->maTerminForm());

@@ -19,10 +19,10 @@ class EditorOpen : public EditorTest {
         EditorTest::SetUp();
         MaTerminEditors().ShowOneTimeEditor = [this] { ++oneTimeShown; };
         MaTerminEditors().ShowRecurringEditor = [this] { ++recurringShown; };
-        DayEditGates().ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
-    const EditorRow& Row(int i) { return DayEditor().Rows[i]; }
+    const EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     int oneTimeShown = 0, recurringShown = 0;
 };
 
@@ -34,12 +34,12 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     QString value = QStringLiteral("U01150130#U11151130#Z09000930fremd#");
     for (int h = 10; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value);
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
 
     EXPECT_EQ(oneTimeShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
-    EXPECT_EQ(DayStore().StaticText3, QStringLiteral("AB"));
-    EXPECT_EQ(DayStore().ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+    EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("AB"));
+    EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
 
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute,
@@ -50,24 +50,24 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(Row(2).description, QStringLiteral("fremd"));
     EXPECT_EQ(Row(9).description, QStringLiteral("T16"));
     EXPECT_EQ(Row(9).colour, FolderSettingsState().KindColour[0]);
-    const ExtendedDescriptionsState& e = ExtendedDescriptions();
+    const ExtendedDescriptionsState& e = session().appointments.extendedDescriptions;
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
     EXPECT_EQ(e.RowExtDescriptionKeys[1], QStringLiteral("20240315AB11151130---U"));
-    EXPECT_EQ(TextBtnCaption(1), QStringLiteral("+Text"));
-    EXPECT_EQ(TextBtnCaption(2), QStringLiteral("Text"));
+    EXPECT_EQ(TextBtnCaption(session(), 1), QStringLiteral("+Text"));
+    EXPECT_EQ(TextBtnCaption(session(), 2), QStringLiteral("Text"));
 
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
     int repaints = 0;
     InstallDayDialogRepaint([&repaints] { ++repaints; });
-    DayEditGates().DayListSelectedIndex = 2;
-    DayEditGates().extendedDescriptionText = QStringLiteral("Meer");
-    TermNeuFormClose();
+    session().appointments.dayEditGates.DayListSelectedIndex = 2;
+    session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Meer");
+    TermNeuFormClose(session());
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);
-    EXPECT_EQ(DayEditGates().DayListSelectedIndex, -1);
-    EXPECT_EQ(DayEditGates().extendedDescriptionText, QString());
+    EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, -1);
+    EXPECT_EQ(session().appointments.dayEditGates.extendedDescriptionText, QString());
     EXPECT_EQ(repaints, 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QFileInfo(f).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    NeuTermBtnClick();
+    NeuTermBtnClick(session());
     EXPECT_EQ(Row(0).description, QStringLiteral("neu"));
     EXPECT_EQ(Row(1).description, QStringLiteral("dazu"));
 }
@@ -87,8 +87,8 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
     FolderSettingsState().cloudMode = true;
     ChangeFiles().synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
-    NeuTermBtnClick();
-    WdhTerminBtnClick();
+    NeuTermBtnClick(session());
+    WdhTerminBtnClick(session());
     EXPECT_EQ(oneTimeShown + recurringShown, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
@@ -100,9 +100,9 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
         QStringLiteral("AB=W520101202431122024E08000900ungerade#M210101202431122024T09001000monatlich#"
                        "J001503202031122030Q12001300fremd#"),
         QStringLiteral("AB_erw08000900W52E=Saal$§")};
-    DayEditGates().RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    session().appointments.dayEditGates.RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
-    WdhTerminBtnClick();
+    WdhTerminBtnClick(session());
 
     EXPECT_EQ(recurringShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
@@ -118,15 +118,15 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));
     EXPECT_EQ(w.RecurringRowTypeLetters[0], QStringLiteral("E"));
     EXPECT_EQ(w.RecurringRowTypeLetters[2], QStringLiteral("?"));
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QStringLiteral("Saal$§"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QStringLiteral("Saal$§"));
     EXPECT_TRUE(w.WTermEinfgBtnEnabled);
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
 
     // Without a recurring editor window the button takes no lock.
     MaTerminEditors().ShowRecurringEditor = nullptr;
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
-    WdhTerminBtnClick();
+    WdhTerminBtnClick(session());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));
 }
 
@@ -134,10 +134,10 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     int week = 0, month = 0;
     Views().PaintWeekView = [&week] { ++week; };
     Views().PaintMonthView = [&month] { ++month; };
-    DayEditor().Rows[0].description = QStringLiteral("x");
+    session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("x");
     View().viewMode = 2;
-    MaTerminFormClose();
+    MaTerminFormClose(session());
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);
-    EXPECT_EQ(DayEditor().Rows[0].description, QString());
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QString());
 }

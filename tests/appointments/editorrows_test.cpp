@@ -17,7 +17,7 @@ class EditorRows : public EditorTest {
         InstallPasswordPrompt(nullptr);
         EditorTest::TearDown();
     }
-    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
+    EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QString Times(int i) {
         return Row(i).fromHour + u':' + Row(i).fromMinute + u'-' + Row(i).toHour + u':' + Row(i).toMinute;
     }
@@ -38,16 +38,16 @@ class EditorRows : public EditorTest {
 }  // namespace
 
 TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
-    ArtCBoxChange(0, 3);  // Gleitfrei
+    ArtCBoxChange(session(), 0, 3);  // Gleitfrei
     EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
     EXPECT_EQ(Row(0).colour, FolderSettingsState().KindColour[3]);
     Row(1) = RowOf(0, "10:00", "11:00", "x");
-    ArtCBoxChange(1, 2);
+    ArtCBoxChange(session(), 1, 2);
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
-    ArtCBoxChange(1, -1);
+    ArtCBoxChange(session(), 1, -1);
     EXPECT_EQ(Row(1).colour, Colour::Lime);
-    EXPECT_EQ(DayEditor().RowLastKindIndex[1], -1);
-    DelTSBtnClick(1);
+    EXPECT_EQ(session().appointments.dayEditorRows.RowLastKindIndex[1], -1);
+    DelTSBtnClick(session(), 1);
     EXPECT_EQ(Row(1).colour, Colour::Silver);
     EXPECT_EQ(Row(1).kindIndex, -1);
     EXPECT_EQ(Times(1), QStringLiteral(":-:"));
@@ -57,47 +57,47 @@ TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
 TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
-    ExtendedDescriptions().RowExtDescriptions[0] = QStringLiteral("Meer$§");
-    ASSERT_EQ(TermNeuFormShow(), 1);
-    ArtCBoxChange(0, 0);  // away from vacation: cancelled
+    session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
+    ASSERT_EQ(TermNeuFormShow(session()), 1);
+    ArtCBoxChange(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(PasswordPrompt().promptMode, 0);
     EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
-    DelTSBtnClick(0);  // refused: the row stays
+    DelTSBtnClick(session(), 0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 0);
 
     VacationAdministrator(QStringLiteral("urlaub"));
-    DelTSBtnClick(0);
+    DelTSBtnClick(session(), 0);
     EXPECT_EQ(Row(0).description, QString());
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptions[0], QString());
-    EXPECT_EQ(TextBtnCaption(0), QStringLiteral("Text"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
+    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     InstallPasswordPrompt([] { ADD_FAILURE() << "no prompt expected"; });
-    ArtCBoxChange(1, 1);
+    ArtCBoxChange(session(), 1, 1);
     EXPECT_EQ(Row(1).kindIndex, 1);
 }
 
 TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
-    EXPECT_EQ(UzvEditClick(9), TimeClick::OpenPicker);
-    EXPECT_EQ(TimeRangePicker().target, 10u);
-    EXPECT_EQ(QString::asprintf("%d %d %d %d", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom, TimeRangePicker().hourTo,
-                                TimeRangePicker().minuteTo),
+    EXPECT_EQ(UzvEditClick(session(), 9), TimeClick::OpenPicker);
+    EXPECT_EQ(session().appointments.timeRangePicker.target, 10u);
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
+                                session().appointments.timeRangePicker.minuteTo),
               QStringLiteral("9 0 10 30"));
 
-    ZeitVorbelCBoxClick(true);
-    EXPECT_EQ(UzvEditClick(0), TimeClick::Prefilled);
+    ZeitVorbelCBoxClick(session(), true);
+    EXPECT_EQ(UzvEditClick(session(), 0), TimeClick::Prefilled);
     EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
-    EXPECT_EQ(UzvEditClick(0), TimeClick::OpenPicker);  // a row with a start opens the picker
+    EXPECT_EQ(UzvEditClick(session(), 0), TimeClick::OpenPicker);  // a row with a start opens the picker
 
-    ManEingabeCBoxClick(true);
+    ManEingabeCBoxClick(session(), true);
     EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(UzvEditClick(1), TimeClick::None);
-    ZeitVorbelCBoxClick(true);
-    EXPECT_FALSE(DayEditor().keyboardTimeEntry);
+    EXPECT_EQ(UzvEditClick(session(), 1), TimeClick::None);
+    ZeitVorbelCBoxClick(session(), true);
+    EXPECT_FALSE(session().appointments.dayEditorRows.keyboardTimeEntry);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
@@ -110,24 +110,24 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
 TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
-    DayStore().StaticText3 = QStringLiteral("AB");
-    ExtendedDescriptions().RowExtDescriptionChanged[3] = 1;
+    session().appointments.dayStore.StaticText3 = QStringLiteral("AB");
+    session().appointments.extendedDescriptions.RowExtDescriptionChanged[3] = 1;
     ChangeHistory().RowDeletedFlags[3] = 1;
     WorkstationSettingsState().timeButtonsEnabled = 1;
     FolderSettingsState().fiveMinuteGrid = false;
-    ASSERT_EQ(TermNeuFormShow(), 1);
+    ASSERT_EQ(TermNeuFormShow(session()), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = session().appointments.dayEditorRows;
     EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
     EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.keyboardTimeEntry);
-    EXPECT_EQ(ExtendedDescriptions().RowExtDescriptionChanged[3], 0);
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[3], 0);
 
-    EXPECT_FALSE(TextBtnClick(2));
+    EXPECT_FALSE(TextBtnClick(session(), 2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
     Row(2).description = QStringLiteral("Besuch");
-    EXPECT_TRUE(TextBtnClick(2));
-    EXPECT_EQ(ExtendedDescriptions().openRow, 2);
+    EXPECT_TRUE(TextBtnClick(session(), 2));
+    EXPECT_EQ(session().appointments.extendedDescriptions.openRow, 2);
 }

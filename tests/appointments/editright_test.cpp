@@ -121,10 +121,10 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
         ChangeHistory().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
-        Hints().LaMaNameSText = c.code == 1 ? c.employee : QString();
+        session().appointments.hints.LaMaNameSText = c.code == 1 ? c.employee : QString();
         WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
 
-        EXPECT_EQ(CheckAppointmentEditRight(c.code), c.granted);
+        EXPECT_EQ(CheckAppointmentEditRight(session(), c.code), c.granted);
         EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted);
         EXPECT_EQ(ChangeHistory().PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
@@ -138,11 +138,11 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
     typed = {QStringLiteral("falsch"), kCancel};
     PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA3");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_EQ(PasswordPrompt().enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     View().currentEmployeeKey = QStringLiteral("MA1");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 0);  // asks again; nothing typed is a cancel
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);  // asks again; nothing typed is a cancel
     EXPECT_EQ(prompts.size(), 1u);
 }
 
@@ -150,16 +150,16 @@ TEST_F(EditRight, AProbeNeverPrompts) {
     PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
     PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA1");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     View().currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 1);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);
     EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     FolderSettingsState().employeeReadOnlyInForce = true;
     View().currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
                           "auswählen\n\nProgramm-Einstellungen "
@@ -169,24 +169,24 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     WorkstationSettingsState().workstationEmployee = QStringLiteral("MA2");
     WorkstationSettingsState().workstationEmployeeName = QStringLiteral("Bernd Cordes");
     EmployeeLists().longNames.Add(QStringLiteral("MA2_lbez=1"));
-    for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(code), 0) << code;
+    for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(session(), code), 0) << code;
     EXPECT_EQ(messages.Texts().size(), 3);
     EXPECT_EQ(messages.Texts()[0],
               QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
                              "Bernd Cordes hat nur Leserechte im Programm."));
-    EXPECT_EQ(CheckAppointmentEditRight(555), 1);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 555), 1);
     PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
-    EXPECT_EQ(CheckAppointmentEditRight(0), 1);  // the probe skips the read-only test
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);  // the probe skips the read-only test
 
     PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
     FolderSettingsState().employeeReadOnlyInForce = false;
-    EXPECT_EQ(CheckAppointmentEditRight(0), 1);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
     PasswordPrompt().passwordLines.Clear();
     View().currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_EQ(CheckAppointmentEditRight(0), 0);
+    EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(messages.Shown().empty());
 }

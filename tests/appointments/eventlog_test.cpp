@@ -14,7 +14,7 @@ class EventLog : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        OperatingSystem().versionText.clear();
+        session().appointments.operatingSystem.versionText.clear();
     }
 
     StringList LogWith(int lines) {
@@ -37,8 +37,8 @@ TEST_F(EventLog, LineFieldsSitInTheirColumns) {
     const QString line = log[0];
     EXPECT_EQ(line.left(22), QStringLiteral("2024-03-12 10:30:00 - "));
     EXPECT_EQ(line.mid(22, 15), QStringLiteral("ARBEITSPLATZ - "));
-    EXPECT_EQ(line.mid(37, 17), OperatingSystem().versionText.left(17).leftJustified(17));
-    EXPECT_TRUE(OperatingSystem().versionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit")
+    EXPECT_EQ(line.mid(37, 17), session().appointments.operatingSystem.versionText.left(17).leftJustified(17));
+    EXPECT_TRUE(session().appointments.operatingSystem.versionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit")
                                                                             : QStringLiteral(" 32Bit")));
     EXPECT_EQ(line.mid(54, 32), QStringLiteral(" - 12.03.24 %1 - jörg       2 - ").arg(ProgramBitness));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ein Ereignis mit mehr als vierzig Zeiche"));

@@ -8,14 +8,14 @@ class ErwBesDialog : public EditorTest {
   protected:
     // One showing of the dialog for row: shown, accepted with the given boxes (or closed), closed.
     ErwBesAnswer Edit(int row, const QString& place, const QString& detail) {
-        ExtendedDescriptions().openRow = row;
-        ErwBesFormShow();
-        const ErwBesAnswer answer = ErwBesAccept(place, detail);
-        ErwBesFormClose();
+        session().appointments.extendedDescriptions.openRow = row;
+        ErwBesFormShow(session());
+        const ErwBesAnswer answer = ErwBesAccept(session(), place, detail);
+        ErwBesFormClose(session());
         return answer;
     }
-    QString& Text(int row) { return ExtendedDescriptions().RowExtDescriptions[row]; }
-    int Changed(int row) { return ExtendedDescriptions().RowExtDescriptionChanged[row]; }
+    QString& Text(int row) { return session().appointments.extendedDescriptions.RowExtDescriptions[row]; }
+    int Changed(int row) { return session().appointments.extendedDescriptions.RowExtDescriptionChanged[row]; }
 };
 
 }  // namespace
@@ -27,14 +27,14 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
     EXPECT_EQ(Changed(2), 1);
 
     // The editor opened with that text: showing and accepting it unchanged is no change.
-    ExtendedDescriptions().RowExtDescriptionsLoaded[2] = Text(2);
-    ExtendedDescriptions().openRow = 2;
-    const ErwBesFields f = ErwBesFormShow();
+    session().appointments.extendedDescriptions.RowExtDescriptionsLoaded[2] = Text(2);
+    session().appointments.extendedDescriptions.openRow = 2;
+    const ErwBesFields f = ErwBesFormShow(session());
     EXPECT_EQ(f.place, QStringLiteral("Raum 4"));
     EXPECT_EQ(f.detail, QStringLiteral("Zeile eins\nZeile zwei"));
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins\r\nZeile zwei"));  // while open
-    ASSERT_EQ(ErwBesAccept(f.place, f.detail), ErwBesAnswer::Taken);
-    ErwBesFormClose();
+    ASSERT_EQ(ErwBesAccept(session(), f.place, f.detail), ErwBesAnswer::Taken);
+    ErwBesFormClose(session());
     EXPECT_EQ(Changed(2), 0);
     EXPECT_EQ(Text(2), QStringLiteral("Raum 4$§Zeile eins$§Zeile zwei"));
 
@@ -43,23 +43,23 @@ TEST_F(ErwBesDialog, PlaceAndDetailLinesRoundTrip) {
 
     const QString place60(60, u'p');
     ASSERT_EQ(Edit(3, place60, QStringLiteral("d")), ErwBesAnswer::Taken);
-    ExtendedDescriptions().openRow = 3;
-    EXPECT_EQ(ErwBesFormShow().place, place60);
-    ErwBesFormClose();
+    session().appointments.extendedDescriptions.openRow = 3;
+    EXPECT_EQ(ErwBesFormShow(session()).place, place60);
+    ErwBesFormClose(session());
 }
 
 TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
     EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
               ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")), ErwBesAnswer::ForbiddenCharacter);
-    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
     // 179 characters and a line break (two) are too many.
     EXPECT_EQ(Edit(0, QString(), QString(179, u'x') + u'\n'), ErwBesAnswer::DetailTooLong);
-    EXPECT_EQ(ExtendedDescriptions().errorText, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
     EXPECT_EQ(DetailCharacterCount(QString(178, u'x') + u'\n'), 180);
     EXPECT_EQ(Edit(0, QString(), QString(178, u'x') + u'\n'), ErwBesAnswer::Taken);
     EXPECT_EQ(Text(0), QStringLiteral("$§") + QString(178, u'x') + QStringLiteral("$§"));
@@ -72,12 +72,12 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 0);
 
     // A row that had a text when the editor opened.
-    ExtendedDescriptions().RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
+    session().appointments.extendedDescriptions.RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
     // "X" then the close box: the text is gone at once, and that is a change.
-    ExtendedDescriptions().openRow = 1;
-    ErwBesFormShow();
-    ErwBesDelete();
-    ErwBesFormClose();
+    session().appointments.extendedDescriptions.openRow = 1;
+    ErwBesFormShow(session());
+    ErwBesDelete(session());
+    ErwBesFormClose(session());
     EXPECT_EQ(Text(1), QString());
     EXPECT_EQ(Changed(1), 1);
 
@@ -88,11 +88,11 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 1);
 
     // "X" then "&Schließen": a change.
-    ExtendedDescriptions().openRow = 1;
-    ErwBesFormShow();
-    ErwBesDelete();
-    ASSERT_EQ(ErwBesAccept(QString(), QString()), ErwBesAnswer::Taken);
-    ErwBesFormClose();
+    session().appointments.extendedDescriptions.openRow = 1;
+    ErwBesFormShow(session());
+    ErwBesDelete(session());
+    ASSERT_EQ(ErwBesAccept(session(), QString(), QString()), ErwBesAnswer::Taken);
+    ErwBesFormClose(session());
     EXPECT_EQ(Text(1), QString());
     EXPECT_EQ(Changed(1), 1);
 }

@@ -27,13 +27,13 @@ class HintsTest : public EditorTest {
 
 TEST_F(HintsTest, OneOfTwoEqualHintsIsDeletedAndAllOfAnEmployeeGo) {
     ASSERT_EQ(EmployeeHintTexts(QStringLiteral("AB")).size(), 2);
-    HintDeletionResult r = DeleteEmployeeHints(QStringLiteral("AB"), {Hint("Kunde")});
+    HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Done);
     EXPECT_EQ(r.gone.size(), 1);
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(),
               (QStringList{QStringLiteral("AB=") + Hint("Kunde"), QStringLiteral("CD=") + Hint("Fremd")}));
     // A hint removed meanwhile elsewhere is passed over; the rest goes.
-    r = DeleteEmployeeHints(QStringLiteral("AB"), {Hint("Weg"), Hint("Kunde")});
+    r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Weg"), Hint("Kunde")});
     EXPECT_EQ(r.gone, QStringList{Hint("Kunde")});
     EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), QStringList{QStringLiteral("CD=") + Hint("Fremd")});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
@@ -42,7 +42,7 @@ TEST_F(HintsTest, OneOfTwoEqualHintsIsDeletedAndAllOfAnEmployeeGo) {
 TEST_F(HintsTest, ALockHeldElsewhereChangesNothing) {
     WriteDataFile(QStringLiteral("~dvthinw.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvthinw.vld"));
-    const HintDeletionResult r = DeleteEmployeeHints(QStringLiteral("AB"), {Hint("Kunde")});
+    const HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Refused);
     EXPECT_TRUE(r.gone.isEmpty());
     EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
@@ -56,7 +56,7 @@ TEST_F(HintsTest, CloudModeWritesOneChangeFilePerHint) {
     WriteDataFile(QStringLiteral("dvthinw.vld"),
                   {QStringLiteral("AB=") + Hint("Eins"), QStringLiteral("AB=") + Hint("Zwei")});
     const QByteArray before = ReadRaw(QStringLiteral("dvthinw.vld"));
-    const HintDeletionResult r = DeleteEmployeeHints(QStringLiteral("AB"), {Hint("Eins"), Hint("Zwei")});
+    const HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Eins"), Hint("Zwei")});
     EXPECT_EQ(r.gone.size(), 2);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvthinw.vld")), before);
     const QStringList files = QDir(dataFolder).entryList({QStringLiteral("dx_*_5*dlhwAB.vld")}, QDir::Files, QDir::Name);

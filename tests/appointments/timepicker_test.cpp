@@ -8,33 +8,33 @@ namespace {
 class TimePicker : public EditorTest {
   protected:
     void Open(unsigned target, int fromHour, int fromMinute, int toHour, int toMinute) {
-        TimeRangePicker().target = target;
-        TimeRangePicker().hourFrom = fromHour;
-        TimeRangePicker().minuteFrom = fromMinute;
-        TimeRangePicker().hourTo = toHour;
-        TimeRangePicker().minuteTo = toMinute;
-        AuswZeitFormShow();
-        UpdateRangeLabels();
+        session().appointments.timeRangePicker.target = target;
+        session().appointments.timeRangePicker.hourFrom = fromHour;
+        session().appointments.timeRangePicker.minuteFrom = fromMinute;
+        session().appointments.timeRangePicker.hourTo = toHour;
+        session().appointments.timeRangePicker.minuteTo = toMinute;
+        AuswZeitFormShow(session());
+        UpdateRangeLabels(session());
     }
     // Clicks the centre of a tile.
     bool ClickHour(PickerSide side, int hour) {
         const QPoint c = HourTileRect(side, hour).center();
-        return TimePickerClick(c.x(), c.y());
+        return TimePickerClick(session(), c.x(), c.y());
     }
     bool ClickMinute(PickerSide side, int minute) {
         const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (tiles[i].minute == minute) {
                 const QPoint c = MinuteTileRect(side, i).center();
-                return TimePickerClick(c.x(), c.y());
+                return TimePickerClick(session(), c.x(), c.y());
             }
         return false;
     }
     QString Values() {
-        return QString::asprintf("%d:%d-%d:%d", TimeRangePicker().hourFrom, TimeRangePicker().minuteFrom, TimeRangePicker().hourTo,
-                                 TimeRangePicker().minuteTo);
+        return QString::asprintf("%d:%d-%d:%d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
+                                 session().appointments.timeRangePicker.minuteTo);
     }
-    EditorRow& Row(int i) { return DayEditor().Rows[i]; }
+    EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
 };
 
 }  // namespace
@@ -42,9 +42,9 @@ class TimePicker : public EditorTest {
 TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
     Open(1, 0, 0, 0, 0);
     EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
-    EXPECT_EQ(TimeRangePicker().rangeCaption, QString());
-    EXPECT_EQ(TimeRangePicker().durationCaption, QString());
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QString());
+    EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QString());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
     EXPECT_EQ(Row(0).fromHour, QString());
 }
@@ -54,31 +54,31 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickHour(PickerSide::From, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::From, 0));
     EXPECT_TRUE(ClickHour(PickerSide::To, 12));
-    EXPECT_EQ(TimeRangePicker().rangeCaption, QString());  // not all four chosen yet
+    EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QString());  // not all four chosen yet
     EXPECT_TRUE(ClickMinute(PickerSide::To, 30));
-    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("08:00 - 12:30"));
-    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer  4:30"));
-    EXPECT_FALSE(TimeRangePicker().DauerRed);
+    EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("08:00 - 12:30"));
+    EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer  4:30"));
+    EXPECT_FALSE(session().appointments.timeRangePicker.DauerRed);
 
     EXPECT_TRUE(ClickHour(PickerSide::To, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
-    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = 0!"));
-    EXPECT_TRUE(TimeRangePicker().DauerRed);
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer = 0!"));
+    EXPECT_TRUE(session().appointments.timeRangePicker.DauerRed);
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));
-    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer = Minus!"));
+    EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer = Minus!"));
 
     // Between tiles nothing happens; the edge of a tile still counts.
     const QRect nine = HourTileRect(PickerSide::From, 9);
-    EXPECT_FALSE(TimePickerClick(nine.left() + 26, nine.top() + 26));
-    EXPECT_TRUE(TimePickerClick(nine.left() + 24, nine.top() + 24));
-    EXPECT_EQ(TimeRangePicker().hourFrom, 9);
+    EXPECT_FALSE(TimePickerClick(session(), nine.left() + 26, nine.top() + 26));
+    EXPECT_TRUE(TimePickerClick(session(), nine.left() + 24, nine.top() + 24));
+    EXPECT_EQ(session().appointments.timeRangePicker.hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
     WorkstationSettingsState().minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
-    EXPECT_EQ(TimeRangePicker().minuteFrom, 45);
+    EXPECT_EQ(session().appointments.timeRangePicker.minuteFrom, 45);
     EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
 }
 
@@ -87,10 +87,10 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_TRUE(ClickMinute(PickerSide::From, 55));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 45));
     EXPECT_TRUE(ClickHour(PickerSide::To, 24));
-    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("23:55 - 24:00"));
-    EXPECT_EQ(TimeRangePicker().durationCaption, QStringLiteral("Dauer  0:05"));
-    EXPECT_TRUE(TimePickerAccept());
-    EXPECT_EQ(TimeRangePicker().minuteTo, 0);
+    EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("23:55 - 24:00"));
+    EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer  0:05"));
+    EXPECT_TRUE(TimePickerAccept(session()));
+    EXPECT_EQ(session().appointments.timeRangePicker.minuteTo, 0);
     const EditorRow& r = Row(9);
     EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
 }
@@ -98,13 +98,13 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     FolderSettingsState().fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
-    EXPECT_EQ(TimeRangePicker().rangeCaption, QStringLiteral("08:05 - 09:00"));
+    EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
-    EXPECT_FALSE(TimePickerAccept());
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
     EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
-    TimeRangePicker().minuteTo = 50;
-    EXPECT_FALSE(TimePickerAccept());
+    session().appointments.timeRangePicker.minuteTo = 50;
+    EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
 }
 
@@ -114,13 +114,13 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
         written << QString::number(code) + u' ' + texts.join(u'|');
     });
     Open(33, 8, 0, 24, 0);
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     Open(22, 7, 15, 9, 0);  // listed, but its form installed no writer yet
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     Open(0, 7, 15, 9, 0);
-    EXPECT_TRUE(TimePickerAccept());
+    EXPECT_TRUE(TimePickerAccept(session()));
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
-    EXPECT_EQ(TimePickerTargetTexts(21), (QStringList{"07", "15", "09", "00"}));
+    EXPECT_EQ(TimePickerTargetTexts(session(), 21), (QStringList{"07", "15", "09", "00"}));
     InstallTimePickerWriter(31, 42, nullptr);
-    for (const EditorRow& r : DayEditor().Rows) EXPECT_TRUE(r.fromHour.isEmpty());
+    for (const EditorRow& r : session().appointments.dayEditorRows.Rows) EXPECT_TRUE(r.fromHour.isEmpty());
 }

@@ -172,7 +172,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EmployeeLists().longNames = StringList{"ANNA=Anna Alt"};
     RecurringAppointments().RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
-    DayStore().lastChangedEntry = "20240312ANNA";
+    session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
     ASSERT_EQ(TakeDataFolder(newFolder.chopped(1), startFreshSession), 1);
 
@@ -184,7 +184,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_TRUE(EmployeeLists().longNames.IsEmpty());
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(DayStore().lastChangedEntry, QString());
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     EXPECT_EQ(Backup().baseFolderText, newFolder);
     EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
@@ -196,11 +196,11 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
     EmployeeContacts().ContactLines = StringList{"ANNA", "m_ANNA=0170"};
     NamedFilters().SharedFilterLines = StringList{"Team=ANNA"};
-    DayStore().AppointmentHints = StringList{"ANNA=20240312"};
-    DayStore().dayEntryKey = "20240312ANNA";
+    session().appointments.dayStore.AppointmentHints = StringList{"ANNA=20240312"};
+    session().appointments.dayStore.dayEntryKey = "20240312ANNA";
     NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
     session().vacation.absenceYear.overviewLines = StringList{"20240312ANNA"};
-    AppointmentClipboard().AppointmentClipboardDescription = "Kunde";
+    session().appointments.clipboard.AppointmentClipboardDescription = "Kunde";
     WorkstationSettingsState().tickerOnAtStart = false;
     View().viewMode = 2;
     WindowLayout().tickerHeight = 76;
@@ -211,12 +211,12 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     EXPECT_EQ(&ActiveSession(), &session());
     EXPECT_TRUE(EmployeeContacts().ContactLines.IsEmpty());
     EXPECT_TRUE(NamedFilters().SharedFilterLines.IsEmpty());
-    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
-    EXPECT_EQ(DayStore().dayEntryKey, QString());
+    EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
+    EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QString());
     EXPECT_TRUE(NeighbourMonths().PreviousMonthList.IsEmpty());
     EXPECT_TRUE(session().vacation.absenceYear.overviewLines.IsEmpty());
 
-    EXPECT_EQ(AppointmentClipboard().AppointmentClipboardDescription, "Kunde");
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardDescription, "Kunde");
     EXPECT_FALSE(WorkstationSettingsState().tickerOnAtStart);
     EXPECT_EQ(View().viewMode, 2);
     EXPECT_EQ(WindowLayout().tickerHeight, 76);

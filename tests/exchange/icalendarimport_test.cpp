@@ -161,7 +161,7 @@ TEST_F(IcsImport, CloudModeWritesARecurringChangeFile) {
 TEST_F(IcsImport, TwoWorkstationsImportingIntoOneDayLoseNothing) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {});
     Poll().monthFileSeenTime.clear();
-    ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
+    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
     // The other workstation stores first; this one's month in memory is older.
     const pid_t other = RunInChild([this] { return Store(kEarly, 0) == IcsImportOutcome::Stored ? 0 : 1; });
     ASSERT_EQ(ExitCodeOf(other), 0);

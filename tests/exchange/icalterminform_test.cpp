@@ -144,14 +144,14 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
     form->grab().save(QStringLiteral("/tmp/i33-form-export.png"));
 
     // The day dialog's mark, directly into ics-dateien for the notice.
-    DayDialogActions().noticeIcsFileName = QStringLiteral("alt.ics");
+    session().appointments.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
     Views().ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"), QStringLiteral("20240315"), true,
                             QStringLiteral("AB"));
-    EXPECT_EQ(DayDialogActions().noticeIcsFileName, QStringLiteral("etermin_20240312_10h30_AB.ics"));
-    EXPECT_TRUE(QFile::exists(DayDialogActions().noticeIcsFolder + u'/' + DayDialogActions().noticeIcsFileName));
+    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QStringLiteral("etermin_20240312_10h30_AB.ics"));
+    EXPECT_TRUE(QFile::exists(session().appointments.dayDialogActions.noticeIcsFolder + u'/' + session().appointments.dayDialogActions.noticeIcsFileName));
     // A refused one leaves nothing attached.
     Views().ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"), QStringLiteral("20240315"),
                             true, QStringLiteral("AB"));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
-    EXPECT_EQ(DayDialogActions().noticeIcsFileName, QString());
+    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QString());
 }

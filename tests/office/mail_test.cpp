@@ -311,7 +311,7 @@ TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
     DisplayedMonth().monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
     const int before = tls->MessageCount();
 
-    GuardAgainstTruncatedMonthFile(1);
+    GuardAgainstTruncatedMonthFile(session(), 1);
     qputenv("HOME", home);
 
     ASSERT_EQ(messages.Texts().size(), 1);

@@ -63,13 +63,13 @@ class ClickDispatch : public PlannerTest {
         a.ToggleSickDay = [this] { Log("krank"); };
         a.PasteClipboardAppointment = [this](PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
         a.CutSelectedAppointment = [this] {
-            log << "kopie " + DayEditGates().DayDescriptionKeys.Lines().join(u'|') + u' ' + DayStore().dayEntryKey;
+            log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' + session().appointments.dayStore.dayEntryKey;
             return cutResult;
         };
         ClickWindowHooks& w = ClickWindows();
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(DayEditGates().ZeigTag1SText, View().currentEmployeeKey)
+                       .arg(session().appointments.dayEditGates.ZeigTag1SText, View().currentEmployeeKey)
                        .arg(Main().noModalDialogOpen)
                        .arg(Planner().EdgeDayContext);
         };
@@ -250,7 +250,7 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
 TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     mainWindow->CreateOwnedForms();
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
-    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
+    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
     FormMouseMove(x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
     const auto span = TickerHits().ItemSpans[0];

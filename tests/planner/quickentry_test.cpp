@@ -91,14 +91,14 @@ class QuickEntry : public EditorTest {
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         Poll().monthFileSeenTime.clear();
-        ASSERT_EQ(ReloadMonthFileIfChanged(0), 1);
-        DayStore().monthReloadState = 0;
+        ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
+        session().appointments.dayStore.monthReloadState = 0;
     }
     void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }
 
     void Clip(const QString& entry, const QString& ext = QString()) {
-        AppointmentClipboard().AppointmentClipboardEntry = entry;
-        AppointmentClipboard().AppointmentClipboardExtDescription = ext;
+        session().appointments.clipboard.AppointmentClipboardEntry = entry;
+        session().appointments.clipboard.AppointmentClipboardExtDescription = ext;
     }
 
     QStringList MonthFile() { return Lines(QStringLiteral("dv202403.vld")).Lines(); }
@@ -198,7 +198,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         // Only a stored change repaints, and only its cell.
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
-        EXPECT_EQ(DayStore().monthReloadState, 0);
+        EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         EXPECT_EQ(History(), QStringList());
         EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-        EXPECT_EQ(DayStore().monthReloadState, 0);
+        EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
     }
 }
@@ -263,7 +263,7 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
-    EXPECT_EQ(DayStore().monthReloadState, 0);
+    EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
 }
 
 TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {

@@ -215,7 +215,7 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         dialogCaption = mainWindow->maTerminForm()->ZeigTag1SText->text();
         QTest::mouseClick(mainWindow->maTerminForm()->NeuTermBtn, Qt::LeftButton);
         mainWindow->maTerminForm()->grab();
-        listAfterSave = DayEditGates().dayItems.join(u'|');
+        listAfterSave = session().appointments.dayEditGates.dayItems.join(u'|');
         QTest::mouseClick(mainWindow->maTerminForm()->CloseBtn, Qt::LeftButton);
     };
     scripts[mainWindow->termNeuForm()] = [&] {

@@ -35,7 +35,7 @@ class MainTimer_ : public VelorinTest {
         VelorinTest::SetUp();
         ForgetPolledFiles();
         BuildCatalogue();
-        DayStore().AppointmentHints.Clear();
+        session().appointments.dayStore.AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
@@ -132,7 +132,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
     EXPECT_EQ(Paints(), 0);
-    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
+    EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
     // Backups and reminders go on beneath the dialog.
     EXPECT_EQ(backupChecks.size(), 1u);
     // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
@@ -141,7 +141,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     Main().noModalDialogOpen = 1;
     Tick();
     EXPECT_EQ(Paints(), 1);
-    EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
+    EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin !"));
     EXPECT_EQ(Main().status.hintsButtonFontColour, 185);
 }
@@ -164,7 +164,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     Poll().B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     Timer1Timer();
     EXPECT_EQ(monthPaints, 1);
-    EXPECT_EQ(DayStore().AppointmentHints.Count(), 1);
+    EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
     EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
     EXPECT_EQ(Main().status.hintsButtonFontColour, 0);
@@ -179,13 +179,13 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
     WorkstationSettingsState().autoRefreshTickInterval = 1;
-    DayStore().AppointmentHints = StringList{QStringLiteral("AB=alt")};
+    session().appointments.dayStore.AppointmentHints = StringList{QStringLiteral("AB=alt")};
     ASSERT_TRUE(QDir().mkpath(Catalogue().HintFilePath));  // a folder in its place cannot be read
     Tick();
-    EXPECT_EQ(DayStore().AppointmentHints.Lines(), QStringList{"AB=alt"});
+    EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Lines(), QStringList{"AB=alt"});
     ASSERT_TRUE(QDir(Catalogue().HintFilePath).removeRecursively());
     Tick();
-    EXPECT_TRUE(DayStore().AppointmentHints.IsEmpty());
+    EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
 }
 
 TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {

@@ -25,8 +25,8 @@ class RecurringEditorTest : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        DayEditGates().StaticText1 = QStringLiteral("AB");
-        DayEditGates().StaticText2 = QStringLiteral("Anna Berg");
+        session().appointments.dayEditGates.StaticText1 = QStringLiteral("AB");
+        session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ class RecurringEditorTest : public EditorTest {
         SetModalHook([&](QDialog& d) {
             if (auto* f = qobject_cast<TWdhTerminForm*>(&d)) edit(*f);
         });
-        WdhTerminBtnClick();
+        WdhTerminBtnClick(session());
         SetModalHook(nullptr);
     }
     static void Type(QLineEdit* e, const QString& text) {
@@ -203,7 +203,7 @@ TEST_F(RecurringEditorTest, TimeChecksUseTheEditorsTexts) {
 
 TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange) {
     LoadRecurring({kEntries, kExceptions, QStringLiteral("CD=J000101202431122024E10001100Fremd#")});
-    ASSERT_EQ(DayEditGates().RecurringRowCount, 2);
+    ASSERT_EQ(session().appointments.dayEditGates.RecurringRowCount, 2);
     TExtWdhTerminForm* ruleDialog = nullptr;
     TWdhTerminForm editor(nullptr);
     ruleDialog = editor.RuleDialog;

@@ -99,7 +99,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
     // With event logging off no event line is written.
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
@@ -187,7 +187,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
-    EXPECT_EQ(DayStore().lastChangedEntry, QString());
+    EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
 }
 
 TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {

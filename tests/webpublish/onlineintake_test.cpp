@@ -133,18 +133,18 @@ TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
         SCOPED_TRACE(std::string(c.day) + " / " + c.entry);
         Month(QString(c.day).isEmpty() ? QStringList{} : QStringList{QStringLiteral("20240315AB=") + c.day});
         ShowDay(15);
-        AppointmentClipboard().AppointmentClipboardEntry = QString::fromUtf8(c.entry);
+        session().appointments.clipboard.AppointmentClipboardEntry = QString::fromUtf8(c.entry);
         QStringList log;
         EXPECT_EQ(StoreOneTimeAppointment(c.mode, log), c.result);
         EXPECT_EQ(DayValue(), QString::fromUtf8(c.after));
     }
     // A full day refuses an insert but still loses an entry.
     Month({QStringLiteral("20240315AB=") + ten});
-    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("E12001230X");
+    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E12001230X");
     QStringList log;
     EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Insert, log), StoreResult::NotDone);
     EXPECT_EQ(log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
-    AppointmentClipboard().AppointmentClipboardEntry = QStringLiteral("E09000930T2");
+    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E09000930T2");
     EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Delete, log), StoreResult::Stored);
     EXPECT_EQ(DayValue(), tenAfterDelete);
     // Each change left its record with the web's code.

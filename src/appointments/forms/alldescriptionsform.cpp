@@ -1,4 +1,5 @@
 #include "appointments/forms/alldescriptionsform.h"
+#include "session/session.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -57,7 +58,7 @@ TAllErwBesForm::TAllErwBesForm(QWidget* parent)
 }
 
 void TAllErwBesForm::Fill() {
-    const DayDescriptionListing listing = ListCurrentDayDescriptions();
+    const DayDescriptionListing listing = ListCurrentDayDescriptions(ActiveSession());
     orphanKeys_ = listing.orphanKeys;
     AllErwBesTextREdit->setPlainText(listing.text);
     const bool orphans = !orphanKeys_.isEmpty();
@@ -66,6 +67,6 @@ void TAllErwBesForm::Fill() {
 }
 
 void TAllErwBesForm::DelOTerminBtnClick() {
-    (void)DeleteOrphanedDescriptions(orphanKeys_);
+    (void)DeleteOrphanedDescriptions(ActiveSession(), orphanKeys_);
     Fill();
 }

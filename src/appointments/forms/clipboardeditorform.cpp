@@ -1,4 +1,5 @@
 #include "appointments/forms/clipboardeditorform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,12 +75,14 @@ void InstallMainWindowCommands(TMainForm* mainWindow, bool install) {
     ClipboardDialogs().ShowCaptionTimePicker =
         install ? std::function<bool()>([mainWindow] { return ShowCaptionTimePicker(mainWindow); })
                 : std::function<bool()>();
-    Views().EmptyAppointmentClipboard = install ? EmptyClipboard : std::function<void()>();
+    Views().EmptyAppointmentClipboard =
+        install ? std::function<void()>([] { EmptyClipboard(ActiveSession()); }) : std::function<void()>();
     if (!mainWindow) return;
     mainWindow->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
         install ? std::function<void()>([mainWindow] { ShowClipboardEditor(*mainWindow); }) : nullptr);
-    mainWindow->SetCommandHandler(QStringLiteral("PickClipboardTime"), install ? PickClipboardTime : nullptr);
+    mainWindow->SetCommandHandler(QStringLiteral("PickClipboardTime"),
+                                  install ? std::function<void()>([] { PickClipboardTime(ActiveSession()); }) : nullptr);
 }
 
 }  // namespace
@@ -165,8 +168,8 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
 
     auto bind = [this](QLineEdit* edit, QString ClipboardEntryState::*field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            ClipboardEntry().*field = text;
-            SchnellFieldChanged();
+            ActiveSession().appointments.quickEntries.*field = text;
+            SchnellFieldChanged(ActiveSession());
             ShowFields();
         });
     };
@@ -179,27 +182,27 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) e->installEventFilter(this);
     connect(SchnellErwBesDetailREdit, &QPlainTextEdit::textChanged, this, &TSchnellForm::DetailEdited);
     connect(ArtCBox1, &QComboBox::activated, this, [this](int index) {
-        SchnellArtCBox1Change(index);
+        SchnellArtCBox1Change(ActiveSession(), index);
         ShowFields();
     });
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SchnellManEingabeCBoxClick(on);
+        SchnellManEingabeCBoxClick(ActiveSession(), on);
         ShowFields();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SchnellZeitVorbelCBoxClick(on);
+        SchnellZeitVorbelCBoxClick(ActiveSession(), on);
         ShowFields();
     });
     connect(DelT1SBtn, &QToolButton::clicked, this, [this] {
-        SchnellDelT1SBtnClick();
+        SchnellDelT1SBtnClick(ActiveSession());
         ShowFields();
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TSchnellForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { SchnellInhaltWdkZwAblageClick(); });
+    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { SchnellInhaltWdkZwAblageClick(ActiveSession()); });
 
     InstallTimePickerWriter(21, 21, [this](unsigned, const QStringList& texts) {
-        SchnellTimesPicked(texts);
+        SchnellTimesPicked(ActiveSession(), texts);
         ShowFields();
     });
     InstallMainWindowCommands(mainWindow_, true);
@@ -211,7 +214,7 @@ TSchnellForm::~TSchnellForm() {
 }
 
 void TSchnellForm::ShowFields() {
-    const ClipboardEntryState& s = ClipboardEntry();
+    const ClipboardEntryState& s = ActiveSession().appointments.quickEntries;
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
     const QStringList& names = FolderSettingsState().KindNames.Lines();
     if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
@@ -247,7 +250,7 @@ void TSchnellForm::ShowFields() {
 }
 
 void TSchnellForm::showEvent(QShowEvent* event) {
-    SchnellFormShow();
+    SchnellFormShow(ActiveSession());
     ShowFields();
     CancelBtn->setFocus();
     QDialog::showEvent(event);
@@ -283,7 +286,7 @@ void TSchnellForm::SetTimesGrey(bool grey) {
 }
 
 void TSchnellForm::UzvEdit1Click() {
-    switch (SchnellUzvEdit1Click()) {
+    switch (SchnellUzvEdit1Click(ActiveSession())) {
         case SchnellTimeClick::None:
             return;
         case SchnellTimeClick::Prefilled:
@@ -305,7 +308,7 @@ void TSchnellForm::UzvEdit1Click() {
 void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
-    QString& held = ClipboardEntry().extendedDetail;
+    QString& held = ActiveSession().appointments.quickEntries.extendedDetail;
     if (text.size() > MaxDetailLength && text.size() > held.size()) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);
@@ -313,17 +316,17 @@ void TSchnellForm::DetailEdited() {
         return;
     }
     held = text;
-    SchnellDetailChanged();
+    SchnellDetailChanged(ActiveSession());
     ShowFields();
 }
 
 void TSchnellForm::SaveBtnClick() {
-    if (SchnellSaveBtnClick()) {
+    if (SchnellSaveBtnClick(ActiveSession())) {
         accept();
         return;
     }
     ShowFields();
-    switch (ClipboardEntry().Focus) {
+    switch (ActiveSession().appointments.quickEntries.Focus) {
         case ClipboardEntryField::FromHour:
             UzvEdit1->setFocus();
             break;
@@ -348,6 +351,6 @@ void TSchnellForm::SaveBtnClick() {
 }
 
 void TSchnellForm::done(int result) {
-    SchnellFormClose();
+    SchnellFormClose(ActiveSession());
     QDialog::done(result);
 }

@@ -1,4 +1,5 @@
 #include "appointments/forms/daydialogform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QLabel>
@@ -221,14 +222,14 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
 
-    connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(); });
-    connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(); });
+    connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(ActiveSession()); });
+    connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(ActiveSession()); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
-    DayDialogActions().showMail = [this](const PreparedMail& mail) {
+    ActiveSession().appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
         TPdfEmailForm form(this);
         FillMailForm(form, mail);
         ShowModal(form);
@@ -238,7 +239,7 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(nullptr);
-    DayDialogActions().showMail = nullptr;
+    ActiveSession().appointments.dayDialogActions.showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -246,14 +247,14 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
     // list paints with, and the program's style may change it after start.
     LegendeImage1->setPixmap(MarksLegendPicture(*this));
     TerminKopierenImage->setPixmap(CopyHintPicture(*this));
-    MaTerminFormShow();
-    BuildDayList();
+    MaTerminFormShow(ActiveSession());
+    BuildDayList(ActiveSession());
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaTerminForm::ShowState() {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     ZeigTag1SText->setText(d.ZeigTag1SText);
     StaticText2->setText(d.StaticText2);
     TermUeberSText->setText(d.TermUeberSText);
@@ -275,7 +276,7 @@ void TMaTerminForm::AllePlusTexteBtnClick() {
 }
 
 void TMaTerminForm::DruckBtnClick() {
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource());
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(ActiveSession()));
     if (entries.isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("velorin"));
@@ -294,7 +295,7 @@ void TMaTerminForm::DruckBtnClick() {
 void TMaTerminForm::ExportPdfBtnClick() {
     const QDateTime now = Clock::Now();
     QString folder;
-    QString fileName = CurrentDayPdfFileName(now);
+    QString fileName = CurrentDayPdfFileName(ActiveSession(), now);
     if (WorkstationSettingsState().pdfFolderDialog) {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -306,11 +307,11 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    const ReportPdfResult exported = ExportDayPdf(folder, fileName, now);
+    const ReportPdfResult exported = ExportDayPdf(ActiveSession(), folder, fileName, now);
     if (exported.outcome != ReportPdfOutcome::Written) return;
     switch (DayPdfDeliveryWanted()) {
         case DayPdfDelivery::Mail:
-            (void)ShowPreparedMail(DayPdfMail(exported, now), this);
+            (void)ShowPreparedMail(DayPdfMail(ActiveSession(), exported, now), this);
             break;
         case DayPdfDelivery::Upload:
             (void)UploadDayPdf(ActiveOfficeSession(), exported);
@@ -318,7 +319,7 @@ void TMaTerminForm::ExportPdfBtnClick() {
         case DayPdfDelivery::UploadWithLink:
             // The link mail only after the file is on the server.
             if (const QString remote = UploadDayPdf(ActiveOfficeSession(), exported); !remote.isEmpty())
-                (void)ShowPreparedMail(DayPdfLinkMail(remote, now), this);
+                (void)ShowPreparedMail(DayPdfLinkMail(ActiveSession(), remote, now), this);
             break;
         case DayPdfDelivery::None:
             break;
@@ -326,9 +327,9 @@ void TMaTerminForm::ExportPdfBtnClick() {
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
-    BuildDayList();
+    BuildDayList(ActiveSession());
     ShowState();
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
@@ -383,7 +384,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
 }
 
 void TMaTerminForm::PaintDayList(QPainter& p) {
-    const DayEditGatesState& d = DayEditGates();
+    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
     DrawDayListFrame(p);
     const int n = int(d.dayItems.size());
     const int pageTop = kTop + kPageRows * kRowHeight;
@@ -402,7 +403,7 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
     const QFont listFont = p.font();
     const QFont small = SmallFontOf(listFont);
-    for (const DayListRowView& v : DayListPageRows()) {
+    for (const DayListRowView& v : DayListPageRows(ActiveSession())) {
         const int y = TextLine(v.row);
         PaintDayListRow(p, v, kLeft, y, kRight - 78);
         p.setFont(small);
@@ -426,17 +427,17 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
 void TMaTerminForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    DayListMouseDown(pos.x(), pos.y());
+    DayListMouseDown(ActiveSession(), pos.x(), pos.y());
     ShowState();
     update();
 }
 
 void TMaTerminForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    setCursor(DayListHandCursor(pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(DayListHandCursor(ActiveSession(), pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TMaTerminForm::done(int result) {
-    MaTerminFormClose();
+    MaTerminFormClose(ActiveSession());
     QDialog::done(result);
 }

@@ -1,4 +1,5 @@
 #include "appointments/forms/dayeditorform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ using namespace EditorLayout;
 namespace {
 
 const QColor kGreyText = ToQColor(5197649);
-const QColor kLightGrey = ToQColor(14211288);
+const QColor kDisabledFieldGrey = ToQColor(14211288);
 
 }  // namespace
 
@@ -74,7 +75,7 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
 
     auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { DayEditor().Rows[row_].*field = text; });
+                [this, field](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].*field = text; });
         edit->installEventFilter(this);
     };
     bind(UzvEdit, &EditorRow::fromHour);
@@ -82,8 +83,8 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) 
     bind(UzbEdit, &EditorRow::toHour);
     bind(UmbEdit, &EditorRow::toMinute);
     connect(BesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { DayEditor().Rows[row_].description = text; });
-    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { DayEditor().Rows[row_].hint = on; });
+            [this](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].description = text; });
+    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { ActiveSession().appointments.dayEditorRows.Rows[row_].hint = on; });
     connect(ArtCBox, &QComboBox::activated, this, &TTermNeuRow::KindChosen);
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
@@ -124,16 +125,16 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
         if (edit->text() != *text) edit->setText(*text);
     SetTimeEntryMode({UzvEdit, UmvEdit, UzbEdit, UmbEdit}, keyboardMode);
     HinwCBox->setChecked(v.hint);
-    TextBtn->setText(TextBtnCaption(row_));
+    TextBtn->setText(TextBtnCaption(ActiveSession(), row_));
 }
 
 void TTermNeuRow::SetTimesGrey(bool grey) {
     for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
-        SetEditBase(e, grey ? kLightGrey : QColor(Qt::white));
+        SetEditBase(e, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 void TTermNeuRow::SetDescriptionGrey(bool grey) {
-    SetEditBase(BesEdit, grey ? kLightGrey : QColor(Qt::white));
+    SetEditBase(BesEdit, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 QWidget* TTermNeuRow::TimeEdit(int i) const {
@@ -189,11 +190,11 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     for (int row = 0; row < kEditorRowCount; ++row) {
         auto* r = Rows[row] = new TTermNeuRow(row, this);
         connect(r, &TTermNeuRow::KindChosen, this, [this, row](int index) {
-            ArtCBoxChange(row, index);
+            ArtCBoxChange(ActiveSession(), row, index);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::DeleteClicked, this, [this, row] {
-            DelTSBtnClick(row);
+            DelTSBtnClick(ActiveSession(), row);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::TimeClicked, this, [this, row] { TimeClicked(row); });
@@ -214,15 +215,15 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ManEingabeCBoxClick(on);
+        ManEingabeCBoxClick(ActiveSession(), on);
         ShowRows();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ZeitVorbelCBoxClick(on);
+        ZeitVorbelCBoxClick(ActiveSession(), on);
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = TermEinfgBtnClick(); row >= 0) ShowRow(row);
+        if (const int row = TermEinfgBtnClick(ActiveSession()); row >= 0) ShowRow(row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -239,11 +240,11 @@ TTermNeuForm::~TTermNeuForm() {
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(DayEditor().Rows[row], DayEditor().keyboardTimeEntry);
+    Rows[row]->Show(ActiveSession().appointments.dayEditorRows.Rows[row], ActiveSession().appointments.dayEditorRows.keyboardTimeEntry);
 }
 
 void TTermNeuForm::ShowRows() {
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.keyboardTimeEntry);
@@ -252,10 +253,10 @@ void TTermNeuForm::ShowRows() {
 }
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
-    const DayStoreState& t = DayStore();
+    const DayStoreState& t = ActiveSession().appointments.dayStore;
     ZeigTag2SText->setText(t.ZeigTag2SText);
-    TermNeuFormShow();
-    const DayEditorState& s = DayEditor();
+    TermNeuFormShow(ActiveSession());
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     StaticText6->setText(s.StaticText6);
     Label32->setText(s.Label32);
     TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
@@ -265,7 +266,7 @@ void TTermNeuForm::showEvent(QShowEvent* event) {
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(DayStore().StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(ActiveSession().appointments.dayStore.StaticText3);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {
@@ -277,7 +278,7 @@ void TTermNeuForm::paintEvent(QPaintEvent*) {
     if (const QString note = WeekPlanNote(notes); notes.weekPlanApplies) {
         const QString text = note.isEmpty() ? QString() : u' ' + note + u' ';
         const QRect r(440, 48, p.fontMetrics().horizontalAdvance(text), p.fontMetrics().height());
-        p.fillRect(r, kLightGrey);
+        p.fillRect(r, kDisabledFieldGrey);
         p.setPen(kGreyText);
         p.drawText(r.left(), r.top() + ascent, text);
     }
@@ -288,7 +289,7 @@ void TTermNeuForm::paintEvent(QPaintEvent*) {
 }
 
 void TTermNeuForm::TimeClicked(int row) {
-    switch (UzvEditClick(row)) {
+    switch (UzvEditClick(ActiveSession(), row)) {
         case TimeClick::None:
             return;
         case TimeClick::Prefilled:
@@ -308,7 +309,7 @@ void TTermNeuForm::TimeClicked(int row) {
 
 void TTermNeuForm::TextClicked(int row) {
     TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
-    if (!TextBtnClick(row) || !texts) return;
+    if (!TextBtnClick(ActiveSession(), row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));
     ShowModal(*texts);
@@ -317,7 +318,7 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (TermNeuSaveBtnClick() == 1) {
+    if (TermNeuSaveBtnClick(ActiveSession()) == 1) {
         accept();
         return;
     }
@@ -325,13 +326,13 @@ void TTermNeuForm::SaveBtnClick() {
 }
 
 void TTermNeuForm::ShowErrorAndFocus() {
-    const DayEditorState& s = DayEditor();
+    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
     ErrLabel->setText(s.errorText);
     if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
 }
 
 void TTermNeuForm::done(int result) {
-    TermNeuFormClose();
+    TermNeuFormClose(ActiveSession());
     ShowRows();
     QDialog::done(result);
 }

@@ -1,4 +1,5 @@
 #include "appointments/forms/eventlogform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -86,7 +87,7 @@ TTermProtoForm::TTermProtoForm(QWidget* parent)
     connect(SBtnListeLoe, &QPushButton::clicked, this, &TTermProtoForm::Empty);
     connect(SBtnOSVersion, &QPushButton::clicked, this, [] {
         GetWindowsVersionName();
-        ShowMessageDialog(OperatingSystem().versionText);
+        ShowMessageDialog(ActiveSession().appointments.operatingSystem.versionText);
     });
     // The switches act at once for this workstation; others read them at their next opening.
     connect(CBoxTermProto, &QCheckBox::toggled, this, [](bool on) { EventLogSwitches().CBoxTermProto = on; });

@@ -1,4 +1,5 @@
 #include "appointments/forms/extendeddescriptionform.h"
+#include "session/session.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ void TErwBesForm::showEvent(QShowEvent* event) {
     // Beside the one-time editor, whichever editor opened it; the top is the caller's.
     if (mainWindow_ && mainWindow_->termNeuForm())
         move(mainWindow_->termNeuForm()->frameGeometry().left() + 274, y());
-    const ErwBesFields f = ErwBesFormShow();
+    const ErwBesFields f = ErwBesFormShow(ActiveSession());
     ErwBesOrtEdit->setText(f.place);
     shownDetail_ = f.detail;
     ErwBesDetailREdit->setPlainText(f.detail);
@@ -107,23 +108,23 @@ void TErwBesForm::UpdateDetailCount() {
 }
 
 void TErwBesForm::CloseBtnClick() {
-    const ErwBesAnswer answer = ErwBesAccept(ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
+    const ErwBesAnswer answer = ErwBesAccept(ActiveSession(), ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
     if (answer == ErwBesAnswer::Taken) {
         accept();
         return;
     }
-    ErrLabel->setText(ExtendedDescriptions().errorText);
+    ErrLabel->setText(ActiveSession().appointments.extendedDescriptions.errorText);
     if (answer == ErwBesAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
 }
 
 void TErwBesForm::DelTextSBtnClick() {
-    ErwBesDelete();
+    ErwBesDelete(ActiveSession());
     ErwBesOrtEdit->clear();
     ErwBesDetailREdit->clear();
     ErrLabel->clear();
 }
 
 void TErwBesForm::done(int result) {
-    ErwBesFormClose();
+    ErwBesFormClose(ActiveSession());
     QDialog::done(result);
 }

@@ -9,7 +9,7 @@ class QPushButton;
 class QToolButton;
 
 // "  Erweiterte Terminbeschreibung": the place and detail of one editor row's
-// extended description. The caller sets ExtendedDescriptions().openRow to the row and places
+// extended description. The caller sets extendedDescriptions.openRow to the row and places
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT

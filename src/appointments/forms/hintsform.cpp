@@ -1,4 +1,5 @@
 #include "appointments/forms/hintsform.h"
+#include "session/session.h"
 #include "appointments/daystore.h"
 #include "core/employeelists.h"
 
@@ -104,7 +105,7 @@ void TLaTeChgForm::ShowForWorkstation() {
     const WorkstationSettings& st = WorkstationSettingsState();
     StringList& longNames = EmployeeLists().longNames;
     if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(Catalogue().LongNameFilePath, longNames);
-    LaTeChgLabel->setText(LastChangeText(DayStore().lastChangedEntry, longNames));
+    LaTeChgLabel->setText(LastChangeText(ActiveSession().appointments.dayStore.lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
     setWindowTitle(QStringLiteral(" Termin- Hinweise"));
@@ -117,7 +118,7 @@ void TLaTeChgForm::showEvent(QShowEvent* event) {
 }
 
 void TLaTeChgForm::FillList() {
-    Hints().LaMaNameSText = key_;
+    ActiveSession().appointments.hints.LaMaNameSText = key_;
     HinwLBox->clear();
     Label5->clear();
     stored_ = EmployeeHintTexts(key_);
@@ -159,7 +160,7 @@ void TLaTeChgForm::Delete(bool all) {
         }
         texts << stored_[row];
     }
-    const HintDeletionResult r = DeleteEmployeeHints(key_, texts);
+    const HintDeletionResult r = DeleteEmployeeHints(ActiveSession(), key_, texts);
     for (const QString& text : r.gone) {
         const int i = int(stored_.indexOf(text));
         if (i < 0) continue;

@@ -1,4 +1,5 @@
 #include "appointments/forms/timerangepickerform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,15 +68,15 @@ TAuswZeitForm::TAuswZeitForm(QWidget* parent)
 }
 
 void TAuswZeitForm::showEvent(QShowEvent* event) {
-    AuswZeitFormShow();
+    AuswZeitFormShow(ActiveSession());
     AnordnungCBox->setChecked(WorkstationSettingsState().minuteClockFace);
-    UpdateRangeLabels();
+    UpdateRangeLabels(ActiveSession());
     ShowLabels();
     QDialog::showEvent(event);
 }
 
 void TAuswZeitForm::ShowLabels() {
-    const TimeRangePickerState& s = TimeRangePicker();
+    const TimeRangePickerState& s = ActiveSession().appointments.timeRangePicker;
     DauerLabel->setText(s.durationCaption);
     ZeitraumLabel->setText(s.rangeCaption);
     SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));
@@ -115,7 +116,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         const int lastHour = side == PickerSide::To ? 24 : 23;
         for (int hour = 0; hour <= lastHour; ++hour) {
             const QRect cell = HourTileRect(side, hour);
-            const bool marked = ChosenHour(side) == hour;
+            const bool marked = ChosenHour(ActiveSession(), side) == hour;
             DrawTile(p, cell, marked);
             const bool dayHour = hour >= 6 && hour <= 17;
             DrawNumber(p, cell, QString::number(hour),
@@ -123,7 +124,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         }
         for (int i = 0; i < int(tiles.size()); ++i) {
             const QRect cell = MinuteTileRect(side, i);
-            const bool marked = ChosenMinute(side) == tiles[i].minute;
+            const bool marked = ChosenMinute(ActiveSession(), side) == tiles[i].minute;
             DrawTile(p, cell, marked);
             if (MinuteTileShown(tiles[i]))
                 DrawNumber(p, cell, QString::asprintf("%2.2i", tiles[i].minute),
@@ -134,7 +135,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
 
 void TAuswZeitForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (!TimePickerClick(pos.x(), pos.y())) return;
+    if (!TimePickerClick(ActiveSession(), pos.x(), pos.y())) return;
     ShowLabels();
     update();
 }
@@ -145,7 +146,7 @@ void TAuswZeitForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TAuswZeitForm::SaveBtnClick() {
-    if (TimePickerAccept()) accept();
+    if (TimePickerAccept(ActiveSession())) accept();
 }
 
 void TAuswZeitForm::AnordnungCBoxClick() {

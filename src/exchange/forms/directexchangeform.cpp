@@ -1,4 +1,5 @@
 #include "exchange/forms/directexchangeform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QComboBox>
@@ -455,7 +456,7 @@ void TOlDirectForm::ShowTable() {
 bool TOlDirectForm::EditRightGranted() {
     View().currentEmployeeKey = MaNameSText->text();
     PasswordPrompt().promptMode = 0;
-    return CheckAppointmentEditRight(0) != 0;
+    return CheckAppointmentEditRight(ActiveSession(), 0) != 0;
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {

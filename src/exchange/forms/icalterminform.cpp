@@ -1,4 +1,5 @@
 #include "exchange/forms/icalterminform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QApplication>
@@ -448,7 +449,7 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 bool TIcalTerminForm::MayExportFor(const QString& key) {
     PasswordPrompt().promptMode = 0;
     View().currentEmployeeKey = key;
-    return CheckAppointmentEditRight(0) == 1;
+    return CheckAppointmentEditRight(ActiveSession(), 0) == 1;
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {
@@ -514,7 +515,7 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
 
 void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString& day, bool direct,
                                              const QString& employeeKey) {
-    DayDialogActionState& notice = DayDialogActions();
+    DayDialogActionState& notice = ActiveSession().appointments.dayDialogActions;
     // A refused or failed export never leaves an older file attached.
     notice.noticeIcsFileName.clear();
     notice.noticeIcsFolder.clear();

@@ -1,4 +1,5 @@
 #include "exchange/forms/outlookexportform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 
@@ -142,7 +143,7 @@ void TExpOutlookForm::AuslesBtnClick() {
     }
     View().currentEmployeeKey = key;
     PasswordPrompt().promptMode = 0;
-    if (CheckAppointmentEditRight(0) == 0) return;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) == 0) return;
 
     OutlookExportInput in;
     in.year = View().shownYear;

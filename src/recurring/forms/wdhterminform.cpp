@@ -1,4 +1,5 @@
 #include "recurring/forms/wdhterminform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ constexpr int kKindLeft = 15, kColourLeft = 138, kFromHourLeft = 156, kFromMinut
               kToHourLeft = 224, kToMinuteLeft = 254, kRuleLeft = 288, kDescriptionLeft = 330,
               kTextLeft = 752, kDeleteLeft = 804;
 
-const QColor kLightGrey = ToQColor(0xD8D8D8);
+const QColor kDisabledFieldGrey = ToQColor(0xD8D8D8);
 const QColor kGreyText = ToQColor(5197649);
 
 QString RowDigitText(int row) {
@@ -125,16 +126,16 @@ void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
         if (edit->text() != *text) edit->setText(*text);
     SetTimeEntryMode({WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}, keyboardMode);
     WdhBtn->setText(v.ruleCaption);
-    TextBtn->setText(ExtendedDescriptions().RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
+    TextBtn->setText(ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
                                                                                   : QStringLiteral("Text"));
 }
 
 void TWdhTerminRow::SetTimesGrey(bool grey) {
-    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) SetEditBase(e, grey ? kLightGrey : QColor(Qt::white));
+    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) SetEditBase(e, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 void TWdhTerminRow::SetDescriptionGrey(bool grey) {
-    SetEditBase(WBesEdit, grey ? kLightGrey : QColor(Qt::white));
+    SetEditBase(WBesEdit, grey ? kDisabledFieldGrey : QColor(Qt::white));
 }
 
 void TWdhTerminRow::FocusField(int field) {

@@ -328,16 +328,16 @@ void TZeitKorrForm::AfterDatePicked(bool filled) {
 }
 
 void TZeitKorrForm::ZKomStdEditClick() {
-    if (!ZKomStdEdit->isEnabled() || ClipboardEntry().keyboardTimeEntry) return;
+    if (!ZKomStdEdit->isEnabled() || ActiveSession().appointments.quickEntries.keyboardTimeEntry) return;
     const SystemSettingsState& s = SystemSettings();
-    if (ClipboardEntry().presetTimes && ZKomStdEdit->text().isEmpty()) {
+    if (ActiveSession().appointments.quickEntries.presetTimes && ZKomStdEdit->text().isEmpty()) {
         ZKomStdEdit->setText(QString::number(s.workHoursFrom / 100));
         ZKomMinEdit->setText(QString::asprintf("%.2i", s.workHoursFrom % 100));
         ZGehStdEdit->setText(QString::number(s.workHoursTo / 100));
         ZGehMinEdit->setText(QString::asprintf("%.2i", s.workHoursTo % 100));
         return;
     }
-    TimeRangePickerState& p = TimeRangePicker();
+    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
     p.target = kPickerCode;
     p.hourFrom = ZKomStdEdit->text().toInt();
     p.minuteFrom = ZKomMinEdit->text().toInt();

@@ -1,4 +1,5 @@
 #include "timerec/forms/bookinglimitsform.h"
+#include "session/session.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -89,7 +90,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
 }
 
 bool TZeitGrenzenForm::OpenTimePicker(int month) {
-    TimeRangePickerState& p = TimeRangePicker();
+    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
     p.target = kFirstPickerCode + static_cast<unsigned>(month - 1);
     const QString from = ZGvSText[month - 1]->text(), to = ZGbSText[month - 1]->text();
     p.hourFrom = from.left(2).toInt();

@@ -184,7 +184,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     PasswordPrompt().promptMode = 0;
     const QString key = MaSText->text();
     View().currentEmployeeKey = key;
-    if (CheckAppointmentEditRight(0) != 1) return;
+    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
     Session& s = ActiveSession();
     const MonthBookingsView v = ShowMonthBookings(s, key);
     if (!v.loaded) return;
