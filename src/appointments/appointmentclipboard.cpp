@@ -21,6 +21,7 @@
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
 #include "appointments/appointmentssession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void ClearClipboardStrings() {
 void EmptyClipboard() {
     ClearClipboardStrings();
     ClipboardCaption() = EmptyCaption();
-    Main().clipboardOverwriteAllowed = true;
+    ActiveSession().appointments.clipboardOverwriteAllowed = true;
     ShowClipboardCaption();
 }
 

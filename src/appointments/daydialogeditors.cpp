@@ -14,6 +14,7 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -122,6 +123,6 @@ void MaTerminFormShow() {
 
 void MaTerminFormClose() {
     ClearEditorRows();
-    ComputeMonthLayout(0);  // rewrites the main window's date captions
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Update);  // rewrites the main window's date captions
     RepaintByViewMode();
 }
