@@ -18,6 +18,7 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Setup {
         View().shownYear = View().todayYear = 2024;
         View().shownMonth = View().todayMonth = 3;
         View().shownDay = View().todayDay = 12;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
         LoadYearCalendar();
         TakeGridFromLayout();
         for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;

@@ -22,6 +22,7 @@
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
 #include "appointments/appointmentssession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void ClearClipboardStrings(Session& session) {
 void EmptyClipboard(Session& session) {
     ClearClipboardStrings(session);
     session.appointments.clipboardCaption = EmptyCaption();
-    session.main.clipboardOverwriteAllowed = true;
+    session.appointments.clipboardOverwriteAllowed = true;
     ShowClipboardCaption();
 }
 

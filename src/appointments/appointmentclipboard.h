@@ -23,7 +23,7 @@ struct AppointmentClipboardState {
 };
 
 // The caption TMainForm::ZwAblSText as the clipboard wants it shown; whether
-// the clipboard may be overwritten is Main().clipboardOverwriteAllowed.
+// the clipboard may be overwritten is session.appointments.clipboardOverwriteAllowed.
 struct ClipboardCaptionState {
     TColor Colour = kLightGrey;
     TColor FontColour = clGray;

@@ -14,6 +14,10 @@
 struct AppointmentsSession {
     AppointmentClipboardState clipboard;
     ClipboardCaptionState clipboardCaption = EmptyClipboardCaption();
+    // Whether a copy or cut may replace the clipboard: true when nothing
+    // unpasted is held (or the user confirmed overwriting it), false after a
+    // copy or cut.
+    bool clipboardOverwriteAllowed = true;
     ClipboardEntryState quickEntries;
     DayEditGatesState dayEditGates;
     DayEditorState dayEditorRows;

@@ -15,6 +15,7 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -123,6 +124,6 @@ void MaTerminFormShow(Session& session) {
 
 void MaTerminFormClose(Session& session) {
     ClearEditorRows(session);
-    ComputeMonthLayout(0);  // rewrites the main window's date captions
+    ComputeMonthLayout(session, DateCaptions::Update);  // rewrites the main window's date captions
     RepaintByViewMode();
 }

@@ -12,6 +12,7 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
+#include "session/session.h"
 
 namespace {
 
@@ -111,5 +112,5 @@ int StoreEventLogSwitches(const EventLogSwitchStates& before, const EventLogSwit
     QList<SettingChange> changes{{QStringLiteral("termproto"), onOff(now.termProto)},
                                  {QStringLiteral("verscontrol"), onOff(now.versionControl)}};
     if (!now.versionControl) changes.append({QStringLiteral("version_akt"), QStringLiteral("01.01.01")});
-    return WriteSettings(changes);
+    return WriteSettings(ActiveSession(), changes);
 }

@@ -18,6 +18,7 @@
 #include "core/systemsettings.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -341,7 +342,8 @@ QString StartManualBackup(BackupState& b) {
                            : QStringLiteral(" %1 geänderte Dateien wurden gesichert!").arg(run.copied);
 }
 
-bool StoreBackupSettings(BackupState& b) {
+bool StoreBackupSettings(CoreSession& session) {
+    BackupState& b = session.backup;
     if (!b.settingsChanged) return true;
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes = {
@@ -352,7 +354,7 @@ bool StoreBackupSettings(BackupState& b) {
     if (!b.baseFolderText.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.baseFolderText});
     changes.append({QStringLiteral("bkp1pc"), onOff(b.oneComputerOnly)});
     changes.append({QStringLiteral("bkppc"), b.Label22});
-    if (WriteSettings(changes) != 1) return false;
+    if (WriteSettings(session, changes) != 1) return false;
     b.settingsChanged = false;
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 struct BackupState {
     bool automaticBackup = true;      // automatic backup
     QString baseFolderText;       // backup base folder as shown
@@ -76,7 +78,7 @@ QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
 QString StartManualBackup(BackupState& b);
 // Stores the dialog's keys in dvconfig.vld when they were changed; false
 // when nothing could be stored.
-bool StoreBackupSettings(BackupState& b);
+bool StoreBackupSettings(CoreSession& session);
 
 // Restore.
 enum class RestoreMode { None, CurrentMonth, ChangedAppointments, ChangedAll, AllFiles };

@@ -3,6 +3,7 @@
 
 #include "core/hooks.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -146,22 +147,22 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
 
 void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
 
-const MonthGrid& ComputeMonthLayout(int keepCaptions) {
-    DisplayedMonth().grid = LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused);
-    SetDayMonthNames();
-    if (keepCaptions == 0 && DateCaptionsUpdater()) DateCaptionsUpdater()();
-    return DisplayedMonth().grid;
+const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions) {
+    session.shownMonth.grid = LayOutMonth(session.view.shownYear, session.view.shownMonth, session.view.shownDay, ShortFebruaryRow::MarkUnused);
+    SetDayMonthNames(session);
+    if (captions == DateCaptions::Update && DateCaptionsUpdater()) DateCaptionsUpdater()();
+    return session.shownMonth.grid;
 }
 
-void SetDayMonthNames() {
+void SetDayMonthNames(CoreSession& session) {
     static const char16_t* const weekdays[] = {u"Montag",  u"Dienstag", u"Mittwoch", u"Donnerstag",
                                                u"Freitag", u"Samstag",  u"Sonntag"};
     static const char16_t* const months[] = {u"Januar",    u"Februar", u"März",     u"April",
                                              u"Mai",       u"Juni",    u"Juli",     u"August",
                                              u"September", u"Oktober", u"November", u"Dezember"};
-    const int wd = DisplayedMonth().grid.DayWeekday;
-    DisplayedMonth().weekdayName =
+    const int wd = session.shownMonth.grid.DayWeekday;
+    session.shownMonth.weekdayName =
         (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
-    DisplayedMonth().monthName = (View().shownMonth >= 1 && View().shownMonth <= 12) ? QString::fromUtf16(months[View().shownMonth - 1])
+    session.shownMonth.monthName = (session.view.shownMonth >= 1 && session.view.shownMonth <= 12) ? QString::fromUtf16(months[session.view.shownMonth - 1])
                                                              : QStringLiteral("Monat???");
 }

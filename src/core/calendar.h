@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+struct CoreSession;
+
 using WeekLabels = std::array<QString, 6>;
 // Per row: first column (weekday), first day, last column, last day.
 using RowTable = std::array<std::array<int, 4>, 6>;
@@ -48,10 +50,12 @@ int DaysInMonth(int year, int month);
 // Lays out View().shownYear/View().shownMonth/View().shownDay into DisplayedMonth().grid, sets the day
 // and month names and, when keepCaptions is 0, lets the main window rewrite its
 // date captions. Returns the layout it keeps.
-const MonthGrid& ComputeMonthLayout(int keepCaptions);
+// Whether the main window's date captions are rewritten after the layout.
+enum class DateCaptions { Keep, Update };
+const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions);
 // Names DisplayedMonth().grid.DayWeekday and View().shownMonth in DisplayedMonth().weekdayName
 // and DisplayedMonth().monthName.
-void SetDayMonthNames();
+void SetDayMonthNames(CoreSession& session);
 // The main window installs the rewriting of its date captions here.
 void InstallDateCaptionsUpdater(std::function<void()> updater);
 

@@ -11,8 +11,10 @@
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/help.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
@@ -57,6 +59,8 @@ struct CoreSession {
     SchoolHolidayTestState lastSchoolHolidayTest;
     BackupState backup;
     EventLogSwitchesState eventLogSwitches;
+    HelpState help;
+    NoticeLook noticeLook;
 };
 
 // The part of type Part of the session activated last; every folder's part has

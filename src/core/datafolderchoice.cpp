@@ -78,8 +78,8 @@ bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
 
 // At the first start no folder is open yet and the dialog only chooses: an
 // empty folder may be set up at once, so that a new installation can begin.
-bool NewFolderMayBeOffered(const QString& folder) {
-    return DataFolderDialog().newFolderMode != 1 && !QFileInfo::exists(DataFolder().employeeFilePath) &&
+bool NewFolderMayBeOffered(const CoreSession& session, const QString& folder) {
+    return session.dataFolderDialog.newFolderMode != 1 && !QFileInfo::exists(session.dataFolder.employeeFilePath) &&
            QDir(folder).isEmpty();
 }
 
@@ -95,31 +95,31 @@ bool NewFolderMayBeOffered(const QString& folder) {
 // Kept from the previous folder: the main window's state and layout, the shown
 // date and view mode, the workstation's other settings, the cipher, the
 // clipboard and the unlocked system pages (list in StartFreshSession).
-void SettleOpenedFolder() {
-    WorkstationSettings& s = WorkstationSettingsState();
+void SettleOpenedFolder(CoreSession& session) {
+    WorkstationSettings& s = session.workstation;
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
     s.remindersOn = false;
     s.showPresenceLamp = false;
     s.outlookExchange = false;
-    Main().status.reminderMarkVisible = false;
-    WorkstationSettingsState().autoRefreshTickInterval = 0;
-    Backup().baseFolderText = DataFolder().path;
-    ForgetPolledFiles();
-    Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = kNothingToRestore;
-    Main().firstShowDone = 0;
+    session.main.status.reminderMarkVisible = false;
+    session.workstation.autoRefreshTickInterval = 0;
+    session.backup.baseFolderText = session.dataFolder.path;
+    ForgetPolledFiles(session);
+    session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = kNothingToRestore;
+    session.main.firstShowDone = false;
     ShowMainStatus();
 }
 }  // namespace
 
-QString DataFolderPrompt() {
-    return DataFolderDialog().newFolderMode == 1
+QString DataFolderPrompt(const CoreSession& session) {
+    return session.dataFolderDialog.newFolderMode == 1
                ? QStringLiteral("Wählen Sie einen leeren Ordner aus")
                : QStringLiteral("Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
 }
 
-QString InitialFolderText() {
-    return DataFolder().path == QLatin1String("/") ? QString() : DataFolder().path;
+QString InitialFolderText(const CoreSession& session) {
+    return session.dataFolder.path == QLatin1String("/") ? QString() : session.dataFolder.path;
 }
 
 QString BuildNoticeText() {
@@ -132,7 +132,7 @@ QStringList DefaultFileNames() {
     return names;
 }
 
-int CreateDefaultFiles(const QString& folder) {
+int CreateDefaultFiles(CoreSession& session, const QString& folder) {
     for (const DefaultFile& f : DefaultFiles()) {
         if (!CreateDefaultFile(folder, f)) {
             ShowMessageDialog(QString::fromUtf8(f.failure));
@@ -140,11 +140,11 @@ int CreateDefaultFiles(const QString& folder) {
         }
     }
     // Set-up goes on whether or not the help file came along (its notices say why).
-    (void)CopyHelpFileIntoNewFolder(folder, DataFolder().path);
+    (void)CopyHelpFileIntoNewFolder(folder, session.dataFolder.path);
     return 1;
 }
 
-int TakeDataFolder(const QString& typedPath, const std::function<void()>& startFreshSession) {
+int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::function<void()>& startFreshSession) {
     QString path = typedPath;
     if (path.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es wurde kein Ordner ausgewählt"));
@@ -160,9 +160,9 @@ int TakeDataFolder(const QString& typedPath, const std::function<void()>& startF
         return 0;
     }
     const QString folder = path + u'/';
-    if (DataFolderDialog().newFolderMode == 1 && !CreateDefaultFiles(folder)) return 0;
+    if (session.dataFolderDialog.newFolderMode == 1 && !CreateDefaultFiles(session, folder)) return 0;
     if (!QFileInfo::exists(folder + EmployeeFileBareName())) {
-        if (!NewFolderMayBeOffered(folder)) {
+        if (!NewFolderMayBeOffered(session, folder)) {
             ShowMessageDialog(QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"));
             return 0;
         }
@@ -170,30 +170,30 @@ int TakeDataFolder(const QString& typedPath, const std::function<void()>& startF
             QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
                            "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?"),
             10);
-        if (answer != 1 || !CreateDefaultFiles(folder)) return 0;
+        if (answer != 1 || !CreateDefaultFiles(session, folder)) return 0;
     }
 
     startFreshSession();
-    DataFolder().employeeFilePath = folder + EmployeeFileBareName();
+    session.dataFolder.employeeFilePath = folder + EmployeeFileBareName();
     if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
-    DataFolder().path = folder;
-    Main().status.caption = ApplicationTitle() + u' ' + DataFolder().path;
+    session.dataFolder.path = folder;
+    session.main.status.caption = ApplicationTitle() + u' ' + session.dataFolder.path;
 
     // A folder that could not be read is not open: the dialog stays, and the
     // planner never runs on default settings against it. A refused folder
     // ends the program on its own.
-    if (!OpenDataFolder() && !ProgramEndRequested()) {
-        DataFolder().employeeFilePath.clear();
+    if (!OpenDataFolder(session) && !ProgramEndRequested()) {
+        session.dataFolder.employeeFilePath.clear();
         return 0;
     }
-    SettleOpenedFolder();
+    SettleOpenedFolder(session);
     return 1;
 }
 
-bool CancelDataFolderDialog() {
-    if (QFileInfo::exists(DataFolder().employeeFilePath)) return false;
-    Main().parked = true;
+bool CancelDataFolderDialog(CoreSession& session) {
+    if (QFileInfo::exists(session.dataFolder.employeeFilePath)) return false;
+    session.main.parked = true;
     ShowMainStatus();
     RequestProgramEnd();
     return true;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+struct CoreSession;
+
 struct DataFolderDialogState {
     // 1 when the dialog sets a new data folder up, 0 when it chooses an existing one.
     int newFolderMode = 0;
@@ -16,9 +18,9 @@ DataFolderDialogState& DataFolderDialog();
 constexpr int kMaxFolderPathLength = 140;
 
 // The prompt of the dialog's mode.
-QString DataFolderPrompt();
+QString DataFolderPrompt(const CoreSession& session);
 // The path the dialog starts with: the open folder, if any.
-QString InitialFolderText();
+QString InitialFolderText(const CoreSession& session);
 // "Build <build caption> <file version>".
 QString BuildNoticeText();
 
@@ -27,15 +29,15 @@ QStringList DefaultFileNames();
 // Writes every default file that folder (ending with "/") lacks. 1 when all are
 // there; 0 after the notice of the first one that could not be created (the
 // files created before it stay).
-int CreateDefaultFiles(const QString& folder);
+int CreateDefaultFiles(CoreSession& session, const QString& folder);
 
 // "&Übernehmen" with the path in the edit: checks it, sets the folder up in
 // new-folder mode, takes it (stored as "directory") and opens it in a fresh
 // session, which startFreshSession gives the program before the opening reads
 // the folder (the previous folder's state goes with the old one). 1 when the
 // folder was taken (the dialog closes), 0 when the dialog stays open.
-int TakeDataFolder(const QString& typedPath, const std::function<void()>& startFreshSession);
+int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::function<void()>& startFreshSession);
 
 // "&Abbrechen": true when no folder is open, so the program ends (the main
 // window is parked first, so it paints nothing more).
-bool CancelDataFolderDialog();
+bool CancelDataFolderDialog(CoreSession& session);

@@ -57,27 +57,27 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
         list[i] = name + u'=' + value;
 }
 
-int ReloadSettingsList() {
+int ReloadSettingsList(CoreSession& session) {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
-    if (LoadExistingList(Catalogue().ConfigFilePath, fresh) == ListLoad::Failed) return 0;
-    FolderSettingsState().settingsLines = fresh;
+    if (LoadExistingList(session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
+    session.folderSettings.settingsLines = fresh;
     return 1;
 }
 
-int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    StringList& list = FolderSettingsState().settingsLines;
+int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
+    StringList& list = session.folderSettings.settingsLines;
     for (const SettingChange& c : changes)
         if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
             SetSettingLine(list, c.name, c.value);
-    const QString& path = Catalogue().ConfigFilePath;
+    const QString& path = session.catalogue.ConfigFilePath;
     return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
 }
 
-int WriteSettings(const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    LockFileGuard lock(Catalogue().ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList()) return 0;
-    return StoreSettingChanges(changes, rewriteChangeMarker);
+int WriteSettings(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
+    LockFileGuard lock(session.catalogue.ConfigLockName);
+    if (!lock.Held() || !ReloadSettingsList(session)) return 0;
+    return StoreSettingChanges(session, changes, rewriteChangeMarker);
 }
 
 QString SettingsReader::Text(const QString& key, const QString& missing) const {
@@ -147,8 +147,7 @@ KindDefaults StandardKind(int kindNumber) {
     return {kUnusedKindName, Colour::Silver, Colour::White};
 }
 
-void LoadAppointmentKinds(const StringList& settings) {
-    FolderSettings& z = FolderSettingsState();
+void LoadAppointmentKinds(FolderSettings& z, const StringList& settings) {
     const SettingsReader r(settings);
     z.KindNames.Clear();
     z.RecurringKindNames.Clear();

@@ -8,6 +8,8 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 constexpr int kKindSlots = 20;  // kinds 1..20; only the first twelve are in use
 constexpr int kKindsInUse = 12;
 constexpr int kRecurringKinds = 9;             // kinds 1..3 and 7..12: absences never recur
@@ -77,12 +79,14 @@ double LeadingDecimal(const QString& text);
 // marker (when asked) and give the lock back. 1 when saved; 0 when the lock is
 // held (after the lock message), or the re-read or the save failed (after the
 // file store's notice): then no change marker is written.
-int WriteSettings(const QList<SettingChange>& changes, bool rewriteChangeMarker = true);
+[[nodiscard]] int WriteSettings(CoreSession& session, const QList<SettingChange>& changes,
+                                bool rewriteChangeMarker = true);
 // The two halves for dialogs that hold the lock while they are open: the
 // re-read when they show, and the changes, save and marker when they save.
 // The caller holds "~dvconfig.vld".
-int ReloadSettingsList();
-int StoreSettingChanges(const QList<SettingChange>& changes, bool rewriteChangeMarker = true);
+[[nodiscard]] int ReloadSettingsList(CoreSession& session);
+[[nodiscard]] int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& changes,
+                                      bool rewriteChangeMarker = true);
 
 // ---- Appointment kinds -----------------------------------------------------------
 // Kind n (1..20) has the letter at position n-1 of "EISGUKOFTPARLMNXYZVW".
@@ -109,4 +113,4 @@ KindDefaults StandardKind(int kindNumber);
 
 // Fills the kind names, the recurring names, the colours of kinds 1..12 and the
 // frame colour from a settings list, with the defaults for missing keys.
-void LoadAppointmentKinds(const StringList& settings);
+void LoadAppointmentKinds(FolderSettings& folderSettings, const StringList& settings);

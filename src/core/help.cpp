@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
+#include "core/coresession.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
 
@@ -190,7 +190,9 @@ HelpOpenResult OpenHelpTopic(int topic, const QString& commonFolder, const QStri
 }
 
 void ShowHelpTopic(int topic) {
-    (void)OpenHelpTopic(topic, CommonHelpFolder(), DataFolder().path, Main().registeredHelpFile);
+    // Called from the windows' help buttons, which have no session at hand.
+    CoreSession& session = ActiveCoreSession();
+    (void)OpenHelpTopic(topic, CommonHelpFolder(), session.dataFolder.path, session.help.registeredFile);
 }
 
 QString HelpFileLocationText(const QString& commonFolder) {

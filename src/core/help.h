@@ -34,6 +34,11 @@ QString CommonHelpFolder();
 [[nodiscard]] QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder);
 
 // What the help window does; the window installs it at start-up.
+// The help of one run: the help file registered last, given back before the next.
+struct HelpState {
+    QString registeredFile;
+};
+
 struct HelpWindowHooks {
     // True while a help window is shown.
     Hook<bool()> IsOpen{"HelpWindow().IsOpen"};

@@ -279,8 +279,7 @@ WindowSettings ReadWindowSettings() {
 
 MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMetrics& screen) {
     MainState& m = Main();
-    m.styleChanged = 0;
-    m.appointmentKindCount = 12;
+    m.styleChanged = false;
     PublicHolidays().country = u'D';
     AboutInfo().programVersion = QStringLiteral("12.03.24");
 
@@ -345,7 +344,7 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     CurrentUser().userName = Identity::UserName();
     CurrentUser().computerName = Identity::ComputerName();
     CurrentUser().userPrivilege = Identity::UserPrivilege();
-    m.noModalDialogOpen = 1;
+    m.noModalDialogOpen = true;
 
     g.limits = LimitWindowSize();
     g.width = g.limits.maxWidth;

@@ -40,15 +40,16 @@ struct MainWindowStatus {
     bool syncMarkVisible = false;
 };
 
+// The answer the message box leaves; the values are the answers AskUser gives.
+enum class DialogAnswer { No = 0, Yes = 1, None = 99 };
+
 struct MainState {
     MainWindowStatus status;
-    QString registeredHelpFile;  // the help file registered last (given back before the next)
 
-    int noModalDialogOpen = 1;  // 0 while a modal dialog opened from the main window shows
-    int dialogResult = 99;      // answer left by the message box: 1, 0 or 99
-    int styleChanged = 0;
-    int settingsSavedOnClose = 0;  // 1 once a way out has written the settings
-    int appointmentKindCount = 12;  // set when the window starts; nothing reads it yet
+    bool noModalDialogOpen = true;  // false while a modal dialog opened from the main window shows
+    DialogAnswer dialogAnswer = DialogAnswer::None;  // answer left by the message box
+    bool styleChanged = false;
+    bool settingsSavedOnClose = false;  // once a way out has written the settings
 
     int layout = 0;           // 0 tool bar on top, 1 vertical panel on the left
     double gridTop = 386.0;   // window height outside the employee rows
@@ -64,12 +65,8 @@ struct MainState {
     int holidayNameLeft = 64, holidayNameTop = 154;
     // Offsets the view uses around the legend and the quick-entry buttons.
     std::array<int, 4> drawingOffsets{-372, 0, 124, 0};
-    // Whether a copy or cut may replace the clipboard: true when nothing
-    // unpasted is held (or the user confirmed overwriting it), false after a
-    // copy or cut.
-    bool clipboardOverwriteAllowed = true;
-    int paintSuppressed = 0;  // 1 while a repaint must not draw
-    int firstShowDone = 0;    // 1 once the window's first showing has run
+    bool paintSuppressed = false;  // while a repaint must not draw
+    bool firstShowDone = false;    // once the window's first showing has run
 };
 
 // The main window's state in the active session.

@@ -24,7 +24,7 @@ int AskUser(const QString& text, int kind) {
         result = messageHandler()(text, kind);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    Main().dialogResult = result;
+    Main().dialogAnswer = static_cast<DialogAnswer>(result);
     return result;
 }
 
@@ -35,12 +35,12 @@ int ShowNotYetAvailable() { return ShowMessageDialog(QString::fromUtf8(kNotYetAv
 
 void ShowNotice(const QString& text) {
     MainState& m = Main();
-    m.noModalDialogOpen = 0;
+    m.noModalDialogOpen = false;
     if (noticeHandler())
         noticeHandler()(text);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    m.noModalDialogOpen = 1;
+    m.noModalDialogOpen = true;
 }
 
-int LastDialogResult() { return Main().dialogResult; }
+int LastDialogResult() { return static_cast<int>(Main().dialogAnswer); }

@@ -1,6 +1,7 @@
 #include "core/noticewindow.h"
 
-#include "core/mainstate.h"
+#include "core/coresession.h"
+
 
 QString SyncProgramName() { return QStringLiteral("VELORIN-Sync"); }
 
@@ -32,13 +33,12 @@ CannedNotice NoSyncReasons() {
             260, CannedNotice::Picture::Hidden};
 }
 
-void ConfirmNotice(NoticePurpose purpose) {
-    if (purpose == NoticePurpose::OverwriteQuestion) Main().clipboardOverwriteAllowed = true;
+bool ConfirmationAllowsOverwrite(NoticePurpose purpose) {
+    return purpose == NoticePurpose::OverwriteQuestion;
 }
 
 NoticeLook& NextNoticeLook() {
-    static NoticeLook look;
-    return look;
+    return ActiveCoreSession().noticeLook;
 }
 
 void ResetNoticeLook() { NextNoticeLook() = NoticeLook{}; }

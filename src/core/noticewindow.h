@@ -22,9 +22,9 @@ enum class NoticePurpose {
     Plain = 0,
     OverwriteQuestion = 10,  // "overwrite the unpasted clipboard?": OK confirms
 };
-// OK in the notice window: for the overwrite question the clipboard may be
-// overwritten (the user confirmed).
-void ConfirmNotice(NoticePurpose purpose);
+// Whether OK in the notice window opened for purpose allows the clipboard to
+// be overwritten (the user confirmed the overwrite question).
+[[nodiscard]] bool ConfirmationAllowsOverwrite(NoticePurpose purpose);
 
 // The look the notice window takes for its next text; the window returns to
 // its start look when it closes, and the caller resets this afterwards.
@@ -34,5 +34,6 @@ struct NoticeLook {
     int ChipColour = 0;        // GrafikSText at the text's top-left corner
     QString Title;             // title strip
 };
+// The next look, in the active session (kept when another folder opens).
 NoticeLook& NextNoticeLook();
 void ResetNoticeLook();

@@ -24,6 +24,7 @@
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
 #include "core/targethours.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -38,25 +39,25 @@ bool LoadSideList(const QString& path, StringList& list) {
     return LoadDataFile(path, list) == 1;
 }
 
-void RefuseFolder() {
-    const QString text = IncompatibleFolderText();
+void RefuseFolder(CoreSession& session) {
+    const QString text = IncompatibleFolderText(session.dataFolder.path);
     if (AskUser(text, 10) == 1 && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::clipboard()->setText(ConversionDownloadAddress());
     ShowMessageDialog(text);
     RequestProgramEnd();
 }
 
-void ShowStatusLetters() {
-    Main().status.syncMarkVisible = false;
-    SetStatusLetters();
+void ShowStatusLetters(CoreSession& session) {
+    session.main.status.syncMarkVisible = false;
+    SetStatusLetters(session);
 }
 
-void FirstOpeningOfRun() {
-    Main().mainTimerRunning = true;
-    ReadWorkstationSettings();
+void FirstOpeningOfRun(CoreSession& session) {
+    session.main.mainTimerRunning = true;
+    ReadWorkstationSettings(session);
     EnterWorkstationPresence();
     LoadAppointmentHintsAtFirstOpening();
-    if (!CreateDataFile(Catalogue().BackupLogFilePath, StringList{}))
+    if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
     BuildPlannerBitmaps();
 }
@@ -75,35 +76,35 @@ QString NormalisedVersion(const QString& version) {
 
 // Records this program's version unless one at least as new was recorded
 // meanwhile. Written under the settings lock, without a change marker.
-bool RecordProgramVersion() {
-    if (!QFileInfo::exists(Catalogue().ConfigFilePath)) {
-        SetSettingLine(FolderSettingsState().settingsLines, kVersionKey, AboutInfo().programVersion);
+bool RecordProgramVersion(CoreSession& session) {
+    if (!QFileInfo::exists(session.catalogue.ConfigFilePath)) {
+        SetSettingLine(session.folderSettings.settingsLines, kVersionKey, AboutInfo().programVersion);
         return true;
     }
-    LockFileGuard lock(Catalogue().ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList()) return false;
-    const SettingsReader r(FolderSettingsState().settingsLines);
+    LockFileGuard lock(session.catalogue.ConfigLockName);
+    if (!lock.Held() || !ReloadSettingsList(session)) return false;
+    const SettingsReader r(session.folderSettings.settingsLines);
     if (r.Has(kVersionKey) && CompareVersionTexts(AboutInfo().programVersion, r.Text(kVersionKey)) <= 0) return false;
-    return StoreSettingChanges({{kVersionKey, AboutInfo().programVersion}}, false) == 1;
+    return StoreSettingChanges(session, {{kVersionKey, AboutInfo().programVersion}}, false) == 1;
 }
 
-void ControlProgramVersion() {
-    if (!EventLogSwitches().CBoxVersControl || AboutInfo().programVersion.isEmpty()) return;
-    const SettingsReader r(FolderSettingsState().settingsLines);
+void ControlProgramVersion(CoreSession& session) {
+    if (!session.eventLogSwitches.CBoxVersControl || AboutInfo().programVersion.isEmpty()) return;
+    const SettingsReader r(session.folderSettings.settingsLines);
     if (!r.Has(kVersionKey)) {
-        RecordProgramVersion();
+        RecordProgramVersion(session);
         return;
     }
     const QString stored = r.Text(kVersionKey);
     const int order = CompareVersionTexts(AboutInfo().programVersion, stored);
-    const bool logging = EventLogSwitches().CBoxTermProto;
+    const bool logging = session.eventLogSwitches.CBoxTermProto;
     if (order < 0) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
             WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
                               .arg(NormalisedVersion(AboutInfo().programVersion), NormalisedVersion(stored)));
-    } else if (order > 0 && RecordProgramVersion() && logging) {
+    } else if (order > 0 && RecordProgramVersion(session) && logging) {
         WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(AboutInfo().programVersion));
     }
 }
@@ -115,57 +116,57 @@ struct StatusNotifier {
 
 }  // namespace
 
-void SetStatusLetters() {
+void SetStatusLetters(CoreSession& session) {
     QString letters = QStringLiteral("bpvL");
     QString backup = QStringLiteral("aus"), log = QStringLiteral("aus"), version = QStringLiteral("aus");
-    if (Backup().automaticBackup) {
+    if (session.backup.automaticBackup) {
         letters[0] = u'B';
         backup = QStringLiteral("an");
     }
-    if (EventLogSwitches().CBoxTermProto) {
+    if (session.eventLogSwitches.CBoxTermProto) {
         letters[1] = u'P';
         log = QStringLiteral("an");
     }
-    if (EventLogSwitches().CBoxVersControl) {
+    if (session.eventLogSwitches.CBoxVersControl) {
         letters[2] = u'V';
         version = QStringLiteral("an");
     }
-    MainState& s = Main();
+    MainState& s = session.main;
     s.status.safetyStatusLetters = letters;
     const QString mode =
-        FolderSettingsState().cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
+        session.folderSettings.cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
     s.status.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
                              .arg(backup, log, version, mode);
 }
 
-int OpenDataFolder() {
+int OpenDataFolder(CoreSession& session) {
     const StatusNotifier notify;
     BuildCatalogue();
 
-    const QString& configPath = Catalogue().ConfigFilePath;
+    const QString& configPath = session.catalogue.ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         StringList settingsLines;
         if (!LoadSideList(configPath, settingsLines)) return 0;
-        FolderSettingsState().settingsLines = settingsLines;
+        session.folderSettings.settingsLines = settingsLines;
     } else {
-        FolderSettingsState().settingsLines.Clear();
+        session.folderSettings.settingsLines.Clear();
     }
 
     // A folder of another data version is not touched: the program ends.
-    if (SettingsReader(FolderSettingsState().settingsLines)
+    if (SettingsReader(session.folderSettings.settingsLines)
             .Integer(QStringLiteral("dbversion"), kMissingDataVersion) != kDataVersion) {
-        RefuseFolder();
+        RefuseFolder(session);
         return 0;
     }
 
-    ApplySystemSettings();
-    if (!LoadSideList(Catalogue().SchoolHolidayFilePath, SchoolHolidayList().periods) ||
-        !LoadSideList(Catalogue().ExtraFreeDaysFilePath, ExtraFreeDayList().ExtraFreeDays))
+    ApplySystemSettings(session);
+    if (!LoadSideList(session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
+        !LoadSideList(session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
         return 0;
-    ShowStatusLetters();
-    if (!LoadSideList(Catalogue().TargetFilePath, TargetHours().TargetList)) return 0;
-    if (Main().firstShowDone == 0) FirstOpeningOfRun();
-    ControlProgramVersion();
+    ShowStatusLetters(session);
+    if (!LoadSideList(session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
+    if (!session.main.firstShowDone) FirstOpeningOfRun(session);
+    ControlProgramVersion(session);
     return 1;
 }
 
@@ -184,8 +185,8 @@ QString ConversionDownloadAddress() {
     return QStringLiteral("https://www.example.org/velorin/konverter");
 }
 
-QString IncompatibleFolderText() {
-    return QStringLiteral("VELORIN-Ordner :  ") + DataFolder().path +
+QString IncompatibleFolderText(const QString& folder) {
+    return QStringLiteral("VELORIN-Ordner :  ") + folder +
            QStringLiteral("\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n") +
            QStringLiteral("Eine Konvertierung der Termindaten ist erforderlich.\n\n") +
            QStringLiteral("Für die Konvertierung wird das Programm 'VELORIN-Konverter' benötigt.\n") +

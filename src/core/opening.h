@@ -5,17 +5,19 @@
 #include <QString>
 #include <functional>
 
+struct CoreSession;
+
 // The data version this program reads.
 constexpr int kDataVersion = 13081;
 
 // Opens the folder. 1 when it is open; 0 when it was refused (another data
 // version: the program is asked to end and nothing is written into the folder)
 // or a file of it could not be read.
-int OpenDataFolder();
+int OpenDataFolder(CoreSession& session);
 
 // The status letters of backup, event log and version control with their hint
 // in SaferStatusLabel; the opening and every tick of the main timer set them.
-void SetStatusLetters();
+void SetStatusLetters(CoreSession& session);
 
 // Versions compared by year, month and day as numbers. A version text is
 // "DD.MM.YY"; of every dot-separated part among its first 10 characters only
@@ -23,7 +25,7 @@ void SetStatusLetters();
 int CompareVersionTexts(const QString& a, const QString& b);
 
 // The message that refuses a folder of another data version.
-QString IncompatibleFolderText();
+QString IncompatibleFolderText(const QString& folder);
 // Where the conversion program can be fetched.
 QString ConversionDownloadAddress();
 

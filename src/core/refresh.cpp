@@ -63,16 +63,16 @@ void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<
     Lists().LoadNextMonth = std::move(next);
 }
 
-void ForgetPolledFiles() {
+void ForgetPolledFiles(CoreSession& session) {
     // The remembered department and filter come from the workstation's
     // settings, not from files seen: they stay.
-    PollState& poll = Poll();
+    PollState& poll = session.poll;
     const int department = poll.restoreDepartmentIndex, filter = poll.restoreFilterIndex;
     poll = PollState{};
     poll.restoreDepartmentIndex = department;
     poll.restoreFilterIndex = filter;
     poll.monthFileSeenTime = QStringLiteral("0");
-    DataFolderCatalogue& c = Catalogue();
+    DataFolderCatalogue& c = session.catalogue;
     c.ShownMonthFilePath.clear();
     c.PreviousMonthFilePath.clear();
     c.NextMonthFilePath.clear();
@@ -124,8 +124,8 @@ bool CheckDue(int now, int last, int interval) {
     return now > last + interval - 1 || now < last;
 }
 
-bool CloudMode() {
-    return FolderSettingsState().cloudMode;
+bool CloudMode(CoreSession& session) {
+    return session.folderSettings.cloudMode;
 }
 
 void Run(const std::function<void()>& step) {
@@ -152,18 +152,18 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
     return true;
 }
 
-void RefreshEmployeeRows(bool checkDue) {
-    PollState& p = Poll();
+void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
+    PollState& p = session.poll;
     const PollHooks& hooks = PollOwners();
     const QStringList selection = hooks.EmployeeSelection ? hooks.EmployeeSelection() : QStringList();
     if (!selection.isEmpty()) {
-        EmployeeLists().shownEmployees = StringList(selection);
+        session.employeeLists.shownEmployees = StringList(selection);
         p.FilterWasActive = 1;
         return;
     }
     if (checkDue) {
         const QString path =
-            DataFolder().employeeFilePath.isEmpty() ? DataFilePath(Catalogue().EmployeeFileName) : DataFolder().employeeFilePath;
+            session.dataFolder.employeeFilePath.isEmpty() ? DataFilePath(session.catalogue.EmployeeFileName) : session.dataFolder.employeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
@@ -172,8 +172,8 @@ void RefreshEmployeeRows(bool checkDue) {
             StringList rows;
             if ((changed || p.FilterWasActive == 1) && LoadTextFileOnce(path, rows)) {
                 p.EmployeeSeenTimeText = p.EmployeeFileTimeText;
-                EmployeeLists().shownEmployees = rows;
-                EmployeeLists().allEmployees = rows;
+                session.employeeLists.shownEmployees = rows;
+                session.employeeLists.allEmployees = rows;
                 p.AnzMaSTextCaption = QString::asprintf("%i von %i", rows.Count(), rows.Count());
             }
         } else if (!p.EmployeeFileMissingShown) {
@@ -184,46 +184,46 @@ void RefreshEmployeeRows(bool checkDue) {
     }
     if (p.FilterWasActive == 1) {
         p.FilterWasActive = 0;
-        EmployeeLists().shownEmployees = EmployeeLists().allEmployees;
+        session.employeeLists.shownEmployees = session.employeeLists.allEmployees;
     }
 }
 
-void ReloadChangeMarkerGroup() {
-    const DataFolderCatalogue& c = Catalogue();
+void ReloadChangeMarkerGroup(CoreSession& session) {
+    const DataFolderCatalogue& c = session.catalogue;
     const PollHooks& hooks = PollOwners();
     Run(Lists().ReloadWeekPlans);
     Run(hooks.ReloadContacts);
     Run(hooks.ReloadDepartments);
     Run(hooks.ReloadNamedFilters);
-    PlainReadIfExists(c.LongNameFilePath, EmployeeLists().longNames);
+    PlainReadIfExists(c.LongNameFilePath, session.employeeLists.longNames);
     Run(hooks.ReloadPasswords);
     Run(Lists().ReloadVacationAccounts);
 }
 
 // Presence, recurring appointments and the change marker. false: a file could
 // not be created and the poll ends.
-bool CheckEmployeeGroup() {
-    PollState& p = Poll();
-    const DataFolderCatalogue& c = Catalogue();
+bool CheckEmployeeGroup(CoreSession& session) {
+    PollState& p = session.poll;
+    const DataFolderCatalogue& c = session.catalogue;
     const PollHooks& hooks = PollOwners();
-    Poll().lastEmployeeCheckSecond = p.PollSecondOfDay;
+    session.poll.lastEmployeeCheckSecond = p.PollSecondOfDay;
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
                         QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
                         [](const QString&) { return ReadPresenceList() ? 1 : 0; }))
         return false;
-    if (CloudMode()) MergePresenceChangeFiles();
+    if (CloudMode(session)) MergePresenceChangeFiles();
 
     if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
                         QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
                         [](const QString&) { return Lists().ReloadRecurring ? Lists().ReloadRecurring() : 0; }))
         return false;
-    if (CloudMode()) Run(Lists().MergeRecurringChanges);
+    if (CloudMode(session)) Run(Lists().MergeRecurringChanges);
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
     if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {
         p.ChangeMarkerSeenTimeText = p.ChangeMarkerFileTimeText;
-        ReloadChangeMarkerGroup();
+        ReloadChangeMarkerGroup(session);
         // The first new time after the folder was set up only reloads the group.
         if (p.ChangeMarkerChangeCount > 0) Run(hooks.ReopenDataFolder);
         ++p.ChangeMarkerChangeCount;
@@ -231,78 +231,78 @@ bool CheckEmployeeGroup() {
     return true;
 }
 
-void CheckShownMonth() {
-    PollState& p = Poll();
-    DataFolderCatalogue& c = Catalogue();
-    p.MonthFileName = MonthFileName(View().shownYear, View().shownMonth);
-    const QString path = MonthFilePath(View().shownYear, View().shownMonth);
+void CheckShownMonth(CoreSession& session) {
+    PollState& p = session.poll;
+    DataFolderCatalogue& c = session.catalogue;
+    p.MonthFileName = MonthFileName(session.view.shownYear, session.view.shownMonth);
+    const QString path = MonthFilePath(session.view.shownYear, session.view.shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
-    if (!otherMonth && !CheckDue(p.PollSecondOfDay, Poll().lastMonthCheckSecond, kMonthInterval)) return;
+    if (!otherMonth && !CheckDue(p.PollSecondOfDay, session.poll.lastMonthCheckSecond, kMonthInterval)) return;
 
     if (otherMonth) {
         c.ShownMonthFilePath = path;
-        Poll().monthFileSeenTime = QStringLiteral("0");
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     }
-    Poll().lastMonthCheckSecond = p.PollSecondOfDay;
+    session.poll.lastMonthCheckSecond = p.PollSecondOfDay;
     p.MonthFilePath = path;
-    p.MonthDescriptionFilePath = DescriptionFilePath(View().shownYear, View().shownMonth);
+    p.MonthDescriptionFilePath = DescriptionFilePath(session.view.shownYear, session.view.shownMonth);
     p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
     if (QFileInfo::exists(path)) {
         p.MonthFileTimeText = FileTimeText(path);
-        if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != Poll().monthFileSeenTime) {
-            Poll().monthFileSeenTime = p.MonthFileTimeText;
-            p.MonthLockFileName = MonthLockName(View().shownYear, View().shownMonth);
+        if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != session.poll.monthFileSeenTime) {
+            session.poll.monthFileSeenTime = p.MonthFileTimeText;
+            p.MonthLockFileName = MonthLockName(session.view.shownYear, session.view.shownMonth);
             p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path) && !LoadDataFile(path, DisplayedMonth().monthEntries) && otherMonth)
-                DisplayedMonth().monthEntries.Clear();
-            DisplayedMonth().monthDescriptions.Clear();
+            if (QFileInfo::exists(path) && !LoadDataFile(path, session.shownMonth.monthEntries) && otherMonth)
+                session.shownMonth.monthEntries.Clear();
+            session.shownMonth.monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                LoadDataFile(p.MonthDescriptionFilePath, DisplayedMonth().monthDescriptions);
+                LoadDataFile(p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
             if (const auto& log = PollOwners().WriteEventLog)
                 log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
-        DisplayedMonth().monthEntries.Clear();
-        DisplayedMonth().monthDescriptions.Clear();
-        Poll().monthFileSeenTime = QStringLiteral("0");
+        session.shownMonth.monthEntries.Clear();
+        session.shownMonth.monthDescriptions.Clear();
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     }
 
-    if (View().showPreviousMonthDays == 1 || View().weekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
-    if (View().showNextMonthDays == 1 || View().weekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
+    if (session.view.showPreviousMonthDays == 1 || session.view.weekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
+    if (session.view.showNextMonthDays == 1 || session.view.weekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
 }
 
-void RestoreRememberedSelection() {
+void RestoreRememberedSelection(CoreSession& session) {
     const PollHooks& hooks = PollOwners();
-    if (Poll().restoreDepartmentIndex != -5) {
-        if (hooks.RestoreDepartment) hooks.RestoreDepartment(Poll().restoreDepartmentIndex);
-        Poll().restoreDepartmentIndex = Poll().restoreFilterIndex = -5;
+    if (session.poll.restoreDepartmentIndex != -5) {
+        if (hooks.RestoreDepartment) hooks.RestoreDepartment(session.poll.restoreDepartmentIndex);
+        session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = -5;
     }
-    if (Poll().restoreFilterIndex != -5) {
-        if (hooks.RestoreFilter) hooks.RestoreFilter(Poll().restoreFilterIndex);
-        Poll().restoreFilterIndex = -5;
+    if (session.poll.restoreFilterIndex != -5) {
+        if (hooks.RestoreFilter) hooks.RestoreFilter(session.poll.restoreFilterIndex);
+        session.poll.restoreFilterIndex = -5;
     }
 }
 
 }  // namespace
 
-void RefreshChangedFiles() {
-    PollState& p = Poll();
+void RefreshChangedFiles(CoreSession& session) {
+    PollState& p = session.poll;
     const QTime now = Clock::Now().time();
     p.PollSecondOfDay = now.hour() * 3600 + now.minute() * 60 + now.second();
     p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
     p.ZeitSTextCaption =
-        CloudMode() ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
+        CloudMode(session) ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation();
-    if (DataFolder().path.isEmpty()) return;  // no folder opened yet
+    if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
 
-    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, Poll().lastEmployeeCheckSecond, kEmployeeInterval);
-    RefreshEmployeeRows(employeeCheckDue);
-    if (employeeCheckDue && !CheckEmployeeGroup()) return;
+    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
+    RefreshEmployeeRows(session, employeeCheckDue);
+    if (employeeCheckDue && !CheckEmployeeGroup(session)) return;
 
-    CheckShownMonth();
-    if (CloudMode()) MergeMonthChangeFilesInto(DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, View().shownYear, View().shownMonth);
-    RestoreRememberedSelection();
+    CheckShownMonth(session);
+    if (CloudMode(session)) MergeMonthChangeFilesInto(session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, session.view.shownYear, session.view.shownMonth);
+    RestoreRememberedSelection(session);
 }

@@ -21,6 +21,8 @@
 #include "core/hooks.h"
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 // The poll's own values; window thread only.
 struct PollState {
     // Other units set a check second to 0 to force the next poll to look at
@@ -61,7 +63,7 @@ PollState& Poll();
 // Forgets every file the polls have seen: every seen time and check time
 // forces the next poll to reload, the marker count is 0. The remembered
 // department and filter stay. The opening of another data folder calls it.
-void ForgetPolledFiles();
+void ForgetPolledFiles(CoreSession& session);
 
 // Steps of the poll that belong to later units, in the order the poll runs them.
 struct PollHooks {
@@ -95,7 +97,7 @@ struct PollHooks {
 PollHooks& PollOwners();
 
 // TMainForm::RefreshChangedFiles: the poll, first step of every repaint.
-void RefreshChangedFiles();
+void RefreshChangedFiles(CoreSession& session);
 
 // Lists kept by the units above core, reloaded by the poll at their places in
 // its order; each owner installs its steps once at start-up.

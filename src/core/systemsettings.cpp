@@ -30,8 +30,7 @@ QString FixedWidth(const SettingsReader& r, const char* key, const QString& miss
     return r.Text(QString::fromLatin1(key), missing).left(width);
 }
 
-void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
-    SystemSettingsState& s = SystemSettings();
+void ApplyDisplayAndWorkingTime(SystemSettingsState& s, const SettingsReader& r) {
     const int from = r.Integer(QStringLiteral("zeitraum_von"), 7);
     const int to = r.Integer(QStringLiteral("zeitraum_bis"), 17);
     // A period that breaks the rule is ignored; the working time falls back to the old one.
@@ -46,8 +45,8 @@ void ApplyDisplayAndWorkingTime(const SettingsReader& r) {
     s.fullDayHours = r.Decimal(QStringLiteral("ganztags_std"), 8.0);
 }
 
-void ApplyOptions(const SettingsReader& r) {
-    FolderSettings& z = FolderSettingsState();
+void ApplyOptions(CoreSession& session, const SettingsReader& r) {
+    FolderSettings& z = session.folderSettings;
     z.fiveMinuteGrid = r.Switch(QStringLiteral("alle5min"), true);
     z.vacationInYearOverview = r.Switch(QStringLiteral("hir_urlaub"), false);
     z.employeeReadOnlyInForce = r.Switch(QStringLiteral("erw_rechte"), false);
@@ -55,11 +54,10 @@ void ApplyOptions(const SettingsReader& r) {
     z.sickLeaveByAdministratorOnly = r.Switch(QStringLiteral("krankadmin"), false);
     z.cloudMode = r.Switch(QStringLiteral("cachemodus"), false);
     z.encipherAppointmentFiles = r.Switch(QStringLiteral("cryptmodus"), false);
-    Main().status.encipheredMarkVisible = z.encipherAppointmentFiles;
+    session.main.status.encipheredMarkVisible = z.encipherAppointmentFiles;
 }
 
-void ApplyTimeRecording(const SettingsReader& r) {
-    SystemSettingsState& s = SystemSettings();
+void ApplyTimeRecording(SystemSettingsState& s, const SettingsReader& r) {
     const SystemSettingsState defaults;
     s.externalTimeTypeFlags = FixedWidth(r, "extzeitbox", defaults.externalTimeTypeFlags, 12);
     // Vacation and sick leave never count as external working time.
@@ -71,14 +69,14 @@ void ApplyTimeRecording(const SettingsReader& r) {
     s.weekPlanFlags = FixedWidth(r, "wplan_ssf", defaults.weekPlanFlags, 3);
 }
 
-void ApplyBackup(const SettingsReader& r) {
-    BackupState& b = Backup();
+void ApplyBackup(CoreSession& session, const SettingsReader& r) {
+    BackupState& b = session.backup;
     b.automaticBackup = r.Switch(QStringLiteral("autobackup"), true);
     if (r.Has(QStringLiteral("autobkp_ordner"))) {
         b.baseFolderText = r.Text(QStringLiteral("autobkp_ordner"));
-        SystemSettings().backupBaseFolder = b.baseFolderText + u'/';
+        session.systemSettings.backupBaseFolder = b.baseFolderText + u'/';
     } else {
-        SystemSettings().backupBaseFolder = DataFolder().path;
+        session.systemSettings.backupBaseFolder = session.dataFolder.path;
     }
     b.intervalItem = r.Integer(QStringLiteral("autobackupvall"), 0);
     b.folderCountItem = r.Integer(QStringLiteral("autobackupordn"), 3);
@@ -87,11 +85,11 @@ void ApplyBackup(const SettingsReader& r) {
 }
 
 // A backup folder of this program is named "terminbkp" and one character.
-void ShowBackupFolderHint() {
-    QString folder = DataFolder().path;
+void ShowBackupFolderHint(CoreSession& session) {
+    QString folder = session.dataFolder.path;
     while (folder.endsWith(u'/')) folder.chop(1);
     const QString last = folder.mid(folder.lastIndexOf(u'/') + 1);
-    MainState& s = Main();
+    MainState& s = session.main;
     s.status.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
     if (s.status.backupFolderNoticeVisible)
         s.status.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
@@ -118,32 +116,32 @@ void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r)
 
 }  // namespace
 
-void ApplySystemSettings() {
-    const SettingsReader r(FolderSettingsState().settingsLines);
-    ApplyDisplayAndWorkingTime(r);
-    ApplyOptions(r);
+void ApplySystemSettings(CoreSession& session) {
+    const SettingsReader r(session.folderSettings.settingsLines);
+    ApplyDisplayAndWorkingTime(session.systemSettings, r);
+    ApplyOptions(session, r);
 
-    MainState& s = Main();
+    MainState& s = session.main;
     s.status.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
-    PublicHolidays().regionalFlags =
-        HolidayFlagsFromConfig(FolderSettingsState().settingsLines).left(kHolidayFlagCount);
+    session.publicHolidays.regionalFlags =
+        HolidayFlagsFromConfig(session.folderSettings.settingsLines).left(kHolidayFlagCount);
 
-    LoadAppointmentKinds(FolderSettingsState().settingsLines);
-    s.status.vacationColourSample = FolderSettingsState().KindColour[4];
-    s.status.vacationYearButtonHint = KindName(4) + QStringLiteral(" anzeigen");
+    LoadAppointmentKinds(session.folderSettings, session.folderSettings.settingsLines);
+    s.status.vacationColourSample = session.folderSettings.KindColour[4];
+    s.status.vacationYearButtonHint = session.folderSettings.KindNames[4] + QStringLiteral(" anzeigen");
 
-    ApplyTimeRecording(r);
-    ApplyBackup(r);
-    ShowBackupFolderHint();
+    ApplyTimeRecording(session.systemSettings, r);
+    ApplyBackup(session, r);
+    ShowBackupFolderHint(session);
 
     Run(Applied().ApplyContactCaptions, r);
-    EventLogSwitches().CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
-    EventLogSwitches().CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
+    session.eventLogSwitches.CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
+    session.eventLogSwitches.CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
 
     Run(Applied().ApplyMail, r);
     Run(Applied().ApplyPdfUpload, r);
     Run(Applied().ApplyWeb, r);
-    Main().status.webPublishMarkVisible = false;
+    s.status.webPublishMarkVisible = false;
 }
 
 void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply) {

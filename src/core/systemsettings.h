@@ -5,6 +5,7 @@
 #include <functional>
 
 class SettingsReader;
+struct CoreSession;
 
 // The break windows used when their keys are missing: 15 min 08:45-10:30,
 // 60 min 12:00-14:00, 15 min 15:45-16:30, all inactive.
@@ -27,7 +28,7 @@ struct SystemSettingsState {
 SystemSettingsState& SystemSettings();
 
 // Applies every key to the shared state, in the fixed order of the keys.
-void ApplySystemSettings();
+void ApplySystemSettings(CoreSession& session);
 
 
 // Settings kept by the units above core: each owner installs, once at

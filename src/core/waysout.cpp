@@ -64,9 +64,9 @@ void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
     if (TransferCancel()) TransferCancel()();
     MainState& m = Main();
     if (m.settingsSavedOnClose) return;
-    m.settingsSavedOnClose = 1;
+    m.settingsSavedOnClose = true;
     if (!WriteWindowValues(top, left))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
-    if (m.styleChanged == 1) WriteStyle(activeStyle);
+    if (m.styleChanged) WriteStyle(activeStyle);
     RemovePresence();
 }

@@ -17,6 +17,7 @@
 #include "core/viewdate.h"
 #include "platform/registry.h"
 #include "core/workstationstate.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -44,22 +45,22 @@ private:
 };
 
 // The display name of the employee at this computer: the long name, else the key.
-void TakeEmployeeOfThisComputer(const WorkstationReader& r) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void TakeEmployeeOfThisComputer(CoreSession& session, const WorkstationReader& r) {
+    WorkstationSettings& s = session.workstation;
     if (!r.Has("te_name")) {
         s.workstationEmployee.clear();
         s.workstationEmployeeName.clear();
         return;
     }
     s.workstationEmployee = r.Text("te_name");
-    const QString& path = Catalogue().LongNameFilePath;
-    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, EmployeeLists().longNames)) ShowReadFailure(path);
-    const QString longName = EmployeeLists().longNames.Value(s.workstationEmployee);
+    const QString& path = session.catalogue.LongNameFilePath;
+    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, session.employeeLists.longNames)) ShowReadFailure(path);
+    const QString longName = session.employeeLists.longNames.Value(s.workstationEmployee);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
 }
 
-void ChoosePdfAction(const WorkstationReader& r) {
-    PdfAction& a = WorkstationSettingsState().pdfAction;
+void ChoosePdfAction(WorkstationSettings& s, const WorkstationReader& r) {
+    PdfAction& a = s.pdfAction;
     a = PdfAction::NoAction2;
     if (r.AnSwitch("pdf_email", false)) a = PdfAction::Email;
     if (r.AnSwitch("pdf_upload2", false)) a = PdfAction::Upload2;
@@ -73,19 +74,20 @@ int TickIntervalOfItem(int item) {
     return item >= 0 && item < 6 ? kTicks[item] : 2;
 }
 
-int ReadWorkstationSettings() {
+int ReadWorkstationSettings(CoreSession& session) {
     const WorkstationReader r;
     if (!r.Readable()) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"));
         return 0;
     }
-    WorkstationSettings& s = WorkstationSettingsState();
-    MainState& m = Main();
+    WorkstationSettings& s = session.workstation;
+    MainState& m = session.main;
+    ViewState& view = session.view;
 
     s.tickerOnAtStart = r.AusSwitch("tticker", true);
     if (s.tickerOnAtStart) {
         // The ticker button's switch from off to on.
-        WindowLayout().tickerHeight = 76.0;
+        session.windowLayout.tickerHeight = 76.0;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     s.departmentColours = r.AusSwitch("abtfarben", false);
@@ -96,59 +98,59 @@ int ReadWorkstationSettings() {
     s.descriptionsInDayView = r.AusSwitch("tbes", true);
     s.descriptionsInWeekView = r.AusSwitch("wtbes", true);
     s.monthShowsPreviousMonthDays = r.AusSwitch("vormonat", true);
-    View().showPreviousMonthDays = s.monthShowsPreviousMonthDays ? 1 : 0;
+    view.showPreviousMonthDays = s.monthShowsPreviousMonthDays ? 1 : 0;
     s.monthShowsNextMonthDays = r.AusSwitch("folgemonat", true);
-    View().showNextMonthDays = s.monthShowsNextMonthDays ? 1 : 0;
+    view.showNextMonthDays = s.monthShowsNextMonthDays ? 1 : 0;
     s.weekShowsPreviousMonthDays = r.AusSwitch("vorwoche", true);
-    View().weekShowsPreviousMonth = s.weekShowsPreviousMonthDays ? 1 : 0;
+    view.weekShowsPreviousMonth = s.weekShowsPreviousMonthDays ? 1 : 0;
     s.weekShowsNextMonthDays = r.AusSwitch("folgewoche", true);
-    View().weekShowsNextMonth = s.weekShowsNextMonthDays ? 1 : 0;
+    view.weekShowsNextMonth = s.weekShowsNextMonthDays ? 1 : 0;
 
-    View().viewMode = r.Integer("uebersicht", 1);
-    s.startWithMonthView = View().viewMode == 1;
-    s.startWithWeekView = View().viewMode == 2;
+    view.viewMode = r.Integer("uebersicht", 1);
+    s.startWithMonthView = view.viewMode == 1;
+    s.startWithWeekView = view.viewMode == 2;
     s.startWithDayView = !s.startWithMonthView && !s.startWithWeekView;
 
     s.restoreDepartmentOrFilter = r.AusSwitch("tfilter", false);
     if (s.restoreDepartmentOrFilter) {
         if (r.Has("tfilter_abtnr"))
-            Poll().restoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
+            session.poll.restoreDepartmentIndex = CAtoi(r.Text("tfilter_abtnr"));
         else if (r.Has("tfilter_filternr"))
-            Poll().restoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
+            session.poll.restoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
     }
 
-    TakeEmployeeOfThisComputer(r);
+    TakeEmployeeOfThisComputer(session, r);
     s.reminderLeadTimeItem = r.Integer("te_min", 0);
     s.remindersOn = r.AnSwitch("te_memo", false);
     m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
         m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
-                                 .arg(s.workstationEmployeeName, WarnzeitText());
+                                 .arg(s.workstationEmployeeName, WarnzeitText(s));
     s.reminderKindFlags =
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.reminderSoundItem = r.Integer("tesound", 0);
     s.refreshIntervalItem = r.Integer("autoaktu", 0);
-    WorkstationSettingsState().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+    s.autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
     s.coreWorkingTimeLines = r.AnSwitch("lin_arbzeit", true);
     s.fiveMinuteTimeAxes = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
     s.showPresenceLamp = r.AnSwitch("alampe", false) && !s.workstationEmployee.isEmpty();
-    WorkstationSettingsState().minuteClockFace =
+    s.minuteClockFace =
         r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
     s.weekSeparatorLines = r.AnSwitch("woctrenn", false);
     s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.monthDayGrid = r.AnSwitch("monatraster", false);
     s.outlookExchange = false;  // the direct Outlook exchange is not offered
     m.status.outlookButtonEnabled = false;
-    WorkstationSettingsState().timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
-    WorkstationSettingsState().presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
+    s.timeButtonsEnabled = r.AnSwitch("uzeittaste", false) ? 1 : 0;
+    s.presetTimeFromWorkingHours = r.AnSwitch("uzeitvorbel", false);
     s.extendedDescriptionsInEmployeeMonth = r.AnSwitch("erwbesmonatue", false);
     s.startWithSystem = AutostartEntryExists();
     s.notificationAreaAtStart = r.AnSwitch("app_in_systray", false);
     s.noCopyCutQuestion = r.Has("sicher_abfrage") && r.Text("sicher_abfrage") == QLatin1String("aus");
     s.pdfFolderDialog = r.AnSwitch("pdf_ordnerdialog", false);
     s.pdfPassword = r.AnSwitch("pdf_passwort", false);
-    ChoosePdfAction(r);
+    ChoosePdfAction(s, r);
     return 1;
 }
 
@@ -192,15 +194,16 @@ void RemoveAutostartEntry() {
     QFile::remove(AutostartEntryPath());
 }
 
-void FillExtraWidthChoice(int screenWidth) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void FillExtraWidthChoice(CoreSession& session, int screenWidth) {
+    WorkstationSettings& s = session.workstation;
+    WindowLayoutState& layout = session.windowLayout;
     s.extraWidthItems = QStringList{QStringLiteral("0 Pixel")};
     if (screenWidth <= 1000) {
         s.extraWidthEnabled = false;
     } else {
-        WindowLayout().maxDeltaPixel = (screenWidth - 846) / 100;
-        for (int step = 1; step < WindowLayout().maxDeltaPixel; ++step)
+        layout.maxDeltaPixel = (screenWidth - 846) / 100;
+        for (int step = 1; step < layout.maxDeltaPixel; ++step)
             s.extraWidthItems << QString::asprintf("%i Pixel", step * 100);
     }
-    s.extraWidthItem = WindowLayout().deltaPixel;
+    s.extraWidthItem = layout.deltaPixel;
 }

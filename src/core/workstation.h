@@ -4,6 +4,8 @@
 // globals, and the autostart entry of the desktop session.
 #include <QString>
 
+struct CoreSession;
+
 // Besides the controls it sets values of their units' state (View().showPreviousMonthDays,
 // Poll().restoreDepartmentIndex, WorkstationSettingsState().autoRefreshTickInterval, WorkstationSettingsState().timeButtonsEnabled, ...).
 constexpr int kNothingToRestore = -5;
@@ -11,7 +13,7 @@ constexpr int kNothingToRestore = -5;
 // Reads every value in its fixed order. A settings file that cannot be read
 // shows "Registrierung kann nicht gelesen werden [3455]" and gives 0; the
 // controls keep their state.
-int ReadWorkstationSettings();
+int ReadWorkstationSettings(CoreSession& session);
 
 // Ticks of the main timer between two refreshes for an item of the refresh
 // choice ("30 sec" .. "60 min"); 2 for no item.
@@ -28,5 +30,5 @@ void RemoveAutostartEntry();
 
 // The extra-width choice of the settings window for a screen of this width:
 // "0 Pixel" alone and disabled up to 1000 px, else one item per 100 px that fits.
-void FillExtraWidthChoice(int screenWidth);
+void FillExtraWidthChoice(CoreSession& session, int screenWidth);
 

@@ -14,8 +14,8 @@ const QStringList& WarnzeitItems() {
     return items;
 }
 
-QString WarnzeitText() {
-    const int i = WorkstationSettingsState().reminderLeadTimeItem;
+QString WarnzeitText(const WorkstationSettings& settings) {
+    const int i = settings.reminderLeadTimeItem;
     return i >= 0 && i < WarnzeitItems().size() ? WarnzeitItems()[i] : QString();
 }
 

@@ -87,5 +87,5 @@ WorkstationSettings& WorkstationSettingsState();
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();
 // Text of the chosen lead time; empty when the index is no item.
-QString WarnzeitText();
+QString WarnzeitText(const WorkstationSettings& settings);
 

@@ -14,6 +14,7 @@
 #include "office/ftptransfer.h"
 #include "office/officesession.h"
 #include "office/sftptransfer.h"
+#include "session/session.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ QString PdfLinkSecret() {
     if (IsSecret(known)) return known;
     // Made under the lock after a re-read: two workstations never make two secrets.
     LockFileGuard lock(Catalogue().ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList()) return {};
+    if (!lock.Held() || !ReloadSettingsList(ActiveSession())) return {};
     const QString reread = SettingsReader(FolderSettingsState().settingsLines).Text(kLinkSecretKey);
     if (IsSecret(reread)) return reread;
     const QString made = NewSecret();
-    if (!StoreSettingChanges({SettingChange{kLinkSecretKey, made}}, false)) return {};
+    if (!StoreSettingChanges(ActiveSession(), {SettingChange{kLinkSecretKey, made}}, false)) return {};
     return made;
 }
 

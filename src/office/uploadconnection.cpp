@@ -8,6 +8,7 @@
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
@@ -39,7 +40,7 @@ void InstallUploadConnectionOwner() {
 }
 
 bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {
-    if (WriteSettings(changes, false) == 0) return false;
+    if (WriteSettings(ActiveSession(), changes, false) == 0) return false;
     WriteChangeMarker(note);
     return true;
 }

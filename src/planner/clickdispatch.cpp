@@ -216,20 +216,20 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
     ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
 
-    MainState& m = Main();
-    const bool allowedBefore = m.clipboardOverwriteAllowed;
-    if (!m.clipboardOverwriteAllowed) {
+    bool& overwriteAllowed = ActiveSession().appointments.clipboardOverwriteAllowed;
+    const bool allowedBefore = overwriteAllowed;
+    if (!overwriteAllowed) {
         if (WorkstationSettingsState().noCopyCutQuestion) {
-            m.clipboardOverwriteAllowed = true;
+            overwriteAllowed = true;
         } else {
             if (ClickWindows().PrepareOverwriteQuestion) ClickWindows().PrepareOverwriteQuestion();
             ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
         }
     }
-    if (!m.clipboardOverwriteAllowed) return;
+    if (!overwriteAllowed) return;
     if (ClickActions().CutSelectedAppointment() != 1) {
         // A refused copy leaves the clipboard as it was.
-        m.clipboardOverwriteAllowed = ActiveSession().appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
+        overwriteAllowed = ActiveSession().appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {
@@ -237,7 +237,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         ClickActions().PasteClipboardAppointment(PasteMode::Remove);
         RefreshTicker(cell);
     }
-    m.clipboardOverwriteAllowed = false;
+    overwriteAllowed = false;
 }
 
 // The five tests of a cell, made one after the other: several button flags
@@ -262,7 +262,7 @@ void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
         case Gesture::SickDay: QuickEntry(cell, ClickActions().ToggleSickDay); break;
         case Gesture::Paste:
             QuickEntry(cell, [] { ClickActions().PasteClipboardAppointment(PasteMode::Insert); });
-            Main().clipboardOverwriteAllowed = true;
+            ActiveSession().appointments.clipboardOverwriteAllowed = true;
             break;
         case Gesture::CopyCut: CopyOrCut(cell, c, c.flags.left && !c.flags.ctrl); break;
     }
@@ -491,7 +491,7 @@ bool MiniCalendarDays(const Click& c) {
                 continue;
             View().viewMode = 0;
             ShowDay(n - start + 1);
-            SetDayMonthNames();
+            SetDayMonthNames(ActiveSession());
             if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
@@ -573,7 +573,7 @@ bool MonthView(const Click& c) {
             if (d < 1 || d > days || !inColumn(j)) continue;
             View().viewMode = 0;
             ShowDay(d);
-            SetDayMonthNames();
+            SetDayMonthNames(ActiveSession());
             PaintMiniCalendar();
             PaintDayView();
             UpdateDateCaptions();
@@ -590,7 +590,7 @@ bool MonthView(const Click& c) {
                 if (Within(1, j - p + 1, days)) View().shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
                 Planner().MiniCalendarDaysOnly = 1;
                 PaintMiniCalendar();
-                SetDayMonthNames();
+                SetDayMonthNames(ActiveSession());
                 View().currentEmployeeKey = EmployeeKeyOfRow(r);
                 CellActions(MonthCell(r, columnLeft(j), cw), c);
             }
@@ -670,7 +670,7 @@ bool WeekView(const Click& c) {
                 if (!dayOfColumn(j) || !Inside(x0() + j * wcw, c.x, x0() + (j + 1) * wcw - 8)) continue;
                 View().viewMode = 0;
                 ShowDay(dayOfColumn(j));
-                SetDayMonthNames();
+                SetDayMonthNames(ActiveSession());
                 PaintMiniCalendar();
                 PaintDayView();
                 UpdateDateCaptions();
@@ -708,7 +708,7 @@ bool WeekView(const Click& c) {
             }
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
-            SetDayMonthNames();
+            SetDayMonthNames(ActiveSession());
             View().currentEmployeeKey = EmployeeKeyOfRow(r);
             CellActions(cell, c);
         }

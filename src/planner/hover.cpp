@@ -17,6 +17,7 @@
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 HoverState& Hover() {
     return ActivePlannerSession().hover;
@@ -57,7 +58,7 @@ void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl,
     if (WindowLayout().tickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(r);
         DisplayedMonth().grid.DayWeekday = weekday;
-        SetDayMonthNames();
+        SetDayMonthNames(ActiveSession());
         View().currentEmployeeKey = key;
         t.ZeigTag2SText =
             QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(DisplayedMonth().weekdayName), day, month, year);
@@ -246,7 +247,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
             if (WindowLayout().tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);
                 DisplayedMonth().grid.DayWeekday = DisplayedMonth().grid.DayWeekday % 7 + 1;
-                SetDayMonthNames();
+                SetDayMonthNames(ActiveSession());
                 View().currentEmployeeKey = key;
                 t.ZeigTag2SText =
                     QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(DisplayedMonth().weekdayName),
@@ -256,7 +257,7 @@ void HoverDay(int x, int y, bool ctrl, TColor pixel) {
                 PaintDayBar(later ? 2 : 1, 0);
                 int& weekday = DisplayedMonth().grid.DayWeekday;
                 weekday = weekday <= 1 ? 7 : weekday - 1;
-                SetDayMonthNames();
+                SetDayMonthNames(ActiveSession());
             }
             t.LastHoveredRow = r;
         }

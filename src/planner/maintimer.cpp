@@ -24,6 +24,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QString ClockText(const QTime& t) {
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView() {
     RepaintByViewMode();
-    if (View().viewMode == 0) SetDayMonthNames();
+    if (View().viewMode == 0) SetDayMonthNames(ActiveSession());
 }
 
 void MoveToNewDay(const QDateTime& now) {
@@ -71,7 +72,7 @@ void MoveToNewDay(const QDateTime& now) {
     PaintMiniCalendar();
     RepaintByViewMode();
     // The day's names and the date captions (the installed updater).
-    ComputeMonthLayout(0);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     if (WindowLayout().tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
 }
 
@@ -142,7 +143,7 @@ void Timer1Timer() {
     t.Timer1Interval = kTickMs;
     const QDateTime now = Clock::Now();
 
-    SetStatusLetters();
+    SetStatusLetters(ActiveSession());
 
     const QDate today(View().todayYear, View().todayMonth, View().todayDay);
     if (now.date() != today) MoveToNewDay(now);

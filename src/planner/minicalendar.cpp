@@ -14,6 +14,7 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void PaintDay(int q, int i, int d) {
 
 void PaintMiniCalendar() {
     PlannerState& s = Planner();
-    ComputeMonthLayout(0);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     if (PublicHolidays().computedYear != View().shownYear) {
         LoadYearCalendar();
         PublicHolidays().computedYear = View().shownYear;

@@ -19,6 +19,7 @@
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 TickerState& Ticker() {
     return ActivePlannerSession().ticker;
@@ -69,7 +70,7 @@ void AfterDayStep() {
     ClearHolidayLabel();
     PaintMiniCalendar();
     PaintDayView();
-    SetDayMonthNames();
+    SetDayMonthNames(ActiveSession());
     UpdateDateCaptions();
 }
 
@@ -95,9 +96,9 @@ void StepMonthForClicks(bool back) {
         ToPreviousMonth();
     else
         ToNextMonth();
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     if (month != View().shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
-    RefreshChangedFiles();
+    RefreshChangedFiles(ActiveSession());
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ void TagM_SBtnClick() {
     } else {
         const bool stays = View().shownYear == kFirstYear && View().shownMonth == 1;
         ToPreviousMonth();
-        ComputeMonthLayout(0);
+        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
         View().shownDay = stays ? 1 : DisplayedMonth().grid.DayCount;
         Poll().monthFileSeenTime = QStringLiteral("0");
     }
@@ -194,7 +195,7 @@ void WocM_SBtnClick() {
     int r = WeekRowOfDay(View().shownDay);
     if (r == 0) {
         ToPreviousMonth();
-        ComputeMonthLayout(0);
+        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
         r = 0;
         while (r < 5 && DisplayedMonth().grid.Rows[r + 1][1] != kUnusedRow) ++r;
         Poll().monthFileSeenTime = QStringLiteral("0");
@@ -226,7 +227,7 @@ void HeuteSBtnClick() {
     View().viewMode = 0;
     PaintMiniCalendar();
     PaintDayView();
-    SetDayMonthNames();
+    SetDayMonthNames(ActiveSession());
     UpdateDateCaptions();
 }
 

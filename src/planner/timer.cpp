@@ -15,6 +15,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int StartOfLine(const QString& line) {
 }
 
 int LeadMinutes() {
-    return WarnzeitText().toInt();
+    return WarnzeitText(ActiveSession().workstation).toInt();
 }
 
 void FillLabels(const QString& line) {

@@ -10,6 +10,7 @@
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);
@@ -75,5 +76,5 @@ QString ShownDescription(const QString& key, const QString& description) {
 }
 
 void PollSharedFiles() {
-    RefreshChangedFiles();
+    RefreshChangedFiles(ActiveSession());
 }

@@ -26,10 +26,11 @@
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 ShownMonthScope::ShownMonthScope(int direction) : year_(View().shownYear), month_(View().shownMonth), day_(View().shownDay) {
     StepShownMonthBy(direction);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     LoadYearCalendar();
 }
 
@@ -37,7 +38,7 @@ ShownMonthScope::~ShownMonthScope() {
     View().shownYear = year_;
     View().shownMonth = month_;
     View().shownDay = day_;
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     LoadYearCalendar();
     Geometry().WeekRow = WeekRowOfDay(View().shownDay);
 }

@@ -4,6 +4,7 @@
 #include "core/filestore.h"
 #include "core/presence.h"
 #include "core/systemsettings.h"
+#include "session/session.h"
 
 QString CompletedWeekPlan(const QString& value) {
     return value.size() == 5 ? value + QStringLiteral("44") : value;
@@ -55,7 +56,7 @@ QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
 
 WeekPlanSave SaveWeekPlanFlags(const QString& flags) {
     SystemSettings().weekPlanFlags = flags;
-    const bool written = WriteSettings({{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
+    const bool written = WriteSettings(ActiveSession(), {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
     (void)WriteChangeMarker();
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }

@@ -30,7 +30,7 @@ void StartFreshSession(Session& session) {
     // opening reloads the employees and the month, the lists cleared here it
     // does not.
     fresh.main = std::move(session.main);
-    fresh.main.paintSuppressed = 0;
+    fresh.main.paintSuppressed = false;
     fresh.shownMonth = std::move(session.shownMonth);
     fresh.employeeLists = std::move(session.employeeLists);
     fresh.employeeLists.longNames.Clear();
@@ -45,6 +45,8 @@ void StartFreshSession(Session& session) {
     fresh.dataFolder = std::move(session.dataFolder);
     fresh.dataFolderDialog = session.dataFolderDialog;
     fresh.about = std::move(session.about);
+    fresh.help = std::move(session.help);
+    fresh.noticeLook = std::move(session.noticeLook);
     fresh.changeFiles = std::move(session.changeFiles);
     // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);
@@ -56,6 +58,7 @@ void StartFreshSession(Session& session) {
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);
+    fresh.appointments.clipboardOverwriteAllowed = session.appointments.clipboardOverwriteAllowed;
     fresh.appointments.quickEntries = std::move(session.appointments.quickEntries);
     fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
     fresh.staff.adminPages = std::move(session.staff.adminPages);

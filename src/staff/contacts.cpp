@@ -16,6 +16,7 @@
 #include "core/foldersettings.h"
 #include "timerec/contactcaptions.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ int MaTelefSave() {
     if (s.ColoursRead) SaveDepartmentColours(s);
     BuildEmployeeColours();
 
-    if (s.CaptionChanged && WriteSettings({{QStringLiteral("mainfo1"), s.phoneCaptionText},
+    if (s.CaptionChanged && WriteSettings(ActiveSession(), {{QStringLiteral("mainfo1"), s.phoneCaptionText},
                                            {QStringLiteral("mainfo2"), s.mobileCaptionText},
                                            {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
         ContactCaptionsState& card = ActiveSession().timeRecording.contactCaptions;

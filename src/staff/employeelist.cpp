@@ -21,6 +21,7 @@
 #include "staff/contacts.h"
 #include "core/foldersettings.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
 }
 
 int SaveListTitle(EmployeeListEditorState& s) {
-    if (!WriteSettings({{QStringLiteral("firma"), s.companyTitle}})) return 0;
+    if (!WriteSettings(ActiveSession(), {{QStringLiteral("firma"), s.companyTitle}})) return 0;
     Main().status.companyCaption = u' ' + s.companyTitle;
     ShowMainStatus();
     s.companyTitle.clear();

@@ -25,6 +25,7 @@
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "staff/employees.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kMaxRecurringPerEmployee = 10;
@@ -344,7 +345,7 @@ bool ShowFoundDayInPlanner(const FoundDay& found) {
     View().shownYear = found.year;
     View().shownMonth = found.month;
     View().shownDay = found.day;
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     LoadYearCalendar();
     ShowAllEmployees();
     View().currentPage = 1;

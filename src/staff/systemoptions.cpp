@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/filestore.h"
 #include "staff/employees.h"
+#include "session/session.h"
 
 namespace {
 QString Key(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
@@ -200,7 +201,7 @@ OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput&
         if (!QFile::exists(counter) && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             ShowMessageDialog(QStringLiteral("Datei für Cloud-Modus kann nicht angelegt werden"));
             // Nothing unsaved may stay live: the list is read afresh.
-            (void)ReloadSettingsList();
+            (void)ReloadSettingsList(ActiveSession());
             return {OptionsSaveOutcome::CloudCounterFailed, {}, OptionsField::None, 0};
         }
     }
@@ -214,6 +215,6 @@ OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput&
     }
     SetSettingLine(list, QStringLiteral("rahmenfarbe"), QString::number(in.frameColour));
     f.frameColour = in.frameColour;
-    if (!StoreSettingChanges({})) return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
+    if (!StoreSettingChanges(ActiveSession(), {})) return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
     return {OptionsSaveOutcome::Saved, {}, OptionsField::None, 0};
 }

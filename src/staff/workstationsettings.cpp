@@ -248,7 +248,7 @@ int WriteWorkstationSettings() {
     m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
         m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
-                                 .arg(s.workstationEmployeeName, WarnzeitText());
+                                 .arg(s.workstationEmployeeName, WarnzeitText(s));
     // Only the twelve kinds in use are offered; the rest are written off.
     QString flags(20, u'0');
     for (int i = 0; i < 12; ++i)

@@ -3,6 +3,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ BreakSaveResult SaveBreakWindows(const std::array<BreakRow, 3>& rows) {
         values[i] = c.value;
     }
     const StringList before = FolderSettingsState().settingsLines;
-    if (!StoreSettingChanges({{QStringLiteral("pausenzeit1"), values[0]},
+    if (!StoreSettingChanges(ActiveSession(), {{QStringLiteral("pausenzeit1"), values[0]},
                               {QStringLiteral("pausenzeit2"), values[1]},
                               {QStringLiteral("pausenzeit3"), values[2]}})) {
         FolderSettingsState().settingsLines = before;
@@ -102,7 +103,7 @@ QString NormalizedExternalFlags(const QString& flags) {
 ExternalKindsSave SaveExternalKinds(const QString& flags) {
     const QString value = NormalizedExternalFlags(flags);
     const StringList before = FolderSettingsState().settingsLines;
-    if (!StoreSettingChanges({{QStringLiteral("extzeitbox"), value}})) {
+    if (!StoreSettingChanges(ActiveSession(), {{QStringLiteral("extzeitbox"), value}})) {
         FolderSettingsState().settingsLines = before;
         return ExternalKindsSave::SaveFailed;
     }

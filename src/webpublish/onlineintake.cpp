@@ -39,6 +39,7 @@
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentry.h"
+#include "session/session.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ void MovePlannerTo(const QString& employeeKey, int day) {
     ViewState& v = View();
     const int year = v.shownYear, month = v.shownMonth;
     ShowMonthAt(year, month);
-    RefreshChangedFiles();  // the month's lists, also where no window paints
+    RefreshChangedFiles(ActiveSession());  // the month's lists, also where no window paints
     v.shownDay = day;
     const int j = EmployeeLists().shownEmployees.IndexOf(employeeKey);
     // A row the filter hides has no page to turn to; the day is stored all the same.

@@ -17,6 +17,7 @@
 #include "office/sftptransfer.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
+#include "session/session.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ ProtectionFields ReadProtectionFields(const StringList& settings) {
 }
 
 int SaveProtectionFields(const ProtectionFields& fields) {
-    return WriteSettings(QList<SettingChange>{
+    return WriteSettings(ActiveSession(), QList<SettingChange>{
         {kDomainKey, fields.domain, true},
         {kSubfolderKey, fields.subfolder, true},
         {kUserKey, fields.user, true},

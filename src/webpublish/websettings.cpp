@@ -6,6 +6,7 @@
 #include "core/systemsettings.h"
 #include "staff/passwords.h"
 #include "webpublish/webupload.h"
+#include "session/session.h"
 
 void InstallWebSettingsOwner() {
     InstallAppliedWebSettings([](const SettingsReader& r) { WebSettings() = ReadWebSettings(r); });
@@ -64,7 +65,7 @@ WebSettingsSave SaveWebSettings(WebSettingsState& s) {
     changes.append({QStringLiteral("mailerr_name"), s.intakeEmployeeKey});
     changes.append({QStringLiteral("web_bgrdfarbe"), QString::number(s.backgroundColour)});
     changes.append({QStringLiteral("web_btnfarbe"), QString::number(s.buttonColour)});
-    if (WriteSettings(changes) == 0) return WebSettingsSave::NotSaved;
+    if (WriteSettings(ActiveSession(), changes) == 0) return WebSettingsSave::NotSaved;
     s.changed = false;
     return WebSettingsSave::Saved;
 }

@@ -64,7 +64,7 @@ OnlineEntrySiteInput ActiveOnlineEntryInput(const SiteContext& site) {
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
     in.employees = OnlineEntryEmployees(EmployeeLists().shownEmployees.Lines(), EmployeeContacts().ContactLines, EmployeeWebName);
-    in.kindNames = KindNames().mid(0, Main().appointmentKindCount);
+    in.kindNames = KindNames().mid(0, kKindsInUse);
     in.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
     in.workHoursFrom = SystemSettings().workHoursFrom;
     in.workHoursTo = SystemSettings().workHoursTo;

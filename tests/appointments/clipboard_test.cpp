@@ -146,7 +146,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     SchnellFieldChanged(session());
     EXPECT_TRUE(s.canSave);
 
-    Main().clipboardOverwriteAllowed = false;
+    session().appointments.clipboardOverwriteAllowed = false;
     ASSERT_TRUE(SchnellSaveBtnClick(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
@@ -156,7 +156,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
     EXPECT_EQ(caption.Colour, FolderSettingsState().KindColour[1]);
     EXPECT_EQ(caption.FontColour, FolderSettingsState().KindTextColour[1]);
-    EXPECT_FALSE(Main().clipboardOverwriteAllowed);
+    EXPECT_FALSE(session().appointments.clipboardOverwriteAllowed);
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
@@ -203,7 +203,7 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
 TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
-    Main().clipboardOverwriteAllowed = false;
+    session().appointments.clipboardOverwriteAllowed = false;
     SchnellFormShow(session());
     SchnellDelT1SBtnClick(session());
     EXPECT_TRUE(session().appointments.quickEntries.emptiedByX);
@@ -217,7 +217,7 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
     EXPECT_EQ(session().appointments.clipboardCaption.Colour, 14211288);
     EXPECT_EQ(session().appointments.clipboardCaption.FontColour, Colour::Gray);
-    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
+    EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
     SchnellFormShow(session());

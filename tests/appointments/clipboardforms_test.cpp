@@ -106,11 +106,11 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
                                   FolderSettingsState().KindTextColour[0]));
 
     emptying = true;
-    Main().clipboardOverwriteAllowed = false;
+    session().appointments.clipboardOverwriteAllowed = false;
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
     EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
-    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
+    EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 }
 
 TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {

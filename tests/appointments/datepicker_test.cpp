@@ -92,7 +92,7 @@ protected:
         ShowYear(2024);
         View().shownMonth = 3;
         View().shownDay = 12;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         targets.Register(u'D', &field);
         targets.Register(u's', &extraFreeDay);
     }

@@ -29,7 +29,7 @@ class EditorTest : public AppointmentStore {
         MaTerminEditors() = {};
         TermNeuDialogs() = {};
         InstallDayDialogRepaint(nullptr);
-        LoadAppointmentKinds(StringList{});
+        LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
         PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
@@ -42,7 +42,7 @@ class EditorTest : public AppointmentStore {
         View().shownYear = 2024;
         View().shownMonth = 3;
         View().shownDay = day;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         LoadYearCalendar();
     }
 

@@ -62,8 +62,8 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
         ASSERT_TRUE(
             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    ForgetPolledFiles();
-    RefreshChangedFiles();
+    ForgetPolledFiles(session());
+    RefreshChangedFiles(session());
     ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
 
     // The other workstation has the month as it was; it polls when told to.
@@ -74,7 +74,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
         if (read(toChild[0], &c, 1) != 1) return 2;
         CurrentUser().computerName = QStringLiteral("PC-ANDERS");
         Clock::Advance(6000);
-        RefreshChangedFiles();
+        RefreshChangedFiles(session());
         return DisplayedMonth().monthEntries.Value(QStringLiteral("20240315AB")) ==
                        QStringLiteral("E09301000Besprechung#")
                    ? 0

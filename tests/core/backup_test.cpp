@@ -305,7 +305,7 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     WriteFile("dvmapass.vld", "Anna=geändert", fixedNow.addSecs(120));
     WriteFile("dvchange.vld", "change", fixedNow.addSecs(120));
     Clock::SetFixed(fixedNow.addSecs(180));
-    RefreshChangedFiles();  // the marker as this workstation first sees it
+    RefreshChangedFiles(session());  // the marker as this workstation first sees it
     steps.clear();
 
     Clock::SetFixed(fixedNow.addSecs(240));
@@ -313,7 +313,7 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     ASSERT_GE(run.restored, 1);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
     Clock::SetFixed(fixedNow.addSecs(300));
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(steps, QStringList{"Passworte"});
     PollOwners() = PollHooks{};
 }
@@ -340,14 +340,14 @@ TEST_F(BackupTest, UnreadableLogStopsTheBackupBeforeAnyCopy) {
 namespace {
 
 TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
-    EXPECT_TRUE(StoreBackupSettings(Backup()));
+    EXPECT_TRUE(StoreBackupSettings(session()));
     EXPECT_EQ(ReadRaw("dvconfig.vld"), QByteArray("dbversion=13081"));
     Backup().settingsChanged = true;
     Backup().automaticBackup = false;
     Backup().folderCountItem = 1;
     Backup().baseFolderText = tempRoot.path() + "/sicherung";
     Backup().Label22 = WorkstationIdentity();
-    ASSERT_TRUE(StoreBackupSettings(Backup()));
+    ASSERT_TRUE(StoreBackupSettings(session()));
     StringList config;
     ASSERT_EQ(LoadDataFile(DataPath("dvconfig.vld"), config), 1);
     EXPECT_EQ(config.Value("dbversion"), "13081");

@@ -4,6 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/viewdate.h"
+#include "core/coresession.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(Calendar, LeapYearsAndFebruaryLengths) {
 
 TEST(Calendar, ShownMonthFebruary2024) {
     ShowDate(2024, 2, 12);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
     EXPECT_EQ(DisplayedMonth().grid.DayCount, 29);
     EXPECT_EQ(DisplayedMonth().grid.LeapFlag, 1);
     EXPECT_EQ(DisplayedMonth().grid.FirstWeekday, 4);
@@ -85,7 +86,7 @@ TEST(Calendar, ShownMonthFebruary2024) {
 // The one place the two callers differ: a February of 28 days starting Monday.
 TEST(Calendar, February2021RowsOfBothCallers) {
     ShowDate(2021, 2, 1);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
     EXPECT_EQ(DisplayedMonth().grid.Rows[0], (Row{1, 1, 7, 7}));
     EXPECT_EQ(DisplayedMonth().grid.Rows[3], (Row{1, 22, 7, 28}));
     EXPECT_EQ(DisplayedMonth().grid.Rows[4], kUnused);
@@ -111,7 +112,7 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
     };
     for (const auto& c : cases) {
         ShowDate(c.y, c.m, 1);
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
         EXPECT_EQ(DisplayedMonth().grid.WeekNumbers, c.want) << c.y << "-" << c.m;
         EXPECT_EQ(LayOutMonth(c.y, c.m, View().shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
             << c.y << "-" << c.m;
@@ -120,7 +121,7 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
 
 TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
     ShowDate(2024, 3, 31);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
     EXPECT_EQ(DisplayedMonth().grid.Codes[1], QStringLiteral("51"));
     EXPECT_EQ(DisplayedMonth().grid.Codes[7], QStringLiteral("41"));
     EXPECT_EQ(DisplayedMonth().grid.Codes[8], QStringLiteral("52"));
@@ -141,16 +142,16 @@ TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     int updates = 0;
     InstallDateCaptionsUpdater([&] { ++updates; });
     ShowDate(2024, 3, 12);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
     EXPECT_EQ(updates, 0);
-    ComputeMonthLayout(0);
+    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Update);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Dienstag"));
     InstallDateCaptionsUpdater(nullptr);
 
     DisplayedMonth().grid.DayWeekday = 8;
     View().shownMonth = 13;
-    SetDayMonthNames();
+    SetDayMonthNames(ActiveCoreSession());
     EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Tag???"));
     EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("Monat???"));
 }

@@ -22,7 +22,7 @@ protected:
     // Shows a year and computes its holidays as the views do.
     void ShowYear(int year) {
         View().shownYear = year;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         LoadYearCalendar();
     }
 };

@@ -70,7 +70,7 @@ const std::pair<const char*, QStringList> kDefaults[] = {
 
 TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
     SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
 
     std::map<QString, QByteArray> expected;
     for (const auto& [name, lines] : kDefaults) expected[QString::fromLatin1(name)] = Utf8FileBytes(lines);
@@ -84,7 +84,7 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
 
 TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     DataFolderDialog().newFolderMode = 1;
-    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
+    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
@@ -110,7 +110,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
     h.close();
     SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
 
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
 
     EXPECT_EQ(FolderFiles(newFolder)["dvma3.vld"], Utf8FileBytes(kept));
     EXPECT_EQ(FolderFiles(newFolder)["dvferien.vld"], Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
@@ -122,7 +122,7 @@ TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
     ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
     DataFolderDialog().newFolderMode = 1;
 
-    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
+    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
 
     EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden"});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "lockterm.vld"));  // created before it stay
@@ -149,7 +149,7 @@ TEST_F(DataFolderDialogTest, PathRules) {
     };
     for (const Case& c : cases) {
         messages.Clear();
-        EXPECT_EQ(TakeDataFolder(c.path, startFreshSession), 0) << c.path.toStdString();
+        EXPECT_EQ(TakeDataFolder(session(), c.path, startFreshSession), 0) << c.path.toStdString();
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.notice)}) << c.path.toStdString();
     }
     EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
@@ -157,7 +157,7 @@ TEST_F(DataFolderDialogTest, PathRules) {
 }
 
 TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePreviousState) {
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
     QFile c(newFolder + "dvconfig.vld");
     ASSERT_TRUE(c.open(QIODevice::WriteOnly));
     c.write(Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
@@ -174,7 +174,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     Poll().restoreFilterIndex = 2;
     session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
-    ASSERT_EQ(TakeDataFolder(newFolder.chopped(1), startFreshSession), 1);
+    ASSERT_EQ(TakeDataFolder(session(), newFolder.chopped(1), startFreshSession), 1);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(View().currentPage, 1);
@@ -193,7 +193,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
 // in the parts of the folders is seen; the run's and the workstation's state
 // stays, and so does the session the program holds.
 TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
     EmployeeContacts().ContactLines = StringList{"ANNA", "m_ANNA=0170"};
     NamedFilters().SharedFilterLines = StringList{"Team=ANNA"};
     session().appointments.dayStore.AppointmentHints = StringList{"ANNA=20240312"};
@@ -206,7 +206,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     WindowLayout().tickerHeight = 76;
     Main().firstShowDone = 1;  // a running program
 
-    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
+    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
     EXPECT_EQ(&ActiveSession(), &session());
     EXPECT_TRUE(EmployeeContacts().ContactLines.IsEmpty());
@@ -224,12 +224,12 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
 }
 
 TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
     ASSERT_TRUE(QFile::remove(newFolder + "dvconfig.vld"));
     ASSERT_TRUE(QDir().mkdir(newFolder + "dvconfig.vld"));
     const auto before = FolderFiles(newFolder);
 
-    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
+    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_FALSE(messages.Shown().empty());
@@ -242,13 +242,13 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
         "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
         "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?";
     messages.Answer(0);
-    EXPECT_EQ(TakeDataFolder(newFolder, startFreshSession), 0);
+    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QDir(newFolder).isEmpty());
 
     messages.Clear();
     messages.Answer(1);
-    ASSERT_EQ(TakeDataFolder(newFolder, startFreshSession), 1);
+    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
     EXPECT_EQ(DataFolder().path, newFolder);
@@ -257,31 +257,31 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     const QString other = tempRoot.path() + "/leer/";
     QDir().mkpath(other);
     messages.Clear();
-    EXPECT_EQ(TakeDataFolder(other, startFreshSession), 0);
+    EXPECT_EQ(TakeDataFolder(session(), other, startFreshSession), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"});
 }
 
 TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
-    EXPECT_TRUE(CancelDataFolderDialog());
+    EXPECT_TRUE(CancelDataFolderDialog(session()));
     EXPECT_TRUE(Main().parked);
     EXPECT_TRUE(ProgramEndRequested());
 
     StartOver();
-    ASSERT_EQ(CreateDefaultFiles(newFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
     DataFolder().employeeFilePath = newFolder + "dvma3.vld";
-    EXPECT_FALSE(CancelDataFolderDialog());
+    EXPECT_FALSE(CancelDataFolderDialog(session()));
     EXPECT_FALSE(ProgramEndRequested());
 }
 
 TEST_F(DataFolderDialogTest, PromptAndStartPath) {
-    EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
+    EXPECT_EQ(DataFolderPrompt(session()), "Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
     DataFolderDialog().newFolderMode = 1;
-    EXPECT_EQ(DataFolderPrompt(), "Wählen Sie einen leeren Ordner aus");
-    EXPECT_EQ(InitialFolderText(), QString());
+    EXPECT_EQ(DataFolderPrompt(session()), "Wählen Sie einen leeren Ordner aus");
+    EXPECT_EQ(InitialFolderText(session()), QString());
     DataFolder().path = "/";
-    EXPECT_EQ(InitialFolderText(), QString());
+    EXPECT_EQ(InitialFolderText(session()), QString());
     DataFolder().path = newFolder;
-    EXPECT_EQ(InitialFolderText(), newFolder);
+    EXPECT_EQ(InitialFolderText(session()), newFolder);
     AboutInfo().buildText = "VMF  240312 10:30:00 3";
     EXPECT_TRUE(BuildNoticeText().startsWith("Build VMF  240312 10:30:00 3 "));
 }

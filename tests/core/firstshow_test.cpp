@@ -54,7 +54,7 @@ protected:
         mainWindow->show();
     }
     void MakeDataFolder(const QStringList& config = {"dbversion=13081"}) {
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", config);
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
     }

@@ -146,7 +146,7 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     QDir().mkpath(fresh);
     // From the open folder.
     Write(DataPath(kName), "aus dem offenen Ordner", QDateTime::currentDateTime());
-    EXPECT_EQ(CreateDefaultFiles(fresh), 1);
+    EXPECT_EQ(CreateDefaultFiles(session(), fresh), 1);
     EXPECT_EQ(Bytes(fresh + kName), "aus dem offenen Ordner");
     // No folder open yet: the program's own copy.
     QFile::remove(fresh + kName);
@@ -159,14 +159,14 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     QFile::remove(DataPath(kName));
     const QString other = tempRoot.path() + QStringLiteral("/anders/");
     QDir().mkpath(other);
-    EXPECT_EQ(CreateDefaultFiles(other), 1);
+    EXPECT_EQ(CreateDefaultFiles(session(), other), 1);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
                           "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner."});
     EXPECT_TRUE(QFileInfo::exists(other + "dvma3.vld"));
     // Set up in the open folder itself: the program's own copy, no notice.
     messages.Clear();
-    EXPECT_EQ(CreateDefaultFiles(dataFolder), 1);
+    EXPECT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
     EXPECT_EQ(Bytes(DataPath(kName)), BuiltIn());
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -104,7 +104,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
             EXPECT_EQ(box.JaBtn->isVisible(), c.kind != 0);
             if (c.kind != 0) EXPECT_EQ(box.JaBtn->text(), QString::fromLatin1(c.ja));
             EXPECT_EQ(box.NeinBtn->text(), QString::fromLatin1(c.nein));
-            EXPECT_EQ(Main().dialogResult, 99);
+            EXPECT_EQ(session().main.dialogAnswer, DialogAnswer::None);
             if (std::string(c.press) == "ja")
                 box.JaBtn->click();
             else if (std::string(c.press) == "nein")
@@ -114,7 +114,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         });
         const int answer = c.kind == 0 ? ShowMessageDialog(QStringLiteral("Frage ?")) : AskUser(QStringLiteral("Frage ?"), c.kind);
         EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(Main().dialogResult, c.answer);
+        EXPECT_EQ(static_cast<int>(session().main.dialogAnswer), c.answer);
         EXPECT_EQ(flagWhileShown, 0);
         EXPECT_EQ(Main().noModalDialogOpen, 1);
     }
@@ -143,7 +143,7 @@ TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
     ScopedModalHook hook([&](QDialog& d) {
         ++shown;
         inner = ShowMessageDialog(QStringLiteral("zweite Meldung"));
-        EXPECT_EQ(Main().dialogResult, 99);
+        EXPECT_EQ(session().main.dialogAnswer, DialogAnswer::None);
         dynamic_cast<TZeigeNachrichtForm&>(d).JaBtn->click();
     });
     EXPECT_EQ(AskUser(QStringLiteral("erste Frage"), 10), 1);
@@ -175,7 +175,7 @@ TEST_F(MessageWindowsTest, NoticeOkAllowsOverwritingOnlyForTheOverwriteQuestion)
                           {Plain, "ok", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.purpose)) + " " + c.close);
-        Main().clipboardOverwriteAllowed = false;
+        session().appointments.clipboardOverwriteAllowed = false;
         TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
         notice.purpose = c.purpose;
         notice.OKBtn->setText(QStringLiteral("&Ja"));
@@ -189,7 +189,7 @@ TEST_F(MessageWindowsTest, NoticeOkAllowsOverwritingOnlyForTheOverwriteQuestion)
                 notice.close();
         });
         ShowNotice(QStringLiteral("Termin in Zwischenablage wurde noch nicht eingefügt !"));
-        EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
+        EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, c.overwriteAllowed);
         // Back to the start state after every close.
         EXPECT_EQ(notice.purpose, Plain);
         EXPECT_EQ(notice.OKBtn->text(), QStringLiteral("&OK"));

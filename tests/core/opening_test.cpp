@@ -27,7 +27,7 @@ class OpeningTest : public VelorinTest {
 protected:
     // A data folder made by hand from the default contents.
     void MakeFolder(const QString& dbversionLine = "dbversion=13081") {
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"zeitraum_von=6", "zeitraum_bis=18", dbversionLine});
     }
 };
@@ -39,7 +39,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     const auto before = FolderFiles(dataFolder);
     messages.Answer(1);  // copy the download address
 
-    EXPECT_EQ(OpenDataFolder(), 0);
+    EXPECT_EQ(OpenDataFolder(session()), 0);
 
     const QString text = "VELORIN-Ordner :  " + dataFolder +
                          "\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n"
@@ -60,13 +60,13 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
 }
 
 TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
-    ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
     QFile::remove(DataPath("dvconfig.vld"));
     const auto before = FolderFiles(dataFolder);
     QGuiApplication::clipboard()->setText("vorher");
     messages.Answer(0);
 
-    EXPECT_EQ(OpenDataFolder(), 0);
+    EXPECT_EQ(OpenDataFolder(session()), 0);
 
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "vorher");
@@ -81,7 +81,7 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     WriteDataFile("msz2024.vld", {"ANNA=3850"});
     Registry(Registry::Key::Velorin).WriteString("te_name", "1.MA");
 
-    EXPECT_EQ(OpenDataFolder(), 1);
+    EXPECT_EQ(OpenDataFolder(session()), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Catalogue().ConfigFilePath, DataPath("dvconfig.vld"));
@@ -106,14 +106,14 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
 
 TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     MakeFolder();
-    ASSERT_EQ(OpenDataFolder(), 1);
+    ASSERT_EQ(OpenDataFolder(session()), 1);
     Main().firstShowDone = 1;
     QFile::remove(DataPath("dvbackup.vld"));
     Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
     WriteDataFile("dvconfig.vld",
                   {"dbversion=13081", "version_akt=12.03.24", "cachemodus=an", "termproto=an"});
 
-    EXPECT_EQ(OpenDataFolder(), 1);
+    EXPECT_EQ(OpenDataFolder(session()), 1);
 
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
@@ -143,7 +143,7 @@ TEST_F(OpeningTest, VersionControl) {
         messages.Clear();
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
         Main().firstShowDone = 1;
-        ASSERT_EQ(OpenDataFolder(), 1) << c.stored;
+        ASSERT_EQ(OpenDataFolder(session()), 1) << c.stored;
         EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
                                             "Sie sich an den Administrator."),
                   c.notice)
@@ -155,7 +155,7 @@ TEST_F(OpeningTest, VersionControl) {
 
     // Version control off: nothing is recorded.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
-    ASSERT_EQ(OpenDataFolder(), 1);
+    ASSERT_EQ(OpenDataFolder(session()), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
     EXPECT_EQ(Main().status.safetyStatusLetters, "BpvL");
 }
@@ -164,7 +164,7 @@ TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=01.01.20"});
     WriteDataFile("~dvconfig.vld", {});
     Main().firstShowDone = 1;
-    ASSERT_EQ(OpenDataFolder(), 1);
+    ASSERT_EQ(OpenDataFolder(session()), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
 }
@@ -194,7 +194,7 @@ TEST(VersionTexts, ComparedByYearMonthAndDay) {
 
 TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
     QDir().mkpath(DataPath("dvconfig.vld"));
-    EXPECT_EQ(OpenDataFolder(), 0);
+    EXPECT_EQ(OpenDataFolder(session()), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(messages.Texts()[0],
               "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
@@ -242,7 +242,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         f.close();
         auto before = FolderFiles(dataFolder);
         for (int start = 0; start < 2; ++start, Main().firstShowDone = 1)
-            EXPECT_EQ(OpenDataFolder(), c.after.isEmpty() ? 0 : 1) << start;
+            EXPECT_EQ(OpenDataFolder(session()), c.after.isEmpty() ? 0 : 1) << start;
         auto after = FolderFiles(dataFolder);
         if (c.after.isEmpty()) {
             EXPECT_EQ(messages.Texts(), QStringList(2, DamagedFileNotice("dvconfig.vld")));

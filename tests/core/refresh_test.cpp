@@ -30,7 +30,7 @@ class RefreshTest : public PollTest {
 }  // namespace
 
 TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
     EXPECT_EQ(L(EmployeeLists().allEmployees), (QStringList{"AB", "CD"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
@@ -40,20 +40,20 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     for (int seconds : {1, 4, 4}) {
         Step(seconds);
-        RefreshChangedFiles();
+        RefreshChangedFiles(session());
         EXPECT_EQ(Rows().size(), 2);
     }
     Step(1);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "3 von 3");
 
     // Right after midnight the check is due again at once.
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 55)));
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     Write("dvma3.vld", {"GH"}, -200);
     Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 2)));
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"GH"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -61,58 +61,58 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
 TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     QStringList selection{"CD"};
     PollOwners().EmployeeSelection = [&selection] { return selection; };
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"CD"});
     EXPECT_TRUE(EmployeeLists().allEmployees.IsEmpty());
 
     selection.clear();
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
 
     selection = {"AB"};
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"AB"});
     EXPECT_EQ(EmployeeLists().allEmployees.Count(), 2);
     // Cleared between two checks: the rows of the last read come back at once,
     // the changed file at the next check.
     selection.clear();
     Step(1);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
 }
 
 TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
     // Before a folder is opened the poll only sets its clock.
     DataFolder().path.clear();
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
     EXPECT_TRUE(messages.Texts().isEmpty());
     DataFolder().path = dataFolder;
 
     QFile::remove(DataPath("dvma3.vld"));
     for (int i = 0; i < 3; ++i) {
-        RefreshChangedFiles();
+        RefreshChangedFiles(session());
         Step(10);
     }
     EXPECT_EQ(messages.Texts(), QStringList{"Keine Mitarbeiter-Datei gefunden"});
     Write("dvma3.vld", {"AB"}, -10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"AB"});
     QFile::remove(DataPath("dvma3.vld"));
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(messages.Texts().size(), 2);
     EXPECT_EQ(Rows(), QStringList{"AB"});
 }
 
 TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(Exists("dvanwe.vld"));
     EXPECT_TRUE(Exists("dvwtermin.vld"));
     EXPECT_EQ(ReadRaw("dvanwe.vld"), QByteArray());
@@ -121,7 +121,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
     RecurringAppointments().RecurringExceptionsEmployee = "AB";
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"AB=in"});
     EXPECT_EQ(L(RecurringAppointments().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
     EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
@@ -129,7 +129,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     EmployeeLists().presenceList.Clear();
     RecurringAppointments().RecurringList.Clear();
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(EmployeeLists().presenceList.IsEmpty());
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
 
@@ -138,7 +138,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     BuildCatalogue();
     DataFolder().employeeFilePath = DataFolder().path + "dvma3.vld";
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
                                              "Anwesenheits-Datei kann nicht angelegt werden"}));
     EXPECT_TRUE(Catalogue().ShownMonthFilePath.isEmpty());  // the month was not looked at
@@ -150,17 +150,17 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
     EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240301AB0800-E=Text"});
     EXPECT_EQ(Poll().MonthLockFilePath, DataPath("~dv202403.vld"));
 
     Write("dv202403.vld", {"20240301AB=E08000900neu#"}, -30);
     Step(4);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
     Step(1);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
 
     // Navigation: the next poll, one second later, loads the other month.
@@ -168,7 +168,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     View().shownMonth = 4;
     Poll().monthFileSeenTime = "0";
     Poll().lastMonthCheckSecond = 0;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240401AB=U01150130#"});
     EXPECT_TRUE(DisplayedMonth().monthDescriptions.IsEmpty());
     EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
@@ -176,7 +176,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
 
     QFile::remove(DataPath("dv202404.vld"));
     Step(5);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
     EXPECT_EQ(Poll().monthFileSeenTime, "0");
 }
@@ -185,7 +185,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
 TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
     View().shownMonth = 2;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     ASSERT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240201AB=E08000900alt#"});
     QFile f(DataPath("dv202403.vld"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -195,7 +195,7 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
 
     Step(1);
     View().shownMonth = 3;
-    for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles();
+    for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles(session());
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
     EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
 }
@@ -209,10 +209,10 @@ TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
         ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-30).addMSecs(ms), QFileDevice::FileModificationTime));
     };
     writeAt(QStringLiteral("20240301AB=E08000900alt#"), 100);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     writeAt(QStringLiteral("20240301AB=E08000900neu#"), 700);
     Step(5);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
 }
 
@@ -222,7 +222,7 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
     Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
     Write("~dv202403.vld", {}, -1);
     const QDateTime before = Clock::Now();
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     InstallBusyCursorHandler(nullptr);
     EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
     EXPECT_EQ(cursor, (QList<bool>{true, false}));
@@ -242,7 +242,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     Write("dvmawoch.vld", {"AB=1111100"}, -60);
     Write("dvchange.vld", {"change"}, -60);
 
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
@@ -252,29 +252,29 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     // Side files follow the marker, not their own times.
     Write("dvlbez.vld", {"AB=Anna Bergmann"}, -30);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
 
     steps.clear();
     Write("dvchange.vld", {"change"}, -20);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte", "neu geöffnet"}));
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Bergmann"});
 
     steps.clear();
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(steps.isEmpty());
     Write("dvchange.vld", {"change"}, -10);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(steps.last(), "neu geöffnet");
 
     // A new data folder starts the count again: its first marker time only reloads.
-    ForgetPolledFiles();
+    ForgetPolledFiles(session());
     steps.clear();
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
 }
 
@@ -285,7 +285,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 
     // Lock held: converted in memory, the file keeps its form.
     ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(WeekPlans().WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
@@ -293,7 +293,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 
     Write("dvchange.vld", {"change"}, -30);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(Lines("dvmawoch.vld"), converted);
     EXPECT_FALSE(Exists("~dvmawoch.vld"));
 
@@ -315,7 +315,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     Write("dv202404.vld", {"20240401AB=E0800#"}, -60);
     Write("dv202501.vld", {"20250102AB=E0800#"}, -60);
 
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(NeighbourMonths().PreviousMonthList), QStringList{"20240229AB=E0800#"});
     EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
     EXPECT_EQ(calls, (QStringList{"vorher", "nachher"}));
@@ -335,7 +335,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         View().shownYear = c.year;
         View().shownMonth = c.month;
         Step(1);
-        RefreshChangedFiles();
+        RefreshChangedFiles(session());
         EXPECT_EQ(!NeighbourMonths().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
         EXPECT_EQ(!NeighbourMonths().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
         EXPECT_EQ(calls, c.calls);
@@ -356,7 +356,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     View().shownYear = 2025;
     View().shownMonth = 12;
 
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     const NeighbourMonthsState& m = NeighbourMonths();
     EXPECT_EQ(L(ExtraFreeDayList().FreeDayNames), QStringList{"0201=Brückentag"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
@@ -371,7 +371,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     // January 2026: December 2025 before it; 2025 has no extra free days.
     View().shownYear = 2026;
     View().shownMonth = 1;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(ExtraFreeDayList().FreeDayNames.IsEmpty());
     EXPECT_EQ(m.PrevMonthDayCount, 31);
     EXPECT_EQ(m.PrevMonthWeekNumbers, (WeekLabels{"49", "50", "51", "52", "01", "02"}));
@@ -388,7 +388,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
           -30);
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
 
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(EmployeeLists().presenceList), (QStringList{"CD=in", "AB=in"}));
     EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
@@ -403,11 +403,11 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
               1);
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown());
     Step(601);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_TRUE(SyncroImageShown());
 }
 
@@ -417,10 +417,10 @@ TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
     PollOwners().RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
     Poll().restoreDepartmentIndex = 2;
     Poll().restoreFilterIndex = 1;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     Poll().restoreFilterIndex = 3;
-    RefreshChangedFiles();
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
+    RefreshChangedFiles(session());
     EXPECT_EQ(applied, (QStringList{"Abteilung 2", "Filter 3"}));
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
@@ -493,18 +493,18 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     };
     PollOwners().ReopenDataFolder = [&] { reopenedA += CurrentUser().userName == "anna" ? 1 : 0; };
     a.Enter();
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     switchTo(a, b);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
 
     // B saves a day and rewrites the marker; A sees the day at its next month check.
     SaveDay("20240302CD=U01150130#");
     Step(5);
     switchTo(b, a);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
     Step(5);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads
 
     // B's second save makes A reopen the folder.
@@ -512,7 +512,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     SaveDay("20240303CD=U01150130#");
     switchTo(b, a);
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(reopenedA, 1);
     EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 3);
 
@@ -525,13 +525,13 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
     const QString fromA = ChangeFiles().lastPath;
     Step(10);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_GE(EmployeeLists().presenceList.IndexOfName("AB"), 0);
     switchTo(a, b);
     ASSERT_EQ(TakeChangeFileNumber(), 1);
     ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "CD"), {"CD=in"}), 1);
     EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
     EXPECT_EQ(QFileInfo(ChangeFiles().lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"CD=in"});
 }

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
     EXPECT_EQ(f.ZwAblSText->palette().color(QPalette::Window), QColor(0xD8, 0xD8, 0xD8));
     EXPECT_EQ(f.ZwAblSText->palette().color(QPalette::WindowText), QColor(Qt::gray));
     EXPECT_EQ(f.ZwAblSText->geometry(), QRect(581, 150, 245, 15));
-    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
+    EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
     EXPECT_TRUE(f.FarbeDnDLabel->isHidden());
     for (QToolButton* b : {f.AnfangSBtn, f.LastSBtn, f.NextSBtn, f.EndeSBtn}) EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->isHidden());

@@ -22,7 +22,7 @@ class SystemSettingsTest : public VelorinTest {
 protected:
     void Apply(const QStringList& lines) {
         FolderSettingsState().settingsLines = StringList(lines);
-        ApplySystemSettings();
+        ApplySystemSettings(session());
     }
 };
 

@@ -36,7 +36,7 @@ protected:
 }  // namespace
 
 TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
-    ASSERT_EQ(ReadWorkstationSettings(), 1);
+    ASSERT_EQ(ReadWorkstationSettings(session()), 1);
     const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
@@ -122,7 +122,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         Registry::SetConfigFolder(configFolder + QString::number(++n));  // a fresh user each time
         StartOver();
         Store({{c.name, c.value}});
-        ReadWorkstationSettings();
+        ReadWorkstationSettings(session());
         EXPECT_TRUE(c.holds()) << c.name << "=" << c.value;
     }
 }
@@ -132,7 +132,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
                                                  {"4", 20}, {"5", 120}, {"6", 2}, {"-1", 2}};
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
-        ReadWorkstationSettings();
+        ReadWorkstationSettings(session());
         EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, ticks) << item;
     }
 }
@@ -140,7 +140,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
 TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
     Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     const WorkstationSettings& s = WorkstationSettingsState();
     EXPECT_EQ(s.workstationEmployee, "anna");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
@@ -151,7 +151,7 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     EXPECT_EQ(s.workstationEmployeeName, "BERT");  // no long name: the key
 }
 
@@ -161,7 +161,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
            {"tfilter_filternr", "2"},
            {"pdf_email", "an"},
            {"pdf_upload2", "an"}});
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     EXPECT_EQ(Poll().restoreDepartmentIndex, 3);  // the department wins
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::Upload2);  // the last one chosen
@@ -169,14 +169,14 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     StartOver();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
     Store({{"pdf_uplnachricht2", "an"}});
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
     EXPECT_EQ(Poll().restoreFilterIndex, 2);
     EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::UplNachricht2);
 
     StartOver();
     Store({{"tfilter", "aus"}});
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
 }
 
@@ -187,7 +187,7 @@ TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
     QFile f(AutostartEntryPath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ReadWorkstationSettings();
+    ReadWorkstationSettings(session());
     EXPECT_TRUE(WorkstationSettingsState().startWithSystem);
 }
 
@@ -197,19 +197,19 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
     QFile::remove(file);
     QDir().mkpath(file);  // a folder in the file's place
     WorkstationSettingsState().workstationEmployee = "vorher";
-    EXPECT_EQ(ReadWorkstationSettings(), 0);
+    EXPECT_EQ(ReadWorkstationSettings(session()), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [3455]"});
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "vorher");
 }
 
 TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
     WindowLayout().deltaPixel = 2;
-    FillExtraWidthChoice(1000);
+    FillExtraWidthChoice(session(), 1000);
     EXPECT_EQ(WorkstationSettingsState().extraWidthItems, QStringList{"0 Pixel"});
     EXPECT_FALSE(WorkstationSettingsState().extraWidthEnabled);
 
     WorkstationSettingsState() = WorkstationSettings{};
-    FillExtraWidthChoice(1280);
+    FillExtraWidthChoice(session(), 1280);
     EXPECT_EQ(WorkstationSettingsState().extraWidthItems,
               (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
     EXPECT_TRUE(WorkstationSettingsState().extraWidthEnabled);

@@ -39,7 +39,7 @@ class ClickDispatch : public PlannerTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         PlannerTest::SetUp();
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         LoadFixture();
         StringList config = KindSettings();
         config.Add(QStringLiteral("dbversion=13081"));
@@ -186,12 +186,12 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
         for (const Gesture& g : gestures) {
             SCOPED_TRACE(std::to_string(view) + " " + g.flags);
             log.clear();
-            Main().clipboardOverwriteAllowed = true;
+            session().appointments.clipboardOverwriteAllowed = true;
             HoverAndPress(at, QString::fromLatin1(g.flags));
             QStringList expected = g.expected;
             expected.replaceInStrings(QRegularExpression("^dialog$"), dialog);
             EXPECT_EQ(log, expected);
-            EXPECT_EQ(Main().clipboardOverwriteAllowed, g.overwriteAllowed);
+            EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, g.overwriteAllowed);
             EXPECT_EQ(View().shownDay, 5);
             EXPECT_EQ(View().viewMode, view);
         }
@@ -207,7 +207,7 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     TickerHits().HalfDayItems[2] = {0, 1};
     for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
-        Main().clipboardOverwriteAllowed = true;
+        session().appointments.clipboardOverwriteAllowed = true;
         Press(QPoint(left + dx, Yr(0) - 4 + 9), "SR");
         EXPECT_EQ(log, QStringList{QStringLiteral("kopie %1 20240305MAYER").arg(QLatin1String(item))});
     }
@@ -268,7 +268,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         SCOPED_TRACE(c.answer);
         log.clear();
         cutResult = c.cutResult;
-        Main().clipboardOverwriteAllowed = false;
+        session().appointments.clipboardOverwriteAllowed = false;
         QString asked;
         ScopedModalHook hook([&](QDialog&) {
             asked = mainWindow->zeigeBotschaftForm()->BotschaftLabel->text();
@@ -280,18 +280,18 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         Press(at, "SL");
         EXPECT_EQ(asked, kOverwriteClipboardQuestion);
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(Main().clipboardOverwriteAllowed, c.overwriteAllowed);
+        EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, c.overwriteAllowed);
     }
     // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
     WorkstationSettingsState().noCopyCutQuestion = true;
-    Main().clipboardOverwriteAllowed = false;
+    session().appointments.clipboardOverwriteAllowed = false;
     log.clear();
     Press(at, "SR");
     EXPECT_EQ(log, QStringList{kCut});
     cutResult = 0;
-    Main().clipboardOverwriteAllowed = true;
+    session().appointments.clipboardOverwriteAllowed = true;
     Press(at, "SR");
-    EXPECT_TRUE(Main().clipboardOverwriteAllowed);
+    EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 }
 
 // Mini calendar, legend and the name field's parts.
@@ -307,7 +307,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
         Show(1, 12);
         View().shownYear = w.year;
         View().shownMonth = w.month;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         Press(QPoint(WindowLayout().miniCalendarLeft - 20, WindowLayout().miniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
         EXPECT_EQ(View().shownDay, w.day);
         EXPECT_EQ(View().viewMode, w.view);

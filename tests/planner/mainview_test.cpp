@@ -28,7 +28,7 @@ class PlannerScreenshot : public PlannerTest {
     }
     // The fixture as a data folder, opened by a shown main window of that layout.
     void OpenFixtureWindow(int layout = 0) {
-    ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+    ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
     LoadFixture();
     StringList config = KindSettings();
     config.Add(QStringLiteral("dbversion=13081"));

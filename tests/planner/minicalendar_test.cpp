@@ -37,7 +37,7 @@ class MiniCalendar : public PlannerTest {
 
 TEST_F(MiniCalendar, CaptionTexts) {
     ShowMonth(2024, 3, 5);
-    ComputeMonthLayout(1);
+    ComputeMonthLayout(session(), DateCaptions::Keep);
     View().viewMode = 0;
     EXPECT_EQ(DateCaptionText(), QStringLiteral(" Dienstag  05.03.2024"));
     View().viewMode = 1;

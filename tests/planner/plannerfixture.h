@@ -55,7 +55,7 @@ class PlannerTest : public CalendarDataTest {
 
         WorkstationSettingsState() = WorkstationSettings{};
         SystemSettings() = SystemSettingsState{};
-        LoadAppointmentKinds(KindSettings());
+        LoadAppointmentKinds(session().folderSettings, KindSettings());
         SystemSettings().viewHoursFrom = 700;
         SystemSettings().viewHoursTo = 1900;
         // The neighbour days show only after a click on their toggles.
@@ -120,7 +120,7 @@ class PlannerTest : public CalendarDataTest {
         View().shownYear = year;
         View().shownMonth = month;
         View().shownDay = day;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         LoadYearCalendar();
         PublicHolidays().computedYear = year;
     }

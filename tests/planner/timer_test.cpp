@@ -33,7 +33,7 @@ class MainTimer_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ForgetPolledFiles();
+        ForgetPolledFiles(session());
         BuildCatalogue();
         session().appointments.dayStore.AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };
@@ -76,7 +76,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         if (item)
             Registry(Registry::Key::Velorin)
                 .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
-        ReadWorkstationSettings();
+        ReadWorkstationSettings(session());
         MainTimer() = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
         monthPaints = 0;

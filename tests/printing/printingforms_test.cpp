@@ -115,7 +115,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     QDir(root.path()).mkpath(QStringLiteral("monate"));
     BuildCatalogue();  // the link secret is made under the settings lock
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList());
+    ASSERT_TRUE(ReloadSettingsList(session()));
     OfficeSession& office = ActiveOfficeSession();
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;

@@ -30,7 +30,7 @@ class WeekOverviewWindow : public VelorinTest {
         View().shownYear = year;
         View().shownMonth = month;
         View().shownDay = day;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         form = std::make_unique<TMaWocheForm>(nullptr);
         form->FormShow();
     }

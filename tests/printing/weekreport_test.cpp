@@ -199,7 +199,7 @@ class WeekPdfWindow : public ProgramWindowsTest {
         View().shownYear = 2024;
         View().shownMonth = 3;
         View().shownDay = 5;
-        ComputeMonthLayout(1);
+        ComputeMonthLayout(session(), DateCaptions::Keep);
         WeekOverview().EmployeeKey = QStringLiteral("LN");
         DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     }
@@ -211,7 +211,7 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()})) << server.error().toStdString();
     QDir(root.path()).mkpath(QStringLiteral("wochen"));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList());
+    ASSERT_TRUE(ReloadSettingsList(session()));
     OfficeSession& office = ActiveOfficeSession();
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;
@@ -285,7 +285,7 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
     ASSERT_TRUE(QFile::setPermissions(remote, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList());
+    ASSERT_TRUE(ReloadSettingsList(session()));
     OfficeSession& office = ActiveOfficeSession();
     office.transferBounds.connectSeconds = 5;
     UploadConnectionState& upload = office.uploadConnection;

@@ -71,7 +71,7 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
         StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
     ChangeFiles().changeNotes = StringList{"Änderung in Optionen"};
 
-    ASSERT_EQ(WriteSettings({{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
+    ASSERT_EQ(WriteSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
@@ -83,7 +83,7 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
 
 TEST_F(SettingsFileTest, WriterWithoutMarkerLeavesTheChangeMarkerAlone) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-    ASSERT_EQ(WriteSettings({{"version_akt", "12.03.24"}}, false), 1);
+    ASSERT_EQ(WriteSettings(session(), {{"version_akt", "12.03.24"}}, false), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
 }
@@ -93,7 +93,7 @@ TEST_F(SettingsFileTest, HeldLockRefusesAndChangesNothing) {
     WriteDataFile("~dvconfig.vld", {});
     const QByteArray before = ReadRaw("dvconfig.vld");
 
-    EXPECT_EQ(WriteSettings({{"alle5min", "aus"}}), 0);
+    EXPECT_EQ(WriteSettings(session(), {{"alle5min", "aus"}}), 0);
 
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), before);
@@ -105,7 +105,7 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
     QDir().mkpath(DataPath("dvconfig.vld"));  // a folder in the file's place cannot be read
     FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
 
-    EXPECT_EQ(WriteSettings({{"alle5min", "aus"}}), 0);
+    EXPECT_EQ(WriteSettings(session(), {{"alle5min", "aus"}}), 0);
 
     EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), QStringList{"dbversion=13081"});
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
@@ -116,7 +116,7 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
 
 TEST_F(SettingsFileTest, MissingFileStartsFromAnEmptyList) {
     FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
-    ASSERT_EQ(WriteSettings({{"firma", "Muster GmbH"}}), 1);
+    ASSERT_EQ(WriteSettings(session(), {{"firma", "Muster GmbH"}}), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"firma=Muster GmbH"}));
 }
 
@@ -180,7 +180,7 @@ TEST(AppointmentKinds, DefaultsAndStandardValues) {
 }
 
 TEST_F(SettingsFileTest, KindListsFromTheSettings) {
-    LoadAppointmentKinds(StringList{"dbversion=13081"});
+    LoadAppointmentKinds(session().folderSettings, StringList{"dbversion=13081"});
     const FolderSettings& z = FolderSettingsState();
     EXPECT_EQ(z.KindNames.Lines(),
               (QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub", "Krank",
@@ -193,7 +193,7 @@ TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     EXPECT_EQ(KindName(12), QString());
 
     // Whatever the names, the absence kinds never recur; a reload replaces the lists.
-    LoadAppointmentKinds(StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!",
+    LoadAppointmentKinds(session().folderSettings, StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!",
                                     "terminart7=Kurs", "terminart1=", "farbe7=clRed", "vfarbe7=16777215",
                                     "rahmenfarbe=9845258"});
     EXPECT_EQ(z.KindNames.Count(), 12);

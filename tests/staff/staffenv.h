@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        ForgetPolledFiles();
+        ForgetPolledFiles(session());
     }
     // The lines of a data file as the program reads them.
     QStringList Lines(const QString& name) {

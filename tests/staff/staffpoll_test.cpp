@@ -36,7 +36,7 @@ protected:
 
 TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     EmployeeContacts().DialogOpen = true;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(EmployeeContacts().ContactLines.Lines(), QStringList{"Anna=0711"});
     EXPECT_TRUE(EmployeeContacts().EmployeeDepartments.IsEmpty());  // not while the dialog is open
     EXPECT_EQ(NamedFilters().filterLines.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
@@ -46,21 +46,21 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
     Poll().lastEmployeeCheckSecond = 0;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(EmployeeContacts().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
     EXPECT_EQ(EmployeeContacts().departmentsExist, 1);
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
-    RefreshChangedFiles();  // loads the lists
+    RefreshChangedFiles(session());  // loads the lists
     Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     Poll().lastEmployeeCheckSecond = 0;
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
-    RefreshChangedFiles();
+    RefreshChangedFiles(session());
     EXPECT_EQ(EmployeeLists().shownEmployees.Lines(), QStringList({"Anna", "Carl"}));
 }
 

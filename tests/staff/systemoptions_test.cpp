@@ -41,8 +41,8 @@ protected:
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         WriteDataFile("dvconfig.vld", kConfig);
         WriteDataFile("dvma3.vld", {"Anna"});
-        (void)ReloadSettingsList();
-        ApplySystemSettings();
+        (void)ReloadSettingsList(session());
+        ApplySystemSettings(session());
         mainWindow = std::make_unique<TMainForm>();
         mainWindow->CreateOwnedForms();
     }
@@ -272,8 +272,8 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
     ActivateSession(other);
     DataFolder().path = dataFolder;
     BuildCatalogue();
-    ASSERT_EQ(ReloadSettingsList(), 1);
-    ApplySystemSettings();
+    ASSERT_EQ(ReloadSettingsList(other), 1);
+    ApplySystemSettings(other);
     EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
     EXPECT_EQ(SystemSettings().workHoursTo, 1930);
     EXPECT_TRUE(FolderSettingsState().employeeReadOnlyInForce);

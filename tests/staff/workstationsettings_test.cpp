@@ -112,7 +112,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
 
     Main() = MainState{};
     WorkstationSettingsState() = WorkstationSettings{};
-    ASSERT_EQ(ReadWorkstationSettings(), 1);
+    ASSERT_EQ(ReadWorkstationSettings(session()), 1);
     const WindowSettings window = ReadWindowSettings();
     EXPECT_EQ(window.layout, 1);
     EXPECT_EQ(window.rowsPerPageIndex, 7);

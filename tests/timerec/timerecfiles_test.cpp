@@ -209,16 +209,16 @@ TEST(BreakRows, ChecksInOrder) {
 
 TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
-    ASSERT_EQ(ReloadSettingsList(), 1);
+    ASSERT_EQ(ReloadSettingsList(session()), 1);
     // Another workstation saves a key meanwhile; each dialog re-reads under the lock.
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800"), QStringLiteral("terminart7=Kurs")});
-    ASSERT_EQ(ReloadSettingsList(), 1);
+    ASSERT_EQ(ReloadSettingsList(session()), 1);
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
     EXPECT_EQ(SaveBreakWindows(rows).outcome, BreakSave::Saved);
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   Lines(QStringLiteral("dvconfig.vld")).Lines() + QStringList{QStringLiteral("farbe7=clRed")});
-    ASSERT_EQ(ReloadSettingsList(), 1);
+    ASSERT_EQ(ReloadSettingsList(session()), 1);
     EXPECT_EQ(SaveExternalKinds(QStringLiteral("101011000000")), ExternalKindsSave::Saved);
     const StringList l = Lines(QStringLiteral("dvconfig.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("terminart7")), QStringLiteral("Kurs"));
@@ -232,7 +232,7 @@ TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
 
 TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
-    ASSERT_EQ(ReloadSettingsList(), 1);
+    ASSERT_EQ(ReloadSettingsList(session()), 1);
     const StringList before = FolderSettingsState().settingsLines;
     // The settings file cannot be written: a folder stands in its place.
     QFile::remove(DataPath(QStringLiteral("dvconfig.vld")));

@@ -25,12 +25,12 @@ class SiteGeneration : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081"});
         QStringList employees{"Meier"};
         for (int i = 2; i <= 25; ++i) employees << QStringLiteral("MA%1").arg(i, 2, 10, QLatin1Char('0'));
         WriteDataFile("dvma3.vld", employees);
-        ASSERT_EQ(OpenDataFolder(), 1);
+        ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(2024, 3);
         ASSERT_EQ(EmployeeLists().shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";

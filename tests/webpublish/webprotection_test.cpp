@@ -182,7 +182,7 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   {"pw_webdomain=" + QStringLiteral("http://127.0.0.1:%1").arg(apache.port()), "pw_webuordner=weg",
                    "pw_webbenutzer=team", "pw_webpasswd=" + InvertWideChars("alt")});
-    ASSERT_EQ(ReloadSettingsList(), 1);
+    ASSERT_EQ(ReloadSettingsList(session()), 1);
     ConnectionTest();
     TWebHtAccessForm form;
     form.show();

@@ -41,8 +41,8 @@ protected:
     // As an opening of the data folder reads the settings.
     void OpenFolder() {
         BuildCatalogue();
-        ASSERT_EQ(ReloadSettingsList(), 1);
-        ApplySystemSettings();
+        ASSERT_EQ(ReloadSettingsList(session()), 1);
+        ApplySystemSettings(session());
     }
     QString Config() const { return QString::fromUtf8(ReadRaw("dvconfig.vld")); }
     QString webFolder;

@@ -48,10 +48,10 @@ class WholeSite : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
-        ASSERT_EQ(OpenDataFolder(), 1);
+        ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(2024, 3);
         WebSettingsState& w = WebSettings();
         w.localWebFolder = dataFolder + "web/";

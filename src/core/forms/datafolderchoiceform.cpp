@@ -90,25 +90,25 @@ bool TMaOpenForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMaOpenForm::FormShow() {
-    Label2->setText(DataFolderPrompt());
-    Edit1->setText(InitialFolderText());
+    Label2->setText(DataFolderPrompt(ActiveSession()));
+    Edit1->setText(InitialFolderText(ActiveSession()));
 }
 
 void TMaOpenForm::OrdnerBtnClick() {
     FolderPicker.SetRootDir(QStringLiteral("Desktop"));
     FolderPicker.SetTitel(QStringLiteral("Ordner mit Velorin-Dateien (*.vld) auswählen"));
-    FolderPicker.SetStartDir(InitialFolderText());
+    FolderPicker.SetStartDir(InitialFolderText(ActiveSession()));
     if (FolderPicker.Execute()) Edit1->setText(FolderPicker.SelectedFolder);
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {
-    if (!TakeDataFolder(Edit1->text(), [] { StartFreshSession(ActiveSession()); })) return;
+    if (!TakeDataFolder(ActiveSession(), Edit1->text(), [] { StartFreshSession(ActiveSession()); })) return;
     accept();
     if (mainWindow_) mainWindow_->FormPaint();
 }
 
 void TMaOpenForm::CancelBtnClick() {
-    CancelDataFolderDialog();
+    CancelDataFolderDialog(ActiveSession());
     reject();
 }
 

@@ -41,6 +41,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 // Fixed start of the build caption, so that builds of this module can be told apart.
@@ -129,7 +130,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [] {
-        OpenDataFolder();
+        OpenDataFolder(ActiveSession());
         ::PaintMiniCalendar();
     };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
@@ -319,7 +320,7 @@ void TMainForm::FormShow() {
                 Main().status.caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
-                if (!OpenDataFolder() && !ProgramEndRequested()) {
+                if (!OpenDataFolder(ActiveSession()) && !ProgramEndRequested()) {
                     DataFolder().employeeFilePath.clear();
                     usable = false;
                 }
@@ -332,11 +333,11 @@ void TMainForm::FormShow() {
         RequestProgramEnd();
     }
 
-    if (Main().firstShowDone == 1) return;
-    Main().firstShowDone = 1;
+    if (Main().firstShowDone) return;
+    Main().firstShowDone = true;
     AboutInfo().buildText += employeeFileName.mid(4, 1);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    FillExtraWidthChoice(screen ? screen->geometry().width() : 1920);
+    FillExtraWidthChoice(ActiveSession(), screen ? screen->geometry().width() : 1920);
     // Whichever way the folder was opened, the first paint's poll counts the
     // employees; the status then shows what it found.
     FormPaint();
@@ -344,7 +345,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FormPaint() {
-    if (Main().paintSuppressed == 0) PaintCurrentView();
+    if (!Main().paintSuppressed) PaintCurrentView();
 }
 
 void TMainForm::PaintCurrentView() {
@@ -359,7 +360,7 @@ void TMainForm::PaintCurrentView() {
     }
     if (View().viewMode == 0) {
         ::PaintDayView();
-        SetDayMonthNames();
+        SetDayMonthNames(ActiveCoreSession());
     } else if (View().viewMode == 2) {
         ::PaintWeekView();
     } else {
@@ -375,7 +376,7 @@ void TMainForm::ResetTickerLine() {
 }
 
 void TMainForm::ApplicationIdle() {
-    if (idleHandlerDone || Main().firstShowDone != 1) return;
+    if (idleHandlerDone || !Main().firstShowDone) return;
     idleHandlerDone = true;
     disconnect(idleConnection_);
     if (WorkstationSettingsState().notificationAreaAtStart) {

@@ -4,9 +4,10 @@
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "session/session.h"
 
 void TMainForm::RefreshChangedFiles() {
-    ::RefreshChangedFiles();
+    ::RefreshChangedFiles(ActiveSession());
     const PollState& p = Poll();
     auto setText = [this](const char* name, const QString& text) {
         if (text.isEmpty()) return;

@@ -87,7 +87,7 @@ void SwitchStyle(const QString& name, QAction* chosen, QAction* other) {
     if (ActiveStyleName() == name || !TrySetStyle(name)) return;
     chosen->setChecked(true);
     other->setChecked(false);
-    Main().styleChanged = 1;
+    Main().styleChanged = true;
 }
 }  // namespace
 

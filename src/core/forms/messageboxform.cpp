@@ -32,25 +32,25 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     NeinBtn->setObjectName(QStringLiteral("NeinBtn"));
     for (QPushButton* b : {JaBtn, NeinBtn}) b->resize(kMessageButtonWidth, kMessageButtonHeight);
     connect(JaBtn, &QPushButton::clicked, this, [this] {
-        Main().dialogResult = 1;
+        Main().dialogAnswer = DialogAnswer::Yes;
         accept();
     });
     connect(NeinBtn, &QPushButton::clicked, this, [this] {
-        Main().dialogResult = 0;
+        Main().dialogAnswer = DialogAnswer::No;
         reject();
     });
 }
 
 int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
     if (isVisible()) {
-        Main().dialogResult = 99;
-        return 99;
+        Main().dialogAnswer = DialogAnswer::None;
+        return static_cast<int>(DialogAnswer::None);
     }
     ButtonKind = kind;
     MessageText = text;
     SizeToText();
     ShowModal(*this);
-    return Main().dialogResult;
+    return static_cast<int>(Main().dialogAnswer);
 }
 
 void TZeigeNachrichtForm::SizeToText() {
@@ -72,5 +72,5 @@ void TZeigeNachrichtForm::SizeToText() {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(b.clientWidth / 2, b.clientHeight / 2));
     }
-    Main().dialogResult = 99;
+    Main().dialogAnswer = DialogAnswer::None;
 }

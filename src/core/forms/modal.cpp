@@ -17,8 +17,8 @@ bool HasModalHook() { return static_cast<bool>(hook()); }
 int ShowModal(QDialog& dialog) {
     MainState& m = Main();
     // A dialog opened from another keeps the flag at 0 until the outer one closes.
-    const int before = m.noModalDialogOpen;
-    m.noModalDialogOpen = 0;
+    const bool before = m.noModalDialogOpen;
+    m.noModalDialogOpen = false;
     int result;
     if (hook()) {
         dialog.setResult(QDialog::Rejected);

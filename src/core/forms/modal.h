@@ -1,6 +1,6 @@
 #pragma once
 // The one way windows are shown modally. While a dialog shows, the main
-// window's noModalDialogOpen is 0, so the timer leaves its periodic work.
+// window's noModalDialogOpen is false, so the timer leaves its periodic work.
 // Tests set a hook that fills in and closes the dialog instead of blocking.
 #include <functional>
 

@@ -11,6 +11,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/noticewindow.h"
+#include "session/session.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
@@ -52,7 +53,7 @@ TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
     AbbruchBtn->setObjectName(QStringLiteral("AbbruchBtn"));
     AbbruchBtn->setGeometry(215, 120, 50, 22);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
-        ConfirmNotice(purpose);
+        if (ConfirmationAllowsOverwrite(purpose)) ActiveSession().appointments.clipboardOverwriteAllowed = true;
         accept();
     });
     connect(AbbruchBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -21,6 +21,7 @@
 #include "core/systemsettings.h"
 #include "office/folderpicker.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 namespace {
 
@@ -361,6 +362,6 @@ void TBackupForm::CloseBtnClick() {
 }
 
 void TBackupForm::done(int result) {
-    (void)StoreBackupSettings(Backup());
+    (void)StoreBackupSettings(ActiveSession());
     QDialog::done(result);
 }

@@ -25,6 +25,7 @@
 #include "core/openinghooks.h"
 #include "core/viewhooks.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 namespace {
 const QColor kSilver(192, 192, 192);
@@ -265,7 +266,7 @@ QString TZRaumForm::LockName() const { return Catalogue().ConfigLockName; }
 
 bool TZRaumForm::Prepare() {
     saved_ = false;
-    (void)ReloadSettingsList();
+    (void)ReloadSettingsList(ActiveSession());
     CoreSession& core = ActiveCoreSession();
     const SystemOptionsShown shown = ShowSystemOptions(core);
     VonEdit->setText(shown.viewFrom);

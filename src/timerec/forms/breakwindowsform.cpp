@@ -12,6 +12,7 @@
 #include "core/systemsettings.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
+#include "session/session.h"
 
 namespace {
 const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QStringLiteral("30"),
@@ -108,7 +109,7 @@ QString TZeitPauseForm::LockName() const { return Catalogue().ConfigLockName; }
 bool TZeitPauseForm::Prepare() {
     ErrLabel->clear();
     // The file as it is now, under the lock the menu took.
-    if (!ReloadSettingsList()) return false;
+    if (!ReloadSettingsList(ActiveSession())) return false;
     const StringList& settings = FolderSettingsState().settingsLines;
     for (int i = 0; i < 3; ++i) {
         const QString key = QStringLiteral("pausenzeit%1").arg(i + 1);

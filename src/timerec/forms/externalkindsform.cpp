@@ -12,6 +12,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
 #include "timerec/breakwindows.h"
+#include "session/session.h"
 
 namespace {
 // Rows from top to bottom: the kinds 10, 11, 12, 7, 8, 9, 1 … 6.
@@ -62,7 +63,7 @@ QString TZeitVorgabeForm::LockName() const { return Catalogue().ConfigLockName; 
 
 bool TZeitVorgabeForm::Prepare() {
     // Re-read under the lock, so that the save keeps what others saved meanwhile.
-    if (!ReloadSettingsList()) return false;
+    if (!ReloadSettingsList(ActiveSession())) return false;
     const FolderSettings& f = FolderSettingsState();
     const QString flags =
         NormalizedExternalFlags(f.settingsLines.IndexOfName(QStringLiteral("extzeitbox")) >= 0

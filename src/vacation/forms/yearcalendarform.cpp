@@ -17,6 +17,7 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "vacation/yearappointmentschart.h"
+#include "session/session.h"
 
 TJahrKalForm::TJahrKalForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("JahrKalForm"));
@@ -122,7 +123,7 @@ void TJahrKalForm::FormClose() {
         v.viewMode = static_cast<int>(chosen.view);
         // The next poll reloads the month file of the new month.
         Poll().monthFileSeenTime = QStringLiteral("0");
-        ComputeMonthLayout(0);
+        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     }
     PaintMiniCalendar();
     RepaintByViewMode();
