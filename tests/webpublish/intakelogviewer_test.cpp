@@ -204,13 +204,13 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
     // The time-range picker opens on the edits' values and writes its choice back.
     QList<int> opened;
     form->ShowTimePicker = [&](const QPoint&) {
-        TimeRangePickerState& p = TimeRangePicker();
+        TimeRangePickerState& p = session().appointments.timeRangePicker;
         opened = {int(p.target), p.hourFrom, p.minuteFrom, p.hourTo, p.minuteTo};
         p.hourFrom = 11;
         p.minuteFrom = 0;
         p.hourTo = 12;
         p.minuteTo = 0;
-        return TimePickerAccept();
+        return TimePickerAccept(session());
     };
     ClickLine(T1(2));
     EXPECT_TRUE(form->TermSpeichSBtn->isEnabled());

@@ -45,11 +45,11 @@ protected:
         ProgramWindowsTest::SetUp();
         if (QStandardPaths::findExecutable("chromium").isEmpty() || QStandardPaths::findExecutable("php").isEmpty())
             GTEST_SKIP() << "chromium and php are needed";
-        ASSERT_EQ(CreateDefaultFiles(dataFolder), 1);
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvma3.vld", {"Meier", "Schulz"});
         WriteDataFile("dvmawebid.vld", {});
-        ASSERT_EQ(OpenDataFolder(), 1);
+        ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(2024, 3);
         WebSettingsState& w = WebSettings();
         w.localWebFolder = dataFolder + "web/";

@@ -31,11 +31,11 @@
 #include "core/viewhooks.h"
 #include "planner/minicalendar.h"
 #include "planner/navigation.h"
+#include "session/session.h"
 #include "webpublish/onlineintake.h"
 
 namespace {
 const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kLightGrey(216, 216, 216);
 const QColor kDarkRed(185, 0, 0);
 const QColor kLegend(81, 79, 79);
 const QColor kLogGreen(0, 128, 0);
@@ -365,7 +365,7 @@ void TWebMailProtoForm::PaintLogCalendar(QPainter& p) {
     text(x0 - 28, y0 - 23, QStringLiteral("KW"));
     const QColor frame = ToQColor(FolderSettingsState().frameColour);
     for (int r = 0; r < 6; ++r) {
-        p.setPen(r == 5 && !page_.sixthRow ? kLightGrey : frame);
+        p.setPen(r == 5 && !page_.sixthRow ? ToQColor(kLightGrey) : frame);
         text(x0 - 26, y0 + r * kCellHeight, page_.weekNumbers[r]);
     }
     static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
@@ -381,7 +381,7 @@ void TWebMailProtoForm::PaintLogCalendar(QPainter& p) {
             QColor digits = cell.holiday ? QColor(Qt::yellow) : weekend ? QColor(Qt::white) : QColor(Qt::black);
             if (cell.marked) {
                 p.fillRect(QRect(QPoint(left + 2, top), QPoint(left + 21, top + 15)),
-                           cell.holiday ? QColor(Qt::yellow) : kLightGrey);
+                           cell.holiday ? QColor(Qt::yellow) : ToQColor(kLightGrey));
                 digits = cell.holiday || weekend ? QColor(Qt::gray) : QColor(Qt::black);
             }
             p.setPen(digits);
@@ -552,13 +552,13 @@ void TWebMailProtoForm::ArtCBox1Change() {
 }
 
 void TWebMailProtoForm::UzvEdit1Click() {
-    TimeRangePickerState& picker = TimeRangePicker();
+    TimeRangePickerState& picker = ActiveSession().appointments.timeRangePicker;
     picker.target = kTimePickerTarget;
     picker.hourFrom = UzvEdit1->text().toInt();
     picker.minuteFrom = UmvEdit1->text().toInt();
     picker.hourTo = UzbEdit1->text().toInt();
     picker.minuteTo = UmbEdit1->text().toInt();
-    for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) SetBackground(e, kLightGrey);
+    for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) SetBackground(e, ToQColor(kLightGrey));
     const QPoint at = mapToGlobal(QPoint(32, UzvEdit1->y() - TimePickerLayout::kHeight - 8));
     if (ShowTimePicker) (void)ShowTimePicker(at);
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) SetBackground(e, Qt::white);
