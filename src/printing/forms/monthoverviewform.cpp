@@ -37,6 +37,7 @@
 #include "printing/monthpdfdelivery.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 
@@ -225,15 +226,16 @@ void TMonatDruckForm::ExportPdfBtnClick() {
 
 void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
                        const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat) {
+    Session& session = ActiveSession();
     const MonthPdfDelivery delivery =
-        DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
-                    UploadConnection().pdfUploadEnabled);
+        DeliveryFor(WorkstationSettingsState().pdfAction, session.office.mailConnection.pdfMailEnabled,
+                    session.office.uploadConnection.pdfUploadEnabled);
     if (delivery == MonthPdfDelivery::Mail) {
         MailWrittenPdf(mainWindow, MonthPdfAttachedMail(mailInput), employee, folder, mailInput.fileName, true);
         return;
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = session.office;
     const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
