@@ -21,6 +21,7 @@
 #include "core/foldersettings.h"
 #include "core/workstationstate.h"
 #include "appointments/appointmentssession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ QString ClipboardEntryFromParts() {
 }
 
 bool DescriptionHiddenForCurrentEmployee(const QString& description) {
-    return description.startsWith(u'~') && EmployeeHasNoPassword(View().currentEmployeeKey) == 0;
+    return description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay() {

@@ -18,6 +18,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "appointments/appointmentssession.h"
+#include "session/session.h"
 
 DayEditGatesState& DayEditGates() {
     return ActiveAppointmentsSession().dayEditGates;
@@ -96,7 +97,7 @@ int CheckAppointmentEditRight(int code) {
     const int mode = PasswordPrompt().promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
-    if (AskForRolePassword(employee, kindName) != 1) return 0;
+    if (AskForRolePassword(ActiveSession(), employee, kindName) != 1) return 0;
     ChangeHistory().PasswordKindUsed = PasswordKindOf(mode);
     return 1;
 }

@@ -22,6 +22,7 @@
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -128,10 +129,10 @@ bool NameEnteringPerson() {
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson,
+        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EnteringPerson,
                                   [](const QString&, const QString& name) { DayStore().StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson, nullptr);
+        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
     if (!t.StaticText2.isEmpty()) return true;

@@ -12,6 +12,7 @@
 #include "office/pdfdelivery.h"
 #include "office/uploadconnection.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ PreparedMail DayPdfMailHead() {
 }  // namespace
 
 QString EmployeeMailAddress(const QString& employeeKey, int maxLength) {
-    ReloadContactLines();
+    ReloadContactLines(ActiveSession());
     return EmployeeContacts().ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
 }
 

@@ -10,6 +10,7 @@
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 KindColours KindColoursOf(QChar letter) {
     const int i = kKindLetters.indexOf(letter);
@@ -71,7 +72,7 @@ int WeekPlanApplies(int d, int h) {
 }
 
 QString ShownDescription(const QString& key, const QString& description) {
-    return MaskedDescription(description, EmployeeHasNoPassword(key) == 1);
+    return MaskedDescription(description, EmployeeHasNoPassword(ActiveSession(), key) == 1);
 }
 
 void PollSharedFiles() {

@@ -9,6 +9,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ void ChooseEmployees(StatisticsChoice& choice, const QStringList& keys) {
     choice.privateMasked.clear();
     for (const QString& key : keys) {
         choice.names << DisplayedEmployeeName(key, EmployeeLists().longNames);
-        choice.privateMasked << (EmployeeHasNoPassword(key) == 0);
+        choice.privateMasked << (EmployeeHasNoPassword(ActiveSession(), key) == 0);
     }
 }
 

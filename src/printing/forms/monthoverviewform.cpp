@@ -154,7 +154,7 @@ void TMonatDruckForm::FormShow() {
     PrintBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
     const QStringList& lines = BuildMonthOverview(
-        ActivePrintingSession(), {key, View().shownYear, View().shownMonth,
+        ActiveSession(), {key, View().shownYear, View().shownMonth,
                                   WorkstationSettingsState().extendedDescriptionsInEmployeeMonth});
     ReportRowCount = MonthListRowCount(lines);
     pictureHeight_ = lines.isEmpty() ? 200 : ReportRowCount * LinePitch + 80;
@@ -186,7 +186,7 @@ void TMonatDruckForm::PaintMonthList() {
     QImage picture(MUPanel->width(), pictureHeight_, QImage::Format_RGB32);
     PainterBackend backend(&picture);
     Canvas canvas(&backend);
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     const bool any =
         ::PaintMonthList(canvas, s.monthList, s.reportEmployeeName, picture.width(), picture.height());
     canvas.Flush();
@@ -196,7 +196,7 @@ void TMonatDruckForm::PaintMonthList() {
 }
 
 void TMonatDruckForm::ExportPdfBtnClick() {
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     MonthPdfRequest request;
     request.monthList = s.monthList;
     request.employee = s.reportEmployeeName;
@@ -213,7 +213,7 @@ void TMonatDruckForm::ExportPdfBtnClick() {
                                                   request.withStamp, request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
+    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
                                             request.employee, FolderSettingsState().settingsLines);
     const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
@@ -247,9 +247,9 @@ void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QStri
                     const QString& fileName, bool withAttachment) {
     TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
     if (!form) return;
-    ReloadContactLines();
+    ReloadContactLines(ActiveSession());
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(MonthPdfRecipient(EmployeeContacts().ContactLines, employee));
+    form->AnMailadresseLabel->setText(MonthPdfRecipient(ActiveSession().staff.contacts.ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
     form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
@@ -291,7 +291,7 @@ void TMonatDruckForm::PrintBtnClick() {
 
 void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
     printer.setDocName(kPrintJobTitle);
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     if (s.monthList.isEmpty()) {
         ShowMessageDialog(kEmptyPrintoutMessage);
         return;
