@@ -195,7 +195,8 @@ QString ClipboardEntryFromParts() {
 }
 
 bool DescriptionHiddenForCurrentEmployee(const QString& description) {
-    return description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
+    return description.startsWith(u'~') &&
+           EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay() {

@@ -144,8 +144,8 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
 
 const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
     session.printing.reportEmployeeName = request.employee;
-    QStringList lines =
-        BuildEmployeeMonthList(request.employee, request.year, request.month, session.shownMonth.monthEntries);
+    QStringList lines = BuildEmployeeMonthList(request.employee, request.year, request.month,
+                                               session.shownMonth.monthEntries);
     if (request.extendedDescriptions) {
         const bool privateShown = EmployeeHasNoPassword(session, request.employee) == 1;
         QStringList extended;

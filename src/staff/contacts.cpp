@@ -86,13 +86,15 @@ QColor ColourFromText(const QString& text) {
 
 int AcquireContactLocks(Session& session) {
     if (session.folderSettings.cloudMode) return 1;
-    session.staff.contacts.LocksHeld = AcquireLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName) == 1;
+    session.staff.contacts.LocksHeld =
+        AcquireLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName) == 1;
     return session.staff.contacts.LocksHeld ? 1 : 0;
 }
 
 void ReleaseContactLocks(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
-    if (s.LocksHeld) ReleaseLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
+    if (s.LocksHeld)
+        ReleaseLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
     s.LocksHeld = false;
 }
 
@@ -255,7 +257,8 @@ int MaTelefSave(Session& session) {
 }
 
 bool MaTelefCancel(Session& session) {
-    if (session.staff.contacts.Changed == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
+    if (session.staff.contacts.Changed == 1 &&
+        AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
         return false;
     return true;
 }
@@ -270,7 +273,9 @@ void MaTelefClose(Session& session) {
     ReleaseContactLocks(session);
 }
 
-void ReloadContactLines(Session& session) { PlainReadIfExists(session.catalogue.ContactFilePath, session.staff.contacts.ContactLines); }
+void ReloadContactLines(Session& session) {
+    PlainReadIfExists(session.catalogue.ContactFilePath, session.staff.contacts.ContactLines);
+}
 
 void ReloadDepartmentLists(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;

@@ -37,4 +37,5 @@ QColor DepartmentColour(Session& session, const DepartmentColourPage& p, int ind
 // Stores colour as the department's decimal value (red in the lowest byte) in
 // the contact dialog's working copy and marks that dialog changed; only with
 // Recolour, and only for a department that has a line. 1 when changed.
-[[nodiscard]] int RecolourDepartment(Session& session, const DepartmentColourPage& p, int index, const QColor& colour);
+[[nodiscard]] int RecolourDepartment(Session& session, const DepartmentColourPage& p, int index,
+                                     const QColor& colour);

@@ -142,7 +142,8 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 
 int AcquireEmployeeListLocks(Session& session) {
     if (session.folderSettings.cloudMode) return 1;
-    session.staff.employeeList.LocksHeld = AcquireLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName) == 1;
+    session.staff.employeeList.LocksHeld =
+        AcquireLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName) == 1;
     return session.staff.employeeList.LocksHeld ? 1 : 0;
 }
 
@@ -166,7 +167,8 @@ void MListeFormShow(Session& session) {
     s.ListChanged = 0;
     if (QFileInfo::exists(session.catalogue.ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(session.catalogue.ConfigFilePath, settings)) session.folderSettings.settingsLines = settings;
+        if (LoadDataFile(session.catalogue.ConfigFilePath, settings))
+            session.folderSettings.settingsLines = settings;
         s.companyTitle = session.folderSettings.settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
@@ -221,7 +223,9 @@ bool MListeCanTransfer(Session& session) {
     return false;
 }
 
-QString MListeCounterText(Session& session) { return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count()); }
+QString MListeCounterText(Session& session) {
+    return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count());
+}
 
 EditorResult MListeSave(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;

@@ -165,7 +165,8 @@ void ApplyEmployeeFilter(Session& session) {
     session.view.currentPage = 1;
     RepaintByViewMode();
     m.status.firstPageEnabled = m.status.previousPageEnabled = false;
-    if (session.employeeLists.shownEmployees.Count() < session.view.rowsPerPage) m.status.nextPageEnabled = m.status.lastPageEnabled = false;
+    if (session.employeeLists.shownEmployees.Count() < session.view.rowsPerPage)
+        m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     const int selected = s.selectedKeys.Count();
     const int unselected = s.unselectedKeys.Count();
     PollState& p = session.poll;
@@ -186,7 +187,9 @@ void ShowAllEmployees(Session& session) {
     ApplyEmployeeFilter(session);
 }
 
-QStringList EmployeeSelectionKeys(Session& session) { return session.staff.employeeSelection.selectedKeys.Lines(); }
+QStringList EmployeeSelectionKeys(Session& session) {
+    return session.staff.employeeSelection.selectedKeys.Lines();
+}
 
 namespace {
 void RestoreChoice(Session& session, int& index, int position, void (*change)(Session&)) {
@@ -201,8 +204,12 @@ void RestoreChoice(Session& session, int& index, int position, void (*change)(Se
 }
 }  // namespace
 
-void RestoreDepartment(Session& session, int index) { RestoreChoice(session, session.staff.employeeSelection.AbtCBoxIndex, index, AbtCBoxChange); }
-void RestoreFilter(Session& session, int index) { RestoreChoice(session, session.staff.employeeSelection.FilterCBoxIndex, index, FilterCBoxChange); }
+void RestoreDepartment(Session& session, int index) {
+    RestoreChoice(session, session.staff.employeeSelection.AbtCBoxIndex, index, AbtCBoxChange);
+}
+void RestoreFilter(Session& session, int index) {
+    RestoreChoice(session, session.staff.employeeSelection.FilterCBoxIndex, index, FilterCBoxChange);
+}
 
 void InstallChosenSelectionOwner() {
     // Core asks without a session at hand: the bridge.

@@ -37,7 +37,8 @@ OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed)
     return OwnPasswordProof::Proved;
 }
 
-OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, const QString& password, const QString& confirmation) {
+OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, const QString& password,
+                                      const QString& confirmation) {
     if (s.step != OwnPasswordStep::EnterNew) return {OwnPasswordSave::Refused};
     if (password.isEmpty()) {
         s.errorText = QStringLiteral("Neues Passwort fehlt");

@@ -32,5 +32,5 @@ struct OwnPasswordSaveResult {
     bool clearBoth = false;
 };
 // "&Speichern" after a proof; the opener holds ~dvmapass.vld outside cloud mode.
-[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, const QString& password,
-                                                    const QString& confirmation);
+[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s,
+                                                    const QString& password, const QString& confirmation);

@@ -31,7 +31,8 @@ bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty(
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
 bool AcceptedWithoutPrompt(Session& session, int mode) {
-    const bool employeeFree = (mode == 0 || mode == 3) && session.staff.passwords.employeePassword == kNoPasswordMarker;
+    const bool employeeFree =
+        (mode == 0 || mode == 3) && session.staff.passwords.employeePassword == kNoPasswordMarker;
     return employeeFree || PromptModeAccepts(session, mode, session.staff.passwords.enteredPassword);
 }
 
@@ -57,7 +58,8 @@ bool AcceptedByAnyLine(Session& session) {
         session.staff.passwords.employeePassword = ReadStoredPassword(lines, lines.Name(i));
         if (session.staff.passwords.enteredPassword == session.staff.passwords.employeePassword ||
             session.staff.passwords.enteredPassword == kNoPasswordMarker ||
-            Equal(session.staff.passwords.appointmentAdminPassword, session.staff.passwords.enteredPassword) ||
+            Equal(session.staff.passwords.appointmentAdminPassword,
+                  session.staff.passwords.enteredPassword) ||
             Equal(session.staff.passwords.vacationAdminPassword, session.staff.passwords.enteredPassword))
             return true;
     }
@@ -128,13 +130,15 @@ void FillPasswordBuffers(Session& session, const QString& employeeKey) {
 bool PromptModeAccepts(Session& session, int mode, const QString& text) {
     switch (mode) {
         case 0:
-            return Equal(session.staff.passwords.employeePassword, text) || Equal(session.staff.passwords.appointmentAdminPassword, text);
+            return Equal(session.staff.passwords.employeePassword, text) ||
+                   Equal(session.staff.passwords.appointmentAdminPassword, text);
         case 1:
             return Equal(session.staff.passwords.sickAdminPassword, text);
         case 2:
             return Equal(session.staff.passwords.vacationAdminPassword, text);
         case 3:
-            return Equal(session.staff.passwords.employeePassword, text) || Equal(session.staff.passwords.vacationAdminPassword, text);
+            return Equal(session.staff.passwords.employeePassword, text) ||
+                   Equal(session.staff.passwords.vacationAdminPassword, text);
         default:
             return false;
     }
@@ -156,7 +160,8 @@ bool PromptCheck(Session& session, const QString& typed) {
     }
     session.staff.passwords.enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
-        if (!PromptModeAccepts(session, session.staff.passwords.promptMode, session.staff.passwords.enteredPassword)) {
+        if (!PromptModeAccepts(session, session.staff.passwords.promptMode,
+                               session.staff.passwords.enteredPassword)) {
             session.staff.passwords.editRightGranted = 0;
             s.errorText = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;

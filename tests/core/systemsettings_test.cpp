@@ -168,8 +168,9 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
     EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
     EXPECT_EQ(session().office.mailConnection.server, "smtp.example");
-    EXPECT_EQ(session().office.mailConnection.port, "587");                                          // TLS without a port
-    EXPECT_EQ(session().office.mailConnection.storedPassword, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
+    EXPECT_EQ(session().office.mailConnection.port, "587");  // TLS without a port
+    EXPECT_EQ(session().office.mailConnection.storedPassword,
+              QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(session().office.uploadConnection.protocol, UploadProtocol::Sftp);
     EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);

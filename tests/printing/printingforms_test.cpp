@@ -92,7 +92,8 @@ TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
     DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     View().currentEmployeeKey = QStringLiteral("LN");
     session().staff.passwords.passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"), QStringLiteral("geheim7")),
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
+                                  QStringLiteral("geheim7")),
               1);
     WorkstationSettingsState().pdfPassword = true;
     TMonatDruckForm form(nullptr);

@@ -27,7 +27,8 @@ protected:
         return on;
     }
     static void Type(int page, const QString& text) {
-        (page == 2 ? ActiveSession().staff.adminPages.secondPasswordText : ActiveSession().staff.adminPages.firstPasswordText) = text;
+        (page == 2 ? ActiveSession().staff.adminPages.secondPasswordText
+                   : ActiveSession().staff.adminPages.firstPasswordText) = text;
         PruefenBtnClick(ActiveSession(), page);
     }
     // What the main window and the window's showing do before every show.
@@ -76,7 +77,8 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
 }
 
 TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
-    session().staff.passwords.passwordLines = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
+    session().staff.passwords.passwordLines =
+        StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
     EXPECT_TRUE(SamePassword(session().staff.passwords.vacationAdminPassword, ""));

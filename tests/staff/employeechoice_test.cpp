@@ -16,7 +16,8 @@ protected:
         StaffTest::SetUp();
         EmployeeLists().allEmployees = StringList{"Udo", "Bert", "anna"};
         EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        ActiveSession().staff.passwords.passwordLines = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
+        ActiveSession().staff.passwords.passwordLines =
+            StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
         MaWahlFormShow(ActiveSession());
     }
     void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }

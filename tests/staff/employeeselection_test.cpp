@@ -18,11 +18,13 @@ protected:
         StaffTest::SetUp();
         EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
         EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        ActiveSession().staff.contacts.DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
+        ActiveSession().staff.contacts.DepartmentColours =
+            StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
         // Not in the order of the employee list.
         ActiveSession().staff.contacts.EmployeeDepartments =
             StringList{"Dora=Verkauf", "Anna=keine", "Bert=Verkauf", "Carl=Lager", "Emil=keine"};
-        ActiveSession().staff.namedFilters.SharedFilterLines = StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
+        ActiveSession().staff.namedFilters.SharedFilterLines =
+            StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
         ActiveSession().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
         Views().PaintMonthView = [] {
@@ -34,7 +36,8 @@ protected:
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
         MaFilterFormShow(ActiveSession());
-        ActiveSession().staff.employeeSelection.AbtCBoxIndex = Index(ActiveSession().staff.employeeSelection.departmentItems, name);
+        ActiveSession().staff.employeeSelection.AbtCBoxIndex =
+            Index(ActiveSession().staff.employeeSelection.departmentItems, name);
         AbtCBoxChange(ActiveSession());
         ApplyEmployeeFilter(ActiveSession());
     }
@@ -70,11 +73,13 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
-    session().staff.employeeSelection.AbtCBoxIndex = Index(session().staff.employeeSelection.departmentItems, "Lager");
+    session().staff.employeeSelection.AbtCBoxIndex =
+        Index(session().staff.employeeSelection.departmentItems, "Lager");
     AbtCBoxChange(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Carl"});
-    EXPECT_EQ(session().staff.employeeSelection.unselectedKeys.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
+    EXPECT_EQ(session().staff.employeeSelection.unselectedKeys.Lines(),
+              QStringList({"Anna", "Emil", "Dora", "Bert"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
@@ -136,7 +141,8 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     StringList many;
     for (int i = 1; i <= 9; ++i) {
         many.Add(QStringLiteral("M%1").arg(i));
-        session().staff.contacts.EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
+        session().staff.contacts.EmployeeDepartments.Add(
+            QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
     }
     EmployeeLists().allEmployees = many;
     session().staff.contacts.DepartmentColours.Add("Acht=x");

@@ -108,7 +108,8 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
         EXPECT_EQ(PromptCheck(session(), c.typed), c.granted);
         EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted ? 1 : 0);
         EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, c.typed));
-        EXPECT_EQ(session().staff.passwords.errorText, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
+        EXPECT_EQ(session().staff.passwords.errorText,
+                  c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
     EXPECT_FALSE(PromptCheck(session(), ""));
     EXPECT_EQ(session().staff.passwords.errorText, "Sie haben kein Passwort eingegeben");

@@ -95,7 +95,8 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
     EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
     TMaWahlForm chooser;
     QString chosen;
-    SetEmployeeChoiceReceiver(session(), EmployeeChoiceFor::ChangeHints, [&](const QString& key, const QString&) { chosen = key; });
+    SetEmployeeChoiceReceiver(session(), EmployeeChoiceFor::ChangeHints,
+                              [&](const QString& key, const QString&) { chosen = key; });
     session().staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = chooser.ViewMaLBox->item(1);

@@ -39,7 +39,8 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     RefreshChangedFiles();
     EXPECT_EQ(session().staff.contacts.ContactLines.Lines(), QStringList{"Anna=0711"});
     EXPECT_TRUE(session().staff.contacts.EmployeeDepartments.IsEmpty());  // not while the dialog is open
-    EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
+    EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(),
+              QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
     EXPECT_EQ(session().staff.passwords.passwordLines.Lines(), QStringList{"Anna=mivo"});
 
     session().staff.contacts.DialogOpen = false;
@@ -47,7 +48,8 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles();
-    EXPECT_EQ(session().staff.contacts.EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
+    EXPECT_EQ(session().staff.contacts.EmployeeColours.Lines(),
+              QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
     EXPECT_EQ(session().staff.contacts.departmentsExist, 1);
 }
 

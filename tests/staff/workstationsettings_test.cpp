@@ -248,7 +248,8 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     session().staff.namedFilters.PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines(session());
     MaFilterFormShow(session());
-    session().staff.employeeSelection.FilterCBoxIndex = int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
+    session().staff.employeeSelection.FilterCBoxIndex =
+        int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
     FilterCBoxChange(session());
     ASSERT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Bert"});
     DelSBtnClick(session());

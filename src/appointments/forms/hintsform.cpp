@@ -138,10 +138,11 @@ void TLaTeChgForm::ChooseBtnClick() {
     if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
     const QString before = key_;
     EmployeeChoice().purpose = EmployeeChoiceFor::ChangeHints;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints, [this](const QString& key, const QString& name) {
-        key_ = key;
-        LaViewMaNameSText->setText(name);
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints,
+                              [this](const QString& key, const QString& name) {
+                                  key_ = key;
+                                  LaViewMaNameSText->setText(name);
+                              });
     ShowModal(*mainWindow_->maWahlForm());
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints, nullptr);
     if (key_ != before) FillList();

@@ -465,10 +465,12 @@ void TOlDirectForm::WaehleMaBtnClick() {
     DirectExchangeState& d = ActiveExchangeSession().direct;
     const QString previous = d.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::CalendarTransfer;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
-        d.employeeKey = key;
-        d.employeeName = EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
-    });
+    SetEmployeeChoiceReceiver(
+        ActiveSession(), EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
+            d.employeeKey = key;
+            d.employeeName =
+                EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
+        });
     ShowModal(*chooser);
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::CalendarTransfer, nullptr);
     MaNameSText->setText(d.employeeKey);
@@ -578,7 +580,8 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
         none.result = StoreResult::NoCalendar;
         return none;
     }
-    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(ActiveSession(), d.employeeKey) == 1, FolderSettingsState().KindNames};
+    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(ActiveSession(), d.employeeKey) == 1,
+                         FolderSettingsState().KindNames};
     ShowBusyCursor(true);
     ProgressBar1->setValue(0);
     const ExchangeCounts c = run(*d.calendarFolder, in, [this](int done, int total) {

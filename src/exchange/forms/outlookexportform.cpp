@@ -122,10 +122,11 @@ void TExpOutlookForm::ChooseBtnClick() {
     OutlookExportChoice& chosen = ActiveExchangeSession().outlookExport;
     const QString previous = chosen.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentExport;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport, [&chosen](const QString& key, const QString& name) {
-        chosen.employeeKey = key;
-        chosen.displayName = name;
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport,
+                              [&chosen](const QString& key, const QString& name) {
+                                  chosen.employeeKey = key;
+                                  chosen.displayName = name;
+                              });
     ShowModal(*chooser);
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport, nullptr);
     MaNameSText->setText(chosen.employeeKey);

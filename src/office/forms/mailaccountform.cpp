@@ -149,7 +149,8 @@ void TEmailVerbForm::CloseSBtnClick() {
         Show(remembered_);
     }
     const MailSwitches now = ShownSwitches();
-    if (StoreMailSwitches(ActiveSession().office, now, rememberedSwitches_, tested_) == SwitchStore::NeedsTest) {
+    if (StoreMailSwitches(ActiveSession().office, now, rememberedSwitches_, tested_) ==
+        SwitchStore::NeedsTest) {
         ShowMessageDialog(kMailSwitchNeedsTest);
         if (now.pdfMail && !rememberedSwitches_.pdfMail) AktivierePdfEmailCBox->setChecked(false);
         if (now.appointmentMail && !rememberedSwitches_.appointmentMail)

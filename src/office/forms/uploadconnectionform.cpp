@@ -179,8 +179,9 @@ void TFtpVerbForm::CloseSBtnClick() {
     if (!settingsSaved_ && Shown() != shownFields_ &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen?"), 10) != 1)
         return;
-    const UploadActivation result = StoreUploadActivation(ActiveSession().office, AktivierePdfUpload2CBox->isChecked(),
-                                                          shownActivation_, connectionTested_, addressTested_);
+    const UploadActivation result =
+        StoreUploadActivation(ActiveSession().office, AktivierePdfUpload2CBox->isChecked(), shownActivation_,
+                              connectionTested_, addressTested_);
     if (result == UploadActivation::NeedsConnectionTest || result == UploadActivation::NeedsAddressTest) {
         AktivierePdfUpload2CBox->setChecked(false);
         ShowMessageDialog(UploadActivationMessage(result));

@@ -213,8 +213,9 @@ void TMonatDruckForm::ExportPdfBtnClick() {
                                                   request.withStamp, request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
-                                            request.employee, FolderSettingsState().settingsLines);
+    const QString password =
+        DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
+                       request.employee, FolderSettingsState().settingsLines);
     const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
@@ -249,7 +250,8 @@ void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QStri
     if (!form) return;
     ReloadContactLines(ActiveSession());
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(MonthPdfRecipient(ActiveSession().staff.contacts.ContactLines, employee));
+    form->AnMailadresseLabel->setText(
+        MonthPdfRecipient(ActiveSession().staff.contacts.ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
     form->AngefuegtLabel->setText(withAttachment ? fileName : QString());

@@ -184,7 +184,8 @@ bool TMaWochPlanForm::StoreShownPlan() {
     if (WeekPlanEmployee.isEmpty()) return true;
     std::array<int, 7> buttons{};
     for (int d = 0; d < 7; ++d) buttons[d] = std::max(1, groups_[d]->checkedId());
-    return StoreWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath, WeekPlanEmployee, WeekPlanLoaded,
+    return StoreWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath,
+                         WeekPlanEmployee, WeekPlanLoaded,
                          WeekPlanDigits(buttons)) != WeekPlanStore::NotSaved;
 }
 

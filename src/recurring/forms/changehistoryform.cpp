@@ -135,8 +135,9 @@ void TGelTerminForm::showEvent(QShowEvent* event) {
 
 void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
-    workList_ = ShownChangeRecords(ChangeRecordsOfMonth(month_.year(), month_.month()),
-                                   [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; });
+    workList_ = ShownChangeRecords(
+        ChangeRecordsOfMonth(month_.year(), month_.month()),
+        [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();

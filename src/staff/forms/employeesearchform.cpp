@@ -336,10 +336,11 @@ void TMaSuchForm::ChooseBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
     ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::EmployeeSearch;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch, [this](const QString& key, const QString& name) {
-        MaNameSText->setText(key);
-        Label8->setText(QStringLiteral("  ") + name);
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch,
+                              [this](const QString& key, const QString& name) {
+                                  MaNameSText->setText(key);
+                                  Label8->setText(QStringLiteral("  ") + name);
+                              });
     ShowModal(*choice);
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch, nullptr);
 }

@@ -94,7 +94,8 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     layout->addWidget(ErrLabel);
     layout->addLayout(buttons);
 
-    connect(FilterEdit, &QLineEdit::textEdited, this, [](const QString& t) { ActiveSession().staff.filterEditor.filterNameText = t; });
+    connect(FilterEdit, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.filterEditor.filterNameText = t; });
     connect(FilterLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         FilterEditorChoose(ActiveSession().staff.filterEditor, item->text());
         ShowState();
@@ -113,7 +114,8 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, remove);
     for (auto [button, up] : {std::pair{Zeile_hoch_SBtn, true}, {Zeile_runt_SBtn, false}})
         connect(button, &QToolButton::clicked, this, [this, up] {
-            ShowState(FilterEditorMoveMember(ActiveSession().staff.filterEditor, ViewMaFilterLBox->currentRow(), up));
+            ShowState(FilterEditorMoveMember(ActiveSession().staff.filterEditor,
+                                             ViewMaFilterLBox->currentRow(), up));
         });
     connect(FilterNeuBtn, &QPushButton::clicked, this, [this] {
         FilterEditorNew(ActiveSession().staff.filterEditor);

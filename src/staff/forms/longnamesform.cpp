@@ -53,7 +53,8 @@ TMaLBezForm::TMaLBezForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(480, 400);
 
-    connect(MaLBezEdit, &QLineEdit::textEdited, this, [](const QString& t) { ActiveSession().staff.longNames.longNameText = t; });
+    connect(MaLBezEdit, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.longNames.longNameText = t; });
     connect(MaLBezLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         MaLBezChoose(ActiveSession(), item->text());
         ShowState();

@@ -119,7 +119,8 @@ void TMaPassForm::EmployeeChosen(const QString& key, const QString& displayName)
 }
 
 void TMaPassForm::PruefenBtnClick() {
-    const OwnPasswordProof proof = ProveCurrentPassword(ActiveSession().staff.ownPassword, BPasswEMaskEdit->text());
+    const OwnPasswordProof proof =
+        ProveCurrentPassword(ActiveSession().staff.ownPassword, BPasswEMaskEdit->text());
     if (proof == OwnPasswordProof::Wrong) BPasswEMaskEdit->clear();
     ShowStep();
     if (proof == OwnPasswordProof::Proved)
@@ -129,7 +130,8 @@ void TMaPassForm::PruefenBtnClick() {
 }
 
 void TMaPassForm::SaveBtnClick() {
-    const OwnPasswordSaveResult r = SaveOwnPassword(ActiveSession(), ActiveSession().staff.ownPassword, NPasswEMaskEdit->text(), NPasswBMaskEdit->text());
+    const OwnPasswordSaveResult r = SaveOwnPassword(ActiveSession(), ActiveSession().staff.ownPassword,
+                                                    NPasswEMaskEdit->text(), NPasswBMaskEdit->text());
     if (r.status == OwnPasswordSave::Saved) {
         accept();
         return;

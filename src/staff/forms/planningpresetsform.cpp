@@ -57,7 +57,9 @@ void TVorgabeForm::showEvent(QShowEvent* event) {
 
 void TVorgabeForm::CloseBtnClick() {
     // A failed save keeps the editor open with the text.
-    if (ActiveSession().staff.planningPresets.mode == PresetsMode::Editing && !SavePresetText(VorgabeREdit->toPlainText())) return;
+    if (ActiveSession().staff.planningPresets.mode == PresetsMode::Editing &&
+        !SavePresetText(VorgabeREdit->toPlainText()))
+        return;
     accept();
 }
 

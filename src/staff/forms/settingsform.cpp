@@ -588,8 +588,10 @@ void TSteuerForm::ConnectControls() {
     });
 
     // System pages
-    connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { ActiveSession().staff.adminPages.firstPasswordText = t; });
-    connect(AdminPassMEdit2, &QLineEdit::textEdited, this, [](const QString& t) { ActiveSession().staff.adminPages.secondPasswordText = t; });
+    connect(AdminPassMEdit1, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.adminPages.firstPasswordText = t; });
+    connect(AdminPassMEdit2, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.adminPages.secondPasswordText = t; });
     connect(AdminPassMEdit1, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(1); });
     connect(AdminPassMEdit2, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(2); });
     connect(PruefenBtn1, &QPushButton::clicked, this, [this] { PruefenBtnClick(1); });

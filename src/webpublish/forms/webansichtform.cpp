@@ -579,10 +579,11 @@ void TWebAnsichtForm::MaWahlBtnClick() {
     WebSettingsState& s = WebSettings();
     const QString previous = s.intakeEmployeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::WebView;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView, [&s](const QString& key, const QString& name) {
-        s.intakeEmployeeKey = key;
-        s.intakeEmployeeName = name;
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView,
+                              [&s](const QString& key, const QString& name) {
+                                  s.intakeEmployeeKey = key;
+                                  s.intakeEmployeeName = name;
+                              });
     ShowModal(*chooser);
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView, nullptr);
     MaNameSText->setText(s.intakeEmployeeKey);
