@@ -193,7 +193,8 @@ QString ClipboardEntryFromParts(Session& session) {
 }
 
 bool DescriptionHiddenForCurrentEmployee(const QString& description) {
-    return description.startsWith(u'~') && EmployeeHasNoPassword(View().currentEmployeeKey) == 0;
+    return description.startsWith(u'~') &&
+           EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {

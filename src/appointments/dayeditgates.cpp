@@ -18,6 +18,8 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "appointments/appointmentssession.h"
+#include "session/session.h"
 
 
 
@@ -93,7 +95,7 @@ int CheckAppointmentEditRight(Session& session, int code) {
     const int mode = session.staff.passwords.promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
-    if (AskForRolePassword(employee, kindName) != 1) return 0;
+    if (AskForRolePassword(session, employee, kindName) != 1) return 0;
     session.changeHistory.PasswordKindUsed = PasswordKindOf(mode);
     return 1;
 }

@@ -129,10 +129,10 @@ bool NameEnteringPerson(Session& session) {
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson,
+        SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
                                   [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
         TermNeuDialogs().ShowEmployeeChooser();
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::EnteringPerson, nullptr);
+        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
     if (!t.StaticText2.isEmpty()) return true;

@@ -13,6 +13,7 @@
 #include "office/pdfdelivery.h"
 #include "office/uploadconnection.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ PreparedMail DayPdfMailHead(Session& session) {
 }  // namespace
 
 QString EmployeeMailAddress(const QString& employeeKey, int maxLength) {
-    ReloadContactLines();
+    ReloadContactLines(ActiveSession());
     return EmployeeContacts().ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
 }
 

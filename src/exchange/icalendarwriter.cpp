@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ struct MaskedTexts {
 };
 
 MaskedTexts Masked(const QString& employeeKey, const QString& description, const PlaceDetail& pd) {
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(employeeKey) != 1) {
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), employeeKey) != 1) {
         const QString hidden = QStringLiteral("ausgeblendet");
         return {hidden, {hidden, hidden}};
     }
@@ -331,7 +332,7 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
                                       const IcsWriterContext& ctx) {
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(key) != 1) {
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), key) != 1) {
         ShowMessageDialog(QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
         r.outcome = SingleIcsExport::PrivateRefused;
         return r;

@@ -2,10 +2,11 @@
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "session/session.h"
 
 namespace {
-void ApplyMail(const SettingsReader& r) {
-    MailConnectionState& m = MailConnection();
+void ApplyMail(Session& session, const SettingsReader& r) {
+    MailConnectionState& m = session.office.mailConnection;
     m.server = r.Text(QStringLiteral("postausg_server"));
     m.useTls = r.Switch(QStringLiteral("postausg_usetls"), false);
     m.port =
@@ -18,5 +19,6 @@ void ApplyMail(const SettingsReader& r) {
 }  // namespace
 
 void InstallMailConnectionOwner() {
-    InstallAppliedMailConnection(ApplyMail);
+    // Core applies the settings without a session at hand: the bridge.
+    InstallAppliedMailConnection([](const SettingsReader& r) { ApplyMail(ActiveSession(), r); });
 }

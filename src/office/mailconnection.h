@@ -15,6 +15,5 @@ struct MailConnectionState {
     bool appointmentMailEnabled = false;
 };
 
-MailConnectionState& MailConnection();
 // Installs the mail connection's step of the settings applied at every opening.
 void InstallMailConnectionOwner();

@@ -10,14 +10,6 @@ void ActivateOfficeSession(OfficeSession& session) {
     ActiveSessionPointer<OfficeSession>() = &session;
 }
 
-MailConnectionState& MailConnection() {
-    return ActiveOfficeSession().mailConnection;
-}
-
-UploadConnectionState& UploadConnection() {
-    return ActiveOfficeSession().uploadConnection;
-}
-
 TExcelRemoteControl& ExcelRemoteControl() {
     return ActiveOfficeSession().excel;
 }

@@ -9,7 +9,7 @@
 #include "office/officesession.h"
 
 namespace {
-ssh_session Session(void* p) {
+ssh_session SshSession(void* p) {
     return static_cast<ssh_session>(p);
 }
 sftp_session Sftp(void* p) {
@@ -114,8 +114,8 @@ void Add(TestLog& log, const QString& text, bool red = false) {
 SftpConnection::~SftpConnection() {
     if (sftp_) sftp_free(Sftp(sftp_));
     if (session_) {
-        ssh_disconnect(Session(session_));
-        ssh_free(Session(session_));
+        ssh_disconnect(SshSession(session_));
+        ssh_free(SshSession(session_));
     }
 }
 
@@ -255,11 +255,11 @@ int SftpConnection::Download(const QString& remotePath, const QString& localPath
 }
 
 bool SftpConnection::Broken() const {
-    return !session_ || !ssh_is_connected(Session(session_));
+    return !session_ || !ssh_is_connected(SshSession(session_));
 }
 
 QString SftpConnection::SshError() const {
-    return session_ ? QString::fromUtf8(ssh_get_error(Session(session_))) : QString();
+    return session_ ? QString::fromUtf8(ssh_get_error(SshSession(session_))) : QString();
 }
 
 SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& knownHostsPath,

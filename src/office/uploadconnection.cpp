@@ -7,13 +7,14 @@
 #include "office/ftptransfer.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "session/session.h"
 
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
-void ApplyPdfUpload(const SettingsReader& r) {
-    UploadConnectionState& f = UploadConnection();
+void ApplyPdfUpload(Session& session, const SettingsReader& r) {
+    UploadConnectionState& f = session.office.uploadConnection;
     f.protocol = r.Integer(QStringLiteral("ftptransproto2"), 0) == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
     f.server = r.Text(QStringLiteral("ftpserver2"));
     f.user = r.Text(QStringLiteral("ftpbenutzer2"));
@@ -22,21 +23,22 @@ void ApplyPdfUpload(const SettingsReader& r) {
     f.webAddress = r.Text(QStringLiteral("ftpinetadress2"));
     f.pdfUploadEnabled = r.Switch(QStringLiteral("pdf_upload_aktiviert2"), false);
 
-    OfferPdfChoices();
+    OfferPdfChoices(session);
 }
 }  // namespace
 
-void OfferPdfChoices() {
-    WorkstationSettings& s = WorkstationSettingsState();
-    const bool mail = MailConnection().pdfMailEnabled;
-    const bool upload = UploadConnection().pdfUploadEnabled;
+void OfferPdfChoices(Session& session) {
+    WorkstationSettings& s = session.workstation;
+    const bool mail = session.office.mailConnection.pdfMailEnabled;
+    const bool upload = session.office.uploadConnection.pdfUploadEnabled;
     s.pdfEmailEnabled = mail;
     s.pdfUploadEnabled = upload;
     s.pdfUploadWithMessageEnabled = mail && upload;
 }
 
 void InstallUploadConnectionOwner() {
-    InstallAppliedPdfUpload(ApplyPdfUpload);
+    // Core applies the settings without a session at hand: the bridge.
+    InstallAppliedPdfUpload([](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
 }
 
 bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {

@@ -17,14 +17,14 @@ struct UploadConnectionState {
     bool lastPutOk = false;  // the last transfer of a test or PDF file
 };
 
-UploadConnectionState& UploadConnection();
 // Installs the upload connection's step of the settings applied at every
 // opening; it also offers the workstation's PDF choices that the mail and
 // upload settings allow.
 void InstallUploadConnectionOwner();
 // Offers the workstation's PDF choices that the current mail and upload
 // settings allow (after loading and after either dialog closed).
-void OfferPdfChoices();
+struct Session;
+void OfferPdfChoices(Session& session);
 
 // Both connection dialogs store their keys this way: dvconfig.vld changed under
 // its lock, then the change marker with the dialog's note. False when nothing

@@ -11,6 +11,7 @@
 #include "staff/employeeselection.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
@@ -77,7 +78,7 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 
 void StepDepartment(bool forward) {
     Main().paintSuppressed = 1;
-    MaFilterFormShow();
+    MaFilterFormShow(ActiveSession());
     EmployeeFilterState& f = EmployeeFilter();
     const int n = static_cast<int>(f.departmentItems.size());
     int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
@@ -85,19 +86,19 @@ void StepDepartment(bool forward) {
     if (i >= 0 && f.departmentItems[i] == kNoDepartment && EmployeeContacts().departmentsExist == 0)
         i = StepSelection(i, n, forward);
     f.AbtCBoxIndex = i;
-    AbtCBoxChange();
-    ApplyEmployeeFilter();
+    AbtCBoxChange(ActiveSession());
+    ApplyEmployeeFilter(ActiveSession());
     Main().paintSuppressed = 0;
 }
 
 void StepFilter(bool forward) {
     Main().paintSuppressed = 1;
-    MaFilterFormShow();
+    MaFilterFormShow(ActiveSession());
     EmployeeFilterState& f = EmployeeFilter();
     f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, NamedFilters().filterLines.Count(), forward,
                                   QStringLiteral("Es sind keine Filter eingerichtet !"));
-    FilterCBoxChange();
-    ApplyEmployeeFilter();
+    FilterCBoxChange(ActiveSession());
+    ApplyEmployeeFilter(ActiveSession());
     Main().paintSuppressed = 0;
 }
 
@@ -128,19 +129,19 @@ QStringList QuickChoiceNames(int mode) {
 }
 
 void ApplyQuickChoice(int mode, int row) {
-    MaFilterFormShow();
+    MaFilterFormShow(ActiveSession());
     EmployeeFilterState& f = EmployeeFilter();
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
     if (mode == 0) {
         f.departmentItems = QuickChoiceNames(0);
         f.AbtCBoxIndex = row < f.departmentItems.size() ? row : -1;
-        AbtCBoxChange();
+        AbtCBoxChange(ActiveSession());
     } else {
         f.filterItems = QuickChoiceNames(1);
         f.FilterCBoxIndex = row < f.filterItems.size() ? row : -1;
-        FilterCBoxChange();
+        FilterCBoxChange(ActiveSession());
     }
-    ApplyEmployeeFilter();
+    ApplyEmployeeFilter(ActiveSession());
 }
 
 QuickChoiceLayout QuickChoiceGeometry(int lineCount, int listTop, int width, const QRect& mainWindow,

@@ -72,7 +72,7 @@ int WeekPlanApplies(int d, int h) {
 }
 
 QString ShownDescription(const QString& key, const QString& description) {
-    return MaskedDescription(description, EmployeeHasNoPassword(key) == 1);
+    return MaskedDescription(description, EmployeeHasNoPassword(ActiveSession(), key) == 1);
 }
 
 void PollSharedFiles() {

@@ -14,6 +14,7 @@
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
+#include "session/session.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
@@ -141,12 +142,12 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     return out;
 }
 
-const QStringList& BuildMonthOverview(PrintingSession& session, const MonthOverviewRequest& request) {
-    session.reportEmployeeName = request.employee;
-    QStringList lines =
-        BuildEmployeeMonthList(request.employee, request.year, request.month, DisplayedMonth().monthEntries);
+const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
+    session.printing.reportEmployeeName = request.employee;
+    QStringList lines = BuildEmployeeMonthList(request.employee, request.year, request.month,
+                                               session.shownMonth.monthEntries);
     if (request.extendedDescriptions) {
-        const bool privateShown = EmployeeHasNoPassword(request.employee) == 1;
+        const bool privateShown = EmployeeHasNoPassword(session, request.employee) == 1;
         QStringList extended;
         for (const QString& line : lines) {
             if (IsWeekLine(line) || IsExtendedLine(line)) continue;
@@ -159,8 +160,8 @@ const QStringList& BuildMonthOverview(PrintingSession& session, const MonthOverv
             std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
         }
     }
-    session.monthList = lines;
-    return session.monthList;
+    session.printing.monthList = lines;
+    return session.printing.monthList;
 }
 
 QString ReportMonthYearOf(const QString& monthName, int year) {

@@ -10,7 +10,7 @@
 #include "printing/employeemonthlist.h"
 
 class QPagedPaintDevice;
-struct PrintingSession;
+struct Session;
 
 // Lines of an extended description as the overview lists them: the 440 pixels
 // wide detail field's wrapping, each under its owning appointment's line.
@@ -31,7 +31,7 @@ struct MonthOverviewRequest {
 
 // The month list of the request with the extended-description lines added,
 // in list order; kept in session as the list the printout and PDF read.
-const QStringList& BuildMonthOverview(PrintingSession& session, const MonthOverviewRequest& request);
+const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request);
 
 // "%s %i" of the month name and the year.
 [[nodiscard]] QString ReportMonthYearOf(const QString& monthName, int year);

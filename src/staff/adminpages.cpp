@@ -7,6 +7,7 @@
 #include "staff/passwords.h"
 #include "core/foldersettings.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -50,16 +51,17 @@ const QString kResetCaption = QStringLiteral("Passwort reset");
 constexpr int Index(AdminButton b) { return static_cast<int>(b); }
 
 // Only button b usable (none for a negative index).
-void UnlockOnly(int button) {
-    SystemPagesState& s = SystemPages();
+void UnlockOnly(Session& session, int button) {
+    SystemPagesState& s = session.staff.adminPages;
     s.Unlocked.fill(false);
     if (button >= 0) s.Unlocked[button] = true;
 }
 
 // The system administrator's password: the first line of dvadpass.vld.
-QString SystemAdminPassword() {
-    SystemPagesState& s = SystemPages();
-    if (!LoadDataFile(Catalogue().AdminPasswordFilePath, s.AdminPasswordLines)) s.AdminPasswordLines.Clear();
+QString SystemAdminPassword(Session& session) {
+    SystemPagesState& s = session.staff.adminPages;
+    if (!LoadDataFile(session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines))
+        s.AdminPasswordLines.Clear();
     return ReadSystemAdminPassword(s.AdminPasswordLines);
 }
 
@@ -75,13 +77,10 @@ QString AdminButtonCaption(AdminButton b) {
     return caption;
 }
 
-SystemPagesState& SystemPages() {
-    return ActiveStaffSession().adminPages;
-}
 
 
-void LockSystemPages() {
-    SystemPagesState& s = SystemPages();
+void LockSystemPages(Session& session) {
+    SystemPagesState& s = session.staff.adminPages;
     const bool vacation = s.Unlocked[Index(AdminButton::ChgRestUrlBtn)];
     s.Unlocked.fill(false);
     s.Unlocked[Index(AdminButton::ChgRestUrlBtn)] = vacation;
@@ -93,13 +92,13 @@ void LockSystemPages() {
     s.focusedPasswordField = 0;
 }
 
-void GrantVacationAccountsButton() {
-    SystemPages().Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
-        PasswordPrompt().enteredPassword == PasswordPrompt().vacationAdminPassword;
+void GrantVacationAccountsButton(Session& session) {
+    session.staff.adminPages.Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
+        session.staff.passwords.enteredPassword == session.staff.passwords.vacationAdminPassword;
 }
 
-void PruefenBtnClick(int page) {
-    SystemPagesState& s = SystemPages();
+void PruefenBtnClick(Session& session, int page) {
+    SystemPagesState& s = session.staff.adminPages;
     s.errorText.clear();
     s.focusedPasswordField = 0;
     if (page == 2)
@@ -121,26 +120,26 @@ void PruefenBtnClick(int page) {
         s.errorText = QStringLiteral("Kein Admin-Passwort eingegeben");
         return;
     }
-    if (!QFileInfo::exists(Catalogue().AdminPasswordFilePath)) {
+    if (!QFileInfo::exists(session.catalogue.AdminPasswordFilePath)) {
         s.errorText = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
         return;
     }
-    const QString system = SystemAdminPassword();
+    const QString system = SystemAdminPassword(session);
     if (typed == system) {
         s.Unlocked.fill(true);
         s.checkButtonCaption = kResetCaption;
         s.passwordFieldsEnabled = false;
         return;
     }
-    const StringList& roles = PasswordPrompt().passwordLines;
-    PasswordPrompt().vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
-    const bool vacation = typed == PasswordPrompt().vacationAdminPassword;
-    if (vacation) UnlockOnly(Index(AdminButton::ChgRestUrlBtn));
-    PasswordPrompt().timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
-    const bool time = typed == PasswordPrompt().timeAdminPassword;
+    const StringList& roles = session.staff.passwords.passwordLines;
+    session.staff.passwords.vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
+    const bool vacation = typed == session.staff.passwords.vacationAdminPassword;
+    if (vacation) UnlockOnly(session, Index(AdminButton::ChgRestUrlBtn));
+    session.staff.passwords.timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
+    const bool time = typed == session.staff.passwords.timeAdminPassword;
     if (time) {
-        UnlockOnly(Index(AdminButton::ChgZeiterfassBtn));
-        PasswordPrompt().vacationAdminPassword.clear();
+        UnlockOnly(session, Index(AdminButton::ChgZeiterfassBtn));
+        session.staff.passwords.vacationAdminPassword.clear();
     }
     if (!vacation && !time) {
         s.errorText = QStringLiteral("Admin-Passwort nicht richtig");

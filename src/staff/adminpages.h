@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // The locked buttons, page 1 (the first sixteen) then page 2.
 enum class AdminButton {
     ChgMListeBtn, ChgLBezBtn, ChgMaTelefBtn, ChgWoPlanBtn, ChgMaPWResetBtn, ChgNeueListeBtn, ChgFilterBtn,
@@ -32,17 +34,18 @@ struct SystemPagesState {
     StringList AdminPasswordLines;  // dvadpass.vld as the unlock read it
 };
 
-SystemPagesState& SystemPages();
 
-inline bool AdminButtonUnlocked(AdminButton b) { return SystemPages().Unlocked[static_cast<int>(b)]; }
+inline bool AdminButtonUnlocked(const SystemPagesState& pages, AdminButton b) {
+    return pages.Unlocked[static_cast<int>(b)];
+}
 
 // Every showing: edits enabled and empty, captions "Passwort prüfen", every
 // button locked but the vacation accounts button, which keeps what the main
 // window gave it.
-void LockSystemPages();
+void LockSystemPages(Session& session);
 // The main window before it shows the settings window: the vacation accounts
 // button is usable exactly when the password entered last is the vacation
 // administrator's.
-void GrantVacationAccountsButton();
+void GrantVacationAccountsButton(Session& session);
 // "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there.
-void PruefenBtnClick(int page);
+void PruefenBtnClick(Session& session, int page);

@@ -68,8 +68,8 @@ EmployeeContactsState& EmployeeContacts() {
     return ActiveStaffSession().contacts;
 }
 
-void BuildEmployeeColours() {
-    EmployeeContactsState& s = EmployeeContacts();
+void BuildEmployeeColours(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
     s.EmployeeColours.Clear();
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
         const StringList& d = s.EmployeeDepartments;
@@ -85,21 +85,23 @@ QColor ColourFromText(const QString& text) {
     return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
 }
 
-int AcquireContactLocks() {
-    if (FolderSettingsState().cloudMode) return 1;
-    EmployeeContacts().LocksHeld = AcquireLockPair(Catalogue().ContactLockName, Catalogue().EmployeeDepartmentLockName) == 1;
-    return EmployeeContacts().LocksHeld ? 1 : 0;
+int AcquireContactLocks(Session& session) {
+    if (session.folderSettings.cloudMode) return 1;
+    session.staff.contacts.LocksHeld =
+        AcquireLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName) == 1;
+    return session.staff.contacts.LocksHeld ? 1 : 0;
 }
 
-void ReleaseContactLocks() {
-    EmployeeContactsState& s = EmployeeContacts();
-    if (s.LocksHeld) ReleaseLockPair(Catalogue().ContactLockName, Catalogue().EmployeeDepartmentLockName);
+void ReleaseContactLocks(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
+    if (s.LocksHeld)
+        ReleaseLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
     s.LocksHeld = false;
 }
 
-void MaTelefFormShow() {
-    EmployeeContactsState& s = EmployeeContacts();
-    const DataFolderCatalogue& c = Catalogue();
+void MaTelefFormShow(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
+    const DataFolderCatalogue& c = session.catalogue;
     s.DialogOpen = true;
     ReadEmployeeFile(s.Employees);
     s.contactKeys = SortedAlphabetically(s.Employees.Lines());
@@ -131,11 +133,11 @@ void MaTelefFormShow() {
     s.mailCaptionText = card.mailCaption;
 }
 
-void MaTelefChoose(const QString& key) {
-    EmployeeContactsState& s = EmployeeContacts();
-    if (s.EmployeeChosen) CommitContact();
+void MaTelefChoose(Session& session, const QString& key) {
+    EmployeeContactsState& s = session.staff.contacts;
+    if (s.EmployeeChosen) CommitContact(session);
     s.chosenKey = key;
-    s.chosenLongName = EmployeeLists().longNames.Value(key);
+    s.chosenLongName = session.employeeLists.longNames.Value(key);
     s.phoneText = s.EditContacts.Value(key).left(30);
     s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
     s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);
@@ -144,8 +146,8 @@ void MaTelefChoose(const QString& key) {
     s.EmployeeChosen = true;
 }
 
-void CommitContact() {
-    EmployeeContactsState& s = EmployeeContacts();
+void CommitContact(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
     const QString& key = s.chosenKey;
     const QPair<QString, QString> fields[] = {{key, s.phoneText},
                                               {QStringLiteral("m_") + key, s.mobileText},
@@ -156,8 +158,8 @@ void CommitContact() {
     if (CommitField(s.EditDepartments, key, s.departmentText)) s.Changed = 1;
 }
 
-bool AddDepartment(const QString& name) {
-    EmployeeContactsState& s = EmployeeContacts();
+bool AddDepartment(Session& session, const QString& name) {
+    EmployeeContactsState& s = session.staff.contacts;
     if (name.isEmpty()) return false;
     if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
         ShowMessageDialog(RefusedCharacterText(c));
@@ -172,8 +174,8 @@ bool AddDepartment(const QString& name) {
     return true;
 }
 
-bool DeleteDepartment(const QString& name) {
-    EmployeeContactsState& s = EmployeeContacts();
+bool DeleteDepartment(Session& session, const QString& name) {
+    EmployeeContactsState& s = session.staff.contacts;
     if (name == kNoDepartment) {
         ShowMessageDialog(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"));
         return false;
@@ -190,8 +192,8 @@ bool DeleteDepartment(const QString& name) {
     return true;
 }
 
-void AllocateDepartment(int row) {
-    EmployeeContactsState& s = EmployeeContacts();
+void AllocateDepartment(Session& session, int row) {
+    EmployeeContactsState& s = session.staff.contacts;
     if (row < 0 || row >= s.departmentItems.size()) {
         ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
         return;
@@ -203,10 +205,10 @@ void AllocateDepartment(int row) {
     s.departmentText = s.departmentItems[row];
 }
 
-int MaTelefSave() {
-    EmployeeContactsState& s = EmployeeContacts();
-    const DataFolderCatalogue& c = Catalogue();
-    if (s.EmployeeChosen) CommitContact();
+int MaTelefSave(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
+    const DataFolderCatalogue& c = session.catalogue;
+    if (s.EmployeeChosen) CommitContact(session);
 
     for (int row = 0; row < s.departmentItems.size(); ++row) {
         const QString& department = s.departmentItems[row];
@@ -214,7 +216,7 @@ int MaTelefSave() {
         for (int i = 0; i < s.EditDepartments.Count() && !used; ++i)
             used = s.EditDepartments[i].contains(u'=') && s.EditDepartments.ValueFromIndex(i) == department;
         if (department == kNoDepartment) {
-            EmployeeContacts().departmentsExist = used ? 1 : 0;
+            session.staff.contacts.departmentsExist = used ? 1 : 0;
         } else if (!used) {
             ShowMessageDialog(
                 QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
@@ -238,7 +240,7 @@ int MaTelefSave() {
     if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker();
 
     if (s.ColoursRead) SaveDepartmentColours(s);
-    BuildEmployeeColours();
+    BuildEmployeeColours(session);
 
     if (s.CaptionChanged && WriteSettings(ActiveSession(), {{QStringLiteral("mainfo1"), s.phoneCaptionText},
                                            {QStringLiteral("mainfo2"), s.mobileCaptionText},
@@ -250,40 +252,43 @@ int MaTelefSave() {
         s.CaptionChanged = false;
     }
 
-    ShowAllEmployees();
+    ShowAllEmployees(session);
     s.Changed = 0;
     return -1;
 }
 
-bool MaTelefCancel() {
-    if (EmployeeContacts().Changed == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
+bool MaTelefCancel(Session& session) {
+    if (session.staff.contacts.Changed == 1 &&
+        AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
         return false;
     return true;
 }
 
-void MaTelefClose() {
-    EmployeeContactsState& s = EmployeeContacts();
+void MaTelefClose(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
     s.DialogOpen = false;
     s.EditContacts.Clear();
     s.EditDepartments.Clear();
     s.EditColours.Clear();
     s.LoadedColours.Clear();
-    ReleaseContactLocks();
+    ReleaseContactLocks(session);
 }
 
-void ReloadContactLines() { PlainReadIfExists(Catalogue().ContactFilePath, EmployeeContacts().ContactLines); }
+void ReloadContactLines(Session& session) {
+    PlainReadIfExists(session.catalogue.ContactFilePath, session.staff.contacts.ContactLines);
+}
 
-void ReloadDepartmentLists() {
-    EmployeeContactsState& s = EmployeeContacts();
-    const DataFolderCatalogue& c = Catalogue();
+void ReloadDepartmentLists(Session& session) {
+    EmployeeContactsState& s = session.staff.contacts;
+    const DataFolderCatalogue& c = session.catalogue;
     if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;
     PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
         if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
-            EmployeeContacts().departmentsExist = 1;
+            session.staff.contacts.departmentsExist = 1;
             break;
         }
     }
     PlainReadIfExists(c.DepartmentFilePath, s.DepartmentColours);
-    BuildEmployeeColours();
+    BuildEmployeeColours(session);
 }

@@ -9,6 +9,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 inline const QString kNoDepartment = QStringLiteral("keine");
 
 struct EmployeeContactsState {
@@ -41,33 +43,33 @@ struct EmployeeContactsState {
 EmployeeContactsState& EmployeeContacts();
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
-void BuildEmployeeColours();
+void BuildEmployeeColours(Session& session);
 // A stored colour text as a colour: a colour name, a decimal number (red in
 // the lowest byte) or "x" for white; white when it cannot be read.
 QColor ColourFromText(const QString& text);
 
 // The dialog's locks ~dvmatelef.vld and ~dvmaabt.vld, held while it is open
 // outside cloud mode; 0 when one of them is held elsewhere.
-int AcquireContactLocks();
-void ReleaseContactLocks();
+int AcquireContactLocks(Session& session);
+void ReleaseContactLocks(Session& session);
 
 // The change poll's steps: contact data; departments and colours (not
 // while the dialog is open).
-void ReloadContactLines();
-void ReloadDepartmentLists();
+void ReloadContactLines(Session& session);
+void ReloadDepartmentLists(Session& session);
 
-void MaTelefFormShow();
-void MaTelefChoose(const QString& key);
-void CommitContact();
+void MaTelefFormShow(Session& session);
+void MaTelefChoose(Session& session, const QString& key);
+void CommitContact(Session& session);
 // Adds a department of that name; true when added.
-bool AddDepartment(const QString& name);
+bool AddDepartment(Session& session, const QString& name);
 // Deletes the department after asking; true when deleted.
-bool DeleteDepartment(const QString& name);
+bool DeleteDepartment(Session& session, const QString& name);
 // Gives the chosen employee the department at that row of AbtLBox.
-void AllocateDepartment(int row);
+void AllocateDepartment(Session& session, int row);
 // Saves; -1 when done (the dialog closes), else the dialog stays open, with
 // the row of AbtLBox to select (a department without employees) or -2.
-int MaTelefSave();
+int MaTelefSave(Session& session);
 // True when the dialog may close.
-bool MaTelefCancel();
-void MaTelefClose();
+bool MaTelefCancel(Session& session);
+void MaTelefClose(Session& session);

@@ -3,23 +3,24 @@
 #include "core/colours.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
+#include "session/session.h"
 
 namespace {
 
 constexpr int kBoxLeft = 24, kBoxTop = 62, kBoxWidth = 200, kBoxHeight = 24, kRowPitch = 36;
 
-const StringList& ColoursOf(ColourOverview use) {
-    const EmployeeContactsState& s = EmployeeContacts();
+const StringList& ColoursOf(Session& session, ColourOverview use) {
+    const EmployeeContactsState& s = session.staff.contacts;
     return use == ColourOverview::Recolour ? s.EditColours : s.DepartmentColours;
 }
 
 }  // namespace
 
-DepartmentColourPage OpenDepartmentColours(ColourOverview use) {
+DepartmentColourPage OpenDepartmentColours(Session& session, ColourOverview use) {
     DepartmentColourPage p;
     p.use = use;
-    p.departments = use == ColourOverview::Recolour ? EmployeeContacts().departmentItems
-                                                    : SortedAlphabetically(NamesOf(ColoursOf(use)));
+    p.departments = use == ColourOverview::Recolour ? session.staff.contacts.departmentItems
+                                                    : SortedAlphabetically(NamesOf(ColoursOf(session, use)));
     return p;
 }
 
@@ -55,14 +56,14 @@ int DepartmentAt(const DepartmentColourPage& p, const QPoint& point) {
     return -1;
 }
 
-QColor DepartmentColour(const DepartmentColourPage& p, int index) {
+QColor DepartmentColour(Session& session, const DepartmentColourPage& p, int index) {
     if (index < 0 || index >= p.departments.size()) return QColor(Qt::white);
-    return ColourFromText(ColoursOf(p.use).Value(p.departments[index]));
+    return ColourFromText(ColoursOf(session, p.use).Value(p.departments[index]));
 }
 
-int RecolourDepartment(const DepartmentColourPage& p, int index, const QColor& colour) {
+int RecolourDepartment(Session& session, const DepartmentColourPage& p, int index, const QColor& colour) {
     if (p.use != ColourOverview::Recolour || index < 0 || index >= p.departments.size()) return 0;
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = session.staff.contacts;
     const int line = s.EditColours.IndexOfName(p.departments[index]);
     if (line < 0) return 0;
     s.EditColours[line] = s.EditColours.Name(line) + u'=' + QString::number(FromQColor(colour));

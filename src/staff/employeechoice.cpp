@@ -10,34 +10,26 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
-namespace {
-std::map<EmployeeChoiceFor, EmployeeChoiceReceiver>& receivers() {
-    static std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> r;
-    return r;
-}
-}  // namespace
 
 EmployeeChoiceState& EmployeeChoice() {
     return ActiveStaffSession().employeeChoice;
 }
 
-void ClearEmployeeChoiceReceivers() {
-    receivers().clear();
-}
-
-void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
+void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
+    auto& receivers = session.staff.employeeChoice.receivers;
     if (receiver)
-        receivers()[purpose] = std::move(receiver);
+        receivers[purpose] = std::move(receiver);
     else
-        receivers().erase(purpose);
+        receivers.erase(purpose);
 }
 
-void MaWahlFormShow() {
-    EmployeeChoiceState& s = EmployeeChoice();
+void MaWahlFormShow(Session& session) {
+    EmployeeChoiceState& s = session.staff.employeeChoice;
     s.choiceKeys.Clear();
     s.choiceNames.clear();
-    const StringList& all = EmployeeLists().allEmployees;
+    const StringList& all = session.employeeLists.allEmployees;
     if (all.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter in Liste !"));
         return;
@@ -48,8 +40,8 @@ void MaWahlFormShow() {
     }
 }
 
-bool MaWahlTake(int row) {
-    const EmployeeChoiceState& s = EmployeeChoice();
+bool MaWahlTake(Session& session, int row) {
+    const EmployeeChoiceState& s = session.staff.employeeChoice;
     if (row < 0 || row >= s.choiceKeys.Count()) {
         ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
         return false;
@@ -57,11 +49,11 @@ bool MaWahlTake(int row) {
     const QString key = s.choiceKeys[row];
     const QString name = s.choiceNames[row];
     if (s.purpose == EmployeeChoiceFor::WorkstationEmployee) {
-        ChooseWorkstationEmployee(key, name);
+        ChooseWorkstationEmployee(session, key, name);
         return true;
     }
     // The search shows the name after two blanks; the entering person takes no key.
-    if (const auto found = receivers().find(s.purpose); found != receivers().end() && found->second) {
+    if (const auto found = s.receivers.find(s.purpose); found != s.receivers.end() && found->second) {
         const EmployeeChoiceReceiver& receive = found->second;
         if (s.purpose == EmployeeChoiceFor::EmployeeSearch)
             receive(key, QStringLiteral("  ") + name);
@@ -73,22 +65,22 @@ bool MaWahlTake(int row) {
     return true;
 }
 
-void ChooseWorkstationEmployee(const QString& key, const QString& displayName) {
-    WorkstationSettings& st = WorkstationSettingsState();
-    if (!FolderSettingsState().employeeReadOnlyInForce) {
+void ChooseWorkstationEmployee(Session& session, const QString& key, const QString& displayName) {
+    WorkstationSettings& st = session.workstation;
+    if (!session.folderSettings.employeeReadOnlyInForce) {
         st.workstationEmployee = key;
         st.workstationEmployeeName = displayName;
         return;
     }
     st.workstationEmployee = key;
-    PasswordPrompt().promptMode = 0;
-    if (AskForRolePassword(key) != 1) {
+    session.staff.passwords.promptMode = 0;
+    if (AskForRolePassword(session, key) != 1) {
         st.workstationEmployee.clear();
         st.workstationEmployeeName.clear();
         return;
     }
     st.workstationEmployee = key;
     st.workstationEmployeeName = displayName;
-    if (EmployeeLists().longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
+    if (session.employeeLists.longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
         ShowMessageDialog(QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
 }

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "core/stringlist.h"
+
+struct Session;
 
 // Who opened the chooser, and so whose labels take the choice. The values are
 // the numbers the dialogs have always used.
@@ -22,24 +25,25 @@ enum class EmployeeChoiceFor {
     AppointmentDataDeletion = 10,  // deleting appointment data
 };
 
+// Where the dialogs of other units take a choice: key and display name.
+using EmployeeChoiceReceiver = std::function<void(const QString& key, const QString& displayName)>;
+
 struct EmployeeChoiceState {
     EmployeeChoiceFor purpose = EmployeeChoiceFor::WorkstationEmployee;
     QString Caption = QStringLiteral("  Mitarbeiter auswählen");
     StringList choiceKeys;       // the keys of the employee list
     QStringList choiceNames;  // their display names, same rows
+    // The dialogs waiting for a choice, set while they are open.
+    std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> receivers;
 };
 
 EmployeeChoiceState& EmployeeChoice();
 
-// Where the dialogs of other units take a choice: key and display name.
-using EmployeeChoiceReceiver = std::function<void(const QString& key, const QString& displayName)>;
-void SetEmployeeChoiceReceiver(EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
-// Forgets every receiver (a test's start: no dialog of an earlier one receives).
-void ClearEmployeeChoiceReceivers();
+void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
 
-void MaWahlFormShow();
+void MaWahlFormShow(Session& session);
 // "&Übernehmen" for the row; false (the dialog stays open) without one.
-bool MaWahlTake(int row);
+bool MaWahlTake(Session& session, int row);
 // WorkstationEmployee: the employee working at this PC, checked by its password while
 // extended rights are on.
-void ChooseWorkstationEmployee(const QString& key, const QString& displayName);
+void ChooseWorkstationEmployee(Session& session, const QString& key, const QString& displayName);

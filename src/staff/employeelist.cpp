@@ -55,7 +55,7 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 // Writes the list and keeps the three side files in step. 0 when it stopped;
 // files written before a failed write stay written. In cloud mode no lock is
 // taken and the passwords go into a change file instead of dvmapass.vld.
-int SaveEmployeeList(EmployeeListEditorState& s) {
+int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     const DataFolderCatalogue& c = Catalogue();
     const bool cloud = FolderSettingsState().cloudMode;
     // Every lock first, so that a lock held elsewhere changes nothing.
@@ -83,8 +83,8 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
     const StringList& keys = s.listKeys;
     if (!SaveListToFile(EmployeeFile(), keys)) return 0;
     s.storedLines = keys;
-    EmployeeLists().allEmployees = keys;
-    Poll().lastEmployeeCheckSecond = 0;
+    session.employeeLists.allEmployees = keys;
+    session.poll.lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
     if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
               : !SaveListToFile(c.PasswordFilePath, passwords))
@@ -101,7 +101,7 @@ int SaveEmployeeList(EmployeeListEditorState& s) {
     }
     if (!cloud) WriteChangeMarker();
     s.ListChanged = 0;
-    ShowAllEmployees();
+    ShowAllEmployees(session);
     return 1;
 }
 
@@ -116,9 +116,6 @@ int SaveListTitle(EmployeeListEditorState& s) {
 
 }  // namespace
 
-EmployeeListEditorState& EmployeeListEditor() {
-    return ActiveStaffSession().employeeList;
-}
 
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
@@ -143,20 +140,21 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     return QString();
 }
 
-int AcquireEmployeeListLocks() {
-    if (FolderSettingsState().cloudMode) return 1;
-    EmployeeListEditor().LocksHeld = AcquireLockPair(Catalogue().EmployeeLockName, Catalogue().PasswordLockName) == 1;
-    return EmployeeListEditor().LocksHeld ? 1 : 0;
+int AcquireEmployeeListLocks(Session& session) {
+    if (session.folderSettings.cloudMode) return 1;
+    session.staff.employeeList.LocksHeld =
+        AcquireLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName) == 1;
+    return session.staff.employeeList.LocksHeld ? 1 : 0;
 }
 
-void ReleaseEmployeeListLocks() {
-    EmployeeListEditorState& s = EmployeeListEditor();
-    if (s.LocksHeld) ReleaseLockPair(Catalogue().EmployeeLockName, Catalogue().PasswordLockName);
+void ReleaseEmployeeListLocks(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
+    if (s.LocksHeld) ReleaseLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
     s.LocksHeld = false;
 }
 
-void MListeFormShow() {
-    EmployeeListEditorState& s = EmployeeListEditor();
+void MListeFormShow(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.newKeyText.clear();
     s.errorText.clear();
     s.listKeys.Clear();
@@ -167,16 +165,17 @@ void MListeFormShow() {
     s.ReadFailed = read == ListLoad::Failed;
     if (!s.ReadFailed) s.listKeys = s.storedLines;
     s.ListChanged = 0;
-    if (QFileInfo::exists(Catalogue().ConfigFilePath)) {
+    if (QFileInfo::exists(session.catalogue.ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(Catalogue().ConfigFilePath, settings)) FolderSettingsState().settingsLines = settings;
-        s.companyTitle = FolderSettingsState().settingsLines.Value(QStringLiteral("firma"));
+        if (LoadDataFile(session.catalogue.ConfigFilePath, settings))
+            session.folderSettings.settingsLines = settings;
+        s.companyTitle = session.folderSettings.settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
 }
 
-bool MListeAdd() {
-    EmployeeListEditorState& s = EmployeeListEditor();
+bool MListeAdd(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText = CheckNewEmployeeKey(s.newKeyText, s.listKeys);
     if (!s.errorText.isEmpty()) return false;
     if (s.Selected < 0) {
@@ -190,8 +189,8 @@ bool MListeAdd() {
     return true;
 }
 
-void MListeRemove() {
-    EmployeeListEditorState& s = EmployeeListEditor();
+void MListeRemove(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
         s.errorText = QStringLiteral("Es ist kein Mitarbeiter markiert");
@@ -202,8 +201,8 @@ void MListeRemove() {
     s.ListChanged = 1;
 }
 
-void MListeMove(int delta) {
-    EmployeeListEditorState& s = EmployeeListEditor();
+void MListeMove(Session& session, int delta) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
         s.errorText = QStringLiteral("Es ist kein Mitarbeiter markiert");
@@ -216,22 +215,24 @@ void MListeMove(int delta) {
     s.ListChanged = 1;
 }
 
-bool MListeCanTransfer() {
-    EmployeeListEditorState& s = EmployeeListEditor();
+bool MListeCanTransfer(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected >= 0) return true;
     s.errorText = QStringLiteral("Markieren Sie einen Mitarbeiter (Quelldaten)");
     return false;
 }
 
-QString MListeCounterText() { return QStringLiteral("%1 Mitarbeiter").arg(EmployeeListEditor().listKeys.Count()); }
+QString MListeCounterText(Session& session) {
+    return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count());
+}
 
-EditorResult MListeSave() {
-    EmployeeListEditorState& s = EmployeeListEditor();
+EditorResult MListeSave(Session& session) {
+    EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.ReadFailed) {
         // The list shown is not the file's: saving it would lose employees.
-        MListeFormShow();
+        MListeFormShow(session);
         return EditorResult::StayOpen;
     }
     if (s.listKeys.IsEmpty()) {
@@ -247,16 +248,16 @@ EditorResult MListeSave() {
         return EditorResult::Close;
     }
     if (s.ListChanged == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
-        !SaveEmployeeList(s))
+        !SaveEmployeeList(session, s))
         return EditorResult::StayOpen;
     if (s.FirmaModified && !SaveListTitle(s)) return EditorResult::StayOpen;
     return EditorResult::Close;
 }
 
-bool MListeCancel() {
-    const EmployeeListEditorState& s = EmployeeListEditor();
+bool MListeCancel(Session& session) {
+    const EmployeeListEditorState& s = session.staff.employeeList;
     if (s.ListChanged == 0 && !s.FirmaModified) return true;
     return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
 }
 
-void MListeClose() { ReleaseEmployeeListLocks(); }
+void MListeClose(Session& session) { ReleaseEmployeeListLocks(session); }

@@ -6,6 +6,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 struct EmployeeListEditorState {
     StringList listKeys;  // the keys being edited, in list order
     int Selected = -1;       // selected row, -1 when none
@@ -20,28 +22,27 @@ struct EmployeeListEditorState {
     bool ReadFailed = false;  // dvma3.vld could not be read when shown
 };
 
-EmployeeListEditorState& EmployeeListEditor();
 
 // Why key cannot be added to keys; empty when it can.
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
 
 // ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
 // mode; 0 when one of them is held elsewhere (the editor then stays shut).
-int AcquireEmployeeListLocks();
-void ReleaseEmployeeListLocks();
+int AcquireEmployeeListLocks(Session& session);
+void ReleaseEmployeeListLocks(Session& session);
 
-void MListeFormShow();
+void MListeFormShow(Session& session);
 // Adds MaNeuEdit before the selected row, or at the end; false with ErrLabel set.
-bool MListeAdd();
-void MListeRemove();
+bool MListeAdd(Session& session);
+void MListeRemove(Session& session);
 // Moves the selected employee one row up (-1) or down (+1).
-void MListeMove(int delta);
+void MListeMove(Session& session, int delta);
 // "&Termine übertragen": false with ErrLabel set when no employee is selected.
-bool MListeCanTransfer();
-QString MListeCounterText();
+bool MListeCanTransfer(Session& session);
+QString MListeCounterText(Session& session);
 
 enum class EditorResult { StayOpen, Close, FocusTitle };
-EditorResult MListeSave();
+EditorResult MListeSave(Session& session);
 // True when the editor may close.
-bool MListeCancel();
-void MListeClose();
+bool MListeCancel(Session& session);
+void MListeClose(Session& session);

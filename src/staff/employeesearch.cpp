@@ -339,20 +339,20 @@ bool WriteSearchHitsFile(const QString& path, const QStringList& lines) {
     return out.status() == QTextStream::Ok && file.commit();
 }
 
-bool ShowFoundDayInPlanner(const FoundDay& found) {
+bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
     if (found.year < kFirstFileYear || found.year > kLastFileYear || !QDate(found.year, found.month, found.day).isValid())
         return false;
-    View().shownYear = found.year;
-    View().shownMonth = found.month;
-    View().shownDay = found.day;
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
+    session.view.shownYear = found.year;
+    session.view.shownMonth = found.month;
+    session.view.shownDay = found.day;
+    ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar();
-    ShowAllEmployees();
-    View().currentPage = 1;
+    ShowAllEmployees(session);
+    session.view.currentPage = 1;
     ShowDayViewMode();
-    const int position = EmployeeLists().shownEmployees.Lines().indexOf(found.employeeKey);
+    const int position = session.employeeLists.shownEmployees.Lines().indexOf(found.employeeKey);
     if (position < 0) return false;
-    TurnToEmployeePage(position / std::max(1, View().rowsPerPage) + 1);
+    TurnToEmployeePage(position / std::max(1, session.view.rowsPerPage) + 1);
     return true;
 }
 

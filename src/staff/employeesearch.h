@@ -8,6 +8,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // Part of a name or description in text, comparing with Qt's case folding (Ä = ä).
 bool ContainsFolded(const QString& text, const QString& part);
 
@@ -85,7 +87,7 @@ QStringList SearchHitsFileLines(const AppointmentSearchRequest& request, const A
 // Shows the hit's day in the main window's day view with all employees, on the
 // page of the hit's employee. False when that employee is not among the rows
 // (the day is shown from page 1 then). Days outside 1980..2030 are not shown.
-[[nodiscard]] bool ShowFoundDayInPlanner(const FoundDay& found);
+[[nodiscard]] bool ShowFoundDayInPlanner(Session& session, const FoundDay& found);
 
 // ---- Printing --------------------------------------------------------------
 // Positions on a printed page of the hit list, in printer pixels.

@@ -11,6 +11,7 @@
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ EmployeeFilterState& EmployeeFilter() {
     return ActiveStaffSession().employeeSelection;
 }
 
-void MaFilterFormShow() {
-    EmployeeFilterState& s = EmployeeFilter();
+void MaFilterFormShow(Session& session) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
     if (!s.selectedKeys.IsEmpty()) {
         s.StaticText1 = kSelectionShown;
         return;
@@ -76,22 +77,22 @@ void MaFilterFormShow() {
     s.unselectedKeys.Clear();
     s.unselectedNames.Clear();
     s.selectedNames.Clear();
-    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
+    for (const QString& key : session.employeeLists.allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
         s.unselectedNames.Add(DisplayNameOf(key));
     }
-    s.departmentItems = SortedAlphabetically(NamesOf(EmployeeContacts().DepartmentColours));
+    s.departmentItems = SortedAlphabetically(NamesOf(session.staff.contacts.DepartmentColours));
     s.AbtCBoxIndex = -1;
-    s.EmployeeDepartmentLines = EmployeeContacts().EmployeeDepartments;
+    s.EmployeeDepartmentLines = session.staff.contacts.EmployeeDepartments;
     WriteCounters(s);
-    JoinFilterLines();
-    s.filterItems = SortedAlphabetically(NamesOf(NamedFilters().filterLines));
+    JoinFilterLines(session);
+    s.filterItems = SortedAlphabetically(NamesOf(session.staff.namedFilters.filterLines));
     s.FilterCBoxIndex = -1;
     s.StaticText1 = kAllShown;
 }
 
-void MaFilterDazu(int row) {
-    EmployeeFilterState& s = EmployeeFilter();
+void MaFilterDazu(Session& session, int row) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.unselectedNames.Count()) return;
     Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
     WriteCounters(s);
@@ -100,21 +101,21 @@ void MaFilterDazu(int row) {
     s.StaticText1 = kSelectionShown;
 }
 
-void MaFilterWeg(int row) {
-    EmployeeFilterState& s = EmployeeFilter();
+void MaFilterWeg(Session& session, int row) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.selectedNames.Count()) return;
     Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, row);
     WriteCounters(s);
     if (s.selectedKeys.IsEmpty()) s.StaticText1 = kAllShown;
 }
 
-void MaFilterDel() {
-    ReturnSelection(EmployeeFilter());
-    MaFilterFormShow();
+void MaFilterDel(Session& session) {
+    ReturnSelection(session.staff.employeeSelection);
+    MaFilterFormShow(session);
 }
 
-void AbtCBoxChange() {
-    EmployeeFilterState& s = EmployeeFilter();
+void AbtCBoxChange(Session& session) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
     s.FilterCBoxIndex = -1;
     ReturnSelection(s);
     // Without a chosen department nobody is selected, also not an employee
@@ -131,14 +132,14 @@ void AbtCBoxChange() {
     FinishChoice(s, s.departmentItems, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
-void FilterCBoxChange() {
-    EmployeeFilterState& s = EmployeeFilter();
+void FilterCBoxChange(Session& session) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
     s.AbtCBoxIndex = -1;
     ReturnSelection(s);
     if (s.FilterCBoxIndex >= 0) {
         // By position, so that names differing only in case, or a name both
         // shared and personal, each give their own line.
-        const StringList& filters = NamedFilters().filterLines;
+        const StringList& filters = session.staff.namedFilters.filterLines;
         const QList<int> order = SortedOrder(NamesOf(filters));
         const bool current = s.FilterCBoxIndex < order.size() &&
                              filters.Name(order[s.FilterCBoxIndex]) == ItemAt(s.filterItems, s.FilterCBoxIndex);
@@ -158,16 +159,17 @@ void FilterCBoxChange() {
                  QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
-void ApplyEmployeeFilter() {
-    EmployeeFilterState& s = EmployeeFilter();
-    MainState& m = Main();
-    View().currentPage = 1;
+void ApplyEmployeeFilter(Session& session) {
+    EmployeeFilterState& s = session.staff.employeeSelection;
+    MainState& m = session.main;
+    session.view.currentPage = 1;
     RepaintByViewMode();
     m.status.firstPageEnabled = m.status.previousPageEnabled = false;
-    if (EmployeeLists().shownEmployees.Count() < View().rowsPerPage) m.status.nextPageEnabled = m.status.lastPageEnabled = false;
+    if (session.employeeLists.shownEmployees.Count() < session.view.rowsPerPage)
+        m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     const int selected = s.selectedKeys.Count();
     const int unselected = s.unselectedKeys.Count();
-    PollState& p = Poll();
+    PollState& p = session.poll;
     if (selected > 0) {
         p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + unselected);
         p.AbtSTextCaption = u' ' + ChosenName(s);
@@ -178,31 +180,41 @@ void ApplyEmployeeFilter() {
     ShowMainStatus();
 }
 
-void ShowAllEmployees() {
-    MaFilterFormShow();
-    EmployeeFilter().AbtCBoxIndex = -1;
-    AbtCBoxChange();
-    ApplyEmployeeFilter();
+void ShowAllEmployees(Session& session) {
+    MaFilterFormShow(session);
+    session.staff.employeeSelection.AbtCBoxIndex = -1;
+    AbtCBoxChange(session);
+    ApplyEmployeeFilter(session);
 }
 
-QStringList EmployeeSelectionKeys() { return EmployeeFilter().selectedKeys.Lines(); }
+QStringList EmployeeSelectionKeys(Session& session) {
+    return session.staff.employeeSelection.selectedKeys.Lines();
+}
 
 namespace {
-void RestoreChoice(int& index, int position, void (*change)()) {
-    MaFilterFormShow();
+void RestoreChoice(Session& session, int& index, int position, void (*change)(Session&)) {
+    MaFilterFormShow(session);
     index = position;
-    change();
-    const EmployeeFilterState& s = EmployeeFilter();
-    PollState& p = Poll();
+    change(session);
+    const EmployeeFilterState& s = session.staff.employeeSelection;
+    PollState& p = session.poll;
     const int selected = s.selectedKeys.Count();
     p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.unselectedKeys.Count());
     p.AbtSTextCaption = u' ' + ChosenName(s);
 }
 }  // namespace
 
-void RestoreDepartment(int index) { RestoreChoice(EmployeeFilter().AbtCBoxIndex, index, AbtCBoxChange); }
-void RestoreFilter(int index) { RestoreChoice(EmployeeFilter().FilterCBoxIndex, index, FilterCBoxChange); }
+void RestoreDepartment(Session& session, int index) {
+    RestoreChoice(session, session.staff.employeeSelection.AbtCBoxIndex, index, AbtCBoxChange);
+}
+void RestoreFilter(Session& session, int index) {
+    RestoreChoice(session, session.staff.employeeSelection.FilterCBoxIndex, index, FilterCBoxChange);
+}
 
 void InstallChosenSelectionOwner() {
-    InstallChosenSelection([] { return ChosenSelection{EmployeeFilter().AbtCBoxIndex, EmployeeFilter().FilterCBoxIndex}; });
+    // Core asks without a session at hand: the bridge.
+    InstallChosenSelection([] {
+        const EmployeeFilterState& s = ActiveSession().staff.employeeSelection;
+        return ChosenSelection{s.AbtCBoxIndex, s.FilterCBoxIndex};
+    });
 }

@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 struct EmployeeFilterState {
     StringList unselectedKeys;        // keys not selected
     StringList unselectedNames;    // their display names
@@ -25,24 +27,24 @@ struct EmployeeFilterState {
 EmployeeFilterState& EmployeeFilter();
 
 // Rebuilds every list from the current data, unless a selection is active.
-void MaFilterFormShow();
+void MaFilterFormShow(Session& session);
 // Selects the unselected employee at row / deselects the selected one at row.
-void MaFilterDazu(int row);
-void MaFilterWeg(int row);
+void MaFilterDazu(Session& session, int row);
+void MaFilterWeg(Session& session, int row);
 // "Keine Auswahl".
-void MaFilterDel();
+void MaFilterDel(Session& session);
 // Replace the selection by the chosen department's employees / filter's members.
-void AbtCBoxChange();
-void FilterCBoxChange();
+void AbtCBoxChange(Session& session);
+void FilterCBoxChange(Session& session);
 // Shows the selection in the planner view from page 1.
-void ApplyEmployeeFilter();
+void ApplyEmployeeFilter(Session& session);
 // The units that change employee data end with this: all employees again.
-void ShowAllEmployees();
+void ShowAllEmployees(Session& session);
 // The change poll's steps: the selected keys, and the department or filter
 // position remembered from the last run applied once (with the poll's count
 // and department captions, without a repaint).
-QStringList EmployeeSelectionKeys();
+QStringList EmployeeSelectionKeys(Session& session);
 // Installs the chosen department and filter as what the main window's close remembers.
 void InstallChosenSelectionOwner();
-void RestoreDepartment(int index);
-void RestoreFilter(int index);
+void RestoreDepartment(Session& session, int index);
+void RestoreFilter(Session& session, int index);

@@ -14,6 +14,7 @@
 #include "staff/namedfilters.h"
 #include "staff/staffsession.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -29,27 +30,26 @@ void ReturnAllMembers(FilterEditorState& s) {
 }
 
 // The lists that show the file's filters, after a save or a deletion.
-void FollowSavedLines(FilterEditorState& s, const StringList& lines) {
+void FollowSavedLines(Session& session, FilterEditorState& s, const StringList& lines) {
     s.EditedFilterLines = lines;
     s.filterNames = SortedAlphabetically(NamesOf(lines));
-    NamedFiltersState& z = NamedFilters();
+    NamedFiltersState& z = session.staff.namedFilters;
     (s.file == FilterFile::Shared ? z.SharedFilterLines : z.PersonalFilterLines) = lines;
-    JoinFilterLines();
-    EmployeeFilter().filterItems = SortedAlphabetically(NamesOf(z.filterLines));
-    EmployeeFilter().FilterCBoxIndex = -1;
+    JoinFilterLines(session);
+    session.staff.employeeSelection.filterItems = SortedAlphabetically(NamesOf(z.filterLines));
+    session.staff.employeeSelection.FilterCBoxIndex = -1;
 }
 
 // Saves lines as the file; the lists follow only a written file.
-int WriteFilterLines(FilterEditorState& s, const StringList& lines) {
+int WriteFilterLines(Session& session, FilterEditorState& s, const StringList& lines) {
     if (!QFileInfo::exists(s.path) || !SaveListToFile(s.path, lines)) return 0;
-    FollowSavedLines(s, lines);
+    FollowSavedLines(session, s, lines);
     WriteChangeMarker();
     return 1;
 }
 
 }  // namespace
 
-FilterEditorState& FilterEditor() { return ActiveStaffSession().filterEditor; }
 
 QStringList FilterMembers(const QString& value) {
     QStringList members = value.split(u'#');
@@ -154,7 +154,7 @@ void FilterEditorNew(FilterEditorState& s) {
     s.saveEnabled = true;
 }
 
-int FilterEditorSave(FilterEditorState& s) {
+int FilterEditorSave(Session& session, FilterEditorState& s) {
     const QString name = s.filterNameText.left(kFilterNameLength);
     if (name.isEmpty()) {
         s.errorText = QStringLiteral("Keine Filterbezeichnung vorhanden");
@@ -173,14 +173,14 @@ int FilterEditorSave(FilterEditorState& s) {
     StringList lines = s.EditedFilterLines;
     if (const int old = lines.IndexOfName(name); old >= 0) lines.Delete(old);
     lines.Add(line);
-    if (!WriteFilterLines(s, lines)) return 0;
+    if (!WriteFilterLines(session, s, lines)) return 0;
     s.filterNameText = name;
     s.saveEnabled = false;
     s.nameEditable = false;
     return 1;
 }
 
-int FilterEditorDelete(FilterEditorState& s) {
+int FilterEditorDelete(Session& session, FilterEditorState& s) {
     s.nameEditable = false;
     if (s.filterNameText.isEmpty()) {
         s.errorText = QStringLiteral("Keinen Filter ausgewählt");
@@ -190,7 +190,7 @@ int FilterEditorDelete(FilterEditorState& s) {
     const int old = lines.IndexOfName(s.filterNameText);
     if (old < 0) return 0;
     lines.Delete(old);
-    if (!WriteFilterLines(s, lines)) return 0;
+    if (!WriteFilterLines(session, s, lines)) return 0;
     FilterEditorNew(s);
     s.nameEditable = false;
     return 1;

@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class FilterFile { Shared = 0, Personal = 1 };
 constexpr int kFilterNameLength = 20;
 
@@ -24,7 +26,6 @@ struct FilterEditorState {
     QString errorText;
 };
 
-FilterEditorState& FilterEditor();
 
 // The file, its lock and its path for the editor of that kind (the personal
 // one of the employee at this PC); 1 when the lock was taken.
@@ -38,8 +39,8 @@ void FilterEditorRemoveMember(FilterEditorState& s, int row);  // row of the mem
 int FilterEditorMoveMember(FilterEditorState& s, int row, bool up);
 void FilterEditorNew(FilterEditorState& s);
 // 1 when saved; a refusal or failed write leaves the edit as it is.
-[[nodiscard]] int FilterEditorSave(FilterEditorState& s);
-[[nodiscard]] int FilterEditorDelete(FilterEditorState& s);
+[[nodiscard]] int FilterEditorSave(Session& session, FilterEditorState& s);
+[[nodiscard]] int FilterEditorDelete(Session& session, FilterEditorState& s);
 // Gives back the lock the opener took.
 void FilterEditorClose(FilterEditorState& s);
 

@@ -11,6 +11,7 @@
 #include "core/viewhooks.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 int WriteLongNames(const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = Catalogue();
@@ -37,19 +38,16 @@ int WriteLongNames(LongNameEditorState& s) {
 
 }  // namespace
 
-LongNameEditorState& LongNameEditor() {
-    return ActiveStaffSession().longNames;
-}
 
-void MaLBezFormShow() {
-    LongNameEditorState& s = LongNameEditor();
-    const DataFolderCatalogue& c = Catalogue();
+void MaLBezFormShow(Session& session) {
+    LongNameEditorState& s = session.staff.longNames;
+    const DataFolderCatalogue& c = session.catalogue;
     s.longNameKeys.clear();
     StringList keys;
     if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
     s.longNameKeys = SortedAlphabetically(keys.Lines());
 
-    StringList& names = EmployeeLists().longNames;
+    StringList& names = session.employeeLists.longNames;
     names.Clear();
     if (!QFileInfo::exists(c.LongNameFilePath) && !SaveListToFile(c.LongNameFilePath, names))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
@@ -62,16 +60,16 @@ void MaLBezFormShow() {
     s.longNameText.clear();
 }
 
-void MaLBezChoose(const QString& key) {
-    LongNameEditorState& s = LongNameEditor();
-    if (s.Selected) CommitLongName();
+void MaLBezChoose(Session& session, const QString& key) {
+    LongNameEditorState& s = session.staff.longNames;
+    if (s.Selected) CommitLongName(session);
     s.editedKey = key;
     s.longNameText = s.Edit.Value(key);
     s.Selected = true;
 }
 
-void CommitLongName() {
-    LongNameEditorState& s = LongNameEditor();
+void CommitLongName(Session& session) {
+    LongNameEditorState& s = session.staff.longNames;
     const QString& key = s.editedKey;
     const QString text = s.longNameText.left(kLongNameLength);
     const int i = s.Edit.IndexOfName(key);
@@ -87,10 +85,10 @@ void CommitLongName() {
     s.Changed = 1;
 }
 
-bool MaLBezSave() {
-    LongNameEditorState& s = LongNameEditor();
+bool MaLBezSave(Session& session) {
+    LongNameEditorState& s = session.staff.longNames;
     if (!s.Selected) return true;
-    CommitLongName();
+    CommitLongName(session);
     if (s.Changed == 1) {
         if (!WriteLongNames(s)) return false;
     } else {

@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 constexpr int kLongNameLength = 20;
 
 struct LongNameEditorState {
@@ -24,10 +26,9 @@ struct LongNameEditorState {
 // marker; 0 with nothing written when the lock, the read or the save failed.
 [[nodiscard]] int WriteLongNames(const StringList& before, const StringList& after);
 
-LongNameEditorState& LongNameEditor();
 
-void MaLBezFormShow();
-void MaLBezChoose(const QString& key);
-void CommitLongName();
+void MaLBezFormShow(Session& session);
+void MaLBezChoose(Session& session, const QString& key);
+void CommitLongName(Session& session);
 // True when the editor closes (always, unless the save could not write).
-bool MaLBezSave();
+bool MaLBezSave(Session& session);

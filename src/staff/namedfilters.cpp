@@ -5,13 +5,14 @@
 #include "core/refresh.h"
 #include "staff/workstationsettings.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 NamedFiltersState& NamedFilters() {
     return ActiveStaffSession().namedFilters;
 }
 
-void JoinFilterLines() {
-    NamedFiltersState& z = NamedFilters();
+void JoinFilterLines(Session& session) {
+    NamedFiltersState& z = session.staff.namedFilters;
     z.filterLines.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());
 }
 
@@ -22,13 +23,13 @@ void ReadOrEmpty(const QString& path, StringList& list) {
 }
 }  // namespace
 
-void ReloadNamedFilters() {
-    NamedFiltersState& z = NamedFilters();
-    ReadOrEmpty(Catalogue().FilterFilePath, z.SharedFilterLines);
-    const QString key = WorkstationSettingsState().workstationEmployee;
+void ReloadNamedFilters(Session& session) {
+    NamedFiltersState& z = session.staff.namedFilters;
+    ReadOrEmpty(session.catalogue.FilterFilePath, z.SharedFilterLines);
+    const QString key = session.workstation.workstationEmployee;
     if (key.isEmpty())
         z.PersonalFilterLines.Clear();
     else
         ReadOrEmpty(DataFilePath(PersonalFilterFileName(key)), z.PersonalFilterLines);
-    JoinFilterLines();
+    JoinFilterLines(session);
 }

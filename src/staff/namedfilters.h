@@ -4,6 +4,8 @@
 // them together. One line per filter: name, "=", members each closed by "#".
 #include "core/stringlist.h"
 
+struct Session;
+
 struct NamedFiltersState {
     StringList SharedFilterLines;
     StringList PersonalFilterLines;
@@ -12,7 +14,7 @@ struct NamedFiltersState {
 
 NamedFiltersState& NamedFilters();
 // FilterREdit := the shared lines followed by the personal lines.
-void JoinFilterLines();
+void JoinFilterLines(Session& session);
 // The change poll's step: the shared filters and those of the employee at
 // this PC afresh (empty when the file or the employee is missing).
-void ReloadNamedFilters();
+void ReloadNamedFilters(Session& session);

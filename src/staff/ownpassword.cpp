@@ -6,8 +6,8 @@
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
-OwnPasswordState& OwnPassword() { return ActiveStaffSession().ownPassword; }
 
 void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QString& name) {
     s = OwnPasswordState{};
@@ -37,7 +37,8 @@ OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed)
     return OwnPasswordProof::Proved;
 }
 
-OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& password, const QString& confirmation) {
+OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, const QString& password,
+                                      const QString& confirmation) {
     if (s.step != OwnPasswordStep::EnterNew) return {OwnPasswordSave::Refused};
     if (password.isEmpty()) {
         s.errorText = QStringLiteral("Neues Passwort fehlt");
@@ -59,7 +60,7 @@ OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& passwo
     if (s.passwordLines.IndexOfName(key) < 0) return {OwnPasswordSave::Saved};  // no line: nothing to store
     StringList changed = s.passwordLines;
     WriteStoredPassword(changed, key, password);
-    if (FolderSettingsState().cloudMode) {
+    if (session.folderSettings.cloudMode) {
         const StringList line{key + u'=' + changed.Value(key)};
         if (!TakeChangeFileNumber() || !WriteChangeFile(PasswordChangeFile(key), line))
             return {OwnPasswordSave::NotWritten};
@@ -70,6 +71,6 @@ OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& passwo
         if (written != PasswordFileWrite::Written) return {OwnPasswordSave::NotWritten};
     }
     s.passwordLines = changed;
-    PasswordPrompt().enteredPassword = password.left(kPasswordLength);
+    session.staff.passwords.enteredPassword = password.left(kPasswordLength);
     return {OwnPasswordSave::Saved};
 }

@@ -4,6 +4,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class OwnPasswordStep { ChooseEmployee, ProveCurrent, EnterNew };
 
 struct OwnPasswordState {
@@ -14,7 +16,6 @@ struct OwnPasswordState {
     QString errorText;
 };
 
-OwnPasswordState& OwnPassword();
 
 // Every showing, and every choice of an employee (empty key: none chosen),
 // starts from the first state, so a proof never carries over.
@@ -31,5 +32,5 @@ struct OwnPasswordSaveResult {
     bool clearBoth = false;
 };
 // "&Speichern" after a proof; the opener holds ~dvmapass.vld outside cloud mode.
-[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(OwnPasswordState& s, const QString& password,
-                                                    const QString& confirmation);
+[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s,
+                                                    const QString& password, const QString& confirmation);

@@ -59,7 +59,6 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 }  // namespace
 
-PasswordAdminState& PasswordAdmin() { return ActiveStaffSession().passwordAdmin; }
 
 void PasswordAdminShow(PasswordAdminState& s) {
     s = PasswordAdminState{};

@@ -27,7 +27,6 @@ struct PasswordAdminState {
     QString StaticText4;  // "ist deaktiviert" / "ist aktiviert"
 };
 
-PasswordAdminState& PasswordAdmin();
 
 void PasswordAdminShow(PasswordAdminState& s);
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key);

@@ -10,6 +10,7 @@
 #include "staff/employees.h"
 #include "core/foldersettings.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -29,9 +30,10 @@ bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty(
 
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
-bool AcceptedWithoutPrompt(int mode) {
-    const bool employeeFree = (mode == 0 || mode == 3) && PasswordPrompt().employeePassword == kNoPasswordMarker;
-    return employeeFree || PromptModeAccepts(mode, PasswordPrompt().enteredPassword);
+bool AcceptedWithoutPrompt(Session& session, int mode) {
+    const bool employeeFree =
+        (mode == 0 || mode == 3) && session.staff.passwords.employeePassword == kNoPasswordMarker;
+    return employeeFree || PromptModeAccepts(session, mode, session.staff.passwords.enteredPassword);
 }
 
 // A stored password as typed: the marker as it is, anything else unscrambled.
@@ -48,16 +50,17 @@ void RepaintDayOrWeekView() {
 
 // Free entry: any stored password, the marker or the appointment or vacation
 // administrator's password is accepted.
-bool AcceptedByAnyLine() {
-    const StringList& lines = PasswordPrompt().passwordLines;
-    PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
-    PasswordPrompt().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
+bool AcceptedByAnyLine(Session& session) {
+    const StringList& lines = session.staff.passwords.passwordLines;
+    session.staff.passwords.appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    session.staff.passwords.vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
     for (int i = 0; i < lines.Count(); ++i) {
-        PasswordPrompt().employeePassword = ReadStoredPassword(lines, lines.Name(i));
-        if (PasswordPrompt().enteredPassword == PasswordPrompt().employeePassword ||
-            PasswordPrompt().enteredPassword == kNoPasswordMarker ||
-            Equal(PasswordPrompt().appointmentAdminPassword, PasswordPrompt().enteredPassword) ||
-            Equal(PasswordPrompt().vacationAdminPassword, PasswordPrompt().enteredPassword))
+        session.staff.passwords.employeePassword = ReadStoredPassword(lines, lines.Name(i));
+        if (session.staff.passwords.enteredPassword == session.staff.passwords.employeePassword ||
+            session.staff.passwords.enteredPassword == kNoPasswordMarker ||
+            Equal(session.staff.passwords.appointmentAdminPassword,
+                  session.staff.passwords.enteredPassword) ||
+            Equal(session.staff.passwords.vacationAdminPassword, session.staff.passwords.enteredPassword))
             return true;
     }
     return false;
@@ -115,73 +118,76 @@ PasswordPromptState& PasswordPrompt() {
     return ActiveStaffSession().passwords;
 }
 
-void FillPasswordBuffers(const QString& employeeKey) {
-    const StringList& lines = PasswordPrompt().passwordLines;
-    PasswordPrompt().employeePassword = ReadStoredPassword(lines, employeeKey);
-    PasswordPrompt().appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
-    PasswordPrompt().sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
-    PasswordPrompt().vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
-    PasswordPrompt().timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
+void FillPasswordBuffers(Session& session, const QString& employeeKey) {
+    const StringList& lines = session.staff.passwords.passwordLines;
+    session.staff.passwords.employeePassword = ReadStoredPassword(lines, employeeKey);
+    session.staff.passwords.appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
+    session.staff.passwords.sickAdminPassword = ReadRolePassword(lines, kSickAdminRole);
+    session.staff.passwords.vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
+    session.staff.passwords.timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
 }
 
-bool PromptModeAccepts(int mode, const QString& text) {
+bool PromptModeAccepts(Session& session, int mode, const QString& text) {
     switch (mode) {
         case 0:
-            return Equal(PasswordPrompt().employeePassword, text) || Equal(PasswordPrompt().appointmentAdminPassword, text);
+            return Equal(session.staff.passwords.employeePassword, text) ||
+                   Equal(session.staff.passwords.appointmentAdminPassword, text);
         case 1:
-            return Equal(PasswordPrompt().sickAdminPassword, text);
+            return Equal(session.staff.passwords.sickAdminPassword, text);
         case 2:
-            return Equal(PasswordPrompt().vacationAdminPassword, text);
+            return Equal(session.staff.passwords.vacationAdminPassword, text);
         case 3:
-            return Equal(PasswordPrompt().employeePassword, text) || Equal(PasswordPrompt().vacationAdminPassword, text);
+            return Equal(session.staff.passwords.employeePassword, text) ||
+                   Equal(session.staff.passwords.vacationAdminPassword, text);
         default:
             return false;
     }
 }
 
-int EmployeeHasNoPassword(const QString& key) {
-    const StringList& lines = PasswordPrompt().passwordLines;
+int EmployeeHasNoPassword(Session& session, const QString& key) {
+    const StringList& lines = session.staff.passwords.passwordLines;
     if (lines.IndexOfName(key) < 0) return 0;
     const QString stored = ReadStoredPassword(lines, key);
-    return stored == kNoPasswordMarker || stored == PasswordPrompt().enteredPassword ? 1 : 0;
+    return stored == kNoPasswordMarker || stored == session.staff.passwords.enteredPassword ? 1 : 0;
 }
 
-bool PromptCheck(const QString& typed) {
-    PasswordPromptState& s = PasswordPrompt();
+bool PromptCheck(Session& session, const QString& typed) {
+    PasswordPromptState& s = session.staff.passwords;
     if (typed.isEmpty()) {
-        PasswordPrompt().editRightGranted = 0;
+        session.staff.passwords.editRightGranted = 0;
         s.errorText = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
-    PasswordPrompt().enteredPassword = typed.left(kPasswordLength);
+    session.staff.passwords.enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
-        if (!PromptModeAccepts(PasswordPrompt().promptMode, PasswordPrompt().enteredPassword)) {
-            PasswordPrompt().editRightGranted = 0;
+        if (!PromptModeAccepts(session, session.staff.passwords.promptMode,
+                               session.staff.passwords.enteredPassword)) {
+            session.staff.passwords.editRightGranted = 0;
             s.errorText = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
-        PasswordPrompt().editRightGranted = 1;
+        session.staff.passwords.editRightGranted = 1;
     } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
-        PasswordPrompt().editRightGranted = 0;
-        if (!AcceptedByAnyLine()) {
+        session.staff.passwords.editRightGranted = 0;
+        if (!AcceptedByAnyLine(session)) {
             s.errorText = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
-            PasswordPrompt().enteredPassword = kNoPasswordMarker;
+            session.staff.passwords.enteredPassword = kNoPasswordMarker;
             return false;
         }
-        PasswordPrompt().editRightGranted = 1;
+        session.staff.passwords.editRightGranted = 1;
         RepaintDayOrWeekView();
     }
     s.errorText.clear();
     return true;
 }
 
-void PromptCancel() {
-    PasswordPrompt().editRightGranted = 0;
+void PromptCancel(Session& session) {
+    session.staff.passwords.editRightGranted = 0;
 }
 
-void PromptReset() {
-    if (PasswordPrompt().enteredPassword == kNoPasswordMarker) return;
-    PasswordPrompt().enteredPassword = kNoPasswordMarker;
+void PromptReset(Session& session) {
+    if (session.staff.passwords.enteredPassword == kNoPasswordMarker) return;
+    session.staff.passwords.enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView();
     EmptyAppointmentClipboard();
 }
@@ -198,14 +204,14 @@ QString PromptInfoText() {
 
 void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::move(show); }
 
-int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
-    PasswordPromptState& s = PasswordPrompt();
-    PasswordPrompt().editRightGranted = 0;
+int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName) {
+    PasswordPromptState& s = session.staff.passwords;
+    session.staff.passwords.editRightGranted = 0;
     if (s.passwordLines.IsEmpty()) return 0;
-    FillPasswordBuffers(employeeKey);
-    const int mode = PasswordPrompt().promptMode;
-    if (AcceptedWithoutPrompt(mode)) {
-        PasswordPrompt().editRightGranted = 1;
+    FillPasswordBuffers(session, employeeKey);
+    const int mode = session.staff.passwords.promptMode;
+    if (AcceptedWithoutPrompt(session, mode)) {
+        session.staff.passwords.editRightGranted = 1;
         return 1;
     }
     if ((mode == 0 || mode == 2) && s.purpose == PasswordPromptPurpose::Probe) return 0;
@@ -223,14 +229,14 @@ int AskForRolePassword(const QString& employeeKey, const QString& kindName) {
     if (promptShower()) promptShower()();
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
-    return PasswordPrompt().editRightGranted;
+    return session.staff.passwords.editRightGranted;
 }
 
-void ReloadPasswordLines() {
-    const QString path = Catalogue().PasswordFilePath;
+void ReloadPasswordLines(Session& session) {
+    const QString path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return;
     StringList scratch;
     if (!LoadTextFileOnce(path, scratch)) return;
-    PasswordPrompt().passwordLines = scratch;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(PasswordPrompt().passwordLines);
+    session.staff.passwords.passwordLines = scratch;
+    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session.staff.passwords.passwordLines);
 }

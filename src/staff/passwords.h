@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // Stored for "no password"; stored plain, never as a password of its own.
 inline const QString kNoPasswordMarker = QStringLiteral("mivo");
 constexpr int kPasswordLength = 10;
@@ -73,20 +75,20 @@ PasswordPromptState& PasswordPrompt();
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.
-void ReloadPasswordLines();
+void ReloadPasswordLines(Session& session);
 
 // Fills the employee's buffer and the four role buffers from the password lines.
-void FillPasswordBuffers(const QString& employeeKey);
+void FillPasswordBuffers(Session& session, const QString& employeeKey);
 // Whether text is one of the passwords that mode accepts (buffers filled).
-bool PromptModeAccepts(int mode, const QString& text);
+bool PromptModeAccepts(Session& session, int mode, const QString& text);
 // 1 when the private descriptions of key are shown in clear: the employee has
 // no password or it is the one entered last.
-int EmployeeHasNoPassword(const QString& key);
+int EmployeeHasNoPassword(Session& session, const QString& key);
 
 // The prompt's buttons. PromptCheck returns true when the prompt closes.
-bool PromptCheck(const QString& typed);
-void PromptCancel();
-void PromptReset();
+bool PromptCheck(Session& session, const QString& typed);
+void PromptCancel(Session& session);
+void PromptReset(Session& session);
 QString PromptInfoText();
 
 // Shows the prompt modally; the prompt window installs it, tests script it.
@@ -96,4 +98,4 @@ void InstallPasswordPrompt(std::function<void()> show);
 // buffers by PasswordPrompt().promptMode, grants without asking when no password is
 // needed or the one entered last fits, else shows the prompt (kindName names
 // the administrator of modes 1 and 2). Returns PasswordPrompt().editRightGranted.
-int AskForRolePassword(const QString& employeeKey, const QString& kindName = QString());
+int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName = QString());

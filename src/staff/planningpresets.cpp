@@ -5,7 +5,6 @@
 #include "core/lockfiles.h"
 #include "staff/staffsession.h"
 
-PlanningPresetsState& PlanningPresets() { return ActiveStaffSession().planningPresets; }
 
 StringList DefaultPresetLines() {
     return StringList{QString(), QStringLiteral("        Es gibt keine internen Vorgaben "), QString()};

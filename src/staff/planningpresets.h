@@ -12,7 +12,6 @@ struct PlanningPresetsState {
     bool lockHeld = false;
 };
 
-PlanningPresetsState& PlanningPresets();
 
 // What a data folder without presets gets.
 StringList DefaultPresetLines();

@@ -7,6 +7,7 @@
 #include "core/lockfiles.h"
 #include "core/refresh.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 WeekPlansState& WeekPlans() {
     return ActiveStaffSession().weekPlans;
@@ -16,9 +17,9 @@ WeekPlansState& WeekPlans() {
 namespace {
 // The five-day form of the week plans is stored in the seven-day form once
 // its lock is granted; the file is re-read under the lock.
-void ReloadWeekPlans() {
-    const DataFolderCatalogue& c = Catalogue();
-    StringList& plans = WeekPlans().WeekPlanList;
+void ReloadWeekPlans(Session& session) {
+    const DataFolderCatalogue& c = session.catalogue;
+    StringList& plans = session.staff.weekPlans.WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
     if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
     LockFileGuard lock(c.WeekPlanLockName);
@@ -30,5 +31,6 @@ void ReloadWeekPlans() {
 }  // namespace
 
 void InstallWeekPlanOwner() {
-    InstallPolledWeekPlans(ReloadWeekPlans);
+    // The poll runs without a session at hand: the bridge.
+    InstallPolledWeekPlans([] { ReloadWeekPlans(ActiveSession()); });
 }

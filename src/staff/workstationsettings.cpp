@@ -20,6 +20,7 @@
 #include "staff/employeeselection.h"
 #include "core/foldersettings.h"
 #include "staff/namedfilters.h"
+#include "session/session.h"
 
 // ---- The settings window's workstation pages ------------------------------------
 
@@ -130,14 +131,14 @@ void WorkstationEmployeeChosen(const QString& previousKey) {
     if (!FolderSettingsState().cloudMode) WriteChangeMarker();
 }
 
-void DelSBtnClick() {
-    WorkstationSettings& s = WorkstationSettingsState();
+void DelSBtnClick(Session& session) {
+    WorkstationSettings& s = session.workstation;
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
-    NamedFiltersState& z = NamedFilters();
+    NamedFiltersState& z = session.staff.namedFilters;
     z.PersonalFilterLines.Clear();
-    JoinFilterLines();
-    ShowAllEmployees();
+    JoinFilterLines(session);
+    ShowAllEmployees(session);
 }
 
 int PassWBtnClick(const std::function<void()>& showOwnPassword) {
@@ -164,15 +165,15 @@ int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
     return takeLockAndShow();
 }
 
-int UrlAntragBtnClick(const std::function<void()>& showRequest) {
-    const QString key = WorkstationSettingsState().workstationEmployee;
+int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest) {
+    const QString key = session.workstation.workstationEmployee;
     if (key.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
                           kChooseEmployeeFirst);
         return 0;
     }
-    PasswordPrompt().promptMode = 0;
-    if (AskForRolePassword(key) != 1) return 0;
+    session.staff.passwords.promptMode = 0;
+    if (AskForRolePassword(session, key) != 1) return 0;
     showRequest();
     return 1;
 }

@@ -10,6 +10,8 @@
 #include "core/hooks.h"
 #include "core/workstationstate.h"
 
+struct Session;
+
 // ---- The settings window's workstation pages ------------------------------------
 // Everything the window does besides showing its controls; the controls are
 // the fields of WorkstationSettings (core/workstationstate.h).
@@ -42,7 +44,7 @@ void CBoxAbtFarbenClick();
 // cloud mode, every workstation through the change marker).
 void WorkstationEmployeeChosen(const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
-void DelSBtnClick();
+void DelSBtnClick(Session& session);
 
 // Cloud mode while the synchronisation is not known to run: shows the
 // no-synchronisation notice and gives true; the caller opens nothing.
@@ -58,7 +60,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword);
 int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow);
 // "Urlaubsantrag": needs an employee at this PC and the right to change its
 // appointments.
-int UrlAntragBtnClick(const std::function<void()>& showRequest);
+int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest);
 
 // "&Schließen": false (after the message) while reminders or the presence
 // lamp are on without an employee at this PC.

@@ -15,6 +15,7 @@
 #include "core/mainstate.h"
 #include "session/session.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringLi
     choice.privateMasked.clear();
     for (const QString& key : keys) {
         choice.names << DisplayedEmployeeName(key, session.employeeLists.longNames);
-        choice.privateMasked << (EmployeeHasNoPassword(key) == 0);
+        choice.privateMasked << (EmployeeHasNoPassword(session, key) == 0);
     }
 }
 

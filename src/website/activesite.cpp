@@ -18,11 +18,12 @@
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"
+#include "session/session.h"
 
 namespace {
 void ReadContactLinesAgain() {
     EmployeeContacts().ContactLines.Clear();
-    ReloadContactLines();
+    ReloadContactLines(ActiveSession());
 }
 QStringList KindNames() {
     QStringList names;
@@ -52,7 +53,7 @@ EmployeeMonthInputs ActiveEmployeeMonthInputs(const QString& key) {
     }
     in.kindNames = KindNames();
     in.pixelsPerInch = Screen().PixelsPerInch;
-    in.hasPassword = EmployeeHasNoPassword(key) != 1;
+    in.hasPassword = EmployeeHasNoPassword(ActiveSession(), key) != 1;
     in.workHoursFrom = SystemSettings().workHoursFrom;
     in.workHoursTo = SystemSettings().workHoursTo;
     ReadContactLinesAgain();

@@ -463,9 +463,9 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     InstallPasswordPrompt([&] {
         ++prompts;
         if (typed.isEmpty())
-            PromptCancel();
+            PromptCancel(session());
         else
-            PromptCheck(typed);
+            PromptCheck(session(), typed);
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");

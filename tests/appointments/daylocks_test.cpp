@@ -172,7 +172,7 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
     PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
-    InstallPasswordPrompt([] { PromptCancel(); });
+    InstallPasswordPrompt([this] { PromptCancel(session()); });
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(LockLines(), QStringList());
     InstallPasswordPrompt(nullptr);

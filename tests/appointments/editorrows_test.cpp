@@ -4,6 +4,7 @@
 #include "core/colours.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
+#include "session/session.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ class EditorRows : public EditorTest {
         WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
-                PromptCancel();
+                PromptCancel(ActiveSession());
             else
-                PromptCheck(typed);
+                PromptCheck(ActiveSession(), typed);
         });
     }
 };

@@ -234,13 +234,13 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
 
     // The chooser names the person.
-    TermNeuDialogs().ShowEmployeeChooser = [] {
+    TermNeuDialogs().ShowEmployeeChooser = [this] {
         EXPECT_EQ(EmployeeChoice().purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(EmployeeChoice().Caption, QStringLiteral(" Termin eingetragen von "));
-        MaWahlTake(1);
+        MaWahlTake(session(), 1);
     };
     EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
-    MaWahlFormShow();
+    MaWahlFormShow(session());
     messages.Clear();
     ASSERT_EQ(TermNeuSaveBtnClick(session()), 1);
     EXPECT_EQ(session().appointments.dayStore.StaticText2, QStringLiteral("CD"));

@@ -11,6 +11,7 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ class EditRight : public AppointmentStore {
             while (!typed.empty()) {
                 const QString t = typed.front();
                 typed.pop_front();
-                if (t == kCancel) return PromptCancel();
-                if (PromptCheck(t)) return;
+                if (t == kCancel) return PromptCancel(ActiveSession());
+                if (PromptCheck(ActiveSession(), t)) return;
             }
-            PromptCancel();
+            PromptCancel(ActiveSession());
         });
     }
     void TearDown() override {

@@ -67,9 +67,9 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(session().timeRecording.contactCaptions.mailCaption, "E-Mail");
     EXPECT_FALSE(EventLogSwitches().CBoxTermProto);
     EXPECT_TRUE(EventLogSwitches().CBoxVersControl);
-    EXPECT_EQ(MailConnection().port, "25");
-    EXPECT_FALSE(MailConnection().useTls);
-    EXPECT_EQ(UploadConnection().protocol, UploadProtocol::Ftp);
+    EXPECT_EQ(session().office.mailConnection.port, "25");
+    EXPECT_FALSE(session().office.mailConnection.useTls);
+    EXPECT_EQ(session().office.uploadConnection.protocol, UploadProtocol::Ftp);
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
                  WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // Without web keys the web settings are those of a fresh folder.
@@ -167,16 +167,17 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
     EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
     EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
-    EXPECT_EQ(MailConnection().server, "smtp.example");
-    EXPECT_EQ(MailConnection().port, "587");                                          // TLS without a port
-    EXPECT_EQ(MailConnection().storedPassword, QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
-    EXPECT_EQ(UploadConnection().protocol, UploadProtocol::Sftp);
+    EXPECT_EQ(session().office.mailConnection.server, "smtp.example");
+    EXPECT_EQ(session().office.mailConnection.port, "587");  // TLS without a port
+    EXPECT_EQ(session().office.mailConnection.storedPassword,
+              QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
+    EXPECT_EQ(session().office.uploadConnection.protocol, UploadProtocol::Sftp);
     EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
-    EXPECT_EQ(MailConnection().port, "465");
+    EXPECT_EQ(session().office.mailConnection.port, "465");
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
     EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
     EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);

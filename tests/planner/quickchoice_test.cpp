@@ -10,6 +10,7 @@
 #include "staff/contacts.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
+#include "session/session.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
         NamedFilters().SharedFilterLines = StringList{"Früh=MAYER#", "team=BRAUN#"};
         NamedFilters().PersonalFilterLines = StringList{"Team=KOCH#", "Früh=OTTO#"};
-        JoinFilterLines();
+        JoinFilterLines(ActiveSession());
     }
     QStringList Selected() const { return EmployeeFilter().selectedKeys.Lines(); }
 };

@@ -20,6 +20,7 @@
 #include "planner/viewcanvas.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class QuickEntry : public EditorTest {
         InstallPasswordPrompt([this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
-            PromptCheck(QStringLiteral("krank"));
+            PromptCheck(ActiveSession(), QStringLiteral("krank"));
         });
         MaTerminEditors().ShowOneTimeEditor = [this] { ++editorsOpened; };
         SetQuickRepaintObserver([this](QuickRepaint r) { repaints.push_back(r); });
@@ -390,7 +391,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
 
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    InstallPasswordPrompt([] { PromptCancel(); });
+    InstallPasswordPrompt([this] { PromptCancel(session()); });
     ToggleSickDay();
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());

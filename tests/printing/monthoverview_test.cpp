@@ -25,10 +25,10 @@ class MonthOverview : public VelorinTest {
         VelorinTest::SetUp();
         View().shownYear = 2024;
         View().shownMonth = 3;
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=mivo")};
+        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo")};
     }
     const QStringList& Build(bool extended = true) {
-        return BuildMonthOverview(session().printing, {QStringLiteral("MA1"), 2024, 3, extended});
+        return BuildMonthOverview(session(), {QStringLiteral("MA1"), 2024, 3, extended});
     }
     static QString Pdftotext(const QString& pdf, const QStringList& extra = {}) {
         QProcess p;
@@ -97,9 +97,9 @@ TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitche
     DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
     EXPECT_EQ(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).size(), 2);
     EXPECT_TRUE(Build(false).filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
-    ASSERT_EQ(
-        WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("MA1"), QStringLiteral("geheim")),
-        1);
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                  QStringLiteral("geheim")),
+              1);
     EXPECT_TRUE(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
 }
 
@@ -198,9 +198,9 @@ TEST_F(MonthPrint, AWeekBandThatDoesNotFitOpensTheNextPage) {
 }
 
 TEST_F(MonthPrint, HiddenTextsDropTheirExtendedLines) {
-    ASSERT_EQ(
-        WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("MA1"), QStringLiteral("geheim")),
-        1);
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                  QStringLiteral("geheim")),
+              1);
     int pages = 0;
     const QString pdfText =
         Pdftotext(PrintToPdf(Printout({Week(9, 1), QStringLiteral("01.03. Fr u08:00 - 09:00-E ~Arzt"),

@@ -35,10 +35,10 @@ TEST_F(MonthPdf, FileNames) {
 }
 
 TEST_F(MonthPdf, RowsCarryTheirWeekAndMaskPrivateTexts) {
-    PasswordPrompt().passwordLines = StringList{};
-    ASSERT_EQ(
-        WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("MA1"), QStringLiteral("geheim")),
-        1);
+    session().staff.passwords.passwordLines = StringList{};
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                  QStringLiteral("geheim")),
+              1);
     const QVector<MonthReportRow> rows =
         MonthReportRows({QStringLiteral("04.03.  KW 10") + QString(38, u' '),
                          QStringLiteral("05.03. Di u08:00 - 09:00WE ~Arzt"),

@@ -36,7 +36,7 @@ class PrintingForms : public VelorinTest {
         View().shownYear = 2024;
         View().shownMonth = 3;
         Planner().ZeigMonatSText = QStringLiteral("März");
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
+        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord 2")};
     }
     QString PdfInfo(const QString& pdf) {
@@ -61,7 +61,7 @@ TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
     EXPECT_EQ(form.StaticText6->text(), QStringLiteral("Lager Nord 2"));
     EXPECT_TRUE(form.PrintBtn->isEnabled());
     EXPECT_TRUE(form.ExportPdfBtn->isEnabled());
-    const QStringList& list = ActivePrintingSession().monthList;
+    const QStringList& list = session().printing.monthList;
     EXPECT_TRUE(list.contains(QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde")));
     EXPECT_TRUE(list.filter(QStringLiteral("Fremd")).isEmpty());
     EXPECT_EQ(form.ReportRowCount, 1 + 3 * 5);
@@ -75,7 +75,7 @@ TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
     // An employee without appointments: nothing to print.
     View().currentEmployeeKey = QStringLiteral("AB");
     form.FormShow();
-    EXPECT_TRUE(ActivePrintingSession().monthList.isEmpty());
+    EXPECT_TRUE(session().printing.monthList.isEmpty());
     EXPECT_FALSE(form.PrintBtn->isEnabled());
     EXPECT_FALSE(form.ExportPdfBtn->isEnabled());
 }
@@ -91,8 +91,9 @@ std::pair<int, QString> Qpdf(const QStringList& args) {
 TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
     DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     View().currentEmployeeKey = QStringLiteral("LN");
-    PasswordPrompt().passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("LN"), QStringLiteral("geheim7")),
+    session().staff.passwords.passwordLines = StringList{};
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
+                                  QStringLiteral("geheim7")),
               1);
     WorkstationSettingsState().pdfPassword = true;
     TMonatDruckForm form(nullptr);
@@ -116,7 +117,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     BuildCatalogue();  // the link secret is made under the settings lock
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;
     UploadConnectionState& upload = office.uploadConnection;

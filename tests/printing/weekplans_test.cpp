@@ -79,7 +79,7 @@ TEST_F(WeekPlanEditor, TheDefaultRemovesTheLineAndAnotherPlanIsAdded) {
     form.DayButtons[0][2]->setChecked(true);
     form.SaveBtn->click();
     EXPECT_EQ(PlanLines(), QStringList({QStringLiteral("CD=4444444"), QStringLiteral("EF=3111144")}));
-    EXPECT_EQ(WeekPlans().WeekPlanList.Lines(), PlanLines());
+    EXPECT_EQ(session().staff.weekPlans.WeekPlanList.Lines(), PlanLines());
 }
 
 TEST_F(WeekPlanEditor, TheLockIsGoneAfterEveryWayOfClosing) {
@@ -156,7 +156,7 @@ TEST_F(WeekPlanEditor, AnUnwritablePlansFileStopsTheSave) {
     EXPECT_FALSE(Exists(QStringLiteral("dvconfig.vld")));
     EXPECT_EQ(SystemSettings().weekPlanFlags, QStringLiteral("000"));
     EXPECT_TRUE(form.HoldsLock());  // still open with the edit
-    EXPECT_EQ(WeekPlans().WeekPlanList.Lines(), QStringList{QStringLiteral("AB=1111244")});
+    EXPECT_EQ(session().staff.weekPlans.WeekPlanList.Lines(), QStringList{QStringLiteral("AB=1111244")});
     form.CancelBtn->click();
 }
 

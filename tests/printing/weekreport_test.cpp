@@ -59,7 +59,7 @@ class WeekReport : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
+        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
     }
     WeekPrintout Printout(const QStringList& lines) {
         WeekPrintout out;
@@ -126,8 +126,10 @@ TEST_F(WeekReport, ATuesdayOnlyWeekPrintsEveryDayAndTheAppointmentOnTheDatesLine
 }
 
 TEST_F(WeekReport, APrivateDescriptionIsHiddenWithItsExtendedLines) {
-    PasswordPrompt().passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("LN"), QStringLiteral("geheim")), 1);
+    session().staff.passwords.passwordLines = StringList{};
+    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
+                                  QStringLiteral("geheim")),
+              1);
     WeekPrintout out = Printout(TuesdayWeek(QStringLiteral("~Arzt")));
     out.monthDescriptions = StringList{QStringLiteral("20240305LN08000900---E=Praxis$§Zimmer 4")};
     const QString text = Print(out);
@@ -193,7 +195,7 @@ class WeekPdfWindow : public ProgramWindowsTest {
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         BuildCatalogue();
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("LN=mivo")};
+        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord")};
         Planner().ZeigMonatSText = QStringLiteral("März");
         View().shownYear = 2024;
@@ -212,7 +214,7 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     QDir(root.path()).mkpath(QStringLiteral("wochen"));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;
     UploadConnectionState& upload = office.uploadConnection;
@@ -286,7 +288,7 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
                                                   QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 5;
     UploadConnectionState& upload = office.uploadConnection;
     upload.protocol = UploadProtocol::Sftp;

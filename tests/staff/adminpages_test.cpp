@@ -4,6 +4,7 @@
 #include "staff/passwords.h"
 #include "core/foldersettings.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -13,26 +14,27 @@ class SystemPagesTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        SystemPages() = SystemPagesState{};
+        ActiveSession().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        PasswordPrompt().passwordLines =
+        ActiveSession().staff.passwords.passwordLines =
             StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
     }
     // The buttons the unlock left usable.
     static QList<B> Unlocked() {
         QList<B> on;
         for (int i = 0; i < kAdminButtonCount; ++i)
-            if (SystemPages().Unlocked[i]) on << static_cast<B>(i);
+            if (ActiveSession().staff.adminPages.Unlocked[i]) on << static_cast<B>(i);
         return on;
     }
     static void Type(int page, const QString& text) {
-        (page == 2 ? SystemPages().secondPasswordText : SystemPages().firstPasswordText) = text;
-        PruefenBtnClick(page);
+        (page == 2 ? ActiveSession().staff.adminPages.secondPasswordText
+                   : ActiveSession().staff.adminPages.firstPasswordText) = text;
+        PruefenBtnClick(ActiveSession(), page);
     }
     // What the main window and the window's showing do before every show.
     static void Show() {
-        GrantVacationAccountsButton();
-        LockSystemPages();
+        GrantVacationAccountsButton(ActiveSession());
+        LockSystemPages(ActiveSession());
     }
     static QList<B> All() {
         QList<B> all;
@@ -60,7 +62,7 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
     for (const Case& c : cases) {
         Show();
         Type(c.page, c.typed);
-        const SystemPagesState& s = SystemPages();
+        const SystemPagesState& s = session().staff.adminPages;
         EXPECT_EQ(Unlocked(), c.unlocked) << c.what;
         EXPECT_EQ(s.errorText, c.error) << c.what;
         const bool unlocked = c.error.isEmpty();
@@ -75,17 +77,18 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
 }
 
 TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
-    PasswordPrompt().passwordLines = StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
+    session().staff.passwords.passwordLines =
+        StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
-    EXPECT_TRUE(SamePassword(PasswordPrompt().vacationAdminPassword, ""));
+    EXPECT_TRUE(SamePassword(session().staff.passwords.vacationAdminPassword, ""));
 
     // Unset roles hold the marker, which nobody can type.
     Show();
-    PasswordPrompt().passwordLines = StringList{"uadmin=mivo", "zadmin=mivo"};
+    session().staff.passwords.passwordLines = StringList{"uadmin=mivo", "zadmin=mivo"};
     Type(1, "mivo");
     EXPECT_TRUE(Unlocked().isEmpty());
-    EXPECT_EQ(SystemPages().errorText, "Admin-Passwort nicht richtig");
+    EXPECT_EQ(session().staff.adminPages.errorText, "Admin-Passwort nicht richtig");
 }
 
 TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
@@ -96,20 +99,20 @@ TEST_F(SystemPagesTest, UnsetSystemPasswordOrNoFile) {
     Show();
     QFile::remove(DataPath("dvadpass.vld"));
     Type(1, "chef");
-    EXPECT_EQ(SystemPages().errorText, "Keine Admin-Passwortdatei vorhanden");
+    EXPECT_EQ(session().staff.adminPages.errorText, "Keine Admin-Passwortdatei vorhanden");
     EXPECT_TRUE(Unlocked().isEmpty());
-    EXPECT_EQ(SystemPages().secondPasswordText, "chef");  // kept: not a wrong password
+    EXPECT_EQ(session().staff.adminPages.secondPasswordText, "chef");  // kept: not a wrong password
 
     Show();
     WriteDataFile("dvadpass.vld", {});  // an empty file unlocks nothing
     Type(1, "chef");
-    EXPECT_EQ(SystemPages().errorText, "Admin-Passwort nicht richtig");
+    EXPECT_EQ(session().staff.adminPages.errorText, "Admin-Passwort nicht richtig");
 }
 
 TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     Type(1, "chef");
     Type(2, "");  // "Passwort reset" on page 2
-    const SystemPagesState& s = SystemPages();
+    const SystemPagesState& s = session().staff.adminPages;
     EXPECT_TRUE(Unlocked().isEmpty());
     EXPECT_TRUE(s.passwordFieldsEnabled);
     EXPECT_EQ(s.checkButtonCaption, "Passwort prüfen");
@@ -117,14 +120,14 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     EXPECT_EQ(s.focusedPasswordField, 2);
 
     // The main window opens the vacation accounts for their administrator.
-    PasswordPrompt().vacationAdminPassword = "urlaub";
-    PasswordPrompt().enteredPassword = "urlaub";
+    session().staff.passwords.vacationAdminPassword = "urlaub";
+    session().staff.passwords.enteredPassword = "urlaub";
     Show();
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});
     Type(1, "falsch");
     EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});  // a wrong password leaves it as it was
 
-    PasswordPrompt().enteredPassword = "mivo";
+    session().staff.passwords.enteredPassword = "mivo";
     Show();
     EXPECT_TRUE(Unlocked().isEmpty());
 }

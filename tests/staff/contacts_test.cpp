@@ -4,6 +4,7 @@
 #include "staff/employeeselection.h"
 #include "staffenv.h"
 #include "timerec/contactcaptions.h"
+#include "session/session.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ protected:
         WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvchange.vld", {"alt"});
-        MaTelefFormShow();
+        MaTelefFormShow(ActiveSession());
     }
 };
 
 TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = session().staff.contacts;
     s.EmployeeDepartments.Add("Dora=Ohne Farbe");
-    BuildEmployeeColours();
+    BuildEmployeeColours(session());
     EXPECT_EQ(s.EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=clWhite"}));
 
     const struct {
@@ -37,14 +38,14 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
 }
 
 TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = session().staff.contacts;
     EXPECT_EQ(s.contactKeys, QStringList({"Anna", "Bert", "Carl"}));
-    MaTelefChoose("Anna");
+    MaTelefChoose(session(), "Anna");
     EXPECT_EQ(s.mobileText, "0170 2");
     EXPECT_EQ(s.departmentText, "Verkauf");
     s.mobileText.clear();
     s.personnelNumberText = "4711";
-    MaTelefChoose("Bert");
+    MaTelefChoose(session(), "Bert");
     EXPECT_EQ(s.EditContacts.Lines(), QStringList({"Anna=0711 1", "e_Anna=anna@example.org", "p_Anna=4711"}));
     EXPECT_EQ(s.Changed, 1);
     // The shared list stays as loaded until the save.
@@ -53,20 +54,20 @@ TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
 }
 
 TEST_F(ContactTest, DepartmentNamesAndDeletion) {
-    EmployeeContactsState& s = EmployeeContacts();
-    EXPECT_FALSE(AddDepartment("verkauf"));
-    EXPECT_FALSE(AddDepartment("A=B"));
-    EXPECT_FALSE(AddDepartment("A#B"));
+    EmployeeContactsState& s = session().staff.contacts;
+    EXPECT_FALSE(AddDepartment(session(), "verkauf"));
+    EXPECT_FALSE(AddDepartment(session(), "A=B"));
+    EXPECT_FALSE(AddDepartment(session(), "A#B"));
     EXPECT_EQ(messages.Texts(), QStringList({"Die Abteilung ist schon vorhanden !",
                                              "Das Zeichen '=' darf nicht verwendet werden!",
                                              "Das Zeichen '#' darf nicht verwendet werden!"}));
-    EXPECT_TRUE(AddDepartment("Einkauf"));
+    EXPECT_TRUE(AddDepartment(session(), "Einkauf"));
     EXPECT_EQ(s.departmentItems, QStringList({"Einkauf", "keine", "Lager", "Verkauf"}));
 
     messages.Clear();
-    EXPECT_FALSE(DeleteDepartment("keine"));
+    EXPECT_FALSE(DeleteDepartment(session(), "keine"));
     messages.Answer(1);
-    EXPECT_TRUE(DeleteDepartment("Lager"));
+    EXPECT_TRUE(DeleteDepartment(session(), "Lager"));
     EXPECT_EQ(messages.Texts(), QStringList({" Die Abteilung 'keine' kann nicht gelöscht werden !",
                                              "Wollen Sie die Abteilung wirklich löschen ?"}));
     EXPECT_EQ(s.EditDepartments.Value("Carl"), "keine");
@@ -75,39 +76,39 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     // A department without employees blocks the save.
     messages.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(MaTelefSave(), 0);
+    EXPECT_EQ(MaTelefSave(session()), 0);
     EXPECT_EQ(messages.Texts(), QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
                                             "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
     EXPECT_EQ(Snapshot(), before);
 
-    MaTelefChoose("Carl");
-    AllocateDepartment(0);
+    MaTelefChoose(session(), "Carl");
+    AllocateDepartment(session(), 0);
     EXPECT_EQ(s.departmentText, "Einkauf");
-    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(MaTelefSave(session()), -1);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
-    EXPECT_EQ(EmployeeContacts().departmentsExist, 1);
-    EXPECT_EQ(EmployeeContacts().EmployeeColours.Value("Carl"), "clWhite");
+    EXPECT_EQ(session().staff.contacts.departmentsExist, 1);
+    EXPECT_EQ(session().staff.contacts.EmployeeColours.Value("Carl"), "clWhite");
 }
 
 TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
-    EmployeeContactsState& s = EmployeeContacts();
-    AddDepartment("Einkauf");
-    MaTelefChoose("Bert");
+    EmployeeContactsState& s = session().staff.contacts;
+    AddDepartment(session(), "Einkauf");
+    MaTelefChoose(session(), "Bert");
     s.phoneText = "0711 9";
     s.departmentText = "Einkauf";
     Hold("~dvabt.vld");
-    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(MaTelefSave(session()), -1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvabt.vld )"});
     EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
-    EXPECT_EQ(EmployeeContacts().departmentsExist, 0);
+    EXPECT_EQ(session().staff.contacts.departmentsExist, 0);
 }
 
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = session().staff.contacts;
     s.EditColours.SetValue("Lager", "65280");
     s.phoneCaptionText = "Büro";
     s.CaptionChanged = true;
@@ -116,7 +117,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster"});
     Views().PaintMonthView = [] {};
 
-    EXPECT_EQ(MaTelefSave(), -1);
+    EXPECT_EQ(MaTelefSave(session()), -1);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"),
               QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
@@ -126,17 +127,17 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 }
 
 TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
-    ASSERT_EQ(AcquireContactLocks(), 1);
-    EXPECT_TRUE(MaTelefCancel());
-    MaTelefChoose("Anna");
-    MaTelefChoose("Bert");
+    ASSERT_EQ(AcquireContactLocks(session()), 1);
+    EXPECT_TRUE(MaTelefCancel(session()));
+    MaTelefChoose(session(), "Anna");
+    MaTelefChoose(session(), "Bert");
     messages.Answer(0);
-    EXPECT_FALSE(MaTelefCancel());
+    EXPECT_FALSE(MaTelefCancel(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen verwerfen ?"});
-    MaTelefClose();
+    MaTelefClose(session());
     EXPECT_FALSE(Exists("~dvmatelef.vld"));
     EXPECT_FALSE(Exists("~dvmaabt.vld"));
-    EXPECT_FALSE(EmployeeContacts().DialogOpen);
+    EXPECT_FALSE(session().staff.contacts.DialogOpen);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -15,15 +16,16 @@ protected:
         StaffTest::SetUp();
         EmployeeLists().allEmployees = StringList{"Udo", "Bert", "anna"};
         EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        PasswordPrompt().passwordLines = StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
-        MaWahlFormShow();
+        ActiveSession().staff.passwords.passwordLines =
+            StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
+        MaWahlFormShow(ActiveSession());
     }
     void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
-    EXPECT_EQ(EmployeeChoice().choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
-    EXPECT_FALSE(MaWahlTake(-1));
+    EXPECT_EQ(session().staff.employeeChoice.choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
+    EXPECT_FALSE(MaWahlTake(session(), -1));
     EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }
 
@@ -31,32 +33,32 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
     using enum EmployeeChoiceFor;
     QStringList received;
     for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson})
-        SetEmployeeChoiceReceiver(purpose, [&, purpose](const QString& key, const QString& name) {
+        SetEmployeeChoiceReceiver(session(), purpose, [&, purpose](const QString& key, const QString& name) {
             received << QStringLiteral("%1:%2:%3").arg(static_cast<int>(purpose)).arg(key, name);
         });
     for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson, CalendarTransfer}) {
-        EmployeeChoice().purpose = purpose;
-        EXPECT_TRUE(MaWahlTake(1));
+        session().staff.employeeChoice.purpose = purpose;
+        EXPECT_TRUE(MaWahlTake(session(), 1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
     EXPECT_TRUE(WorkstationSettingsState().workstationEmployee.isEmpty());
 }
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
-    EmployeeChoice().purpose = EmployeeChoiceFor::WorkstationEmployee;
-    EXPECT_TRUE(MaWahlTake(1));
+    session().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
+    EXPECT_TRUE(MaWahlTake(session(), 1));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "Bert Brandt");
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
-    InstallPasswordPrompt([] { PromptCancel(); });
-    EXPECT_TRUE(MaWahlTake(1));
+    InstallPasswordPrompt([this] { PromptCancel(session()); });
+    EXPECT_TRUE(MaWahlTake(session(), 1));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
 
-    InstallPasswordPrompt([] { PromptCheck("bert"); });
-    EXPECT_TRUE(MaWahlTake(1));
+    InstallPasswordPrompt([this] { PromptCheck(session(), "bert"); });
+    EXPECT_TRUE(MaWahlTake(session(), 1));
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
     EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
 }

@@ -8,6 +8,7 @@
 #include "staff/employeeselection.h"
 #include "core/foldersettings.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ protected:
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt"});
         WriteDataFile("dvmatelef.vld", {"Bert=0815"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH"});
-        MListeFormShow();
+        MListeFormShow(ActiveSession());
     }
     void Add(const QString& key) {
-        EmployeeListEditor().newKeyText = key;
-        ASSERT_TRUE(MListeAdd()) << EmployeeListEditor().errorText.toStdString();
+        ActiveSession().staff.employeeList.newKeyText = key;
+        ASSERT_TRUE(MListeAdd(ActiveSession())) << ActiveSession().staff.employeeList.errorText.toStdString();
     }
 };
 
@@ -58,40 +59,40 @@ TEST_F(EmployeeListTest, NewKeyRules) {
 }
 
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
-    EmployeeListEditorState& s = EmployeeListEditor();
+    EmployeeListEditorState& s = session().staff.employeeList;
     Add("Carl");
     s.Selected = 1;
     Add("Dora");
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
     EXPECT_EQ(s.Selected, 2);
-    EXPECT_EQ(MListeCounterText(), "4 Mitarbeiter");
+    EXPECT_EQ(MListeCounterText(session()), "4 Mitarbeiter");
 
     s.Selected = 0;
-    MListeMove(-1);
+    MListeMove(session(), -1);
     s.Selected = 3;
-    MListeMove(+1);
+    MListeMove(session(), +1);
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
     EXPECT_TRUE(s.errorText.isEmpty());
-    MListeMove(-1);
+    MListeMove(session(), -1);
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Carl", "Bert"}));
     EXPECT_EQ(s.Selected, 2);
 
     s.Selected = -1;
-    MListeRemove();
+    MListeRemove(session());
     EXPECT_EQ(s.errorText, "Es ist kein Mitarbeiter markiert");
-    EXPECT_FALSE(MListeCanTransfer());
+    EXPECT_FALSE(MListeCanTransfer(session()));
     EXPECT_EQ(s.errorText, "Markieren Sie einen Mitarbeiter (Quelldaten)");
 }
 
 TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     int repaints = 0;
     Views().PaintMonthView = [&] { ++repaints; };
-    EmployeeListEditor().Selected = 1;
-    MListeRemove();
+    session().staff.employeeList.Selected = 1;
+    MListeRemove(session());
     Add("Carl");
     messages.Answer(1);
 
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen wirklich speichern ?"});
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
@@ -108,9 +109,9 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
 }
 
 TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
-    EmployeeListEditor().Selected = 1;
-    MListeMove(-1);
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    session().staff.employeeList.Selected = 1;
+    MListeMove(session(), -1);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
     EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Bert=1111144", "Anna=1111100"}));
@@ -122,43 +123,43 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
         SCOPED_TRACE(lock);
         Hold(lock);
         const auto before = Snapshot();
-        MListeFormShow();
+        MListeFormShow(session());
         Add("Carl");
         messages.Clear();
-        EXPECT_EQ(MListeSave(), EditorResult::StayOpen);
+        EXPECT_EQ(MListeSave(session()), EditorResult::StayOpen);
         EXPECT_EQ(messages.Texts(), QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
                                                  QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
         EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(EmployeeListEditor().ListChanged, 1);
+        EXPECT_EQ(session().staff.employeeList.ListChanged, 1);
         QFile::remove(DataPath(lock));
     }
 }
 
 TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClose) {
-    ASSERT_EQ(AcquireEmployeeListLocks(), 1);
+    ASSERT_EQ(AcquireEmployeeListLocks(session()), 1);
     Add("Carl");
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_TRUE(Exists("~dvma3.vld"));
     EXPECT_TRUE(Exists("~dvmapass.vld"));
-    MListeClose();
+    MListeClose(session());
     EXPECT_FALSE(Exists("~dvma3.vld"));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_EQ(AcquireEmployeeListLocks(), 0);
+    EXPECT_EQ(AcquireEmployeeListLocks(session()), 0);
     EXPECT_FALSE(Exists("~dvma3.vld"));
 }
 
 TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     Add("Carl");
-    EmployeeListEditor().companyTitle = "Neue GmbH";
-    EmployeeListEditor().FirmaModified = true;
+    session().staff.employeeList.companyTitle = "Neue GmbH";
+    session().staff.employeeList.FirmaModified = true;
     // Another workstation added a setting since the editor read the file.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
     messages.Answer(0);
 
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
     EXPECT_EQ(Main().status.companyCaption, " Neue GmbH");
@@ -167,24 +168,24 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
 }
 
 TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
-    EmployeeListEditorState& s = EmployeeListEditor();
+    EmployeeListEditorState& s = session().staff.employeeList;
     EXPECT_EQ(s.companyTitle, "Muster GmbH");
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});
 
     s.companyTitle.clear();
-    EXPECT_EQ(MListeSave(), EditorResult::FocusTitle);
+    EXPECT_EQ(MListeSave(session()), EditorResult::FocusTitle);
     EXPECT_EQ(messages.Texts().last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
 
     s.listKeys.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(MListeSave(), EditorResult::StayOpen);
+    EXPECT_EQ(MListeSave(session()), EditorResult::StayOpen);
     EXPECT_EQ(messages.Texts().last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");
     EXPECT_EQ(Snapshot(), before);
 
     s.ListChanged = 1;
     messages.Answer(0);
-    EXPECT_FALSE(MListeCancel());
+    EXPECT_FALSE(MListeCancel(session()));
     EXPECT_EQ(messages.Texts().last(), "Wollen Sie die Änderungen wirklich verwerfen ?");
 }
 
@@ -192,7 +193,7 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
     QFile::remove(DataPath("dvmawoch.vld"));
     QFile::remove(DataPath("dvmapass.vld"));
     Add("Carl");
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_TRUE(messages.Texts().contains(
         "Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
     EXPECT_FALSE(Exists("dvmawoch.vld"));
@@ -207,7 +208,7 @@ TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwordsBefore = ReadRaw("dvmapass.vld");
     Add("Carl");
-    EXPECT_EQ(MListeSave(), EditorResult::Close);
+    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);

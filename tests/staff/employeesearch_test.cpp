@@ -265,15 +265,18 @@ TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
     LoadFixture();
     PollSharedFiles();
     ASSERT_GE(EmployeeLists().shownEmployees.Lines().indexOf("KOCH"), 0);
-    EXPECT_TRUE(ShowFoundDayInPlanner(FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
+    EXPECT_TRUE(
+        ShowFoundDayInPlanner(session(), FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
     EXPECT_EQ(std::make_tuple(View().shownYear, View().shownMonth, View().shownDay, View().viewMode),
               std::make_tuple(2025, 5, 7, 0));
     EXPECT_EQ(View().currentPage, 1);
     EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
-    EXPECT_FALSE(ShowFoundDayInPlanner(FoundDayOf("08.05.2025 NOBODY=             Do 08:00-09:00")));
+    EXPECT_FALSE(
+        ShowFoundDayInPlanner(session(), FoundDayOf("08.05.2025 NOBODY=             Do 08:00-09:00")));
     EXPECT_EQ(View().shownDay, 8);
     // A day outside the planner's years is not shown.
-    EXPECT_FALSE(ShowFoundDayInPlanner(FoundDayOf("01.01.2031 KOCH=               Mi 08:00-09:00")));
+    EXPECT_FALSE(
+        ShowFoundDayInPlanner(session(), FoundDayOf("01.01.2031 KOCH=               Mi 08:00-09:00")));
     EXPECT_EQ(View().shownYear, 2025);
 }
 

@@ -8,6 +8,7 @@
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -17,37 +18,40 @@ protected:
         StaffTest::SetUp();
         EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
         EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        EmployeeContacts().DepartmentColours = StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
+        ActiveSession().staff.contacts.DepartmentColours =
+            StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
         // Not in the order of the employee list.
-        EmployeeContacts().EmployeeDepartments =
+        ActiveSession().staff.contacts.EmployeeDepartments =
             StringList{"Dora=Verkauf", "Anna=keine", "Bert=Verkauf", "Carl=Lager", "Emil=keine"};
-        NamedFilters().SharedFilterLines = StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
-        NamedFilters().PersonalFilterLines = StringList{"team=Anna#"};
+        ActiveSession().staff.namedFilters.SharedFilterLines =
+            StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
+        ActiveSession().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
         Views().PaintMonthView = [] {
-            const StringList& selected = EmployeeFilter().selectedKeys;
+            const StringList& selected = ActiveSession().staff.employeeSelection.selectedKeys;
             EmployeeLists().shownEmployees = selected.IsEmpty() ? EmployeeLists().allEmployees : selected;
         };
-        MaFilterFormShow();
+        MaFilterFormShow(ActiveSession());
     }
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
-        MaFilterFormShow();
-        EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().departmentItems, name);
-        AbtCBoxChange();
-        ApplyEmployeeFilter();
+        MaFilterFormShow(ActiveSession());
+        ActiveSession().staff.employeeSelection.AbtCBoxIndex =
+            Index(ActiveSession().staff.employeeSelection.departmentItems, name);
+        AbtCBoxChange(ActiveSession());
+        ApplyEmployeeFilter(ActiveSession());
     }
     void ChooseFilter(int index) {
-        MaFilterFormShow();
-        EmployeeFilter().FilterCBoxIndex = index;
-        FilterCBoxChange();
-        ApplyEmployeeFilter();
+        MaFilterFormShow(ActiveSession());
+        ActiveSession().staff.employeeSelection.FilterCBoxIndex = index;
+        FilterCBoxChange(ActiveSession());
+        ApplyEmployeeFilter(ActiveSession());
     }
     QStringList Rows() const { return EmployeeLists().shownEmployees.Lines(); }
 };
 
 TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
-    const EmployeeFilterState& s = EmployeeFilter();
+    const EmployeeFilterState& s = session().staff.employeeSelection;
     EXPECT_EQ(s.unselectedNames.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
     EXPECT_EQ(s.departmentItems, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
     EXPECT_EQ(s.filterItems, QStringList({"Rest", "Team", "team"}));
@@ -58,36 +62,38 @@ TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
 TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(EmployeeFilter().selectedNames.Lines(), QStringList({"Dora", "Bert Brandt"}));
+    EXPECT_EQ(session().staff.employeeSelection.selectedNames.Lines(), QStringList({"Dora", "Bert Brandt"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // Closing and opening the dialog keeps the selection.
-    MaFilterFormShow();
-    ApplyEmployeeFilter();
+    MaFilterFormShow(session());
+    ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
-    EmployeeFilter().AbtCBoxIndex = Index(EmployeeFilter().departmentItems, "Lager");
-    AbtCBoxChange();
-    ApplyEmployeeFilter();
+    session().staff.employeeSelection.AbtCBoxIndex =
+        Index(session().staff.employeeSelection.departmentItems, "Lager");
+    AbtCBoxChange(session());
+    ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Carl"});
-    EXPECT_EQ(EmployeeFilter().unselectedKeys.Lines(), QStringList({"Anna", "Emil", "Dora", "Bert"}));
+    EXPECT_EQ(session().staff.employeeSelection.unselectedKeys.Lines(),
+              QStringList({"Anna", "Emil", "Dora", "Bert"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     ChooseDepartment("Leer");
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
     EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
     EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, "");
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
-    ChooseFilter(Index(EmployeeFilter().filterItems, "Team"));
+    ChooseFilter(Index(session().staff.employeeSelection.filterItems, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
     EXPECT_EQ(Poll().AbtSTextCaption, " Team");
@@ -97,51 +103,52 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     EXPECT_EQ(Rows(), QStringList{"Anna"});
 
     // The last member lacks its closing "#".
-    ChooseFilter(Index(EmployeeFilter().filterItems, "Rest"));
+    ChooseFilter(Index(session().staff.employeeSelection.filterItems, "Rest"));
     EXPECT_EQ(Rows(), QStringList{"Carl"});
 
-    NamedFilters().SharedFilterLines = StringList{"Nobody=Xaver#"};
-    MaFilterDel();
+    session().staff.namedFilters.SharedFilterLines = StringList{"Nobody=Xaver#"};
+    MaFilterDel(session());
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
     EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
 }
 
 TEST_F(SelectionTest, SelectionByHand) {
     ChooseDepartment("Verkauf");
-    MaFilterWeg(0);
-    ApplyEmployeeFilter();
+    MaFilterWeg(session(), 0);
+    ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Bert"});
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
 
-    MaFilterDazu(0);
-    ApplyEmployeeFilter();
+    MaFilterDazu(session(), 0);
+    ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
-    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
     EXPECT_EQ(Poll().AbtSTextCaption, " ");
-    EXPECT_EQ(EmployeeFilter().StaticText1, "Ausgewählte Mitarbeiter anzeigen");
+    EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Ausgewählte Mitarbeiter anzeigen");
 
-    MaFilterWeg(1);
-    MaFilterWeg(0);
-    EXPECT_EQ(EmployeeFilter().StaticText1, "Alle Mitarbeiter anzeigen");
-    MaFilterDel();
-    ApplyEmployeeFilter();
+    MaFilterWeg(session(), 1);
+    MaFilterWeg(session(), 0);
+    EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Alle Mitarbeiter anzeigen");
+    MaFilterDel(session());
+    ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
-    EXPECT_EQ(EmployeeFilter().CountMaFSText, "0");
+    EXPECT_EQ(session().staff.employeeSelection.CountMaFSText, "0");
 }
 
 TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     StringList many;
     for (int i = 1; i <= 9; ++i) {
         many.Add(QStringLiteral("M%1").arg(i));
-        EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
+        session().staff.contacts.EmployeeDepartments.Add(
+            QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
     }
     EmployeeLists().allEmployees = many;
-    EmployeeContacts().DepartmentColours.Add("Acht=x");
-    EmployeeContacts().DepartmentColours.Add("Sieben=x");
-    EmployeeContacts().EmployeeDepartments.Add("M1=Sieben");
-    EmployeeFilter().selectedKeys.Clear();
+    session().staff.contacts.DepartmentColours.Add("Acht=x");
+    session().staff.contacts.DepartmentColours.Add("Sieben=x");
+    session().staff.contacts.EmployeeDepartments.Add("M1=Sieben");
+    session().staff.employeeSelection.selectedKeys.Clear();
     View().rowsPerPage = 8;
 
     const struct {
@@ -155,7 +162,7 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         View().currentPage = 3;
         m.status.firstPageEnabled = m.status.previousPageEnabled = m.status.nextPageEnabled = m.status.lastPageEnabled = true;
         if (c.department.isEmpty())
-            ShowAllEmployees();
+            ShowAllEmployees(session());
         else
             ChooseDepartment(c.department);
         EXPECT_EQ(EmployeeLists().shownEmployees.Count(), c.rows);

@@ -20,6 +20,7 @@
 #include "staff/planningpresets.h"
 #include "staff/workstationsettings.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 #include <QPlainTextEdit>
 
@@ -38,7 +39,7 @@ protected:
         ASSERT_EQ(TakeFilterFile(s, file), 1);
         FilterEditorShow(s);
     }
-    FilterEditorState& s = FilterEditor();
+    FilterEditorState& s = ActiveSession().staff.filterEditor;
 };
 
 TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
@@ -59,7 +60,7 @@ TEST_F(FilterEditorTest, NamesWithSeparatorsAreRefused) {
         FilterEditorNew(s);
         s.filterNameText = name;
         FilterEditorAddMember(s, 0);
-        EXPECT_EQ(FilterEditorSave(s), 0);
+        EXPECT_EQ(FilterEditorSave(session(), s), 0);
         EXPECT_EQ(s.errorText, RefusedCharacterText(name[1]));
     }
     EXPECT_EQ(Snapshot(), before);
@@ -71,17 +72,17 @@ TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelect
     FilterEditorNew(s);
     s.filterNameText = "Team";
     FilterEditorAddMember(s, 1);  // Bert
-    ASSERT_EQ(FilterEditorSave(s), 1);
+    ASSERT_EQ(FilterEditorSave(session(), s), 1);
     EXPECT_EQ(Lines("dvfilter.vld"), QStringList({"Alt=Bert#", "Team=Bert#"}));
     EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
-    EXPECT_EQ(NamedFilters().SharedFilterLines.Lines(), Lines("dvfilter.vld"));
-    EXPECT_EQ(EmployeeFilter().filterItems, QStringList({"Alt", "Team"}));
+    EXPECT_EQ(session().staff.namedFilters.SharedFilterLines.Lines(), Lines("dvfilter.vld"));
+    EXPECT_EQ(session().staff.employeeSelection.filterItems, QStringList({"Alt", "Team"}));
     EXPECT_TRUE(Exists("dvchange.vld"));
 
     FilterEditorNew(s);
     s.filterNameText = QString(25, 'N');
     FilterEditorAddMember(s, 0);
-    ASSERT_EQ(FilterEditorSave(s), 1);
+    ASSERT_EQ(FilterEditorSave(session(), s), 1);
     EXPECT_EQ(Lines("dvfilter.vld").last(), QString(20, 'N') + "=Anna#");
     FilterEditorClose(s);
 }
@@ -93,7 +94,7 @@ TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
     FilterEditorAddMember(s, 0);
     QFile::remove(DataPath("dvfilter.vld"));
     QDir().mkdir(DataPath("dvfilter.vld"));  // a folder in the file's place cannot be written
-    EXPECT_EQ(FilterEditorSave(s), 0);
+    EXPECT_EQ(FilterEditorSave(session(), s), 0);
     EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     EXPECT_EQ(s.selectedKeys.Lines(), QStringList{"Anna"});
     EXPECT_TRUE(s.saveEnabled);
@@ -180,7 +181,7 @@ TEST_F(PresetsTest, EditingSavesAndCancelOrTheCloseBoxKeepTheFile) {
 class DepartmentColourTest : public StaffTest {
 protected:
     void Departments(int n) {
-        EmployeeContactsState& c = EmployeeContacts();
+        EmployeeContactsState& c = ActiveSession().staff.contacts;
         c.DepartmentColours.Clear();
         for (int i = 1; i <= n; ++i) c.DepartmentColours.Add(QString("Abt%1=x").arg(i, 2, 10, QChar('0')));
         c.EditColours = c.DepartmentColours;
@@ -190,10 +191,10 @@ protected:
 
 TEST_F(DepartmentColourTest, SixFitSevenPage) {
     Departments(6);
-    DepartmentColourPage p = OpenDepartmentColours(ColourOverview::ReadOnly);
+    DepartmentColourPage p = OpenDepartmentColours(session(), ColourOverview::ReadOnly);
     EXPECT_FALSE(PagingShown(p));
     Departments(7);
-    p = OpenDepartmentColours(ColourOverview::ReadOnly);
+    p = OpenDepartmentColours(session(), ColourOverview::ReadOnly);
     EXPECT_TRUE(PagingShown(p));
     EXPECT_FALSE(CanPageUp(p));
     PageDown(p);
@@ -208,21 +209,21 @@ TEST_F(DepartmentColourTest, SixFitSevenPage) {
 
 TEST_F(DepartmentColourTest, ColoursAreStoredAsDecimalInTheWorkingCopyOnly) {
     Departments(2);
-    EmployeeContacts().Changed = 0;
-    DepartmentColourPage p = OpenDepartmentColours(ColourOverview::Recolour);
-    EXPECT_EQ(DepartmentColour(p, 0), QColor(Qt::white));
-    ASSERT_EQ(RecolourDepartment(p, 0, QColor(255, 0, 0)), 1);
-    ASSERT_EQ(RecolourDepartment(p, 1, QColor(255, 255, 255)), 1);
-    EXPECT_EQ(EmployeeContacts().EditColours.Lines(), QStringList({"Abt01=255", "Abt02=16777215"}));
-    EXPECT_EQ(EmployeeContacts().DepartmentColours.Lines(), QStringList({"Abt01=x", "Abt02=x"}));
-    EXPECT_EQ(EmployeeContacts().Changed, 1);
+    session().staff.contacts.Changed = 0;
+    DepartmentColourPage p = OpenDepartmentColours(session(), ColourOverview::Recolour);
+    EXPECT_EQ(DepartmentColour(session(), p, 0), QColor(Qt::white));
+    ASSERT_EQ(RecolourDepartment(session(), p, 0, QColor(255, 0, 0)), 1);
+    ASSERT_EQ(RecolourDepartment(session(), p, 1, QColor(255, 255, 255)), 1);
+    EXPECT_EQ(session().staff.contacts.EditColours.Lines(), QStringList({"Abt01=255", "Abt02=16777215"}));
+    EXPECT_EQ(session().staff.contacts.DepartmentColours.Lines(), QStringList({"Abt01=x", "Abt02=x"}));
+    EXPECT_EQ(session().staff.contacts.Changed, 1);
     EXPECT_EQ(DepartmentAt(p, ColourBox(1).center()), 1);
     EXPECT_EQ(DepartmentAt(p, ColourBox(1).topLeft()), -1);  // on the edge
 }
 
 TEST_F(DepartmentColourTest, TheMainWindowsOverviewChangesNothing) {
     Departments(3);
-    EmployeeContacts().Changed = 0;
+    session().staff.contacts.Changed = 0;
     TAbtFarbenForm form;
     int colourDialogs = 0;
     ScopedModalHook hook([&](QDialog& d) {
@@ -236,8 +237,8 @@ TEST_F(DepartmentColourTest, TheMainWindowsOverviewChangesNothing) {
     });
     form.ShowFor(ColourOverview::ReadOnly);
     EXPECT_EQ(colourDialogs, 0);
-    EXPECT_EQ(EmployeeContacts().EditColours, EmployeeContacts().DepartmentColours);
-    EXPECT_EQ(EmployeeContacts().Changed, 0);
+    EXPECT_EQ(session().staff.contacts.EditColours, session().staff.contacts.DepartmentColours);
+    EXPECT_EQ(session().staff.contacts.Changed, 0);
 }
 
 }  // namespace

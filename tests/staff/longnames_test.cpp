@@ -3,6 +3,7 @@
 
 #include "core/viewhooks.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -13,19 +14,19 @@ protected:
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
         Views().ShowDayView = [this] { ++dayViews; };
-        MaLBezFormShow();
+        MaLBezFormShow(ActiveSession());
     }
     void Edit(const QString& key, const QString& longName) {
-        MaLBezChoose(key);
-        LongNameEditor().longNameText = longName;
+        MaLBezChoose(ActiveSession(), key);
+        ActiveSession().staff.longNames.longNameText = longName;
     }
     int dayViews = 0;
 };
 
 TEST_F(LongNameTest, KeysAreSortedAndTheEditShowsTheLongName) {
-    EXPECT_EQ(LongNameEditor().longNameKeys, QStringList({"anna", "Bert", "Udo"}));
-    MaLBezChoose("Bert");
-    EXPECT_EQ(LongNameEditor().longNameText, "Bert Brandt");
+    EXPECT_EQ(session().staff.longNames.longNameKeys, QStringList({"anna", "Bert", "Udo"}));
+    MaLBezChoose(session(), "Bert");
+    EXPECT_EQ(session().staff.longNames.longNameText, "Bert Brandt");
 }
 
 TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
@@ -34,7 +35,7 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
     // Another workstation set a read-only flag meanwhile.
     WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1", "Udo_lbez=1"});
 
-    EXPECT_TRUE(MaLBezSave());
+    EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert_lbez=1", "Udo_lbez=1", "anna=Anna Abcdefghijklmno"}));
     EXPECT_EQ(EmployeeLists().longNames.Lines(), Lines("dvlbez.vld"));
     EXPECT_TRUE(Exists("dvchange.vld"));
@@ -44,20 +45,20 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
 
 TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
     Edit("Bert", "Bert Brandt");
-    EXPECT_TRUE(MaLBezSave());
+    EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen."});
     EXPECT_EQ(dayViews, 1);
 
     messages.Clear();
-    MaLBezFormShow();
+    MaLBezFormShow(session());
     const auto before = Snapshot();
-    EXPECT_TRUE(MaLBezSave());
+    EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(dayViews, 1);
 
     Hold("~dvlbez.vld");
     Edit("Udo", "Udo Ullrich");
-    EXPECT_FALSE(MaLBezSave());
+    EXPECT_FALSE(MaLBezSave(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvlbez.vld )"});
     EXPECT_EQ(ReadRaw("dvlbez.vld"), before.value("dvlbez.vld"));
     EXPECT_EQ(EmployeeLists().longNames.Value("Udo"), "");

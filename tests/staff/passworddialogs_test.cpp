@@ -20,6 +20,7 @@
 #include "staff/passwordadmin.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(AdminPasswordTest, CloudModeWritesOneAdminChangeFile) {
 
 class OwnPasswordTest : public PasswordDialogTest {
 protected:
-    OwnPasswordState& s = OwnPassword();
+    OwnPasswordState& s = ActiveSession().staff.ownPassword;
 };
 
 TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
@@ -173,21 +174,21 @@ TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
     EXPECT_EQ(ProveCurrentPassword(s, "falsch"), OwnPasswordProof::Wrong);
     EXPECT_EQ(s.errorText, "Aktuelles Passwort ist falsch");
     ASSERT_EQ(ProveCurrentPassword(s, "mivo"), OwnPasswordProof::Proved);
-    EXPECT_EQ(SaveOwnPassword(s, "neu", "neu").status, OwnPasswordSave::Saved);
+    EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(Lines("dvmapass.vld")[1], "Bert=" + Scrambled("neu"));
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "neu"));
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "neu"));
 }
 
 TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
     StartOwnPasswordChange(s, "Anna", "Anna");
     ASSERT_EQ(ProveCurrentPassword(s, "alt"), OwnPasswordProof::Proved);
     const auto before = Snapshot();
-    const OwnPasswordSaveResult mismatch = SaveOwnPassword(s, "eins", "zwei");
+    const OwnPasswordSaveResult mismatch = SaveOwnPassword(session(), s, "eins", "zwei");
     EXPECT_EQ(mismatch.status, OwnPasswordSave::Refused);
     EXPECT_TRUE(mismatch.clearBoth);
     EXPECT_EQ(s.errorText, "Neues Passwort und Bestätigung sind nicht gleich");
     for (const QString& refused : {QStringLiteral("mivo"), QStringLiteral("\u20AC")}) {
-        EXPECT_EQ(SaveOwnPassword(s, refused, refused).status, OwnPasswordSave::Refused);
+        EXPECT_EQ(SaveOwnPassword(session(), s, refused, refused).status, OwnPasswordSave::Refused);
         EXPECT_EQ(s.errorText, RefusedPasswordText(refused));
     }
     EXPECT_EQ(Snapshot(), before);
@@ -217,7 +218,7 @@ TEST_F(OwnPasswordTest, CloudModeWritesOneLine) {
     const QByteArray passwords = ReadRaw("dvmapass.vld");
     StartOwnPasswordChange(s, "Anna", "Anna");
     ASSERT_EQ(ProveCurrentPassword(s, "alt"), OwnPasswordProof::Proved);
-    EXPECT_EQ(SaveOwnPassword(s, "neu", "neu").status, OwnPasswordSave::Saved);
+    EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwords);
     EXPECT_EQ(Lines("dx_0008_9202403_tester_PC-TES_pwAnna.vld"), QStringList{"Anna=" + Scrambled("neu")});
 }
@@ -231,7 +232,7 @@ protected:
         WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
         PasswordAdminShow(s);
     }
-    PasswordAdminState& s = PasswordAdmin();
+    PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
 };
 
 TEST_F(PasswordAdminTest, SelectingShowsThePasswordStateNeverThePassword) {
@@ -304,9 +305,9 @@ TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
     TMaPwResetForm form;
     ScopedModalHook hook([&](QDialog& d) {
         form.MaPwResetLBox->setCurrentRow(0);
-        PasswordAdminSelect(PasswordAdmin(), "Anna");
+        PasswordAdminSelect(session().staff.passwordAdmin, "Anna");
         form.MaNurLeserechteCBox->click();
-        EXPECT_TRUE(PasswordAdmin().readOnly);
+        EXPECT_TRUE(session().staff.passwordAdmin.readOnly);
         form.CancelBtn->click();
         EXPECT_FALSE(d.isVisible());
     });

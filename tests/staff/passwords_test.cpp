@@ -4,6 +4,7 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         EmployeeLists().longNames = StringList{"Hans=Hans Maier"};
-        PasswordPrompt().passwordLines = StringList{
+        ActiveSession().staff.passwords.passwordLines = StringList{
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
@@ -78,7 +79,7 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
 }
 
 TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) {
-    const StringList& lines = PasswordPrompt().passwordLines;
+    const StringList& lines = session().staff.passwords.passwordLines;
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Lea"), "mivo"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "hans1"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Nemo"), QString()));
@@ -101,96 +102,97 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
-        FillPasswordBuffers("Hans");
-        PasswordPrompt().promptMode = c.mode;
-        PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
-        EXPECT_EQ(PromptCheck(c.typed), c.granted);
-        EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted ? 1 : 0);
-        EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, c.typed));
-        EXPECT_EQ(PasswordPrompt().errorText, c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
+        FillPasswordBuffers(session(), "Hans");
+        session().staff.passwords.promptMode = c.mode;
+        session().staff.passwords.purpose = PasswordPromptPurpose::RoleCheck;
+        EXPECT_EQ(PromptCheck(session(), c.typed), c.granted);
+        EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted ? 1 : 0);
+        EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, c.typed));
+        EXPECT_EQ(session().staff.passwords.errorText,
+                  c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
     }
-    EXPECT_FALSE(PromptCheck(""));
-    EXPECT_EQ(PasswordPrompt().errorText, "Sie haben kein Passwort eingegeben");
+    EXPECT_FALSE(PromptCheck(session(), ""));
+    EXPECT_EQ(session().staff.passwords.errorText, "Sie haben kein Passwort eingegeben");
     EXPECT_TRUE(paints.isEmpty());
 }
 
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
-    PasswordPromptState& s = PasswordPrompt();
+    PasswordPromptState& s = session().staff.passwords;
     s.purpose = PasswordPromptPurpose::FreeEntry;
     View().viewMode = 0;
-    EXPECT_TRUE(PromptCheck("hans1"));
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "hans1"));
+    EXPECT_TRUE(PromptCheck(session(), "hans1"));
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
-    EXPECT_EQ(EmployeeHasNoPassword("Hans"), 1);
+    EXPECT_EQ(EmployeeHasNoPassword(session(), "Hans"), 1);
 
     View().viewMode = 1;
-    EXPECT_TRUE(PromptCheck("urlaub"));
-    EXPECT_TRUE(PromptCheck("mivo"));
+    EXPECT_TRUE(PromptCheck(session(), "urlaub"));
+    EXPECT_TRUE(PromptCheck(session(), "mivo"));
     EXPECT_EQ(paints, QStringList{"day"});
 
-    EXPECT_FALSE(PromptCheck("falsch"));
+    EXPECT_FALSE(PromptCheck(session(), "falsch"));
     EXPECT_EQ(s.errorText, "Sie haben kein gültiges Passwort eingegeben");
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
-    EXPECT_EQ(EmployeeHasNoPassword("Hans"), 0);
-    EXPECT_EQ(EmployeeHasNoPassword("Lea"), 1);
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
+    EXPECT_EQ(EmployeeHasNoPassword(session(), "Hans"), 0);
+    EXPECT_EQ(EmployeeHasNoPassword(session(), "Lea"), 1);
 
     s.passwordLines.Clear();
-    EXPECT_FALSE(PromptCheck("mivo"));
-    EXPECT_EQ(PasswordPrompt().editRightGranted, 0);
+    EXPECT_FALSE(PromptCheck(session(), "mivo"));
+    EXPECT_EQ(session().staff.passwords.editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     View().viewMode = 2;
-    PromptReset();
+    PromptReset(session());
     EXPECT_TRUE(paints.isEmpty());
-    PasswordPrompt().enteredPassword = "hans1";
-    PromptReset();
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
+    session().staff.passwords.enteredPassword = "hans1";
+    PromptReset(session());
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
     EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
 
-    PasswordPrompt().editRightGranted = 1;
-    PromptCancel();
-    EXPECT_EQ(PasswordPrompt().editRightGranted, 0);
+    session().staff.passwords.editRightGranted = 1;
+    PromptCancel(session());
+    EXPECT_EQ(session().staff.passwords.editRightGranted, 0);
 }
 
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QStringList shown;
     QString typed;
     InstallPasswordPrompt([&] {
-        const PasswordPromptState& s = PasswordPrompt();
+        const PasswordPromptState& s = session().staff.passwords;
         shown << s.promptCaption + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
-        if (!typed.isEmpty()) PromptCheck(typed);
+        if (!typed.isEmpty()) PromptCheck(session(), typed);
     });
-    PasswordPrompt().promptMode = 0;
-    EXPECT_EQ(AskForRolePassword("Lea"), 1);
+    session().staff.passwords.promptMode = 0;
+    EXPECT_EQ(AskForRolePassword(session(), "Lea"), 1);
     EXPECT_TRUE(shown.isEmpty());
 
-    EXPECT_EQ(AskForRolePassword("Hans"), 0);
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 0);
     typed = "hans1";
-    EXPECT_EQ(AskForRolePassword("Hans"), 1);
-    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
     EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
 
     shown.clear();
-    PasswordPrompt().promptMode = 3;
+    session().staff.passwords.promptMode = 3;
     typed = "urlaub";
-    PasswordPrompt().enteredPassword = "mivo";
-    EXPECT_EQ(AskForRolePassword("Hans"), 1);
-    PasswordPrompt().promptMode = 1;
+    session().staff.passwords.enteredPassword = "mivo";
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
+    session().staff.passwords.promptMode = 1;
     typed = "krank";
-    EXPECT_EQ(AskForRolePassword("Lea", "Krank"), 1);
+    EXPECT_EQ(AskForRolePassword(session(), "Lea", "Krank"), 1);
     EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
                                   "Passwort für  Krank-Administrator eingeben | -"}));
-    EXPECT_EQ(PasswordPrompt().StaticText1, "( oder Termin-Administrator-Passwort )");
-    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
+    EXPECT_EQ(session().staff.passwords.StaticText1, "( oder Termin-Administrator-Passwort )");
+    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
 
     shown.clear();
-    PasswordPrompt().promptMode = 0;
-    PasswordPrompt().enteredPassword = "mivo";
-    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
-    EXPECT_EQ(AskForRolePassword("Hans"), 0);
-    PasswordPrompt().passwordLines.Clear();
-    EXPECT_EQ(AskForRolePassword("Lea"), 0);
+    session().staff.passwords.promptMode = 0;
+    session().staff.passwords.enteredPassword = "mivo";
+    session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 0);
+    session().staff.passwords.passwordLines.Clear();
+    EXPECT_EQ(AskForRolePassword(session(), "Lea"), 0);
     EXPECT_TRUE(shown.isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "staffenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -31,14 +32,14 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
-        SystemPages() = SystemPagesState{};
+        ActiveSession().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         FolderSettingsState().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
     }
     // Shows the window as the main window does and runs act while it is open.
     void WhileShown(const std::function<void()>& act, TSteuerForm* shown = nullptr) {
         ScopedModalHook hook([&](QDialog&) { act(); });
-        GrantVacationAccountsButton();
+        GrantVacationAccountsButton(ActiveSession());
         ShowModal(shown ? *shown : form);
     }
     static void Enter(QLineEdit* edit, const char* text) {

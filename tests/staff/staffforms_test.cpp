@@ -36,8 +36,8 @@ class StaffFormsTest : public StaffTest {
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt;
-    PasswordPrompt().passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
-    PasswordPrompt().promptMode = 0;
+    session().staff.passwords.passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
+    session().staff.passwords.promptMode = 0;
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {
         EXPECT_EQ(prompt.AktPassLabel->text(), "Passwort für  Hans  eingeben");
@@ -48,27 +48,27 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
         Type(prompt.AktPassMEdit, "geheim");
         seen << QString::number(prompt.isVisible());
     });
-    EXPECT_EQ(AskForRolePassword("Hans"), 1);
+    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
     EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "geheim"));
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "geheim"));
 }
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
     TAktPassForm prompt;
-    PasswordPrompt().passwordLines = StringList{"Hans=mivo"};
+    session().staff.passwords.passwordLines = StringList{"Hans=mivo"};
     bool infoShown = false, hintShown = true;
     ScopedModalHook hook([&](QDialog&) {
         infoShown = prompt.InfoImage->isVisible();
         hintShown = prompt.StaticText1->isVisible();
         prompt.PWReset->click();
     });
-    PasswordPrompt().enteredPassword = "alt";
+    session().staff.passwords.enteredPassword = "alt";
     prompt.ShowFreeEntry();
     EXPECT_TRUE(infoShown);
     EXPECT_FALSE(hintShown);
-    EXPECT_TRUE(SamePassword(PasswordPrompt().enteredPassword, "mivo"));
-    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
-    EXPECT_FALSE(PasswordPrompt().InfoImageVisible);
+    EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
+    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
+    EXPECT_FALSE(session().staff.passwords.InfoImageVisible);
 }
 
 TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
@@ -95,8 +95,9 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
     EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
     TMaWahlForm chooser;
     QString chosen;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, [&](const QString& key, const QString&) { chosen = key; });
-    EmployeeChoice().purpose = EmployeeChoiceFor::ChangeHints;
+    SetEmployeeChoiceReceiver(session(), EmployeeChoiceFor::ChangeHints,
+                              [&](const QString& key, const QString&) { chosen = key; });
+    session().staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = chooser.ViewMaLBox->item(1);
         chooser.ViewMaLBox->setCurrentItem(item);
@@ -116,7 +117,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
         EXPECT_EQ(dialog.StaticText1->text(), "Ausgewählte Mitarbeiter anzeigen");
     });
     ShowModal(dialog);
-    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"Carl"});
+    EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Carl"});
     EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
 }
 

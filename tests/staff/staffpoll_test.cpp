@@ -35,20 +35,22 @@ protected:
 };
 
 TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
-    EmployeeContacts().DialogOpen = true;
+    session().staff.contacts.DialogOpen = true;
     RefreshChangedFiles(session());
-    EXPECT_EQ(EmployeeContacts().ContactLines.Lines(), QStringList{"Anna=0711"});
-    EXPECT_TRUE(EmployeeContacts().EmployeeDepartments.IsEmpty());  // not while the dialog is open
-    EXPECT_EQ(NamedFilters().filterLines.Lines(), QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
-    EXPECT_EQ(PasswordPrompt().passwordLines.Lines(), QStringList{"Anna=mivo"});
+    EXPECT_EQ(session().staff.contacts.ContactLines.Lines(), QStringList{"Anna=0711"});
+    EXPECT_TRUE(session().staff.contacts.EmployeeDepartments.IsEmpty());  // not while the dialog is open
+    EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(),
+              QStringList({"Team=Carl#Anna#", "Meins=Bert#"}));
+    EXPECT_EQ(session().staff.passwords.passwordLines.Lines(), QStringList{"Anna=mivo"});
 
-    EmployeeContacts().DialogOpen = false;
+    session().staff.contacts.DialogOpen = false;
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());
-    EXPECT_EQ(EmployeeContacts().EmployeeColours.Lines(), QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
-    EXPECT_EQ(EmployeeContacts().departmentsExist, 1);
+    EXPECT_EQ(session().staff.contacts.EmployeeColours.Lines(),
+              QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
+    EXPECT_EQ(session().staff.contacts.departmentsExist, 1);
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
@@ -56,7 +58,7 @@ TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppl
     Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     Poll().lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());
-    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
     EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
     EXPECT_EQ(Poll().restoreDepartmentIndex, -5);

@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
-        SystemPages() = SystemPagesState{};
+        ActiveSession().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         WriteDataFile("dvconfig.vld", kConfig);
         WriteDataFile("dvma3.vld", {"Anna"});
@@ -68,7 +68,7 @@ protected:
                 nested(d);
             }
         });
-        GrantVacationAccountsButton();
+        GrantVacationAccountsButton(ActiveSession());
         ShowModal(*mainWindow->steuerForm());
         return shown;
     }

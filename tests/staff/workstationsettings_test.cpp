@@ -244,19 +244,20 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
     WorkstationSettingsState().workstationEmployee = "Anna";
     WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
-    NamedFilters().SharedFilterLines = StringList{"Team=Anna#Bert#"};
-    NamedFilters().PersonalFilterLines = StringList{"Meine=Bert#"};
-    JoinFilterLines();
-    MaFilterFormShow();
-    EmployeeFilter().FilterCBoxIndex = int(EmployeeFilter().filterItems.indexOf("Meine"));
-    FilterCBoxChange();
-    ASSERT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"Bert"});
-    DelSBtnClick();
+    session().staff.namedFilters.SharedFilterLines = StringList{"Team=Anna#Bert#"};
+    session().staff.namedFilters.PersonalFilterLines = StringList{"Meine=Bert#"};
+    JoinFilterLines(session());
+    MaFilterFormShow(session());
+    session().staff.employeeSelection.FilterCBoxIndex =
+        int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
+    FilterCBoxChange(session());
+    ASSERT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Bert"});
+    DelSBtnClick(session());
     EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
     EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
-    EXPECT_EQ(NamedFilters().filterLines.Lines(), QStringList{"Team=Anna#Bert#"});
-    EXPECT_TRUE(EmployeeFilter().selectedKeys.IsEmpty());
-    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
+    EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(), QStringList{"Team=Anna#Bert#"});
+    EXPECT_TRUE(session().staff.employeeSelection.selectedKeys.IsEmpty());
+    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
 }
 
 TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
@@ -294,7 +295,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 0);
     bool asked = false;
     InstallPasswordPrompt([&] { asked = true; });
-    EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 0);
+    EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 0);
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(messages.Texts(),
@@ -302,9 +303,9 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
     WorkstationSettingsState().workstationEmployee = "Anna";
-    PasswordPrompt().passwordLines = StringList{"Anna=mivo"};
+    session().staff.passwords.passwordLines = StringList{"Anna=mivo"};
     EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
-    EXPECT_EQ(UrlAntragBtnClick([&] { ++opened; }), 1);
+    EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 1);
     EXPECT_EQ(opened, 2);
     InstallPasswordPrompt(nullptr);
 }

@@ -27,6 +27,7 @@
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
@@ -123,7 +124,7 @@ void TLaTeChgForm::FillList() {
     Label5->clear();
     stored_ = EmployeeHintTexts(key_);
     stored_.sort();  // the list is sorted as text, day of month first
-    const bool showsPrivate = EmployeeHasNoPassword(key_) == 1;
+    const bool showsPrivate = EmployeeHasNoPassword(ActiveSession(), key_) == 1;
     for (const QString& text : stored_) HinwLBox->addItem(ShownHintText(text, showsPrivate));
     ShowButtons();
 }
@@ -139,12 +140,13 @@ void TLaTeChgForm::ChooseBtnClick() {
     if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
     const QString before = key_;
     EmployeeChoice().purpose = EmployeeChoiceFor::ChangeHints;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, [this](const QString& key, const QString& name) {
-        key_ = key;
-        LaViewMaNameSText->setText(name);
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints,
+                              [this](const QString& key, const QString& name) {
+                                  key_ = key;
+                                  LaViewMaNameSText->setText(name);
+                              });
     ShowModal(*mainWindow_->maWahlForm());
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::ChangeHints, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints, nullptr);
     if (key_ != before) FillList();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/command.h"
 #include "staff/forms/settingsform.h"
 #include "staff/adminpages.h"
+#include "session/session.h"
 
 void TMainForm::SetUpWaysOut() {
     StilMenu = AnzeigeMenu->addMenu(QStringLiteral("Stil wechseln"));
@@ -96,6 +97,6 @@ void TMainForm::SubMenuStilGrauClick() { SwitchStyle(kStyleGrey, SubMenuStilGrau
 
 void TMainForm::ShowSettingsWindow() {
     if (!steuerForm()) return;
-    GrantVacationAccountsButton();
+    GrantVacationAccountsButton(ActiveSession());
     ShowModal(*steuerForm());
 }

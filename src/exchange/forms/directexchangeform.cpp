@@ -44,6 +44,7 @@
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -465,12 +466,14 @@ void TOlDirectForm::WaehleMaBtnClick() {
     DirectExchangeState& d = ActiveSession().exchange.direct;
     const QString previous = d.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::CalendarTransfer;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
-        d.employeeKey = key;
-        d.employeeName = EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
-    });
+    SetEmployeeChoiceReceiver(
+        ActiveSession(), EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
+            d.employeeKey = key;
+            d.employeeName =
+                EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
+        });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::CalendarTransfer, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::CalendarTransfer, nullptr);
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     if (d.employeeKey == previous) return;
@@ -578,7 +581,8 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
         none.result = StoreResult::NoCalendar;
         return none;
     }
-    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(d.employeeKey) == 1, FolderSettingsState().KindNames};
+    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(ActiveSession(), d.employeeKey) == 1,
+                         FolderSettingsState().KindNames};
     ShowBusyCursor(true);
     ProgressBar1->setValue(0);
     const ExchangeCounts c = run(*d.calendarFolder, in, [this](int done, int total) {

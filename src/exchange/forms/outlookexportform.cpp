@@ -30,6 +30,7 @@
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 TExpOutlookForm::TExpOutlookForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
@@ -122,12 +123,13 @@ void TExpOutlookForm::ChooseBtnClick() {
     OutlookExportChoice& chosen = ActiveSession().exchange.outlookExport;
     const QString previous = chosen.employeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentExport;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::AppointmentExport, [&chosen](const QString& key, const QString& name) {
-        chosen.employeeKey = key;
-        chosen.displayName = name;
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport,
+                              [&chosen](const QString& key, const QString& name) {
+                                  chosen.employeeKey = key;
+                                  chosen.displayName = name;
+                              });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::AppointmentExport, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport, nullptr);
     MaNameSText->setText(chosen.employeeKey);
     ViewMaNameSText->setText(chosen.displayName);
     if (chosen.employeeKey != previous) ClearResult();
@@ -163,7 +165,7 @@ void TExpOutlookForm::AuslesBtnClick() {
     in.monthDescriptions = DisplayedMonth().monthDescriptions;
     in.longNames = EmployeeLists().longNames;
     in.kindNames = FolderSettingsState().KindNames;
-    in.showsPrivate = EmployeeHasNoPassword(key) == 1;
+    in.showsPrivate = EmployeeHasNoPassword(ActiveSession(), key) == 1;
     listing_ = ListOutlookExport(in);
     ExcOutREdit->setPlainText(listing_.lines.join(u'\n'));
     ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(listing_.lines.size()));

@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "office/excel.h"
+#include "session/session.h"
 
 TExcelRemoteControlForm::TExcelRemoteControlForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ExcelRemoteControlForm"));
@@ -16,7 +17,7 @@ TExcelRemoteControlForm::TExcelRemoteControlForm(QWidget* parent) : QDialog(pare
 }
 
 void TExcelRemoteControlForm::TestExcelOleClick() {
-    TExcelRemoteControl& excel = ExcelRemoteControl();
+    TExcelRemoteControl& excel = ActiveSession().office.excel;
     excel.ExcelOpen(true);
     ShowMessageDialog(QString::number(excel.ExcelVersion()));
     excel.ExcelQuit();

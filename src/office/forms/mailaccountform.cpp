@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/officesession.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 TEmailVerbForm::TEmailVerbForm(QWidget* parent)
@@ -97,7 +98,7 @@ MailSwitches TEmailVerbForm::ShownSwitches() const {
 }
 
 void TEmailVerbForm::showEvent(QShowEvent* event) {
-    const OfficeSession& office = ActiveOfficeSession();
+    const OfficeSession& office = ActiveSession().office;
     remembered_ = FieldsOf(office);
     Show(remembered_);
     rememberedSwitches_ = {office.mailConnection.pdfMailEnabled, office.mailConnection.appointmentMailEnabled};
@@ -111,7 +112,7 @@ void TEmailVerbForm::showEvent(QShowEvent* event) {
 void TEmailVerbForm::EinstellTestenSBtnClick() {
     tested_ = false;
     ShowBusyCursor(true);
-    const MailTestResult result = TestMailAccount(Shown(), ActiveOfficeSession().transferBounds);
+    const MailTestResult result = TestMailAccount(Shown(), ActiveSession().office.transferBounds);
     ShowBusyCursor(false);
     ShowMessageDialog(MailTestMessage(result, MailAdresseEdit->text()));
     tested_ = result == MailTestResult::Passed;
@@ -123,7 +124,7 @@ void TEmailVerbForm::EinstellTestenSBtnClick() {
 
 void TEmailVerbForm::SaveBtnClick() {
     const MailAccountFields shown = Shown();
-    const AccountStore result = SaveMailAccount(ActiveOfficeSession(), shown, remembered_, tested_);
+    const AccountStore result = SaveMailAccount(ActiveSession().office, shown, remembered_, tested_);
     if (result == AccountStore::Stored) {
         remembered_ = shown;
         saved_ = true;
@@ -134,7 +135,7 @@ void TEmailVerbForm::SaveBtnClick() {
 void TEmailVerbForm::DelSBtnClick() {
     Show(MailAccountFields{});
     AktivierePdfEmailCBox->setChecked(false);
-    const AccountStore result = DeleteMailAccount(ActiveOfficeSession(), remembered_);
+    const AccountStore result = DeleteMailAccount(ActiveSession().office, remembered_);
     if (result == AccountStore::Stored) {
         remembered_ = MailAccountFields{};
         saved_ = true;
@@ -148,13 +149,14 @@ void TEmailVerbForm::CloseSBtnClick() {
         Show(remembered_);
     }
     const MailSwitches now = ShownSwitches();
-    if (StoreMailSwitches(ActiveOfficeSession(), now, rememberedSwitches_, tested_) == SwitchStore::NeedsTest) {
+    if (StoreMailSwitches(ActiveSession().office, now, rememberedSwitches_, tested_) ==
+        SwitchStore::NeedsTest) {
         ShowMessageDialog(kMailSwitchNeedsTest);
         if (now.pdfMail && !rememberedSwitches_.pdfMail) AktivierePdfEmailCBox->setChecked(false);
         if (now.appointmentMail && !rememberedSwitches_.appointmentMail)
             AktiviereEteminEmailCBox->setChecked(false);
         return;
     }
-    OfferPdfChoices();
+    OfferPdfChoices(ActiveSession());
     accept();
 }

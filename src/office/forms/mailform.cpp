@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "office/mailtext.h"
 #include "office/officesession.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 TPdfEmailForm::TPdfEmailForm(QWidget* parent)
@@ -89,7 +90,7 @@ void TPdfEmailForm::showEvent(QShowEvent* event) {
     SetStatus(QStringLiteral("Die E-Mail wurde noch nicht gesendet."), false);
     for (QCheckBox* box : {TerminGeloeschtCBox, KopieCBox, AbsenCBox}) box->setChecked(false);
     SendSBtn->setEnabled(true);
-    const QString sender = ActiveOfficeSession().mailConnection.address;
+    const QString sender = ActiveSession().office.mailConnection.address;
     QDialog::showEvent(event);
     if (sender.isEmpty()) {
         SendSBtn->setEnabled(false);
@@ -111,7 +112,7 @@ void TPdfEmailForm::showEvent(QShowEvent* event) {
 
 void TPdfEmailForm::SendSBtnClick() {
     if (sent_ && AskUser(QStringLiteral("Die E-Mail wurde bereits gesendet. Erneut senden ?"), 10) != 1) return;
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = ActiveSession().office;
     OutgoingMail mail{AnMailadresseLabel->text(),
                       KopieCBox->isEnabled() && KopieCBox->isChecked() ? KopieAnLabel->text() : QString(),
                       BetreffEdit->text(), BodyREdit->toPlainText(), HasAttachment == 1 ? AttachmentPath : QString()};

@@ -16,6 +16,7 @@
 #include "office/forms/passwordeye.h"
 #include "core/catalogue.h"
 #include "office/officesession.h"
+#include "session/session.h"
 #include "office/sftptransfer.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -95,7 +96,7 @@ UploadFields TFtpVerbForm::Shown() const {
 }
 
 void TFtpVerbForm::showEvent(QShowEvent* event) {
-    const UploadConnectionState& s = ActiveOfficeSession().uploadConnection;
+    const UploadConnectionState& s = ActiveSession().office.uploadConnection;
     shownFields_ = FieldsOf(s);
     RemoteArt2CBox->setCurrentIndex(shownFields_.protocol);
     FtpServer2Edit->setText(shownFields_.server);
@@ -125,7 +126,7 @@ void TFtpVerbForm::FTPVerbindungTestenBtnClick() {
     ProtokollREdit->clear();
     AddLog({{QStringLiteral("  Das Testen der Verbindung wurde gestartet."), false}, {QString(), false}});
     ShowBusyCursor(true);
-    const TransferBounds& bounds = ActiveOfficeSession().transferBounds;
+    const TransferBounds& bounds = ActiveSession().office.transferBounds;
     const QString testFile = WriteTestFile();
     if (RemoteArt2CBox->currentIndex() == 1) {
         const SftpTestOutcome outcome =
@@ -157,7 +158,7 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
     addressTested_ = false;
     ShowBusyCursor(true);
     const AddressTestOutcome outcome =
-        TestInternetAddress(Shown(), WriteTestFile(), ActiveOfficeSession().transferBounds);
+        TestInternetAddress(Shown(), WriteTestFile(), ActiveSession().office.transferBounds);
     ShowBusyCursor(false);
     AddLog(outcome.log);
     addressTested_ = outcome.valid;
@@ -166,7 +167,7 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
 void TFtpVerbForm::SaveBtnClick() {
     const UploadFields shown = Shown();
     const UploadSave result =
-        SaveUploadConnection(ActiveOfficeSession(), shown, shownFields_, connectionTested_, addressTested_);
+        SaveUploadConnection(ActiveSession().office, shown, shownFields_, connectionTested_, addressTested_);
     if (result == UploadSave::Stored) {
         shownFields_ = shown;
         settingsSaved_ = true;
@@ -178,13 +179,14 @@ void TFtpVerbForm::CloseSBtnClick() {
     if (!settingsSaved_ && Shown() != shownFields_ &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen?"), 10) != 1)
         return;
-    const UploadActivation result = StoreUploadActivation(ActiveOfficeSession(), AktivierePdfUpload2CBox->isChecked(),
-                                                          shownActivation_, connectionTested_, addressTested_);
+    const UploadActivation result =
+        StoreUploadActivation(ActiveSession().office, AktivierePdfUpload2CBox->isChecked(), shownActivation_,
+                              connectionTested_, addressTested_);
     if (result == UploadActivation::NeedsConnectionTest || result == UploadActivation::NeedsAddressTest) {
         AktivierePdfUpload2CBox->setChecked(false);
         ShowMessageDialog(UploadActivationMessage(result));
         return;
     }
-    OfferPdfChoices();
+    OfferPdfChoices(ActiveSession());
     accept();
 }

@@ -17,6 +17,7 @@
 #include "printing/forms/monthoverviewform.h"
 #include "printing/printingsession.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 TMonatGrafikForm::TMonatGrafikForm(TMainForm*, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MonatGrafikForm"));
@@ -91,7 +92,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     ZEImage->setGeometry(0, 0, panelWidth, 48);
     ZEImage->setPixmap(QPixmap::fromImage(scale));
 
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     MonthGraphicInput in;
     in.monthList = s.monthList;
     in.employee = employee;

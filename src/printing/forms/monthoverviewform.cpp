@@ -37,6 +37,7 @@
 #include "printing/monthpdfdelivery.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 
@@ -153,7 +154,7 @@ void TMonatDruckForm::FormShow() {
     PrintBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
     const QStringList& lines = BuildMonthOverview(
-        ActivePrintingSession(), {key, View().shownYear, View().shownMonth,
+        ActiveSession(), {key, View().shownYear, View().shownMonth,
                                   WorkstationSettingsState().extendedDescriptionsInEmployeeMonth});
     ReportRowCount = MonthListRowCount(lines);
     pictureHeight_ = lines.isEmpty() ? 200 : ReportRowCount * LinePitch + 80;
@@ -185,7 +186,7 @@ void TMonatDruckForm::PaintMonthList() {
     QImage picture(MUPanel->width(), pictureHeight_, QImage::Format_RGB32);
     PainterBackend backend(&picture);
     Canvas canvas(&backend);
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     const bool any =
         ::PaintMonthList(canvas, s.monthList, s.reportEmployeeName, picture.width(), picture.height());
     canvas.Flush();
@@ -195,7 +196,7 @@ void TMonatDruckForm::PaintMonthList() {
 }
 
 void TMonatDruckForm::ExportPdfBtnClick() {
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     MonthPdfRequest request;
     request.monthList = s.monthList;
     request.employee = s.reportEmployeeName;
@@ -212,8 +213,9 @@ void TMonatDruckForm::ExportPdfBtnClick() {
                                                   request.withStamp, request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
-                                            request.employee, FolderSettingsState().settingsLines);
+    const QString password =
+        DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
+                       request.employee, FolderSettingsState().settingsLines);
     const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
@@ -225,15 +227,16 @@ void TMonatDruckForm::ExportPdfBtnClick() {
 
 void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
                        const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat) {
+    Session& session = ActiveSession();
     const MonthPdfDelivery delivery =
-        DeliveryFor(WorkstationSettingsState().pdfAction, MailConnection().pdfMailEnabled,
-                    UploadConnection().pdfUploadEnabled);
+        DeliveryFor(WorkstationSettingsState().pdfAction, session.office.mailConnection.pdfMailEnabled,
+                    session.office.uploadConnection.pdfUploadEnabled);
     if (delivery == MonthPdfDelivery::Mail) {
         MailWrittenPdf(mainWindow, MonthPdfAttachedMail(mailInput), employee, folder, mailInput.fileName, true);
         return;
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
-    OfficeSession& office = ActiveOfficeSession();
+    OfficeSession& office = session.office;
     const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
@@ -245,9 +248,10 @@ void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QStri
                     const QString& fileName, bool withAttachment) {
     TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
     if (!form) return;
-    ReloadContactLines();
+    ReloadContactLines(ActiveSession());
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(MonthPdfRecipient(EmployeeContacts().ContactLines, employee));
+    form->AnMailadresseLabel->setText(
+        MonthPdfRecipient(ActiveSession().staff.contacts.ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
     form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
@@ -289,7 +293,7 @@ void TMonatDruckForm::PrintBtnClick() {
 
 void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
     printer.setDocName(kPrintJobTitle);
-    const PrintingSession& s = ActivePrintingSession();
+    const PrintingSession& s = ActiveSession().printing;
     if (s.monthList.isEmpty()) {
         ShowMessageDialog(kEmptyPrintoutMessage);
         return;

@@ -34,6 +34,7 @@
 #include "recurring/recurringstore.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -321,8 +322,9 @@ void TMaWocheForm::ExportPdfBtnClick() {
                                                  request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
-    const QString password = DayPdfPassword(WorkstationSettingsState().pdfPassword, PasswordPrompt().passwordLines,
-                                            EmployeeKeyCopy, FolderSettingsState().settingsLines);
+    const QString password =
+        DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
+                       EmployeeKeyCopy, FolderSettingsState().settingsLines);
     const ReportPdfResult result = ExportWeekPdf(request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;

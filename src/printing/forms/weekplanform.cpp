@@ -24,6 +24,7 @@
 #include "staff/employees.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/weekplans.h"
+#include "session/session.h"
 
 namespace {
 const char* const kDayPrefixes[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
@@ -135,7 +136,7 @@ bool TMaWochPlanForm::FillEditor() {
     // A list that could not be read is never the one written back.
     if (read == ListLoad::Failed) return false;
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Wochenplan-Datei gefunden !"));
-    WeekPlans().WeekPlanList = plans;
+    ActiveSession().staff.weekPlans.WeekPlanList = plans;
     {
         const QSignalBlocker block(MaWochLBox);
         MaWochLBox->clear();
@@ -174,7 +175,7 @@ void TMaWochPlanForm::MaWochLBoxClick() {
     WeekPlanEmployee = item->text();
     MaWochSText->setText(WeekPlanEmployee);
     StaticText9->setText(EmployeeLists().longNames.Value(WeekPlanEmployee));
-    WeekPlanLoaded = LoadedWeekPlan(WeekPlans().WeekPlanList, WeekPlanEmployee);
+    WeekPlanLoaded = LoadedWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, WeekPlanEmployee);
     ShowPlan(WeekPlanLoaded);
     ++WeekPlanShownCount;
 }
@@ -183,7 +184,8 @@ bool TMaWochPlanForm::StoreShownPlan() {
     if (WeekPlanEmployee.isEmpty()) return true;
     std::array<int, 7> buttons{};
     for (int d = 0; d < 7; ++d) buttons[d] = std::max(1, groups_[d]->checkedId());
-    return StoreWeekPlan(WeekPlans().WeekPlanList, Catalogue().WeekPlanFilePath, WeekPlanEmployee, WeekPlanLoaded,
+    return StoreWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath,
+                         WeekPlanEmployee, WeekPlanLoaded,
                          WeekPlanDigits(buttons)) != WeekPlanStore::NotSaved;
 }
 
@@ -196,7 +198,7 @@ void TMaWochPlanForm::SaveBtnClick() {
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (!ResetWeekPlans(WeekPlans().WeekPlanList, Catalogue().WeekPlanFilePath)) return;
+    if (!ResetWeekPlans(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath)) return;
     (void)FillEditor();
 }
 

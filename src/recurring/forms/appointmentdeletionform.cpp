@@ -19,6 +19,7 @@
 #include "recurring/forms/runwidgets.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
+#include "session/session.h"
 
 
 TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
@@ -138,13 +139,13 @@ void TTermDatDelForm::MaWahlBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
     EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentDataDeletion;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::AppointmentDataDeletion,
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentDataDeletion,
                               [this](const QString& key, const QString& name) {
                                   MaNameLabel->setText(key);
                                   ViewMaNameLabel->setText(name);
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
 }
 
 void TTermDatDelForm::StartBtnClick() {

@@ -25,6 +25,7 @@
 #include "recurring/changehistoryviewer.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 // Outside the anonymous namespace: the macro declares the resource's initialiser.
 static void InitChangeSymbols() { Q_INIT_RESOURCE(changes); }
@@ -134,8 +135,9 @@ void TGelTerminForm::showEvent(QShowEvent* event) {
 
 void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
-    workList_ = ShownChangeRecords(ChangeRecordsOfMonth(month_.year(), month_.month()),
-                                   [](const QString& key) { return EmployeeHasNoPassword(key) == 1; });
+    workList_ = ShownChangeRecords(
+        ChangeRecordsOfMonth(month_.year(), month_.month()),
+        [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();

@@ -26,6 +26,7 @@
 #include "recurring/monthexportworkbook.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 
 TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
@@ -146,7 +147,7 @@ void TTermAusForm::AnzeigeSBtnClick() {
     for (const QString& key : EmployeeLists().shownEmployees.Lines()) in.selection.insert(key);
     in.longNames = EmployeeLists().longNames;
     in.kindNames = FolderSettingsState().KindNames;
-    in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(key) == 1; };
+    in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; };
     ShowBusyCursor(true);
     const bool read = ReadExportMonth(DataFolder().path, in.year, in.month, in.monthLines, in.monthDescriptions);
     if (read) lines_ = ListMonthAppointments(in);

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 QLineEdit* Edit(int maxLength, QWidget* parent) {
@@ -101,18 +102,18 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(860, 480);
 
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = ActiveSession().staff.contacts;
     connect(MaTelefLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         TakeEdits();
         SetContactEditsEnabled(true);
         SetCaptionsEditable(false);
-        MaTelefChoose(item->text());
+        MaTelefChoose(ActiveSession(), item->text());
         ShowState();
     });
     connect(AbtEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { AbtEinfgBtn->setEnabled(!t.isEmpty()); });
     connect(AbtEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (!AddDepartment(AbtEdit->text())) return;
+        if (!AddDepartment(ActiveSession(), AbtEdit->text())) return;
         AbtEdit->clear();
         ShowState();
     });
@@ -120,7 +121,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     connect(AbtLBox, &QListWidget::itemClicked, this, departmentSelected);
     auto allocate = [this] {
         TakeEdits();
-        AllocateDepartment(SelectedRow(AbtLBox));
+        AllocateDepartment(ActiveSession(), SelectedRow(AbtLBox));
         ShowState();
     };
     connect(AbtLBox, &QListWidget::itemDoubleClicked, this, allocate);
@@ -129,11 +130,11 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
         const int row = SelectedRow(AbtLBox);
         if (row < 0) return;
         TakeEdits();
-        if (DeleteDepartment(AbtLBox->item(row)->text())) DelAbtBtn->setEnabled(false);
+        if (DeleteDepartment(ActiveSession(), AbtLBox->item(row)->text())) DelAbtBtn->setEnabled(false);
         ShowState();
     });
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
-        if (EmployeeContacts().EditColours.IsEmpty())
+        if (ActiveSession().staff.contacts.EditColours.IsEmpty())
             ShowMessageDialog(QStringLiteral(" Es sind keine Abteilungen eingerichtet !"));
         else if (ShowColourOverview)
             ShowColourOverview();
@@ -149,7 +150,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
         connect(e, &QLineEdit::textEdited, this, [&s] { s.CaptionChanged = true; });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        const int result = MaTelefSave();
+        const int result = MaTelefSave(ActiveSession());
         ShowState();
         if (result == -1) {
             accept();
@@ -160,28 +161,28 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        if (MaTelefCancel()) reject();
+        if (MaTelefCancel(ActiveSession())) reject();
     });
 }
 
-int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks()); }
+int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks(ActiveSession())); }
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
-    MaTelefFormShow();
+    MaTelefFormShow(ActiveSession());
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
     SetContactEditsEnabled(false);
     SetCaptionsEditable(false);
     const QSignalBlocker block(MaTelefLBox);
     MaTelefLBox->clear();
-    MaTelefLBox->addItems(EmployeeContacts().contactKeys);
+    MaTelefLBox->addItems(ActiveSession().staff.contacts.contactKeys);
     ShowState();
     QDialog::showEvent(event);
 }
 
 // The edits' texts into the dialog's state before a step that commits them.
 void TMaTelefForm::TakeEdits() {
-    EmployeeContactsState& s = EmployeeContacts();
+    EmployeeContactsState& s = ActiveSession().staff.contacts;
     s.phoneText = MaTelefEdit->text();
     s.mobileText = MaMobilEdit->text();
     s.mailText = MaMailEdit->text();
@@ -193,7 +194,7 @@ void TMaTelefForm::TakeEdits() {
 }
 
 void TMaTelefForm::ShowState() {
-    const EmployeeContactsState& s = EmployeeContacts();
+    const EmployeeContactsState& s = ActiveSession().staff.contacts;
     MaTelefSText->setText(s.chosenKey);
     StaticText8->setText(s.chosenLongName);
     MaTelefEdit->setText(s.phoneText);
@@ -210,7 +211,7 @@ void TMaTelefForm::ShowState() {
 }
 
 void TMaTelefForm::RefillDepartmentColours() {
-    const EmployeeContactsState& s = EmployeeContacts();
+    const EmployeeContactsState& s = ActiveSession().staff.contacts;
     AbtFarbenLBox->clear();
     for (const QString& name : s.departmentItems) {
         auto* item = new QListWidgetItem(name, AbtFarbenLBox);
@@ -241,5 +242,5 @@ void TMaTelefForm::done(int result) {
     SetContactEditsEnabled(false);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
-    MaTelefClose();
+    MaTelefClose(ActiveSession());
 }

@@ -10,6 +10,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 namespace {
 const QColor kWindowColour(0xD8, 0xD8, 0xD8);
@@ -52,7 +53,7 @@ void TAbtFarbenForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TAbtFarbenForm::ShowFor(ColourOverview use) {
-    page_ = OpenDepartmentColours(use);
+    page_ = OpenDepartmentColours(ActiveSession(), use);
     StaticText2->setVisible(use == ColourOverview::Recolour);
     setWindowTitle(DepartmentColourTitle(page_.departments.size()));
     NachObenSBtn->setVisible(PagingShown(page_));
@@ -81,7 +82,7 @@ void TAbtFarbenForm::paintEvent(QPaintEvent*) {
             continue;
         }
         p.fillRect(box.translated(3, 3), Qt::gray);
-        const QColor colour = DepartmentColour(page_, i);
+        const QColor colour = DepartmentColour(ActiveSession(), page_, i);
         p.setPen(colour);
         p.setBrush(colour);
         p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -109,7 +110,7 @@ void TAbtFarbenForm::ClickAt(const QPoint& point) {
     if (page_.use != ColourOverview::Recolour) return;
     const int i = DepartmentAt(page_, point);
     if (i < 0) return;
-    QColorDialog dialog(DepartmentColour(page_, i), this);
+    QColorDialog dialog(DepartmentColour(ActiveSession(), page_, i), this);
     if (ShowModal(dialog) != QDialog::Accepted) return;
-    if (RecolourDepartment(page_, i, dialog.selectedColor())) update();
+    if (RecolourDepartment(ActiveSession(), page_, i, dialog.selectedColor())) update();
 }

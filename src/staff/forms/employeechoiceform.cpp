@@ -8,6 +8,7 @@
 
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeechoice.h"
+#include "session/session.h"
 
 TMaWahlForm::TMaWahlForm(QWidget* parent)
     : QDialog(parent),
@@ -28,13 +29,13 @@ TMaWahlForm::TMaWahlForm(QWidget* parent)
 }
 
 void TMaWahlForm::showEvent(QShowEvent* event) {
-    setWindowTitle(EmployeeChoice().Caption);
-    MaWahlFormShow();
+    setWindowTitle(ActiveSession().staff.employeeChoice.Caption);
+    MaWahlFormShow(ActiveSession());
     ViewMaLBox->clear();
-    ViewMaLBox->addItems(EmployeeChoice().choiceNames);
+    ViewMaLBox->addItems(ActiveSession().staff.employeeChoice.choiceNames);
     QDialog::showEvent(event);
 }
 
 void TMaWahlForm::SpeichernBtnClick() {
-    if (MaWahlTake(SelectedRow(ViewMaLBox))) accept();
+    if (MaWahlTake(ActiveSession(), SelectedRow(ViewMaLBox))) accept();
 }

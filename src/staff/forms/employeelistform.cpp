@@ -16,6 +16,7 @@
 #include "recurring/forms/appointmenttransferform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeelist.h"
+#include "session/session.h"
 
 TMListeForm::TMListeForm(QWidget* parent)
     : QDialog(parent),
@@ -79,7 +80,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 460);
 
-    EmployeeListEditorState& s = EmployeeListEditor();
+    EmployeeListEditorState& s = ActiveSession().staff.employeeList;
     connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.newKeyText = t; });
     connect(FirmaEdit, &QLineEdit::textEdited, this, [&s](const QString& t) {
         s.companyTitle = t;
@@ -97,43 +98,43 @@ TMListeForm::TMListeForm(QWidget* parent)
         };
     };
     auto add = act([this] {
-        MListeAdd();
+        MListeAdd(ActiveSession());
         MaNeuEdit->setFocus();
     });
     connect(MaNeuBtn, &QPushButton::clicked, this, add);
     connect(MaNeuEdit, &QLineEdit::returnPressed, this, add);
-    connect(DelRowBtn, &QPushButton::clicked, this, act([] { MListeRemove(); }));
-    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([] { MListeMove(-1); }));
-    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([] { MListeMove(+1); }));
+    connect(DelRowBtn, &QPushButton::clicked, this, act([] { MListeRemove(ActiveSession()); }));
+    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([] { MListeMove(ActiveSession(), -1); }));
+    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([] { MListeMove(ActiveSession(), +1); }));
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
-        if (!MListeCanTransfer()) return;
-        EmployeeListEditorState& s = EmployeeListEditor();
+        if (!MListeCanTransfer(ActiveSession())) return;
+        EmployeeListEditorState& s = ActiveSession().staff.employeeList;
         TTermDatKopForm transfer(s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
         if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
     }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        if (MListeCancel()) reject();
+        if (MListeCancel(ActiveSession())) reject();
     });
 }
 
-int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks()); }
+int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks(ActiveSession())); }
 
 void TMListeForm::showEvent(QShowEvent* event) {
-    MListeFormShow();
+    MListeFormShow(ActiveSession());
     ShowState();
     QDialog::showEvent(event);
     MaNeuEdit->setFocus();
 }
 
 void TMListeForm::ShowState() {
-    const EmployeeListEditorState& s = EmployeeListEditor();
+    const EmployeeListEditorState& s = ActiveSession().staff.employeeList;
     const QSignalBlocker block(MaListeLBox);
     MaListeLBox->clear();
     MaListeLBox->addItems(s.listKeys.Lines());
     MaListeLBox->setCurrentRow(s.Selected);
-    StaticText3->setText(MListeCounterText());
+    StaticText3->setText(MListeCounterText(ActiveSession()));
     ErrLabel->setText(s.errorText);
     if (MaNeuEdit->text() != s.newKeyText) MaNeuEdit->setText(s.newKeyText);
     if (FirmaEdit->text() != s.companyTitle) FirmaEdit->setText(s.companyTitle);
@@ -141,7 +142,7 @@ void TMListeForm::ShowState() {
 
 void TMListeForm::SaveBtnClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EditorResult result = MListeSave();
+    const EditorResult result = MListeSave(ActiveSession());
     QApplication::restoreOverrideCursor();
     ShowState();
     if (result == EditorResult::Close)
@@ -152,5 +153,5 @@ void TMListeForm::SaveBtnClick() {
 
 void TMListeForm::done(int result) {
     QDialog::done(result);
-    MListeClose();
+    MListeClose(ActiveSession());
 }

@@ -7,7 +7,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 
-// "Mitarbeiter-Liste ändern": the editor of dvma3.vld over EmployeeListEditor().
+// "Mitarbeiter-Liste ändern": the editor of dvma3.vld over the session's employee-list editor.
 class TMListeForm : public QDialog {
     Q_OBJECT
 public:

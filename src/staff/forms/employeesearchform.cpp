@@ -35,6 +35,7 @@
 #include "staff/employeechoice.h"
 #include "staff/employees.h"
 #include "staff/forms/employeechoiceform.h"
+#include "session/session.h"
 
 namespace {
 QLineEdit* TwoDigitEdit(QWidget* parent) {
@@ -334,13 +335,14 @@ void TMaSuchForm::SearchAppointmentText() {
 void TMaSuchForm::ChooseBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    EmployeeChoice().purpose = EmployeeChoiceFor::EmployeeSearch;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::EmployeeSearch, [this](const QString& key, const QString& name) {
-        MaNameSText->setText(key);
-        Label8->setText(QStringLiteral("  ") + name);
-    });
+    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::EmployeeSearch;
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch,
+                              [this](const QString& key, const QString& name) {
+                                  MaNameSText->setText(key);
+                                  Label8->setText(QStringLiteral("  ") + name);
+                              });
     ShowModal(*choice);
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::EmployeeSearch, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch, nullptr);
 }
 
 void TMaSuchForm::TagWahlBtnClick() {
@@ -349,7 +351,7 @@ void TMaSuchForm::TagWahlBtnClick() {
         ShowMessageDialog(QStringLiteral(" Es ist kein gefundener Termin markiert !"));
         return;
     }
-    (void)ShowFoundDayInPlanner(FoundDayOf(result_.workingLines[row]));
+    (void)ShowFoundDayInPlanner(ActiveSession(), FoundDayOf(result_.workingLines[row]));
     TagWahlBtn->setEnabled(false);
 }
 

@@ -12,6 +12,7 @@
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/employeeselection.h"
+#include "session/session.h"
 
 TMaFilterForm::TMaFilterForm(QWidget* parent)
     : QDialog(parent),
@@ -73,21 +74,21 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
             ShowState();
         };
     };
-    auto dazu = act([this] { MaFilterDazu(SelectedRow(ViewAlleMaLBox)); });
-    auto weg = act([this] { MaFilterWeg(SelectedRow(ViewMaFilterLBox)); });
+    auto dazu = act([this] { MaFilterDazu(ActiveSession(), SelectedRow(ViewAlleMaLBox)); });
+    auto weg = act([this] { MaFilterWeg(ActiveSession(), SelectedRow(ViewMaFilterLBox)); });
     connect(DazuBtn, &QPushButton::clicked, this, dazu);
     connect(ViewAlleMaLBox, &QListWidget::itemDoubleClicked, this, dazu);
     connect(WegBtn, &QPushButton::clicked, this, weg);
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, weg);
-    connect(DelBtn, &QPushButton::clicked, this, act([] { MaFilterDel(); }));
+    connect(DelBtn, &QPushButton::clicked, this, act([] { MaFilterDel(ActiveSession()); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
-        EmployeeFilter().AbtCBoxIndex = index;
-        AbtCBoxChange();
+        ActiveSession().staff.employeeSelection.AbtCBoxIndex = index;
+        AbtCBoxChange(ActiveSession());
         ShowState();
     });
     connect(FilterCBox, &QComboBox::activated, this, [this](int index) {
-        EmployeeFilter().FilterCBoxIndex = index;
-        FilterCBoxChange();
+        ActiveSession().staff.employeeSelection.FilterCBoxIndex = index;
+        FilterCBoxChange(ActiveSession());
         ShowState();
     });
     connect(AnzeigBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -95,13 +96,13 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
 }
 
 void TMaFilterForm::showEvent(QShowEvent* event) {
-    MaFilterFormShow();
+    MaFilterFormShow(ActiveSession());
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaFilterForm::ShowState() {
-    const EmployeeFilterState& s = EmployeeFilter();
+    const EmployeeFilterState& s = ActiveSession().staff.employeeSelection;
     const QSignalBlocker b1(AbtCBox), b2(FilterCBox);
     ViewAlleMaLBox->clear();
     ViewAlleMaLBox->addItems(s.unselectedNames.Lines());
@@ -120,5 +121,5 @@ void TMaFilterForm::ShowState() {
 
 void TMaFilterForm::done(int result) {
     QDialog::done(result);
-    ApplyEmployeeFilter();
+    ApplyEmployeeFilter(ActiveSession());
 }

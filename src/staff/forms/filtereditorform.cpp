@@ -17,6 +17,7 @@
 #include "core/foldersettings.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -93,17 +94,18 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     layout->addWidget(ErrLabel);
     layout->addLayout(buttons);
 
-    connect(FilterEdit, &QLineEdit::textEdited, this, [](const QString& t) { FilterEditor().filterNameText = t; });
+    connect(FilterEdit, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.filterEditor.filterNameText = t; });
     connect(FilterLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        FilterEditorChoose(FilterEditor(), item->text());
+        FilterEditorChoose(ActiveSession().staff.filterEditor, item->text());
         ShowState();
     });
     auto add = [this] {
-        FilterEditorAddMember(FilterEditor(), ViewAlleMaLBox->currentRow());
+        FilterEditorAddMember(ActiveSession().staff.filterEditor, ViewAlleMaLBox->currentRow());
         ShowState();
     };
     auto remove = [this] {
-        FilterEditorRemoveMember(FilterEditor(), ViewMaFilterLBox->currentRow());
+        FilterEditorRemoveMember(ActiveSession().staff.filterEditor, ViewMaFilterLBox->currentRow());
         ShowState();
     };
     connect(WegBtn, &QPushButton::clicked, this, add);
@@ -112,37 +114,38 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, remove);
     for (auto [button, up] : {std::pair{Zeile_hoch_SBtn, true}, {Zeile_runt_SBtn, false}})
         connect(button, &QToolButton::clicked, this, [this, up] {
-            ShowState(FilterEditorMoveMember(FilterEditor(), ViewMaFilterLBox->currentRow(), up));
+            ShowState(FilterEditorMoveMember(ActiveSession().staff.filterEditor,
+                                             ViewMaFilterLBox->currentRow(), up));
         });
     connect(FilterNeuBtn, &QPushButton::clicked, this, [this] {
-        FilterEditorNew(FilterEditor());
+        FilterEditorNew(ActiveSession().staff.filterEditor);
         ShowState();
         FilterEdit->setFocus();
     });
     connect(FilterSaveBtn, &QPushButton::clicked, this, [this] {
-        FilterEditor().filterNameText = FilterEdit->text();
-        (void)FilterEditorSave(FilterEditor());
+        ActiveSession().staff.filterEditor.filterNameText = FilterEdit->text();
+        (void)FilterEditorSave(ActiveSession(), ActiveSession().staff.filterEditor);
         ShowState();
     });
     connect(FilterDelBtn, &QPushButton::clicked, this, [this] {
-        (void)FilterEditorDelete(FilterEditor());
+        (void)FilterEditorDelete(ActiveSession(), ActiveSession().staff.filterEditor);
         ShowState();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 int TZusFilterForm::ShowLocked(FilterFile file) {
-    if (!TakeFilterFile(FilterEditor(), file)) return 0;
+    if (!TakeFilterFile(ActiveSession().staff.filterEditor, file)) return 0;
     setWindowTitle(file == FilterFile::Personal
                        ? QStringLiteral("  Filter verwalten von ") + WorkstationSettingsState().workstationEmployeeName
                        : QStringLiteral("  Filter verwalten"));
     ShowModal(*this);
-    FilterEditorClose(FilterEditor());  // also when the dialog never showed
+    FilterEditorClose(ActiveSession().staff.filterEditor);  // also when the dialog never showed
     return 1;
 }
 
 void TZusFilterForm::showEvent(QShowEvent* event) {
-    FilterEditorShow(FilterEditor());
+    FilterEditorShow(ActiveSession().staff.filterEditor);
     const QColor frame = ToQColor(FolderSettingsState().frameColour);
     for (QLabel* count : {CountFilterSText, CountMaFSText, CountMaLSText}) {
         QPalette p = count->palette();
@@ -155,12 +158,12 @@ void TZusFilterForm::showEvent(QShowEvent* event) {
 }
 
 void TZusFilterForm::done(int result) {
-    FilterEditorClose(FilterEditor());
+    FilterEditorClose(ActiveSession().staff.filterEditor);
     QDialog::done(result);
 }
 
 void TZusFilterForm::ShowState(int markedMember) {
-    const FilterEditorState& s = FilterEditor();
+    const FilterEditorState& s = ActiveSession().staff.filterEditor;
     Fill(FilterLBox, s.filterNames, s.filterNames.indexOf(s.filterNameText));
     Fill(ViewMaFilterLBox, s.selectedNames.Lines(), markedMember);
     Fill(ViewAlleMaLBox, s.unselectedNames.Lines());

@@ -11,6 +11,7 @@
 
 #include "staff/forms/staffwidgets.h"
 #include "staff/longnames.h"
+#include "session/session.h"
 
 TMaLBezForm::TMaLBezForm(QWidget* parent)
     : QDialog(parent),
@@ -52,29 +53,30 @@ TMaLBezForm::TMaLBezForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(480, 400);
 
-    connect(MaLBezEdit, &QLineEdit::textEdited, this, [](const QString& t) { LongNameEditor().longNameText = t; });
+    connect(MaLBezEdit, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.longNames.longNameText = t; });
     connect(MaLBezLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        MaLBezChoose(item->text());
+        MaLBezChoose(ActiveSession(), item->text());
         ShowState();
         MaLBezEdit->setFocus();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (MaLBezSave()) accept();
+        if (MaLBezSave(ActiveSession())) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaLBezForm::showEvent(QShowEvent* event) {
-    MaLBezFormShow();
+    MaLBezFormShow(ActiveSession());
     const QSignalBlocker block(MaLBezLBox);
     MaLBezLBox->clear();
-    MaLBezLBox->addItems(LongNameEditor().longNameKeys);
+    MaLBezLBox->addItems(ActiveSession().staff.longNames.longNameKeys);
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaLBezForm::ShowState() {
-    const LongNameEditorState& s = LongNameEditor();
+    const LongNameEditorState& s = ActiveSession().staff.longNames;
     MaLBezSText->setText(s.editedKey);
     MaLBezEdit->setText(s.longNameText);
 }

@@ -6,7 +6,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiter-Langer Name ändern": the long names over LongNameEditor().
+// "Mitarbeiter-Langer Name ändern": the long names over the session's long-name editor.
 class TMaLBezForm : public QDialog {
     Q_OBJECT
 public:

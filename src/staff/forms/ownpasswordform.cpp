@@ -17,6 +17,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/ownpassword.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
@@ -70,15 +71,15 @@ TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
     connect(ChooseBtn, &QPushButton::clicked, this, [this] {
         TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
         if (!chooser) return;
-        EmployeeChoice().purpose = EmployeeChoiceFor::OwnPasswordChange;
+        ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::OwnPasswordChange;
         bool chosen = false;
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::OwnPasswordChange,
+        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::OwnPasswordChange,
                                   [this, &chosen](const QString& key, const QString& name) {
                                       chosen = true;
                                       EmployeeChosen(key, name);
                                   });
         ShowModal(*chooser);
-        SetEmployeeChoiceReceiver(EmployeeChoiceFor::OwnPasswordChange, nullptr);
+        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::OwnPasswordChange, nullptr);
         if (!chosen) EmployeeChosen(QString(), QString());
     });
     connect(PruefenBtn, &QPushButton::clicked, this, &TMaPassForm::PruefenBtnClick);
@@ -88,13 +89,13 @@ TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
 }
 
 void TMaPassForm::showEvent(QShowEvent* event) {
-    StartOwnPasswordChange(OwnPassword());
+    StartOwnPasswordChange(ActiveSession().staff.ownPassword);
     ShowStep();
     QDialog::showEvent(event);
 }
 
 void TMaPassForm::ShowStep() {
-    const OwnPasswordState& s = OwnPassword();
+    const OwnPasswordState& s = ActiveSession().staff.ownPassword;
     StaticText6->setText(s.employeeName);
     ErrLabel->setText(s.errorText);
     const bool prove = s.step == OwnPasswordStep::ProveCurrent;
@@ -112,13 +113,14 @@ void TMaPassForm::ShowStep() {
 }
 
 void TMaPassForm::EmployeeChosen(const QString& key, const QString& displayName) {
-    StartOwnPasswordChange(OwnPassword(), key, displayName);
+    StartOwnPasswordChange(ActiveSession().staff.ownPassword, key, displayName);
     ShowStep();
     if (!key.isEmpty()) BPasswEMaskEdit->setFocus();
 }
 
 void TMaPassForm::PruefenBtnClick() {
-    const OwnPasswordProof proof = ProveCurrentPassword(OwnPassword(), BPasswEMaskEdit->text());
+    const OwnPasswordProof proof =
+        ProveCurrentPassword(ActiveSession().staff.ownPassword, BPasswEMaskEdit->text());
     if (proof == OwnPasswordProof::Wrong) BPasswEMaskEdit->clear();
     ShowStep();
     if (proof == OwnPasswordProof::Proved)
@@ -128,7 +130,8 @@ void TMaPassForm::PruefenBtnClick() {
 }
 
 void TMaPassForm::SaveBtnClick() {
-    const OwnPasswordSaveResult r = SaveOwnPassword(OwnPassword(), NPasswEMaskEdit->text(), NPasswBMaskEdit->text());
+    const OwnPasswordSaveResult r = SaveOwnPassword(ActiveSession(), ActiveSession().staff.ownPassword,
+                                                    NPasswEMaskEdit->text(), NPasswBMaskEdit->text());
     if (r.status == OwnPasswordSave::Saved) {
         accept();
         return;
@@ -137,6 +140,6 @@ void TMaPassForm::SaveBtnClick() {
         NPasswEMaskEdit->clear();
         NPasswBMaskEdit->clear();
     }
-    ErrLabel->setText(OwnPassword().errorText);
+    ErrLabel->setText(ActiveSession().staff.ownPassword.errorText);
     (r.focusConfirmation ? NPasswBMaskEdit : NPasswEMaskEdit)->setFocus();
 }

@@ -19,6 +19,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwordadmin.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     : QDialog(parent),
@@ -91,15 +92,15 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(MaPwResetLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        PasswordAdminSelect(PasswordAdmin(), item->text());
+        PasswordAdminSelect(ActiveSession().staff.passwordAdmin, item->text());
         ShowState();
     });
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        PasswordAdminReset(PasswordAdmin());
+        PasswordAdminReset(ActiveSession().staff.passwordAdmin);
         ShowState();
     });
     connect(MaNurLeserechteCBox, &QCheckBox::clicked, this, [this](bool on) {
-        PasswordAdminSetReadOnly(PasswordAdmin(), on);
+        PasswordAdminSetReadOnly(ActiveSession().staff.passwordAdmin, on);
         ShowState();
         MaPwResetLBox->setFocus();
     });
@@ -109,17 +110,17 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
         });
     connect(VPasswExecuteBtn, &QPushButton::clicked, this, &TMaPwResetForm::VPasswExecuteBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (PasswordAdminSave(PasswordAdmin())) accept();
+        if (PasswordAdminSave(ActiveSession().staff.passwordAdmin)) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaPwResetForm::showEvent(QShowEvent* event) {
-    PasswordAdminShow(PasswordAdmin());
+    PasswordAdminShow(ActiveSession().staff.passwordAdmin);
     {
         const QSignalBlocker block(MaPwResetLBox);
         MaPwResetLBox->clear();
-        MaPwResetLBox->addItems(PasswordAdmin().employeeKeys);
+        MaPwResetLBox->addItems(ActiveSession().staff.passwordAdmin.employeeKeys);
     }
     MaGewaehltRBtn->setChecked(true);
     VPasswEdit->clear();
@@ -128,7 +129,7 @@ void TMaPwResetForm::showEvent(QShowEvent* event) {
 }
 
 void TMaPwResetForm::ShowState() {
-    const PasswordAdminState& s = PasswordAdmin();
+    const PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
     MaPwResetSText->setText(s.selectedKey);
     StaticText8->setText(s.chosenLongName);
     AktPwSText->setText(s.AktPwSText);
@@ -139,7 +140,7 @@ void TMaPwResetForm::ShowState() {
 }
 
 void TMaPwResetForm::VPasswExecuteBtnClick() {
-    PasswordAdminState& s = PasswordAdmin();
+    PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
     const NewPasswordTarget target = MaPwGenRBtn->isChecked() ? NewPasswordTarget::Generated
                                      : MaAlleRBtn->isChecked() ? NewPasswordTarget::Everyone
                                                                : NewPasswordTarget::SelectedEmployee;

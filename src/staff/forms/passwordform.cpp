@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "staff/passwords.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
@@ -61,11 +62,11 @@ TAktPassForm::TAktPassForm(QWidget* parent)
     connect(AktPassMEdit, &QLineEdit::returnPressed, this, &TAktPassForm::PruefenBtnClick);
     connect(PruefenBtn, &QPushButton::clicked, this, &TAktPassForm::PruefenBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        PromptCancel();
+        PromptCancel(ActiveSession());
         reject();
     });
     connect(PWReset, &QPushButton::clicked, this, [this] {
-        PromptReset();
+        PromptReset(ActiveSession());
         reject();
     });
     InstallPasswordPrompt([this] { ShowModal(*this); });
@@ -74,7 +75,7 @@ TAktPassForm::TAktPassForm(QWidget* parent)
 TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(nullptr); }
 
 void TAktPassForm::ShowFreeEntry() {
-    PasswordPromptState& s = PasswordPrompt();
+    PasswordPromptState& s = ActiveSession().staff.passwords;
     s.StaticText1Visible = false;
     s.promptCaption = QStringLiteral("Passwort eingeben");
     s.errorText.clear();
@@ -86,7 +87,7 @@ void TAktPassForm::ShowFreeEntry() {
 }
 
 void TAktPassForm::ShowState() {
-    const PasswordPromptState& s = PasswordPrompt();
+    const PasswordPromptState& s = ActiveSession().staff.passwords;
     AktPassLabel->setText(s.promptCaption);
     StaticText1->setText(s.StaticText1);
     StaticText1->setVisible(s.StaticText1Visible);
@@ -96,7 +97,7 @@ void TAktPassForm::ShowState() {
 
 void TAktPassForm::showEvent(QShowEvent* event) {
     AktPassMEdit->clear();
-    PasswordPrompt().errorText.clear();
+    ActiveSession().staff.passwords.errorText.clear();
     ColourTitleStrip(Label1);
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -121,7 +122,7 @@ bool TAktPassForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAktPassForm::PruefenBtnClick() {
-    const bool closes = PromptCheck(AktPassMEdit->text());
+    const bool closes = PromptCheck(ActiveSession(), AktPassMEdit->text());
     AktPassMEdit->clear();
     ShowState();
     if (closes)

@@ -8,6 +8,7 @@
 #include "core/forms/modal.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/planningpresets.h"
+#include "session/session.h"
 
 TVorgabeForm::TVorgabeForm(QWidget* parent)
     : QDialog(parent),
@@ -31,16 +32,16 @@ TVorgabeForm::TVorgabeForm(QWidget* parent)
 void TVorgabeForm::ShowViewing() { ShowModal(*this); }
 
 int TVorgabeForm::ShowEditing() {
-    if (!BeginPresetEditing(PlanningPresets())) return 0;
+    if (!BeginPresetEditing(ActiveSession().staff.planningPresets)) return 0;
     ShowMode();
     ShowModal(*this);
-    EndPresetEditing(PlanningPresets());  // also when the window never showed
+    EndPresetEditing(ActiveSession().staff.planningPresets);  // also when the window never showed
     ShowMode();
     return 1;
 }
 
 void TVorgabeForm::ShowMode() {
-    const bool editing = PlanningPresets().mode == PresetsMode::Editing;
+    const bool editing = ActiveSession().staff.planningPresets.mode == PresetsMode::Editing;
     CloseBtn->setText(editing ? QStringLiteral("&Speichern") : QStringLiteral("&Schließen"));
     CancelBtn->setVisible(editing);
     VorgabeREdit->setReadOnly(!editing);
@@ -56,12 +57,14 @@ void TVorgabeForm::showEvent(QShowEvent* event) {
 
 void TVorgabeForm::CloseBtnClick() {
     // A failed save keeps the editor open with the text.
-    if (PlanningPresets().mode == PresetsMode::Editing && !SavePresetText(VorgabeREdit->toPlainText())) return;
+    if (ActiveSession().staff.planningPresets.mode == PresetsMode::Editing &&
+        !SavePresetText(VorgabeREdit->toPlainText()))
+        return;
     accept();
 }
 
 void TVorgabeForm::done(int result) {
     QDialog::done(result);
-    EndPresetEditing(PlanningPresets());
+    EndPresetEditing(ActiveSession().staff.planningPresets);
     ShowMode();
 }

@@ -69,6 +69,7 @@
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -556,7 +557,7 @@ void TSteuerForm::ConnectControls() {
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
-        DelSBtnClick();
+        DelSBtnClick(ActiveSession());
         ShowState();
     });
     connect(WarnzeitCBox, &QComboBox::activated, this,
@@ -575,7 +576,7 @@ void TSteuerForm::ConnectControls() {
     });
     connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
         // One request form for the run: what was entered stays for the next opening.
-        (void)UrlAntragBtnClick([this] {
+        (void)UrlAntragBtnClick(ActiveSession(), [this] {
             auto* form = findChild<TUrlAntragForm*>();
             if (!form) form = new TUrlAntragForm(mainWindow_, this);
             ShowModal(*form);
@@ -587,8 +588,10 @@ void TSteuerForm::ConnectControls() {
     });
 
     // System pages
-    connect(AdminPassMEdit1, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().firstPasswordText = t; });
-    connect(AdminPassMEdit2, &QLineEdit::textEdited, this, [](const QString& t) { SystemPages().secondPasswordText = t; });
+    connect(AdminPassMEdit1, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.adminPages.firstPasswordText = t; });
+    connect(AdminPassMEdit2, &QLineEdit::textEdited, this,
+            [](const QString& t) { ActiveSession().staff.adminPages.secondPasswordText = t; });
     connect(AdminPassMEdit1, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(1); });
     connect(AdminPassMEdit2, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(2); });
     connect(PruefenBtn1, &QPushButton::clicked, this, [this] { PruefenBtnClick(1); });
@@ -611,7 +614,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
         if (!w || !w->maTelefForm()) return;
-        if (w->maTelefForm()->ShowLocked() == 1) EmployeeContacts().chosenKey.clear();
+        if (w->maTelefForm()->ShowLocked() == 1) ActiveSession().staff.contacts.chosenKey.clear();
     });
     SetButtonOpener(AdminButton::ChgWoPlanBtn, [w] {
         if (w && w->maWochPlanForm()) (void)w->maWochPlanForm()->ShowModalLocked();
@@ -703,7 +706,7 @@ void TSteuerForm::SetButtonOpener(AdminButton button, std::function<void()> open
 
 void TSteuerForm::OpenAdminDialog(AdminButton button) {
     const auto& opener = openers_[static_cast<int>(button)];
-    if (opener && AdminButtonUnlocked(button)) opener();
+    if (opener && AdminButtonUnlocked(ActiveSession().staff.adminPages, button)) opener();
 }
 
 void TSteuerForm::AuswahlListViewClick(int row) {
@@ -716,7 +719,7 @@ void TSteuerForm::AuswahlListViewClick(int row) {
 
 void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
-    LockSystemPages();
+    LockSystemPages(ActiveSession());
     SteuerFormShow(logicalDpiX());
     ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
@@ -792,7 +795,7 @@ void TSteuerForm::ShowState() {
 }
 
 void TSteuerForm::ShowSystemPages() {
-    const SystemPagesState& p = SystemPages();
+    const SystemPagesState& p = ActiveSession().staff.adminPages;
     for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.firstPasswordText}, {AdminPassMEdit2, p.secondPasswordText}}) {
         edit->setText(text);
         edit->setEnabled(p.passwordFieldsEnabled);
@@ -814,9 +817,9 @@ void TSteuerForm::ShowBackupStatus() {
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
-    ::PruefenBtnClick(page);
+    ::PruefenBtnClick(ActiveSession(), page);
     ShowSystemPages();
-    const int focus = SystemPages().focusedPasswordField;
+    const int focus = ActiveSession().staff.adminPages.focusedPasswordField;
     if (focus == 1) AdminPassMEdit1->setFocus();
     if (focus == 2) AdminPassMEdit2->setFocus();
 }
@@ -825,7 +828,7 @@ void TSteuerForm::MaWahlBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
     const QString previous = WorkstationSettingsState().workstationEmployee;
-    EmployeeChoice().purpose = EmployeeChoiceFor::WorkstationEmployee;
+    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
     WorkstationEmployeeChosen(previous);
     ShowState();

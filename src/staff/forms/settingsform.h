@@ -20,7 +20,7 @@ class QTreeWidget;
 
 // "  Programm - Einstellungen": four pages of this workstation's choices and
 // two system pages whose buttons the administrator unlocks. The controls show
-// WorkstationSettingsState() and SystemPages(); every change goes there at once, and closing the
+// the workstation settings and the session's system pages; every change goes there at once, and closing the
 // window writes the workstation's values.
 class TSteuerForm : public QDialog {
     Q_OBJECT

@@ -39,6 +39,7 @@
 #include "website/activesite.h"
 #include "website/navbuttons.h"
 #include "website/sitelayout.h"
+#include "session/session.h"
 
 static void InitWebResources() { Q_INIT_RESOURCE(web); }
 
@@ -583,12 +584,13 @@ void TWebAnsichtForm::MaWahlBtnClick() {
     WebSettingsState& s = WebSettings();
     const QString previous = s.intakeEmployeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::WebView;
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::WebView, [&s](const QString& key, const QString& name) {
-        s.intakeEmployeeKey = key;
-        s.intakeEmployeeName = name;
-    });
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView,
+                              [&s](const QString& key, const QString& name) {
+                                  s.intakeEmployeeKey = key;
+                                  s.intakeEmployeeName = name;
+                              });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(EmployeeChoiceFor::WebView, nullptr);
+    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView, nullptr);
     MaNameSText->setText(s.intakeEmployeeKey);
     ViewMaNameLabel->setText(s.intakeEmployeeName);
     if (s.intakeEmployeeKey != previous) s.changed = true;
