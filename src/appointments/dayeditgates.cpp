@@ -18,8 +18,6 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
-#include "appointments/appointmentssession.h"
-#include "session/session.h"
 
 
 
