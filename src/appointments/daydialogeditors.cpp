@@ -1,4 +1,5 @@
 #include "appointments/daydialogeditors.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include "appointments/extendeddescriptions.h"
@@ -77,9 +78,9 @@ void WdhTerminBtnClick() {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!MaTerminEditors().ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
-    ClearRecurringEditorRows();
+    ClearRecurringEditorRows(ActiveSession());
     EmptyExtendedDescriptions();
-    RecurringEditorState& w = RecurringEditor();
+    RecurringEditorState& w = ActiveSession().recurring.editorRows;
     w.RecurringRowTypeLetters.fill(QString());
     w.RecurringEditorRules.fill(QString());
 

@@ -1,4 +1,5 @@
 #include "appointments/daydialoglist.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void BuildRecurring(const QString& key, QVector<QPair<int, int>>& spans) {
     const RecurrenceDay day = DescribeRecurrenceDay(QDate(View().shownYear, View().shownMonth, View().shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
-        if (!SlotFallsOn(s, i, key, day)) continue;
+        if (!SlotFallsOn(ActiveSession(), s, i, key, day)) continue;
         d.dayItems << RecurringListItem(s, i);
         spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
     }

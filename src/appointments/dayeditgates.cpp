@@ -1,4 +1,5 @@
 #include "appointments/dayeditgates.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 
@@ -129,7 +130,7 @@ int AcquireDayLock(DayWriter writer) {
 int AcquireRecurringLock() {
     if (CheckAppointmentEditRight(0) != 1) return 0;
     const DayEditGatesState& d = DayEditGates();
-    if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
+    if (EnterRecurringEditLock(ActiveSession(), d.StaticText1, d.StaticText2) != 1) return 0;
     RecurringAppointments().editedEmployeeKey = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
     return 1;

@@ -1,4 +1,5 @@
 #include "planner/nextdaymarks.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <algorithm>
@@ -110,8 +111,8 @@ void FillDayList(int layout, int day) {
     QStringList recurring;
     const QDate date(View().shownYear, View().shownMonth, day);
     if (date.isValid()) {
-        LoadRecurringSlots(View().currentEmployeeKey);
-        MatchRecurringOnDay(View().currentEmployeeKey, date, recurring);
+        LoadRecurringSlots(ActiveSession(), View().currentEmployeeKey);
+        MatchRecurringOnDay(ActiveSession(), View().currentEmployeeKey, date, recurring);
     }
     for (const QString& item : list.Items())
         if (item.size() > 8 && item[8] == u'T') items << item.left(8) + QStringLiteral("---") + item.mid(9);
