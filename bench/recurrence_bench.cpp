@@ -11,6 +11,7 @@
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ void BM_MatchYearThroughSlots(benchmark::State& state) {
         int hits = 0;
         for (int e = 0; e < f.entryLines.size(); ++e) {
             const QString key = QStringLiteral("MA%1").arg(e);
-            LoadRecurringSlots(key);
+            LoadRecurringSlots(ActiveSession(), key);
             for (QDate d = kFirst; d <= kLast; d = d.addDays(1)) {
                 items.clear();
-                MatchRecurringOnDay(key, d, items);
+                MatchRecurringOnDay(ActiveSession(), key, d, items);
                 hits += items.size();
             }
         }

@@ -79,9 +79,9 @@ void WdhTerminBtnClick(Session& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!MaTerminEditors().ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
-    ClearRecurringEditorRows();
+    ClearRecurringEditorRows(session);
     EmptyExtendedDescriptions(session);
-    RecurringEditorState& w = RecurringEditor();
+    RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringRowTypeLetters.fill(QString());
     w.RecurringEditorRules.fill(QString());
 

@@ -79,7 +79,7 @@ void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int
     const RecurrenceDay day = DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
-        if (!SlotFallsOn(s, i, key, day)) continue;
+        if (!SlotFallsOn(ActiveSession(), s, i, key, day)) continue;
         d.dayItems << RecurringListItem(s, i);
         spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
     }

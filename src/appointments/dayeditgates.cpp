@@ -126,7 +126,7 @@ int AcquireDayLock(Session& session, DayWriter writer) {
 int AcquireRecurringLock(Session& session) {
     if (CheckAppointmentEditRight(session, 0) != 1) return 0;
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (EnterRecurringEditLock(d.StaticText1, d.StaticText2) != 1) return 0;
+    if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return 0;
     RecurringAppointments().editedEmployeeKey = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
     return 1;

@@ -42,8 +42,8 @@ FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthF
         day.date.dayOfWeek() < 6 &&
         IsInSchoolHolidays(SchoolHolidayList().periods, day.date.year(), day.date.month(), day.date.day()) == 1;
 
-    LoadRecurringSlots(day.employeeKey);
-    MatchRecurringOnDay(day.employeeKey, day.date, day.items);
+    LoadRecurringSlots(ActiveSession(), day.employeeKey);
+    MatchRecurringOnDay(ActiveSession(), day.employeeKey, day.date, day.items);
 
     const int line = monthFileLines.IndexOfName(entryKey);
     if (line >= 0) {

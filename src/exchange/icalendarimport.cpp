@@ -217,7 +217,7 @@ IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentPa
     const QString exceptionField = req.exceptionDays.mid(0, 6).join(QString()) + u'#';
     const QString extKey = QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
     std::optional<IcsImportResult> early;
-    const RecurringWrite written = SaveRecurringFileLocked(key, [&](const QStringList& lines) -> std::optional<QStringList> {
+    const RecurringWrite written = SaveRecurringFileLocked(ActiveSession(), key, [&](const QStringList& lines) -> std::optional<QStringList> {
         const QStringList entries = EntriesOf(ValueOfLine(lines, key));
         if (entries.size() >= MaxRecurringPerEmployee) {
             ShowNotice(req.style.recurringFull);

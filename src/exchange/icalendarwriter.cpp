@@ -1,4 +1,5 @@
 #include "exchange/icalendarwriter.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -313,7 +314,7 @@ IcsExport ExportRecurringAppointments(const QString& key, const IcsWriterContext
     const QList<Slot> slotList = SlotsOf(w.RecurringList.Value(key));
     ex.slotCount = int(slotList.size());
     w.RecurringExceptionsEmployee.clear();
-    LoadRecurringExceptions(key);
+    LoadRecurringExceptions(ActiveSession(), key);
     for (int i = 0; i < slotList.size(); ++i) {
         const Slot& s = slotList[i];
         if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
@@ -349,7 +350,7 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
         }
         RecurringAppointmentsState& w = RecurringAppointments();
         w.RecurringExceptionsEmployee.clear();
-        LoadRecurringExceptions(key);
+        LoadRecurringExceptions(ActiveSession(), key);
         const int slot = item.mid(12, 1).toInt();
         const QString exceptions = slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
         ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());

@@ -1,4 +1,5 @@
 #include "planner/daybar.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -40,9 +41,9 @@ void CollectDayItems(SortedItemList& list, const QString& key, int year, int mon
     list.Clear();
     const QDate date(year, month, day);
     if (date.isValid()) {
-        LoadRecurringSlots(key);
+        LoadRecurringSlots(ActiveSession(), key);
         QStringList recurring;
-        MatchRecurringOnDay(key, date, recurring);
+        MatchRecurringOnDay(ActiveSession(), key, date, recurring);
         for (const QString& item : recurring) {
             const QChar rule = item.size() > 8 ? item[8] : QChar();
             if (onlyDailyAndYearly && rule != u'T' && rule != u'J') continue;

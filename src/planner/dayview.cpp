@@ -1,4 +1,5 @@
 #include "planner/dayview.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -206,7 +207,7 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
         }
     }
     const bool later = t.TickerMonth != View().shownMonth || t.TickerYear != View().shownYear;
-    PaintDayMarks(later ? 2 : 1, nx + 1, key, y - 4);
+    PaintDayMarks(ActiveSession(), later ? 2 : 1, nx + 1, key, y - 4);
 }
 
 void PaintDayRowItems(const QString& key, int rowOffset, int w5) {

@@ -1,4 +1,5 @@
 #include "planner/monthview.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -62,7 +63,7 @@ void FillDay(const QString& key, int day, const QStringList& oneTime) {
     list.Clear();
     QStringList items;
     const QDate date(View().shownYear, View().shownMonth, day);
-    if (date.isValid()) MatchRecurringOnDay(key, date, items);
+    if (date.isValid()) MatchRecurringOnDay(ActiveSession(), key, date, items);
     for (const QString& item : items) list.Add(item);
     for (const QString& item : oneTime) list.Add(item);
 }
@@ -390,7 +391,7 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
                           const std::function<void(int day)>& paintCell) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
-    LoadRecurringSlots(key);
+    LoadRecurringSlots(ActiveSession(), key);
     std::vector<bool> marked(33, false);
     for (const QString& line : monthList.Lines()) {
         if (!LineHasKey(line, key)) continue;

@@ -1,4 +1,5 @@
 #include "planner/nextdaymarks.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@
 #include "core/foldersettings.h"
 #include "planner/plannersession.h"
 
-NextMonthReload& NextMonthReloadMemory() {
-    return ActivePlannerSession().nextMonthReload;
-}
 
 namespace {
 
@@ -29,15 +27,10 @@ KindColours MarkColoursOf(QChar letter) {
     return {FolderSettingsState().KindColour[n], FolderSettingsState().KindTextColour[n]};
 }
 
-SortedItemList& MarkItems() {
-    static SortedItemList list;
-    return list;
-}
-
-void ReloadFollowingMonthOnce() {
-    const TickerState& t = Ticker();
-    NextMonthReload& memory = NextMonthReloadMemory();
-    const QString clock = Poll().ZeitSTextCaption.left(8);
+void ReloadFollowingMonthOnce(Session& session) {
+    const TickerState& t = session.planner.ticker;
+    NextMonthReload& memory = session.planner.nextMonthReload;
+    const QString clock = session.poll.ZeitSTextCaption.left(8);
     if (clock == memory.Clock && t.TickerMonth == memory.Month && t.TickerYear == memory.Year) return;
     memory.Clock = clock;
     memory.Month = t.TickerMonth;
@@ -47,11 +40,11 @@ void ReloadFollowingMonthOnce() {
 
 }  // namespace
 
-void PaintDayMarks(int mode, int x, const QString& key, int y) {
-    const TickerState& t = Ticker();
-    if (View().viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce();
-    const StringList* list = mode == 1 ? &DisplayedMonth().monthEntries : mode == 2 ? &NeighbourMonths().NextMonthList : nullptr;
-    SortedItemList& items = MarkItems();
+void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y) {
+    const TickerState& t = session.planner.ticker;
+    if (session.view.viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
+    const StringList* list = mode == 1 ? &session.shownMonth.monthEntries : mode == 2 ? &session.planner.neighbourMonths.NextMonthList : nullptr;
+    SortedItemList& items = session.planner.dayMarkItems;
     CollectDayItems(items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
 
     Canvas& c = ViewCanvas();
@@ -62,8 +55,8 @@ void PaintDayMarks(int mode, int x, const QString& key, int y) {
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
         if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (s == 115) s = SystemSettings().viewHoursFrom;
-            if (e == 130) e = SystemSettings().viewHoursTo;
+            if (s == 115) s = session.systemSettings.viewHoursFrom;
+            if (e == 130) e = session.systemSettings.viewHoursTo;
         }
         c.SetBrush(clSilver);
         int offset = 0, width = 6, f = 0;
@@ -110,8 +103,8 @@ void FillDayList(int layout, int day) {
     QStringList recurring;
     const QDate date(View().shownYear, View().shownMonth, day);
     if (date.isValid()) {
-        LoadRecurringSlots(View().currentEmployeeKey);
-        MatchRecurringOnDay(View().currentEmployeeKey, date, recurring);
+        LoadRecurringSlots(ActiveSession(), View().currentEmployeeKey);
+        MatchRecurringOnDay(ActiveSession(), View().currentEmployeeKey, date, recurring);
     }
     for (const QString& item : list.Items())
         if (item.size() > 8 && item[8] == u'T') items << item.left(8) + QStringLiteral("---") + item.mid(9);

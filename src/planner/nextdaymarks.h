@@ -3,10 +3,12 @@
 // column, and one day's items without painting.
 #include <QString>
 
+struct Session;
+
 // The day is the ticker date; mode 1: it lies in the shown month, 2: in the
 // month after; any other: no one-time entries and only daily and yearly rules.
 // x is the column's left edge + 1, y the top of the row's cells.
-void PaintDayMarks(int mode, int x, const QString& key, int y);
+void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y);
 // TermineListBox := the items of View().currentEmployeeKey on that day of the shown
 // month, in the day layout (0) or the month and week layout (1, 2).
 void FillDayList(int layout, int day);
@@ -16,4 +18,3 @@ struct NextMonthReload {
     QString Clock = QStringLiteral("00:00:00");
     int Month = 0, Year = 0;
 };
-NextMonthReload& NextMonthReloadMemory();

@@ -22,6 +22,7 @@ struct PlannerSession {
     StringList displayListLines;
     WeekOverviewRequest weekOverview;
     NextMonthReload nextMonthReload;
+    SortedItemList dayMarkItems;  // the day marks being painted
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

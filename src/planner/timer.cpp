@@ -1,4 +1,5 @@
 #include "planner/timer.h"
+#include "session/session.h"
 #include "core/workstationstate.h"
 
 #include <QFile>
@@ -40,9 +41,9 @@ QString ReminderLine(QChar kind, const QString& fromHour, const QString& fromMin
 }
 
 void AddRecurringLines(const QString& employee, const QDate& today, StringList& lines) {
-    LoadRecurringSlots(employee);
+    LoadRecurringSlots(ActiveSession(), employee);
     QStringList items;  // from HHMM, to HHMM, rule letter and parameters, kind, description
-    MatchRecurringOnDay(employee, today, items);
+    MatchRecurringOnDay(ActiveSession(), employee, today, items);
     for (const QString& item : items) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (!Wanted(kind)) continue;

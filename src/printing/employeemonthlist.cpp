@@ -1,4 +1,5 @@
 #include "printing/employeemonthlist.h"
+#include "session/session.h"
 
 #include <QDate>
 #include <algorithm>
@@ -53,14 +54,14 @@ QStringList BuildEmployeeMonthList(const QString& employee, int year, int month,
     if (!first.isValid()) return lines;
 
     // Recurring appointments, day by day, in slot order.
-    LoadRecurringSlots(employee);
-    const QVector<RecurringSlot>& entries = LoadedRecurringSlots().entries;
+    LoadRecurringSlots(ActiveSession(), employee);
+    const QVector<RecurringSlot>& entries = ActiveSession().recurring.loadedSlots.entries;
     for (int d = 1; d <= first.daysInMonth() && !entries.isEmpty(); ++d) {
         const QDate date(year, month, d);
         const RecurrenceDay day = DescribeRecurrenceDay(date);
         for (int i = 0; i < entries.size(); ++i) {
             const RecurringSlot& s = entries[i];
-            if (!SlotFallsOn(s, i, employee, day)) continue;
+            if (!SlotFallsOn(ActiveSession(), s, i, employee, day)) continue;
             lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayName(date) + QStringLiteral(" u") +
                          s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' + s.ToMinute +
                          u'W' + s.TypeLetter + u' ' + s.Description;

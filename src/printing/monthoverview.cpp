@@ -1,4 +1,5 @@
 #include "printing/monthoverview.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 #include "printing/printpage.h"
@@ -75,7 +76,7 @@ bool IsRecurringLine(const QString& line) {
 // The recurring entry a recurring month line stands for: the first of the
 // employee's entries with the line's times, kind and text that falls on its day.
 const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, int year, int month) {
-    const QVector<RecurringSlot>& entries = LoadedRecurringSlots().entries;
+    const QVector<RecurringSlot>& entries = ActiveSession().recurring.loadedSlots.entries;
     const QDate date(year, month, line.left(2).toInt());
     if (!date.isValid()) return nullptr;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
@@ -85,7 +86,7 @@ const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, in
             s.ToHour + u':' + s.ToMinute != line.mid(To, 5) || s.TypeLetter != line.mid(Kind, 1) ||
             s.Description != line.mid(Text))
             continue;
-        if (SlotFallsOn(s, i, employee, day)) return &s;
+        if (SlotFallsOn(ActiveSession(), s, i, employee, day)) return &s;
     }
     return nullptr;
 }

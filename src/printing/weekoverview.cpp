@@ -1,4 +1,5 @@
 #include "printing/weekoverview.h"
+#include "session/session.h"
 
 #include <QDate>
 #include <algorithm>
@@ -108,7 +109,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
         const RecurrenceDay recurrenceDay = DescribeRecurrenceDay(date);
         for (int k = 0; k < entries.size() && k < kMostItemsOfAKind; ++k) {
             const RecurringSlot& slot = entries[k];
-            if (!SlotFallsOn(slot, k, s.employee, recurrenceDay)) continue;
+            if (!SlotFallsOn(ActiveSession(), slot, k, s.employee, recurrenceDay)) continue;
             WeekItem it;
             it.recurring = true;
             it.kind = slot.TypeLetter.isEmpty() ? QChar(u' ') : slot.TypeLetter[0];

@@ -1,4 +1,5 @@
 #include "recurring/monthexport.h"
+#include "session/session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -80,9 +81,9 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
 
 }  // namespace
 
-void ListRecurringForMonth(const MonthExportInput& in, const QString& employeeKey, QStringList& lines) {
-    LoadRecurringSlots(employeeKey);
-    const QVector<RecurringSlot> entries = LoadedRecurringSlots().entries;
+void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines) {
+    LoadRecurringSlots(session, employeeKey);
+    const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
     const bool clear = !in.showsPrivate || in.showsPrivate(employeeKey);
     const int days = QDate(in.year, in.month, 1).daysInMonth();
     for (int d = 1; d <= days; ++d) {
@@ -90,11 +91,11 @@ void ListRecurringForMonth(const MonthExportInput& in, const QString& employeeKe
         const RecurrenceDay day = DescribeRecurrenceDay(date);
         for (int s = 0; s < entries.size(); ++s) {
             const RecurringSlot& slot = entries[s];
-            if (!SlotFallsOn(slot, s, employeeKey, day)) continue;
+            if (!SlotFallsOn(session, slot, s, employeeKey, day)) continue;
             const QString extendedKey = employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
                                         slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams +
                                         slot.TypeLetter;
-            QString extended = Extended(RecurringAppointments().RecurringList.Value(extendedKey));
+            QString extended = Extended(session.recurring.store.RecurringList.Value(extendedKey));
             QString description = slot.Description;
             if (description.startsWith(u'~') && !clear) {
                 description = kHidden;
@@ -114,13 +115,13 @@ void ListRecurringForMonth(const MonthExportInput& in, const QString& employeeKe
     }
 }
 
-QStringList ListMonthAppointments(const MonthExportInput& in) {
+QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) {
     QStringList out;
-    const StringList& recurring = RecurringAppointments().RecurringList;
+    const StringList& recurring = session.recurring.store.RecurringList;
     for (int i = 0; i < recurring.Count(); ++i) {
         const QString key = recurring.Name(i).left(10);
         if (!in.selection.contains(key)) continue;
-        ListRecurringForMonth(in, key, out);
+        ListRecurringForMonth(session, in, key, out);
     }
     for (const QString& line : in.monthLines.Lines()) ListOneTimeLine(in, line, out);
     return out;

@@ -11,6 +11,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 struct MonthExportInput {
     int year = 0, month = 0;
     bool allEmployees = true;     // one-time lines of every employee
@@ -25,12 +27,12 @@ struct MonthExportInput {
 
 // The export's lines: every recurring occurrence of the recurring store's list (employee by employee, day by
 // day, slot by slot), then the one-time entries in file order.
-QStringList ListMonthAppointments(const MonthExportInput& in);
+QStringList ListMonthAppointments(Session& session, const MonthExportInput& in);
 
 // The recurring occurrences of one employee in the month, appended to lines.
 // The slots, exception days and extended descriptions are those of the
 // recurring store's list (RecurringAppointments().RecurringList).
-void ListRecurringForMonth(const MonthExportInput& in, const QString& employeeKey, QStringList& lines);
+void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines);
 
 // Reads the month file: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store

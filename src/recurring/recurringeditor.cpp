@@ -70,22 +70,22 @@ RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
     return {};
 }
 
-QString RecurringKindName(int item) {
-    const StringList& names = FolderSettingsState().RecurringKindNames;
+QString RecurringKindName(Session& session, int item) {
+    const StringList& names = session.folderSettings.RecurringKindNames;
     return item >= 0 && item < names.Count() ? names[item] : QString();
 }
 
 // The loaded state of a row as the day dialog handed it over.
-bool LoadedWithStart(int row) {
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
+bool LoadedWithStart(Session& session, int row) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
     return row < d.RecurringRowCount && !d.RecurringRowTexts[row].fromHour.isEmpty();
 }
 
-QString RowChange(int row, const RecurringEditorRow& saved) {
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
-    const RecurringEditorState& w = RecurringEditor();
-    const ExtendedDescriptionsState& e = ActiveSession().appointments.extendedDescriptions;
-    const bool had = LoadedWithStart(row), has = !saved.fromHour.isEmpty();
+QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    const RecurringEditorState& w = session.recurring.editorRows;
+    const ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
+    const bool had = LoadedWithStart(session, row), has = !saved.fromHour.isEmpty();
     if (had && !has) return kRecordDeleted;
     if (!had && has) return kRecordNew;
     if (!had) return QString();
@@ -102,9 +102,9 @@ QString RowChange(int row, const RecurringEditorRow& saved) {
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
 
-void AddRecord(const QString& key, const QString& code, const QString& kindName, const QString& from,
+void AddRecord(Session& session, const QString& key, const QString& code, const QString& kindName, const QString& from,
                const QString& to, const QString& description) {
-    ChangeHistoryState& g = ChangeHistory();
+    ChangeHistoryState& g = session.changeHistory;
     g.ChangeEmployeeDate = key.left(10) + QStringLiteral("#wdk.Ter");
     g.ChangeKindText = kindName;
     g.ChangeTimeText = from.left(2) + u':' + from.mid(2, 2) + u'-' + to.left(2) + u':' + to.mid(2, 2);
@@ -112,20 +112,20 @@ void AddRecord(const QString& key, const QString& code, const QString& kindName,
     AddChangeRecord(code, QStringLiteral("FW"));
 }
 
-void RecordChanges(const QString& key) {
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
-    const RecurringEditorState& w = RecurringEditor();
-    ChangeHistory().PendingChangeLines.Clear();
+void RecordChanges(Session& session, const QString& key) {
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    const RecurringEditorState& w = session.recurring.editorRows;
+    session.changeHistory.PendingChangeLines.Clear();
     for (int row = 0; row < 10; ++row) {
         const RecurringEditorRow& r = w.Rows[row];
-        const QString code = RowChange(row, r);
+        const QString code = RowChange(session, row, r);
         if (code.isEmpty()) continue;
         if (code == kRecordNew) {
-            AddRecord(key, code, RecurringKindName(r.kindIndex), TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
+            AddRecord(session, key, code, RecurringKindName(session, r.kindIndex), TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
                       TwoDigits(r.toHour) + TwoDigits(r.toMinute), r.description);
         } else {
             const RecurringRowText& l = d.RecurringRowTexts[row];
-            AddRecord(key, code, RecurringKindName(d.RecurringTypeIndexes[row]), l.fromHour + l.fromMinute,
+            AddRecord(session, key, code, RecurringKindName(session, d.RecurringTypeIndexes[row]), l.fromHour + l.fromMinute,
                       l.toHour + l.toMinute, l.description);
         }
     }
@@ -133,9 +133,9 @@ void RecordChanges(const QString& key) {
 
 }  // namespace
 
-void RecurringEditorShow() {
-    RecurringEditorState& w = RecurringEditor();
-    RecurringAppointmentsState& store = RecurringAppointments();
+void RecurringEditorShow(Session& session) {
+    RecurringEditorState& w = session.recurring.editorRows;
+    RecurringAppointmentsState& store = session.recurring.store;
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
@@ -143,45 +143,45 @@ void RecurringEditorShow() {
     if (w.RecurringEditorInitialised == 0) {
         w.RecurringEditorInitialised = 1;
         store.RecurringExceptionsEmployee.clear();
-        LoadRecurringExceptions(store.editedEmployeeKey);
+        LoadRecurringExceptions(session, store.editedEmployeeKey);
         for (int row = 0; row < 10; ++row)
             w.RecurringEditorExceptions[row] =
                 row < store.RecurringExceptionDays.size() ? store.RecurringExceptionDays[row] : QString();
     }
-    w.Label32 = FolderSettingsState().fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    w.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
-    w.keyboardTimeEntry = WorkstationSettingsState().timeButtonsEnabled == 1;
+    w.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);
-    ChangeHistory().RowDeletedFlags.fill(0);
-    ActiveSession().appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
+    session.changeHistory.RowDeletedFlags.fill(0);
+    session.appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
     store.ExtDescriptionLines.Clear();
 }
 
-void RecurringKindChosen(int row, int kindIndex) {
-    RecurringEditorRow& r = RecurringEditor().Rows[row];
+void RecurringKindChosen(Session& session, int row, int kindIndex) {
+    RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     r.kindIndex = kindIndex;
     r.colour = RecurringRowColour(kindIndex);
 }
 
-void RecurringRowDelete(int row) {
-    RecurringEditorState& w = RecurringEditor();
-    ChangeHistory().RowDeletedFlags[row] = 1;
+void RecurringRowDelete(Session& session, int row) {
+    RecurringEditorState& w = session.recurring.editorRows;
+    session.changeHistory.RowDeletedFlags[row] = 1;
     RecurringEditorRow& r = w.Rows[row];
     r = RecurringEditorRow{};
     r.colour = Colour::Silver;
     // The button already shows "---": a row refilled later needs a rule of its own.
     w.RecurringEditorRules[row].clear();
     w.RecurringEditorExceptions[row].clear();
-    ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row].clear();
+    session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
-void RecurringKeyboardEntry(bool ticked) {
-    RecurringEditor().keyboardTimeEntry = ticked;
-    WorkstationSettingsState().timeButtonsEnabled = ticked ? 1 : 0;
+void RecurringKeyboardEntry(Session& session, bool ticked) {
+    session.recurring.editorRows.keyboardTimeEntry = ticked;
+    session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-bool RecurringRuleButton(int row) {
-    RecurringEditorState& w = RecurringEditor();
+bool RecurringRuleButton(Session& session, int row) {
+    RecurringEditorState& w = session.recurring.editorRows;
     w.RuleDialogRow = row;
     const RecurringEditorRow& r = w.Rows[row];
     if (r.kindIndex < 0 || r.fromHour.isEmpty() || r.toHour.isEmpty() || r.description.isEmpty()) {
@@ -192,24 +192,24 @@ bool RecurringRuleButton(int row) {
     return true;
 }
 
-QString RecurringRowSummary(int row) {
-    const RecurringEditorRow& r = RecurringEditor().Rows[row];
+QString RecurringRowSummary(Session& session, int row) {
+    const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     return QStringLiteral(" %1   %2:%3 - %4:%5   %6")
-        .arg(RecurringKindName(r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute, r.description);
+        .arg(RecurringKindName(session, r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute, r.description);
 }
 
-bool RecurringTextButton(int row) {
-    if (RecurringEditor().Rows[row].description.isEmpty()) {
+bool RecurringTextButton(Session& session, int row) {
+    if (session.recurring.editorRows.Rows[row].description.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
-    ActiveSession().appointments.extendedDescriptions.openRow = row;
+    session.appointments.extendedDescriptions.openRow = row;
     return true;
 }
 
-void PrepareRecurringTimePicker(int row) {
-    const RecurringEditorRow& r = RecurringEditor().Rows[row];
-    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
+void PrepareRecurringTimePicker(Session& session, int row) {
+    const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
+    TimeRangePickerState& p = session.appointments.timeRangePicker;
     p.target = unsigned(11 + row);
     p.hourFrom = Number(r.fromHour);
     p.minuteFrom = Number(r.fromMinute);
@@ -217,8 +217,8 @@ void PrepareRecurringTimePicker(int row) {
     p.minuteTo = Number(r.toMinute);
 }
 
-int PasteRecurringAppointment() {
-    RecurringEditorState& w = RecurringEditor();
+int PasteRecurringAppointment(Session& session) {
+    RecurringEditorState& w = session.recurring.editorRows;
     int row = 0;
     while (row < 10 && !w.Rows[row].fromHour.isEmpty()) ++row;
     if (row == 10) {
@@ -226,7 +226,7 @@ int PasteRecurringAppointment() {
             "Wdk.Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
         return -1;
     }
-    const StringList& clip = ActiveSession().appointments.dayEditGates.RecurringClipboard;
+    const StringList& clip = session.appointments.dayEditGates.RecurringClipboard;
     if (clip.Count() < 3) return -1;
     const QString entry = clip[0];
     auto valueOf = [](const QString& line) { return line.mid(line.indexOf(u'=') + 1); };
@@ -241,7 +241,7 @@ int PasteRecurringAppointment() {
     r.description = entry.mid(28, 60);
     r.colour = RecurringRowColour(r.kindIndex);
     r.ruleCaption = RuleButtonCaption(entry.left(19));
-    ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);
+    session.appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);
     w.RecurringEditorRules[row] = entry.left(19);
     w.RecurringEditorExceptions[row] = valueOf(clip[2]);
     return row;
@@ -259,15 +259,15 @@ RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10
     return {};
 }
 
-RecurringSave SaveRecurringEditor() {
-    RecurringEditorState& w = RecurringEditor();
-    RecurringAppointmentsState& store = RecurringAppointments();
-    ExtendedDescriptionsState& e = ActiveSession().appointments.extendedDescriptions;
+RecurringSave SaveRecurringEditor(Session& session) {
+    RecurringEditorState& w = session.recurring.editorRows;
+    RecurringAppointmentsState& store = session.recurring.store;
+    ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
     if (const RecurringCheckFailure f =
-            CheckRecurringRows(w.Rows, w.RecurringEditorRules, FolderSettingsState().fiveMinuteGrid);
+            CheckRecurringRows(w.Rows, w.RecurringEditorRules, session.folderSettings.fiveMinuteGrid);
         !f.text.isEmpty()) {
         w.errorText = f.text;
         w.FocusRow = f.focus == EditorField::None ? -1 : f.row;
@@ -287,7 +287,7 @@ RecurringSave SaveRecurringEditor() {
         store.ExtDescriptionLines.Add(newKeys[row] + u'=' + e.RowExtDescriptions[row]);
     }
 
-    RecordChanges(key);
+    RecordChanges(session, key);
 
     QString entries, exceptions;
     int count = 0;
@@ -304,11 +304,11 @@ RecurringSave SaveRecurringEditor() {
     store.NewRecurringLine = key + u'=' + entries;
     store.NewExceptionLine = u'_' + key + u'=' + exceptions;
 
-    const int stored = SaveRecurringAppointments();
+    const int stored = SaveRecurringAppointments(session);
     store.NewEntryCount = 0;
     if (stored != 1) {
         // The records describe a save that did not happen.
-        ChangeHistory().PendingChangeLines.Clear();
+        session.changeHistory.PendingChangeLines.Clear();
         return RecurringSave::NotStored;
     }
     e.RowExtDescriptionKeys = newKeys;
@@ -318,28 +318,28 @@ RecurringSave SaveRecurringEditor() {
     return RecurringSave::Saved;
 }
 
-void RecurringEditorClose() {
-    ReleaseRecurringLock();
-    RecurringEditorState& w = RecurringEditor();
+void RecurringEditorClose(Session& session) {
+    ReleaseRecurringLock(session);
+    RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringEditorInitialised = 0;
-    ClearRecurringEditorRows();
-    DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
+    ClearRecurringEditorRows(session);
+    DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
     BuildDayAppointmentList(ActiveSession());
 }
 
-void TakeConfirmedRule(int row, const ConfirmedRule& confirmed) {
-    RecurringEditorState& w = RecurringEditor();
+void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed) {
+    RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringEditorRules[row] = confirmed.rule;
     w.Rows[row].ruleCaption = confirmed.buttonCaption;
     w.RecurringEditorExceptions[row] = confirmed.exceptionField;
     w.RecurringRuleConfirmed[row] = 1;
 }
 
-void SetRecurringRowTimes(int row, const QStringList& texts) {
+void SetRecurringRowTimes(Session& session, int row, const QStringList& texts) {
     if (row < 0 || row >= 10 || texts.size() < 4) return;
-    RecurringEditorRow& r = RecurringEditor().Rows[row];
+    RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     r.fromHour = texts[0];
     r.fromMinute = texts[1];
     r.toHour = texts[2];

@@ -10,28 +10,30 @@
 #include "appointments/dayeditorsave.h"
 #include "recurring/recurringeditorrows.h"
 
+struct Session;
+
 // Showing: the long name, the grid caption, the time entry mode, the
 // employee's exception days fetched afresh and the per-row flags cleared.
-void RecurringEditorShow();
+void RecurringEditorShow(Session& session);
 
 // A kind chosen in a row: its colour.
-void RecurringKindChosen(int row, int kindIndex);
+void RecurringKindChosen(Session& session, int row, int kindIndex);
 // "X": the row emptied and marked deleted; its rule and exception days go too.
-void RecurringRowDelete(int row);
+void RecurringRowDelete(Session& session, int row);
 // "Uhrzeit mit Tastatur erfassen".
-void RecurringKeyboardEntry(bool ticked);
+void RecurringKeyboardEntry(Session& session, bool ticked);
 // The rule button: false after the message when the row is incomplete;
 // otherwise RuleDialogRow names the row and the dialog may open.
-bool RecurringRuleButton(int row);
+bool RecurringRuleButton(Session& session, int row);
 // The caption of the rule dialog's appointment line for a row.
-QString RecurringRowSummary(int row);
+QString RecurringRowSummary(Session& session, int row);
 // The text button: false after the message when the row has no description.
-bool RecurringTextButton(int row);
+bool RecurringTextButton(Session& session, int row);
 // The row's time fields as the time-range picker's start values, its target set.
-void PrepareRecurringTimePicker(int row);
+void PrepareRecurringTimePicker(Session& session, int row);
 // "&Kopierten Wdk.Termin einfügen": the row filled, or -1 (after the message
 // when no row is free).
-int PasteRecurringAppointment();
+int PasteRecurringAppointment(Session& session);
 
 // The first failure of the field and row checks: text, row and focus.
 using RecurringCheckFailure = EditorCheckFailure;
@@ -43,16 +45,16 @@ enum class RecurringSave {
     CheckFailed,  // ErrLabel and the focus say why
     NotStored,    // the store refused (the user was told); the rows stay as typed
 };
-[[nodiscard]] RecurringSave SaveRecurringEditor();
+[[nodiscard]] RecurringSave SaveRecurringEditor(Session& session);
 
 // Every way of closing: the editor lock released, the rows emptied and the
 // day dialog built again without a selection.
-void RecurringEditorClose();
+void RecurringEditorClose(Session& session);
 
 struct ConfirmedRule;
 // The rule dialog's confirmation into the row: rule, button, exception days,
 // and the row marked as having its rule confirmed.
-void TakeConfirmedRule(int row, const ConfirmedRule& confirmed);
+void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed);
 // The time-range picker's acceptance for a row (0..9): from hour, from
 // minute, to hour, to minute.
-void SetRecurringRowTimes(int row, const QStringList& texts);
+void SetRecurringRowTimes(Session& session, int row, const QStringList& texts);

@@ -1,8 +1,8 @@
 #include "recurring/recurringeditorrows.h"
+#include "session/session.h"
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "recurring/recurringsession.h"
 
 namespace {
 constexpr int kRecurringItems = kKindSlots - 3;  // the absences G, U, K never recur
@@ -18,13 +18,8 @@ RecurringEditorState::RecurringEditorState() {
     Rows.fill(EmptyRow());
 }
 
-RecurringEditorState& RecurringEditor() {
-    return ActiveRecurringSession().editorRows;
-}
-
-
-void ClearRecurringEditorRows() {
-    RecurringEditor().Rows.fill(EmptyRow());
+void ClearRecurringEditorRows(Session& session) {
+    session.recurring.editorRows.Rows.fill(EmptyRow());
 }
 
 QString RecurringKindLetter(int item) {

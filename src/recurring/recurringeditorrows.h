@@ -7,6 +7,8 @@
 
 #include "appointments/dayeditorrows.h"
 
+struct Session;
+
 struct RecurringEditorRow {
     int kindIndex = -1;  // item of the recurring kind list; -1 none
     QString fromHour, fromMinute, toHour, toMinute;
@@ -36,10 +38,8 @@ struct RecurringEditorState {
     RecurringEditorState();
 };
 
-RecurringEditorState& RecurringEditor();
-
 // Kind lists without selection, silver colours, empty texts, rule buttons "---".
-void ClearRecurringEditorRows();
+void ClearRecurringEditorRows(Session& session);
 
 // Letter of a recurring kind item (E, I, S, O, F, T, P, A, R, L, M, N, X, Y,
 // Z, V, W for 0..16), "?" for any other.

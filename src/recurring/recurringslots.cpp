@@ -1,12 +1,8 @@
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 
 #include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
-#include "recurring/recurringsession.h"
-
-RecurringSlotState& LoadedRecurringSlots() {
-    return ActiveRecurringSession().loadedSlots;
-}
 
 namespace {
 
@@ -47,27 +43,27 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
     return entries;
 }
 
-void LoadRecurringSlots(const QString& employeeKey) {
-    const StringList& list = RecurringAppointments().RecurringList;
+void LoadRecurringSlots(Session& session, const QString& employeeKey) {
+    const StringList& list = session.recurring.store.RecurringList;
     const int i = list.IndexOfName(employeeKey);
-    LoadedRecurringSlots().entries =
+    session.recurring.loadedSlots.entries =
         i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
-    LoadedRecurringSlots().count = static_cast<int>(LoadedRecurringSlots().entries.size());
+    session.recurring.loadedSlots.count = static_cast<int>(session.recurring.loadedSlots.entries.size());
 }
 
-bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
+bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
     if (!RuleFallsOn(slot.Rule, day)) return false;
-    LoadRecurringExceptions(employeeKey);
-    const auto& exceptions = RecurringAppointments().RecurringExceptionDayNumbers;
+    LoadRecurringExceptions(session, employeeKey);
+    const auto& exceptions = session.recurring.store.RecurringExceptionDayNumbers;
     return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
 }
 
-void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items) {
-    if (LoadedRecurringSlots().entries.isEmpty()) return;
+void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date, QStringList& items) {
+    if (session.recurring.loadedSlots.entries.isEmpty()) return;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
-    for (int i = 0; i < LoadedRecurringSlots().entries.size(); ++i) {
-        const RecurringSlot& s = LoadedRecurringSlots().entries[i];
-        if (!SlotFallsOn(s, i, employeeKey, day)) continue;
+    for (int i = 0; i < session.recurring.loadedSlots.entries.size(); ++i) {
+        const RecurringSlot& s = session.recurring.loadedSlots.entries[i];
+        if (!SlotFallsOn(session, s, i, employeeKey, day)) continue;
         items.append(s.FromHour + s.FromMinute + s.ToHour + s.ToMinute + s.RuleLetter + s.RuleParams +
                      s.TypeLetter + s.Description);
     }

@@ -9,6 +9,8 @@
 
 #include "recurring/recurrencematch.h"
 
+struct Session;
+
 struct RecurringSlot {
     QString RuleLetter;
     QString RuleParams;          // the two parameters
@@ -30,17 +32,16 @@ struct RecurringSlotState {
     QVector<RecurringSlot> entries;
     int count = 0;
 };
-RecurringSlotState& LoadedRecurringSlots();
 
 // Fills the slots from the employee's entry line in the recurring list.
-void LoadRecurringSlots(const QString& employeeKey);
+void LoadRecurringSlots(Session& session, const QString& employeeKey);
 
 // Whether entry number index of employeeKey's entries falls on the day:
 // period, rhythm and the entry's own exception days.
-bool SlotFallsOn(const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day);
+bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day);
 
 // Appends one item per loaded slot that falls on date, in the month and week
 // layout: from HHMM, to HHMM, rule letter and parameters, kind letter,
 // description. The exception days are those of employeeKey, which must be the
 // key given to LoadRecurringSlots.
-void MatchRecurringOnDay(const QString& employeeKey, const QDate& date, QStringList& items);
+void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date, QStringList& items);

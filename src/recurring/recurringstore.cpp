@@ -25,8 +25,8 @@ RecurringAppointmentsState& RecurringAppointments() {
 }
 
 
-void LoadRecurringExceptions(const QString& employeeKey) {
-    RecurringAppointmentsState& w = RecurringAppointments();
+void LoadRecurringExceptions(Session& session, const QString& employeeKey) {
+    RecurringAppointmentsState& w = session.recurring.store;
     if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
     w.RecurringExceptionsEmployee = employeeKey;
     w.RecurringExceptionDays = ExceptionFieldsOf(w.RecurringList, employeeKey);
@@ -124,13 +124,13 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 
 }  // namespace
 
-int ReloadRecurringList() {
-    const QString& path = Catalogue().RecurringFilePath;
+int ReloadRecurringList(Session& session) {
+    const QString& path = session.catalogue.RecurringFilePath;
     if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
     StringList fresh;
     if (!LoadDataFile(path, fresh)) return 0;
-    RecurringAppointments().RecurringList = fresh;
-    RecurringAppointments().RecurringExceptionsEmployee.clear();
+    session.recurring.store.RecurringList = fresh;
+    session.recurring.store.RecurringExceptionsEmployee.clear();
     return 1;
 }
 
@@ -183,13 +183,13 @@ int EntryCountOf(const QStringList& lines, const QString& key) {
 
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
 // a kind-6 change file, and the list in memory takes it at once.
-RecurringWrite SaveRecurringAsChangeFile(const QString& key, const RecurringLinesChange& change) {
-    RecurringAppointmentsState& w = RecurringAppointments();
+RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, const RecurringLinesChange& change) {
+    RecurringAppointmentsState& w = session.recurring.store;
     if (!SynchronisationActive()) {
         ShowNotice(NoSyncNotice().text);
         return RecurringWrite::Refused;
     }
-    const QString& path = Catalogue().RecurringFilePath;
+    const QString& path = session.catalogue.RecurringFilePath;
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
     StringList shared;
@@ -210,12 +210,12 @@ RecurringWrite SaveRecurringAsChangeFile(const QString& key, const RecurringLine
 }
 }  // namespace
 
-RecurringWrite SaveRecurringFileLocked(const QString& key, const RecurringLinesChange& change) {
-    RecurringAppointmentsState& w = RecurringAppointments();
-    const DataFolderCatalogue& cat = Catalogue();
+RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key, const RecurringLinesChange& change) {
+    RecurringAppointmentsState& w = session.recurring.store;
+    const DataFolderCatalogue& cat = session.catalogue;
     EnsureFileExists(cat.RecurringFilePath,
                      QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
-    if (FolderSettingsState().cloudMode) return SaveRecurringAsChangeFile(key, change);
+    if (session.folderSettings.cloudMode) return SaveRecurringAsChangeFile(session, key, change);
 
     if (!TakeMarkerOrTell(
             cat.RecurringLockFilePath, 2, true,
@@ -241,24 +241,24 @@ RecurringWrite SaveRecurringFileLocked(const QString& key, const RecurringLinesC
     if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return RecurringWrite::Refused;
     w.RecurringList = updated;
     w.RecurringExceptionsEmployee.clear();
-    Poll().lastEmployeeCheckSecond = 0;
+    session.poll.lastEmployeeCheckSecond = 0;
     return RecurringWrite::Written;
 }
 
-int SaveRecurringAppointments() {
-    RecurringAppointmentsState& w = RecurringAppointments();
+int SaveRecurringAppointments(Session& session) {
+    RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
-    if (SaveRecurringFileLocked(key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
+    if (SaveRecurringFileLocked(session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
         RecurringWrite::Written)
         return 0;
-    ActiveSession().appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
     (void)RecordChangedRecurring(key);
-    if (!ChangeHistory().PendingChangeLines.IsEmpty()) {
-        if (FolderSettingsState().cloudMode) {
+    if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
+        if (session.folderSettings.cloudMode) {
             AdvanceChangeFileNumber();
-            if (WriteChangeFile(RecurringRecordsChangeFile(key), ChangeHistory().PendingChangeLines, true))
-                ChangeHistory().PendingChangeLines.Clear();
+            if (WriteChangeFile(RecurringRecordsChangeFile(key), session.changeHistory.PendingChangeLines, true))
+                session.changeHistory.PendingChangeLines.Clear();
         } else {
             AppendPendingChangeLines();
         }
@@ -282,9 +282,9 @@ LockListTexts RecurringLockTexts(bool release) {
 
 }  // namespace
 
-int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName) {
-    if (FolderSettingsState().cloudMode) return 1;
-    const DataFolderCatalogue& cat = Catalogue();
+int EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName) {
+    if (session.folderSettings.cloudMode) return 1;
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
@@ -302,18 +302,20 @@ int EnterRecurringEditLock(const QString& employeeKey, const QString& displayNam
     return 0;
 }
 
-void ReleaseRecurringLock() {
-    if (FolderSettingsState().cloudMode) return;  // no editor entry is made in cloud mode
-    const DataFolderCatalogue& cat = Catalogue();
-    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, RecurringAppointments().editedEmployeeKey,
+void ReleaseRecurringLock(Session& session) {
+    if (session.folderSettings.cloudMode) return;  // no editor entry is made in cloud mode
+    const DataFolderCatalogue& cat = session.catalogue;
+    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, session.recurring.store.editedEmployeeKey,
                        RecurringLockTexts(true));
 }
 
 void InstallRecurringListOwner() {
+    // The poll runs these for the session the program works on.
     InstallPolledRecurringList(
-        ReloadRecurringList, [] {
-            MergeRecurringChangeFiles(RecurringAppointments().RecurringList);
+        [] { return ReloadRecurringList(ActiveSession()); }, [] {
+            Session& session = ActiveSession();
+            MergeRecurringChangeFiles(session.recurring.store.RecurringList);
             // The merge may have changed exception days: no reader keeps the old ones.
-            RecurringAppointments().RecurringExceptionsEmployee.clear();
+            session.recurring.store.RecurringExceptionsEmployee.clear();
         });
 }

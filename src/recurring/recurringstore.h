@@ -14,6 +14,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // Entries per employee the editor offers.
 constexpr int MaxRecurringPerEmployee = 10;
 
@@ -44,10 +46,10 @@ RecurringAppointmentsState& RecurringAppointments();
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
 // clears the exception cache; a missing file is created empty. 0 when the file
 // could not be created or read: the list is kept and the user was told.
-int ReloadRecurringList();
+int ReloadRecurringList(Session& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
-void LoadRecurringExceptions(const QString& employeeKey);
+void LoadRecurringExceptions(Session& session, const QString& employeeKey);
 // The employee's exception fields (field i for entry i) and the same as days
 // (YYYYMMDD), read from a recurring list without the cache.
 QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey);
@@ -59,7 +61,7 @@ QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 // Saves the editor's employee (WStaticText1) from the New* fields and
 // ExtDescriptionLines, then appends the pending change records. 1 on success,
 // 0 when nothing was saved (the user was told why).
-int SaveRecurringAppointments();
+int SaveRecurringAppointments(Session& session);
 
 // The employee's lines after a change, made from their lines as the file
 // holds them under the lock; nothing when there is nothing to write (e.g. the
@@ -71,16 +73,16 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 // exception line, extended descriptions) by what change makes of them, saves
 // and releases the lock on every path. In cloud mode it writes a change file
 // of kind 6 instead. Empties the exception cache. Refused: the user was told.
-[[nodiscard]] RecurringWrite SaveRecurringFileLocked(const QString& employeeKey, const RecurringLinesChange& change);
+[[nodiscard]] RecurringWrite SaveRecurringFileLocked(Session& session, const QString& employeeKey, const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor on 1): enters "<key>=wdh" into
 // wlockterm.vld under "~wlockterm.vld". 0 when another editor has the
 // employee or the list could not be changed (the user was told); 1 at once in
 // cloud mode, which keeps no such entries. displayName is the long name, else the key.
-int EnterRecurringEditLock(const QString& employeeKey, const QString& displayName);
+int EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName);
 // Removes the editor's employee (WStaticText1) from wlockterm.vld.
-void ReleaseRecurringLock();
+void ReleaseRecurringLock(Session& session);
 
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);

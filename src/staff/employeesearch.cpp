@@ -1,4 +1,5 @@
 #include "staff/employeesearch.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QDate>
@@ -77,7 +78,7 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
             const RecurringSlot& entry = entries[j];
             const QString description = ShownDescription(key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
-            LoadRecurringExceptions(key);
+            LoadRecurringExceptions(ActiveSession(), key);
             const auto& numbers = RecurringAppointments().RecurringExceptionDayNumbers;
             const QVector<int> exceptions = j < numbers.size() ? numbers[j] : QVector<int>();
             const QString kind = SearchKindName(entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);

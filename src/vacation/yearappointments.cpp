@@ -1,4 +1,5 @@
 #include "vacation/yearappointments.h"
+#include "session/session.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/employeelists.h"
@@ -260,7 +261,7 @@ MonthLines ReadMonth(int year, int month, int& reads) {
 // one-time ones of the day's line, sorted by text as the list box keeps them.
 QStringList DayItems(const QString& key, const QDate& date, const QString* value) {
     QStringList items;
-    MatchRecurringOnDay(key, date, items);
+    MatchRecurringOnDay(ActiveSession(), key, date, items);
     if (value) {
         // Items: kind letter, from HHMM, to HHMM, description, "#".
         int pos = 0;
@@ -294,7 +295,7 @@ YearAppointmentsOverview BuildYearAppointments(const YearAppointmentsInput& inpu
         const int days = o.tables.monthDays[m - 1];
         for (int e = 0; e < o.employees.size(); ++e) {
             const QString key = o.employees[e].left(10);
-            LoadRecurringSlots(key);
+            LoadRecurringSlots(ActiveSession(), key);
             std::array<const QString*, 32> dayValues{};
             const auto found = month.byEmployee.constFind(key);
             if (found != month.byEmployee.constEnd())

@@ -1,4 +1,5 @@
 #include "webpublish/sitegeneration.h"
+#include "session/session.h"
 #include "core/mainstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
@@ -277,8 +278,8 @@ PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteConte
 }
 
 QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employeeKey) {
-    LoadRecurringSlots(employeeKey);
-    const QVector<RecurringSlot> entries = LoadedRecurringSlots().entries;
+    LoadRecurringSlots(ActiveSession(), employeeKey);
+    const QVector<RecurringSlot> entries = ActiveSession().recurring.loadedSlots.entries;
     QStringList out;
     QSet<QString> seen;
     for (const int ym : PeriodMonths(period)) {
@@ -287,7 +288,7 @@ QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employ
             const QDate date(ym / 100, ym % 100, d);
             const RecurrenceDay day = DescribeRecurrenceDay(date);
             for (int k = 0; k < entries.size(); ++k) {
-                if (!SlotFallsOn(entries[k], k, employeeKey, day)) continue;
+                if (!SlotFallsOn(ActiveSession(), entries[k], k, employeeKey, day)) continue;
                 const QString name = date.toString(QStringLiteral("yyyyMMdd")) + employeeKey;
                 if (!seen.contains(name)) {
                     seen.insert(name);

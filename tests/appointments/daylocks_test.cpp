@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "session/session.h"
 #include "appointments/daystore.h"
 #include "core/employeelists.h"
 #include <sys/wait.h>
@@ -196,7 +197,7 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     QStringList duringEdit;
     MaTerminEditors().ShowRecurringEditor = [&] {
         duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
-        ReleaseRecurringLock();
+        ReleaseRecurringLock(session());
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
     View().currentEmployeeKey = QStringLiteral("MA1");

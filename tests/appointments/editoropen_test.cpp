@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "session/session.h"
 #include "appointments/daystore.h"
 #include "core/changefiles.h"
 
@@ -106,7 +107,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
 
     EXPECT_EQ(recurringShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
-    const RecurringEditorState& w = RecurringEditor();
+    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
     EXPECT_EQ(w.Rows[0].ruleCaption, QStringLiteral("U"));
     EXPECT_EQ(w.Rows[1].ruleCaption, QStringLiteral("M"));
     EXPECT_EQ(w.Rows[2].ruleCaption, QStringLiteral("J"));

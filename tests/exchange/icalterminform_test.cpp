@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "session/session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +29,7 @@ class IcalDialog : public EditorTest {
         EditorTest::SetUp();
         PasswordPrompt().enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
-        ASSERT_EQ(ReloadRecurringList(), 1);
+        ASSERT_EQ(ReloadRecurringList(session()), 1);
         form = std::make_unique<TIcalTerminForm>();
         form->MaNameSText->setText(QStringLiteral("AB"));
         form->Zone = QTimeZone("Europe/Berlin");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +29,7 @@ class ItemImport : public CalDavTestOn<EditorTest> {
         PasswordPrompt().enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
-        ASSERT_EQ(ReloadRecurringList(), 1);
+        ASSERT_EQ(ReloadRecurringList(session()), 1);
         store = std::make_unique<CalDavStore>(Settings());
         ASSERT_EQ(store->Connect(), StoreResult::Done);
         calendar = Calendar(*store, "Privat");

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "session/session.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -209,7 +210,7 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     DisplayedMonth().monthEntries.Add(
         "20240307MAYER=E08000830a#E08000830b#E08000830c#E08000830d#E08000830e#E08000830f#E08001700g#");
     recording.ops.clear();
-    PaintDayMarks(1, 700, QStringLiteral("MAYER"), 300);
+    PaintDayMarks(session(), 1, 700, QStringLiteral("MAYER"), 300);
     int marks = 0;
     for (const DrawOp& op : OpsOf(DrawKind::FillRect)) marks += op.x1 >= 700 && op.x1 < 713 ? 1 : 0;
     EXPECT_EQ(marks, 5);

@@ -1,4 +1,5 @@
 #include "recurring/appointmentdeletion.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "recurring/appointmenttransfer.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "recurring/changehistoryviewer.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 

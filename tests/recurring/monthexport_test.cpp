@@ -1,4 +1,5 @@
 #include "recurring/monthexport.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 class MonthExport : public VelorinTest {
   protected:
     MonthExportInput March2024() {
-        RecurringAppointments().RecurringList =
+        session().recurring.store.RecurringList =
             StringList{"ANNA=W100101202431122024E08001000~Geheim#", "ANNA_erw08001000W10E=Ort$§Detail",
                        "BERT=W100101202431122024E09001000Plan#"};
         MonthExportInput in;
@@ -36,7 +37,7 @@ class MonthExport : public VelorinTest {
 }  // namespace
 
 TEST_F(MonthExport, RecurringFirstThenOneTimeLinesOnTheirColumns) {
-    const QStringList lines = ListMonthAppointments(March2024());
+    const QStringList lines = ListMonthAppointments(session(), March2024());
     ASSERT_EQ(lines.size(), 9);
     // Four Mondays of ANNA, her private description and its extended text hidden; BERT is filtered out.
     for (int i = 0; i < 4; ++i) {
@@ -60,13 +61,13 @@ TEST_F(MonthExport, RecurringFirstThenOneTimeLinesOnTheirColumns) {
     MonthExportInput clear = March2024();
     clear.showsPrivate = [](const QString&) { return true; };
     clear.allEmployees = false;
-    const QStringList own = ListMonthAppointments(clear);
+    const QStringList own = ListMonthAppointments(session(), clear);
     EXPECT_EQ(own.size(), 6);  // one-time lines of the selection only
     EXPECT_TRUE(own[0].endsWith("~Geheim +T: Ort  Detail"));
 }
 
 TEST_F(MonthExport, WorkbookHoldsNumbersDatesTimesAndTextAsText) {
-    const QStringList lines = ListMonthAppointments(March2024());
+    const QStringList lines = ListMonthAppointments(session(), March2024());
     const QString path = tempRoot.path() + "/termine.xlsx";
     ASSERT_TRUE(SaveExportWorkbook(path, 2024, 3, fixedNow, lines));
     QProcess py;

@@ -1,4 +1,5 @@
 #include "recurring/forms/monthexportform.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 

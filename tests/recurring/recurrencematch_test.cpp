@@ -1,4 +1,5 @@
 #include "recurring/recurrencematch.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
     auto randomDate = [&] {
         return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1));
     };
-    RecurringAppointments() = RecurringAppointmentsState{};
+    ActiveSession().recurring.store = RecurringAppointmentsState{};
     int fallen = 0;
     for (int round = 0; round < 4000; ++round) {
         QDate a = randomDate(), b = rng.bounded(4) == 0 ? a.addDays(rng.bounded(400)) : randomDate();
@@ -274,16 +275,16 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
             << qPrintable(rule) << " " << qPrintable(exceptions) << " "
             << qPrintable(date.toString(Qt::ISODate));
 
-        RecurringAppointments().RecurringList =
+        ActiveSession().recurring.store.RecurringList =
             StringList{QStringLiteral("K=") + entry, QStringLiteral("_K=") + exceptions + u'#'};
-        RecurringAppointments().RecurringExceptionsEmployee.clear();
+        ActiveSession().recurring.store.RecurringExceptionsEmployee.clear();
         for (int shown = 0; shown < 3; ++shown) {
             const QDate other = randomDate();
             View().shownYear = other.year();
             View().shownMonth = other.month();
-            LoadRecurringSlots(QStringLiteral("K"));
+            LoadRecurringSlots(ActiveSession(), QStringLiteral("K"));
             QStringList items;
-            MatchRecurringOnDay(QStringLiteral("K"), date, items);
+            MatchRecurringOnDay(ActiveSession(), QStringLiteral("K"), date, items);
             ASSERT_EQ(items.size(), expected ? 1 : 0) << qPrintable(rule);
         }
     }

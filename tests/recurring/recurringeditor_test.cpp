@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ class RecurringEditorTest : public EditorTest {
     // The folder's recurring file as the day dialog read it.
     void LoadRecurring(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
-        ASSERT_EQ(ReloadRecurringList(), 1);
+        ASSERT_EQ(ReloadRecurringList(session()), 1);
         LoadDay(QString());
     }
     QStringList Lines(const QString& name) {
@@ -95,7 +96,7 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
     };
     TExtWdhTerminForm dialog;
     for (const Case& c : cases) {
-        RecurringEditor() = RecurringEditorState{};
+        session().recurring.editorRows = RecurringEditorState{};
         dialog.FillRuleDialog(0);
         dialog.Rhyth_CBox->setCurrentIndex(static_cast<int>(c.rhythm));
         emit dialog.Rhyth_CBox->activated(static_cast<int>(c.rhythm));
@@ -104,7 +105,7 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
         dialog.Zeitraum1Edit->setText(c.start);
         dialog.Zeitraum2Edit->setText(c.end);
         dialog.SaveBtn->click();
-        const RecurringEditorState& w = RecurringEditor();
+        const RecurringEditorState& w = session().recurring.editorRows;
         if (c.caption.isEmpty()) {
             EXPECT_EQ(dialog.ErrLabel->text(), c.rule) << c.start.toStdString();
             EXPECT_EQ(w.RecurringEditorRules[0], QString()) << c.start.toStdString();
@@ -124,7 +125,7 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
 
 TEST_F(RecurringEditorTest, RuleDialogPacksExceptionDaysAndCancelKeepsTheRow) {
     TExtWdhTerminForm dialog;
-    RecurringEditorState& w = RecurringEditor();
+    RecurringEditorState& w = session().recurring.editorRows;
     w.RecurringEditorRules[3] = QStringLiteral("T000101202431122024");
     dialog.FillRuleDialog(3);
     EXPECT_EQ(dialog.Rhyth_CBox->currentIndex(), 0);
@@ -216,7 +217,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
         EXPECT_EQ(f.Rows[1]->WdhBtn->text(), QStringLiteral("---"));
         f.Rows[4]->WArtCBox->setCurrentIndex(2);
         emit f.Rows[4]->WArtCBox->activated(2);
-        RecurringKeyboardEntry(true);
+        RecurringKeyboardEntry(session(), true);
         f.ShowRows();
         Type(f.Rows[4]->WUzvEdit, QStringLiteral("10"));
         Type(f.Rows[4]->WUmvEdit, QStringLiteral("00"));
@@ -246,7 +247,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
                                       "200000 AB#wdk.Ter Neu"}));
     // The editor entry is gone; the day dialog reads the new exception fields.
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")), QStringList());
-    EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringExceptionsEmployee.isEmpty());
 }
 
 TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwnCodes) {
@@ -256,11 +257,11 @@ TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwn
         // Row 1 emptied and filled again with other times; row 2's rule confirmed unchanged.
         f.Rows[0]->WDelTSBtn->click();
         // "X" took the rule too: refilled without a new one, the row is refused.
-        RecurringEditor().Rows[0] = {0, "09", "00", "10", "00", "Wochenrunde"};
+        session().recurring.editorRows.Rows[0] = {0, "09", "00", "10", "00", "Wochenrunde"};
         f.SaveBtn->click();
         EXPECT_EQ(f.ErrLabel->text(), QStringLiteral("  1. Termin hat keine Rhythmus-Angaben !"));
-        RecurringEditor().Rows[0].ruleCaption = QStringLiteral("W");
-        RecurringEditor().RecurringEditorRules[0] = QStringLiteral("W100101202431122024");
+        session().recurring.editorRows.Rows[0].ruleCaption = QStringLiteral("W");
+        session().recurring.editorRows.RecurringEditorRules[0] = QStringLiteral("W100101202431122024");
         SetModalHook([](QDialog& d) { static_cast<TExtWdhTerminForm&>(d).SaveBtn->click(); });
         f.Rows[1]->WdhBtn->click();
         f.SaveBtn->click();

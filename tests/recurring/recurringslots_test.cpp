@@ -1,4 +1,5 @@
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 class RecurringSlots_ : public ::testing::Test {
   protected:
-    void SetUp() override { RecurringAppointments() = RecurringAppointmentsState{}; }
-    void TearDown() override { RecurringAppointments() = RecurringAppointmentsState{}; }
+    void SetUp() override { ActiveSession().recurring.store = RecurringAppointmentsState{}; }
+    void TearDown() override { ActiveSession().recurring.store = RecurringAppointmentsState{}; }
 };
 
 }  // namespace
@@ -37,46 +38,46 @@ TEST_F(RecurringSlots_, EntriesAreReadByPosition) {
 }
 
 TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
-    auto& w = RecurringAppointments();
+    auto& w = ActiveSession().recurring.store;
     w.RecurringList = StringList{
         QStringLiteral("AB=T010101202431122024S07300800Früh#W100101202431122024E08001000Teamrunde#"),
         QStringLiteral("_AB=#15012024#"),
         QStringLiteral("ABC=W100101202431122024I09000930Andere#"),
     };
     QStringList items;
-    LoadRecurringSlots(QStringLiteral("AB"));
-    EXPECT_EQ(LoadedRecurringSlots().count, 2);
-    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 8), items);
+    LoadRecurringSlots(ActiveSession(), QStringLiteral("AB"));
+    EXPECT_EQ(ActiveSession().recurring.loadedSlots.count, 2);
+    MatchRecurringOnDay(ActiveSession(), QStringLiteral("AB"), QDate(2024, 1, 8), items);
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh", "08001000W10ETeamrunde"}));
     items.clear();
-    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 15), items);
+    MatchRecurringOnDay(ActiveSession(), QStringLiteral("AB"), QDate(2024, 1, 15), items);
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh"}));
 
-    LoadRecurringSlots(QStringLiteral("NIEMAND"));
-    EXPECT_EQ(LoadedRecurringSlots().count, 0);
+    LoadRecurringSlots(ActiveSession(), QStringLiteral("NIEMAND"));
+    EXPECT_EQ(ActiveSession().recurring.loadedSlots.count, 0);
     items.clear();
-    MatchRecurringOnDay(QStringLiteral("NIEMAND"), QDate(2024, 1, 8), items);
+    MatchRecurringOnDay(ActiveSession(), QStringLiteral("NIEMAND"), QDate(2024, 1, 8), items);
     EXPECT_TRUE(items.isEmpty());
 }
 
 TEST_F(RecurringSlots_, ExceptionCacheReadsOncePerEmployeeUntilCleared) {
-    auto& w = RecurringAppointments();
+    auto& w = ActiveSession().recurring.store;
     w.RecurringList = StringList{QStringLiteral("_AB=08012024#"), QStringLiteral("_ABC=#0901202410012024#")};
-    LoadRecurringExceptions(QStringLiteral("ABC"));
+    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"", "0901202410012024"}));
     EXPECT_EQ(w.RecurringExceptionDayNumbers[1], (QVector<int>{20240109, 20240110}));
 
     w.RecurringList[1] = QStringLiteral("_ABC=11012024#");
-    LoadRecurringExceptions(QStringLiteral("ABC"));
+    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"", "0901202410012024"}));
     w.RecurringExceptionsEmployee.clear();
-    LoadRecurringExceptions(QStringLiteral("ABC"));
+    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"11012024"}));
 
     // A field longer than six days, written by another program, keeps every day.
     const QString many = QStringLiteral("01012024").repeated(9);
     w.RecurringList = StringList{QStringLiteral("_AB=") + many};
-    LoadRecurringExceptions(QStringLiteral("AB"));
+    LoadRecurringExceptions(ActiveSession(), QStringLiteral("AB"));
     EXPECT_EQ(w.RecurringExceptionDays, QStringList{many});
     EXPECT_EQ(w.RecurringExceptionDayNumbers[0].size(), 9);
 }

@@ -1,4 +1,5 @@
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "appointments/daystore.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +43,14 @@ class RecurringStore : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        RecurringAppointments() = RecurringAppointmentsState{};
+        session().recurring.store = RecurringAppointmentsState{};
         ChangeHistory() = ChangeHistoryState{};
     }
 
     // The editor's new state for key: entries, their exception fields, extended lines.
     void Edit(const QString& key, const QStringList& entries, const QStringList& exceptionFields,
               const QStringList& extLines = {}) {
-        RecurringAppointmentsState& w = RecurringAppointments();
+        RecurringAppointmentsState& w = session().recurring.store;
         w.editedEmployeeKey = key;
         w.StaticText6 = QStringLiteral("Lang ") + key;
         w.NewEntryCount = static_cast<int>(entries.size());
@@ -83,7 +84,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     // Edit AB (its second entry deleted: the third's exception field moves up with it).
     Edit(QStringLiteral("AB"), {QStringLiteral("W100101202431122024E08001000Teamrunde")},
          {QStringLiteral("0801202415012024")}, {QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
 
     const QStringList expected = {kFile[3],
                                   kFile[4],
@@ -94,7 +95,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
                                   QStringLiteral("_AB=0801202415012024#"),
                                   QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")};
     EXPECT_EQ(FileLines().Lines(), expected);
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), expected);
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(), expected);
     const QByteArray raw = ReadRaw(QStringLiteral("dvwtermin.vld"));
     EXPECT_TRUE(raw.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
@@ -105,12 +106,12 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
 
     // What the views read back from the saved list.
-    RecurringAppointments().RecurringExceptionsEmployee.clear();
-    LoadRecurringSlots(QStringLiteral("AB"));
+    session().recurring.store.RecurringExceptionsEmployee.clear();
+    LoadRecurringSlots(session(), QStringLiteral("AB"));
     QStringList items;
-    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 15), items);
+    MatchRecurringOnDay(session(), QStringLiteral("AB"), QDate(2024, 1, 15), items);
     EXPECT_TRUE(items.isEmpty());
-    MatchRecurringOnDay(QStringLiteral("AB"), QDate(2024, 1, 22), items);
+    MatchRecurringOnDay(session(), QStringLiteral("AB"), QDate(2024, 1, 22), items);
     EXPECT_EQ(items, QStringList{"08001000W10ETeamrunde"});
 }
 
@@ -118,7 +119,7 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
     EventLogSwitches().CBoxTermProto = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList log;
     ASSERT_EQ(LoadDataFile(Catalogue().AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
@@ -128,23 +129,23 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
 TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("A"), {}, {});  // nothing of "A_erwB" belongs to "A"
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(FileLines().Lines(), kFile);
     Edit(QStringLiteral("ab"), {}, {});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3));
     Edit(QStringLiteral("A_erwB"), {}, {});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3, 3));
 }
 
 TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
     FolderSettingsState().encipherAppointmentFiles = true;
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
     EXPECT_EQ(FileLines().Lines(), (QStringList{"AB=T010101202431122024P07000730Früh ~privat#", "_AB=#"}));
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), FileLines().Lines());
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(), FileLines().Lines());
 }
 
 TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
@@ -154,7 +155,7 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     Edit(QStringLiteral("AB"), {}, {});
     ChangeHistory().PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
     EXPECT_EQ(messages.Texts(), QStringList{kHeldText});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
@@ -171,7 +172,7 @@ TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
         QFile::remove(path);
     });
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    EXPECT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(SaveRecurringAppointments(session()), 1);
     other.join();
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(FileLines().Count(), 2);
@@ -180,11 +181,11 @@ TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
 TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     // A folder where the file should be: it exists but cannot be read.
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
-    RecurringAppointments().RecurringList = StringList(kFile);
+    session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_EQ(SaveRecurringAppointments(), 0);
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
+    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
@@ -194,12 +195,12 @@ TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead)
     FolderSettingsState().cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
-    RecurringAppointments().RecurringList = StringList(kFile);
+    session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_FALSE(messages.Shown().empty());
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
     EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"x#"});
 }
@@ -208,9 +209,9 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     ChangeHistory().PendingChangeLines = StringList{QStringLiteral("drei#")};
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList history;
     ASSERT_EQ(LoadDataFile(HistoryFilePath(2024, 3), history), 1);
     EXPECT_EQ(history.Lines(), (QStringList{"alt#", "eins#", "zwei#", "drei#"}));
@@ -221,7 +222,7 @@ TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
-    EXPECT_EQ(SaveRecurringAppointments(), 1);  // the appointments themselves are saved
+    EXPECT_EQ(SaveRecurringAppointments(session()), 1);  // the appointments themselves are saved
     EXPECT_EQ(FileLines().Count(), 2);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
     EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"eins#"});
@@ -233,7 +234,7 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
     FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    EXPECT_EQ(SaveRecurringAppointments(), 0);
+    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
     EXPECT_TRUE(messages.Shown()[0].text.startsWith(u"Im Moment erfolgt keine Synchronisierung"));
@@ -244,11 +245,11 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
-    ASSERT_EQ(ReloadRecurringList(), 1);
+    ASSERT_EQ(ReloadRecurringList(session()), 1);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
 
-    EXPECT_EQ(SaveRecurringAppointments(), 1);
+    EXPECT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(FileLines().Lines(), kFile);  // the shared file is the synchroniser's business
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
@@ -262,7 +263,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
     EXPECT_TRUE(ChangeHistory().PendingChangeLines.IsEmpty());
     // The list in memory has the change at once; other employees keep theirs.
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(),
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(),
               (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
                            "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
 }
@@ -273,14 +274,14 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     FolderSettingsState().cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
-    ASSERT_EQ(ReloadRecurringList(), 1);
+    ASSERT_EQ(ReloadRecurringList(session()), 1);
     const QString first = QStringLiteral("AB=T010101202431122024P07000730Früh#");
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     const QString ownOther = QStringLiteral("A_erwB=J001503202431122030O00000100Neu#");
     Edit(QStringLiteral("A_erwB"), {QStringLiteral("J001503202431122030O00000100Neu")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
-    ASSERT_TRUE(RecurringAppointments().RecurringList.Lines().contains(first));
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(session().recurring.store.RecurringList.Lines().contains(first));
 
     // Meanwhile another workstation's change of ABC reached the shared file;
     // the main site has not folded in this user's files yet.
@@ -289,21 +290,21 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), file);
 
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList delta;
     ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
     // In memory: the shared file as it is now, the user's other change, this save.
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(),
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(),
               (QStringList{file[3], kFile[4], kFile[5], ownOther, "_A_erwB=#",
                            "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
 }
 
 TEST_F(RecurringStore, OneEditorPerEmployee) {
-    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
-    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
-    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
+    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
     EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF"
@@ -312,19 +313,19 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 
     messages.Clear();
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("XY"), QStringLiteral("XY")), 0);
+    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     FolderSettingsState().cloudMode = true;  // cloud mode keeps no entries
-    EXPECT_EQ(EnterRecurringEditLock(QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
 }
 
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
-    RecurringAppointments().editedEmployeeKey = QStringLiteral("AB");
-    ReleaseRecurringLock();
+    session().recurring.store.editedEmployeeKey = QStringLiteral("AB");
+    ReleaseRecurringLock(session());
     StringList locks;
     ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
@@ -332,8 +333,8 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
 
     // Blocked for two seconds: the entry stays.
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    RecurringAppointments().editedEmployeeKey = QStringLiteral("ABC");
-    ReleaseRecurringLock();
+    session().recurring.store.editedEmployeeKey = QStringLiteral("ABC");
+    ReleaseRecurringLock(session());
     EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
     ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
@@ -341,17 +342,17 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
 }
 
 TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
-    EXPECT_EQ(ReloadRecurringList(), 1);
+    EXPECT_EQ(ReloadRecurringList(session()), 1);
     EXPECT_TRUE(QFile::exists(Catalogue().RecurringFilePath));
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    LoadRecurringExceptions(QStringLiteral("AB"));  // cached before the file changed
-    RecurringAppointments().RecurringList.Clear();
-    EXPECT_EQ(ReloadRecurringList(), 1);
-    EXPECT_EQ(RecurringAppointments().RecurringList.Lines(), kFile);
-    LoadRecurringExceptions(QStringLiteral("AB"));
-    EXPECT_EQ(RecurringAppointments().RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
+    LoadRecurringExceptions(session(), QStringLiteral("AB"));  // cached before the file changed
+    session().recurring.store.RecurringList.Clear();
+    EXPECT_EQ(ReloadRecurringList(session()), 1);
+    EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
+    LoadRecurringExceptions(session(), QStringLiteral("AB"));
+    EXPECT_EQ(session().recurring.store.RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
 }
 
 TEST_F(RecurringStore, MutexFiles) {
@@ -372,19 +373,19 @@ namespace {
 // Every writer of the recurring list forgets the exception days read from it.
 TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    ASSERT_EQ(ReloadRecurringList(), 1);
-    auto exceptionsOfAB = [] {
-        LoadRecurringExceptions(QStringLiteral("AB"));
-        return RecurringAppointments().RecurringExceptionDays;
+    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    auto exceptionsOfAB = [this] {
+        LoadRecurringExceptions(session(), QStringLiteral("AB"));
+        return session().recurring.store.RecurringExceptionDays;
     };
     EXPECT_EQ(exceptionsOfAB(), (QStringList{QStringLiteral("0801202415012024"), QString()}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("02012024")});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
     FolderSettingsState().cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("03012024")});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("03012024")});
 }
 
@@ -393,8 +394,8 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
 TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
-    ASSERT_EQ(SaveRecurringAppointments(), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList journal;
     ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
     EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});

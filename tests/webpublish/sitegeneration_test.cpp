@@ -2,6 +2,7 @@
 // run and the changes run, with page writers that note what they were asked
 // to render.
 #include <QDir>
+#include "session/session.h"
 #include "core/employeelists.h"
 #include <QFile>
 #include <QFileInfo>
@@ -214,7 +215,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
 
 TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     WriteDataFile("dvwtermin.vld", {"Meier=W100105202431122024E08001000Team#", "_Meier=20052024#"});
-    ASSERT_EQ(ReloadRecurringList(), 1);
+    ASSERT_EQ(ReloadRecurringList(session()), 1);
     start = 202405;
     end = 202406;
     const QStringList days = ExpandRecurringChange(Site().period, "Meier");

@@ -1,4 +1,5 @@
 #include "recurring/forms/appointmentdeletionform.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,5 @@
 #include "recurring/forms/appointmenttransferform.h"
+#include "session/session.h"
 
 #include <QEvent>
 #include <QGridLayout>

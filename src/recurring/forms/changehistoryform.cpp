@@ -1,4 +1,5 @@
 #include "recurring/forms/changehistoryform.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFileDialog>

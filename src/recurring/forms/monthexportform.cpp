@@ -1,4 +1,5 @@
 #include "recurring/forms/monthexportform.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 
 #include <QFileDialog>
@@ -150,7 +151,7 @@ void TTermAusForm::AnzeigeSBtnClick() {
     in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; };
     ShowBusyCursor(true);
     const bool read = ReadExportMonth(DataFolder().path, in.year, in.month, in.monthLines, in.monthDescriptions);
-    if (read) lines_ = ListMonthAppointments(in);
+    if (read) lines_ = ListMonthAppointments(ActiveSession(), in);
     ShowBusyCursor(false);
     if (!read) return;
     AuslesREdit->setPlainText(lines_.join(u'\n'));

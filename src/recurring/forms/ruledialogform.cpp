@@ -1,4 +1,5 @@
 #include "recurring/forms/ruledialogform.h"
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QColor kLightGrey = ToQColor(0xD8D8D8);
+const QColor kLightGreyColour = ToQColor(0xD8D8D8);
 
 QComboBox* ListBox(const QString& name, const QStringList& items, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -144,8 +145,8 @@ void TExtWdhTerminForm::ShowBoxes(int rhythm) {
 
 void TExtWdhTerminForm::FillRuleDialog(int row) {
     row_ = row;
-    const RecurringEditorState& w = RecurringEditor();
-    Wdh_SText->setText(RecurringRowSummary(row));
+    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
+    Wdh_SText->setText(RecurringRowSummary(ActiveSession(), row));
     QPalette p = Wdh_Shape->palette();
     p.setColor(QPalette::Window, ToQColor(w.Rows[row].colour));
     Wdh_Shape->setPalette(p);
@@ -165,7 +166,7 @@ void TExtWdhTerminForm::FillRuleDialog(int row) {
 }
 
 void TExtWdhTerminForm::showEvent(QShowEvent* event) {
-    SetColours(Rhyth_SText, kLightGrey, ToQColor(FolderSettingsState().frameColour));
+    SetColours(Rhyth_SText, kLightGreyColour, ToQColor(FolderSettingsState().frameColour));
     Rhyth_CBox->setFocus();
     QDialog::showEvent(event);
 }
@@ -197,6 +198,6 @@ void TExtWdhTerminForm::SaveBtnClick() {
         ErrLabel->setText(confirmed.error);
         return;
     }
-    TakeConfirmedRule(row_, confirmed);
+    TakeConfirmedRule(ActiveSession(), row_, confirmed);
     accept();
 }

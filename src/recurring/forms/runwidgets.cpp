@@ -1,4 +1,5 @@
 #include "recurring/forms/runwidgets.h"
+#include "session/session.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>

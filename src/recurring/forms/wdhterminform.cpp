@@ -79,7 +79,7 @@ TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent) : QWidget(parent), row_(r
 
     auto bind = [this](QLineEdit* edit, QString RecurringEditorRow::*field) {
         connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { RecurringEditor().Rows[row_].*field = text; });
+                [this, field](const QString& text) { ActiveSession().recurring.editorRows.Rows[row_].*field = text; });
         edit->installEventFilter(this);
     };
     bind(WUzvEdit, &RecurringEditorRow::fromHour);
@@ -87,7 +87,7 @@ TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent) : QWidget(parent), row_(r
     bind(WUzbEdit, &RecurringEditorRow::toHour);
     bind(WUmbEdit, &RecurringEditorRow::toMinute);
     connect(WBesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { RecurringEditor().Rows[row_].description = text; });
+            [this](const QString& text) { ActiveSession().recurring.editorRows.Rows[row_].description = text; });
     connect(WArtCBox, &QComboBox::activated, this, &TWdhTerminRow::KindChosen);
 }
 
@@ -173,11 +173,11 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     for (int row = 0; row < 10; ++row) {
         auto* r = Rows[row] = new TWdhTerminRow(row, this);
         connect(r, &TWdhTerminRow::KindChosen, this, [this, row](int index) {
-            RecurringKindChosen(row, index);
+            RecurringKindChosen(ActiveSession(), row, index);
             ShowRow(row);
         });
         connect(r->WDelTSBtn, &QToolButton::clicked, this, [this, row] {
-            RecurringRowDelete(row);
+            RecurringRowDelete(ActiveSession(), row);
             ShowRow(row);
         });
         connect(r->WdhBtn, &QPushButton::clicked, this, [this, row] { RuleClicked(row); });
@@ -199,18 +199,18 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     HelpImage(140, this)->move(kWidth - 36, 460);
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        RecurringKeyboardEntry(on);
+        RecurringKeyboardEntry(ActiveSession(), on);
         ShowRows();
     });
     connect(WTermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteRecurringAppointment(); row >= 0) ShowRow(row);
+        if (const int row = PasteRecurringAppointment(ActiveSession()); row >= 0) ShowRow(row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     MaTerminEditors().ShowRecurringEditor = [this] { ShowModal(*this); };
     InstallTimePickerWriter(11, 20, [this](unsigned code, const QStringList& texts) {
-        SetRecurringRowTimes(int(code) - 11, texts);
+        SetRecurringRowTimes(ActiveSession(), int(code) - 11, texts);
         ShowRow(int(code) - 11);
     });
 }
@@ -221,11 +221,12 @@ TWdhTerminForm::~TWdhTerminForm() {
 }
 
 void TWdhTerminForm::ShowRow(int row) {
-    Rows[row]->Show(RecurringEditor().Rows[row], RecurringEditor().keyboardTimeEntry);
+    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
+    Rows[row]->Show(w.Rows[row], w.keyboardTimeEntry);
 }
 
 void TWdhTerminForm::ShowRows() {
-    const RecurringEditorState& w = RecurringEditor();
+    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
     for (int row = 0; row < 10; ++row) ShowRow(row);
     const QSignalBlocker block(ManEingabeCBox);
     ManEingabeCBox->setChecked(w.keyboardTimeEntry);
@@ -233,9 +234,10 @@ void TWdhTerminForm::ShowRows() {
 }
 
 void TWdhTerminForm::showEvent(QShowEvent* event) {
-    RecurringEditorShow();
-    const RecurringEditorState& w = RecurringEditor();
-    StaticText6->setText(RecurringAppointments().StaticText6);
+    Session& session = ActiveSession();
+    RecurringEditorShow(session);
+    const RecurringEditorState& w = session.recurring.editorRows;
+    StaticText6->setText(session.recurring.store.StaticText6);
     Label32->setText(w.Label32);
     WTermEinfgBtn->setEnabled(w.WTermEinfgBtnEnabled);
     ShowRows();
@@ -244,17 +246,18 @@ void TWdhTerminForm::showEvent(QShowEvent* event) {
 }
 
 void TWdhTerminForm::RuleClicked(int row) {
-    if (!RecurringRuleButton(row)) return;
+    if (!RecurringRuleButton(ActiveSession(), row)) return;
     RuleDialog->FillRuleDialog(row);
     ShowModal(*RuleDialog);
     ShowRow(row);
 }
 
 void TWdhTerminForm::TimeClicked(int row) {
-    if (RecurringEditor().keyboardTimeEntry) return;
+    Session& session = ActiveSession();
+    if (session.recurring.editorRows.keyboardTimeEntry) return;
     TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
     if (!picker) return;
-    PrepareRecurringTimePicker(row);
+    PrepareRecurringTimePicker(session, row);
     Rows[row]->SetTimesGrey(true);
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const int below = origin.y() + RowTop(row) + 24;
@@ -266,7 +269,7 @@ void TWdhTerminForm::TimeClicked(int row) {
 
 void TWdhTerminForm::TextClicked(int row) {
     TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
-    if (!RecurringTextButton(row) || !texts) return;
+    if (!RecurringTextButton(ActiveSession(), row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), frameGeometry().top() + RowTop(row) + 56);
     ShowModal(*texts);
@@ -275,7 +278,8 @@ void TWdhTerminForm::TextClicked(int row) {
 }
 
 void TWdhTerminForm::SaveBtnClick() {
-    switch (SaveRecurringEditor()) {
+    Session& session = ActiveSession();
+    switch (SaveRecurringEditor(session)) {
         case RecurringSave::Saved:
             accept();
             return;
@@ -283,13 +287,13 @@ void TWdhTerminForm::SaveBtnClick() {
         case RecurringSave::NotStored:
             break;
     }
-    const RecurringEditorState& w = RecurringEditor();
+    const RecurringEditorState& w = session.recurring.editorRows;
     ErrLabel->setText(w.errorText);
     if (w.FocusRow >= 0) Rows[w.FocusRow]->FocusField(static_cast<int>(w.FocusField));
 }
 
 void TWdhTerminForm::done(int result) {
-    RecurringEditorClose();
+    RecurringEditorClose(ActiveSession());
     ShowRows();
     QDialog::done(result);
 }
