@@ -228,15 +228,15 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    MaTerminEditors().ShowOneTimeEditor = [this] { ShowModal(*this); };
-    TermNeuDialogs().ShowEmployeeChooser = [this] {
+    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
+    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
         if (mainWindow_ && mainWindow_->maWahlForm()) ShowModal(*mainWindow_->maWahlForm());
     };
 }
 
 TTermNeuForm::~TTermNeuForm() {
-    MaTerminEditors().ShowOneTimeEditor = nullptr;
-    TermNeuDialogs().ShowEmployeeChooser = nullptr;
+    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = nullptr;
+    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = nullptr;
 }
 
 void TTermNeuForm::ShowRow(int row) {

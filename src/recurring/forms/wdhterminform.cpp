@@ -208,16 +208,16 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    MaTerminEditors().ShowRecurringEditor = [this] { ShowModal(*this); };
-    InstallTimePickerWriter(11, 20, [this](unsigned code, const QStringList& texts) {
+    ActiveSession().appointments.windows.editors.ShowRecurringEditor = [this] { ShowModal(*this); };
+    InstallTimePickerWriter(ActiveSession(), 11, 20, [this](unsigned code, const QStringList& texts) {
         SetRecurringRowTimes(ActiveSession(), int(code) - 11, texts);
         ShowRow(int(code) - 11);
     });
 }
 
 TWdhTerminForm::~TWdhTerminForm() {
-    MaTerminEditors().ShowRecurringEditor = nullptr;
-    InstallTimePickerWriter(11, 20, nullptr);
+    ActiveSession().appointments.windows.editors.ShowRecurringEditor = nullptr;
+    InstallTimePickerWriter(ActiveSession(), 11, 20, nullptr);
 }
 
 void TWdhTerminForm::ShowRow(int row) {
