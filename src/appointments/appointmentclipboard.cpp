@@ -257,7 +257,7 @@ void PickClipboardTime(Session& session) {
     session.appointments.timeRangePicker.hourTo = CAtoi(c.ClipboardHourTo);
     session.appointments.timeRangePicker.minuteTo = CAtoi(c.ClipboardMinuteTo);
     const QString before = ClipboardTimesText(session);
-    const auto& show = ClipboardDialogs().ShowCaptionTimePicker;
+    const auto show = session.appointments.windows.clipboard.ShowCaptionTimePicker;
     // A cancelled pick changes nothing.
     if (!show || !show()) return;
     c.ClipboardHourFrom = TwoDigits(session.appointments.timeRangePicker.hourFrom);
@@ -269,11 +269,6 @@ void PickClipboardTime(Session& session) {
     c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
     session.appointments.clipboardCaption.Hint = after;
     ShowClipboardCaption();
-}
-
-ClipboardWindows& ClipboardDialogs() {
-    static ClipboardWindows windows;
-    return windows;
 }
 
 QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& caption, int pickerWidth) {

@@ -125,7 +125,6 @@ struct ClipboardWindows {
     // Shows the time-range picker for the clipboard caption; true when accepted.
     std::function<bool()> ShowCaptionTimePicker;
 };
-ClipboardWindows& ClipboardDialogs();
 
 // Where the picker opens beside the clipboard caption: layout 0 below its
 // right end, any other layout right of it and above. mainTopLeft is the main

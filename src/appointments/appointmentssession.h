@@ -2,6 +2,7 @@
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
+#include "appointments/dayeditorsave.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/daydialogactions.h"
 #include "appointments/daystore.h"
@@ -9,6 +10,15 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/hints.h"
 #include "appointments/timerangepicker.h"
+
+// The windows the logic opens and the writers of the time-range picker's targets,
+// installed by the windows themselves: they belong to the run, not the folder.
+struct AppointmentWindows {
+    MaTerminWindows editors;
+    TermNeuWindows employeeChooser;
+    ClipboardWindows clipboard;
+    TimePickerWriters pickerWriters;
+};
 
 // The appointments folder's state for one open data folder, a member of Session.
 struct AppointmentsSession {
@@ -27,6 +37,7 @@ struct AppointmentsSession {
     TimeRangePickerState timeRangePicker;
     DayDialogActionState dayDialogActions;
     OperatingSystemState operatingSystem;
+    AppointmentWindows windows;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

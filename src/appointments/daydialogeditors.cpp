@@ -77,7 +77,7 @@ void NeuTermBtnClick(Session& session) {
 
 void WdhTerminBtnClick(Session& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
-    if (!MaTerminEditors().ShowRecurringEditor) return;
+    if (!session.appointments.windows.editors.ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
     ClearRecurringEditorRows(session);
     EmptyExtendedDescriptions(session);

@@ -189,10 +189,9 @@ QVector<DayItem> ReadDayLineIntoRows(Session& session) {
 
 void BuildDayList(Session& session) {
     // A message of the month reload may paint the dialog again meanwhile.
-    static bool building = false;
-    if (building) return;
-    building = true;
     DayEditGatesState& d = session.appointments.dayEditGates;
+    if (d.buildingDayList) return;
+    d.buildingDayList = true;
     d.NeuTermBtnVisible = d.WdhTerminBtnVisible = true;
     d.DayOneTimeCount = 0;
     d.RecurringRowCount = 0;
@@ -234,7 +233,7 @@ void BuildDayList(Session& session) {
     const int pairs = CountOverlaps(spans);
     d.TermUeberSText = OverlapText(pairs);
     d.TermUeberShown = pairs > 0;
-    building = false;
+    d.buildingDayList = false;
 }
 
 void BuildDayAppointmentList(Session& session) {

@@ -21,10 +21,6 @@
 
 
 
-MaTerminWindows& MaTerminEditors() {
-    static MaTerminWindows windows;
-    return windows;
-}
 
 namespace {
 
@@ -80,7 +76,7 @@ void ShowOneTimeEditor(Session& session) {
     t.StaticText3 = session.view.currentEmployeeKey;
     t.ZeigTag2SText = session.appointments.dayEditGates.ZeigTag1SText;
     session.appointments.dayEditorRows.TermEinfgBtnEnabled = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
-    if (MaTerminEditors().ShowOneTimeEditor) MaTerminEditors().ShowOneTimeEditor();
+    if (const auto show = session.appointments.windows.editors.ShowOneTimeEditor) show();
 }
 
 }  // namespace
@@ -128,6 +124,6 @@ int AcquireRecurringLock(Session& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return 0;
     RecurringAppointments().editedEmployeeKey = d.StaticText1;
-    if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
+    if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
     return 1;
 }

@@ -69,6 +69,7 @@ struct DayEditGatesState {
     StringList LockFileLines;       // scratch of the lock lists
     StringList DayDescriptionKeys;  // the planner's cut hands its item over here
     StringList RecurringClipboard;  // the last recurring appointment copied
+    bool buildingDayList = false;   // BuildDayList runs (a message inside it may paint again)
 
     DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
@@ -79,7 +80,6 @@ struct MaTerminWindows {
     std::function<void()> ShowOneTimeEditor;  // returns when the editor closed
     std::function<void()> ShowRecurringEditor;
 };
-MaTerminWindows& MaTerminEditors();
 
 // Whether this workstation may change the appointments of the employee named
 // by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee

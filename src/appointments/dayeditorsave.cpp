@@ -124,14 +124,14 @@ bool NameEnteringPerson(Session& session) {
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
         t.StaticText2 = st.workstationEmployeeName;
-    } else if (TermNeuDialogs().ShowEmployeeChooser) {
+    } else if (const auto choose = session.appointments.windows.employeeChooser.ShowEmployeeChooser) {
         EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
                                   [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
-        TermNeuDialogs().ShowEmployeeChooser();
+        choose();
         SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
@@ -201,11 +201,6 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                        Number(loaded.toMinute) != Number(saved.toMinute);
     return ChangedRecordCode(loaded.kindLetter != KindLetterOfItem(saved.kindIndex), times,
                              loaded.description != saved.description, extendedChanged);
-}
-
-TermNeuWindows& TermNeuDialogs() {
-    static TermNeuWindows windows;
-    return windows;
 }
 
 int TermNeuSaveBtnClick(Session& session) {

@@ -71,7 +71,6 @@ EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int ro
 struct TermNeuWindows {
     std::function<void()> ShowEmployeeChooser;
 };
-TermNeuWindows& TermNeuDialogs();
 
 // 1 when the day was stored (the planner repainted; the editor closes); 0
 // when a check failed (ErrLabel and the focus say why), nobody was named as

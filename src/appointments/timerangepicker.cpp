@@ -12,16 +12,6 @@ using namespace TimePickerLayout;
 
 namespace {
 
-struct WriterRange {
-    unsigned last;
-    TimePickerWriter writer;
-};
-// Keyed by the first code of each range.
-QMap<unsigned, WriterRange>& Writers() {
-    static QMap<unsigned, WriterRange> writers;
-    return writers;
-}
-
 int& HourOf(Session& session, PickerSide side) {
     return side == PickerSide::From ? session.appointments.timeRangePicker.hourFrom : session.appointments.timeRangePicker.hourTo;
 }
@@ -177,11 +167,12 @@ QStringList TimePickerTargetTexts(Session& session, unsigned code) {
             QString::asprintf("%.2i", session.appointments.timeRangePicker.hourTo), QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
 }
 
-void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
+void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
+    TimePickerWriters& writers = session.appointments.windows.pickerWriters;
     if (writer)
-        Writers().insert(firstCode, {lastCode, std::move(writer)});
+        writers.insert(firstCode, {lastCode, std::move(writer)});
     else
-        Writers().remove(firstCode);
+        writers.remove(firstCode);
 }
 
 bool TimePickerAccept(Session& session) {
@@ -216,7 +207,9 @@ bool TimePickerAccept(Session& session) {
     }
     const bool listed = (code >= 11 && code <= 22) || (code >= 31 && code <= 42) || code == 51;
     if (!listed) return true;
-    for (auto it = Writers().cbegin(); it != Writers().cend(); ++it)
+    // A copy: a writer may install or remove writers.
+    const TimePickerWriters writers = session.appointments.windows.pickerWriters;
+    for (auto it = writers.cbegin(); it != writers.cend(); ++it)
         if (code >= it.key() && code <= it->last) it->writer(code, texts);
     return true;
 }

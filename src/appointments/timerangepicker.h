@@ -8,6 +8,7 @@
 // picker has written the range into the fields the target code names. Every
 // click changes the four values at once, so after a cancel they hold what
 // was clicked, while the caller's fields stay as they were.
+#include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -85,4 +86,10 @@ QStringList TimePickerTargetTexts(Session& session, unsigned code);
 // Writers of the targets outside the one-time editor; their units install
 // them. The editor's rows (codes 1..10) are written directly.
 using TimePickerWriter = std::function<void(unsigned code, const QStringList& texts)>;
-void InstallTimePickerWriter(unsigned firstCode, unsigned lastCode, TimePickerWriter writer);
+struct TimePickerWriterRange {
+    unsigned last;
+    TimePickerWriter writer;
+};
+// Keyed by the first code of each range.
+using TimePickerWriters = QMap<unsigned, TimePickerWriterRange>;
+void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode, TimePickerWriter writer);

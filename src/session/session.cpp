@@ -61,6 +61,8 @@ void StartFreshSession(Session& session) {
     fresh.appointments.clipboardOverwriteAllowed = session.appointments.clipboardOverwriteAllowed;
     fresh.appointments.quickEntries = std::move(session.appointments.quickEntries);
     fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
+    // The open windows stay installed.
+    fresh.appointments.windows = std::move(session.appointments.windows);
     fresh.staff.adminPages = std::move(session.staff.adminPages);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;

@@ -377,7 +377,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     CopyRow(1);
     bool accept = false;
     QString seen;
-    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
         seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target, session().appointments.timeRangePicker.hourFrom,
                                  session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo, session().appointments.timeRangePicker.minuteTo);
         session().appointments.timeRangePicker.hourFrom = 9;
@@ -394,10 +394,10 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
 
     // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
     accept = true;
-    ClipboardDialogs().ShowCaptionTimePicker = [&] { return accept; };
+    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] { return accept; };
     PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
         session().appointments.timeRangePicker.hourFrom = 9;
         return accept;
     };
@@ -409,7 +409,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     // An empty clipboard has no times to pick.
     EmptyClipboard(session());
     seen.clear();
-    ClipboardDialogs().ShowCaptionTimePicker = [&] {
+    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
         seen = QStringLiteral("shown");
         return true;
     };

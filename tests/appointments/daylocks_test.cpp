@@ -28,7 +28,7 @@ class DayLocks : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        MaTerminEditors() = {};
+        session().appointments.windows.editors = {};
         PasswordPrompt().passwordLines =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
@@ -135,7 +135,7 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
     session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
-    MaTerminEditors().ShowOneTimeEditor = [&] {
+    session().appointments.windows.editors.ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
         EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("MA2"));
         EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
@@ -183,8 +183,8 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     FolderSettingsState().cloudMode = true;
     QFile::remove(Catalogue().DayLocksFilePath);
     int opened = 0;
-    MaTerminEditors().ShowOneTimeEditor = [&] { ++opened; };
-    MaTerminEditors().ShowRecurringEditor = [&] { ++opened; };
+    session().appointments.windows.editors.ShowOneTimeEditor = [&] { ++opened; };
+    session().appointments.windows.editors.ShowRecurringEditor = [&] { ++opened; };
     EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
     session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
     EXPECT_EQ(AcquireRecurringLock(session()), 1);
@@ -195,7 +195,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
 
 TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     QStringList duringEdit;
-    MaTerminEditors().ShowRecurringEditor = [&] {
+    session().appointments.windows.editors.ShowRecurringEditor = [&] {
         duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
         ReleaseRecurringLock(session());
     };

@@ -26,8 +26,8 @@ class EditorTest : public AppointmentStore {
     void SetUp() override {
         AppointmentStore::SetUp();
         WeekPlans() = WeekPlansState{};
-        MaTerminEditors() = {};
-        TermNeuDialogs() = {};
+        session().appointments.windows.editors = {};
+        session().appointments.windows.employeeChooser = {};
         InstallDayDialogRepaint(nullptr);
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);

@@ -18,8 +18,8 @@ class EditorOpen : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        MaTerminEditors().ShowOneTimeEditor = [this] { ++oneTimeShown; };
-        MaTerminEditors().ShowRecurringEditor = [this] { ++recurringShown; };
+        session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++oneTimeShown; };
+        session().appointments.windows.editors.ShowRecurringEditor = [this] { ++recurringShown; };
         session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
     }
     QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
@@ -125,7 +125,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
 
     // Without a recurring editor window the button takes no lock.
-    MaTerminEditors().ShowRecurringEditor = nullptr;
+    session().appointments.windows.editors.ShowRecurringEditor = nullptr;
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
     WdhTerminBtnClick(session());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));

@@ -234,7 +234,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
 
     // The chooser names the person.
-    TermNeuDialogs().ShowEmployeeChooser = [this] {
+    session().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
         EXPECT_EQ(EmployeeChoice().purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(EmployeeChoice().Caption, QStringLiteral(" Termin eingetragen von "));
         MaWahlTake(session(), 1);

@@ -110,7 +110,7 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
 
 TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
     QStringList written;
-    InstallTimePickerWriter(31, 42, [&](unsigned code, const QStringList& texts) {
+    InstallTimePickerWriter(session(), 31, 42, [&](unsigned code, const QStringList& texts) {
         written << QString::number(code) + u' ' + texts.join(u'|');
     });
     Open(33, 8, 0, 24, 0);
@@ -121,6 +121,6 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
     EXPECT_TRUE(TimePickerAccept(session()));
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
     EXPECT_EQ(TimePickerTargetTexts(session(), 21), (QStringList{"07", "15", "09", "00"}));
-    InstallTimePickerWriter(31, 42, nullptr);
+    InstallTimePickerWriter(session(), 31, 42, nullptr);
     for (const EditorRow& r : session().appointments.dayEditorRows.Rows) EXPECT_TRUE(r.fromHour.isEmpty());
 }

@@ -85,7 +85,7 @@ class ClickDispatch : public PlannerTest {
         ClickWindows() = ClickWindowHooks{};
         InstallContactCardShower(nullptr);
         InstallNoticeHandler(nullptr);
-        ClipboardDialogs() = {};
+        session().appointments.windows.clipboard = {};
         FolderSettingsState().cloudMode = false;
         WindowLayout().tickerHeight = 0;
         messages.Clear();

@@ -73,7 +73,7 @@ class QuickEntry : public EditorTest {
             if (duringPrompt) duringPrompt();
             PromptCheck(ActiveSession(), QStringLiteral("krank"));
         });
-        MaTerminEditors().ShowOneTimeEditor = [this] { ++editorsOpened; };
+        session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++editorsOpened; };
         SetQuickRepaintObserver([this](QuickRepaint r) { repaints.push_back(r); });
     }
 

@@ -72,7 +72,6 @@ void VelorinTest::StartOver() {
     }
     // What the fresh session does not hold: the hooks earlier tests' forms
     // installed and the run's end.
-    ClipboardDialogs() = {};
     ProgramEnd().requested = false;
     CurrentUser().userName = QStringLiteral("tester");
     CurrentUser().computerName = QStringLiteral("PC-TEST");

@@ -72,7 +72,7 @@ bool ShowCaptionTimePicker(TMainForm* mainWindow) {
 }
 
 void InstallMainWindowCommands(TMainForm* mainWindow, bool install) {
-    ClipboardDialogs().ShowCaptionTimePicker =
+    ActiveSession().appointments.windows.clipboard.ShowCaptionTimePicker =
         install ? std::function<bool()>([mainWindow] { return ShowCaptionTimePicker(mainWindow); })
                 : std::function<bool()>();
     Views().EmptyAppointmentClipboard =
@@ -201,7 +201,7 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { SchnellInhaltWdkZwAblageClick(ActiveSession()); });
 
-    InstallTimePickerWriter(21, 21, [this](unsigned, const QStringList& texts) {
+    InstallTimePickerWriter(ActiveSession(), 21, 21, [this](unsigned, const QStringList& texts) {
         SchnellTimesPicked(ActiveSession(), texts);
         ShowFields();
     });
@@ -210,7 +210,7 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
 
 TSchnellForm::~TSchnellForm() {
     InstallMainWindowCommands(mainWindow_, false);
-    InstallTimePickerWriter(21, 21, nullptr);
+    InstallTimePickerWriter(ActiveSession(), 21, 21, nullptr);
 }
 
 void TSchnellForm::ShowFields() {

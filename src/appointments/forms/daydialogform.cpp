@@ -261,7 +261,7 @@ void TMaTerminForm::ShowState() {
     SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
-    WdhTerminBtn->setEnabled(static_cast<bool>(MaTerminEditors().ShowRecurringEditor));
+    WdhTerminBtn->setEnabled(static_cast<bool>(ActiveSession().appointments.windows.editors.ShowRecurringEditor));
     DruckBtn->setEnabled(d.DruckBtnEnabled);
     ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);

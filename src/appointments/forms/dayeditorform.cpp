@@ -42,108 +42,37 @@ const QColor kDisabledFieldGrey = ToQColor(14211288);
 
 // ---- One row -----------------------------------------------------------------------
 
-TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
-    const QString digit = RowDigit(row);
-    setGeometry(0, RowTop(row), kWidth, 24);
-    ArtCBox = new QComboBox(this);
-    ArtCBox->setObjectName(QStringLiteral("ArtCBox") + digit);
-    ArtCBox->setGeometry(kKindLeft, 0, kKindWidth, 22);
-    ArtCBox->setMaxVisibleItems(9);
-    FarbeShape = new QFrame(this);
-    FarbeShape->setObjectName(QStringLiteral("FarbeShape") + digit);
-    FarbeShape->setGeometry(kColourLeft, 0, 12, 22);
-    FarbeShape->setAutoFillBackground(true);
-    UzvEdit = RowTimeEdit(this, QStringLiteral("UzvEdit") + digit, kFromHourLeft);
-    UmvEdit = RowTimeEdit(this, QStringLiteral("UmvEdit") + digit, kFromMinuteLeft);
-    UzbEdit = RowTimeEdit(this, QStringLiteral("UzbEdit") + digit, kToHourLeft);
-    UmbEdit = RowTimeEdit(this, QStringLiteral("UmbEdit") + digit, kToMinuteLeft);
-    PlacedCaption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
-    PlacedCaption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
-    PlacedCaption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
-    BesEdit = new QLineEdit(this);
-    BesEdit->setObjectName(QStringLiteral("BesEdit") + digit);
-    BesEdit->setGeometry(kDescriptionLeft, 0, kDescriptionWidth, 22);
-    BesEdit->setMaxLength(60);
-    TextBtn = PlainButton(QStringLiteral("Text"), this);
-    TextBtn->setObjectName(QStringLiteral("Text%1Btn").arg(digit));
-    TextBtn->setGeometry(kTextBtnLeft, 0, 44, 22);
+TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : AppointmentRow(row, RowTop(row), kWidth, QString(), parent) {
+    BuildKindAndTimes(kKindLeft, kKindWidth, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
+    kindBox_->setMaxVisibleItems(9);
+    BesEdit = BuildDescription(kDescriptionLeft, kDescriptionWidth);
+    TextBtn = BuildTextButton(kTextBtnLeft);
     HinwCBox = new QCheckBox(this);
-    HinwCBox->setObjectName(QStringLiteral("HinwCBox") + digit);
+    HinwCBox->setObjectName(QStringLiteral("HinwCBox") + Digit());
     HinwCBox->move(kHintLeft, 3);
-    DelTSBtn = RedDeleteButton(QStringLiteral("DelT%1SBtn").arg(digit), QStringLiteral("Termin löschen"),
-                               QRect(kDeleteLeft, 0, 22, 22), this);
+    DelTSBtn = BuildDeleteButton(kDeleteLeft);
+    ArtCBox = kindBox_;
+    FarbeShape = colourShape_;
+    UzvEdit = timeEdits_[0];
+    UmvEdit = timeEdits_[1];
+    UzbEdit = timeEdits_[2];
+    UmbEdit = timeEdits_[3];
 
-    auto bind = [this](QLineEdit* edit, QString EditorRow::*field) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].*field = text; });
-        edit->installEventFilter(this);
-    };
-    bind(UzvEdit, &EditorRow::fromHour);
-    bind(UmvEdit, &EditorRow::fromMinute);
-    bind(UzbEdit, &EditorRow::toHour);
-    bind(UmbEdit, &EditorRow::toMinute);
-    connect(BesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ActiveSession().appointments.dayEditorRows.Rows[row_].description = text; });
+    BindFields([this] {
+        EditorRow& r = ActiveSession().appointments.dayEditorRows.Rows[row_];
+        return RowFields{&r.fromHour, &r.fromMinute, &r.toHour, &r.toMinute, &r.description};
+    });
     connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { ActiveSession().appointments.dayEditorRows.Rows[row_].hint = on; });
-    connect(ArtCBox, &QComboBox::activated, this, &TTermNeuRow::KindChosen);
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
 }
 
-bool TTermNeuRow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        emit TimeClicked();
-        return static_cast<QLineEdit*>(watched)->isReadOnly();
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit EnterInTime();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
-    const QSignalBlocker b1(ArtCBox), b2(HinwCBox);
-    const QStringList& names = FolderSettingsState().KindNames.Lines();
-    if (ArtCBox->count() != names.size() || (ArtCBox->count() > 0 && ArtCBox->itemText(0) != names.first())) {
-        ArtCBox->clear();
-        ArtCBox->addItems(names);
-    }
-    ArtCBox->setCurrentIndex(v.kindIndex >= 0 && v.kindIndex < ArtCBox->count() ? v.kindIndex : -1);
-    QPalette p = FarbeShape->palette();
-    p.setColor(QPalette::Window, ToQColor(v.colour));
-    FarbeShape->setPalette(p);
-    const std::array<std::pair<QLineEdit*, const QString*>, 5> texts{{{UzvEdit, &v.fromHour},
-                                                                      {UmvEdit, &v.fromMinute},
-                                                                      {UzbEdit, &v.toHour},
-                                                                      {UmbEdit, &v.toMinute},
-                                                                      {BesEdit, &v.description}}};
-    for (const auto& [edit, text] : texts)
-        if (edit->text() != *text) edit->setText(*text);
-    SetTimeEntryMode({UzvEdit, UmvEdit, UzbEdit, UmbEdit}, keyboardMode);
+    ShowValues(FolderSettingsState().KindNames.Lines(), v.kindIndex, v.colour,
+               {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode,
+               TextBtnCaption(ActiveSession(), row_));
+    const QSignalBlocker block(HinwCBox);
     HinwCBox->setChecked(v.hint);
-    TextBtn->setText(TextBtnCaption(ActiveSession(), row_));
-}
-
-void TTermNeuRow::SetTimesGrey(bool grey) {
-    for (QLineEdit* e : {UzvEdit, UmvEdit, UzbEdit, UmbEdit})
-        SetEditBase(e, grey ? kDisabledFieldGrey : QColor(Qt::white));
-}
-
-void TTermNeuRow::SetDescriptionGrey(bool grey) {
-    SetEditBase(BesEdit, grey ? kDisabledFieldGrey : QColor(Qt::white));
-}
-
-QWidget* TTermNeuRow::TimeEdit(int i) const {
-    const std::array<QLineEdit*, 4> edits{UzvEdit, UmvEdit, UzbEdit, UmbEdit};
-    return edits[std::clamp(i, 0, 3)];
-}
-
-void TTermNeuRow::FocusField(int field) {
-    FocusRowField(field, ArtCBox, {UzvEdit, UmvEdit, UzbEdit, UmbEdit}, BesEdit);
 }
 
 // ---- The window ---------------------------------------------------------------------
@@ -228,15 +157,15 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    MaTerminEditors().ShowOneTimeEditor = [this] { ShowModal(*this); };
-    TermNeuDialogs().ShowEmployeeChooser = [this] {
+    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
+    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
         if (mainWindow_ && mainWindow_->maWahlForm()) ShowModal(*mainWindow_->maWahlForm());
     };
 }
 
 TTermNeuForm::~TTermNeuForm() {
-    MaTerminEditors().ShowOneTimeEditor = nullptr;
-    TermNeuDialogs().ShowEmployeeChooser = nullptr;
+    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = nullptr;
+    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = nullptr;
 }
 
 void TTermNeuForm::ShowRow(int row) {

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <array>
 
+#include "appointments/forms/appointmentrow.h"
+
 class TMainForm;
 class QCheckBox;
 class QComboBox;
@@ -15,17 +17,13 @@ struct EditorRow;
 // One appointment row of the editor: kind, colour, the four time edits,
 // description, text button, hint box and "X". Its controls carry the row's
 // digit (ArtCBox1 … ArtCBox0).
-class TTermNeuRow : public QWidget {
+class TTermNeuRow : public AppointmentRow {
     Q_OBJECT
   public:
     TTermNeuRow(int row, QWidget* parent);
 
     // Shows the row's values without reporting them as edits.
     void Show(const EditorRow& values, bool keyboardMode);
-    void SetTimesGrey(bool grey);
-    void SetDescriptionGrey(bool grey);
-    void FocusField(int field);      // EditorField
-    QWidget* TimeEdit(int i) const;  // 0 start hour, 1 start minute, 2 end hour, 3 end minute
 
     QComboBox* ArtCBox;
     QFrame* FarbeShape;
@@ -39,17 +37,8 @@ class TTermNeuRow : public QWidget {
     QToolButton* DelTSBtn;
 
   signals:
-    void KindChosen(int index);
-    void TimeClicked();
-    void EnterInTime();
     void DeleteClicked();
     void TextClicked();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    int row_;
 };
 
 // "  Einmalige Termine ändern": the ten rows of one employee-day. The day

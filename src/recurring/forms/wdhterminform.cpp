@@ -38,108 +38,39 @@ constexpr int kKindLeft = 15, kColourLeft = 138, kFromHourLeft = 156, kFromMinut
               kToHourLeft = 224, kToMinuteLeft = 254, kRuleLeft = 288, kDescriptionLeft = 330,
               kTextLeft = 752, kDeleteLeft = 804;
 
-const QColor kDisabledFieldGrey = ToQColor(0xD8D8D8);
 const QColor kGreyText = ToQColor(5197649);
-
-QString RowDigitText(int row) {
-    return QString::number((row + 1) % 10);
-}
 
 }  // namespace
 
-TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
-    const QString digit = RowDigitText(row);
-    setGeometry(0, RowTop(row), kWidth, 24);
-    WArtCBox = new QComboBox(this);
-    WArtCBox->setObjectName(QStringLiteral("WArtCBox") + digit);
-    WArtCBox->setGeometry(kKindLeft, 0, 122, 22);
-    WFarbeShape = new QFrame(this);
-    WFarbeShape->setObjectName(QStringLiteral("WFarbeShape") + digit);
-    WFarbeShape->setGeometry(kColourLeft, 0, 12, 22);
-    WFarbeShape->setAutoFillBackground(true);
-    WUzvEdit = RowTimeEdit(this, QStringLiteral("WUzvEdit") + digit, kFromHourLeft);
-    WUmvEdit = RowTimeEdit(this, QStringLiteral("WUmvEdit") + digit, kFromMinuteLeft);
-    WUzbEdit = RowTimeEdit(this, QStringLiteral("WUzbEdit") + digit, kToHourLeft);
-    WUmbEdit = RowTimeEdit(this, QStringLiteral("WUmbEdit") + digit, kToMinuteLeft);
-    PlacedCaption(QStringLiteral(":"), kFromHourLeft + 24, 3, this);
-    PlacedCaption(QStringLiteral("-"), kFromMinuteLeft + 28, 3, this);
-    PlacedCaption(QStringLiteral(":"), kToHourLeft + 24, 3, this);
+TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent)
+    : AppointmentRow(row, RowTop(row), kWidth, QStringLiteral("W"), parent) {
+    BuildKindAndTimes(kKindLeft, 122, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
     WdhBtn = PlainButton(QStringLiteral("---"), this);
-    WdhBtn->setObjectName(QStringLiteral("WdhBtn") + digit);
+    WdhBtn->setObjectName(QStringLiteral("WdhBtn") + Digit());
     WdhBtn->setGeometry(kRuleLeft, 0, 36, 22);
-    WBesEdit = new QLineEdit(this);
-    WBesEdit->setObjectName(QStringLiteral("WBesEdit") + digit);
-    WBesEdit->setGeometry(kDescriptionLeft, 0, 416, 22);
-    WBesEdit->setMaxLength(60);
-    TextBtn = PlainButton(QStringLiteral("Text"), this);
-    TextBtn->setObjectName(QStringLiteral("Text%1Btn").arg(digit));
-    TextBtn->setGeometry(kTextLeft, 0, 44, 22);
-    WDelTSBtn = RedDeleteButton(QStringLiteral("WDelT%1SBtn").arg(digit), QStringLiteral("Termin löschen"),
-                                QRect(kDeleteLeft, 0, 22, 22), this);
+    WBesEdit = BuildDescription(kDescriptionLeft, 416);
+    TextBtn = BuildTextButton(kTextLeft);
+    WDelTSBtn = BuildDeleteButton(kDeleteLeft);
+    WArtCBox = kindBox_;
+    WFarbeShape = colourShape_;
+    WUzvEdit = timeEdits_[0];
+    WUmvEdit = timeEdits_[1];
+    WUzbEdit = timeEdits_[2];
+    WUmbEdit = timeEdits_[3];
 
-    auto bind = [this](QLineEdit* edit, QString RecurringEditorRow::*field) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { ActiveSession().recurring.editorRows.Rows[row_].*field = text; });
-        edit->installEventFilter(this);
-    };
-    bind(WUzvEdit, &RecurringEditorRow::fromHour);
-    bind(WUmvEdit, &RecurringEditorRow::fromMinute);
-    bind(WUzbEdit, &RecurringEditorRow::toHour);
-    bind(WUmbEdit, &RecurringEditorRow::toMinute);
-    connect(WBesEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ActiveSession().recurring.editorRows.Rows[row_].description = text; });
-    connect(WArtCBox, &QComboBox::activated, this, &TWdhTerminRow::KindChosen);
-}
-
-bool TWdhTerminRow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        emit TimeClicked();
-        return static_cast<QLineEdit*>(watched)->isReadOnly();
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit EnterInTime();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    BindFields([this] {
+        RecurringEditorRow& r = ActiveSession().recurring.editorRows.Rows[row_];
+        return RowFields{&r.fromHour, &r.fromMinute, &r.toHour, &r.toMinute, &r.description};
+    });
 }
 
 void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
-    const QSignalBlocker block(WArtCBox);
-    const QStringList& names = FolderSettingsState().RecurringKindNames.Lines();
-    if (WArtCBox->count() != names.size() || (WArtCBox->count() > 0 && WArtCBox->itemText(0) != names.first())) {
-        WArtCBox->clear();
-        WArtCBox->addItems(names);
-    }
-    WArtCBox->setCurrentIndex(v.kindIndex >= 0 && v.kindIndex < WArtCBox->count() ? v.kindIndex : -1);
-    QPalette p = WFarbeShape->palette();
-    p.setColor(QPalette::Window, ToQColor(v.colour));
-    WFarbeShape->setPalette(p);
-    const std::array<std::pair<QLineEdit*, const QString*>, 5> texts{{{WUzvEdit, &v.fromHour},
-                                                                      {WUmvEdit, &v.fromMinute},
-                                                                      {WUzbEdit, &v.toHour},
-                                                                      {WUmbEdit, &v.toMinute},
-                                                                      {WBesEdit, &v.description}}};
-    for (const auto& [edit, text] : texts)
-        if (edit->text() != *text) edit->setText(*text);
-    SetTimeEntryMode({WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}, keyboardMode);
+    const QString text =
+        ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
+                                                                                                : QStringLiteral("Text");
+    ShowValues(FolderSettingsState().RecurringKindNames.Lines(), v.kindIndex, v.colour,
+               {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode, text);
     WdhBtn->setText(v.ruleCaption);
-    TextBtn->setText(ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
-                                                                                  : QStringLiteral("Text"));
-}
-
-void TWdhTerminRow::SetTimesGrey(bool grey) {
-    for (QLineEdit* e : {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}) SetEditBase(e, grey ? kDisabledFieldGrey : QColor(Qt::white));
-}
-
-void TWdhTerminRow::SetDescriptionGrey(bool grey) {
-    SetEditBase(WBesEdit, grey ? kDisabledFieldGrey : QColor(Qt::white));
-}
-
-void TWdhTerminRow::FocusField(int field) {
-    FocusRowField(field, WArtCBox, {WUzvEdit, WUmvEdit, WUzbEdit, WUmbEdit}, WBesEdit);
 }
 
 TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
@@ -208,16 +139,16 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    MaTerminEditors().ShowRecurringEditor = [this] { ShowModal(*this); };
-    InstallTimePickerWriter(11, 20, [this](unsigned code, const QStringList& texts) {
+    ActiveSession().appointments.windows.editors.ShowRecurringEditor = [this] { ShowModal(*this); };
+    InstallTimePickerWriter(ActiveSession(), 11, 20, [this](unsigned code, const QStringList& texts) {
         SetRecurringRowTimes(ActiveSession(), int(code) - 11, texts);
         ShowRow(int(code) - 11);
     });
 }
 
 TWdhTerminForm::~TWdhTerminForm() {
-    MaTerminEditors().ShowRecurringEditor = nullptr;
-    InstallTimePickerWriter(11, 20, nullptr);
+    ActiveSession().appointments.windows.editors.ShowRecurringEditor = nullptr;
+    InstallTimePickerWriter(ActiveSession(), 11, 20, nullptr);
 }
 
 void TWdhTerminForm::ShowRow(int row) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+
+#include "appointments/forms/appointmentrow.h"
 #include <array>
 
 class TMainForm;
@@ -16,16 +18,13 @@ struct RecurringEditorRow;
 // One row of the recurring editor: kind, colour, the four time edits, rule
 // button, description, text button and "X". Its controls carry the row's
 // digit (WArtCBox1 … WArtCBox0).
-class TWdhTerminRow : public QWidget {
+class TWdhTerminRow : public AppointmentRow {
     Q_OBJECT
   public:
     TWdhTerminRow(int row, QWidget* parent);
 
     // Shows the row's values without reporting them as edits.
     void Show(const RecurringEditorRow& values, bool keyboardMode);
-    void SetTimesGrey(bool grey);
-    void SetDescriptionGrey(bool grey);
-    void FocusField(int field);  // EditorField
 
     QComboBox* WArtCBox;
     QFrame* WFarbeShape;
@@ -37,17 +36,6 @@ class TWdhTerminRow : public QWidget {
     QLineEdit* WBesEdit;
     QPushButton* TextBtn;
     QToolButton* WDelTSBtn;
-
-  signals:
-    void KindChosen(int index);
-    void TimeClicked();
-    void EnterInTime();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    int row_;
 };
 
 // "  Wiederkehrende Termine ändern": the ten recurring appointments of one

@@ -187,13 +187,13 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
         });
     }
     dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });
-    InstallTimePickerWriter(kPickerCode, kPickerCode, [this](unsigned, const QStringList& texts) {
+    InstallTimePickerWriter(ActiveSession(), kPickerCode, kPickerCode, [this](unsigned, const QStringList& texts) {
         const auto edits = TimeEdits();
         for (int i = 0; i < 4 && i < texts.size(); ++i) edits[i]->setText(texts[i]);
     });
 }
 
-TZeitKorrForm::~TZeitKorrForm() { InstallTimePickerWriter(kPickerCode, kPickerCode, nullptr); }
+TZeitKorrForm::~TZeitKorrForm() { InstallTimePickerWriter(ActiveSession(), kPickerCode, kPickerCode, nullptr); }
 
 void TZeitKorrForm::showEvent(QShowEvent* event) {
     Label2->clear();

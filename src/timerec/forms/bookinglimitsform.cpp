@@ -58,7 +58,7 @@ TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
     connect(MonateLoeschenBtn, &QPushButton::clicked, this, [this] { MonateLoeschenBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    InstallTimePickerWriter(kFirstPickerCode, kFirstPickerCode + 11, [this](unsigned code, const QStringList& texts) {
+    InstallTimePickerWriter(ActiveSession(), kFirstPickerCode, kFirstPickerCode + 11, [this](unsigned code, const QStringList& texts) {
         const int m = static_cast<int>(code - kFirstPickerCode);
         if (m < 0 || m > 11 || texts.size() < 2) return;
         ZGvSText[m]->setText(texts[0]);
@@ -66,7 +66,7 @@ TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
     });
 }
 
-TZeitGrenzenForm::~TZeitGrenzenForm() { InstallTimePickerWriter(kFirstPickerCode, kFirstPickerCode + 11, nullptr); }
+TZeitGrenzenForm::~TZeitGrenzenForm() { InstallTimePickerWriter(ActiveSession(), kFirstPickerCode, kFirstPickerCode + 11, nullptr); }
 
 void TZeitGrenzenForm::showEvent(QShowEvent* event) {
     const QString folder = DataFolder().path;

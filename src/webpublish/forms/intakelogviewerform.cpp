@@ -203,7 +203,7 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     dateTargets_.Register(kDateTarget, TerminTagEdit);
 
-    InstallTimePickerWriter(kTimePickerTarget, kTimePickerTarget, [this](unsigned, const QStringList& texts) {
+    InstallTimePickerWriter(ActiveSession(), kTimePickerTarget, kTimePickerTarget, [this](unsigned, const QStringList& texts) {
         UzvEdit1->setText(texts[0]);
         UmvEdit1->setText(texts[1]);
         UzbEdit1->setText(texts[2]);
@@ -221,7 +221,7 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
 
 TWebMailProtoForm::~TWebMailProtoForm() {
     Views().ShowIntakeLog = nullptr;
-    InstallTimePickerWriter(kTimePickerTarget, kTimePickerTarget, nullptr);
+    InstallTimePickerWriter(ActiveSession(), kTimePickerTarget, kTimePickerTarget, nullptr);
 }
 
 void TWebMailProtoForm::ShowForDay(const QDate& day) {
