@@ -143,10 +143,10 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     View().currentEmployeeKey = req.employeeKey;
     if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
     ActiveSession().appointments.dayStore.dayEntryKey = key;
-    PasswordPrompt().promptMode = PromptModeForKind(kind);
+    ActiveSession().staff.passwords.promptMode = PromptModeForKind(kind);
     ImportDayLock lock;
     const bool taken = lock.Take();
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     if (!taken) return Failed(IcsImportOutcome::Refused);
     if (!ReloadMonthFile(ActiveSession(), true)) return Failed(IcsImportOutcome::Refused);
 

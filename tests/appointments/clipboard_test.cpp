@@ -42,7 +42,7 @@ class Clipboard : public EditorTest {
         ASSERT_TRUE(CopyDayItemToClipboard(session(), row));
     }
     void GivePassword(const QString& key, const QString& password) {
-        WriteStoredPassword(PasswordPrompt().passwordLines, key, password);
+        WriteStoredPassword(session().staff.passwords.passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
@@ -471,9 +471,9 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(PasswordPrompt().promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.promptMode, 0);
 
     session().appointments.dayEditorRows = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row

@@ -159,12 +159,12 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
-    WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
+    WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
     rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
     EXPECT_EQ(session().appointments.dayEditGates.DayRowHasExtText[2], 0);
-    PasswordPrompt().enteredPassword = QStringLiteral("geheim");
+    session().staff.passwords.enteredPassword = QStringLiteral("geheim");
     EXPECT_EQ(DayListPageRows(session())[2].description, QStringLiteral("~Arzt"));
 }
 

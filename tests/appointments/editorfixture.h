@@ -32,7 +32,7 @@ class EditorTest : public AppointmentStore {
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});

@@ -31,7 +31,7 @@ class DirectExchangeForm : public CalDavTest {
     void SetUp() override {
         CalDavTest::SetUp();
         mainWindow = CreateForms();
-        PasswordPrompt().passwordLines = StringList{"anna=mivo"};
+        session().staff.passwords.passwordLines = StringList{"anna=mivo"};
         session().exchange.direct.employeeKey = "anna";
     }
     void TearDown() override {

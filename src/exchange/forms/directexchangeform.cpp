@@ -456,7 +456,7 @@ void TOlDirectForm::ShowTable() {
 
 bool TOlDirectForm::EditRightGranted() {
     View().currentEmployeeKey = MaNameSText->text();
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     return CheckAppointmentEditRight(ActiveSession(), 0) != 0;
 }
 

@@ -447,7 +447,7 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 }
 
 bool TIcalTerminForm::MayExportFor(const QString& key) {
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     View().currentEmployeeKey = key;
     return CheckAppointmentEditRight(ActiveSession(), 0) == 1;
 }

@@ -144,7 +144,7 @@ void TExpOutlookForm::AuslesBtnClick() {
         return;
     }
     View().currentEmployeeKey = key;
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     if (CheckAppointmentEditRight(ActiveSession(), 0) == 0) return;
 
     OutlookExportInput in;

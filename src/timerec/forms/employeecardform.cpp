@@ -181,7 +181,7 @@ void TMaAnzTelForm::done(int result) {
 }
 
 void TMaAnzTelForm::AnzeigeBtnClick() {
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     const QString key = MaSText->text();
     View().currentEmployeeKey = key;
     if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
