@@ -127,7 +127,7 @@ int AcquireRecurringLock(Session& session) {
     if (CheckAppointmentEditRight(session, 0) != 1) return 0;
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return 0;
-    RecurringAppointments().editedEmployeeKey = d.StaticText1;
+    session.recurring.store.editedEmployeeKey = d.StaticText1;
     if (MaTerminEditors().ShowRecurringEditor) MaTerminEditors().ShowRecurringEditor();
     return 1;
 }

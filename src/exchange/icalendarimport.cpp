@@ -210,7 +210,7 @@ IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentPa
     const QString entry = parts.rule + parts.item + u'#';
     const bool lastDayFree = req.style.lastDayFreeForMondayAndYearly;
     if (mode == IcsImportMode::Probe) {
-        const QStringList existing = EntriesOf(RecurringAppointments().RecurringList.Value(key));
+        const QStringList existing = EntriesOf(ActiveSession().recurring.store.RecurringList.Value(key));
         if (HoldsEntry(existing, entry, lastDayFree)) return Found(req.style.foundSeries);
         return Failed(IcsImportOutcome::New);
     }

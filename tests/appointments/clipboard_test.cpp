@@ -308,7 +308,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());

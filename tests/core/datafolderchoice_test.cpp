@@ -170,7 +170,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
     Main().status.reminderMarkVisible = true;
     EmployeeLists().longNames = StringList{"ANNA=Anna Alt"};
-    RecurringAppointments().RecurringList = StringList{"ANNA=x"};
+    session().recurring.store.RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
     session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
@@ -182,7 +182,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
                  Main().status.reminderMarkVisible);
     EXPECT_TRUE(EmployeeLists().longNames.IsEmpty());
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     EXPECT_EQ(Backup().baseFolderText, newFolder);

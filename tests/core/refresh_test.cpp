@@ -119,19 +119,19 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
 
     Write("dvanwe.vld", {"AB=in"}, -100);
     Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
-    RecurringAppointments().RecurringExceptionsEmployee = "AB";
+    session().recurring.store.RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"AB=in"});
-    EXPECT_EQ(L(RecurringAppointments().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
-    EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
+    EXPECT_EQ(L(session().recurring.store.RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
+    EXPECT_TRUE(session().recurring.store.RecurringExceptionsEmployee.isEmpty());
     // Unchanged files are not read again.
     EmployeeLists().presenceList.Clear();
-    RecurringAppointments().RecurringList.Clear();
+    session().recurring.store.RecurringList.Clear();
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_TRUE(EmployeeLists().presenceList.IsEmpty());
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
     DataFolder().path = dataFolder + "fehlt/";
@@ -391,7 +391,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(EmployeeLists().presenceList), (QStringList{"CD=in", "AB=in"}));
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown());
 

@@ -609,7 +609,7 @@ void TOlDirectForm::WdkUebertragBtnClick() {
     const ExchangeCounts c = RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
                                        QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
                                        [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                                           return ExportRecurring(folder, in, RecurringAppointments().RecurringList,
+                                           return ExportRecurring(folder, in, ActiveSession().recurring.store.RecurringList,
                                                                   progress);
                                        });
     if (c.result == StoreResult::Done && c.notWritten > 0)
