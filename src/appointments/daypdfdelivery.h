@@ -15,7 +15,7 @@ struct OfficeSession;
 
 
 // The employee's mail address from the contact lines (reloaded), cut to maxLength; empty without one.
-QString EmployeeMailAddress(const QString& employeeKey, int maxLength);
+QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength);
 
 enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 // What the workstation and the system settings ask for.
