@@ -170,7 +170,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
     session().recurring.store.RecurringList.Clear();
-    WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
+    session().staff.weekPlans.WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
     const DayEditGatesState& d = session().appointments.dayEditGates;

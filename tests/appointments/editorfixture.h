@@ -25,7 +25,7 @@ class EditorTest : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        WeekPlans() = WeekPlansState{};
+        session().staff.weekPlans = WeekPlansState{};
         MaTerminEditors() = {};
         TermNeuDialogs() = {};
         InstallDayDialogRepaint(nullptr);

@@ -45,7 +45,7 @@ TEST_F(FoundDayTest, HolidayAndSchoolHolidaysAreThoseOfTheFoundDateItself) {
 
 TEST_F(FoundDayTest, AStoredWeekPlanNotesTheFreeHalfOnlyWithoutAHoliday) {
     LoadFixture();
-    WeekPlans().WeekPlanList = StringList{"KOCH=1111244", "MAYER=13"};  // "13": two days, right-aligned
+    session().staff.weekPlans.WeekPlanList = StringList{"KOCH=1111244", "MAYER=13"};  // "13": two days, right-aligned
     struct Case {
         const char* entry;
         const char* note;

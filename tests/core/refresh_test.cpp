@@ -246,7 +246,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
-    EXPECT_EQ(L(WeekPlans().WeekPlanList), QStringList{"AB=1111100"});
+    EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), QStringList{"AB=1111100"});
     EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
 
     // Side files follow the marker, not their own times.
@@ -286,7 +286,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
     // Lock held: converted in memory, the file keeps its form.
     ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(WeekPlans().WeekPlanList), converted);
+    EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
     ReleaseLockFile("~dvmawoch.vld");
