@@ -54,9 +54,9 @@ QString EmployeeMailAddress(Session& session, const QString& employeeKey, int ma
     return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
 }
 
-DayPdfDelivery DayPdfDeliveryWanted() {
-    const OfficeSession& office = ActiveOfficeSession();
-    switch (WorkstationSettingsState().pdfAction) {
+DayPdfDelivery DayPdfDeliveryWanted(const Session& session) {
+    const OfficeSession& office = session.office;
+    switch (session.workstation.pdfAction) {
         case PdfAction::Email:
             return office.mailConnection.pdfMailEnabled ? DayPdfDelivery::Mail : DayPdfDelivery::None;
         case PdfAction::Upload2:

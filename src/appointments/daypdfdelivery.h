@@ -19,7 +19,7 @@ QString EmployeeMailAddress(Session& session, const QString& employeeKey, int ma
 
 enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 // What the workstation and the system settings ask for.
-DayPdfDelivery DayPdfDeliveryWanted();
+DayPdfDelivery DayPdfDeliveryWanted(const Session& session);
 
 // The mail with the PDF attached.
 PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now);

@@ -291,7 +291,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
-    ActiveOfficeSession().mailConnection.appointmentMailEnabled = true;
+    session().office.mailConnection.appointmentMailEnabled = true;
     PreparedMail shown;
     session().appointments.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
         shown = m;
