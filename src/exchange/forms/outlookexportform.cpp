@@ -213,7 +213,7 @@ void TExpOutlookForm::SaveExcBtnClick() {
     ProgressBar1->setMaximum(listing_.rows.size() + 30);
     ProgressBar1->show();
     ShowBusyCursor(true);
-    const bool saved = SaveOutlookWorkbook(ActiveOfficeSession().excel, path,
+    const bool saved = SaveOutlookWorkbook(ActiveSession().office.excel, path,
                                            OutlookSheetName(View().shownYear, View().shownMonth), listing_.rows);
     ShowBusyCursor(false);
     ProgressBar1->hide();
