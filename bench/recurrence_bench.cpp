@@ -100,10 +100,10 @@ BENCHMARK(BM_CompareDatesOnly);
 // then every day builds its items.
 void BM_MatchYearThroughSlots(benchmark::State& state) {
     const Fixture& f = Data();
-    RecurringAppointments() = RecurringAppointmentsState{};
+    ActiveSession().recurring.store = RecurringAppointmentsState{};
     for (int e = 0; e < f.entryLines.size(); ++e) {
-        RecurringAppointments().RecurringList.Add(f.entryLines[e]);
-        RecurringAppointments().RecurringList.Add(f.exceptionLines[e]);
+        ActiveSession().recurring.store.RecurringList.Add(f.entryLines[e]);
+        ActiveSession().recurring.store.RecurringList.Add(f.exceptionLines[e]);
     }
     QStringList items;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchfolder.h"
+#include "session/session.h"
 #include "benchsession.h"
 
 #include <QTemporaryDir>
@@ -23,7 +24,7 @@ struct Folder {
         DataFolder().path = dir.path() + QStringLiteral("/");
         StringList recurring;
         paths = WriteBenchMonthFiles(shape, &recurring);
-        RecurringAppointments().RecurringList = recurring;
+        ActiveSession().recurring.store.RecurringList = recurring;
         // The rare text: one item in the middle of the period.
         StringList lines;
         LoadDataFile(paths[60], lines);

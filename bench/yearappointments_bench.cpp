@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsession.h"
+#include "session/session.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -38,7 +39,7 @@ struct Folder {
             recurring.Add(key + QStringLiteral("=W100101202431122024E07000730Eins#W200101202431122024I12001300Zwei#"
                                                "W300101202431122024S15001600Drei#W100101202431122024T17001800Vier#"
                                                "W200101202431122024P06000630Fuenf#"));
-        RecurringAppointments().RecurringList = recurring;
+        ActiveSession().recurring.store.RecurringList = recurring;
         for (int m = 1; m <= 12; ++m) {
             StringList lines;
             for (int d = 1; d <= QDate(kYear, m, 1).daysInMonth(); ++d)

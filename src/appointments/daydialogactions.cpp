@@ -36,7 +36,7 @@ QString ItemOfRow(Session& session, int row) {
 // The item's extended description as stored (at most 270); false when it has none.
 bool LookUpExtText(Session& session, const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
-    const StringList& list = oneTime ? session.shownMonth.monthDescriptions : RecurringAppointments().RecurringList;
+    const StringList& list = oneTime ? session.shownMonth.monthDescriptions : session.recurring.store.RecurringList;
     const QString key = oneTime ? session.appointments.dayStore.dayEntryKey + item.left(12)
                                 : session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
@@ -104,7 +104,7 @@ void FillRecurringClipboard(Session& session, const QString& item) {
               c.AppointmentClipboardExtDescription);
     // Always an exception line, so that the display and rule lines keep their places.
     QString exceptions;
-    const StringList& recurring = RecurringAppointments().RecurringList;
+    const StringList& recurring = session.recurring.store.RecurringList;
     if (const int i = recurring.IndexOfName(u'_' + session.appointments.dayEditGates.StaticText1.left(10)); i >= 0) {
         const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
         bool isNumber = false;

@@ -87,7 +87,7 @@ void WdhTerminBtnClick(Session& session) {
 
     const DayEditGatesState& d = session.appointments.dayEditGates;
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
-    const StringList& recurring = RecurringAppointments().RecurringList;
+    const StringList& recurring = session.recurring.store.RecurringList;
     for (int row = 0; row < d.RecurringRowCount && row < 10; ++row) {
         const RecurringRowText& r = d.RecurringRowTexts[row];
         const int item = d.RecurringTypeIndexes[row];

@@ -54,7 +54,7 @@ void SetWorkingDay(OneTimeRow& row) {
 // of those that fall on the shown day go into the list and the spans.
 void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int>>& spans) {
     DayEditGatesState& d = session.appointments.dayEditGates;
-    const StringList& list = RecurringAppointments().RecurringList;
+    const StringList& list = session.recurring.store.RecurringList;
     const int line = list.IndexOfName(key);
     if (line < 0) return;
     QVector<RecurringSlot> entries = ParseRecurringEntries(list.ValueFromIndex(line));
@@ -96,7 +96,7 @@ QString ShownTime(const QString& hhmm) {
 bool HasExtendedDescription(Session& session, const QString& item) {
     if (IsOneTimeListItem(item))
         return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey + item.left(12)) >= 0;
-    return RecurringAppointments().RecurringList.IndexOfName(session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") +
+    return session.recurring.store.RecurringList.IndexOfName(session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
 

@@ -52,15 +52,15 @@ bool ReadOnlyWorkstation() {
 }
 
 // Which password allowed the change; a later rule overrides an earlier one.
-int PasswordKindOf(int mode) {
-    const QString& le = PasswordPrompt().enteredPassword;
+int PasswordKindOf(const Session& session, int mode) {
+    const QString& le = session.staff.passwords.enteredPassword;
     if (mode == 1) return 2;
     if (mode == 2) return 3;
-    int kind = ChangeHistory().PasswordKindUsed;
-    if (mode == 0 && PasswordPrompt().appointmentAdminPassword == le) kind = 1;
-    if (mode == 3 && PasswordPrompt().vacationAdminPassword == le) kind = 3;
-    if (PasswordPrompt().employeePassword == le) kind = 0;
-    if (PasswordPrompt().employeePassword == kNoPasswordMarker) kind = 9;
+    int kind = session.changeHistory.PasswordKindUsed;
+    if (mode == 0 && session.staff.passwords.appointmentAdminPassword == le) kind = 1;
+    if (mode == 3 && session.staff.passwords.vacationAdminPassword == le) kind = 3;
+    if (session.staff.passwords.employeePassword == le) kind = 0;
+    if (session.staff.passwords.employeePassword == kNoPasswordMarker) kind = 9;
     return kind;
 }
 
@@ -90,7 +90,7 @@ int CheckAppointmentEditRight(Session& session, int code) {
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
     if (AskForRolePassword(session, employee, kindName) != 1) return 0;
-    session.changeHistory.PasswordKindUsed = PasswordKindOf(mode);
+    session.changeHistory.PasswordKindUsed = PasswordKindOf(session, mode);
     return 1;
 }
 
@@ -123,7 +123,7 @@ int AcquireRecurringLock(Session& session) {
     if (CheckAppointmentEditRight(session, 0) != 1) return 0;
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return 0;
-    RecurringAppointments().editedEmployeeKey = d.StaticText1;
+    session.recurring.store.editedEmployeeKey = d.StaticText1;
     if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
     return 1;
 }

@@ -3,7 +3,7 @@
 // right (passwords, read-only employees) and the day and recurring locks
 // that keep two workstations off the same employee-day or recurring list.
 //
-// Order for every change: set PasswordPrompt().promptMode, AcquireDayLock (it checks
+// Order for every change: set session.staff.passwords.promptMode, AcquireDayLock (it checks
 // the right), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
 // opens the one-time editor, whose closing releases it.
 #include <QChar>
@@ -84,7 +84,7 @@ struct MaTerminWindows {
 // Whether this workstation may change the appointments of the employee named
 // by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee
 // at this PC, 555 the same without the read-only test. Asks for a password
-// by PasswordPrompt().promptMode when the one entered last does not fit; on 1 records
+// by session.staff.passwords.promptMode when the one entered last does not fit; on 1 records
 // which password allowed it (ChangeHistory().PasswordKindUsed).
 int CheckAppointmentEditRight(Session& session, int code);
 

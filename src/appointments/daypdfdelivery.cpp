@@ -41,7 +41,7 @@ QString ExportTimeText(const QDateTime& now) {
 PreparedMail DayPdfMailHead(Session& session) {
     PreparedMail m;
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session.appointments.dayEditGates.StaticText1, 50);
+    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate();
     return m;
@@ -49,14 +49,14 @@ PreparedMail DayPdfMailHead(Session& session) {
 
 }  // namespace
 
-QString EmployeeMailAddress(const QString& employeeKey, int maxLength) {
-    ReloadContactLines(ActiveSession());
-    return EmployeeContacts().ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
+QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength) {
+    ReloadContactLines(session);
+    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
 }
 
-DayPdfDelivery DayPdfDeliveryWanted() {
-    const OfficeSession& office = ActiveOfficeSession();
-    switch (WorkstationSettingsState().pdfAction) {
+DayPdfDelivery DayPdfDeliveryWanted(const Session& session) {
+    const OfficeSession& office = session.office;
+    switch (session.workstation.pdfAction) {
         case PdfAction::Email:
             return office.mailConnection.pdfMailEnabled ? DayPdfDelivery::Mail : DayPdfDelivery::None;
         case PdfAction::Upload2:
@@ -112,9 +112,9 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     PreparedMail m;
     const bool oneTime = kind == QLatin1String("-");
     const WorkstationSettings& ws = session.workstation;
-    const QString ownAddress = EmployeeMailAddress(ws.workstationEmployee.left(10), 60);
+    const QString ownAddress = EmployeeMailAddress(session, ws.workstationEmployee.left(10), 60);
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session.appointments.dayEditGates.StaticText1, 50);
+    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate();
     if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {

@@ -15,11 +15,11 @@ struct OfficeSession;
 
 
 // The employee's mail address from the contact lines (reloaded), cut to maxLength; empty without one.
-QString EmployeeMailAddress(const QString& employeeKey, int maxLength);
+QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength);
 
 enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 // What the workstation and the system settings ask for.
-DayPdfDelivery DayPdfDeliveryWanted();
+DayPdfDelivery DayPdfDeliveryWanted(const Session& session);
 
 // The mail with the PDF attached.
 PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now);

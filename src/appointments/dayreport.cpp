@@ -205,7 +205,7 @@ DayReportSource CurrentDayReportSource(Session& session) {
     s.employeeKey = d.StaticText1;
     s.privacyEmployeeKey = session.view.currentEmployeeKey;
     s.monthDescriptions = &session.shownMonth.monthDescriptions;
-    s.recurringList = &RecurringAppointments().RecurringList;
+    s.recurringList = &session.recurring.store.RecurringList;
     return s;
 }
 

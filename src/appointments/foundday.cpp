@@ -18,7 +18,7 @@ QString WeekdayName(const QDate& date) {
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
 }
 QString WeekPlanNote(const QString& key, const QDate& date) {
-    const StringList& plans = WeekPlans().WeekPlanList;
+    const StringList& plans = ActiveSession().staff.weekPlans.WeekPlanList;
     const int line = plans.IndexOfName(key);
     if (line < 0) return {};
     const QChar mark = plans.ValueFromIndex(line).rightJustified(7, u' ').at(date.dayOfWeek() - 1);

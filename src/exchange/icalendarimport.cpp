@@ -143,10 +143,10 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     View().currentEmployeeKey = req.employeeKey;
     if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
     ActiveSession().appointments.dayStore.dayEntryKey = key;
-    PasswordPrompt().promptMode = PromptModeForKind(kind);
+    ActiveSession().staff.passwords.promptMode = PromptModeForKind(kind);
     ImportDayLock lock;
     const bool taken = lock.Take();
-    PasswordPrompt().promptMode = 0;
+    ActiveSession().staff.passwords.promptMode = 0;
     if (!taken) return Failed(IcsImportOutcome::Refused);
     if (!ReloadMonthFile(ActiveSession(), true)) return Failed(IcsImportOutcome::Refused);
 
@@ -210,7 +210,7 @@ IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentPa
     const QString entry = parts.rule + parts.item + u'#';
     const bool lastDayFree = req.style.lastDayFreeForMondayAndYearly;
     if (mode == IcsImportMode::Probe) {
-        const QStringList existing = EntriesOf(RecurringAppointments().RecurringList.Value(key));
+        const QStringList existing = EntriesOf(ActiveSession().recurring.store.RecurringList.Value(key));
         if (HoldsEntry(existing, entry, lastDayFree)) return Found(req.style.foundSeries);
         return Failed(IcsImportOutcome::New);
     }

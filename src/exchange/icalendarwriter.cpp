@@ -310,7 +310,7 @@ IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& 
 
 IcsExport ExportRecurringAppointments(const QString& key, const IcsWriterContext& ctx) {
     IcsExport ex;
-    RecurringAppointmentsState& w = RecurringAppointments();
+    RecurringAppointmentsState& w = ActiveSession().recurring.store;
     const QList<Slot> slotList = SlotsOf(w.RecurringList.Value(key));
     ex.slotCount = int(slotList.size());
     w.RecurringExceptionsEmployee.clear();
@@ -348,7 +348,7 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
             r.outcome = SingleIcsExport::NotCompatible;
             return r;
         }
-        RecurringAppointmentsState& w = RecurringAppointments();
+        RecurringAppointmentsState& w = ActiveSession().recurring.store;
         w.RecurringExceptionsEmployee.clear();
         LoadRecurringExceptions(ActiveSession(), key);
         const int slot = item.mid(12, 1).toInt();

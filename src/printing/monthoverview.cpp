@@ -98,7 +98,7 @@ QString ExtendedTextOf(const QString& line, const QString& employee, int year, i
         if (!slot) return {};
         const QString key = employee + QStringLiteral("_erw") + hhmm + slot->RuleLetter.left(1) +
                             slot->RuleParams.left(2) + slot->TypeLetter;
-        return RecurringAppointments().RecurringList.Value(key).left(kStoredTextLimit);
+        return ActiveSession().recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
     }
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);

@@ -77,7 +77,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
     week.needsPreviousMonth = leading > 0;
     week.needsNextMonth = row[2] < 7;
 
-    const QString recurringLine = RecurringAppointments().RecurringList.Value(s.employee);
+    const QString recurringLine = ActiveSession().recurring.store.RecurringList.Value(s.employee);
     const QVector<RecurringSlot> entries =
         s.employee.isEmpty() ? QVector<RecurringSlot>{} : ParseRecurringEntries(recurringLine);
     std::map<int, YearHolidays> holidays;

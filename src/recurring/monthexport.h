@@ -31,7 +31,7 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in);
 
 // The recurring occurrences of one employee in the month, appended to lines.
 // The slots, exception days and extended descriptions are those of the
-// recurring store's list (RecurringAppointments().RecurringList).
+// recurring store's list (session.recurring.store.RecurringList).
 void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines);
 
 // Reads the month file: waits while its lock file exists, at most twice 1 s,

@@ -65,7 +65,7 @@ void ForEachMonth(const SearchPeriod& period, Visit visit) {
 }
 
 void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& collected) {
-    const StringList& list = RecurringAppointments().RecurringList;
+    const StringList& list = ActiveSession().recurring.store.RecurringList;
     for (int i = 0; i < list.Count(); ++i) {
         const QString name = list.Name(i);
         // Exception and extended-description lines carry no entries.
@@ -79,7 +79,7 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
             const QString description = ShownDescription(key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
             LoadRecurringExceptions(ActiveSession(), key);
-            const auto& numbers = RecurringAppointments().RecurringExceptionDayNumbers;
+            const auto& numbers = ActiveSession().recurring.store.RecurringExceptionDayNumbers;
             const QVector<int> exceptions = j < numbers.size() ? numbers[j] : QVector<int>();
             const QString kind = SearchKindName(entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
             ForEachMonth(request.period, [&](int year, int month) {

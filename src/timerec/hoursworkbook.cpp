@@ -1,9 +1,10 @@
 #include "timerec/hoursworkbook.h"
 
 #include "office/excel.h"
+#include "session/session.h"
 
 bool SaveHoursWorkbook(const QString& path, const HoursSheet& s) {
-    TExcelRemoteControl& x = ExcelRemoteControl();
+    TExcelRemoteControl& x = ActiveSession().office.excel;
     x.ExcelOpen(false);
     if (!x.ExcelIsOpen) return false;
     ExcelWorkbook* wb = x.ExcelAddWorkbook(1);

@@ -1,6 +1,7 @@
 #include "timerec/targeteditor.h"
 
 #include "core/filestore.h"
+#include "session/session.h"
 #include "core/messages.h"
 #include "office/excel.h"
 #include "timerec/monthevaluation.h"
@@ -228,8 +229,8 @@ QString TargetWorkbookName(TargetColumn column, int year) {
     return QString::asprintf("korrektur_stunden_%.4i.xlsx", year);
 }
 
-bool SaveTargetWorkbook(const QString& path, TargetColumn column, int year, const std::vector<TargetSheetRow>& rows) {
-    TExcelRemoteControl& x = ExcelRemoteControl();
+bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year, const std::vector<TargetSheetRow>& rows) {
+    TExcelRemoteControl& x = session.office.excel;
     x.ExcelOpen(false);
     if (!x.ExcelIsOpen) return false;
     const QString n = TargetWorkbookName(column, year);

@@ -11,6 +11,8 @@
 #include "timerec/monthaccount.h"
 #include "timerec/targetfile.h"
 
+struct Session;
+
 enum class TargetColumn { Target, CarryOver, Correction };
 
 struct TargetCellCheck {
@@ -79,5 +81,5 @@ struct TargetSheetRow {
     QString number, name;
     std::array<QString, 12> months;
 };
-[[nodiscard]] bool SaveTargetWorkbook(const QString& path, TargetColumn column, int year,
+[[nodiscard]] bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year,
                                       const std::vector<TargetSheetRow>& rows);

@@ -188,7 +188,7 @@ namespace {
 // "urladmin" the vacation administrator's, all checked without a prompt.
 bool FiguresAllowedSilently(const QString& key) {
     View().currentEmployeeKey = key;
-    PasswordPromptState& prompt = PasswordPrompt();
+    PasswordPromptState& prompt = ActiveSession().staff.passwords;
     prompt.purpose = PasswordPromptPurpose::Probe;
     prompt.promptMode = 0;
     bool allowed = CheckAppointmentEditRight(ActiveSession(), 0) == 1;

@@ -344,7 +344,7 @@ YearAppointmentsInput ShownYearAppointmentsInput() {
         const QString longName = i < 0 ? QString() : EmployeeLists().longNames.ValueFromIndex(i);
         in.names << (longName.isEmpty() ? key : longName);
     }
-    in.weekPlanList = WeekPlans().WeekPlanList;
+    in.weekPlanList = ActiveSession().staff.weekPlans.WeekPlanList;
     for (const DayMonth& h : PublicHolidays().table)
         if (h.Month != 0) in.holidays.append(h);
     // Extra free days: "DDMM=name".

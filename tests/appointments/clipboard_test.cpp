@@ -42,7 +42,7 @@ class Clipboard : public EditorTest {
         ASSERT_TRUE(CopyDayItemToClipboard(session(), row));
     }
     void GivePassword(const QString& key, const QString& password) {
-        WriteStoredPassword(PasswordPrompt().passwordLines, key, password);
+        WriteStoredPassword(session().staff.passwords.passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
     static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
@@ -291,7 +291,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
-    ActiveOfficeSession().mailConnection.appointmentMailEnabled = true;
+    session().office.mailConnection.appointmentMailEnabled = true;
     PreparedMail shown;
     session().appointments.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
         shown = m;
@@ -308,7 +308,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
                                            QStringLiteral("_AB=01032024#"),
                                            QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
@@ -471,9 +471,9 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(PasswordPrompt().promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.promptMode, 0);
 
     session().appointments.dayEditorRows = DayEditorState{};
     EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row

@@ -115,7 +115,7 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
 
 TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
     WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=$§Zeile 1$§Zeile 2")});
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value.replace(QStringLiteral("E10001030T10"), QStringLiteral("E10001100Kunde")));
@@ -197,7 +197,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
 // each in a chip as the list draws it; an arrow above the chip column says
 // that a click there copies.
 TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     LoadDay(QString());
     using namespace DayListLayout;
     const QRgb grey = ToQColor(kCaptionColour).rgb();

@@ -14,7 +14,7 @@ class DayDescriptions : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         View().currentEmployeeKey = QStringLiteral("MA1");
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("MA1=Max Alt")};
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
                                                        QStringLiteral("20240315MA10=E08000930Fremd#")});

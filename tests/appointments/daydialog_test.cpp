@@ -24,7 +24,7 @@ class DayDialog : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        RecurringAppointments().RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
+        session().recurring.store.RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
                                                QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
     QStringList Items() { return session().appointments.dayEditGates.dayItems; }
@@ -108,11 +108,11 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
     BuildDayList(session());
     EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
     ASSERT_EQ(DayListPageRows(session()).size(), 1);
-    RecurringAppointments().RecurringList.Clear();
+    session().recurring.store.RecurringList.Clear();
     BuildDayList(session());
     EXPECT_EQ(session().appointments.dayEditGates.DayListFirstIndex, 0);
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 10  "));
@@ -146,7 +146,7 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OverlapText(CountOverlaps(c.spans)), c.text);
     }
-    RecurringAppointments().RecurringList.Clear();
+    session().recurring.store.RecurringList.Clear();
     LoadDay(QStringLiteral("E08000900a#E09001000b#"));
     EXPECT_EQ(session().appointments.dayEditGates.TermUeberSText, QString());
     EXPECT_FALSE(session().appointments.dayEditGates.TermUeberShown);
@@ -159,18 +159,18 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
-    WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
+    WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
     rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
     EXPECT_EQ(session().appointments.dayEditGates.DayRowHasExtText[2], 0);
-    PasswordPrompt().enteredPassword = QStringLiteral("geheim");
+    session().staff.passwords.enteredPassword = QStringLiteral("geheim");
     EXPECT_EQ(DayListPageRows(session())[2].description, QStringLiteral("~Arzt"));
 }
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
-    RecurringAppointments().RecurringList.Clear();
-    WeekPlans().WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
+    session().recurring.store.RecurringList.Clear();
+    session().staff.weekPlans.WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
     const DayEditGatesState& d = session().appointments.dayEditGates;

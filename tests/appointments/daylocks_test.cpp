@@ -29,7 +29,7 @@ class DayLocks : public AppointmentStore {
     void SetUp() override {
         AppointmentStore::SetUp();
         session().appointments.windows.editors = {};
-        PasswordPrompt().passwordLines =
+        session().staff.passwords.passwordLines =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
@@ -172,7 +172,7 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 }
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
-    PasswordPrompt().passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
+    session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     InstallPasswordPrompt([this] { PromptCancel(session()); });
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(LockLines(), QStringList());

@@ -43,7 +43,7 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
 
 TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
     WriteDataFile(QStringLiteral("dvmatelef.vld"), {QStringLiteral("e_AB=anna@example.org")});
-    EmployeeContacts().ContactLines = StringList{QStringLiteral("e_AB=anna@example.org")};
+    session().staff.contacts.ContactLines = StringList{QStringLiteral("e_AB=anna@example.org")};
     const ReportPdfResult exported = Exported();
     const PreparedMail mail = DayPdfMail(session(), exported, QDateTime(QDate(2024, 3, 12), QTime(14, 5)));
     EXPECT_EQ(mail.subject, QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht 15.03.2024"));

@@ -65,7 +65,7 @@ class DayReport : public EditorTest {
     void ProtectEmployee(const QString& password) {
         StringList lines{QStringLiteral("CD=mivo")};
         ASSERT_EQ(WriteStoredPassword(lines, QStringLiteral("AB"), password), 1);
-        PasswordPrompt().passwordLines = lines;
+        session().staff.passwords.passwordLines = lines;
     }
     ReportPdfResult Export(const QString& folder = {}) {
         const QString name = CurrentDayPdfFileName(session(), fixedNow);
@@ -183,7 +183,7 @@ TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
     EXPECT_FALSE(PdfText(path).contains(QStringLiteral("Kunde")));
 
     // Without a stored password: the data folder's substitute, "mivo" until it is changed.
-    PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo")};
+    session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo")};
     EXPECT_TRUE(PdfText(Export().path(), QStringLiteral("mivo")).contains(QStringLiteral("Kunde")));
     FolderSettingsState().settingsLines =
         StringList{QStringLiteral("pdf_ersatzpasswort=") + InvertWideChars(QStringLiteral("Ersatz9"))};

@@ -25,14 +25,14 @@ class EditorTest : public AppointmentStore {
   protected:
     void SetUp() override {
         AppointmentStore::SetUp();
-        WeekPlans() = WeekPlansState{};
+        session().staff.weekPlans = WeekPlansState{};
         session().appointments.windows.editors = {};
         session().appointments.windows.employeeChooser = {};
         InstallDayDialogRepaint(nullptr);
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         View().currentEmployeeKey = QStringLiteral("AB");
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});

@@ -183,7 +183,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
+    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d != mainWindow->maTerminForm()) return;

@@ -97,7 +97,7 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
 }
 
 TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
-    RecurringAppointments().RecurringList = StringList{
+    session().recurring.store.RecurringList = StringList{
         QStringLiteral("AB=W520101202431122024E08000900ungerade#M210101202431122024T09001000monatlich#"
                        "J001503202031122030Q12001300fremd#"),
         QStringLiteral("AB_erw08000900W52E=Saal$§")};

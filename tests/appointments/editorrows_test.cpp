@@ -26,7 +26,7 @@ class EditorRows : public EditorTest {
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
         FolderSettingsState().vacationByAdministratorOnly = true;
-        WriteStoredPassword(PasswordPrompt().passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+        WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
         InstallPasswordPrompt([typed] {
             if (typed.isEmpty())
                 PromptCancel(ActiveSession());
@@ -62,8 +62,8 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     ASSERT_EQ(TermNeuFormShow(session()), 1);
     ArtCBoxChange(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
-    EXPECT_EQ(PasswordPrompt().promptMode, 0);
-    EXPECT_EQ(PasswordPrompt().promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(session().staff.passwords.promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DelTSBtnClick(session(), 0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 0);

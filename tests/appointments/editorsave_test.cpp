@@ -235,8 +235,8 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
 
     // The chooser names the person.
     session().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
-        EXPECT_EQ(EmployeeChoice().purpose, EmployeeChoiceFor::EnteringPerson);
-        EXPECT_EQ(EmployeeChoice().Caption, QStringLiteral(" Termin eingetragen von "));
+        EXPECT_EQ(session().staff.employeeChoice.purpose, EmployeeChoiceFor::EnteringPerson);
+        EXPECT_EQ(session().staff.employeeChoice.Caption, QStringLiteral(" Termin eingetragen von "));
         MaWahlTake(session(), 1);
     };
     EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};

@@ -31,7 +31,7 @@ class EditRight : public AppointmentStore {
         auto stored = [](const char* key, const char* pw) {
             return QString::fromUtf8(key) + u'=' + InvertWideChars(QString::fromUtf8(pw));
         };
-        PasswordPrompt().passwordLines =
+        session().staff.passwords.passwordLines =
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
         EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
@@ -39,7 +39,7 @@ class EditRight : public AppointmentStore {
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt([this] {
-            const PasswordPromptState& s = PasswordPrompt();
+            const PasswordPromptState& s = session().staff.passwords;
             prompts.push_back({s.promptCaption, s.StaticText1, s.StaticText1Visible});
             while (!typed.empty()) {
                 const QString t = typed.front();
@@ -117,30 +117,30 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         SCOPED_TRACE(c.name);
         prompts.clear();
         typed.assign(c.typing.begin(), c.typing.end());
-        PasswordPrompt().promptMode = c.mode;
-        PasswordPrompt().enteredPassword = c.lastEntered;
-        PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
+        session().staff.passwords.promptMode = c.mode;
+        session().staff.passwords.enteredPassword = c.lastEntered;
+        session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
         ChangeHistory().PasswordKindUsed = 7;
         View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
         session().appointments.hints.LaMaNameSText = c.code == 1 ? c.employee : QString();
         WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(session(), c.code), c.granted);
-        EXPECT_EQ(PasswordPrompt().editRightGranted, c.granted);
+        EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted);
         EXPECT_EQ(ChangeHistory().PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_TRUE(typed.empty());
-        EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
-        EXPECT_EQ(PasswordPrompt().StaticText1, QStringLiteral("( oder Termin-Administrator-Passwort )"));
+        EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
+        EXPECT_EQ(session().staff.passwords.StaticText1, QStringLiteral("( oder Termin-Administrator-Passwort )"));
     }
     EXPECT_TRUE(messages.Shown().empty());
     // A wrong text typed for another employee replaces the remembered password.
-    PasswordPrompt().enteredPassword = QStringLiteral("anna1");
+    session().staff.passwords.enteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
-    PasswordPrompt().promptMode = 0;
+    session().staff.passwords.promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA3");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
-    EXPECT_EQ(PasswordPrompt().enteredPassword, QStringLiteral("falsch"));
+    EXPECT_EQ(session().staff.passwords.enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);  // asks again; nothing typed is a cancel
@@ -148,8 +148,8 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 }
 
 TEST_F(EditRight, AProbeNeverPrompts) {
-    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
-    PasswordPrompt().promptMode = 0;
+    session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
+    session().staff.passwords.promptMode = 0;
     View().currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     View().currentEmployeeKey = QStringLiteral("MA2");
@@ -176,16 +176,16 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
               QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
                              "Bernd Cordes hat nur Leserechte im Programm."));
     EXPECT_EQ(CheckAppointmentEditRight(session(), 555), 1);
-    PasswordPrompt().purpose = PasswordPromptPurpose::Probe;
+    session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);  // the probe skips the read-only test
 
-    PasswordPrompt().purpose = PasswordPromptPurpose::FreeEntry;
+    session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
     FolderSettingsState().employeeReadOnlyInForce = false;
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
-    PasswordPrompt().passwordLines.Clear();
+    session().staff.passwords.passwordLines.Clear();
     View().currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_TRUE(prompts.empty());

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(FoundDayTest, ADayInAnotherYearListsItsItemsAndTheRulesOfThatMonth) {
     LoadFixture();  // the planner shows March 2024
-    RecurringAppointments().RecurringList = StringList{"KOCH=M550101202431122026E07000730Wochenabschluss#"};
+    session().recurring.store.RecurringList = StringList{"KOCH=M550101202431122026E07000730Wochenabschluss#"};
     const StringList may2025{"20250530KOCH=E09001000Kunde#U01150130#", "20250530BRAUN=E09001000Fremd#"};
     const FoundDayList day = BuildFoundDayList("20250530KOCH", may2025);
     EXPECT_EQ(day.dateCaption, QStringLiteral("Freitag, 30.05.2025"));
@@ -45,7 +45,7 @@ TEST_F(FoundDayTest, HolidayAndSchoolHolidaysAreThoseOfTheFoundDateItself) {
 
 TEST_F(FoundDayTest, AStoredWeekPlanNotesTheFreeHalfOnlyWithoutAHoliday) {
     LoadFixture();
-    WeekPlans().WeekPlanList = StringList{"KOCH=1111244", "MAYER=13"};  // "13": two days, right-aligned
+    session().staff.weekPlans.WeekPlanList = StringList{"KOCH=1111244", "MAYER=13"};  // "13": two days, right-aligned
     struct Case {
         const char* entry;
         const char* note;
@@ -66,7 +66,7 @@ TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
     QString items;
     for (int i = 0; i < 10; ++i) items += QString::asprintf("%c%02d00%02d30Punkt %d#", i == 9 ? 'Q' : 'E', 8 + i, 8 + i, i + 1);
     // Two recurring entries of that day make twelve.
-    RecurringAppointments().RecurringList =
+    session().recurring.store.RecurringList =
         StringList{"KOCH=T010101202431122024E06000630Früh#T010101202431122024E07000730Punkt 0#"};
     const StringList lines{"20240305KOCH=" + items};
     TMasuTermForm form;

@@ -196,22 +196,22 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CreateOwnedForms();
     TAktPassForm& prompt = *mainWindow->aktPassForm();
     TMaFilterForm& filter = *mainWindow->maFilterForm();
-    PasswordPrompt().passwordLines = StringList{"Hans=mivo"};
-    PasswordPrompt().purpose = PasswordPromptPurpose::RoleCheck;
+    session().staff.passwords.passwordLines = StringList{"Hans=mivo"};
+    session().staff.passwords.purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(Main().noModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
-                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(PasswordPrompt().purpose));
+                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(session().staff.passwords.purpose));
     });
     Control<QToolButton>("PWortSBtn")->click();
     mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
     EXPECT_EQ(Main().noModalDialogOpen, 1);
-    EXPECT_TRUE(PasswordPrompt().StaticText1Visible);
-    EXPECT_FALSE(PasswordPrompt().InfoImageVisible);
+    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
+    EXPECT_FALSE(session().staff.passwords.InfoImageVisible);
 }
 
 TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {

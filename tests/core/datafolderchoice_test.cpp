@@ -170,7 +170,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
     Main().status.reminderMarkVisible = true;
     EmployeeLists().longNames = StringList{"ANNA=Anna Alt"};
-    RecurringAppointments().RecurringList = StringList{"ANNA=x"};
+    session().recurring.store.RecurringList = StringList{"ANNA=x"};
     Poll().restoreFilterIndex = 2;
     session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
@@ -182,7 +182,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
                  Main().status.reminderMarkVisible);
     EXPECT_TRUE(EmployeeLists().longNames.IsEmpty());
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
     EXPECT_EQ(Poll().restoreFilterIndex, -5);
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     EXPECT_EQ(Backup().baseFolderText, newFolder);
@@ -194,8 +194,8 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
 // stays, and so does the session the program holds.
 TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
-    EmployeeContacts().ContactLines = StringList{"ANNA", "m_ANNA=0170"};
-    NamedFilters().SharedFilterLines = StringList{"Team=ANNA"};
+    session().staff.contacts.ContactLines = StringList{"ANNA", "m_ANNA=0170"};
+    session().staff.namedFilters.SharedFilterLines = StringList{"Team=ANNA"};
     session().appointments.dayStore.AppointmentHints = StringList{"ANNA=20240312"};
     session().appointments.dayStore.dayEntryKey = "20240312ANNA";
     NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
@@ -209,8 +209,8 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
     EXPECT_EQ(&ActiveSession(), &session());
-    EXPECT_TRUE(EmployeeContacts().ContactLines.IsEmpty());
-    EXPECT_TRUE(NamedFilters().SharedFilterLines.IsEmpty());
+    EXPECT_TRUE(session().staff.contacts.ContactLines.IsEmpty());
+    EXPECT_TRUE(session().staff.namedFilters.SharedFilterLines.IsEmpty());
     EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
     EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QString());
     EXPECT_TRUE(NeighbourMonths().PreviousMonthList.IsEmpty());

@@ -119,19 +119,19 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
 
     Write("dvanwe.vld", {"AB=in"}, -100);
     Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
-    RecurringAppointments().RecurringExceptionsEmployee = "AB";
+    session().recurring.store.RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"AB=in"});
-    EXPECT_EQ(L(RecurringAppointments().RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
-    EXPECT_TRUE(RecurringAppointments().RecurringExceptionsEmployee.isEmpty());
+    EXPECT_EQ(L(session().recurring.store.RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
+    EXPECT_TRUE(session().recurring.store.RecurringExceptionsEmployee.isEmpty());
     // Unchanged files are not read again.
     EmployeeLists().presenceList.Clear();
-    RecurringAppointments().RecurringList.Clear();
+    session().recurring.store.RecurringList.Clear();
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_TRUE(EmployeeLists().presenceList.IsEmpty());
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
     DataFolder().path = dataFolder + "fehlt/";
@@ -246,7 +246,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
-    EXPECT_EQ(L(WeekPlans().WeekPlanList), QStringList{"AB=1111100"});
+    EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), QStringList{"AB=1111100"});
     EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
 
     // Side files follow the marker, not their own times.
@@ -286,7 +286,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
     // Lock held: converted in memory, the file keeps its form.
     ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(WeekPlans().WeekPlanList), converted);
+    EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
     ReleaseLockFile("~dvmawoch.vld");
@@ -391,7 +391,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     RefreshChangedFiles(session());
     EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(EmployeeLists().presenceList), (QStringList{"CD=in", "AB=in"}));
-    EXPECT_TRUE(RecurringAppointments().RecurringList.IsEmpty());
+    EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
     EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown());
 

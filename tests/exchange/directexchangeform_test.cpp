@@ -31,7 +31,7 @@ class DirectExchangeForm : public CalDavTest {
     void SetUp() override {
         CalDavTest::SetUp();
         mainWindow = CreateForms();
-        PasswordPrompt().passwordLines = StringList{"anna=mivo"};
+        session().staff.passwords.passwordLines = StringList{"anna=mivo"};
         session().exchange.direct.employeeKey = "anna";
     }
     void TearDown() override {
@@ -109,7 +109,7 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
     form.EinmalUebertragBtn->click();
     EXPECT_EQ(form.StaticText3->text(), "   1 Termin(e) bereinigt ");
 
-    RecurringAppointments().RecurringList =
+    session().recurring.store.RecurringList =
         StringList{"anna=M120103202431122024E11001200Monat#W700103202431122024E09001000Sonntag#"};
     form.BtnWdkAktivBtn->click();
     form.WdkUebertragBtn->click();

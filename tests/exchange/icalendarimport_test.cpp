@@ -34,7 +34,7 @@ class IcsImport : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        PasswordPrompt().enteredPassword = kNoPasswordMarker;
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
         ASSERT_EQ(ReloadRecurringList(session()), 1);
@@ -266,7 +266,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
 }
 
 TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
-    PasswordPrompt().passwordLines.SetValue(QStringLiteral("CD"), InvertWideChars(QStringLiteral("geheim")));
+    session().staff.passwords.passwordLines.SetValue(QStringLiteral("CD"), InvertWideChars(QStringLiteral("geheim")));
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000~offen#", "20240315CD=E09001000~privat#"});
     WriteDataFile(QStringLiteral("de202403.vld"), {"20240315CD09001000---E=Geheimer Ort$§Geheim"});
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};

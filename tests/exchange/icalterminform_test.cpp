@@ -27,7 +27,7 @@ class IcalDialog : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        PasswordPrompt().enteredPassword = kNoPasswordMarker;
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         ASSERT_EQ(ReloadRecurringList(session()), 1);
         form = std::make_unique<TIcalTerminForm>();

@@ -26,7 +26,7 @@ class ItemImport : public CalDavTestOn<EditorTest> {
   protected:
     void SetUp() override {
         CalDavTestOn<EditorTest>::SetUp();
-        PasswordPrompt().enteredPassword = kNoPasswordMarker;
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
         ASSERT_EQ(ReloadRecurringList(session()), 1);

@@ -35,7 +35,7 @@ class OutlookExportForm : public ProgramWindowsTest {
         DisplayedMonth().monthEntries = StringList(month);
         EmployeeLists().allEmployees = StringList{"ANNA", "BERT"};
         FolderSettingsState().KindNames = StringList{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
-        PasswordPrompt().passwordLines = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
+        session().staff.passwords.passwordLines = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
         WorkstationSettingsState().workstationEmployee.clear();
     }
 };

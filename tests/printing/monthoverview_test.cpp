@@ -104,7 +104,7 @@ TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitche
 }
 
 TEST_F(MonthOverview, RecurringExtendedTextIsFoundByItsRule) {
-    RecurringAppointments().RecurringList = StringList{
+    session().recurring.store.RecurringList = StringList{
         QStringLiteral("MA1=W110103202431122024E09001000Jour fixe#"),
         QStringLiteral("MA1_erw09001000W11E=Raum 2"),
     };
@@ -228,11 +228,11 @@ TEST_F(MonthOverview, RowCountGivesAWeekLineThreeRows) {
 namespace {
 
 TEST_F(MonthOverview, GoldenLinesOfOneMonth) {
-    RecurringAppointments().RecurringList = StringList{
+    session().recurring.store.RecurringList = StringList{
         QStringLiteral("MA1=W110101202431122024E09001000Jour fixe#M550101202431122024R14001500Abschluss#"),
         QStringLiteral("_MA1=18032024##"),
     };
-    RecurringAppointments().RecurringExceptionsEmployee.clear();
+    session().recurring.store.RecurringExceptionsEmployee.clear();
     DisplayedMonth().monthEntries = StringList{
         QStringLiteral("20240305MA1=E01150130Nacht#U01150130Urlaub#E08000900Kunde#"),
         QStringLiteral("20240306MA11=E08000900Fremd#"),

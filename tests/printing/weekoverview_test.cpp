@@ -108,7 +108,7 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
         // Items beyond ten one-time ones come from daily recurring appointments.
         QString recurring;
         for (int i = 10; i < c.items; ++i) recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
-        RecurringAppointments().RecurringList = StringList{QStringLiteral("LN=") + recurring};
+        session().recurring.store.RecurringList = StringList{QStringLiteral("LN=") + recurring};
         Show(2024, 3, 5);
         const WeekDay& tuesday = form->Week.days[1];
         ASSERT_EQ(tuesday.items.size(), c.items);
@@ -162,8 +162,8 @@ TEST_F(WeekOverviewWindow, AWeeklyAppointmentOnEvenWeeksOnly) {
         {StringList{entry, QStringLiteral("_LN=20032024#")}, {"10"}},
     };
     for (const auto& c : cases) {
-        RecurringAppointments().RecurringList = c.recurring;
-        RecurringAppointments().RecurringExceptionsEmployee.clear();
+        session().recurring.store.RecurringList = c.recurring;
+        session().recurring.store.RecurringExceptionsEmployee.clear();
         QStringList weeks;
         for (int row = 0; row < 5; ++row) {
             Show(2024, 3, 1 + 7 * row);

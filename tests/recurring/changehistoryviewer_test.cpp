@@ -94,7 +94,7 @@ TEST_F(ChangeHistoryView, DaysOfRecordsAndMonthSteps) {
 TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     TMainForm mainWindow;
     mainWindow.CreateOwnedForms();
-    PasswordPrompt().passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
+    session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
     TGelTerminForm form(&mainWindow);
     QString shownCaption;
     int savedRows = -1;

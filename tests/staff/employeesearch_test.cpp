@@ -132,20 +132,20 @@ TEST_F(EmployeeSearchTest, RecurringRulesGiveTheirDaysFirstInTheList) {
         {"J000503202031122030E09001000Besprechung#", {"05"}},
     };
     for (const Case& c : cases) {
-        RecurringAppointments().RecurringList = StringList{"KOCH=" + QString::fromLatin1(c.entry)};
-        RecurringAppointments().RecurringExceptionsEmployee.clear();
+        session().recurring.store.RecurringList = StringList{"KOCH=" + QString::fromLatin1(c.entry)};
+        session().recurring.store.RecurringExceptionsEmployee.clear();
         const AppointmentSearchResult r = SearchMarch("besprech");
         QStringList days;
         for (const QString& line : r.workingLines) days << line.left(2);
         EXPECT_EQ(days, c.days) << c.entry;
         if (!r.workingLines.isEmpty()) EXPECT_EQ(r.workingLines[0].mid(34, 1), QStringLiteral("~")) << c.entry;
     }
-    RecurringAppointments().RecurringList = StringList{"KOCH=T000101202431122024E09001000Besprechung#"};
+    session().recurring.store.RecurringList = StringList{"KOCH=T000101202431122024E09001000Besprechung#"};
     EXPECT_EQ(SearchMarch("besprech").hitCount, 21);
     // Absence kinds and unknown letters are unnamed; twelve entries count as ten.
     QString twelve = "KOCH=";
     for (int i = 0; i < 12; ++i) twelve += "J00" + QString::asprintf("%02d", i + 1) + "03202431122024U09001000Besprechung#";
-    RecurringAppointments().RecurringList = StringList{twelve};
+    session().recurring.store.RecurringList = StringList{twelve};
     const AppointmentSearchResult r = SearchMarch("besprech");
     EXPECT_EQ(r.hitCount, 10);
     EXPECT_EQ(r.shownLines[0].mid(47, 16), QStringLiteral("???             "));

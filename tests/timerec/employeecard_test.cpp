@@ -39,7 +39,7 @@ protected:
         View().shownYear = 2024;
         View().shownMonth = 3;
         BuildCatalogue();
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("anna=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
             return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
         };

@@ -36,7 +36,7 @@ protected:
         BuildCatalogue();
         EmployeeLists().allEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
         EmployeeLists().longNames = StringList{QStringLiteral("anna=Anna Berg")};
-        PasswordPrompt().passwordLines = StringList{QStringLiteral("anna=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
             return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
         };

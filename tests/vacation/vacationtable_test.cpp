@@ -64,7 +64,7 @@ TEST_F(VacationTableTest, WorkbookHoldsNumbersFormulasAndFills) {
     const QString path = tempRoot.path() + "/urlaub.xlsx";
     EXPECT_EQ(VacationWorkbookName(2024, QDateTime(QDate(2024, 3, 5), QTime(9, 7))),
               QStringLiteral("urlaub_2024_05032024_09h07.xlsx"));
-    ASSERT_TRUE(SaveVacationWorkbook(ExcelRemoteControl(), Table(), path, fixedNow));
+    ASSERT_TRUE(SaveVacationWorkbook(session().office.excel, Table(), path, fixedNow));
     QProcess py;
     py.start("/usr/bin/python3",
              {"-c",

@@ -233,7 +233,7 @@ bool Dark(QRgb pixel) { return qGray(pixel) < 128; }
 TEST_F(YearAppointments, MonthFilesAreReadOnceAndAnUnreadableOneReportsOnce) {
     QDir().mkpath(DataPath("dv202403.vld"));  // a folder in the file's place cannot be read
     WriteDataFile("dv202401.vld", {"20240108MA7=E08000900Kunde#I13001400Termin#", "20240108MA70=E08000900x#"});
-    RecurringAppointments().RecurringList = StringList{QStringLiteral("MA2=W100101202431122024E07300800Runde#")};
+    session().recurring.store.RecurringList = StringList{QStringLiteral("MA2=W100101202431122024E07300800Runde#")};
 
     const YearAppointmentsOverview o = BuildYearAppointments(Input(30));
 

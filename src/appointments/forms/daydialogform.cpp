@@ -293,9 +293,10 @@ void TMaTerminForm::DruckBtnClick() {
 }
 
 void TMaTerminForm::ExportPdfBtnClick() {
+    Session& session = ActiveSession();
     const QDateTime now = Clock::Now();
     QString folder;
-    QString fileName = CurrentDayPdfFileName(ActiveSession(), now);
+    QString fileName = CurrentDayPdfFileName(session, now);
     if (WorkstationSettingsState().pdfFolderDialog) {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -307,19 +308,19 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    const ReportPdfResult exported = ExportDayPdf(ActiveSession(), folder, fileName, now);
+    const ReportPdfResult exported = ExportDayPdf(session, folder, fileName, now);
     if (exported.outcome != ReportPdfOutcome::Written) return;
-    switch (DayPdfDeliveryWanted()) {
+    switch (DayPdfDeliveryWanted(session)) {
         case DayPdfDelivery::Mail:
-            (void)ShowPreparedMail(DayPdfMail(ActiveSession(), exported, now), this);
+            (void)ShowPreparedMail(DayPdfMail(session, exported, now), this);
             break;
         case DayPdfDelivery::Upload:
-            (void)UploadDayPdf(ActiveOfficeSession(), exported);
+            (void)UploadDayPdf(session.office, exported);
             break;
         case DayPdfDelivery::UploadWithLink:
             // The link mail only after the file is on the server.
-            if (const QString remote = UploadDayPdf(ActiveOfficeSession(), exported); !remote.isEmpty())
-                (void)ShowPreparedMail(DayPdfLinkMail(ActiveSession(), remote, now), this);
+            if (const QString remote = UploadDayPdf(session.office, exported); !remote.isEmpty())
+                (void)ShowPreparedMail(DayPdfLinkMail(session, remote, now), this);
             break;
         case DayPdfDelivery::None:
             break;

@@ -137,16 +137,17 @@ void TLaTeChgForm::ShowButtons() {
 }
 
 void TLaTeChgForm::ChooseBtnClick() {
+    Session& session = ActiveSession();
     if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
     const QString before = key_;
-    EmployeeChoice().purpose = EmployeeChoiceFor::ChangeHints;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints,
+    session.staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::ChangeHints,
                               [this](const QString& key, const QString& name) {
                                   key_ = key;
                                   LaViewMaNameSText->setText(name);
                               });
     ShowModal(*mainWindow_->maWahlForm());
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::ChangeHints, nullptr);
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::ChangeHints, nullptr);
     if (key_ != before) FillList();
 }
 

@@ -31,6 +31,7 @@
 #include "vacation/forms/yearappointmentsform.h"
 #include "planner/displaylist.h"
 #include "printing/forms/printpreviewform.h"
+#include "session/session.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
 }
 
 void TMainForm::ShowClipboardCaption() {
-    const ClipboardCaptionState& c = ClipboardCaption();
+    const ClipboardCaptionState& c = ActiveSession().appointments.clipboardCaption;
     ZwAblSText->setText(c.Text);
     ZwAblSText->setToolTip(c.Hint);
     SetColours(ZwAblSText, ToQColor(c.Colour), ToQColor(c.FontColour));

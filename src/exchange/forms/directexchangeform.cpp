@@ -455,25 +455,27 @@ void TOlDirectForm::ShowTable() {
 }
 
 bool TOlDirectForm::EditRightGranted() {
+    Session& session = ActiveSession();
     View().currentEmployeeKey = MaNameSText->text();
-    PasswordPrompt().promptMode = 0;
-    return CheckAppointmentEditRight(ActiveSession(), 0) != 0;
+    session.staff.passwords.promptMode = 0;
+    return CheckAppointmentEditRight(session, 0) != 0;
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {
+    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    DirectExchangeState& d = ActiveSession().exchange.direct;
+    DirectExchangeState& d = session.exchange.direct;
     const QString previous = d.employeeKey;
-    EmployeeChoice().purpose = EmployeeChoiceFor::CalendarTransfer;
+    session.staff.employeeChoice.purpose = EmployeeChoiceFor::CalendarTransfer;
     SetEmployeeChoiceReceiver(
-        ActiveSession(), EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
+        session, EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
             d.employeeKey = key;
             d.employeeName =
                 EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
         });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::CalendarTransfer, nullptr);
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::CalendarTransfer, nullptr);
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     if (d.employeeKey == previous) return;
@@ -609,7 +611,7 @@ void TOlDirectForm::WdkUebertragBtnClick() {
     const ExchangeCounts c = RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
                                        QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
                                        [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                                           return ExportRecurring(folder, in, RecurringAppointments().RecurringList,
+                                           return ExportRecurring(folder, in, ActiveSession().recurring.store.RecurringList,
                                                                   progress);
                                        });
     if (c.result == StoreResult::Done && c.notWritten > 0)

@@ -447,9 +447,10 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 }
 
 bool TIcalTerminForm::MayExportFor(const QString& key) {
-    PasswordPrompt().promptMode = 0;
+    Session& session = ActiveSession();
+    session.staff.passwords.promptMode = 0;
     View().currentEmployeeKey = key;
-    return CheckAppointmentEditRight(ActiveSession(), 0) == 1;
+    return CheckAppointmentEditRight(session, 0) == 1;
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {

@@ -118,24 +118,26 @@ void TExpOutlookForm::ClearResult() {
 }
 
 void TExpOutlookForm::ChooseBtnClick() {
+    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    OutlookExportChoice& chosen = ActiveSession().exchange.outlookExport;
+    OutlookExportChoice& chosen = session.exchange.outlookExport;
     const QString previous = chosen.employeeKey;
-    EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentExport;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport,
+    session.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentExport;
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentExport,
                               [&chosen](const QString& key, const QString& name) {
                                   chosen.employeeKey = key;
                                   chosen.displayName = name;
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentExport, nullptr);
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentExport, nullptr);
     MaNameSText->setText(chosen.employeeKey);
     ViewMaNameSText->setText(chosen.displayName);
     if (chosen.employeeKey != previous) ClearResult();
 }
 
 void TExpOutlookForm::AuslesBtnClick() {
+    Session& session = ActiveSession();
     ClearResult();
     const QString key = MaNameSText->text();
     if (key.isEmpty()) {
@@ -144,8 +146,8 @@ void TExpOutlookForm::AuslesBtnClick() {
         return;
     }
     View().currentEmployeeKey = key;
-    PasswordPrompt().promptMode = 0;
-    if (CheckAppointmentEditRight(ActiveSession(), 0) == 0) return;
+    session.staff.passwords.promptMode = 0;
+    if (CheckAppointmentEditRight(session, 0) == 0) return;
 
     OutlookExportInput in;
     in.year = View().shownYear;
@@ -165,7 +167,7 @@ void TExpOutlookForm::AuslesBtnClick() {
     in.monthDescriptions = DisplayedMonth().monthDescriptions;
     in.longNames = EmployeeLists().longNames;
     in.kindNames = FolderSettingsState().KindNames;
-    in.showsPrivate = EmployeeHasNoPassword(ActiveSession(), key) == 1;
+    in.showsPrivate = EmployeeHasNoPassword(session, key) == 1;
     listing_ = ListOutlookExport(in);
     ExcOutREdit->setPlainText(listing_.lines.join(u'\n'));
     ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(listing_.lines.size()));
@@ -211,7 +213,7 @@ void TExpOutlookForm::SaveExcBtnClick() {
     ProgressBar1->setMaximum(listing_.rows.size() + 30);
     ProgressBar1->show();
     ShowBusyCursor(true);
-    const bool saved = SaveOutlookWorkbook(ActiveOfficeSession().excel, path,
+    const bool saved = SaveOutlookWorkbook(ActiveSession().office.excel, path,
                                            OutlookSheetName(View().shownYear, View().shownMonth), listing_.rows);
     ShowBusyCursor(false);
     ProgressBar1->hide();

@@ -279,7 +279,7 @@ WeekPrintout TMaWocheForm::CurrentPrintout() const {
     const WeekDayRecord& so = Week.days[6].record;
     out.titles.range = QString::asprintf("Mo, %02i.%02i. - So, %02i.%02i.", mo.day, mo.month, so.day, so.month);
     out.monthDescriptions = DisplayedMonth().monthDescriptions;
-    out.recurringList = RecurringAppointments().RecurringList;
+    out.recurringList = ActiveSession().recurring.store.RecurringList;
     out.printedAt = Clock::Now();
     return out;
 }

@@ -137,16 +137,17 @@ void TTermDatDelForm::ClearEmployee() {
 }
 
 void TTermDatDelForm::MaWahlBtnClick() {
+    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    EmployeeChoice().purpose = EmployeeChoiceFor::AppointmentDataDeletion;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentDataDeletion,
+    session.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentDataDeletion;
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentDataDeletion,
                               [this](const QString& key, const QString& name) {
                                   MaNameLabel->setText(key);
                                   ViewMaNameLabel->setText(name);
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
+    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
 }
 
 void TTermDatDelForm::StartBtnClick() {

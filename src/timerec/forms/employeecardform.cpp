@@ -181,12 +181,12 @@ void TMaAnzTelForm::done(int result) {
 }
 
 void TMaAnzTelForm::AnzeigeBtnClick() {
-    PasswordPrompt().promptMode = 0;
+    Session& session = ActiveSession();
+    session.staff.passwords.promptMode = 0;
     const QString key = MaSText->text();
     View().currentEmployeeKey = key;
-    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
-    Session& s = ActiveSession();
-    const MonthBookingsView v = ShowMonthBookings(s, key);
+    if (CheckAppointmentEditRight(session, 0) != 1) return;
+    const MonthBookingsView v = ShowMonthBookings(session, key);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;

@@ -24,6 +24,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "timerec/monthaccount.h"
 #include "timerec/targetfile.h"
+#include "session/session.h"
 
 namespace {
 
@@ -334,6 +335,6 @@ void TZeitSollForm::ExportGrid(TargetColumn column) {
         for (int m = 0; m < 12; ++m) row.months[m] = g->item(r, 2 + m) ? g->item(r, 2 + m)->text() : QString();
         rows.push_back(row);
     }
-    if (SaveTargetWorkbook(path, column, year, rows))
+    if (SaveTargetWorkbook(ActiveSession(), path, column, year, rows))
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }

@@ -245,7 +245,7 @@ void TUrlTabelleForm::ExcelSaveBtnClick() {
                                      lastFolder_);
     if (path.isEmpty()) return;
     ShowBusyCursor(true);
-    const bool saved = SaveVacationWorkbook(ExcelRemoteControl(), table_, path, now);
+    const bool saved = SaveVacationWorkbook(ActiveSession().office.excel, table_, path, now);
     ShowBusyCursor(false);
     if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
