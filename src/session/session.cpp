@@ -7,9 +7,7 @@ void ActivateSession(Session& session) {
     ActivatePlannerSession(session.planner);
     ActivateRecurringSession(session.recurring);
     ActivateOfficeSession(session.office);
-    ActivateWebPublishSession(session.webPublish);
     ActivatePrintingSession(session.printing);
-    ActivateStatisticsSession(session.statistics);
 }
 
 Session& ActiveSession() {

@@ -23,7 +23,3 @@ struct StatisticsSession {
     // The appointment kinds both windows count: '1' at n-1 counts kind n.
     QString kindFlags = QStringLiteral("00000000000000000000");
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-StatisticsSession& ActiveStatisticsSession();
-void ActivateStatisticsSession(StatisticsSession& session);

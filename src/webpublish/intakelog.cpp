@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "webpublish/onlineintake.h"
 #include "website/onlineentry.h"
+#include "session/session.h"
 
 namespace {
 // The T digit 0..3 of a T line, else -1.
@@ -96,10 +97,10 @@ QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString&
              kindName.isEmpty() ? QStringLiteral("???") : kindName, e.fromHour, e.fromMinute, e.toHour, e.toMinute);
 }
 
-ManualLineOutcome AddManualLogLine(const QDate& day, const QString& t0Line, const QString& line) {
+ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line) {
     const QString path = IntakeLogFilePath(day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return {ManualLineResult::NoLog};
-    const QString lock = DataFolder().path + IntakeLogLockName(day.year(), day.month(), day.day());
+    const QString lock = session.dataFolder.path + IntakeLogLockName(day.year(), day.month(), day.day());
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
     ManualLineOutcome outcome;
     StringList log;
@@ -153,15 +154,15 @@ StringList ManualEntryFields(const LoggedEntry& e, const QString& actionText) {
     return fields;
 }
 
-ManualApplyResult ApplyLoggedEntryByHand(const LoggedEntry& entry, const QString& actionText, const QString& kindName,
+ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry, const QString& actionText, const QString& kindName,
                                          const QDate& logDay, const QString& t0Line, int workHoursFrom,
                                          int workHoursTo) {
-    const QString dataFolder = DataFolder().path;
+    const QString dataFolder = session.dataFolder.path;
     const EntryLookup lookup = EntryLookupOf(entry, true, workHoursFrom, workHoursTo);
     ManualApplyResult r{ApplyOutcome::NotApplied};
     r.foundBefore = FindInMonthFile(dataFolder, lookup);
     IntakeRun run;  // the viewer leaves no hints
-    r.applied = ApplyOnlineEntry(ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
+    r.applied = ApplyOnlineEntry(session, ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
     r.foundAfter = FindInMonthFile(dataFolder, lookup);
     const bool deletion = actionText.startsWith(u'L');
     // A deletion that took effect is logged as one; one that found nothing to
@@ -172,7 +173,7 @@ ManualApplyResult ApplyLoggedEntryByHand(const LoggedEntry& entry, const QString
     const QString stamp = QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", now.date().day(), now.date().month(),
                                             now.time().hour(), now.time().minute(), now.time().second());
     r.line = ManualLogLine(stamp, entry, kindName, deletion);
-    r.logged = AddManualLogLine(logDay, t0Line, r.line);
+    r.logged = AddManualLogLine(session, logDay, t0Line, r.line);
     return r;
 }
 

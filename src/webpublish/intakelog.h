@@ -10,6 +10,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class ApplyOutcome;
 
 enum class IntakeLineColour { Black, Red, Green };
@@ -53,7 +55,7 @@ struct ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
 };
-[[nodiscard]] ManualLineOutcome AddManualLogLine(const QDate& day, const QString& t0Line, const QString& line);
+[[nodiscard]] ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line);
 
 // The lines of the day's log; nothing when the day has none.
 [[nodiscard]] std::optional<QStringList> ReadIntakeLog(const QDate& day);
@@ -76,7 +78,7 @@ struct ManualApplyResult {
 // (a new entry is in the month afterwards; an entry to delete was there before
 // and is gone after), adds the manual line to the block of t0Line in the log
 // of logDay. kindName is the kind's display name ("???" in the line when empty).
-[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(const LoggedEntry& entry, const QString& actionText,
+[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry, const QString& actionText,
                                                        const QString& kindName, const QDate& logDay,
                                                        const QString& t0Line, int workHoursFrom, int workHoursTo);
 

@@ -55,26 +55,27 @@ const QString kLineBreakMark = QStringLiteral("$§");
 // The day lock of one store, given back on every way out.
 class IntakeDayLock {
   public:
-    explicit IntakeDayLock(const QString& dayKey) {
-        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
-        if (FolderSettingsState().cloudMode) {
+    explicit IntakeDayLock(Session& session, const QString& dayKey) : session_(session) {
+        session.appointments.dayStore.dayEntryKey = dayKey;
+        if (session.folderSettings.cloudMode) {
             held_ = true;
             release_ = false;
             return;
         }
-        const DataFolderCatalogue& cat = Catalogue();
+        const DataFolderCatalogue& cat = session.catalogue;
         held_ = EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey, QStringLiteral("xxx"),
                               DayLockTexts()) == LockListEntry::Entered;
         release_ = held_;
     }
     ~IntakeDayLock() {
-        if (release_) ReleaseDayLock(ActiveSession());
+        if (release_) ReleaseDayLock(session_);
     }
     IntakeDayLock(const IntakeDayLock&) = delete;
     IntakeDayLock& operator=(const IntakeDayLock&) = delete;
     [[nodiscard]] bool Held() const { return held_; }
 
   private:
+    Session& session_;
     bool held_ = false;
     bool release_ = false;
 };
@@ -156,17 +157,17 @@ QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinute
 
 // ---- The intake log ----------------------------------------------------------------------
 
-QString TodayLogPath() {
-    const ViewState& v = View();
+QString TodayLogPath(const Session& session) {
+    const ViewState& v = session.view;
     return IntakeLogFilePath(v.todayYear, v.todayMonth, v.todayDay);
 }
 
 // Adds the block to today's log under its lock after a re-read, so that the
 // blocks another workstation wrote meanwhile stay.
-void AppendIntakeLog(const QStringList& block) {
-    const ViewState& v = View();
-    const QString path = TodayLogPath();
-    const QString lock = DataFolder().path + IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
+void AppendIntakeLog(Session& session, const QStringList& block) {
+    const ViewState& v = session.view;
+    const QString path = TodayLogPath(session);
+    const QString lock = session.dataFolder.path + IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return;
     StringList lines;
     if (LoadDataFile(path, lines)) {
@@ -181,20 +182,20 @@ QString Padded(const QString& text, int width) {
     return text.left(width).leftJustified(width, u' ');
 }
 
-QString TimeStamp() {
+QString TimeStamp(const Session& session) {
     const QTime now = Clock::Now().time();
-    return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", View().todayDay, View().todayMonth, now.hour(),
+    return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", session.view.todayDay, session.view.todayMonth, now.hour(),
                              now.minute(), now.second());
 }
 
 // Moves the planner to the entry's day and employee as a click on the row would.
-void MovePlannerTo(const QString& employeeKey, int day) {
-    ViewState& v = View();
+void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
+    ViewState& v = session.view;
     const int year = v.shownYear, month = v.shownMonth;
     ShowMonthAt(year, month);
-    RefreshChangedFiles(ActiveSession());  // the month's lists, also where no window paints
+    RefreshChangedFiles(session);  // the month's lists, also where no window paints
     v.shownDay = day;
-    const int j = EmployeeLists().shownEmployees.IndexOf(employeeKey);
+    const int j = session.employeeLists.shownEmployees.IndexOf(employeeKey);
     // A row the filter hides has no page to turn to; the day is stored all the same.
     if (j >= 0 && v.rowsPerPage > 0) {
         const int page = j / v.rowsPerPage + 1, row = j % v.rowsPerPage;
@@ -205,17 +206,17 @@ void MovePlannerTo(const QString& employeeKey, int day) {
             v.currentPage = 2;
             LastSBtnClick();
         }
-        Planner().ClickedRowOffset = (row + 1) * 25;
+        session.planner.view.ClickedRowOffset = (row + 1) * 25;
     }
     ShowDayView();
     v.currentEmployeeKey = employeeKey;
 }
 
 // The clipboard as the store and the paste read it.
-void PrepareClipboard(const EntryTexts& e) {
-    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
+void PrepareClipboard(Session& session, const EntryTexts& e) {
+    AppointmentClipboardState& clip = session.appointments.clipboard;
     clip.AppointmentClipboardExtDescription = e.extended.left(270);
-    const int from = SystemSettings().workHoursFrom, to = SystemSettings().workHoursTo;
+    const int from = session.systemSettings.workHoursFrom, to = session.systemSettings.workHoursTo;
     const std::array<int, 4>& n = e.numbers;
     const bool allDay = (e.kindLetter == u"G" || e.kindLetter == u"U" || e.kindLetter == u"K") &&
                         n[0] == from / 100 && n[1] == from % 100 && n[2] == to / 100 && n[3] == to % 100;
@@ -240,19 +241,19 @@ void PrepareClipboard(const EntryTexts& e) {
                      description.left(60);
 }
 
-void ClearClipboardParts() {
-    AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
+void ClearClipboardParts(Session& session) {
+    AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
-    ClearClipboardStrings(ActiveSession());
+    ClearClipboardStrings(session);
     clip.AppointmentClipboardEntry = entry;
 }
 
 // The PIN check of a file entry: empty when it passes.
-QString PinFailure(const EntryTexts& e, bool& noPinFile) {
-    noPinFile = !QFile::exists(Catalogue().WebPinFilePath);
+QString PinFailure(const Session& session, const EntryTexts& e, bool& noPinFile) {
+    noPinFile = !QFile::exists(session.catalogue.WebPinFilePath);
     if (noPinFile) return QStringLiteral("Keine Datenbank mit Mitarbeiter WEB Online ID's gefunden");
     StringList pins;
-    if (!LoadTextFileOnce(Catalogue().WebPinFilePath, pins))
+    if (!LoadTextFileOnce(session.catalogue.WebPinFilePath, pins))
         return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
     if (pins.IndexOfName(e.employee) < 0) return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
     if (pins.Value(e.employee) != e.pin) return QStringLiteral("Keine übereinstimmende Online-ID des Mitarbeiters");
@@ -285,25 +286,25 @@ QString OutcomeText(QChar action, StoreResult result) {
 
 // ---- Storing one appointment -------------------------------------------------------------
 
-StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
-    const ViewState& v = View();
+StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringList& log) {
+    const ViewState& v = session.view;
     const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
-    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
+    const AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         log << kLead + QStringLiteral("Kein Online-Termin vorhanden !");
         return StoreResult::NotDone;
     }
     const QChar kind = entry[0];
-    if ((kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) ||
-        (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly))
+    if ((kind == u'U' && session.folderSettings.vacationByAdministratorOnly) ||
+        (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly))
         return StoreResult::Refused;
 
-    const IntakeDayLock lock(dayKey);
+    const IntakeDayLock lock(session, dayKey);
     if (!lock.Held()) return StoreResult::TryAgain;
-    if (!ReloadMonthFile(ActiveSession(), true)) return StoreResult::TryAgain;
+    if (!ReloadMonthFile(session, true)) return StoreResult::TryAgain;
 
-    const StringList& month = DisplayedMonth().monthEntries;
+    const StringList& month = session.shownMonth.monthEntries;
     const int at = month.IndexOfName(dayKey);
     QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
     const bool insert = mode == StoreMode::Insert;
@@ -325,9 +326,9 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     change.writer = DayWriter::Paste;
     StoreResult result = StoreResult::Stored;
     if (insert && found) {
-        const int monthDescription = DisplayedMonth().monthDescriptions.IndexOfName(descriptionKey);
+        const int monthDescription = session.shownMonth.monthDescriptions.IndexOfName(descriptionKey);
         const QString storedExtended =
-            monthDescription >= 0 ? DisplayedMonth().monthDescriptions.ValueFromIndex(monthDescription) : QString();
+            monthDescription >= 0 ? session.shownMonth.monthDescriptions.ValueFromIndex(monthDescription) : QString();
         if (same->description == item.description && storedExtended == clip.AppointmentClipboardExtDescription)
             return StoreResult::Unchanged;
         *same = item;
@@ -351,8 +352,8 @@ StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log) {
     change.changeRecords << DayChangeRecord(dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
                                             QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
                                             item.to, item.description);
-    ChangeHistory().ChangeFunctionCode = QStringLiteral("TA");
-    if (SaveDay(ActiveSession(), change) != DaySaveResult::Stored) return StoreResult::TryAgain;
+    session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
+    if (SaveDay(session, change) != DaySaveResult::Stored) return StoreResult::TryAgain;
     return result;
 }
 
@@ -452,24 +453,24 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
     return QString();
 }
 
-void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp) {
-    if (run.noticeEmployee.isEmpty() || CurrentUser().computerName.isEmpty()) return;
+void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString& stamp) {
+    if (run.noticeEmployee.isEmpty() || session.user.computerName.isEmpty()) return;
     const QString line = QStringLiteral("%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
                                         "Protokoll öffnen")
                              .arg(run.noticeEmployee, stamp);
-    if (FolderSettingsState().cloudMode) {
-        const ViewState& v = View();
+    if (session.folderSettings.cloudMode) {
+        const ViewState& v = session.view;
         if (TakeChangeFileNumber())
             WriteChangeFile(NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
                             StringList{line});
         return;
     }
-    (void)AppendHintLines(ActiveSession(), {line});
+    (void)AppendHintLines(session, {line});
 }
 
-ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run) {
+ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyMode mode, IntakeRun& run) {
     const bool fromFile = mode == ApplyMode::FromFile;
-    const QString stamp = TimeStamp();
+    const QString stamp = TimeStamp(session);
     const EntryTexts e = ReadEntryTexts(fields);
     QStringList block;
     if (fromFile) {
@@ -489,8 +490,8 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
         }
         block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
               << (stamped ? QStringLiteral("%1 : %2").arg(stamp, kNotEntered) : kNotEntered) << kEndLine;
-        AppendIntakeLog(block);
-        if (hint) AddIntakeErrorNotice(run, stamp);
+        AppendIntakeLog(session, block);
+        if (hint) AddIntakeErrorNotice(session, run, stamp);
         return ApplyOutcome::Refused;
     };
     if (!e.complete)
@@ -498,7 +499,7 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
                       QStringLiteral("Termin in Mail-Nachricht ist nicht vollständig"), true, true);
     if (fromFile) {
         bool noPinFile = false;
-        if (const QString f = PinFailure(e, noPinFile); !f.isEmpty()) {
+        if (const QString f = PinFailure(session, e, noPinFile); !f.isEmpty()) {
             // Guessing PINs must not flood the hints: one per employee and run.
             const bool hint = !run.pinHinted.contains(e.employee);
             run.pinHinted.insert(e.employee);
@@ -510,31 +511,31 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
         if (fromFile) {
             block << QStringLiteral("%1 : %2 %3").arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
                   << QStringLiteral("%1 : %2").arg(stamp, kNotEntered) << kEndLine;
-            AppendIntakeLog(block);
-            AddIntakeErrorNotice(run, stamp);
+            AppendIntakeLog(session, block);
+            AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
         ShowMessageDialog(QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
         return ApplyOutcome::Refused;
     }
-    View().shownDay = day;
-    View().shownMonth = month;
-    View().shownYear = year;
-    if (const QString f = FirstFailedCheck(e, EmployeeLists().allEmployees.Lines(), FolderSettingsState().fiveMinuteGrid);
+    session.view.shownDay = day;
+    session.view.shownMonth = month;
+    session.view.shownYear = year;
+    if (const QString f = FirstFailedCheck(e, session.employeeLists.allEmployees.Lines(), session.folderSettings.fiveMinuteGrid);
         !f.isEmpty())
         return refuse(f, f == u"Mitarbeiter nicht gefunden"
                              ? QStringLiteral("Mitarbeiter nicht gefunden, Termin kann nicht eingetragen werden")
                              : f,
                       true, true);
 
-    PrepareClipboard(e);
-    MovePlannerTo(e.employee, day);
+    PrepareClipboard(session, e);
+    MovePlannerTo(session, e.employee, day);
     const QChar action = e.action.isEmpty() ? QChar() : e.action[0];
     ApplyOutcome outcome = ApplyOutcome::Refused;
     if (fromFile) {
         if (action == u'N' || action == u'L') {
             const StoreResult result =
-                StoreOneTimeAppointment(action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
+                StoreOneTimeAppointment(session, action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
             if (const QString text = OutcomeText(action, result); !text.isEmpty()) block << kLead + text;
             switch (result) {
             case StoreResult::Stored:
@@ -550,21 +551,21 @@ ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRu
             default:
                 outcome = ApplyOutcome::Refused;
             }
-            if (result == StoreResult::Refused) AddIntakeErrorNotice(run, stamp);
+            if (result == StoreResult::Refused) AddIntakeErrorNotice(session, run, stamp);
         } else {
             block << kLead + QStringLiteral("Ereignis 'on_aktion' - Neu oder Löschen - keine gültige Auswahl");
         }
         block << kEndLine;
-        AppendIntakeLog(block);
+        AppendIntakeLog(session, block);
         ShowMonthViewMode();
     } else if (action == u'N' || action == u'L') {
-        ChangeHistoryState& g = ChangeHistory();
+        ChangeHistoryState& g = session.changeHistory;
         g.ChangeFunctionCode = QStringLiteral("WE");
         PasteClipboardAppointment(action == u'N' ? PasteMode::Insert : PasteMode::Remove);
         g.ChangeFunctionCode = QStringLiteral("TA");
         outcome = ApplyOutcome::Stored;
     }
-    ClearClipboardParts();
+    ClearClipboardParts(session);
     return outcome;
 }
 
@@ -606,12 +607,12 @@ ApplyOutcome Worse(ApplyOutcome a, ApplyOutcome b) {
 }
 
 // One file: one application, or two for a change (the old one out, the new one in).
-ApplyOutcome TakeInFile(const QString& name, const OnlineEntryFile& file, IntakeRun& run) {
+ApplyOutcome TakeInFile(Session& session, const QString& name, const OnlineEntryFile& file, IntakeRun& run) {
     const QString fileLine = QStringLiteral("VelWebDateiName=") + name.left(240);
     if (!file.Value(EntryField::Action).startsWith(u'A')) {
         StringList fields = LinesOf(file);
         fields.Add(fileLine);
-        return ApplyOnlineEntry(fields, ApplyMode::FromFile, run);
+        return ApplyOnlineEntry(session, fields, ApplyMode::FromFile, run);
     }
     StringList old{fileLine, QStringLiteral("VelWebTerminErfassung=Online"),
                    QStringLiteral("VelWebTerminAktion=L  Ändern")};
@@ -622,20 +623,20 @@ ApplyOutcome TakeInFile(const QString& name, const OnlineEntryFile& file, Intake
         if (fieldName.startsWith(u'V') && fieldName.compare(EntryField::Action, Qt::CaseInsensitive) != 0)
             added.Add(fieldName + u'=' + value);
     }
-    const ApplyOutcome removal = ApplyOnlineEntry(old, ApplyMode::FromFile, run);
+    const ApplyOutcome removal = ApplyOnlineEntry(session, old, ApplyMode::FromFile, run);
     // Entering the new one before the old one is gone would leave both.
     if (removal == ApplyOutcome::TryAgain) return removal;
-    const ApplyOutcome entry = ApplyOnlineEntry(added, ApplyMode::FromFile, run);
+    const ApplyOutcome entry = ApplyOnlineEntry(session, added, ApplyMode::FromFile, run);
     return Worse(removal == ApplyOutcome::Unchanged ? entry : removal, entry);
 }
 
 }  // namespace
 
-ImportCounts ImportOnlineEntryFiles(WebUploadState& state, IntakeRun& run) {
+ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run) {
     ImportCounts counts;
     const QString folder = OnlineEntryFolderPath();
     // Two workstations walking the folder at once would apply a file twice.
-    const QString walkLock = DataFolder().path + QStringLiteral("~online-termine");
+    const QString walkLock = session.dataFolder.path + QStringLiteral("~online-termine");
     if (TakeMarkerFile(walkLock, 10, 500, false) != MarkerFile::Created) {
         Log(state, QString());
         Log(state, QStringLiteral("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"),
@@ -660,7 +661,7 @@ ImportCounts ImportOnlineEntryFiles(WebUploadState& state, IntakeRun& run) {
         if (file.fields.isEmpty() || file.Value(EntryField::Capture).left(22) != kOnlineCapture ||
             !file.Has(EntryField::Action))
             continue;
-        const ApplyOutcome outcome = TakeInFile(name, file, run);
+        const ApplyOutcome outcome = TakeInFile(session, name, file, run);
         if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
         if (outcome == ApplyOutcome::Stored) ++counts.stored;
         if (outcome == ApplyOutcome::Refused) ++counts.refused;
@@ -724,16 +725,16 @@ void CountLines(WebUploadState& state, const QString& none) {
                    .arg(state.entriesDownloadedCount));
 }
 
-QString ClockLine(const QString& text) {
+QString ClockLine(const Session& session, const QString& text) {
     const QTime now = Clock::Now().time();
-    const ViewState& v = View();
+    const ViewState& v = session.view;
     return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", v.todayDay, v.todayMonth, v.todayYear,
                              now.hour(), now.minute(), now.second()) +
            text;
 }
 }  // namespace
 
-void DownloadOnlineEntries(WebPublishContext& ctx) {
+void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
     WebUploadState& state = ctx.web.webUpload;
     const QString folder = OnlineEntryFolderPath();
     if (!QDir().mkpath(folder)) {
@@ -742,7 +743,7 @@ void DownloadOnlineEntries(WebPublishContext& ctx) {
         return;
     }
     ShowBusyCursor(true);
-    Log(state, ClockLine(QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
+    Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());
     state.entriesDownloadedCount = 0;
     const WebSettingsState& settings = ctx.web.webSettings;
@@ -764,25 +765,26 @@ void DownloadOnlineEntries(WebPublishContext& ctx) {
         }
     }
     IntakeRun run{settings.intakeEmployeeKey, {}};
-    (void)ImportOnlineEntryFiles(state, run);
-    Log(state, ClockLine(QStringLiteral("'Termine downloaden' wurde beendet ")));
+    (void)ImportOnlineEntryFiles(session, state, run);
+    Log(state, ClockLine(session, QStringLiteral("'Termine downloaden' wurde beendet ")));
     Log(state, QString());
     Log(state, u' ' + QString(50, u'='));
     Log(state, QString());
     ShowBusyCursor(false);
 }
 
-void DownloadOnlineEntriesButton(WebPublishContext& ctx) {
+void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx) {
     WebUploadState& state = ctx.web.webUpload;
     Log(state, QString());
     Log(state, QStringLiteral("  > Schalter 'Termine downloaden' wurde betätigt <"));
     Log(state, QString());
-    DownloadOnlineEntries(ctx);
+    DownloadOnlineEntries(session, ctx);
 }
 
 void InstallOnlineIntakeOwner() {
     WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {
-        WebPublishContext ctx = ActiveWebPublishContext();
-        DownloadOnlineEntries(ctx);
+        Session& session = ActiveSession();
+        WebPublishContext ctx = WebPublishContextOf(session);
+        DownloadOnlineEntries(session, ctx);
     };
 }

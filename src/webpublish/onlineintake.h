@@ -11,6 +11,7 @@
 
 #include "core/stringlist.h"
 
+struct Session;
 struct WebUploadState;
 struct WebPublishContext;
 class FtpConnection;
@@ -27,7 +28,7 @@ enum class StoreResult {
 };
 // Stores the appointment clipboard's entry into the day of View().currentEmployeeKey
 // on the shown date, under the day's lock; the store's own lines go into log.
-[[nodiscard]] StoreResult StoreOneTimeAppointment(StoreMode mode, QStringList& log);
+[[nodiscard]] StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringList& log);
 
 // ---- Judging one entry ---------------------------------------------------------------
 // "DD.MM.YYYY" (also "," for ".", two-digit years): 0 when valid; day, month and
@@ -64,11 +65,11 @@ struct IntakeRun {
 };
 // Applies one entry: FromFile logs it into today's intake log and checks its
 // PIN; FromViewer shows a failed check and goes through the planner's paste.
-ApplyOutcome ApplyOnlineEntry(const StringList& fields, ApplyMode mode, IntakeRun& run);
+ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyMode mode, IntakeRun& run);
 
 // "%s=%s  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick
 // Protokoll öffnen" for the notice employee.
-void AddIntakeErrorNotice(const IntakeRun& run, const QString& stamp);
+void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString& stamp);
 
 // ---- Taking in and fetching -----------------------------------------------------------
 struct ImportCounts {
@@ -77,14 +78,14 @@ struct ImportCounts {
     int refused = 0;
 };
 // Takes in every entry file of the local folder without its ".bkp" twin.
-ImportCounts ImportOnlineEntryFiles(WebUploadState& state, IntakeRun& run);
+ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete.
 // false when the folder could not be entered.
 bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const QString& folder);
 // "Termine downloaden": fetch by the chosen transfer kind, then take in.
-void DownloadOnlineEntries(WebPublishContext& ctx);
+void DownloadOnlineEntries(Session& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.
-void DownloadOnlineEntriesButton(WebPublishContext& ctx);
+void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx);
 // The update run's step and the hooks the intake fills.
 void InstallOnlineIntakeOwner();

@@ -10,6 +10,7 @@
 #include "core/mainstate.h"
 #include "staff/employees.h"
 #include "website/onlineentrysite.h"
+#include "session/session.h"
 
 namespace {
 int PinLine(const StringList& pins, const QString& key) {
@@ -19,12 +20,12 @@ int PinLine(const StringList& pins, const QString& key) {
 }
 }  // namespace
 
-PinEditorLoad LoadPinEditor(PinEditor& editor) {
+PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor) {
     StringList keys;
     if (ReadEmployeeFile(keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
     editor = PinEditor{};
     editor.employees = SortedAlphabetically(keys.Lines());
-    const QString path = Catalogue().WebPinFilePath;
+    const QString path = session.catalogue.WebPinFilePath;
     if (!QFile::exists(path) && !CreateDataFile(path, StringList())) return PinEditorLoad::NoPinFile;
     if (!LoadDataFile(path, editor.loaded)) return PinEditorLoad::NoPinFile;
     editor.pins = editor.loaded;
@@ -56,9 +57,9 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
     editor.employeeChosen = true;
 }
 
-PinSave SavePins(const PinEditor& editor, const QString& localWebRoot) {
+PinSave SavePins(Session& session, const PinEditor& editor, const QString& localWebRoot) {
     if (!editor.employeeChosen) return PinSave::NothingChosen;
-    const DataFolderCatalogue& cat = Catalogue();
+    const DataFolderCatalogue& cat = session.catalogue;
     const LockFileGuard lock(cat.WebPinLockName);
     if (!lock.Held()) return PinSave::Locked;
     StringList current;

@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 constexpr int kPinLength = 4;
 
 // What the PIN dialog edits: a copy of the file, laid over a fresh read on saving.
@@ -21,7 +23,7 @@ struct PinEditor {
 
 enum class PinEditorLoad { Loaded, NoEmployees, NoPinFile };
 // Reads the employees and the PIN file (creating it empty when missing).
-[[nodiscard]] PinEditorLoad LoadPinEditor(PinEditor& editor);
+[[nodiscard]] PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor);
 // Whether key has a PIN in the copy (letter case ignored).
 [[nodiscard]] bool HasPin(const PinEditor& editor, const QString& key);
 // The field of the edited employee: untouched keeps the PIN, an empty typed
@@ -33,4 +35,4 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
 enum class PinSave { NothingChosen, Saved, Locked, Failed };
 // Under "~dvmawebid.vld": re-read, own changes applied, saved, change marker;
 // then termin_pins.php of the local site (when it exists) is rewritten.
-[[nodiscard]] PinSave SavePins(const PinEditor& editor, const QString& localWebRoot);
+[[nodiscard]] PinSave SavePins(Session& session, const PinEditor& editor, const QString& localWebRoot);

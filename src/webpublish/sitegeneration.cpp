@@ -187,7 +187,7 @@ SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site) {
             track(f.open(QIODevice::WriteOnly) && f.write("\xEF\xBB\xBF<html></html>\r\n") > 0 && f.commit());
         }
     }
-    const OnlineEntryWriteResult entry = WriteActiveOnlineEntryScripts(site);
+    const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(ActiveSession(), site);
     track(entry.written);
     if (!entry.written) counts.failed << entry.failedFile;
     const QStringList shown = EmployeeLists().shownEmployees.Lines();
@@ -277,9 +277,9 @@ PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteConte
     return run;
 }
 
-QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employeeKey) {
-    LoadRecurringSlots(ActiveSession(), employeeKey);
-    const QVector<RecurringSlot> entries = ActiveSession().recurring.loadedSlots.entries;
+QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, const QString& employeeKey) {
+    LoadRecurringSlots(session, employeeKey);
+    const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
     QStringList out;
     QSet<QString> seen;
     for (const int ym : PeriodMonths(period)) {
@@ -288,7 +288,7 @@ QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employ
             const QDate date(ym / 100, ym % 100, d);
             const RecurrenceDay day = DescribeRecurrenceDay(date);
             for (int k = 0; k < entries.size(); ++k) {
-                if (!SlotFallsOn(ActiveSession(), entries[k], k, employeeKey, day)) continue;
+                if (!SlotFallsOn(session, entries[k], k, employeeKey, day)) continue;
                 const QString name = date.toString(QStringLiteral("yyyyMMdd")) + employeeKey;
                 if (!seen.contains(name)) {
                     seen.insert(name);
@@ -363,7 +363,7 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) 
             handled << name;
             if (name.startsWith(QLatin1String("wdk_"))) {
                 const QString key = name.mid(4, 10);
-                for (const QString& day : ExpandRecurringChange(site.period, key))
+                for (const QString& day : ExpandRecurringChange(ActiveSession(), site.period, key))
                     if (!days.contains(day)) days << day;
             }
         }

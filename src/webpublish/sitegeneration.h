@@ -68,7 +68,7 @@ void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode
                               const QString& employeeKey, int year, int month);
 // The days of the period on which the employee's recurring appointments
 // fall, as journal names "YYYYMMDD<key>", each once.
-[[nodiscard]] QStringList ExpandRecurringChange(const WebPeriod& period, const QString& employeeKey);
+[[nodiscard]] QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, const QString& employeeKey);
 
 // Writes lastupdatelocal into the web database (creating it) and the stamp
 // picture; false after the red line when the database could not be written.

@@ -273,10 +273,12 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
 
 void InstallWebProtectionOwner() {
     WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection& connection) {
-        (void)UploadProtectionScript(ActiveWebPublishSession().webProtection, DataFolder().path, connection);
+        Session& session = ActiveSession();
+        (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
     };
     WebUploadOwners().UploadProtectionHelper = [](SftpConnection& connection) {
-        (void)UploadProtectionScript(ActiveWebPublishSession().webProtection, DataFolder().path, connection);
+        Session& session = ActiveSession();
+        (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
     };
 }
 
@@ -294,8 +296,8 @@ ProtectionFields ReadProtectionFields(const StringList& settings) {
             InvertWideChars(r.Text(kPasswordKey))};
 }
 
-int SaveProtectionFields(const ProtectionFields& fields) {
-    return WriteSettings(ActiveSession(), QList<SettingChange>{
+int SaveProtectionFields(Session& session, const ProtectionFields& fields) {
+    return WriteSettings(session, QList<SettingChange>{
         {kDomainKey, fields.domain, true},
         {kSubfolderKey, fields.subfolder, true},
         {kUserKey, fields.user, true},

@@ -11,6 +11,7 @@
 
 class FtpConnection;
 class SftpConnection;
+struct Session;
 
 inline const QString kProtectionScriptName = QStringLiteral("zerederade.php");
 
@@ -85,7 +86,7 @@ class StringList;
 [[nodiscard]] ProtectionFields ReadProtectionFields(const StringList& settings);
 // Saves through WriteSettings: the password cut to 10 characters and
 // scrambled, an emptied field removes its key. WriteSettings' result.
-[[nodiscard]] int SaveProtectionFields(const ProtectionFields& fields);
+[[nodiscard]] int SaveProtectionFields(Session& session, const ProtectionFields& fields);
 
 // The window's two states and the addresses they stand for.
 struct ProtectionWindow {

@@ -12,9 +12,10 @@
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"
+#include "session/session.h"
 
-WebPublishContext ActiveWebPublishContext() {
-    return {ActiveWebPublishSession(), ActiveOfficeSession().transferBounds, ActiveWebPublishSession().webBusy, DataFolder().path};
+WebPublishContext WebPublishContextOf(Session& session) {
+    return {session.webPublish, session.office.transferBounds, session.webPublish.webBusy, session.dataFolder.path};
 }
 
 SiteContext CurrentSite(const WebPublishContext& ctx) { return WebSiteOf(ctx.web.webSettings, Clock::Today()); }

@@ -9,6 +9,7 @@
 #include "office/transfer.h"
 #include "webpublish/sitegeneration.h"
 
+struct Session;
 struct WebPublishSession;
 
 // What an operation works on: the web publishing part of the session, the
@@ -21,8 +22,8 @@ struct WebPublishContext {
     QString dataFolder;
     QImage siteIcon;  // drawn into the button pictures when they are made
 };
-// The context of the active session.
-[[nodiscard]] WebPublishContext ActiveWebPublishContext();
+// The context of session.
+[[nodiscard]] WebPublishContext WebPublishContextOf(Session& session);
 // The site of the context's web settings on today.
 [[nodiscard]] SiteContext CurrentSite(const WebPublishContext& ctx);
 

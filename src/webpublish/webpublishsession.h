@@ -20,7 +20,3 @@ struct WebPublishSession {
     WebPublishSession(WebPublishSession&&) = default;
     WebPublishSession& operator=(WebPublishSession&&) = default;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-WebPublishSession& ActiveWebPublishSession();
-void ActivateWebPublishSession(WebPublishSession& session);

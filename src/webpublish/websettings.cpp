@@ -9,7 +9,7 @@
 #include "session/session.h"
 
 void InstallWebSettingsOwner() {
-    InstallAppliedWebSettings([](const SettingsReader& r) { WebSettings() = ReadWebSettings(r); });
+    InstallAppliedWebSettings([](const SettingsReader& r) { ActiveSession().webPublish.webSettings = ReadWebSettings(r); });
 }
 
 namespace {
@@ -41,7 +41,8 @@ WebSettingsState ReadWebSettings(const SettingsReader& r) {
     return s;
 }
 
-WebSettingsSave SaveWebSettings(WebSettingsState& s) {
+WebSettingsSave SaveWebSettings(Session& session) {
+    WebSettingsState& s = session.webPublish.webSettings;
     if (!s.changed) return WebSettingsSave::Unchanged;
     QList<SettingChange> changes{
         {QStringLiteral("autoweb"), OnOff(s.automaticUpdate)},
@@ -65,7 +66,7 @@ WebSettingsSave SaveWebSettings(WebSettingsState& s) {
     changes.append({QStringLiteral("mailerr_name"), s.intakeEmployeeKey});
     changes.append({QStringLiteral("web_bgrdfarbe"), QString::number(s.backgroundColour)});
     changes.append({QStringLiteral("web_btnfarbe"), QString::number(s.buttonColour)});
-    if (WriteSettings(ActiveSession(), changes) == 0) return WebSettingsSave::NotSaved;
+    if (WriteSettings(session, changes) == 0) return WebSettingsSave::NotSaved;
     s.changed = false;
     return WebSettingsSave::Saved;
 }

@@ -9,6 +9,7 @@
 #include "website/webcolours.h"
 
 class SettingsReader;
+struct Session;
 struct WebUploadState;
 
 struct WebSettingsState {
@@ -31,7 +32,6 @@ struct WebSettingsState {
     bool changed = false;  // a setting was changed and not yet written
 };
 
-WebSettingsState& WebSettings();
 // Installs the reading of these settings that every opening runs.
 void InstallWebSettingsOwner();
 
@@ -40,9 +40,9 @@ void InstallWebSettingsOwner();
 [[nodiscard]] WebSettingsState ReadWebSettings(const SettingsReader& settings);
 
 enum class WebSettingsSave { Unchanged, Saved, NotSaved };
-// Writes every web key through the settings lock when the settings are marked
-// changed; the mark is cleared only when the file was written.
-[[nodiscard]] WebSettingsSave SaveWebSettings(WebSettingsState& settings);
+// Writes every web key of session's web settings through the settings lock
+// when they are marked changed; the mark is cleared only when the file was written.
+[[nodiscard]] WebSettingsSave SaveWebSettings(Session& session);
 
 // The account's password in clear, for the connection only.
 [[nodiscard]] QString WebPassword(const WebSettingsState& settings);

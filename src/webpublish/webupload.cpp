@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
-#include "webpublish/webpublishsession.h"
+#include "session/session.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
     for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});
@@ -27,11 +27,11 @@ WebUploadHooks& WebUploadOwners() {
 
 void InstallWebUploadOwner() {
     WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-        FinishUpload(state, list, kind, ActiveWebPublishSession().webBusy);
+        FinishUpload(state, list, kind, ActiveSession().webPublish.webBusy);
     };
     WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {};
     InstallWebProtectionOwner();
-    InstallTransferCancel([] { ActiveWebPublishSession().uploads.CancelAll(); });
+    InstallTransferCancel([] { ActiveSession().webPublish.uploads.CancelAll(); });
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

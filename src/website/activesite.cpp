@@ -21,9 +21,9 @@
 #include "session/session.h"
 
 namespace {
-void ReadContactLinesAgain() {
-    EmployeeContacts().ContactLines.Clear();
-    ReloadContactLines(ActiveSession());
+void ReadContactLinesAgain(Session& session) {
+    session.staff.contacts.ContactLines.Clear();
+    ReloadContactLines(session);
 }
 QStringList KindNames() {
     QStringList names;
@@ -32,20 +32,20 @@ QStringList KindNames() {
 }
 }  // namespace
 
-EmployeeMonthInputs ActiveEmployeeMonthInputs(const QString& key) {
-    const ViewState& v = View();
+EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) {
+    const ViewState& v = session.view;
     EmployeeMonthInputs in;
     in.key = key;
-    const QString longName = EmployeeLists().longNames.Value(key);
+    const QString longName = session.employeeLists.longNames.Value(key);
     in.displayName = longName.isEmpty() ? key : longName;
     in.year = v.shownYear;
     in.month = v.shownMonth;
-    in.monthCaption = Planner().ZeigMonatSText.isEmpty() ? WebMonthName(v.shownMonth) : Planner().ZeigMonatSText;
+    in.monthCaption = session.planner.view.ZeigMonatSText.isEmpty() ? WebMonthName(v.shownMonth) : session.planner.view.ZeigMonatSText;
     in.programTitle = ApplicationTitle();
     in.applicationTitle = ApplicationTitle();
     in.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", v.todayDay, v.todayMonth, v.todayYear);
-    in.clockCaption = Poll().ZeitSTextCaption;
-    in.monthList = BuildEmployeeMonthList(key, v.shownYear, v.shownMonth, DisplayedMonth().monthEntries);
+    in.clockCaption = session.poll.ZeitSTextCaption;
+    in.monthList = BuildEmployeeMonthList(key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
     for (int k = 0; k < 12; ++k) {
         const KindColours colours = KindColoursOf(kKindLetters[k]);
         in.kindColours[k] = colours.fill;
@@ -53,36 +53,36 @@ EmployeeMonthInputs ActiveEmployeeMonthInputs(const QString& key) {
     }
     in.kindNames = KindNames();
     in.pixelsPerInch = Screen().PixelsPerInch;
-    in.hasPassword = EmployeeHasNoPassword(ActiveSession(), key) != 1;
-    in.workHoursFrom = SystemSettings().workHoursFrom;
-    in.workHoursTo = SystemSettings().workHoursTo;
-    ReadContactLinesAgain();
+    in.hasPassword = EmployeeHasNoPassword(session, key) != 1;
+    in.workHoursFrom = session.systemSettings.workHoursFrom;
+    in.workHoursTo = session.systemSettings.workHoursTo;
+    ReadContactLinesAgain(session);
     return in;
 }
 
-OnlineEntrySiteInput ActiveOnlineEntryInput(const SiteContext& site) {
-    ReadContactLinesAgain();
+OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& site) {
+    ReadContactLinesAgain(session);
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
-    in.employees = OnlineEntryEmployees(EmployeeLists().shownEmployees.Lines(), EmployeeContacts().ContactLines, EmployeeWebName);
+    in.employees = OnlineEntryEmployees(session.employeeLists.shownEmployees.Lines(), session.staff.contacts.ContactLines, EmployeeWebName);
     in.kindNames = KindNames().mid(0, kKindsInUse);
-    in.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
-    in.workHoursFrom = SystemSettings().workHoursFrom;
-    in.workHoursTo = SystemSettings().workHoursTo;
+    in.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
+    in.workHoursFrom = session.systemSettings.workHoursFrom;
+    in.workHoursTo = session.systemSettings.workHoursTo;
     in.colours = site.colours;
     for (int i = 0; i < site.period.monthCount && i < kMaxWebMonths; ++i)
         in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10), site.period.years[i].toInt()};
-    (void)LoadDataFile(Catalogue().WebPinFilePath, in.pins);
+    (void)LoadDataFile(session.catalogue.WebPinFilePath, in.pins);
     return in;
 }
 
-OnlineEntryWriteResult WriteActiveOnlineEntryScripts(const SiteContext& site) {
-    return WriteOnlineEntryScripts(ActiveOnlineEntryInput(site));
+OnlineEntryWriteResult WriteOnlineEntryScriptsOf(Session& session, const SiteContext& site) {
+    return WriteOnlineEntryScripts(OnlineEntryInputOf(session, site));
 }
 
 void InstallSiteWriterOwner() {
-    SiteWriters().RenderOverviewImages = [](const SiteContext& site, int page) { return RenderOverviewImages(site, page); };
+    SiteWriters().RenderOverviewImages = [](const SiteContext& site, int page) { return RenderOverviewImages(ActiveSession(), site, page); };
     SiteWriters().RenderEmployeeMonthImages = [](const SiteContext& site, const QString& key, int group) {
-        return RenderEmployeeMonthImages(site, ActiveEmployeeMonthInputs(key), group).failed.isEmpty();
+        return RenderEmployeeMonthImages(site, EmployeeMonthInputsOf(ActiveSession(), key), group).failed.isEmpty();
     };
 }

@@ -1,4 +1,5 @@
 #include "website/overviewpictures.h"
+#include "session/session.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 
@@ -62,8 +63,8 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
     return map;
 }
 
-bool RenderOverviewImages(const SiteContext& site, int page) {
-    const ViewState& v = View();
+bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
+    const ViewState& v = session.view;
     RecordDisplayList([mode = v.viewMode] {
         if (mode == 0)
             PaintDayView();
@@ -72,7 +73,7 @@ bool RenderOverviewImages(const SiteContext& site, int page) {
         else
             PaintMonthView();
     });
-    const int extraWidth = WindowLayout().extraWidth;
+    const int extraWidth = session.windowLayout.extraWidth;
     const QSize size = OverviewPictureSize(extraWidth, v.rowsPerPage);
     PreviewPage preview = CurrentPreviewPage(size.width(), size.height());
     preview.webPicture = true;
@@ -85,13 +86,13 @@ bool RenderOverviewImages(const SiteContext& site, int page) {
     {
         PainterBackend backend(&image);
         Canvas canvas(&backend);
-        buttons = ReplayDisplayList(canvas, RecordedLines(), preview);
+        buttons = ReplayDisplayList(canvas, session.planner.displayListLines, preview);
         backend.Flush();
     }
 
     const OverviewKind kind = v.viewMode == 0 ? OverviewKind::Day : v.viewMode == 2 ? OverviewKind::Week : OverviewKind::Month;
     const int row = WeekRowOfDay(v.shownDay);
-    const QString weekText = kind == OverviewKind::Week ? DisplayedMonth().grid.WeekNumbers[row] : QString();
+    const QString weekText = kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();
     const QString folder = PathInsideSite(site.root, MonthFolderName(v.shownYear, v.shownMonth));
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
@@ -105,12 +106,12 @@ bool RenderOverviewImages(const SiteContext& site, int page) {
     in.month = v.shownMonth;
     in.day = v.shownDay;
     in.page = page;
-    in.pageCount = Planner().PageCount;
+    in.pageCount = session.planner.view.PageCount;
     in.width = size.width();
     in.height = size.height();
     in.weekText = weekText;
     const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
-    in.svgLinkMap = BuildSvgLinkMap(kind, v.shownYear, v.shownMonth, size, name, EmployeeLists().shownEmployees.Lines(), page,
+    in.svgLinkMap = BuildSvgLinkMap(kind, v.shownYear, v.shownMonth, size, name, session.employeeLists.shownEmployees.Lines(), page,
                                     v.rowsPerPage, links);
     SiteWriteResult written;
     switch (kind) {

@@ -119,7 +119,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     EXPECT_EQ(WindowLayout().maxDeltaPixel, 10);  // (1920 - 846) div 100
     EXPECT_EQ(AboutInfo().programVersion, QStringLiteral("12.03.24"));
     EXPECT_EQ(PublicHolidays().computedYear, 1000);
-    EXPECT_EQ(ActiveStatisticsSession().kindFlags, QString(20, u'0'));
+    EXPECT_EQ(session().statistics.kindFlags, QString(20, u'0'));
     EXPECT_EQ(ChangeFiles().changeNotes.Lines(), QStringList{QStringLiteral("change")});
     EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
               (std::array<int, 6>{28, 214, 56, 28, 704, 94}));

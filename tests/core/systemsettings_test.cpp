@@ -29,9 +29,9 @@ protected:
 }  // namespace
 
 TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
-    WebSettings().ftpServer = "web.example";
-    WebSettings().automaticUpdate = true;
-    WebSettings().CBoxFolmonat = 3;
+    session().webPublish.webSettings.ftpServer = "web.example";
+    session().webPublish.webSettings.automaticUpdate = true;
+    session().webPublish.webSettings.CBoxFolmonat = 3;
     Apply({"dbversion=13081"});
 
     EXPECT_EQ(SystemSettings().viewHoursFrom, 700);
@@ -73,9 +73,9 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
                  WorkstationSettingsState().pdfUploadWithMessageEnabled);
     // Without web keys the web settings are those of a fresh folder.
-    EXPECT_EQ(WebSettings().ftpServer, QString());
-    EXPECT_FALSE(WebSettings().automaticUpdate);
-    EXPECT_EQ(WebSettings().CBoxFolmonat, 0);
+    EXPECT_EQ(session().webPublish.webSettings.ftpServer, QString());
+    EXPECT_FALSE(session().webPublish.webSettings.automaticUpdate);
+    EXPECT_EQ(session().webPublish.webSettings.CBoxFolmonat, 0);
     EXPECT_FALSE(Main().status.webPublishMarkVisible);
     EXPECT_FALSE(Main().status.backupFolderNoticeVisible);
 }

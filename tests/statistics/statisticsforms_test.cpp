@@ -35,7 +35,7 @@ protected:
         EmployeeLists().allEmployees = StringList{"AB", "CD", "EF"};
         EmployeeContacts().EmployeeDepartments = StringList{"EF=Lager", "AB=Verkauf", "CD=Lager"};
         EmployeeContacts().DepartmentColours = StringList{"Verkauf=x", "Lager=x"};
-        ActiveStatisticsSession().kindFlags = QString(20, u'0');
+        session().statistics.kindFlags = QString(20, u'0');
     }
     // Opens the window at a shown date and runs check while it shows.
     template <typename Form>
@@ -127,7 +127,7 @@ TEST_F(StatisticsWindows, StepsThroughTheWeeksOfAMonthAndCountsBackFromLeapDay) 
 
 TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) {
     DisplayedMonth().monthEntries = StringList{"20240312AB=E08000900Kunde#", "20240313CD=E08000830Lager#"};
-    WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2024, 3, 12), [](TWocheFO1Form& f) {
+    WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2024, 3, 12), [&](TWocheFO1Form& f) {
         // No kind ticked: the message, and the table all "---".
         f.AnzeigeBtn->click();
         EXPECT_EQ(f.Label2->text(), kNoKindsMessage);
@@ -135,13 +135,13 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_EQ(f.ListView->item(0, 10)->text(), "---");
         // A right click ticks all and forgets the result; a second unticks all.
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "11111111111100000000");
+        EXPECT_EQ(session().statistics.kindFlags, "11111111111100000000");
         EXPECT_FALSE(f.SaveBtn->isEnabled());
         QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        EXPECT_EQ(ActiveStatisticsSession().kindFlags, QString(20, u'0'));
+        EXPECT_EQ(session().statistics.kindFlags, QString(20, u'0'));
         // A left click on the box of E (position 6).
         QTest::mouseClick(&f, Qt::LeftButton, {}, f.KindBoxCentre(6));
-        EXPECT_EQ(ActiveStatisticsSession().kindFlags, "00000010000000000000");
+        EXPECT_EQ(session().statistics.kindFlags, "00000010000000000000");
         f.AnzeigeBtn->click();
         ASSERT_EQ(f.ListView->rowCount(), 3 + 2);
         EXPECT_EQ(f.ListView->item(0, 1)->text(), "AB");
@@ -151,7 +151,7 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         // A department lists its employees in the order of the department list.
         f.AbtCBox->setCurrentText("Lager");
         f.AbtCBoxChange();
-        EXPECT_EQ(ActiveStatisticsSession().week.selection, (QStringList{"EF", "CD"}));
+        EXPECT_EQ(session().statistics.week.selection, (QStringList{"EF", "CD"}));
         EXPECT_FALSE(f.SaveBtn->isEnabled());
         // One character of search text is refused.
         QTest::keyClicks(f.SuchFo2Edit, "K");

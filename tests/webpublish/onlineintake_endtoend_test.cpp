@@ -51,7 +51,7 @@ protected:
         WriteDataFile("dvmawebid.vld", {});
         ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(2024, 3);
-        WebSettingsState& w = WebSettings();
+        WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";
         w.CBoxVormonat = 0;
         w.CBoxFolmonat = 0;
@@ -79,10 +79,10 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         button->click();
         EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
-        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0) << button->objectName().toStdString();
+        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
     }
     void Account(int port, const QString& user, int kind) {
-        WebSettingsState& w = WebSettings();
+        WebSettingsState& w = session().webPublish.webSettings;
         w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(port);
         w.ftpUser = user;
         SetWebPassword(w, QStringLiteral("Geheim9"));
@@ -159,7 +159,7 @@ protected:
 TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     MessageRecorder answers;  // "Ja" to every question (the SFTP host key), in place of the message window
     Press(window->AllesErstellenBtn);
-    ASSERT_TRUE(QFileInfo::exists(LocalWebRoot(WebSettings()) + "/termin_senden.php"));
+    ASSERT_TRUE(QFileInfo::exists(LocalWebRoot(session().webPublish.webSettings) + "/termin_senden.php"));
 
     // The PIN, set through the web window's button in the program's own dialog.
     {
@@ -182,7 +182,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     StringList pins;
     ASSERT_EQ(LoadDataFile(Catalogue().WebPinFilePath, pins), 1);
     EXPECT_EQ(pins.Value("Meier"), "4711");
-    const QByteArray pinFile = FileBytes(LocalWebRoot(WebSettings()) + "/termin_pins.php");
+    const QByteArray pinFile = FileBytes(LocalWebRoot(session().webPublish.webSettings) + "/termin_pins.php");
     const QRegularExpressionMatch hash = QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));
     ASSERT_TRUE(hash.hasMatch()) << pinFile.toStdString();
     EXPECT_TRUE(OnlinePinMatches("4711", hash.captured(1)));

@@ -85,7 +85,7 @@ class OnlineIntake : public EditorTest {
     void Pending(const QString& name, const QStringList& lines) {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
-    ImportCounts Import() { return ImportOnlineEntryFiles(web(), run); }
+    ImportCounts Import() { return ImportOnlineEntryFiles(session(), web(), run); }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
@@ -135,17 +135,17 @@ TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
         ShowDay(15);
         session().appointments.clipboard.AppointmentClipboardEntry = QString::fromUtf8(c.entry);
         QStringList log;
-        EXPECT_EQ(StoreOneTimeAppointment(c.mode, log), c.result);
+        EXPECT_EQ(StoreOneTimeAppointment(session(), c.mode, log), c.result);
         EXPECT_EQ(DayValue(), QString::fromUtf8(c.after));
     }
     // A full day refuses an insert but still loses an entry.
     Month({QStringLiteral("20240315AB=") + ten});
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E12001230X");
     QStringList log;
-    EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Insert, log), StoreResult::NotDone);
+    EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Insert, log), StoreResult::NotDone);
     EXPECT_EQ(log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E09000930T2");
-    EXPECT_EQ(StoreOneTimeAppointment(StoreMode::Delete, log), StoreResult::Stored);
+    EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Delete, log), StoreResult::Stored);
     EXPECT_EQ(DayValue(), tenAfterDelete);
     // Each change left its record with the web's code.
     const QStringList history = Lines("gv202403.vld").Lines();
@@ -233,7 +233,7 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
         Month({});
         StringList fields(Entry(c.changes));
         fields.Add("VelWebDateiName=" + kName);
-        const ApplyOutcome outcome = ApplyOnlineEntry(fields, ApplyMode::FromFile, run);
+        const ApplyOutcome outcome = ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run);
         const QStringList log = Lines(kLog).Lines().mid(line);
         line += int(log.size());
         if (QString(c.text).isEmpty()) {
@@ -314,15 +314,15 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLater) {
 
 TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     Month({});
-    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminUzVonMin", "05"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminUzVonMin", "05"}})), ApplyMode::FromViewer, run),
               ApplyOutcome::Refused);
     EXPECT_EQ(messages.Texts(), QStringList{"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"});
     // The viewer needs no PIN.
-    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminOnlineCode", "x"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminOnlineCode", "x"}})), ApplyMode::FromViewer, run),
               ApplyOutcome::Stored);
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
     EXPECT_TRUE(Lines("gv202403.vld").Lines().last().contains("#WE#"));
-    EXPECT_EQ(ApplyOnlineEntry(StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})), ApplyMode::FromViewer, run),
               ApplyOutcome::Stored);
     EXPECT_EQ(DayValue(), QString());
     EXPECT_FALSE(QFile::exists(DataPath(kLog)));
@@ -342,8 +342,8 @@ class OnlineFetch : public OnlineIntake {
         Month({});
     }
     void Download() {
-        WebPublishContext ctx{session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
-        DownloadOnlineEntriesButton(ctx);
+        WebPublishContext ctx{session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        DownloadOnlineEntriesButton(session(), ctx);
     }
     void Account(int port, const QString& user, int kind) {
         WebSettingsState& w = session().webPublish.webSettings;
@@ -501,13 +501,13 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     const LoggedEntry first = *ReadLoggedEntry(log, firsts[0]);
     const QString line = ManualLogLine("12.03. 11:00:00", first, QString(), false);
     EXPECT_EQ(line, "12.03. 11:00:00 : # Termin manuell übernommen # AB 15.03.2024 ??? 09:00 10:00");
-    const ManualLineOutcome added = AddManualLogLine(QDate(2024, 3, 12), log[firsts[0] - 1], line);
+    const ManualLineOutcome added = AddManualLogLine(session(), QDate(2024, 3, 12), log[firsts[0] - 1], line);
     ASSERT_EQ(added.result, ManualLineResult::Written);
     QStringList expected = log;
     expected.insert(first.endLine, line);
     EXPECT_EQ(Lines(kLog).Lines(), expected);
     EXPECT_EQ(added.line, first.endLine);
-    EXPECT_EQ(AddManualLogLine(QDate(2024, 3, 13), log[firsts[0] - 1], line).result, ManualLineResult::NoLog);
+    EXPECT_EQ(AddManualLogLine(session(), QDate(2024, 3, 13), log[firsts[0] - 1], line).result, ManualLineResult::NoLog);
 }
 
 TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {

@@ -98,8 +98,8 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     const int pageCount = Planner().PageCount;
     ASSERT_GE(pageCount, 1);
 
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Done);
-    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
+    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    EXPECT_EQ(session().webPublish.webBusy, 0);
     EXPECT_TRUE(QFileInfo(root + "/dir_bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2019_03"));
     EXPECT_TRUE(QFileInfo(root + "/dir_x").isFile());
@@ -125,19 +125,19 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
 
     // A second click while a run holds the guard does nothing.
     rendered.clear();
-    ActiveWebPublishSession().webBusy = 1;
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Busy);
+    session().webPublish.webBusy = 1;
+    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Busy);
     EXPECT_TRUE(rendered.isEmpty());
-    ActiveWebPublishSession().webBusy = 0;
+    session().webPublish.webBusy = 0;
 
     // A web database that cannot be written: a red line, and the guard is free.
     QFile::remove(Catalogue().WebDataFilePath);
     QDir().mkpath(Catalogue().WebDataFilePath);
     web().log.clear();
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::NoWebDatabase);
+    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
-    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
+    EXPECT_EQ(session().webPublish.webBusy, 0);
 }
 
 TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {
@@ -218,7 +218,7 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     ASSERT_EQ(ReloadRecurringList(session()), 1);
     start = 202405;
     end = 202406;
-    const QStringList days = ExpandRecurringChange(Site().period, "Meier");
+    const QStringList days = ExpandRecurringChange(session(), Site().period, "Meier");
     EXPECT_EQ(days, (QStringList{"20240506Meier", "20240513Meier", "20240527Meier", "20240603Meier",
                                  "20240610Meier", "20240617Meier", "20240624Meier"}));
     Journal({"wdk_Meier"});
@@ -230,7 +230,7 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
 TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     start = 202411;
     end = 202412;
-    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, Site()), SiteRun::Done);
+    ASSERT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Done);
     const QDateTime navigationTime = QFileInfo(root + "/x2024__11_monat_a.html").lastModified();
     QFile::remove(root + "/x2024__11_monat_a.html");
     QFile(root + "/x2024__11_monat_a.html").open(QIODevice::WriteOnly);  // marks an untouched page

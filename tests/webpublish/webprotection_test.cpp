@@ -71,7 +71,7 @@ protected:
     }
     // The web window's connection test, which uploads the script.
     void ConnectionTest() {
-        WebPublishContext ctx{session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
+        WebPublishContext ctx{session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
         ASSERT_TRUE(TestWebConnectionButton(ctx));
         ASSERT_TRUE(QFile::exists(Script()));
         MakeOpen(Script());

@@ -71,14 +71,14 @@ protected:
         SetWebPassword(w, QStringLiteral("Geheim9"));
     }
     WebPublishContext Context() {
-        return {session().webPublish, session().office.transferBounds, ActiveWebPublishSession().webBusy, dataFolder};
+        return {session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
     }
     UploadOutcome Upload(UploadMode mode = UploadMode::ChangedFiles) {
         WebPublishContext ctx = Context();
         const UploadOutcome outcome =
             mode == UploadMode::AllFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx);
         EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
-        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
+        EXPECT_EQ(session().webPublish.webBusy, 0);
         return outcome;
     }
     WebUploadState& web() { return session().webPublish.webUpload; }
@@ -241,15 +241,15 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     WriteDataFile("dvwebdb.vld", {"x.jpg=1"});
     WebPublishContext ctx = Context();
     ASSERT_EQ(UploadChangedFilesButton(ctx), UploadOutcome::Started);
-    EXPECT_EQ(ActiveWebPublishSession().webBusy, 1);
-    EXPECT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, period), SiteRun::Busy);
-    EXPECT_EQ(ResetWebDatabase(web(), ActiveWebPublishSession().webBusy), WebDbReset::Busy);
+    EXPECT_EQ(session().webPublish.webBusy, 1);
+    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, period), SiteRun::Busy);
+    EXPECT_EQ(ResetWebDatabase(web(), session().webPublish.webBusy), WebDbReset::Busy);
     web().remoteFoldersListed = true;
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
     EXPECT_EQ(UploadAllFilesButton(ctx), UploadOutcome::Busy);
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     ASSERT_TRUE(session().webPublish.uploads.WaitAll(30000));
-    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
+    EXPECT_EQ(session().webPublish.webBusy, 0);
     EXPECT_EQ(FileBytes(server.path() + "/rararidova/dir_2024_03/gross.jpg"), QByteArray(6000, 'g'));
 }
 
@@ -272,9 +272,9 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::LocalOnly);
     EXPECT_EQ(fetched, 1);
     EXPECT_TRUE(LogTexts()[LogTexts().size() - 3].endsWith("-> Aktualisierung lokaler WEB-Ordner beendet"));
-    EXPECT_EQ(ActiveWebPublishSession().webBusy, 0);
+    EXPECT_EQ(session().webPublish.webBusy, 0);
 
-    ActiveWebPublishSession().webBusy = 1;
+    session().webPublish.webBusy = 1;
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     EXPECT_EQ(fetched, 1);
 }

@@ -93,7 +93,7 @@ TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
     // Another workstation, or this one after a restart.
     StartOver();
     OpenFolder();
-    const WebSettingsState& s = WebSettings();
+    const WebSettingsState& s = session().webPublish.webSettings;
     EXPECT_EQ(s.ftpServer, "ftp.example");
     EXPECT_EQ(WebPassword(s), "Geheim9");
     EXPECT_EQ(s.CBoxFolmonat, 5);
@@ -121,17 +121,17 @@ TEST_F(WebWindowTest, AHeldLockKeepsTheChangeForTheNextClose) {
     form.CloseBtn->click();
     EXPECT_TRUE(messages.Texts().last().startsWith("Datei ist momentan gesperrt !"));
     EXPECT_FALSE(Config().contains("ftpserver"));
-    EXPECT_TRUE(WebSettings().changed);
+    EXPECT_TRUE(session().webPublish.webSettings.changed);
     QFile::remove(DataPath("~dvconfig.vld"));
     form.CloseBtn->click();
     EXPECT_TRUE(Config().contains("ftpserver=ftp.example\r\n"));
-    EXPECT_FALSE(WebSettings().changed);
+    EXPECT_FALSE(session().webPublish.webSettings.changed);
 }
 
 TEST_F(WebWindowTest, LocalFolderChoiceCasesAndMissingButtons) {
     const QImage icon = TWebAnsichtForm::SiteIcon();
     ASSERT_EQ(icon.size(), QSize(16, 16));
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = session().webPublish.webSettings;
     // No folder yet and the choice cancelled: nothing is made, not even in the working folder.
     pickerAnswer.reset();
     EXPECT_EQ(PrepareLocalWebFolder(s, icon), 0);
@@ -169,7 +169,7 @@ TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
 
     form.ProtoSpeichernBtn->click();
     EXPECT_EQ(messages.Texts().last(), "Das Protokoll ist leer");
-    WebUploadState& log = ActiveWebPublishSession().webUpload;
+    WebUploadState& log = session().webPublish.webUpload;
     BeginWebLogBlock(log, "  > Schalter 'Alle Dateien uploaden' wurde betätigt <", "Upload aller Dateien gestartet",
                      fixedNow);
     EndWebLogBlock(log, "Upload von Dateien beendet", fixedNow);

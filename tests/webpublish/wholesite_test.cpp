@@ -53,7 +53,7 @@ protected:
         WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
         ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(2024, 3);
-        WebSettingsState& w = WebSettings();
+        WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";
         w.CBoxVormonat = 0;
         w.CBoxFolmonat = 0;  // March 2024 alone
@@ -75,8 +75,8 @@ protected:
 }  // namespace
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
-    ASSERT_EQ(PrepareLocalWebFolder(WebSettings(), TWebAnsichtForm::SiteIcon()), 1);
-    ASSERT_EQ(GenerateWholeSite(web(), ActiveWebPublishSession().webBusy, WebSiteOf(WebSettings(), fixedNow.date())), SiteRun::Done);
+    ASSERT_EQ(PrepareLocalWebFolder(session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()), 1);
+    ASSERT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, WebSiteOf(session().webPublish.webSettings, fixedNow.date())), SiteRun::Done);
     for (const WebLogLine& line : web().log) EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 
     // Every view of the month as a picture with its page, the employees' months
@@ -143,7 +143,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
     ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << ftp.error().toStdString();
-    WebSettingsState& w = WebSettings();
+    WebSettingsState& w = session().webPublish.webSettings;
     w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
     w.ftpUser = QStringLiteral("planer");
     SetWebPassword(w, QStringLiteral("Geheim9"));
@@ -161,7 +161,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         button->click();
         EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
-        EXPECT_EQ(ActiveWebPublishSession().webBusy, 0) << button->objectName().toStdString();
+        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
     };
     const QString remote = server.path() + "/rararidova/";
 

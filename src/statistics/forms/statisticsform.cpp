@@ -270,7 +270,7 @@ StatisticsChoice TStatisticsForm::CurrentChoice() const {
     Session& session = ActiveSession();
     ChooseEmployees(session, c, State().selection);
     c.search = SuchFo2Edit->text();
-    c.kindFlags = ActiveStatisticsSession().kindFlags;
+    c.kindFlags = session.statistics.kindFlags;
     c.measure = StundenRBtn->isChecked() ? StatisticsMeasure::Hours : StatisticsMeasure::Count;
     c.fullDayHours = SystemSettings().fullDayHours;
     c.kindNames = FolderSettingsState().KindNames.Lines();
@@ -321,7 +321,7 @@ void TStatisticsForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
     const FolderSettings& z = FolderSettingsState();
-    const QString& flags = ActiveStatisticsSession().kindFlags;
+    const QString& flags = ActiveSession().statistics.kindFlags;
     for (int pos = 0; pos < kShownKindBoxes; ++pos) {
         const int bx = BoxLeft(x0_, pos);
         const int kind = KindBoxOrder[pos];
@@ -364,7 +364,7 @@ void TStatisticsForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStatisticsForm::mousePressEvent(QMouseEvent* event) {
-    QString& flags = ActiveStatisticsSession().kindFlags;
+    QString& flags = ActiveSession().statistics.kindFlags;
     if (event->button() == Qt::LeftButton && HilfeImage->geometry().contains(event->position().toPoint())) {
         ShowHelpTopic(320);
     } else if (event->button() == Qt::LeftButton) {

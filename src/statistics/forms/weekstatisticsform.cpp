@@ -1,5 +1,5 @@
 #include "statistics/forms/weekstatisticsform.h"
-#include "statistics/statisticssession.h"
+#include "session/session.h"
 #include "core/shownmonth.h"
 
 #include <QEvent>
@@ -22,7 +22,7 @@
 
 namespace {
 
-StatisticsWindowState& WeekState() { return ActiveStatisticsSession().week; }
+StatisticsWindowState& WeekState() { return ActiveSession().statistics.week; }
 
 QLabel* BoldText(QWidget* parent, const QString& text, const QRect& at) {
     auto* l = new QLabel(text, parent);
@@ -141,8 +141,9 @@ void TWocheFO1Form::FormShow() {
     weeks_ = LayOutStatisticsWeeks(v.shownYear, v.shownMonth);
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
-    ActiveStatisticsSession().previousMonth = ReadMonth(previous.year(), previous.month());
-    ActiveStatisticsSession().nextMonth = ReadMonth(next.year(), next.month());
+    StatisticsSession& statistics = ActiveSession().statistics;
+    statistics.previousMonth = ReadMonth(previous.year(), previous.month());
+    statistics.nextMonth = ReadMonth(next.year(), next.month());
 
     todayRow_ = v.shownMonth == v.todayMonth && v.shownYear == v.todayYear ? weeks_.RowOfDay(v.todayDay) : -1;
     const int shownRow = weeks_.RowOfDay(v.shownDay);
@@ -210,10 +211,11 @@ void TWocheFO1Form::AnzeigeBtnClick() {
     const MonthDayLines shownMonth(DisplayedMonth().monthEntries);
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
+    StatisticsSession& statistics = ActiveSession().statistics;
     WeekDaySources sources;
-    sources.months = {{{previous.year(), previous.month(), &ActiveStatisticsSession().previousMonth},
+    sources.months = {{{previous.year(), previous.month(), &statistics.previousMonth},
                        {v.shownYear, v.shownMonth, &shownMonth},
-                       {next.year(), next.month(), &ActiveStatisticsSession().nextMonth}}};
+                       {next.year(), next.month(), &statistics.nextMonth}}};
     ShowTable(ComputeWeekStatistics(choice, week_, sources, RecurringAppointments().RecurringList));
 }
 

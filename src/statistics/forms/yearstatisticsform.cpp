@@ -1,5 +1,5 @@
 #include "statistics/forms/yearstatisticsform.h"
-#include "statistics/statisticssession.h"
+#include "session/session.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 namespace {
 
-StatisticsWindowState& YearState() { return ActiveStatisticsSession().year; }
+StatisticsWindowState& YearState() { return ActiveSession().statistics.year; }
 
 constexpr int kColumnWidths[16] = {32, 134, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 20, 88};
 

@@ -566,11 +566,12 @@ void TWebMailProtoForm::UzvEdit1Click() {
 
 void TWebMailProtoForm::TermSpeichSBtnClick() {
     if (!Entry) return;
-    const SystemSettingsState& s = SystemSettings();
-    ViewState& v = View();
+    Session& session = ActiveSession();
+    const SystemSettingsState& s = session.systemSettings;
+    ViewState& v = session.view;
     const int shownDay = v.shownDay, shownMonth = v.shownMonth, shownYear = v.shownYear;
     const ManualApplyResult r =
-        ApplyLoggedEntryByHand(EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
+        ApplyLoggedEntryByHand(session, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
                                QDate(SelectedYear, SelectedMonth, SelectedDay), EntryT0Line, s.workHoursFrom,
                                s.workHoursTo);
     // The application moved the planner to the entry's day; the calendar stays where it was.

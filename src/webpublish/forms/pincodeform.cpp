@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"
 #include "webpublish/sitegeneration.h"
+#include "session/session.h"
 #include "webpublish/websettings.h"
 
 TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
@@ -66,8 +67,9 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         StorePin(editor_, typed_, MaOnlineIDEdit->text());
         // The local site of the web settings unless one was given.
-        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(WebSettings()) : localWebRoot_;
-        switch (SavePins(editor_, root)) {
+        Session& session = ActiveSession();
+        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(session.webPublish.webSettings) : localWebRoot_;
+        switch (SavePins(session, editor_, root)) {
         case PinSave::Saved:
         case PinSave::NothingChosen:
             accept();
@@ -83,7 +85,7 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
 void TMaWebIDForm::showEvent(QShowEvent* event) {
     const QSignalBlocker block(MaOnlineIDLBox);
     MaOnlineIDLBox->clear();
-    switch (LoadPinEditor(editor_)) {
+    switch (LoadPinEditor(ActiveSession(), editor_)) {
     case PinEditorLoad::NoEmployees:
         break;  // the employee list's own notice was shown
     case PinEditorLoad::NoPinFile:

@@ -201,7 +201,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     });
     connect(ChgBkpOrdnerBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ChgBkpOrdnerBtnClick);
     connect(LokWebOrdnerAnzeigenBtn, &QPushButton::clicked, this,
-            [] { ShowMessageDialog(LocalWebRoot(WebSettings())); });
+            [] { ShowMessageDialog(LocalWebRoot(ActiveSession().webPublish.webSettings)); });
     connect(Button2, &QPushButton::clicked, this, [this] {
         ShowMessageDialog(RemoteArtCBox->currentIndex() == 1
                               ? QStringLiteral("\"SFTP-Startordner\"/rararidova\n\nDer SFTP-Startordner ist der dem "
@@ -212,7 +212,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     connect(PwAnzeigenSBtn, &QToolButton::clicked, this, &TWebAnsichtForm::PwAnzeigenSBtnClick);
     connect(MaWahlBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MaWahlBtnClick);
     connect(WebPasswEinrichtenBtn, &QPushButton::clicked, this, [this] {
-        if (!ActiveWebPublishSession().webUpload.protectionUploaded) {
+        if (!ActiveSession().webPublish.webUpload.protectionUploaded) {
             ShowMessageDialog(QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
             return;
         }
@@ -305,12 +305,12 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     bind(ManuellAktualisierenBtn, [this](WebPublishContext& c) {
         (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked());
     }, false);
-    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(c); }, false);
+    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(ActiveSession(), c); }, false);
     connect(Button3, &QPushButton::clicked, this, &TWebAnsichtForm::Button3Click);
 
     connect(AutoWebCBox, &QCheckBox::clicked, this, &TWebAnsichtForm::AutoWebCBoxClick);
     connect(NurLokalAktualisierenCBox, &QCheckBox::clicked, this, [this] {
-        WebSettings().localOnly = NurLokalAktualisierenCBox->isChecked();
+        ActiveSession().webPublish.webSettings.localOnly = NurLokalAktualisierenCBox->isChecked();
         MarkChanged();
         ShowTransferButtons();
     });
@@ -441,8 +441,9 @@ bool TWebAnsichtForm::DesignUnsaved() {
 }
 
 void TWebAnsichtForm::FormShow() {
-    WebSettingsState& s = WebSettings();
-    ActiveWebPublishSession().webUpload.protectionUploaded = false;
+    Session& session = ActiveSession();
+    WebSettingsState& s = session.webPublish.webSettings;
+    session.webPublish.webUpload.protectionUploaded = false;
     passwordTyped_ = false;
     design_ = DesignChoice{s.backgroundColour, s.buttonColour};
     ShowSettings();
@@ -463,7 +464,7 @@ void TWebAnsichtForm::FormShow() {
 }
 
 void TWebAnsichtForm::ShowSettings() {
-    const WebSettingsState& s = WebSettings();
+    const WebSettingsState& s = ActiveSession().webPublish.webSettings;
     showing_ = true;
     CBoxVormonat->setCurrentIndex(s.CBoxVormonat);
     CBoxFolmonat->setCurrentIndex(s.CBoxFolmonat);
@@ -507,21 +508,23 @@ void TWebAnsichtForm::ShowTransferButtons() {
 }
 
 void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& ctx)>& action, bool saveSettingsFirst) {
-    if (saveSettingsFirst) (void)SaveWebSettings(WebSettings());
-    WebPublishContext ctx = ActiveWebPublishContext();
+    Session& session = ActiveSession();
+    if (saveSettingsFirst) (void)SaveWebSettings(session);
+    WebPublishContext ctx = WebPublishContextOf(session);
     ctx.siteIcon = SiteIcon();
     action(ctx);
     ShowLog();
 }
 
 bool TWebAnsichtForm::LocalFolderReady() {
-    const bool ready = PrepareLocalWebFolder(WebSettings(), SiteIcon()) == 1;
-    WebOrdnerEdit->setText(WebSettings().localWebFolder);
+    WebSettingsState& settings = ActiveSession().webPublish.webSettings;
+    const bool ready = PrepareLocalWebFolder(settings, SiteIcon()) == 1;
+    WebOrdnerEdit->setText(settings.localWebFolder);
     return ready;
 }
 
 void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
-    WebPublishContext ctx = ActiveWebPublishContext();
+    WebPublishContext ctx = WebPublishContextOf(ActiveSession());
     const SiteInformation info = RefreshSiteInformation(CurrentSite(ctx), GeschwUploadEdit->text());
     Label25->setText(info.megabytes);
     Label33->setText(info.folders);
@@ -534,8 +537,9 @@ void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
 
 void TWebAnsichtForm::Button3Click() {
     if (!LocalFolderReady()) return;
-    WebPublishContext ctx = ActiveWebPublishContext();
-    const OnlineEntryWriteResult written = WriteActiveOnlineEntryScripts(CurrentSite(ctx));
+    Session& session = ActiveSession();
+    WebPublishContext ctx = WebPublishContextOf(session);
+    const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session, CurrentSite(ctx));
     if (!written.written)
         AppendWebLog(ctx.web.webUpload, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(written.failedFile),
                      LogColour::Red);
@@ -543,12 +547,12 @@ void TWebAnsichtForm::Button3Click() {
 }
 
 void TWebAnsichtForm::MarkChanged() {
-    if (!showing_) WebSettings().changed = true;
+    if (!showing_) ActiveSession().webPublish.webSettings.changed = true;
 }
 
 void TWebAnsichtForm::CBoxVormonatChange() {
     if (showing_) return;
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = ActiveSession().webPublish.webSettings;
     s.CBoxVormonat = CBoxVormonat->currentIndex();
     s.CBoxFolmonat = CBoxFolmonat->currentIndex();
     s.ftpServer = FtpServerEdit->text();
@@ -563,14 +567,14 @@ void TWebAnsichtForm::CBoxVormonatChange() {
 }
 
 void TWebAnsichtForm::ChgBkpOrdnerBtnClick() {
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = ActiveSession().webPublish.webSettings;
     (void)ChooseLocalWebFolder(s, SiteIcon());
     WebOrdnerEdit->setText(s.localWebFolder);
 }
 
 void TWebAnsichtForm::PwAnzeigenSBtnClick() {
     // Only a password typed in this showing is ever shown; a stored one is just "gesetzt".
-    if (!passwordTyped_ && !WebSettings().storedPassword.isEmpty()) {
+    if (!passwordTyped_ && !ActiveSession().webPublish.webSettings.storedPassword.isEmpty()) {
         SetPasswordShown(FtpPasswortEdit, PwAnzeigenSBtn, false);
         PwAnzeigenSBtn->setToolTip(QStringLiteral("gesetzt"));
         return;
@@ -581,7 +585,7 @@ void TWebAnsichtForm::PwAnzeigenSBtnClick() {
 void TWebAnsichtForm::MaWahlBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = ActiveSession().webPublish.webSettings;
     const QString previous = s.intakeEmployeeKey;
     EmployeeChoice().purpose = EmployeeChoiceFor::WebView;
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView,
@@ -604,7 +608,7 @@ QString TWebAnsichtForm::WorkstationText() const {
 }
 
 void TWebAnsichtForm::AutoWebCBoxClick() {
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = ActiveSession().webPublish.webSettings;
     s.automaticUpdate = AutoWebCBox->isChecked();
     MarkChanged();
     const QString caption = AutoWebLabelCaption(s);
@@ -615,16 +619,17 @@ void TWebAnsichtForm::AutoWebCBoxClick() {
 void TWebAnsichtForm::AktDurchPCBtnClick() {
     if (AskUser(QStringLiteral("Wollen Sie diesen PC die Aktualisierungen der WEB-Seite durchführen lassen ?"), 10) != 1)
         return;
-    WebSettingsState& s = WebSettings();
+    Session& session = ActiveSession();
+    WebSettingsState& s = session.webPublish.webSettings;
     s.updateWorkstation = WorkstationText();
     Label22->setText(s.updateWorkstation);
     s.changed = true;
-    (void)SaveWebSettings(s);
+    (void)SaveWebSettings(session);
     AktDurchPCBtn->setEnabled(false);
 }
 
 void TWebAnsichtForm::DelSBtnClick() {
-    WebSettings().updateWorkstation.clear();
+    ActiveSession().webPublish.webSettings.updateWorkstation.clear();
     Label22->clear();
     AktDurchPCBtn->setEnabled(true);
 }
@@ -632,7 +637,7 @@ void TWebAnsichtForm::DelSBtnClick() {
 void TWebAnsichtForm::PageControl1Change(int index) {
     if (index == 1) ShowTransferButtons();
     if (index == 2) {
-        const WebSettingsState& s = WebSettings();
+        const WebSettingsState& s = ActiveSession().webPublish.webSettings;
         const QDate today = Clock::Today();
         Label36->setText(WebPeriodText(ComputeWebPeriod(today.year(), today.month(), s.CBoxVormonat, s.CBoxFolmonat)));
     }
@@ -655,12 +660,12 @@ void TWebAnsichtForm::StandardBtnClick() {
 }
 
 void TWebAnsichtForm::RetourChgBtnClick() {
-    UndoColourChoice(design_, WebSettings());
+    UndoColourChoice(design_, ActiveSession().webPublish.webSettings);
     ShowDesign();
 }
 
 void TWebAnsichtForm::SaveChgBtnClick() {
-    WebSettingsState& s = WebSettings();
+    WebSettingsState& s = ActiveSession().webPublish.webSettings;
     ApplyColourChoice(design_, s);
     design_.undoable = false;
     (void)RedrawNavButtons(s, SiteIcon());
@@ -672,7 +677,7 @@ void TWebAnsichtForm::HidePassword() { SetPasswordShown(FtpPasswortEdit, PwAnzei
 void TWebAnsichtForm::ShowLog() {
     ProtokollREdit->clear();
     QString html;
-    for (const WebLogLine& line : ActiveWebPublishSession().webUpload.log) {
+    for (const WebLogLine& line : ActiveSession().webPublish.webUpload.log) {
         QString text = line.text.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
         if (line.bold) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
         if (line.colour == LogColour::Red) text = QStringLiteral("<span style=\"color:red\">") + text + "</span>";
@@ -684,7 +689,7 @@ void TWebAnsichtForm::ShowLog() {
 }
 
 void TWebAnsichtForm::ProtoLoeschenBtnClick() {
-    WebUploadState& log = ActiveWebPublishSession().webUpload;
+    WebUploadState& log = ActiveSession().webPublish.webUpload;
     if (log.log.empty()) {
         ShowMessageDialog(QStringLiteral("Das Protokoll ist leer"));
         return;
@@ -694,7 +699,7 @@ void TWebAnsichtForm::ProtoLoeschenBtnClick() {
 }
 
 void TWebAnsichtForm::ProtoSpeichernBtnClick() {
-    const WebUploadState& log = ActiveWebPublishSession().webUpload;
+    const WebUploadState& log = ActiveSession().webPublish.webUpload;
     if (log.log.empty()) {
         ShowMessageDialog(QStringLiteral("Das Protokoll ist leer"));
         return;
@@ -710,7 +715,7 @@ void TWebAnsichtForm::ProtoSpeichernBtnClick() {
 
 void TWebAnsichtForm::CloseBtnClick() {
     if (DesignUnsaved()) return;
-    (void)SaveWebSettings(WebSettings());
+    (void)SaveWebSettings(ActiveSession());
     accept();
 }
 

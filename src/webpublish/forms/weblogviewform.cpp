@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 
 #include "staff/forms/staffwidgets.h"
-#include "webpublish/webpublishsession.h"
+#include "session/session.h"
 #include "webpublish/webupload.h"
 
 TZeigeWebProtoForm::TZeigeWebProtoForm(QWidget* parent, std::function<const WebUploadState&()> log)
     : QDialog(parent),
       ZeigeWebProtokollREdit(new QPlainTextEdit(this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
-      log_(log ? std::move(log) : []() -> const WebUploadState& { return ActiveWebPublishSession().webUpload; }) {
+      log_(log ? std::move(log) : []() -> const WebUploadState& { return ActiveSession().webPublish.webUpload; }) {
     setObjectName(QStringLiteral("ZeigeWebProtoForm"));
     setWindowTitle(QStringLiteral("  VELORIN Web - Protokoll"));
     ZeigeWebProtokollREdit->setObjectName(QStringLiteral("ZeigeWebProtokollREdit"));

@@ -121,7 +121,7 @@ void TWebHtAccessForm::showEvent(QShowEvent* event) {
                                                                 : QStringLiteral("gesetzt"));
     SetPasswordShown(WebPasswdEdit, PwWebAnzeigenSBtn, false);
     initial_ = Fields();
-    const QString failed = ActiveWebPublishSession().webProtection.failedUpload;
+    const QString failed = ActiveSession().webPublish.webProtection.failedUpload;
     if (!failed.isEmpty()) AppendLog(ProtectionUploadFailureLines(failed));
     QDialog::showEvent(event);
 }
@@ -153,8 +153,9 @@ void TWebHtAccessForm::Request(ProtectionRequest request) {
                                "im Klartext übertragen.\n\nTrotzdem fortfahren ?"),
                 10) != 1)
         return;
-    AppendLog(RunProtectionRequest(window_, fields, request, ActiveWebPublishSession().webProtection,
-                                   ActiveSession().office.transferBounds, Clock::Now()));
+    Session& session = ActiveSession();
+    AppendLog(RunProtectionRequest(window_, fields, request, session.webPublish.webProtection,
+                                   session.office.transferBounds, Clock::Now()));
 }
 
 void TWebHtAccessForm::UrlAdressePruefenBtnClick() { Request(ProtectionRequest::CheckUrl); }
@@ -179,7 +180,7 @@ void TWebHtAccessForm::CloseBtnClick() {
     if (!(now == initial_)) {
         if (AskUser(QStringLiteral("Änderungen verwerfen ?"), 10) != 0) {
             ShowMessageDialog(QStringLiteral("Änderungen werden verworfen !"));
-        } else if (SaveProtectionFields(now) == 1) {
+        } else if (SaveProtectionFields(ActiveSession(), now) == 1) {
             ShowMessageDialog(QStringLiteral("Änderungen wurden gespeichert"));
         }
     }
@@ -188,7 +189,7 @@ void TWebHtAccessForm::CloseBtnClick() {
 
 void TWebHtAccessForm::Finish() {
     // Every opening needs a fresh connection test, which uploads a fresh script.
-    ActiveWebPublishSession().webUpload.protectionUploaded = false;
+    ActiveSession().webPublish.webUpload.protectionUploaded = false;
     QDialog::reject();
 }
 
