@@ -61,9 +61,6 @@ void ResetClickActions() {
     ClickActions() = RealActions();
 }
 
-WeekOverviewRequest& WeekOverview() {
-    return ActivePlannerSession().weekOverview;
-}
 
 namespace {
 
@@ -72,6 +69,7 @@ const QString kWeekCountError = QStringLiteral("Fehler WÜ 12844: Anzahl vorhand
 const QString kWeekNextCountError = QStringLiteral("Fehler WÜ 13628: Anzahl vorhandene Termine stimmt nicht");
 
 struct Click {
+    Session& session;
     int x, y;
     MouseFlags flags;
 };
@@ -401,30 +399,30 @@ bool TogglePresence(int r) {
     return false;
 }
 
-void OpenMonthOverview(int) {
+void OpenMonthOverview(Session&, int) {
     Modal(ClickWindows().ShowMonthOverview);
 }
 
-void OpenVacationAccount(int) {
-    PasswordPrompt().promptMode = 3;
-    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return;
-    ShowVacationAccount(ActiveSession(), View().currentEmployeeKey, VacationAccountShow::Notice);
+void OpenVacationAccount(Session& session, int) {
+    session.staff.passwords.promptMode = 3;
+    if (CheckAppointmentEditRight(session, 0) != 1) return;
+    ShowVacationAccount(session, session.view.currentEmployeeKey, VacationAccountShow::Notice);
 }
 
-void OpenWeekOverview(int) {
-    WeekOverviewRequest& w = WeekOverview();
+void OpenWeekOverview(Session& session, int) {
+    WeekOverviewRequest& w = session.planner.weekOverview;
     w.WeekOverviewWeekIndex = 0;
-    w.EmployeeKey = View().currentEmployeeKey;
-    const int mode = View().viewMode;
-    View().viewMode = 1;
+    w.EmployeeKey = session.view.currentEmployeeKey;
+    const int mode = session.view.viewMode;
+    session.view.viewMode = 1;
     UpdateDateCaptions();
-    w.MonthCaption = Planner().ZeigTagSText;
-    View().viewMode = mode;
+    w.MonthCaption = session.planner.view.ZeigTagSText;
+    session.view.viewMode = mode;
     if (mode != 1) UpdateDateCaptions();  // the window's own caption again
     Modal(ClickWindows().ShowWeekOverview);
 }
 
-void OpenContact(int r) {
+void OpenContact(Session&, int r) {
     ShowEmployeeContact(r);
 }
 
@@ -438,7 +436,7 @@ void NameField(const Click& c, int r) {
     struct Part {
         int from, to;
         bool (*buttons)(const MouseFlags&);
-        void (*action)(int row);
+        void (*action)(Session& session, int row);
     };
     const Part parts[] = {
         {WindowLayout().gridLeft, WindowLayout().gridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
@@ -449,7 +447,7 @@ void NameField(const Click& c, int r) {
     for (const Part& p : parts) {
         if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(r)) continue;
         View().currentEmployeeKey = EmployeeKeyOfRow(r);
-        p.action(r);
+        p.action(c.session, r);
     }
 }
 
@@ -741,8 +739,8 @@ const AreaTest kAreas[] = {MiniCalendarWeekNumbers, MiniCalendarDays, LegendQuic
 
 }  // namespace
 
-void FormMouseDown(int x, int y, MouseFlags flags) {
-    const Click c{x, y, flags};
+void FormMouseDown(Session& session, int x, int y, MouseFlags flags) {
+    const Click c{session, x, y, flags};
     for (AreaTest area : kAreas)
         if (area(c)) return;
 }

@@ -9,20 +9,22 @@
 
 #include "planner/quickentry.h"
 
+struct Session;
+
 struct MouseFlags {
     bool left = false, right = false, middle = false;
     bool shift = false, ctrl = false;
 };
 
 // The main window's mouse press at (x, y) of the client area.
-void FormMouseDown(int x, int y, MouseFlags flags);
+void FormMouseDown(Session& session, int x, int y, MouseFlags flags);
 
 // What the dispatch opens; each returns when its window closed. The windows
 // install them; a missing one does nothing.
 struct ClickWindowHooks {
     std::function<void()> ShowDayDialog;         // TMaTerminForm for View().currentEmployeeKey
     std::function<void()> ShowMonthOverview;     // TMonatDruckForm
-    std::function<void()> ShowWeekOverview;      // TMaWocheForm, given WeekOverview()
+    std::function<void()> ShowWeekOverview;      // TMaWocheForm, given session.planner.weekOverview
     std::function<QPoint()> CursorPosition;      // screen position of the pointer
     std::function<void(QPoint)> SetCursorPosition;
     // Readies the notice window for the overwrite question: its purpose,
@@ -49,7 +51,6 @@ struct WeekOverviewRequest {
     QString MonthCaption;
     int WeekOverviewWeekIndex = 0;
 };
-WeekOverviewRequest& WeekOverview();
 
 // Texts of the dispatch.
 inline const QString kNoAppointmentHere = QStringLiteral("Kein Termin in diesem Bereich des Tages vorhanden !");

@@ -19,10 +19,6 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-HoverState& Hover() {
-    return ActivePlannerSession().hover;
-}
-
 namespace {
 
 ContactCardShower& Shower() {
@@ -38,17 +34,17 @@ int RowY(int r) {
 }
 
 // Takes the colour under the pointer unless Ctrl is held.
-void FollowColour(bool ctrl, TColor pixel) {
+void FollowColour(Session& session, bool ctrl, TColor pixel) {
     if (ctrl) return;
-    HoverState& h = Hover();
+    HoverState& h = session.planner.hover;
     h.MarkerColour = pixel;
     const int luma = static_cast<int>(0.3 * RedOf(pixel) + 0.6 * GreenOf(pixel) + 0.1 * BlueOf(pixel));
     h.MarkerFontColour = luma >= 150 ? clBlack : clWhite;
 }
 
 // Procedure F: the hovered day of row r goes to the ticker.
-void Fill(int r, int day, int month, int year, int weekday, int mode, bool ctrl, TColor pixel) {
-    FollowColour(ctrl, pixel);
+void Fill(Session& session, int r, int day, int month, int year, int weekday, int mode, bool ctrl, TColor pixel) {
+    FollowColour(session, ctrl, pixel);
     TickerState& t = Ticker();
     if (day == t.LastHoveredDay && r == t.LastHoveredRow) return;
     t.TickerDay = day;
@@ -116,7 +112,7 @@ int NextMonthStartWeekday() {
     return Reduce7(WeekdayOfShownMonthDay(DisplayedMonth().grid.DayCount) + 1);
 }
 
-void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
+void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = DisplayedMonth().grid.DayCount;
     for (int r = 0; r < View().rowsPerPage; ++r) {
@@ -126,7 +122,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
             int day = Ticker().TickerDay;
             for (int d = 1; d <= days; ++d)
                 if (x0() + (p + d - 2) * cw <= x && x < x0() + (p + d - 1) * cw) day = d;
-            Fill(r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+            Fill(session, r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
         }
         if (View().showPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 && x0() < x &&
             x < g.MonthFirstDayLeft) {
@@ -135,7 +131,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
                 const int day = DaysBefore() - p + j + 1;
                 int month = 0, year = 0;
                 Neighbour(-1, month, year);
-                Fill(r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore() - 1)), 0, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore() - 1)), 0, ctrl, pixel);
             }
         }
         if (View().showNextMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 &&
@@ -145,7 +141,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
                 const int day = j - g.MonthNextDayPosition + 1;
                 int month = 0, year = 0;
                 Neighbour(1, month, year);
-                Fill(r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
             }
         }
     }
@@ -154,7 +150,7 @@ void HoverMonth(int x, int y, bool ctrl, TColor pixel) {
     if (y < g.MonthFrameTop + 16 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear();
 }
 
-void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
+void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int wcw = g.WeekDayColumnWidth;
     const int first = DisplayedMonth().grid.Rows[g.WeekRow][1];
@@ -166,7 +162,7 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
             for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = j + first - g.WeekFirstColumn + 1;
-                Fill(r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
+                Fill(session, r, day, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(day), 1, ctrl, pixel);
             }
         }
         if (View().weekShowsPreviousMonth == 1 && x0() + 1 < x && x < g.MonthFirstDayLeft + 1) {
@@ -175,7 +171,7 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
                 const int day = DaysBefore() - g.WeekFirstColumn + j + 2;
                 int month = 0, year = 0;
                 Neighbour(-1, month, year);
-                Fill(r, day, month, year, Reduce7(std::max(1, day + g.WeekFirstColumn - DaysBefore() - 1)), 0, ctrl,
+                Fill(session, r, day, month, year, Reduce7(std::max(1, day + g.WeekFirstColumn - DaysBefore() - 1)), 0, ctrl,
                      pixel);
             }
         }
@@ -185,7 +181,7 @@ void HoverWeek(int x, int y, bool ctrl, TColor pixel) {
                 const int day = j - g.WeekEndColumn + 1;
                 int month = 0, year = 0;
                 Neighbour(1, month, year);
-                Fill(r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday() - 1), 2, ctrl, pixel);
             }
         }
     }
@@ -206,13 +202,13 @@ void ClearDayStrip(bool resetDay) {
     t.LastHoveredRow = 99;
 }
 
-void HoverDay(int x, int y, bool ctrl, TColor pixel) {
+void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const bool inside = x0() < x && x < x0() + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
         for (int r = 0; r < View().rowsPerPage; ++r)
             if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowHasEmployee(r))
-                Fill(r, View().shownDay, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(View().shownDay), 1, ctrl, pixel);
+                Fill(session, r, View().shownDay, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(View().shownDay), 1, ctrl, pixel);
     } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
         ClearDayStrip(true);
     }
@@ -282,21 +278,21 @@ bool OverGridTarget(int x, int y) {
 
 }  // namespace
 
-void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel) {
-    HoverState& h = Hover();
+void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
+    HoverState& h = session.planner.hover;
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
     if (y < Geometry().GridBevelTop) {
         h.HandCursor = MiniCalendarDayAt(x, y) > 0;
         return;
     }
     h.HandCursor = OverGridTarget(x, y);
-    if (View().viewMode == 1) HoverMonth(x, y, ctrl, pixel);
-    if (View().viewMode == 2) HoverWeek(x, y, ctrl, pixel);
-    if (View().viewMode == 0) HoverDay(x, y, ctrl, pixel);
+    if (View().viewMode == 1) HoverMonth(session, x, y, ctrl, pixel);
+    if (View().viewMode == 2) HoverWeek(session, x, y, ctrl, pixel);
+    if (View().viewMode == 0) HoverDay(session, x, y, ctrl, pixel);
 }
 
-void FormKeyDown(int key) {
-    HoverState& h = Hover();
+void FormKeyDown(Session& session, int key) {
+    HoverState& h = session.planner.hover;
     if ((key != kShiftKey && key != kCtrlKey) || h.MarkerVisible) return;
     h.MarkerVisible = true;
     h.MarkerColour = kLightGrey;
@@ -304,8 +300,8 @@ void FormKeyDown(int key) {
     h.MarkerCaption = key == kShiftKey ? QStringLiteral(">") : QStringLiteral("<");
 }
 
-void FormKeyUp(int key) {
-    if (key == kShiftKey || key == kCtrlKey) Hover().MarkerVisible = false;
+void FormKeyUp(Session& session, int key) {
+    if (key == kShiftKey || key == kCtrlKey) session.planner.hover.MarkerVisible = false;
 }
 
 ContactCard ContactCardOf(const QString& key) {

@@ -7,6 +7,8 @@
 
 #include "planner/wincolor.h"
 
+struct Session;
+
 struct HoverState {
     // The modifier marker TMainForm::FarbeDnDLabel: ">" after Shift, "<" after Ctrl.
     QString MarkerCaption;
@@ -15,13 +17,12 @@ struct HoverState {
     TColor MarkerFontColour = clBlack;
     bool HandCursor = false;
 };
-HoverState& Hover();
 
 // The main window's mouse move at (x, y); pixel is the canvas colour there.
-void FormMouseMove(int x, int y, bool shift, bool ctrl, TColor pixel);
+void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel);
 constexpr int kShiftKey = 16, kCtrlKey = 17;
-void FormKeyDown(int key);
-void FormKeyUp(int key);
+void FormKeyDown(Session& session, int key);
+void FormKeyUp(Session& session, int key);
 
 // The employee info card's captions for View().currentEmployeeKey.
 struct ContactCard {

@@ -87,17 +87,17 @@ void LoadOutlookList() {
     Main().status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
-void PeriodicRefresh() {
-    MainTimer().RefreshTickCount = 0;
+void PeriodicRefresh(Session& session) {
+    session.planner.mainTimer.RefreshTickCount = 0;
     // Unless a view was painted within this second.
-    if (ClockText(Clock::Now().time()) != Poll().B3LabelHint) RepaintCurrentView();
+    if (ClockText(Clock::Now().time()) != session.poll.B3LabelHint) RepaintCurrentView();
     ReloadAppointmentHints();
     LoadOutlookList();
 }
 
-void CountBackupTick() {
-    MainTimerState& t = MainTimer();
-    const BackupState& b = Backup();
+void CountBackupTick(Session& session) {
+    MainTimerState& t = session.planner.mainTimer;
+    const BackupState& b = session.backup;
     const auto& isBackupComputer = TimerHooks().IsBackupComputer;
     if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
@@ -106,10 +106,10 @@ void CountBackupTick() {
     }
 }
 
-void CountReminderTick() {
-    MainTimerState& t = MainTimer();
+void CountReminderTick(Session& session) {
+    MainTimerState& t = session.planner.mainTimer;
     ++t.ReminderTickCount;
-    if (!Main().status.reminderMarkVisible) {
+    if (!session.main.status.reminderMarkVisible) {
         // Switched on again later, the check starts afresh.
         RestartReminderChecks();
         return;
@@ -120,11 +120,6 @@ void CountReminderTick() {
 }
 
 }  // namespace
-
-MainTimerState& MainTimer() {
-    return ActivePlannerSession().mainTimer;
-}
-
 
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();
@@ -138,45 +133,45 @@ MainTimerHooks& TimerHooks() {
     return hooks;
 }
 
-void Timer1Timer() {
-    MainTimerState& t = MainTimer();
+void Timer1Timer(Session& session) {
+    MainTimerState& t = session.planner.mainTimer;
     t.Timer1Interval = kTickMs;
     const QDateTime now = Clock::Now();
 
-    SetStatusLetters(ActiveSession());
+    SetStatusLetters(session);
 
-    const QDate today(View().todayYear, View().todayMonth, View().todayDay);
+    const QDate today(session.view.todayYear, session.view.todayMonth, session.view.todayDay);
     if (now.date() != today) MoveToNewDay(now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= WorkstationSettingsState().autoRefreshTickInterval && Main().noModalDialogOpen == 1) PeriodicRefresh();
+    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && session.main.noModalDialogOpen == 1) PeriodicRefresh(session);
 
-    CountBackupTick();
-    CountReminderTick();
+    CountBackupTick(session);
+    CountReminderTick(session);
 }
 
-void ZeitSTextClick() {
-    MainTimer().RefreshTickCount = 0;
+void ZeitSTextClick(Session& session) {
+    session.planner.mainTimer.RefreshTickCount = 0;
     RepaintCurrentView();
 }
 
-void WorkstationEmployeeChanged() {
-    MainTimerState& t = MainTimer();
+void WorkstationEmployeeChanged(Session& session) {
+    MainTimerState& t = session.planner.mainTimer;
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
-    Main().status.hintsButtonCaption = QStringLiteral("Termin ?");
-    Main().status.hintsButtonFontColour = 0;
+    session.main.status.hintsButtonCaption = QStringLiteral("Termin ?");
+    session.main.status.hintsButtonFontColour = 0;
     ForgetDismissedReminder();
     RestartReminderChecks();
     Call(TimerHooks().Timer1Changed);
 }
 
-void ResetTickCounters() {
-    MainTimerState& t = MainTimer();
+void ResetTickCounters(Session& session) {
+    MainTimerState& t = session.planner.mainTimer;
     t.ReminderTickCount = 0;
     t.RefreshTickCount = 0;
     t.BackupTickCount = 0;
-    WorkstationSettingsState().autoRefreshTickInterval = 0;
+    session.workstation.autoRefreshTickInterval = 0;
 }
 
 void ReloadAppointmentHints() {

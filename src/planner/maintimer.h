@@ -6,11 +6,13 @@
 // backup and every 4th tick for a due reminder.
 //
 // The window runs a QTimer over Timer1Timer; Main().mainTimerRunning and
-// MainTimer().Timer1Interval say how it runs, and Timer1Changed tells it when
+// session.planner.mainTimer.Timer1Interval say how it runs, and Timer1Changed tells it when
 // they changed outside a tick.
 #include <QString>
 
 #include "core/hooks.h"
+
+struct Session;
 
 struct MainTimerState {
     int Timer1Interval = 10000;  // ms until the next tick
@@ -18,8 +20,6 @@ struct MainTimerState {
     int BackupTickCount = 0;
     int ReminderTickCount = 3;  // so the first tick with reminders on already checks
 };
-
-MainTimerState& MainTimer();
 
 // Steps that belong to other units; an unset hook does nothing. The backup
 // and the Outlook list have interim owners until their units come
@@ -34,7 +34,7 @@ struct MainTimerHooks {
     Hook<void(const QString& text)> ShowOutlookList{"TimerHooks().ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
     Hook<void()> ResetTickerLine{"TimerHooks().ResetTickerLine"};
-    // The window applies Main().mainTimerRunning and MainTimer().Timer1Interval to its timer.
+    // The window applies Main().mainTimerRunning and session.planner.mainTimer.Timer1Interval to its timer.
     Hook<void()> Timer1Changed{"TimerHooks().Timer1Changed"};
 };
 
@@ -47,16 +47,16 @@ MainTimerHooks& TimerHooks();
 void InstallInterimTimerSteps();
 
 // TMainForm::Timer1Timer: one tick.
-void Timer1Timer();
+void Timer1Timer(Session& session);
 // TMainForm::ZeitSTextClick: repaint now and start counting afresh.
-void ZeitSTextClick();
+void ZeitSTextClick(Session& session);
 
 // The timer's share of choosing another employee for this workstation: the
 // next tick in 5 s, the reminder check at the third tick, nothing dismissed,
 // and the hint button back to "Termin ?".
-void WorkstationEmployeeChanged();
+void WorkstationEmployeeChanged(Session& session);
 // A new data folder was set up: every counter and the refresh interval to 0.
-void ResetTickCounters();
+void ResetTickCounters(Session& session);
 
 // The hints of appointments entered by others, reloaded from dvthinw.vld
 // (a plain load; cloud mode merges the own hint change files), and the hints

@@ -55,7 +55,7 @@ class ClickDispatch : public PlannerTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;
         Ticker() = TickerState{};
-        Hover() = HoverState{};
+        session().planner.hover = HoverState{};
         WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
 
         ClickActionTable& a = ClickActions();
@@ -74,7 +74,7 @@ class ClickDispatch : public PlannerTest {
                        .arg(Planner().EdgeDayContext);
         };
         w.ShowMonthOverview = [this] { log << "monat " + View().currentEmployeeKey; };
-        w.ShowWeekOverview = [this] { log << "woche " + WeekOverview().EmployeeKey; };
+        w.ShowWeekOverview = [this] { log << "woche " + session().planner.weekOverview.EmployeeKey; };
         w.CursorPosition = [] { return QPoint(7, 9); };
         w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
         InstallContactCardShower([this](const ContactCard& card) { log << "karte " + card.MaSText; });
@@ -127,7 +127,7 @@ class ClickDispatch : public PlannerTest {
     }
     // Hovers p first, as the pointer does on its way to a press.
     void HoverAndPress(QPoint p, const QString& flags) {
-        FormMouseMove(p.x(), p.y(), false, false, 0xFFFFFF);
+        FormMouseMove(session(), p.x(), p.y(), false, false, 0xFFFFFF);
         Press(p, flags);
     }
 
@@ -177,7 +177,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             at = QPoint(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
         } else {
             const int cellLeft = view == 0 ? 0 : x0() + Geometry().WeekDayColumnWidth - 1;  // Tuesday
-            FormMouseMove(x0() + Geometry().WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+            FormMouseMove(session(), x0() + Geometry().WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
             const auto span = TickerHits().ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
@@ -203,7 +203,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
 TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     Show(1, 5);
     const int left = MonthColumnLeft(Geometry().MonthFirstDayPosition + 4), half = Geometry().MonthCellWidth / 2;
-    FormMouseMove(left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
+    FormMouseMove(session(), left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
     TickerHits().HalfDayItems[2] = {0, 1};
     for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
@@ -234,7 +234,7 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
 TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
     const QPoint mayer(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
-    FormMouseMove(mayer.x(), mayer.y(), false, false, 0xFFFFFF);
+    FormMouseMove(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
     WindowLayout().tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
     const QPoint koch(MonthColumnLeft(Geometry().MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
@@ -252,7 +252,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
-    FormMouseMove(x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+    FormMouseMove(session(), x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
     const auto span = TickerHits().ItemSpans[0];
     const QPoint at((span.first + span.second) / 2, Yr(0) + 5);
     struct Case {
@@ -362,7 +362,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             EXPECT_EQ(View().viewMode, view);
         }
     }
-    EXPECT_EQ(WeekOverview().MonthCaption.trimmed(), QStringLiteral("März 2024"));
+    EXPECT_EQ(session().planner.weekOverview.MonthCaption.trimmed(), QStringLiteral("März 2024"));
 
     // Until the overview windows exist the user is told so.
     ClickWindows().ShowMonthOverview = nullptr;

@@ -15,14 +15,14 @@ class Hovering : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        Hover() = HoverState{};
+        session().planner.hover = HoverState{};
         WindowLayout().tickerHeight = 76;
     }
     void TearDown() override {
         WindowLayout().tickerHeight = 0;
         PlannerTest::TearDown();
     }
-    void Move(int x, int y, bool ctrl = false) { FormMouseMove(x, y, false, ctrl, 0x00FFFF); }
+    void Move(int x, int y, bool ctrl = false) { FormMouseMove(session(), x, y, false, ctrl, 0x00FFFF); }
 };
 
 }  // namespace
@@ -85,19 +85,19 @@ TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
 }
 
 TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
-    FormKeyDown(kCtrlKey);
-    EXPECT_TRUE(Hover().MarkerVisible);
-    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral("<"));
-    FormKeyDown(kShiftKey);  // already visible: unchanged
-    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral("<"));
-    FormKeyUp(kCtrlKey);
-    EXPECT_FALSE(Hover().MarkerVisible);
-    FormKeyDown(kShiftKey);
-    EXPECT_EQ(Hover().MarkerCaption, QStringLiteral(">"));
-    EXPECT_EQ(Hover().MarkerColour, kLightGrey);
+    FormKeyDown(session(), kCtrlKey);
+    EXPECT_TRUE(session().planner.hover.MarkerVisible);
+    EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral("<"));
+    FormKeyDown(session(), kShiftKey);  // already visible: unchanged
+    EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral("<"));
+    FormKeyUp(session(), kCtrlKey);
+    EXPECT_FALSE(session().planner.hover.MarkerVisible);
+    FormKeyDown(session(), kShiftKey);
+    EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral(">"));
+    EXPECT_EQ(session().planner.hover.MarkerColour, kLightGrey);
     // A move without modifiers hides it.
-    FormMouseMove(0, 0, false, false, clBlack);
-    EXPECT_FALSE(Hover().MarkerVisible);
+    FormMouseMove(session(), 0, 0, false, false, clBlack);
+    EXPECT_FALSE(session().planner.hover.MarkerVisible);
 }
 
 TEST_F(Hovering, ContactCardCaptions) {

@@ -56,7 +56,7 @@ class MainTimer_ : public VelorinTest {
     void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
             Clock::Advance(30000);
-            Timer1Timer();
+            Timer1Timer(session());
         }
     }
     int Paints() const { return dayPaints + weekPaints + monthPaints; }
@@ -77,7 +77,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
             Registry(Registry::Key::Velorin)
                 .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
         ReadWorkstationSettings(session());
-        MainTimer() = MainTimerState{};
+        session().planner.mainTimer = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
         monthPaints = 0;
         Tick(240);
@@ -109,15 +109,15 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     backupChecks.clear();
     Tick(20);
     EXPECT_TRUE(backupChecks.empty());
-    EXPECT_EQ(MainTimer().BackupTickCount, 20);
+    EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 20);
 
     // One designated backup computer, and it is another one: the counter stands still.
-    MainTimer() = MainTimerState{};
+    session().planner.mainTimer = MainTimerState{};
     Backup().automaticBackup = true;
     Backup().oneComputerOnly = true;
     TimerHooks().IsBackupComputer = [] { return 0; };
     Tick(20);
-    EXPECT_EQ(MainTimer().BackupTickCount, 0);
+    EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_TRUE(backupChecks.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
     Poll().B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
-    Timer1Timer();
+    Timer1Timer(session());
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
@@ -172,9 +172,9 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     // The clock caption's click repaints at once and counts afresh.
     WorkstationSettingsState().autoRefreshTickInterval = 4;
     Tick(2);
-    ZeitSTextClick();
+    ZeitSTextClick(session());
     EXPECT_EQ(monthPaints, 2);
-    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
+    EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
@@ -247,15 +247,15 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
-    TimerHooks().Timer1Changed = [&] { applied.push_back(MainTimer().Timer1Interval); };
+    TimerHooks().Timer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
     Main().status.reminderMarkVisible = true;
     Tick();  // the first check
-    EXPECT_EQ(MainTimer().Timer1Interval, 30000);
+    EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
     Reminders().ReminderDismissedStart = 540;
     Main().status.hintsButtonCaption = QStringLiteral("Termin !");
     Main().status.hintsButtonFontColour = 185;
 
-    WorkstationEmployeeChanged();
+    WorkstationEmployeeChanged(session());
     EXPECT_EQ(applied, std::vector<int>{5000});
     EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
     EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
@@ -266,16 +266,16 @@ TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
         if (Reminders().CheckedUpToDate.isValid()) checkTicks.push_back(tick);
     }
     EXPECT_EQ(checkTicks, std::vector<int>{3});
-    EXPECT_EQ(MainTimer().Timer1Interval, 30000);
+    EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
 }
 
 TEST_F(MainTimer_, NewFolderResetsTheCounters) {
     WorkstationSettingsState().autoRefreshTickInterval = 10;
     Tick(5);
-    ResetTickCounters();
-    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
-    EXPECT_EQ(MainTimer().BackupTickCount, 0);
-    EXPECT_EQ(MainTimer().ReminderTickCount, 0);
+    ResetTickCounters(session());
+    EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
+    EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
+    EXPECT_EQ(session().planner.mainTimer.ReminderTickCount, 0);
     EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 0);
 }
 

@@ -132,16 +132,16 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
               Main().status.safetyStatusLetters);
 
-    WorkstationEmployeeChanged();
+    WorkstationEmployeeChanged(session());
     EXPECT_EQ(mainWindow->Timer1->interval(), 5000);
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
 
 TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
-    MainTimer().RefreshTickCount = 3;
+    session().planner.mainTimer.RefreshTickCount = 3;
     QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
     EXPECT_EQ(monthPaints, 1);
-    EXPECT_EQ(MainTimer().RefreshTickCount, 0);
+    EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 
 }  // namespace

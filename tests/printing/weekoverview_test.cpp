@@ -23,8 +23,8 @@ class WeekOverviewWindow : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        WeekOverview().EmployeeKey = QStringLiteral("LN");
-        WeekOverview().MonthCaption = QStringLiteral("März 2024");
+        session().planner.weekOverview.EmployeeKey = QStringLiteral("LN");
+        session().planner.weekOverview.MonthCaption = QStringLiteral("März 2024");
     }
     void Show(int year, int month, int day) {
         View().shownYear = year;

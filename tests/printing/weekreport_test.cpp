@@ -202,7 +202,7 @@ class WeekPdfWindow : public ProgramWindowsTest {
         View().shownMonth = 3;
         View().shownDay = 5;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        WeekOverview().EmployeeKey = QStringLiteral("LN");
+        session().planner.weekOverview.EmployeeKey = QStringLiteral("LN");
         DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     }
 };

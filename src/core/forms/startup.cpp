@@ -1,4 +1,5 @@
 #include "core/forms/startup.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -276,7 +277,7 @@ std::unique_ptr<TMainForm> CreateForms() {
             QGuiApplication::restoreOverrideCursor();
     });
     PollOwners().WriteEventLog = LogEvent;
-    SteuerOwners().WorkstationEmployeeChanged = WorkstationEmployeeChanged;
+    SteuerOwners().WorkstationEmployeeChanged = [] { WorkstationEmployeeChanged(ActiveSession()); };
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners();
     return mainWindow;

@@ -10,6 +10,7 @@
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "planner/maintimer.h"
+#include "session/session.h"
 
 namespace {
 // Turns a label's left click into a call.
@@ -43,18 +44,18 @@ void TMainForm::SetUpTimer1() {
 }
 
 void TMainForm::ApplyTimer1() {
-    Timer1->setInterval(MainTimer().Timer1Interval);
+    Timer1->setInterval(ActiveSession().planner.mainTimer.Timer1Interval);
     if (Main().mainTimerRunning && !Timer1->isActive()) Timer1->start();
 }
 
 void TMainForm::Timer1Timer() {
-    ::Timer1Timer();
+    ::Timer1Timer(ActiveSession());
     ApplyTimer1();
     ShowTimerCaptions();
 }
 
 void TMainForm::ZeitSTextClick() {
-    ::ZeitSTextClick();
+    ::ZeitSTextClick(ActiveSession());
     ShowTimerCaptions();
 }
 

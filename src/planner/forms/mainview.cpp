@@ -33,6 +33,7 @@
 #include "planner/navigation.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/weekoverviewform.h"
+#include "session/session.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -61,24 +62,25 @@ class PlannerInputFilter : public QObject {
             flags.middle = e->buttons() & Qt::MiddleButton;
             flags.shift = e->modifiers() & Qt::ShiftModifier;
             flags.ctrl = e->modifiers() & Qt::ControlModifier;
-            FormMouseDown(p.x(), p.y(), flags);
+            FormMouseDown(ActiveSession(), p.x(), p.y(), flags);
             if (afterClick_) afterClick_();
         } else if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
+            Session& session = ActiveSession();
             const QImage& image = surface_->Image();
             const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
-            FormMouseMove(p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+            FormMouseMove(session, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
                           WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-            clientArea_->setCursor(Hover().HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            clientArea_->setCursor(session.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
             SurfaceChanged();
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
             if (event->type() == QEvent::KeyPress)
-                FormKeyDown(code);
+                FormKeyDown(ActiveSession(), code);
             else
-                FormKeyUp(code);
+                FormKeyUp(ActiveSession(), code);
         }
         return false;
     }
@@ -265,7 +267,7 @@ void TMainForm::ShowPlannerState() {
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     if (FarbeDnDLabel) {
-        const HoverState& h = Hover();
+        const HoverState& h = ActiveSession().planner.hover;
         FarbeDnDLabel->setText(h.MarkerCaption);
         FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
                                          .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));

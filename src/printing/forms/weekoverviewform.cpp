@@ -118,7 +118,7 @@ void TMaWocheForm::showEvent(QShowEvent* event) {
 }
 
 void TMaWocheForm::FormShow() {
-    const WeekOverviewRequest& request = WeekOverview();
+    const WeekOverviewRequest& request = ActiveSession().planner.weekOverview;
     const ViewState& v = View();
     previousLoaded_ = nextLoaded_ = false;
     PdfBuilt = 0;
