@@ -139,10 +139,6 @@ bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
 }  // namespace
 
 
-ClipboardCaptionState& ClipboardCaption() {
-    return ActiveAppointmentsSession().clipboardCaption;
-}
-
 ClipboardCaptionState EmptyClipboardCaption() {
     return EmptyCaption();
 }

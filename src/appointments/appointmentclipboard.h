@@ -30,7 +30,6 @@ struct ClipboardCaptionState {
     QString Text;
     QString Hint;
 };
-ClipboardCaptionState& ClipboardCaption();
 // The caption while the clipboard holds nothing.
 ClipboardCaptionState EmptyClipboardCaption();
 

@@ -39,7 +39,3 @@ struct AppointmentsSession {
     OperatingSystemState operatingSystem;
     AppointmentWindows windows;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-AppointmentsSession& ActiveAppointmentsSession();
-void ActivateAppointmentsSession(AppointmentsSession& session);

@@ -114,6 +114,3 @@ QString FormulaInFileNotation(const QString& formula);
 QString NumberFormatInFileNotation(const QString& format);
 // Excel's default colour value (0xBBGGRR) of a palette index 1 … 56.
 unsigned DefaultPaletteColour(int index);
-
-// The Excel stand-in of the active session.
-TExcelRemoteControl& ExcelRemoteControl();

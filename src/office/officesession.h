@@ -12,7 +12,3 @@ struct OfficeSession {
     TransferBounds transferBounds;
     TExcelRemoteControl excel;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-OfficeSession& ActiveOfficeSession();
-void ActivateOfficeSession(OfficeSession& session);

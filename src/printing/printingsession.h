@@ -9,7 +9,3 @@ struct PrintingSession {
     QString reportEmployeeName;
     QStringList monthList;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-PrintingSession& ActivePrintingSession();
-void ActivatePrintingSession(PrintingSession& session);

@@ -10,7 +10,3 @@ struct RecurringSession {
     RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-RecurringSession& ActiveRecurringSession();
-void ActivateRecurringSession(RecurringSession& session);

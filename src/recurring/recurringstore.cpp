@@ -20,10 +20,6 @@
 #include "core/foldersettings.h"
 #include "recurring/recurringsession.h"
 
-RecurringAppointmentsState& RecurringAppointments() {
-    return ActiveRecurringSession().store;
-}
-
 
 void LoadRecurringExceptions(Session& session, const QString& employeeKey) {
     RecurringAppointmentsState& w = session.recurring.store;

@@ -41,8 +41,6 @@ struct RecurringAppointmentsState {
     QString RecurringExceptionsEmployee;
 };
 
-RecurringAppointmentsState& RecurringAppointments();
-
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
 // clears the exception cache; a missing file is created empty. 0 when the file
 // could not be created or read: the list is kept and the user was told.

@@ -3,11 +3,7 @@
 void ActivateSession(Session& session) {
     ActivateCoreSession(session);
     ActivateStaffSession(session.staff);
-    ActivateAppointmentsSession(session.appointments);
     ActivatePlannerSession(session.planner);
-    ActivateRecurringSession(session.recurring);
-    ActivateOfficeSession(session.office);
-    ActivatePrintingSession(session.printing);
 }
 
 Session& ActiveSession() {

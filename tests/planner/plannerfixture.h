@@ -40,7 +40,7 @@ class PlannerTest : public CalendarDataTest {
   protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
-        RecurringAppointments() = RecurringAppointmentsState{};
+        session().recurring.store = RecurringAppointmentsState{};
         NeighbourMonths() = NeighbourMonthsState{};
         WeekPlans() = WeekPlansState{};
         Poll() = PollState{};

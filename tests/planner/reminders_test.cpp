@@ -41,8 +41,8 @@ class Reminders_ : public VelorinTest {
     void Month(const QString& entries) {
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=" + entries});
     }
-    static void Recurring(const QString& entries, const QString& exceptions = {}) {
-        StringList& list = RecurringAppointments().RecurringList;
+    void Recurring(const QString& entries, const QString& exceptions = {}) {
+        StringList& list = session().recurring.store.RecurringList;
         list.Add(QStringLiteral("AB=") + entries);
         if (!exceptions.isEmpty()) list.Add(QStringLiteral("_AB=") + exceptions);
     }

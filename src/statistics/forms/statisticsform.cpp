@@ -304,7 +304,7 @@ void TStatisticsForm::Export(const StatisticsSheetLayout& layout,
     in.now = QDateTime(QDate(View().todayYear, View().todayMonth, View().todayDay), clock.time());
     if (!in.now.date().isValid()) in.now = clock;
     in.decimalComma = QLocale::system().decimalPoint() == u",";
-    (void)ExportStatistics(ExcelRemoteControl(), layout, in, stemAt(in.now), AskSavePath);
+    (void)ExportStatistics(ActiveSession().office.excel, layout, in, stemAt(in.now), AskSavePath);
 }
 
 QPixmap TStatisticsForm::HeadingBand(int width, int height, const QVector<QPair<int, QString>>& words) {

@@ -216,7 +216,7 @@ void TWocheFO1Form::AnzeigeBtnClick() {
     sources.months = {{{previous.year(), previous.month(), &statistics.previousMonth},
                        {v.shownYear, v.shownMonth, &shownMonth},
                        {next.year(), next.month(), &statistics.nextMonth}}};
-    ShowTable(ComputeWeekStatistics(choice, week_, sources, RecurringAppointments().RecurringList));
+    ShowTable(ComputeWeekStatistics(choice, week_, sources, ActiveSession().recurring.store.RecurringList));
 }
 
 void TWocheFO1Form::SaveBtnClick() {

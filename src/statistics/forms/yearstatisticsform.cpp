@@ -75,7 +75,7 @@ void TMonatFO2Form::AnzeigeBtnClick() {
                                                static_cast<int>(choice.employees.size()), choice.search)) ||
         NoKindChosen())
         return;
-    ShowTable(ComputeYearStatistics(choice, v.shownYear, RecurringAppointments().RecurringList));
+    ShowTable(ComputeYearStatistics(choice, v.shownYear, ActiveSession().recurring.store.RecurringList));
 }
 
 void TMonatFO2Form::SaveBtnClick() {

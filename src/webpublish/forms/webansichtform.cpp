@@ -587,7 +587,7 @@ void TWebAnsichtForm::MaWahlBtnClick() {
     if (!chooser) return;
     WebSettingsState& s = ActiveSession().webPublish.webSettings;
     const QString previous = s.intakeEmployeeKey;
-    EmployeeChoice().purpose = EmployeeChoiceFor::WebView;
+    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::WebView;
     SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView,
                               [&s](const QString& key, const QString& name) {
                                   s.intakeEmployeeKey = key;
