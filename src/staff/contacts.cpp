@@ -86,17 +86,13 @@ QColor ColourFromText(const QString& text) {
 }
 
 int AcquireContactLocks(Session& session) {
-    if (session.folderSettings.cloudMode) return 1;
-    session.staff.contacts.LocksHeld =
-        AcquireLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName) == 1;
-    return session.staff.contacts.LocksHeld ? 1 : 0;
+    return AcquireDialogLocks(session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
+                              session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
 }
 
 void ReleaseContactLocks(Session& session) {
-    EmployeeContactsState& s = session.staff.contacts;
-    if (s.LocksHeld)
-        ReleaseLockPair(session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
-    s.LocksHeld = false;
+    ReleaseDialogLocks(session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
+                       session.catalogue.EmployeeDepartmentLockName);
 }
 
 void MaTelefFormShow(Session& session) {

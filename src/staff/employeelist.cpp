@@ -141,16 +141,13 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 }
 
 int AcquireEmployeeListLocks(Session& session) {
-    if (session.folderSettings.cloudMode) return 1;
-    session.staff.employeeList.LocksHeld =
-        AcquireLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName) == 1;
-    return session.staff.employeeList.LocksHeld ? 1 : 0;
+    return AcquireDialogLocks(session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
+                              session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
 }
 
 void ReleaseEmployeeListLocks(Session& session) {
-    EmployeeListEditorState& s = session.staff.employeeList;
-    if (s.LocksHeld) ReleaseLockPair(session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
-    s.LocksHeld = false;
+    ReleaseDialogLocks(session.staff.employeeList.LocksHeld, session.catalogue.EmployeeLockName,
+                       session.catalogue.PasswordLockName);
 }
 
 void MListeFormShow(Session& session) {

@@ -90,3 +90,14 @@ void ReleaseLockPair(const QString& first, const QString& second) {
     ReleaseLockFile(first);
     ReleaseLockFile(second);
 }
+
+int AcquireDialogLocks(bool cloudMode, bool& held, const QString& first, const QString& second) {
+    if (cloudMode) return 1;
+    held = AcquireLockPair(first, second) == 1;
+    return held ? 1 : 0;
+}
+
+void ReleaseDialogLocks(bool& held, const QString& first, const QString& second) {
+    if (held) ReleaseLockPair(first, second);
+    held = false;
+}

@@ -37,3 +37,7 @@ QString RefusedCharacterText(QChar c);
 // Takes two locks of a dialog, both or none; 1 when held.
 int AcquireLockPair(const QString& first, const QString& second);
 void ReleaseLockPair(const QString& first, const QString& second);
+// The same for a dialog that remembers in held whether it holds them. A cloud
+// folder takes no locks: the dialog may go on without holding any.
+int AcquireDialogLocks(bool cloudMode, bool& held, const QString& first, const QString& second);
+void ReleaseDialogLocks(bool& held, const QString& first, const QString& second);
