@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     TrySetStyle(kStyleWindows);
     ApplyStoredStyle();
 
-    std::unique_ptr<TMainForm> mainWindow = CreateForms();
+    std::unique_ptr<TMainForm> mainWindow = CreateForms(*session);
     // An end asked for while the first show runs takes effect once the loop runs.
     InstallProgramEndHandler(
         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });

@@ -32,7 +32,7 @@ class ClipboardForms : public EditorTest {
         EditorTest::SetUp();
         SystemSettings().workHoursFrom = 800;
         SystemSettings().workHoursTo = 1630;
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
     }

@@ -33,7 +33,7 @@ class EditorForms : public EditorTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         EditorTest::SetUp();
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
         session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");

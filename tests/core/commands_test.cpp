@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
     }
     void TearDown() override {
         mainWindow.reset();

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         DataFolder().path.clear();
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
     }
     void TearDown() override {
@@ -141,7 +141,7 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         Main().firstShowDone = 0;
         DataFolder().employeeFilePath.clear();
         Poll().AnzMaSTextCaption.clear();
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         if (fromSettings) {
             MakeDataFolder();
@@ -211,7 +211,7 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
         mainWindow.reset();
         StartOver();
         Main().settingsSavedOnClose = 0;
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowMain(nullptr);
     };

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     TMainForm& f = *mainWindow;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("VELORIN"));
     EXPECT_EQ(f.minimumWidth(), 852);
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
 
 TEST_F(MainWindowTest, StoredVerticalLayout) {
     Registry(Registry::Key::Velorin).WriteString(QStringLiteral("anordnung"), QStringLiteral("1"));
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     EXPECT_EQ(mainWindow->width(), 1100);
     EXPECT_EQ(mainWindow->minimumHeight(), 840);
     EXPECT_EQ(View().rowsPerPage, 25);
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
         shown << box->windowTitle() + QStringLiteral("|") + box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     EXPECT_EQ(shown, QStringList{QStringLiteral("VELORIN|Registrierung kann nicht gelesen werden [975]")});
     EXPECT_EQ(mainWindow->width(), 852);
     EXPECT_EQ(View().rowsPerPage, 8);

@@ -148,7 +148,7 @@ protected:
             settingsAtCommand = Stored("main_top");
             return 0;
         });
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
     }
     void TearDown() override {
         mainWindow.reset();

@@ -30,7 +30,7 @@ class DirectExchangeForm : public CalDavTest {
   protected:
     void SetUp() override {
         CalDavTest::SetUp();
-        mainWindow = CreateForms();
+        mainWindow = CreateForms(session());
         session().staff.passwords.passwordLines = StringList{"anna=mivo"};
         session().exchange.direct.employeeKey = "anna";
     }

@@ -50,7 +50,7 @@ class ClickDispatch : public PlannerTest {
             WorkstationSettingsState().monthShowsNextMonthDays =
                 WorkstationSettingsState().weekShowsPreviousMonthDays =
                     WorkstationSettingsState().weekShowsNextMonthDays = false;
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         WindowLayout().tickerHeight = 76;

@@ -38,7 +38,7 @@ class PlannerScreenshot : public PlannerTest {
     Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
     WorkstationSettingsState() = WorkstationSettings{};
 
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     mainWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }

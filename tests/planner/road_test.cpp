@@ -48,7 +48,7 @@ class Road : public VelorinTest {
         DataFolder().path.clear();
         folder = tempRoot.path() + QStringLiteral("/planer");
         QDir().mkpath(folder);
-        mainWindow = CreateForms();
+        mainWindow = CreateForms(session());
         hook = std::make_unique<ScopedModalHook>([this](QDialog& d) { OnDialog(d); });
     }
     void TearDown() override {

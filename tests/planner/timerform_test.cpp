@@ -103,7 +103,7 @@ class MainWindowTimer_ : public VelorinTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         Views().PaintMonthView = [this] { ++monthPaints; };
     }
     void TearDown() override {

@@ -92,7 +92,7 @@ TEST_F(ChangeHistoryView, DaysOfRecordsAndMonthSteps) {
 }
 
 TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
-    TMainForm mainWindow;
+    TMainForm mainWindow(session());
     mainWindow.CreateOwnedForms();
     session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
     TGelTerminForm form(&mainWindow);

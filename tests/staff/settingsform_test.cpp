@@ -110,7 +110,7 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
 
 TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHeld) {
     WriteDataFile("dvma3.vld", {"Anna"});
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     mainWindow->CreateOwnedForms();
     TSteuerForm& settings = *mainWindow->steuerForm();
     Hold("~dvmapass.vld");

@@ -122,7 +122,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
-    mainWindow = std::make_unique<TMainForm>();
+    mainWindow = std::make_unique<TMainForm>(session());
     mainWindow->CreateOwnedForms();
     int shown = 0;
     {

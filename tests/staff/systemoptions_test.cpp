@@ -43,7 +43,7 @@ protected:
         WriteDataFile("dvma3.vld", {"Anna"});
         (void)ReloadSettingsList(session());
         ApplySystemSettings(session());
-        mainWindow = std::make_unique<TMainForm>();
+        mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
     }
     TZRaumForm& options() { return *mainWindow->zRaumForm(); }

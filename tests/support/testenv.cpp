@@ -142,7 +142,7 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder) {
 
 void ProgramWindowsTest::SetUp() {
     VelorinTest::SetUp();
-    mainWindow = CreateForms();
+    mainWindow = CreateForms(session());
 }
 
 void ProgramWindowsTest::TearDown() {

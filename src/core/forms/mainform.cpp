@@ -88,7 +88,7 @@ ScreenMetrics CurrentScreen() {
 }
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("MainForm"));
     QFont f = font();
     f.setPointSize(8);

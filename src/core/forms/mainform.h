@@ -72,15 +72,19 @@ class TAbtFarbenForm;
 class TEmailVerbForm;
 class TPdfEmailForm;
 class TFtpVerbForm;
+struct Session;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
 // lives here; the planner view half is in planner/forms. Its state is kept in
-// Main() (core/mainstate.h), View() (core/viewdate.h) and WindowLayout()
-// (core/mainlayout.h).
+// its session's main, view and windowLayout members (core/mainstate.h,
+// core/viewdate.h, core/mainlayout.h).
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // The main window works on session for its whole life and hands it to the
+    // windows it owns; opening another folder renews session in place.
+    explicit TMainForm(Session& session, QWidget* parent = nullptr);
+    Session& session() const { return session_; }
     ~TMainForm() override;
 
     // ---- The windows it owns for the whole run ----
@@ -296,6 +300,7 @@ private:
     QMetaObject::Connection idleConnection_;
     template <typename Form>
     void CreateOwned(Form*& slot);
+    Session& session_;
     std::vector<std::function<void()>> ownedFormDeleters_;  // in creation order
     TTermNeuForm* termNeuForm_ = nullptr;
     TMaTerminForm* maTerminForm_ = nullptr;

@@ -121,10 +121,15 @@ bool LoadGermanQtTexts() {
     return QCoreApplication::installTranslator(translator);
 }
 
-// A window that reaches the other windows gets the main window at construction.
+// A window gets the session it works on, and one that reaches the other
+// windows the main window, at construction.
 template <typename Form>
 void TMainForm::CreateOwned(Form*& slot) {
-    if constexpr (std::is_constructible_v<Form, TMainForm*, QWidget*>)
+    if constexpr (std::is_constructible_v<Form, Session&, TMainForm*, QWidget*>)
+        slot = new Form(session_, this, nullptr);
+    else if constexpr (std::is_constructible_v<Form, Session&>)
+        slot = new Form(session_);
+    else if constexpr (std::is_constructible_v<Form, TMainForm*, QWidget*>)
         slot = new Form(this, nullptr);
     else
         slot = new Form;
@@ -256,12 +261,12 @@ void TMainForm::DestroyOwnedForms() {
     ownedFormDeleters_.clear();
 }
 
-std::unique_ptr<TMainForm> CreateForms() {
+std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners();
     InstallStaffPollSteps();
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();
-    auto mainWindow = std::make_unique<TMainForm>();
+    auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
     InstallTimeRecordingWindows(*w);
@@ -277,7 +282,7 @@ std::unique_ptr<TMainForm> CreateForms() {
             QGuiApplication::restoreOverrideCursor();
     });
     PollOwners().WriteEventLog = LogEvent;
-    SteuerOwners().WorkstationEmployeeChanged = [] { WorkstationEmployeeChanged(ActiveSession()); };
+    SteuerOwners().WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners();
     return mainWindow;

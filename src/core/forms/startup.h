@@ -5,6 +5,7 @@
 #include <memory>
 
 class TMainForm;
+struct Session;
 
 // A plain toolkit message with one OK button. Also written to stderr; where no
 // screen can show it (offscreen, minimal) and no test answers it, only there.
@@ -20,8 +21,9 @@ bool LoadGermanQtTexts();
 void InstallStepOwners();
 // Creates the main window and every window it owns in their fixed order, and
 // installs the message box and the notice window behind the message
-// functions. The caller owns the main window for the run.
-std::unique_ptr<TMainForm> CreateForms();
+// functions. The windows work on session; the caller owns the main window for
+// the run and keeps session alive while it lives.
+std::unique_ptr<TMainForm> CreateForms(Session& session);
 // Removes the message handlers and deletes the main window with its windows,
 // last created first.
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow);
