@@ -46,8 +46,9 @@ namespace {
 // double click acts as a press.
 class PlannerInputFilter : public QObject {
   public:
-    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
-        : QObject(clientArea), clientArea_(clientArea), surface_(surface), afterClick_(std::move(afterClick)) {}
+    PlannerInputFilter(Session& session, QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
+        : QObject(clientArea), session_(session), clientArea_(clientArea), surface_(surface),
+          afterClick_(std::move(afterClick)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
@@ -62,30 +63,30 @@ class PlannerInputFilter : public QObject {
             flags.middle = e->buttons() & Qt::MiddleButton;
             flags.shift = e->modifiers() & Qt::ShiftModifier;
             flags.ctrl = e->modifiers() & Qt::ControlModifier;
-            FormMouseDown(ActiveSession(), p.x(), p.y(), flags);
+            FormMouseDown(session_, p.x(), p.y(), flags);
             if (afterClick_) afterClick_();
         } else if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
-            Session& session = ActiveSession();
             const QImage& image = surface_->Image();
             const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
-            FormMouseMove(session, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+            FormMouseMove(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
                           WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-            clientArea_->setCursor(session.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
             SurfaceChanged();
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
             if (event->type() == QEvent::KeyPress)
-                FormKeyDown(ActiveSession(), code);
+                FormKeyDown(session_, code);
             else
-                FormKeyUp(ActiveSession(), code);
+                FormKeyUp(session_, code);
         }
         return false;
     }
 
   private:
+    Session& session_;
     QWidget* clientArea_;
     TPlannerSurface* surface_;
     std::function<void()> afterClick_;
@@ -96,9 +97,9 @@ void InstallClickWindows(TMainForm* w) {
     ClickWindowHooks& h = ClickWindows();
     h.ShowDayDialog = [w] {
         if (!w->maTerminForm()) return;
-        Main().noModalDialogOpen = 0;
+        w->session().main.noModalDialogOpen = 0;
         ShowModal(*w->maTerminForm());
-        Main().noModalDialogOpen = 1;
+        w->session().main.noModalDialogOpen = 1;
     };
     h.ShowMonthOverview = [w] {
         if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
@@ -155,7 +156,7 @@ void TMainForm::SetUpPlannerView() {
     SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
     InstallClickWindows(this);
-    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface, [this] {
+    auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
         SurfaceChanged();
         ShowPlannerState();
         update();
@@ -252,12 +253,12 @@ void TMainForm::BuildWeekHeaderBitmap() {
 }
 
 void TMainForm::ShowPlannerState() {
-    const PlannerState& s = Planner();
+    const PlannerState& s = session_.planner.view;
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
         if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
     }
-    NextSBtn->setEnabled(Main().status.nextPageEnabled);
-    EndeSBtn->setEnabled(Main().status.lastPageEnabled);
+    NextSBtn->setEnabled(session_.main.status.nextPageEnabled);
+    EndeSBtn->setEnabled(session_.main.status.lastPageEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},
@@ -267,7 +268,7 @@ void TMainForm::ShowPlannerState() {
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     if (FarbeDnDLabel) {
-        const HoverState& h = ActiveSession().planner.hover;
+        const HoverState& h = session_.planner.hover;
         FarbeDnDLabel->setText(h.MarkerCaption);
         FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
                                          .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
