@@ -19,13 +19,14 @@
 #include "staff/forms/reminderplayer.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kFirstTickMs = 1000;
 constexpr int kLaterTicksMs = 20000;
 constexpr int kLabelLeft = 16;
 constexpr int kLabelWidth = 400;
-const QColor kLightGrey(0xD8, 0xD8, 0xD8);
+const QColor kReminderGrey(0xD8, 0xD8, 0xD8);
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int top, int height) {
     auto* l = new QLabel(text, parent);
@@ -71,8 +72,8 @@ TTimerForm::TTimerForm(QWidget* parent)
     connect(Timer2, &QTimer::timeout, this, &TTimerForm::Timer2Timer);
 
     setFixedSize(2 * kLabelLeft + kLabelWidth, 250);
-    SetColours(this, kLightGrey, Qt::black);
-    SetColours(TerminUmLabel, kLightGrey, Qt::white);
+    SetColours(this, kReminderGrey, Qt::black);
+    SetColours(TerminUmLabel, kReminderGrey, Qt::white);
 
     TimerHooks().ShowReminderWindow = [this] { ShowReminder(); };
 }
@@ -101,7 +102,7 @@ void TTimerForm::Timer2Timer() {
 }
 
 void TTimerForm::EndeErinnBtnClick() {
-    DismissReminder();
+    DismissReminder(ActiveSession());
     close();
 }
 
