@@ -16,6 +16,7 @@
 #include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
+#include "session/session.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class PlannerScreenshot : public PlannerTest {
     void ExpectLegendCaptionUncovered() {
         const QImage painted = mainWindow->PlannerSurface->Image();
         const QImage shown = mainWindow->centralWidget()->grab().toImage();
-        const QPoint quick = LegendGroupOrigin(4);
+        const QPoint quick = LegendGroupOrigin(session(), 4);
         int inked = 0, hidden = 0;
         for (int y = quick.y() - 15; y < quick.y() - 1; ++y)
             for (int x = quick.x() + 2; x < quick.x() + 80; ++x) {
@@ -118,8 +119,8 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
     const int x =
-        DayAreaLeft() + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth + 4;
-    EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
+        DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth + 4;
+    EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode();
     EXPECT_EQ(session().view.viewMode, 2);

@@ -131,7 +131,7 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     // A change marker seen anew reopens the whole folder.
     PollOwners().ReopenDataFolder = [this] {
         OpenDataFolder(session_);
-        ::PaintMiniCalendar();
+        ::PaintMiniCalendar(session_);
     };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
         idleConnection_ =
@@ -351,7 +351,7 @@ void TMainForm::FormPaint() {
 void TMainForm::PaintCurrentView() {
     // A program that ends without a folder paints nothing more.
     if (session_.main.parked || y() == 2000 || ProgramEndRequested()) return;
-    ::PaintMiniCalendar();
+    ::PaintMiniCalendar(session_);
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;

@@ -73,7 +73,7 @@ class PlannerInputFilter : public QObject {
             FormMouseMove(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
                           WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
             clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
-            SurfaceChanged();
+            SurfaceChanged(session_);
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
@@ -123,7 +123,7 @@ void InstallClickWindows(TMainForm* w) {
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
     if (const QScreen* s = screen()) Screen().BitsPerPixel = s->depth();
-    TakeGridFromLayout();
+    TakeGridFromLayout(ActiveSession());
 
     PlannerSurface = new TPlannerSurface(centralWidget());
     // The client area gets its size when the window is first laid out; the
@@ -135,14 +135,14 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setGeometry(0, 0, 10, 10);
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
-    InstallSurfaceUpdater([this] {
+    InstallSurfaceUpdater(ActiveSession(), [this] {
         PlannerSurface->update();
         ShowPlannerState();
     });
     ConnectPlannerCallbacks();
     Views().PaintMonthView = [this] { PaintMonthView(); };
     Views().PaintDayView = [] { PaintDayViewOnCanvas(); };
-    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
+    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(ActiveSession()); };
     Views().ShowDayView = [] { ShowDayViewMode(); };
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
@@ -157,7 +157,7 @@ void TMainForm::SetUpPlannerView() {
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
     InstallClickWindows(this);
     auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
-        SurfaceChanged();
+        SurfaceChanged(session_);
         ShowPlannerState();
         update();
     });
@@ -190,7 +190,7 @@ void TMainForm::SetUpPlannerView() {
 }
 
 void TMainForm::TearDownPlannerView() {
-    InstallSurfaceUpdater(nullptr);
+    InstallSurfaceUpdater(ActiveSession(), nullptr);
     DisconnectPlannerCallbacks();
     Views().PaintMonthView = nullptr;
     Views().PaintDayView = nullptr;
@@ -219,7 +219,7 @@ void TMainForm::ConnectNavigationButtons() {
                                                             {"LastSBtn", LastSBtnClick},
                                                             {"NextSBtn", NextSBtnClick},
                                                             {"EndeSBtn", EndeSBtnClick},
-                                                            {"TickerSBtn", TickerSBtnClick}};
+                                                            {"TickerSBtn", [] { TickerSBtnClick(ActiveSession()); }}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
@@ -234,22 +234,22 @@ void TMainForm::PaintMonthView() {
     PaintMonthViewOnCanvas();
 }
 void TMainForm::PaintMiniCalendar() {
-    ::PaintMiniCalendar();
+    ::PaintMiniCalendar(session_);
 }
 void TMainForm::UpdateDateCaptions() {
-    ::UpdateDateCaptions();
+    ::UpdateDateCaptions(session_);
 }
 void TMainForm::PaintLegend() {
-    ::PaintLegend();
+    ::PaintLegend(session_);
 }
 void TMainForm::BuildGradientBitmaps() {
-    ::BuildGradientBitmaps();
+    ::BuildGradientBitmaps(session_);
 }
 void TMainForm::BuildButtonBitmaps() {
-    ::BuildButtonBitmaps();
+    ::BuildButtonBitmaps(session_);
 }
 void TMainForm::BuildWeekHeaderBitmap() {
-    ::BuildWeekHeaderBitmap();
+    ::BuildWeekHeaderBitmap(session_);
 }
 
 void TMainForm::ShowPlannerState() {
@@ -279,23 +279,23 @@ void TMainForm::ShowPlannerState() {
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
-    if (OfferDepartmentColours() && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
+    if (OfferDepartmentColours(ActiveSession()) && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
-    StepDepartment(true);
+    StepDepartment(ActiveSession(), true);
 }
 void TMainForm::AbtMinusSBtnClick() {
-    StepDepartment(false);
+    StepDepartment(ActiveSession(), false);
 }
 void TMainForm::FilterPlusSBtnClick() {
-    StepFilter(true);
+    StepFilter(ActiveSession(), true);
 }
 void TMainForm::FilterMinusSBtnClick() {
-    StepFilter(false);
+    StepFilter(ActiveSession(), false);
 }
 void TMainForm::SAbteilungSBtnClick() {
-    if (OfferQuickChoice(0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
+    if (OfferQuickChoice(ActiveSession(), 0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    if (OfferQuickChoice(1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
+    if (OfferQuickChoice(ActiveSession(), 1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
 }

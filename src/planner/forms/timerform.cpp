@@ -103,7 +103,7 @@ void TTimerForm::Timer2Timer() {
 }
 
 void TTimerForm::EndeErinnBtnClick() {
-    DismissReminder();
+    DismissReminder(ActiveSession());
     close();
 }
 
