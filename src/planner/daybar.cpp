@@ -133,7 +133,7 @@ void PaintScale(int mode) {
     int R = 0, U = 0;
     bool wholeDay = false;
     if (mode != 99) {
-        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(), b.I);
+        const FreeSpan span = FreeSpanOf(ActiveSession(), PlanCharOfTickerDay(), b.I);
         R = span.from;
         U = span.to;
         wholeDay = span.wholeDay;

@@ -23,6 +23,10 @@ struct PlannerSession {
     WeekOverviewRequest weekOverview;
     NextMonthReload nextMonthReload;
     SortedItemList dayMarkItems;  // the day marks being painted
+    ClickActionTable clickActions = RealClickActions();
+    // Installed by the windows at start-up; they belong to the run, not the folder.
+    ClickWindowHooks clickWindows;
+    ContactCardShower contactCardShower;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

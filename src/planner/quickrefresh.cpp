@@ -21,6 +21,7 @@
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void PaintMonthFrameSidesOfRow(int r, int rows) {
     const PlannerGeometry& g = Geometry();
     const int y = RowBaseLine(r);
     const bool lastRow = r == rows - 1;
-    const auto [left, right] = MonthFrameSides();
+    const auto [left, right] = MonthFrameSides(ActiveSession());
     Canvas& c = ViewCanvas();
     c.PenColor = FrameColour();
     c.Polyline(
@@ -104,21 +105,21 @@ void PaintDayCell() {
     const PlannerState& s = Planner();
     const QString key = View().currentEmployeeKey;
     const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
-    const DayGeometry d = ComputeDayGeometry();
+    const DayGeometry d = ComputeDayGeometry(ActiveSession());
     const int w = Geometry().DayAreaWidth;
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
     c.Rectangle(x0() - 10, y - 8, x0() + w + 10, y + 17);
     const bool firstRow = s.ClickedRowOffset == WindowLayout().rowHeight;
     if (firstRow) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
-    PaintDayRowAxis(y, firstRow, key, RowColourOf(key), d, DayRowPass::OneRow);
-    PaintDayRow(s.ClickedRowOffset, d.w5, key);
-    PaintCoreTimeLines(y - 9, y + 18, d);
+    PaintDayRowAxis(ActiveSession(), y, firstRow, key, RowColourOf(key), d, DayRowPass::OneRow);
+    PaintDayRow(ActiveSession(), s.ClickedRowOffset, d.w5, key);
+    PaintCoreTimeLines(ActiveSession(), y - 9, y + 18, d);
 
     const bool today = View().shownYear == View().todayYear && View().shownMonth == View().todayMonth && View().shownDay == View().todayDay;
     if (today && SystemSettings().viewHoursFrom <= s.NowHundredths &&
         s.NowHundredths <= SystemSettings().viewHoursTo) {
-        const int xn = TimeMarkerX();
+        const int xn = TimeMarkerX(ActiveSession());
         c.SetColour(clSilver);
         c.Rectangle(xn - 2, y - 9, xn + 2, y + 18);
         c.SetColour(clBlack);
@@ -138,7 +139,7 @@ void PaintMonthCell() {
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
     const bool holiday = IsHoliday(View().shownDay, View().shownMonth) == 1;
-    const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
+    const MonthCellLook look = LookOfMonthCell(ActiveSession(), base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - DisplayedMonth().grid.DayCount
                              : context == 2 ? g.MonthNextDayPosition
@@ -149,7 +150,7 @@ void PaintMonthCell() {
     DrawMonthCell(column, y, look, look.pen);
     EraseFreeHalf(column, y, look);
     Canvas& c = ViewCanvas();
-    if (IsPlanFreeWorkday(w - 1, look, holiday)) {
+    if (IsPlanFreeWorkday(ActiveSession(), w - 1, look, holiday)) {
         const TColor pen = c.PenColor;
         c.SetColour(clWhite);
         c.Rectangle(cx + 1, y + 15, cx + cw - 2, y + 16);
@@ -163,7 +164,7 @@ void PaintMonthCell() {
         c.SetPixel(x, y - 4, clSilver);
         c.SetPixel(x, y + 15, clSilver);
     }
-    PaintMonthRow(s.ClickedRowOffset, positionBase, View().shownDay);
+    PaintMonthRow(ActiveSession(), s.ClickedRowOffset, positionBase, View().shownDay);
 }
 
 void PaintWeekCell() {
@@ -191,7 +192,7 @@ void PaintWeekCell() {
 
 void RefreshDayViewRows() {
     const NoRecording quiet;
-    const DayGeometry d = ComputeDayGeometry();
+    const DayGeometry d = ComputeDayGeometry(ActiveSession());
     const int w = Geometry().DayAreaWidth;
     Canvas& c = ViewCanvas();
     c.Font = NormalFont(clBlack);
@@ -202,11 +203,11 @@ void RefreshDayViewRows() {
         c.SetColour(clSilver);
         c.Rectangle(x0() - 10, y - 6, x0() + w + 10, y + 17);
         if (r == 0) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
-        PaintDayRowAxis(y, r == 0, key, RowColourOf(key), d, DayRowPass::AllRows);
-        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(y, key, false);
-        PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
+        PaintDayRowAxis(ActiveSession(), y, r == 0, key, RowColourOf(key), d, DayRowPass::AllRows);
+        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(ActiveSession(), y, key, false);
+        PaintDayRowItems(ActiveSession(), key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
-    PaintTimeMarker(rows, DayRowPass::AllRows);
+    PaintTimeMarker(ActiveSession(), rows, DayRowPass::AllRows);
     SurfaceChanged();
 }
 
@@ -248,15 +249,15 @@ void RefreshMonthViewRows() {
             while (w > 7) w -= 7;
             w = std::max(w, 1);
             const bool holiday = IsHoliday(d, View().shownMonth) == 1;
-            const MonthCellLook look = LookOfMonthCell(base, plan.at(w - 1), w - 1, holiday, holidayColour);
+            const MonthCellLook look = LookOfMonthCell(ActiveSession(), base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(p - 1, y, look, look.pen);
             EraseFreeHalf(p - 1, y, look);
-            if (IsPlanFreeWorkday(w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
-            if (w == 7 && WorkstationSettingsState().weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
+            if (IsPlanFreeWorkday(ActiveSession(), w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
+            if (w == 7 && WorkstationSettingsState().weekSeparatorLines) PaintWeekSeparatorAfter(ActiveSession(), p - 1, y);
         }
-        PaintDaysOfMonthList(DisplayedMonth().monthEntries, key, firstDay, lastDay,
-                             [&](int d) { PaintMonthRow(WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });
-        if (context == 0) PaintTodayFrame(y, y + 16);
+        PaintDaysOfMonthList(ActiveSession(), DisplayedMonth().monthEntries, key, firstDay, lastDay,
+                             [&](int d) { PaintMonthRow(ActiveSession(), WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });
+        if (context == 0) PaintTodayFrame(ActiveSession(), y, y + 16);
         PaintMonthFrameSidesOfRow(r, rows);
     }
     SurfaceChanged();

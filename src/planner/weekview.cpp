@@ -29,7 +29,7 @@
 #include "session/session.h"
 
 ShownMonthScope::ShownMonthScope(int direction) : year_(View().shownYear), month_(View().shownMonth), day_(View().shownDay) {
-    StepShownMonthBy(direction);
+    StepShownMonthBy(ActiveSession(), direction);
     ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     LoadYearCalendar();
 }
@@ -40,7 +40,7 @@ ShownMonthScope::~ShownMonthScope() {
     View().shownDay = day_;
     ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
     LoadYearCalendar();
-    Geometry().WeekRow = WeekRowOfDay(View().shownDay);
+    Geometry().WeekRow = WeekRowOfDay(ActiveSession(), View().shownDay);
 }
 
 namespace {
@@ -77,7 +77,7 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
 
 // Cells of key's days firstDay..lastDay from a month list.
 void PaintDaysFromList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
-    PaintDaysOfMonthList(monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
+    PaintDaysOfMonthList(ActiveSession(), monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
                          [&](int d) { PaintWeekRow(rowOffset, d, key); });
 }
 
@@ -94,7 +94,7 @@ void PaintWeekHeader() {
         c.TextOut(x0() + k * cw + 2, T - 15, name);
         RecordStep('a', x0() + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
-    g.WeekRow = WeekRowOfDay(View().shownDay);
+    g.WeekRow = WeekRowOfDay(ActiveSession(), View().shownDay);
     Planner().ShownWeekNumber = DisplayedMonth().grid.WeekNumbers[g.WeekRow];
     g.WeekFirstColumn = std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]);
     const bool todaysMonth = View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
@@ -237,7 +237,7 @@ void PaintPreviousMonthPart() {
     RecordStep('o', x0() - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
     const int d0 = DisplayedMonth().grid.DayCount - firstColumn + 2;
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
-    Geometry().WeekRow = WeekRowOfDay(d0);
+    Geometry().WeekRow = WeekRowOfDay(ActiveSession(), d0);
     for (int r = 0; r < RowsOnPage(); ++r)
         PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, WindowLayout().rowHeight * (r + 1));
 }
@@ -254,7 +254,7 @@ void PaintNextMonthPart() {
     RecordStep('o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
     for (int k = endColumn; k <= 6; ++k) PaintNeighbourDay(k, k - endColumn + 1);
     const int last = 7 - endColumn;
-    g.WeekRow = WeekRowOfDay(last);
+    g.WeekRow = WeekRowOfDay(ActiveSession(), last);
     for (int r = 0; r < RowsOnPage(); ++r)
         PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, WindowLayout().rowHeight * (r + 1));
 }

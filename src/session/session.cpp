@@ -49,6 +49,9 @@ void StartFreshSession(Session& session) {
     fresh.planner.ticker = std::move(session.planner.ticker);
     fresh.planner.mainTimer.Timer1Interval = session.planner.mainTimer.Timer1Interval;
     fresh.planner.mainTimer.ReminderTickCount = 0;
+    // The windows the click dispatch and the hover open stay installed.
+    fresh.planner.clickWindows = std::move(session.planner.clickWindows);
+    fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

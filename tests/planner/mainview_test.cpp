@@ -112,7 +112,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     };
 
     View().shownDay = 5;
-    ShowDayViewMode();
+    ShowDayViewMode(session());
     EXPECT_EQ(View().viewMode, 0);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
@@ -121,7 +121,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
         DayAreaLeft() + (SlotOf(900) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth + 4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
 
-    ShowWeekViewMode();
+    ShowWeekViewMode(session());
     EXPECT_EQ(View().viewMode, 2);
     save("artefacts/planner_week_view.png");
 }

@@ -140,7 +140,7 @@ class PlannerTest : public CalendarDataTest {
     }
     // The month view's display list.
     QStringList RecordMonthView() {
-        RecordDisplayList(PaintMonthViewOnCanvas);
+        RecordDisplayList([this] { PaintMonthViewOnCanvas(session()); });
         return RecordedLines().Lines();
     }
 

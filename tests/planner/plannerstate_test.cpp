@@ -78,7 +78,7 @@ TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
 // What the painters place, the mouse handlers find again.
 TEST_F(PlannerState_, GeometryReadsBackwards) {
     LoadFixture();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     const int x = MonthColumnLeft(12);
     EXPECT_EQ(MonthColumnAt(x), 12);
     EXPECT_EQ(MonthColumnAt(x + 13), 12);

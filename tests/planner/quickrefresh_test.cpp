@@ -26,8 +26,8 @@ class QuickRefresh : public PlannerTest {
     }
 
     static void PaintView() {
-        if (View().viewMode == kDay) PaintDayViewOnCanvas();
-        if (View().viewMode == kMonth) PaintMonthViewOnCanvas();
+        if (View().viewMode == kDay) PaintDayViewOnCanvas(ActiveSession());
+        if (View().viewMode == kMonth) PaintMonthViewOnCanvas(ActiveSession());
         if (View().viewMode == kWeek) PaintWeekViewOnCanvas();
     }
 
@@ -320,7 +320,7 @@ TEST_F(QuickRefresh, DayViewBarAndTimeLine) {
         return out;
     };
     ShowView(kDay, 12);
-    const int xn = TimeMarkerX();
+    const int xn = TimeMarkerX(session());
     ASSERT_GT(xn, DayAreaLeft());
 
     for (int r = 0; r < 3; ++r) {
