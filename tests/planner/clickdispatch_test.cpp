@@ -371,6 +371,15 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
     EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
 }
 
+// The windows installed at start-up still open after another folder was opened.
+TEST_F(ClickDispatch, WindowsStayInstalledAcrossAFolderChange) {
+    StartFreshSession(session());
+    Show(1, 12);
+    Press(QPoint(session().windowLayout.gridLeft + 20, Yr(0) + 5), "L");
+    Press(QPoint(session().windowLayout.gridLeft + 130, Yr(1) + 5), "SR");
+    EXPECT_EQ(log, (QStringList{"monat MAYER", "karte BRAUN"}));
+}
+
 // The presence lamp writes dvanwe.vld under its lock; cloud mode and a held lock refuse.
 TEST_F(ClickDispatch, PresenceLamp) {
     Show(1, 12);
