@@ -60,7 +60,7 @@ Setup& Data() {
 void BM_PaintMonthView(benchmark::State& state) {
     Setup& s = Data();
     for (auto _ : state) {
-        PaintMonthViewOnCanvas();
+        PaintMonthViewOnCanvas(ActiveSession());
         benchmark::DoNotOptimize(s.image.constBits());
     }
 }

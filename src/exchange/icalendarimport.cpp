@@ -141,7 +141,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     // The store: right, day lock and month re-read first, as the quick entries do.
     const QChar kind = parts.item[0];
     View().currentEmployeeKey = req.employeeKey;
-    if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(year, month);
+    if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(ActiveSession(), year, month);
     ActiveSession().appointments.dayStore.dayEntryKey = key;
     ActiveSession().staff.passwords.promptMode = PromptModeForKind(kind);
     ImportDayLock lock;

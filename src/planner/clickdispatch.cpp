@@ -41,24 +41,14 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-ClickWindowHooks& ClickWindows() {
-    static ClickWindowHooks h;
-    return h;
+ClickActionTable RealClickActions() {
+    return {[](Session& session) { ::QuickFullDayEntry(session); }, [](Session& session) { ::ToggleSickDay(session); },
+            [](Session& session, PasteMode mode) { ::PasteClipboardAppointment(session, mode); },
+            [](Session& session) { return ::CutSelectedAppointment(session); }};
 }
 
-namespace {
-ClickActionTable RealActions() {
-    return {[] { ::QuickFullDayEntry(ActiveSession()); }, [] { ::ToggleSickDay(ActiveSession()); },
-            [](PasteMode mode) { ::PasteClipboardAppointment(ActiveSession(), mode); }, [] { return ::CutSelectedAppointment(ActiveSession()); }};
-}
-}  // namespace
-
-ClickActionTable& ClickActions() {
-    static ClickActionTable table = RealActions();
-    return table;
-}
-void ResetClickActions() {
-    ClickActions() = RealActions();
+void ResetClickActions(Session& session) {
+    session.planner.clickActions = RealClickActions();
 }
 
 
@@ -82,30 +72,30 @@ bool Within(int low, int v, int high) {
     return low <= v && v <= high;
 }
 
-int x0() {
-    return DayAreaLeft(ActiveSession());
+int x0(Session& session) {
+    return DayAreaLeft(session);
 }
-int Yr(int r) {
-    return RowBaseLine(ActiveSession(), r);
+int Yr(Session& session, int r) {
+    return RowBaseLine(session, r);
 }
-bool InRowBand(const Click& c, int r) {
-    return Inside(Yr(r) - 4, c.y, Yr(r) + 16);
+bool InRowBand(Session& session, const Click& c, int r) {
+    return Inside(Yr(session, r) - 4, c.y, Yr(session, r) + 16);
 }
 int BevelTop() {
     return Geometry().GridBevelTop;
 }
 
-void ShowDay(int day) {
-    View().shownDay = day;
-    MonthGrid& month = DisplayedMonth().grid;
+void ShowDay(Session& session, int day) {
+    session.view.shownDay = day;
+    MonthGrid& month = session.shownMonth.grid;
     month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
-int PreviousMonthDayCount() {
-    return View().shownMonth == 1 ? DaysInMonth(View().shownYear - 1, 12) : DaysInMonth(View().shownYear, View().shownMonth - 1);
+int PreviousMonthDayCount(Session& session) {
+    return session.view.shownMonth == 1 ? DaysInMonth(session.view.shownYear - 1, 12) : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
 }
 
-void Modal(const std::function<void()>& show) {
-    MainState& m = Main();
+void Modal(Session& session, const std::function<void()>& show) {
+    MainState& m = session.main;
     m.noModalDialogOpen = 0;
     if (show)
         show();
@@ -131,35 +121,35 @@ struct DayCell {
 };
 
 // The day dialog.
-void OpenDayDialog(const DayCell& cell) {
-    TickerState& t = Ticker();
+void OpenDayDialog(Session& session, const DayCell& cell) {
+    TickerState& t = session.planner.ticker;
     if (!t.ZeigTag2SText.isEmpty()) {
         t.ZeigTag2SText.clear();
         t.StaticText1.clear();
-        PaintDayBar(ActiveSession(), 99, cell.dayViewFlag);
+        PaintDayBar(session, 99, cell.dayViewFlag);
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    ActiveSession().appointments.dayEditGates.ZeigTag1SText =
+    session.appointments.dayEditGates.ZeigTag1SText =
         cell.caption == DialogCaption::DayView
-            ? Planner().ZeigTagSText
+            ? session.planner.view.ZeigTagSText
             : QString::asprintf(
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                  qUtf8Printable(DisplayedMonth().weekdayName), View().shownDay, View().shownMonth, View().shownYear);
-    Modal(ClickWindows().ShowDayDialog);
-    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(ActiveSession());
+                  qUtf8Printable(session.shownMonth.weekdayName), session.view.shownDay, session.view.shownMonth, session.view.shownYear);
+    Modal(session, session.planner.clickWindows.ShowDayDialog);
+    if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
 
-void RefreshTicker(const DayCell& cell) {
-    if (!Ticker().ZeigTag2SText.isEmpty()) PaintDayBar(ActiveSession(), 1, cell.dayViewFlag);
+void RefreshTicker(Session& session, const DayCell& cell) {
+    if (!session.planner.ticker.ZeigTag2SText.isEmpty()) PaintDayBar(session, 1, cell.dayViewFlag);
 }
 
 // A quick entry on the clicked employee-day.
-void QuickEntry(const DayCell& cell, const std::function<void()>& entry) {
-    Planner().ClickedRowOffset = (cell.row + 1) * WindowLayout().rowHeight;
-    if (entry) entry();
-    if (cell.caption == DialogCaption::DayView) Ticker().TickerDay = View().shownDay;
-    RefreshTicker(cell);
+void QuickEntry(Session& session, const DayCell& cell, const std::function<void(Session&)>& entry) {
+    session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
+    if (entry) entry(session);
+    if (cell.caption == DialogCaption::DayView) session.planner.ticker.TickerDay = session.view.shownDay;
+    RefreshTicker(session, cell);
 }
 
 // The ticker item whose span holds x: the nearest start wins, the first on a tie.
@@ -186,6 +176,7 @@ int SlotItemAt(const Box& cell, int x, int y) {
 
 // Copy (and for a cut, removal) of the ticker item under the pointer.
 void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
+    Session& session = c.session;
     if (cell.lookup != ItemLookup::AbsoluteSpans &&
         !(cell.hasBox && Within(cell.box.left, c.x, cell.box.right) && Within(cell.box.top, c.y, cell.box.bottom)))
         return;
@@ -198,8 +189,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     // The hit tables are the ticker's record of one employee-day; with the strip
     // hidden they may belong to another one, and then they name nothing here.
     const TickerHitTables& hits = TickerHits();
-    const bool recordFits = hits.Key == View().currentEmployeeKey && hits.Year == View().shownYear && hits.Month == View().shownMonth &&
-                            hits.Day == View().shownDay;
+    const bool recordFits = hits.Key == session.view.currentEmployeeKey && hits.Year == session.view.shownYear && hits.Month == session.view.shownMonth &&
+                            hits.Day == session.view.shownDay;
     if (item < 0 || !recordFits) {
         ShowNotice(kNoAppointmentHere);
         return;
@@ -211,29 +202,29 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
             ShowMessageDialog(cell.countError);
         return;
     }
-    ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
-    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
+    session.appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
+    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, session.view.currentEmployeeKey);
 
-    bool& overwriteAllowed = ActiveSession().appointments.clipboardOverwriteAllowed;
+    bool& overwriteAllowed = session.appointments.clipboardOverwriteAllowed;
     const bool allowedBefore = overwriteAllowed;
     if (!overwriteAllowed) {
-        if (WorkstationSettingsState().noCopyCutQuestion) {
+        if (session.workstation.noCopyCutQuestion) {
             overwriteAllowed = true;
         } else {
-            if (ClickWindows().PrepareOverwriteQuestion) ClickWindows().PrepareOverwriteQuestion();
+            if (session.planner.clickWindows.PrepareOverwriteQuestion) session.planner.clickWindows.PrepareOverwriteQuestion();
             ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
         }
     }
     if (!overwriteAllowed) return;
-    if (ClickActions().CutSelectedAppointment() != 1) {
+    if (session.planner.clickActions.CutSelectedAppointment(session) != 1) {
         // A refused copy leaves the clipboard as it was.
-        overwriteAllowed = ActiveSession().appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
+        overwriteAllowed = session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {
-        Planner().ClickedRowOffset = (cell.row + 1) * WindowLayout().rowHeight;
-        ClickActions().PasteClipboardAppointment(PasteMode::Remove);
-        RefreshTicker(cell);
+        session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
+        session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Remove);
+        RefreshTicker(session, cell);
     }
     overwriteAllowed = false;
 }
@@ -254,13 +245,14 @@ const GestureRule kGestures[] = {
 };
 
 void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
+    Session& session = c.session;
     switch (g) {
-        case Gesture::DayDialog: OpenDayDialog(cell); break;
-        case Gesture::FullDay: QuickEntry(cell, ClickActions().QuickFullDayEntry); break;
-        case Gesture::SickDay: QuickEntry(cell, ClickActions().ToggleSickDay); break;
+        case Gesture::DayDialog: OpenDayDialog(session, cell); break;
+        case Gesture::FullDay: QuickEntry(session, cell, session.planner.clickActions.QuickFullDayEntry); break;
+        case Gesture::SickDay: QuickEntry(session, cell, session.planner.clickActions.ToggleSickDay); break;
         case Gesture::Paste:
-            QuickEntry(cell, [] { ClickActions().PasteClipboardAppointment(PasteMode::Insert); });
-            ActiveSession().appointments.clipboardOverwriteAllowed = true;
+            QuickEntry(session, cell, [](Session& session) { session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Insert); });
+            session.appointments.clipboardOverwriteAllowed = true;
             break;
         case Gesture::CopyCut: CopyOrCut(cell, c, c.flags.left && !c.flags.ctrl); break;
     }
@@ -283,42 +275,43 @@ struct EdgeDay {
 // Each action on a neighbour month's day goes there and back; the shown day,
 // week row and pointer are as before.
 void EdgeDayActions(const EdgeDay& e, const Click& c) {
-    ClickWindowHooks& hooks = ClickWindows();
-    PlannerState& s = Planner();
+    Session& session = c.session;
+    ClickWindowHooks& hooks = session.planner.clickWindows;
+    PlannerState& s = session.planner.view;
     s.EdgeDayContext = e.context;
     const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
-    const int day = View().shownDay, weekRow = Geometry().WeekRow;
-    Ticker().TickerDay = e.tickerDay;
-    View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), e.cell.row);
+    const int day = session.view.shownDay, weekRow = Geometry().WeekRow;
+    session.planner.ticker.TickerDay = e.tickerDay;
+    session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
     const bool previous = e.context == 1;
-    void (*show)() = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
+    void (*show)(Session&) = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
                                 : (previous ? MonatM_SBtnClick : MonatP_SBtnClick);
-    void (*showBack)() = e.weekView ? (previous ? WocP_SBtnClick : WocM_SBtnClick)
+    void (*showBack)(Session&) = e.weekView ? (previous ? WocP_SBtnClick : WocM_SBtnClick)
                                     : (previous ? MonatP_SBtnClick : MonatM_SBtnClick);
-    void (*step)() = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
+    void (*step)(Session&) = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
                                 : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
-    void (*stepBack)() = e.weekView ? (previous ? StepMonthForward : StepMonthBack)
+    void (*stepBack)(Session&) = e.weekView ? (previous ? StepMonthForward : StepMonthBack)
                                     : (previous ? StepMonthForwardToFirst : StepMonthBackToFirst);
     for (const GestureRule& rule : kGestures) {
         if (!rule.matches(c.flags)) continue;
         if (rule.gesture == Gesture::DayDialog) {
-            show();
-            View().shownDay = e.tickerDay;
-            if (!e.weekView) View().viewMode = 1;
-            PaintMiniCalendar(ActiveSession());
+            show(session);
+            session.view.shownDay = e.tickerDay;
+            if (!e.weekView) session.view.viewMode = 1;
+            PaintMiniCalendar(session);
             DayCell cell = e.cell;
             cell.caption = e.weekView ? DialogCaption::Plain : DialogCaption::Leading;
-            OpenDayDialog(cell);
-            showBack();
+            OpenDayDialog(session, cell);
+            showBack(session);
         } else {
-            step();
-            ShowDay(e.tickerDay);
+            step(session);
+            ShowDay(session, e.tickerDay);
             RunGesture(rule.gesture, e.cell, c);
-            stepBack();
+            stepBack(session);
         }
     }
     s.EdgeDayContext = 0;
-    View().shownDay = day;
+    session.view.shownDay = day;
     if (e.weekView) Geometry().WeekRow = weekRow;
     if (hooks.CursorPosition && hooks.SetCursorPosition) hooks.SetCursorPosition(pointer);
 }
@@ -329,53 +322,54 @@ struct EdgeColumns {
     int from, to;                    // x bounds (exclusive)
     int firstColumn, lastColumn;     // columns examined
     int context;                     // 1 previous, 2 next month
-    void (*show)();                  // the step that shows that month
+    void (*show)(Session&);          // the step that shows that month
 };
 
 // A header click on a neighbour month's day: that day in the day view.
-void ShowNeighbourDay(int tickerDay, void (*step)()) {
-    Ticker().TickerDay = tickerDay;
-    step();
-    View().shownDay = tickerDay;
-    View().viewMode = 0;
-    PaintMiniCalendar(ActiveSession());
+void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
+    session.planner.ticker.TickerDay = tickerDay;
+    step(session);
+    session.view.shownDay = tickerDay;
+    session.view.viewMode = 0;
+    PaintMiniCalendar(session);
     PaintDayView();
-    ResetTickerLine();
+    ResetTickerLine(session);
 }
 
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
 void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)()) {
-    if (!Inside(WindowLayout().gridRowsTop - 21, c.y, WindowLayout().gridRowsTop - 3)) return;
+    Session& session = c.session;
+    if (!Inside(session.windowLayout.gridRowsTop - 21, c.y, session.windowLayout.gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
         shown = shown == 1 ? 0 : 1;
-        if (shown == 1) Poll().lastMonthCheckSecond = 0;
+        if (shown == 1) session.poll.lastMonthCheckSecond = 0;
         repaint();
     };
-    if (!previousFixed && Inside(x0() - 28, c.x, x0() - 14)) flip(previous);
+    if (!previousFixed && Inside(x0(session) - 28, c.x, x0(session) - 14)) flip(previous);
     const int right = Geometry().GridRight;
     if (!nextFixed && Inside(right - 8, c.x, right + 6)) flip(next);
 }
 
 // ---- Presence lamp and name field ---------------------------------------------
 
-void PaintPresenceLamp(int r, TColor colour) {
+void PaintPresenceLamp(Session& session, int r, TColor colour) {
     Canvas& cv = ViewCanvas();
     cv.SetColour(colour);
-    cv.Ellipse(WindowLayout().gridLeft - 10, Yr(r) + 1, WindowLayout().gridLeft - 2, Yr(r) + 9);
-    SurfaceChanged(ActiveSession());
+    cv.Ellipse(session.windowLayout.gridLeft - 10, Yr(session, r) + 1, session.windowLayout.gridLeft - 2, Yr(session, r) + 9);
+    SurfaceChanged(session);
 }
 
 // Switches the row's employee in or out of the presence list. true: the handler ends.
-bool TogglePresence(int r) {
-    const QString key = EmployeeKeyOfRow(ActiveSession(), r);
-    View().currentEmployeeKey = key;
-    PasswordPrompt().promptMode = 0;
-    if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return false;
-    const DataFolderCatalogue& cat = Catalogue();
+bool TogglePresence(Session& session, int r) {
+    const QString key = EmployeeKeyOfRow(session, r);
+    session.view.currentEmployeeKey = key;
+    session.staff.passwords.promptMode = 0;
+    if (CheckAppointmentEditRight(session, 0) != 1) return false;
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
-    if (FolderSettingsState().cloudMode) {
+    if (session.folderSettings.cloudMode) {
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) == 1) EmployeeLists().presenceList = list;
+        if (LoadDataFile(cat.PresenceFilePath, list) == 1) session.employeeLists.presenceList = list;
         MergePresenceChangeFiles();
         ShowNotice(NoSyncNotice().text);
         return true;
@@ -391,16 +385,16 @@ bool TogglePresence(int r) {
         else
             list.Add(key + QStringLiteral("=in"));
         if (SaveListToFile(cat.PresenceFilePath, list) != 1) return false;
-        EmployeeLists().presenceList = list;
-        PaintPresenceLamp(r, i >= 0 ? clSilver : clLime);
+        session.employeeLists.presenceList = list;
+        PaintPresenceLamp(session, r, i >= 0 ? clSilver : clLime);
     }
-    if (EventLogSwitches().CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
+    if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
         WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
     return false;
 }
 
-void OpenMonthOverview(Session&, int) {
-    Modal(ClickWindows().ShowMonthOverview);
+void OpenMonthOverview(Session& session, int) {
+    Modal(session, session.planner.clickWindows.ShowMonthOverview);
 }
 
 void OpenVacationAccount(Session& session, int) {
@@ -419,11 +413,11 @@ void OpenWeekOverview(Session& session, int) {
     w.MonthCaption = session.planner.view.ZeigTagSText;
     session.view.viewMode = mode;
     if (mode != 1) UpdateDateCaptions(session);  // the window's own caption again
-    Modal(ClickWindows().ShowWeekOverview);
+    Modal(session, session.planner.clickWindows.ShowWeekOverview);
 }
 
-void OpenContact(Session&, int r) {
-    ShowEmployeeContact(r);
+void OpenContact(Session& session, int r) {
+    ShowEmployeeContact(session, r);
 }
 
 bool AnyButton(const MouseFlags&) {
@@ -432,6 +426,7 @@ bool AnyButton(const MouseFlags&) {
 
 // The three parts of the name field (172 wide: borders at 52, 104 and 156).
 void NameField(const Click& c, int r) {
+    Session& session = c.session;
     const int third = (NameColumnWidth - 16) / 3, twoThirds = (2 * NameColumnWidth - 32) / 3;
     struct Part {
         int from, to;
@@ -439,21 +434,22 @@ void NameField(const Click& c, int r) {
         void (*action)(Session& session, int row);
     };
     const Part parts[] = {
-        {WindowLayout().gridLeft, WindowLayout().gridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
-        {WindowLayout().gridLeft, WindowLayout().gridLeft + third, [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
-        {WindowLayout().gridLeft + third, WindowLayout().gridLeft + twoThirds, AnyButton, OpenWeekOverview},
-        {WindowLayout().gridLeft + twoThirds, WindowLayout().gridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
+        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
+        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third, [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
+        {session.windowLayout.gridLeft + third, session.windowLayout.gridLeft + twoThirds, AnyButton, OpenWeekOverview},
+        {session.windowLayout.gridLeft + twoThirds, session.windowLayout.gridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
     };
     for (const Part& p : parts) {
-        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(ActiveSession(), r)) continue;
-        View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
-        p.action(c.session, r);
+        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(session, r)) continue;
+        session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
+        p.action(session, r);
     }
 }
 
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
-    if (RowHasEmployee(ActiveSession(), r) && Inside(WindowLayout().gridLeft - 11, c.x, WindowLayout().gridLeft - 1) && TogglePresence(r)) return true;
+    Session& session = c.session;
+    if (RowHasEmployee(session, r) && Inside(session.windowLayout.gridLeft - 11, c.x, session.windowLayout.gridLeft - 1) && TogglePresence(session, r)) return true;
     NameField(c, r);
     return false;
 }
@@ -461,40 +457,42 @@ bool RowTail(const Click& c, int r) {
 // ---- The areas, in the order they are tested -----------------------------------
 
 bool MiniCalendarWeekNumbers(const Click& c) {
-    const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CH = MiniCalendarCellHeight;
+    Session& session = c.session;
+    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop, CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int rows = DisplayedMonth().grid.DayCount + DisplayedMonth().grid.FirstWeekday - 1 > 35 ? 6 : 5;
+    const int rows = session.shownMonth.grid.DayCount + session.shownMonth.grid.FirstWeekday - 1 > 35 ? 6 : 5;
     for (int a = 0; a < rows; ++a) {
         if (!Inside(a * CH + T0, c.y, (a + 1) * CH + T0)) continue;
-        const int first = DisplayedMonth().grid.Rows[a][1];
+        const int first = session.shownMonth.grid.Rows[a][1];
         if (first == kUnusedRow) break;  // a February of four weeks
-        View().shownDay = first;
-        Planner().MiniCalendarDaysOnly = 1;
-        PaintMiniCalendar(ActiveSession());
-        ShowWeekViewMode();
+        session.view.shownDay = first;
+        session.planner.view.MiniCalendarDaysOnly = 1;
+        PaintMiniCalendar(session);
+        ShowWeekViewMode(session);
         break;
     }
     return false;
 }
 
 bool MiniCalendarDays(const Click& c) {
-    const int L0 = WindowLayout().miniCalendarLeft, T0 = WindowLayout().miniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
+    Session& session = c.session;
+    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
-    const int start = DisplayedMonth().grid.FirstWeekday;
+    const int start = session.shownMonth.grid.FirstWeekday;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int n = 7 * q + i + 1;
-            if (!(start <= n && n < DisplayedMonth().grid.FirstWeekday + DisplayedMonth().grid.DayCount)) continue;
+            if (!(start <= n && n < session.shownMonth.grid.FirstWeekday + session.shownMonth.grid.DayCount)) continue;
             if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) && Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
-            View().viewMode = 0;
-            ShowDay(n - start + 1);
-            SetDayMonthNames(ActiveSession());
-            if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
-            Planner().MiniCalendarDaysOnly = 1;
-            PaintMiniCalendar(ActiveSession());
+            session.view.viewMode = 0;
+            ShowDay(session, n - start + 1);
+            SetDayMonthNames(session);
+            if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+            session.planner.view.MiniCalendarDaysOnly = 1;
+            PaintMiniCalendar(session);
             PaintDayView();
-            UpdateDateCaptions(ActiveSession());
+            UpdateDateCaptions(session);
             return false;
         }
     }
@@ -502,10 +500,11 @@ bool MiniCalendarDays(const Click& c) {
 }
 
 bool LegendQuickKinds(const Click& c) {
-    const QPoint o = LegendGroupOrigin(ActiveSession(), 4);
+    Session& session = c.session;
+    const QPoint o = LegendGroupOrigin(session, 4);
     const int lx = o.x(), ly = o.y();
     if (!(Inside(lx, c.x, lx + 120) && Inside(ly, c.y, ly + 52))) return false;
-    PlannerState& s = Planner();
+    PlannerState& s = session.planner.view;
     struct Band {
         int top;
         const char* kind;
@@ -523,18 +522,19 @@ bool LegendQuickKinds(const Click& c) {
     cv.BrushClear = true;
     cv.Ellipse(lx + 28, ly + m, lx + 32, ly + m + 4);
     cv.BrushClear = false;
-    SurfaceChanged(ActiveSession());
+    SurfaceChanged(session);
     return false;
 }
 
 bool DayViewRows(const Click& c) {
-    if (c.y < BevelTop() || View().viewMode != 0) return false;
+    Session& session = c.session;
+    if (c.y < BevelTop() || session.view.viewMode != 0) return false;
     const PlannerGeometry g = Geometry();
-    for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(ActiveSession(), r) || !Inside(WindowLayout().gridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
+    for (int r = 0; r < session.view.rowsPerPage; ++r) {
+        if (!RowHasEmployee(session, r) || !Inside(session.windowLayout.gridLeft - 11, c.x, x0(session) + g.DayAreaWidth) || !Inside(Yr(session, r) - 6, c.y, Yr(session, r) + 16))
             continue;
-        if (c.x > x0()) {
-            View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
+        if (c.x > x0(session)) {
+            session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
             DayCell cell;
             cell.row = r;
             cell.dayViewFlag = 1;
@@ -548,20 +548,21 @@ bool DayViewRows(const Click& c) {
     return false;
 }
 
-DayCell MonthCell(int r, int left, int width) {
+DayCell MonthCell(Session& session, int r, int left, int width) {
     DayCell cell;
     cell.row = r;
     cell.hasBox = true;
-    cell.box = Box{left, Yr(r) - 4, left + width, Yr(r) + 16};
+    cell.box = Box{left, Yr(session, r) - 4, left + width, Yr(session, r) + 16};
     return cell;
 }
 
 bool MonthView(const Click& c) {
-    if (c.y < BevelTop() || View().viewMode != 1) return false;
+    Session& session = c.session;
+    if (c.y < BevelTop() || session.view.viewMode != 1) return false;
     const PlannerGeometry g = Geometry();
-    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = DisplayedMonth().grid.DayCount;
+    const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
     if (cw <= 0) return false;
-    auto columnLeft = [&](int j) { return x0() + (j - 1) * cw; };  // j 1-based
+    auto columnLeft = [&](int j) { return x0(session) + (j - 1) * cw; };  // j 1-based
     auto inColumn = [&](int j) { return columnLeft(j) <= c.x && c.x < columnLeft(j) + cw; };
     const bool header = Within(g.MonthFrameTop, c.y, g.MonthFrameTop + 15);
 
@@ -569,47 +570,47 @@ bool MonthView(const Click& c) {
         for (int j = 1; j <= g.MonthColumnCount; ++j) {
             const int d = j - p + 1;
             if (d < 1 || d > days || !inColumn(j)) continue;
-            View().viewMode = 0;
-            ShowDay(d);
-            SetDayMonthNames(ActiveSession());
-            PaintMiniCalendar(ActiveSession());
+            session.view.viewMode = 0;
+            ShowDay(session, d);
+            SetDayMonthNames(session);
+            PaintMiniCalendar(session);
             PaintDayView();
-            UpdateDateCaptions(ActiveSession());
+            UpdateDateCaptions(session);
         }
     }
 
     const bool edgeCellBand = Within(g.MonthFrameTop + 16, c.y, g.MonthFrameBottom + 1);
-    for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(ActiveSession(), r)) continue;
-        const bool band = InRowBand(c, r);
-        if (band && Inside(WindowLayout().gridLeft - 11, c.x, columnLeft(p + days))) {
+    for (int r = 0; r < session.view.rowsPerPage; ++r) {
+        if (!RowHasEmployee(session, r)) continue;
+        const bool band = InRowBand(session, c, r);
+        if (band && Inside(session.windowLayout.gridLeft - 11, c.x, columnLeft(p + days))) {
             if (c.x >= columnLeft(p) - 1) {
-                const int j = c.x >= x0() ? (c.x - x0()) / cw + 1 : 0;
-                if (Within(1, j - p + 1, days)) View().shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
-                Planner().MiniCalendarDaysOnly = 1;
-                PaintMiniCalendar(ActiveSession());
-                SetDayMonthNames(ActiveSession());
-                View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
-                CellActions(MonthCell(r, columnLeft(j), cw), c);
+                const int j = c.x >= x0(session) ? (c.x - x0(session)) / cw + 1 : 0;
+                if (Within(1, j - p + 1, days)) session.view.shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
+                session.planner.view.MiniCalendarDaysOnly = 1;
+                PaintMiniCalendar(session);
+                SetDayMonthNames(session);
+                session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
+                CellActions(MonthCell(session, r, columnLeft(j), cw), c);
             }
             if (RowTail(c, r)) return true;
         }
         const EdgeColumns edges[] = {
-            {View().showPreviousMonthDays == 1, x0(), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
-            {View().showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
+            {session.view.showPreviousMonthDays == 1, x0(session), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
+            {session.view.showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
              g.MonthColumnCount, 2, MonatP_SBtnClick}};
         for (const EdgeColumns& e : edges) {
             if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
             for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
                 const int tickerDay =
-                    e.context == 1 ? PreviousMonthDayCount() - p + j + 1 : j - g.MonthNextDayPosition + 1;
+                    e.context == 1 ? PreviousMonthDayCount(session) - p + j + 1 : j - g.MonthNextDayPosition + 1;
                 if (header) {
-                    ShowNeighbourDay(tickerDay, e.show);
+                    ShowNeighbourDay(session, tickerDay, e.show);
                     return true;
                 }
                 if (edgeCellBand && band) {
-                    EdgeDayActions({e.context, false, tickerDay, MonthCell(r, columnLeft(j), cw)}, c);
+                    EdgeDayActions({e.context, false, tickerDay, MonthCell(session, r, columnLeft(j), cw)}, c);
                     return true;
                 }
             }
@@ -617,68 +618,69 @@ bool MonthView(const Click& c) {
     }
 
     // The week numbers under the rows.
-    if (Within(g.MonthFrameBottom, c.y, g.MonthFrameBottom + 15) && c.x > x0()) {
+    if (Within(g.MonthFrameBottom, c.y, g.MonthFrameBottom + 15) && c.x > x0(session)) {
         for (int k = 0; k < g.MonthWeekLabelCount && k < 6; ++k) {
-            const int left = x0() + 7 * k * cw;
-            if (!Inside(left, c.x, left + 16) || DisplayedMonth().grid.Rows[k][1] == kUnusedRow) continue;
-            View().shownDay = DisplayedMonth().grid.Rows[k][1];
-            PaintMiniCalendar(ActiveSession());
-            ShowWeekViewMode();
+            const int left = x0(session) + 7 * k * cw;
+            if (!Inside(left, c.x, left + 16) || session.shownMonth.grid.Rows[k][1] == kUnusedRow) continue;
+            session.view.shownDay = session.shownMonth.grid.Rows[k][1];
+            PaintMiniCalendar(session);
+            ShowWeekViewMode(session);
         }
-        if (View().showNextMonthDays == 1) {
+        if (session.view.showNextMonthDays == 1) {
             // Only columns that exist, so the day is one of the next month.
             for (int j = g.MonthNextDayPosition - 1; j < g.MonthColumnCount; ++j) {
-                if (j % 7 != 0 || !Within(x0() + j * cw, c.x, x0() + (j + 1) * cw)) continue;
-                StepMonthForwardToFirst();
-                View().shownDay = j - g.MonthNextDayPosition + 2;
-                PaintMiniCalendar(ActiveSession());
-                ShowWeekViewMode();
+                if (j % 7 != 0 || !Within(x0(session) + j * cw, c.x, x0(session) + (j + 1) * cw)) continue;
+                StepMonthForwardToFirst(session);
+                session.view.shownDay = j - g.MonthNextDayPosition + 2;
+                PaintMiniCalendar(session);
+                ShowWeekViewMode(session);
             }
         }
     }
-    EdgeToggles(c, WorkstationSettingsState().monthShowsPreviousMonthDays,
-                WorkstationSettingsState().monthShowsNextMonthDays, View().showPreviousMonthDays,
-                View().showNextMonthDays, PaintMonthView);
+    EdgeToggles(c, session.workstation.monthShowsPreviousMonthDays,
+                session.workstation.monthShowsNextMonthDays, session.view.showPreviousMonthDays,
+                session.view.showNextMonthDays, PaintMonthView);
     return false;
 }
 
 bool WeekView(const Click& c) {
-    if (c.y < BevelTop() || View().viewMode != 2) return false;
+    Session& session = c.session;
+    if (c.y < BevelTop() || session.view.viewMode != 2) return false;
     const PlannerGeometry g = Geometry();
-    const int wcw = g.WeekDayColumnWidth, days = DisplayedMonth().grid.DayCount;
-    const int A = DisplayedMonth().grid.Rows[g.WeekRow][0], B = DisplayedMonth().grid.Rows[g.WeekRow][1];
+    const int wcw = g.WeekDayColumnWidth, days = session.shownMonth.grid.DayCount;
+    const int A = session.shownMonth.grid.Rows[g.WeekRow][0], B = session.shownMonth.grid.Rows[g.WeekRow][1];
     // Day of the shown month in column j (0-based), 0 for none.
     auto dayOfColumn = [&](int j) {
         const int d = B + j + 1 - A;
         return j >= A - 1 && j < 7 && d <= days ? d : 0;
     };
-    auto inColumn = [&](int j) { return Inside(x0() + j * wcw - 1, c.x, x0() + (j + 1) * wcw - 4); };
+    auto inColumn = [&](int j) { return Inside(x0(session) + j * wcw - 1, c.x, x0(session) + (j + 1) * wcw - 4); };
     const EdgeColumns edges[] = {
-        {View().weekShowsPreviousMonth == 1, x0() + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
-        {View().weekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
+        {session.view.weekShowsPreviousMonth == 1, x0(session) + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
+        {session.view.weekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
          WocP_SBtnClick}};
     // The neighbour day in column j of edge e.
     auto edgeDay = [&](const EdgeColumns& e, int j) {
-        return e.context == 1 ? PreviousMonthDayCount() - g.WeekFirstColumn + j + 2 : j - g.WeekEndColumn + 1;
+        return e.context == 1 ? PreviousMonthDayCount(session) - g.WeekFirstColumn + j + 2 : j - g.WeekEndColumn + 1;
     };
 
     if (Within(g.MonthFrameTop + 17, c.y, g.MonthFrameTop + 34)) {
         if (c.x > g.MonthFirstDayLeft) {
             for (int j = 0; j < 7; ++j) {
-                if (!dayOfColumn(j) || !Inside(x0() + j * wcw, c.x, x0() + (j + 1) * wcw - 8)) continue;
-                View().viewMode = 0;
-                ShowDay(dayOfColumn(j));
-                SetDayMonthNames(ActiveSession());
-                PaintMiniCalendar(ActiveSession());
+                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 8)) continue;
+                session.view.viewMode = 0;
+                ShowDay(session, dayOfColumn(j));
+                SetDayMonthNames(session);
+                PaintMiniCalendar(session);
                 PaintDayView();
-                UpdateDateCaptions(ActiveSession());
+                UpdateDateCaptions(session);
             }
         }
         for (const EdgeColumns& e : edges) {
             if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
             for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
-                ShowNeighbourDay(edgeDay(e, j), e.show);
+                ShowNeighbourDay(session, edgeDay(e, j), e.show);
                 return true;
             }
         }
@@ -690,24 +692,24 @@ bool WeekView(const Click& c) {
         cell.row = r;
         cell.lookup = ItemLookup::CellSpans;
         cell.hasBox = true;
-        cell.box = Box{left, Yr(r) - 4, right, Yr(r) + 16};
+        cell.box = Box{left, Yr(session, r) - 4, right, Yr(session, r) + 16};
         cell.countError = countError;
         return cell;
     };
-    for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(ActiveSession(), r) || !InRowBand(c, r)) continue;
+    for (int r = 0; r < session.view.rowsPerPage; ++r) {
+        if (!RowHasEmployee(session, r) || !InRowBand(session, c, r)) continue;
         if (Inside(g.MonthFirstDayLeft, c.x, g.MonthLastDayRight)) {
             DayCell cell = weekCell(r, 0, 0, kWeekCountError);
             cell.hasBox = false;  // in the gap at a column's end the day stays and no cell is hit
             for (int j = 0; j < 7; ++j) {
-                if (!dayOfColumn(j) || !Inside(x0() + j * wcw, c.x, x0() + (j + 1) * wcw - 4)) continue;
-                View().shownDay = dayOfColumn(j);
-                cell = weekCell(r, x0() + j * wcw - 1, x0() + (j + 1) * wcw - 8, kWeekCountError);
+                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 4)) continue;
+                session.view.shownDay = dayOfColumn(j);
+                cell = weekCell(r, x0(session) + j * wcw - 1, x0(session) + (j + 1) * wcw - 8, kWeekCountError);
             }
-            Planner().MiniCalendarDaysOnly = 1;
-            PaintMiniCalendar(ActiveSession());
-            SetDayMonthNames(ActiveSession());
-            View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
+            session.planner.view.MiniCalendarDaysOnly = 1;
+            PaintMiniCalendar(session);
+            SetDayMonthNames(session);
+            session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
             CellActions(cell, c);
         }
         if (RowTail(c, r)) return true;
@@ -717,21 +719,21 @@ bool WeekView(const Click& c) {
             for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
                 EdgeDayActions({e.context, true, edgeDay(e, j),
-                                weekCell(r, x0() + j * wcw - 4, x0() + (j + 1) * wcw - 12,
+                                weekCell(r, x0(session) + j * wcw - 4, x0(session) + (j + 1) * wcw - 12,
                                          e.context == 1 ? kWeekCountError : kWeekNextCountError)},
                                c);
                 return true;
             }
         }
     }
-    EdgeToggles(c, WorkstationSettingsState().weekShowsPreviousMonthDays,
-                WorkstationSettingsState().weekShowsNextMonthDays, View().weekShowsPreviousMonth,
-                View().weekShowsNextMonth, PaintWeekView);
+    EdgeToggles(c, session.workstation.weekShowsPreviousMonthDays,
+                session.workstation.weekShowsNextMonthDays, session.view.weekShowsPreviousMonth,
+                session.view.weekShowsNextMonth, PaintWeekView);
     return false;
 }
 
 // The hit test: each area in turn; one that ends the handler returns true.
-// A view's block runs while View().viewMode has its value, also when an earlier
+// A view's block runs while the view mode has its value, also when an earlier
 // area just switched to it.
 using AreaTest = bool (*)(const Click&);
 const AreaTest kAreas[] = {MiniCalendarWeekNumbers, MiniCalendarDays, LegendQuickKinds,

@@ -2,7 +2,8 @@
 // The planner's mouse press: one hit test over the geometry of the last
 // paint (mini calendar, quick-kind legend, the rows of the current view)
 // that sets the shared date and selection state and calls the action of
-// the spot. Windows it opens are reached through ClickWindows().
+// the spot. The windows it opens and the actions it calls are tables in the
+// session's planner part.
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -20,9 +21,9 @@ struct MouseFlags {
 void FormMouseDown(Session& session, int x, int y, MouseFlags flags);
 
 // What the dispatch opens; each returns when its window closed. The windows
-// install them; a missing one does nothing.
+// install them into PlannerSession::clickWindows; a missing one does nothing.
 struct ClickWindowHooks {
-    std::function<void()> ShowDayDialog;         // TMaTerminForm for View().currentEmployeeKey
+    std::function<void()> ShowDayDialog;         // TMaTerminForm for the view's currentEmployeeKey
     std::function<void()> ShowMonthOverview;     // TMonatDruckForm
     std::function<void()> ShowWeekOverview;      // TMaWocheForm, given session.planner.weekOverview
     std::function<QPoint()> CursorPosition;      // screen position of the pointer
@@ -31,19 +32,20 @@ struct ClickWindowHooks {
     // "&Ja" and a visible "&Nein", so that its OK allows the overwrite.
     std::function<void()> PrepareOverwriteQuestion;
 };
-ClickWindowHooks& ClickWindows();
 
-// The actions a day cell calls; they default to the real quick entries and
-// the clipboard's cut, and can be replaced to watch the dispatch.
+// The actions a day cell calls (PlannerSession::clickActions); they default to
+// the real quick entries and the clipboard's cut, and can be replaced to watch
+// the dispatch.
 struct ClickActionTable {
-    std::function<void()> QuickFullDayEntry;
-    std::function<void()> ToggleSickDay;
-    std::function<void(PasteMode)> PasteClipboardAppointment;
-    std::function<int()> CutSelectedAppointment;
+    std::function<void(Session&)> QuickFullDayEntry;
+    std::function<void(Session&)> ToggleSickDay;
+    std::function<void(Session&, PasteMode)> PasteClipboardAppointment;
+    std::function<int(Session&)> CutSelectedAppointment;
 };
-ClickActionTable& ClickActions();
+// The real actions.
+[[nodiscard]] ClickActionTable RealClickActions();
 // Back to the real actions.
-void ResetClickActions();
+void ResetClickActions(Session& session);
 
 // What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).
 struct WeekOverviewRequest {

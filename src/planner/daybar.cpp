@@ -131,7 +131,7 @@ void PaintScale(Session& session, int mode) {
     int R = 0, U = 0;
     bool wholeDay = false;
     if (mode != 99) {
-        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(session), b.I);
+        const FreeSpan span = FreeSpanOf(session, PlanCharOfTickerDay(session), b.I);
         R = span.from;
         U = span.to;
         wholeDay = span.wholeDay;

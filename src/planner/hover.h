@@ -24,13 +24,13 @@ constexpr int kShiftKey = 16, kCtrlKey = 17;
 void FormKeyDown(Session& session, int key);
 void FormKeyUp(Session& session, int key);
 
-// The employee info card's captions for View().currentEmployeeKey.
+// The employee info card's captions for the view's currentEmployeeKey.
 struct ContactCard {
     QString MaSText, phoneCaption, mobileCaption, mailCaption, departmentCaption;
 };
-ContactCard ContactCardOf(const QString& key);
-// Shows the card modally; the time-recording window installs it. Returns
-// after the card closed. closeIfShownFor: close a card shown for that key instead.
+ContactCard ContactCardOf(Session& session, const QString& key);
+// Shows the card modally; the time-recording window installs it into the
+// session's planner part. Returns after the card closed.
 using ContactCardShower = std::function<void(const ContactCard& card)>;
-void InstallContactCardShower(ContactCardShower shower);
-void ShowEmployeeContact(int row);
+void InstallContactCardShower(Session& session, ContactCardShower shower);
+void ShowEmployeeContact(Session& session, int row);

@@ -35,8 +35,8 @@ constexpr int kMaxHolidayDays = 29;
 constexpr int kMaxBarsPerHalf = 5;
 const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
 
-int x0() {
-    return DayAreaLeft(ActiveSession());
+int x0(Session& session) {
+    return DayAreaLeft(session);
 }
 int CellWidth() {
     return Geometry().MonthCellWidth;
@@ -58,28 +58,28 @@ int DayOfLine(const QString& line) {
 }
 
 // The one-time and recurring items of one employee-day into TermineListBox.
-void FillDay(const QString& key, int day, const QStringList& oneTime) {
-    SortedItemList& list = Planner().appointmentItems;
+void FillDay(Session& session, const QString& key, int day, const QStringList& oneTime) {
+    SortedItemList& list = session.planner.view.appointmentItems;
     list.Clear();
     QStringList items;
-    const QDate date(View().shownYear, View().shownMonth, day);
-    if (date.isValid()) MatchRecurringOnDay(ActiveSession(), key, date, items);
+    const QDate date(session.view.shownYear, session.view.shownMonth, day);
+    if (date.isValid()) MatchRecurringOnDay(session, key, date, items);
     for (const QString& item : items) list.Add(item);
     for (const QString& item : oneTime) list.Add(item);
 }
 
 // The day lines of one employee in a month list, painted at position base b;
 // then the days without a line that a recurring appointment falls on.
-void PaintDaysOfList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
+void PaintDaysOfList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
                      int b) {
-    PaintDaysOfMonthList(monthList, key, firstDay, lastDay, [&](int d) { PaintMonthRow(o, b, d); });
+    PaintDaysOfMonthList(session, monthList, key, firstDay, lastDay, [&](int d) { PaintMonthRow(session, o, b, d); });
 }
 
 }  // namespace
 
-MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bool holiday,
+MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planChar, int weekday, bool holiday,
                               TColor holidayColour) {
-    PlannerState& s = Planner();
+    PlannerState& s = session.planner.view;
     MonthCellLook look;
     look.pen = look.brush = holiday ? holidayColour : workColour;
     s.DayIsHoliday = holiday ? 1 : 0;
@@ -91,7 +91,7 @@ MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bo
         look.brush = clSilver;
         look.pen = holiday ? holidayColour : clSilver;
     }
-    s.DayIsFree = WeekPlanApplies(ActiveSession(), weekday, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(session, weekday, s.DayIsHoliday);
     if (s.DayIsFree == 0) {
         look.from = 0.0;
         look.to = 1.0;
@@ -100,51 +100,51 @@ MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bo
     return look;
 }
 
-void DrawMonthCell(int column, int yr, const MonthCellLook& look, TColor recordedColour) {
+void DrawMonthCell(Session& session, int column, int yr, const MonthCellLook& look, TColor recordedColour) {
     Canvas& c = ViewCanvas();
-    const double x = MonthColumnLeft(ActiveSession(), column);
+    const double x = MonthColumnLeft(session, column);
     const int cw = CellWidth();
     c.PenColor = look.pen;
     c.SetBrush(look.brush);
     const int left = Round(x + cw * look.from), right = Round(x + cw * look.to - 1);
     c.RoundRect(left, yr - 4, right, yr + 16, 3);
-    RecordStep(ActiveSession(), 'g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
+    RecordStep(session, 'g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
 }
 
-bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday) {
-    return WorkstationSettingsState().monthDayGrid && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
+bool IsPlanFreeWorkday(Session& session, int weekday, const MonthCellLook& look, bool holiday) {
+    return session.workstation.monthDayGrid && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
            look.brush == clSilver && !holiday;
 }
 
-void PaintPlanFreeMark(int column, int yr) {
+void PaintPlanFreeMark(Session& session, int column, int yr) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(ActiveSession(), column);
+    const int x = MonthColumnLeft(session, column);
     c.PenColor = clWhite;
     c.Polyline({{x + 1, yr + 15}, {x + CellWidth() - 2, yr + 16}});
 }
 
-void PaintWeekSeparatorAfter(int column, int yr) {
+void PaintWeekSeparatorAfter(Session& session, int column, int yr) {
     Canvas& c = ViewCanvas();
-    const int xs = x0() + (column + 1) * CellWidth() - 1;
-    c.PenColor = WorkstationSettingsState().weekSeparatorColour;
+    const int xs = x0(session) + (column + 1) * CellWidth() - 1;
+    c.PenColor = session.workstation.weekSeparatorColour;
     c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
 }
 
-std::pair<int, int> MonthFrameSides() {
+std::pair<int, int> MonthFrameSides(Session& session) {
     const PlannerGeometry& g = Geometry();
-    const int a = View().showPreviousMonthDays == 1 ? 2 : 0;
-    const int b = View().showNextMonthDays == 1 ? 2 : 0;
+    const int a = session.view.showPreviousMonthDays == 1 ? 2 : 0;
+    const int b = session.view.showNextMonthDays == 1 ? 2 : 0;
     return {g.MonthFirstDayLeft - 2 + a, g.MonthLastDayRight - b + 2};
 }
 
-void PaintTodayFrame(int yr, int rightLineEnd) {
+void PaintTodayFrame(Session& session, int yr, int rightLineEnd) {
     const PlannerGeometry& g = Geometry();
-    if (View().shownMonth != View().todayMonth || View().shownYear != View().todayYear) return;
-    const int col = View().todayDay + g.MonthFirstDayPosition - 2;
+    if (session.view.shownMonth != session.view.todayMonth || session.view.shownYear != session.view.todayYear) return;
+    const int col = session.view.todayDay + g.MonthFirstDayPosition - 2;
     if (col >= g.MonthColumnCount) return;
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(ActiveSession(), col), cw = CellWidth();
-    c.PenColor = FrameColour(ActiveSession());
+    const int x = MonthColumnLeft(session, col), cw = CellWidth();
+    c.PenColor = FrameColour(session);
     c.BrushClear = true;
     c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
     c.PenColor = clSilver;
@@ -155,25 +155,25 @@ void PaintTodayFrame(int yr, int rightLineEnd) {
 namespace {
 
 // Redraws a neighbour month's holiday in every row of the page.
-void RedrawNeighbourHoliday(int column, int weekday) {
-    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r) {
-        const QString key = EmployeeKeyOfRow(ActiveSession(), r);
+void RedrawNeighbourHoliday(Session& session, int column, int weekday) {
+    for (int r = 0; r < RowsOnPage(session); ++r) {
+        const QString key = EmployeeKeyOfRow(session, r);
         const MonthCellLook look =
-            LookOfMonthCell(WorkingDayColourOf(ActiveSession(), RowColourOf(ActiveSession(), key)), WeekPlanOf(ActiveSession(), key).at(weekday), weekday, true,
+            LookOfMonthCell(session, WorkingDayColourOf(session, RowColourOf(session, key)), WeekPlanOf(session, key).at(weekday), weekday, true,
                             kNeighbourHolidayColour);
-        DrawMonthCell(column, RowBaseLine(ActiveSession(), r), look, clYellow);
+        DrawMonthCell(session, column, RowBaseLine(session, r), look, clYellow);
     }
 }
 
 // Grey frames around a neighbour month's today: in the header and in every row.
-void FrameNeighbourToday(int column, bool rounded) {
+void FrameNeighbourToday(Session& session, int column, bool rounded) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(ActiveSession(), column), cw = CellWidth();
+    const int x = MonthColumnLeft(session, column), cw = CellWidth();
     c.PenColor = clGray;
     c.BrushClear = true;
-    c.Rectangle(x - 1, WindowLayout().gridRowsTop, x + cw, WindowLayout().gridRowsTop + 17);
-    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r) {
-        const int yr = RowBaseLine(ActiveSession(), r);
+    c.Rectangle(x - 1, session.windowLayout.gridRowsTop, x + cw, session.windowLayout.gridRowsTop + 17);
+    for (int r = 0; r < RowsOnPage(session); ++r) {
+        const int yr = RowBaseLine(session, r);
         c.PenColor = clGray;
         c.BrushClear = true;
         if (rounded)
@@ -187,82 +187,82 @@ void FrameNeighbourToday(int column, bool rounded) {
 }
 
 // Header of one neighbour-month day: school-holiday bar, today's frames, its number.
-void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bool roundedToday) {
+void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift, bool roundedToday) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(ActiveSession(), column), cw = CellWidth();
+    const int x = MonthColumnLeft(session, column), cw = CellWidth();
     if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
-        c.FillRect(x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop);
-        RecordStep(ActiveSession(), 'd', x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop, kUnusedField, kUnusedField, kNoText);
+        c.FillRect(x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop);
+        RecordStep(session, 'd', x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop, kUnusedField, kUnusedField, kNoText);
     }
-    const bool today = n == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
-    if (today) FrameNeighbourToday(column, roundedToday);
+    const bool today = n == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
+    if (today) FrameNeighbourToday(session, column, roundedToday);
     c.BrushClear = true;
     c.Font = SmallFont(today ? clBlack : clGray);
-    c.TextOut(x + numberShift, WindowLayout().gridRowsTop + 2, QString::number(n));
-    RecordStep(ActiveSession(), 'c', x + numberShift, WindowLayout().gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
+    c.TextOut(x + numberShift, session.windowLayout.gridRowsTop + 2, QString::number(n));
+    RecordStep(session, 'c', x + numberShift, session.windowLayout.gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
-    if (IsHoliday(n, View().shownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
+    if (IsHoliday(n, session.view.shownMonth) == 1) RedrawNeighbourHoliday(session, column, weekday);
 }
 
-void WriteNeighbourName(int x, const QString& name) {
+void WriteNeighbourName(Session& session, int x, const QString& name) {
     Canvas& c = ViewCanvas();
     c.SetBrush(clSilver);
     c.Font = NormalFont(kCaptionColour);
-    c.TextOut(x, WindowLayout().gridRowsTop - 44, name);
+    c.TextOut(x, session.windowLayout.gridRowsTop - 44, name);
 }
 
-void PaintPreviousMonthPart(int shownStart) {
+void PaintPreviousMonthPart(Session& session, int shownStart) {
     const PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    const ShownMonthScope previous(ActiveSession(), -1);
-    const int previousDays = DisplayedMonth().grid.DayCount;
-    Planner().B1LabelHint = DisplayedMonth().monthName;
-    WriteNeighbourName(x0() - 8, DisplayedMonth().monthName);
+    const ShownMonthScope previous(session, -1);
+    const int previousDays = session.shownMonth.grid.DayCount;
+    session.planner.view.B1LabelHint = session.shownMonth.monthName;
+    WriteNeighbourName(session, x0(session) - 8, session.shownMonth.monthName);
 
     c.PenColor = clGray;
     c.Polyline({{g.MonthFirstDayLeft - 1, g.MonthFrameTop - 18},
-                {x0() - 3, g.MonthFrameTop - 18},
-                {x0() - 3, g.MonthFrameBottom + 1},
+                {x0(session) - 3, g.MonthFrameTop - 18},
+                {x0(session) - 3, g.MonthFrameBottom + 1},
                 {g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1}});
-    RecordStep(ActiveSession(), 'p', x0() - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
+    RecordStep(session, 'p', x0(session) - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
                kUnusedField, kNoText);
 
     const int firstShown = previousDays - shownStart + 2;
     for (int col = 0; col <= shownStart - 2; ++col)
-        PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
-    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r)
-        PaintPreviousMonthDays(EmployeeKeyOfRow(ActiveSession(), r), firstShown, WindowLayout().rowHeight * (r + 1));
+        PaintNeighbourDayHeader(session, col, firstShown + col, col, 0, false);
+    for (int r = 0; r < RowsOnPage(session); ++r)
+        PaintPreviousMonthDays(session, EmployeeKeyOfRow(session, r), firstShown, session.windowLayout.rowHeight * (r + 1));
 }
 
-void PaintFollowingMonthPart() {
+void PaintFollowingMonthPart(Session& session) {
     PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    const ShownMonthScope next(ActiveSession(), 1);
-    Planner().B2LabelHint = DisplayedMonth().monthName;
-    WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), DisplayedMonth().monthName);
+    const ShownMonthScope next(session, 1);
+    session.planner.view.B2LabelHint = session.shownMonth.monthName;
+    WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(), session.shownMonth.monthName);
 
-    g.MonthColumnsRight = x0() + g.MonthColumnCount * CellWidth();
+    g.MonthColumnsRight = x0(session) + g.MonthColumnCount * CellWidth();
     c.PenColor = clGray;
     c.Polyline({{g.MonthLastDayRight + 1, g.MonthFrameTop - 18},
                 {g.MonthColumnsRight + 1, g.MonthFrameTop - 18},
                 {g.MonthColumnsRight + 1, g.MonthFrameBottom + 1},
                 {g.MonthLastDayRight + 1, g.MonthFrameBottom + 1}});
-    RecordStep(ActiveSession(), 'q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
+    RecordStep(session, 'q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
                kUnusedField, kUnusedField, kNoText);
 
     int n = 0;
     for (int col = g.MonthNextDayPosition - 1; col < g.MonthColumnCount; ++col) {
         ++n;
-        PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
+        PaintNeighbourDayHeader(session, col, n, col % 7, n < 10 ? 3 : 0, true);
     }
-    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r)
-        PaintNextMonthDays(EmployeeKeyOfRow(ActiveSession(), r), n + 1, WindowLayout().rowHeight * (r + 1));
+    for (int r = 0; r < RowsOnPage(session); ++r)
+        PaintNextMonthDays(session, EmployeeKeyOfRow(session, r), n + 1, session.windowLayout.rowHeight * (r + 1));
 }
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
 // frame values of the month and its holidays.
-std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
+std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, int rows) {
     Canvas& c = ViewCanvas();
     PlannerGeometry& g = Geometry();
     const int cw = CellWidth();
@@ -271,8 +271,8 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
     c.Font = SmallFont(kCaptionColour);
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const QString letter = kWeekdayLetters.mid(col % 7, 1);
-        c.TextOut(x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, letter);
-        RecordStep(ActiveSession(), 'b', x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
+        c.TextOut(x0(session) + col * cw + 2, session.windowLayout.gridRowsTop - 15, letter);
+        RecordStep(session, 'b', x0(session) + col * cw + 2, session.windowLayout.gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
                    kUnusedField, letter);
     }
 
@@ -280,118 +280,118 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
     for (int p = start; p < start + monthDays; ++p) {
         const int d = p - start + 1;
         const int t = (p - 1) % 7;
-        const int left = x0() + (p - 1) * cw;
+        const int left = x0(session) + (p - 1) * cw;
         if (p <= g.MonthColumnCount) {
-            const bool today = d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
+            const bool today = d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
             if (today) {
-                c.SetColour(FrameColour(ActiveSession()));
-                c.FillRect(left - 1, WindowLayout().gridRowsTop, x0() + p * cw, WindowLayout().gridRowsTop + 17);
+                c.SetColour(FrameColour(session));
+                c.FillRect(left - 1, session.windowLayout.gridRowsTop, x0(session) + p * cw, session.windowLayout.gridRowsTop + 17);
             }
             const int x = left + (d < 10 ? 3 : 0);
             c.BrushClear = true;
-            c.Font = SmallFont(today ? clWhite : FrameColour(ActiveSession()));
-            c.TextOut(x, WindowLayout().gridRowsTop + 2, QString::number(d));
-            RecordStep(ActiveSession(), 'c', x, WindowLayout().gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            c.Font = SmallFont(today ? clWhite : FrameColour(session));
+            c.TextOut(x, session.windowLayout.gridRowsTop + 2, QString::number(d));
+            RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
             if (t < 5 && IsInSchoolHolidays(d) == 1) {
                 c.SetColour(clBlue);
-                c.FillRect(left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
-                RecordStep(ActiveSession(), 'd', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
+                c.FillRect(left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
+                RecordStep(session, 'd', left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop, kUnusedField,
                            kUnusedField, kNoText);
-                if (LastSchoolHolidayTest().testedDay == LastSchoolHolidayTest().testedEnd || t == 4) {
+                if (session.lastSchoolHolidayTest.testedDay == session.lastSchoolHolidayTest.testedEnd || t == 4) {
                     c.SetColour(clSilver);
-                    c.FillRect(x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
-                    RecordStep(ActiveSession(), 'l', x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop,
+                    c.FillRect(x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
+                    RecordStep(session, 'l', x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop,
                                kUnusedField, kUnusedField, kNoText);
                 }
             }
         }
         if (d == 1) {
-            g.MonthFirstDayLeft = x0() + (start - 1) * cw - 1;
-            g.MonthFrameTop = WindowLayout().gridRowsTop + 1;
-            g.MonthFrameBottom = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 18;
+            g.MonthFirstDayLeft = x0(session) + (start - 1) * cw - 1;
+            g.MonthFrameTop = session.windowLayout.gridRowsTop + 1;
+            g.MonthFrameBottom = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 18;
         }
-        if (d == monthDays) g.MonthLastDayRight = x0() + p * cw - 1;
-        if (IsHoliday(d, View().shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+        if (d == monthDays) g.MonthLastDayRight = x0(session) + p * cw - 1;
+        if (IsHoliday(d, session.view.shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
             holidays.push_back(d);
     }
     return holidays;
 }
 
-void PaintWeekNumbers(int start, int monthDays, int rows) {
+void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
     Canvas& c = ViewCanvas();
     PlannerGeometry& g = Geometry();
     const int cw = CellWidth();
-    const int y = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20;
+    const int y = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 20;
     const bool sixthRow = monthDays + start - 1 > 35;
     c.BrushClear = true;
     auto write = [&](int column, const QString& number, bool visible) {
-        c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour(ActiveSession()) : clSilver};
-        c.TextOut(x0() + column * cw, y, number);
+        c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour(session) : clSilver};
+        c.TextOut(x0(session) + column * cw, y, number);
         if (visible)
-            RecordStep(ActiveSession(), 'e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+            RecordStep(session, 'e', x0(session) + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                        number);
     };
     for (int k = 0; k < 6; ++k)
-        write(7 * k, DisplayedMonth().grid.WeekNumbers[k], k < 5 || sixthRow || View().showNextMonthDays == 1);
+        write(7 * k, session.shownMonth.grid.WeekNumbers[k], k < 5 || sixthRow || session.view.showNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
-    if (View().showNextMonthDays == 1) {
-        const int row5 = DisplayedMonth().grid.WeekNumbers[5].toInt();
+    if (session.view.showNextMonthDays == 1) {
+        const int row5 = session.shownMonth.grid.WeekNumbers[5].toInt();
         for (int column = 42; column < g.MonthColumnCount; column += 7)
             write(column, QString::asprintf("%2.2i", row5 + (column - 35) / 7), true);
     }
 }
 
-void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
+void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
     const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(ActiveSession(), r), cw = CellWidth();
-    const QString plan = WeekPlanOf(ActiveSession(), key);
-    const TColor work = WorkingDayColourOf(ActiveSession(), rowColour);
+    const int yr = RowBaseLine(session, r), cw = CellWidth();
+    const QString plan = WeekPlanOf(session, key);
+    const TColor work = WorkingDayColourOf(session, rowColour);
     size_t nextHoliday = 0;
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const int w = col % 7;
         const int d = col - g.MonthFirstDayPosition + 2;
         const bool holiday = nextHoliday < holidays.size() && d == holidays[nextHoliday];
         if (holiday) ++nextHoliday;
-        MonthCellLook look = LookOfMonthCell(work, plan.at(w), w, holiday, clYellow);
-        const int x = MonthColumnLeft(ActiveSession(), col);
+        MonthCellLook look = LookOfMonthCell(session, work, plan.at(w), w, holiday, clYellow);
+        const int x = MonthColumnLeft(session, col);
         if ((x < g.MonthFirstDayLeft || x + cw - 1 > g.MonthLastDayRight) && look.pen != clSilver)
             look.pen = look.brush = kLightGrey;
-        DrawMonthCell(col, yr, look, look.pen);
+        DrawMonthCell(session, col, yr, look, look.pen);
 
-        if (IsPlanFreeWorkday(w, look, holiday)) PaintPlanFreeMark(col, yr);
-        if (w == 6 && WorkstationSettingsState().weekSeparatorLines) {
-            const int xs = x0() + (col + 1) * cw - 1;
-            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || View().showNextMonthDays == 1)) {
-                PaintWeekSeparatorAfter(col, yr);
-                RecordStep(ActiveSession(), 'r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
+        if (IsPlanFreeWorkday(session, w, look, holiday)) PaintPlanFreeMark(session, col, yr);
+        if (w == 6 && session.workstation.weekSeparatorLines) {
+            const int xs = x0(session) + (col + 1) * cw - 1;
+            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || session.view.showNextMonthDays == 1)) {
+                PaintWeekSeparatorAfter(session, col, yr);
+                RecordStep(session, 'r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
         }
     }
 }
 
-void PaintRowClosing(int r) {
+void PaintRowClosing(Session& session, int r) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(ActiveSession(), r);
-    PaintTodayFrame(yr, yr + 17);
-    const auto [left, right] = MonthFrameSides();
-    c.PenColor = FrameColour(ActiveSession());
+    const int yr = RowBaseLine(session, r);
+    PaintTodayFrame(session, yr, yr + 17);
+    const auto [left, right] = MonthFrameSides(session);
+    c.PenColor = FrameColour(session);
     c.Polyline({{left, g.MonthFrameTop - 18},
                 {right, g.MonthFrameTop - 18},
                 {right, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameTop - 18}});
-    RecordStep(ActiveSession(), 'h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
+    RecordStep(session, 'h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
                kUnusedField, kUnusedField, kNoText);
 }
 
 }  // namespace
 
-void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int firstDay, int lastDay,
+void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay,
                           const std::function<void(int day)>& paintCell) {
-    PlannerState& s = Planner();
+    PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
-    LoadRecurringSlots(ActiveSession(), key);
+    LoadRecurringSlots(session, key);
     std::vector<bool> marked(33, false);
     for (const QString& line : monthList.Lines()) {
         if (!LineHasKey(line, key)) continue;
@@ -399,20 +399,20 @@ void PaintDaysOfMonthList(const StringList& monthList, const QString& key, int f
         // A line outside the days shown has no cell of its own.
         if (d < firstDay || d > lastDay) continue;
         marked[d] = true;
-        FillDay(key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
+        FillDay(session, key, d, MonthItemsOfDayEntries(line.mid(line.indexOf(u'=') + 1)));
         paintCell(d);
     }
     for (int d = firstDay; d <= lastDay; ++d) {
         if (marked[d]) continue;
-        FillDay(key, d, {});
+        FillDay(session, key, d, {});
         paintCell(d);
     }
 }
 
-int FollowingMonthLength() {
-    switch (View().shownMonth) {
+int FollowingMonthLength(Session& session) {
+    switch (session.view.shownMonth) {
         case 1:
-            return 28 + DisplayedMonth().grid.LeapFlag;
+            return 28 + session.shownMonth.grid.LeapFlag;
         case 2:
         case 4:
         case 6:
@@ -442,14 +442,14 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
     return items;
 }
 
-void PaintMonthRow(int o, int b, int d) {
+void PaintMonthRow(Session& session, int o, int b, int d) {
     Canvas& c = ViewCanvas();
     const int cw = CellWidth();
-    const int x = x0() + (d + b - 2) * cw;
-    const int y = WindowLayout().gridRowsTop + o;
+    const int x = x0(session) + (d + b - 2) * cw;
+    const int y = session.windowLayout.gridRowsTop + o;
     int morning = 0, afternoon = 0;
     int morningOffset = -4, afternoonOffset = -4;
-    const SortedItemList& items = Planner().appointmentItems;
+    const SortedItemList& items = session.planner.view.appointmentItems;
     for (int i = 0; i < items.Count(); ++i) {
         const QString& item = items[i];
         int start = item.left(4).toInt();
@@ -457,8 +457,8 @@ void PaintMonthRow(int o, int b, int d) {
         const QChar marker = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (kind == u'G' || kind == u'K' || kind == u'U') {
-            if (start == 115) start = SystemSettings().viewHoursFrom;
-            if (end == 130) end = SystemSettings().viewHoursTo;
+            if (start == 115) start = session.systemSettings.viewHoursFrom;
+            if (end == 130) end = session.systemSettings.viewHoursTo;
         }
         int dx = 0, width = cw / 2 - 1, offset = 0;
         bool full = false;
@@ -483,17 +483,17 @@ void PaintMonthRow(int o, int b, int d) {
             offset = morningOffset;
             if (morning > kMaxBarsPerHalf) continue;
         }
-        if (WorkstationSettingsState().monthShowsOnlyVacation && kind != u'U') continue;
-        const KindColours colours = KindColoursOf(ActiveSession(), kind);
+        if (session.workstation.monthShowsOnlyVacation && kind != u'U') continue;
+        const KindColours colours = KindColoursOf(session, kind);
         const int left = x + dx, top = y + 12 - offset, bottom = y + 16 - offset;
         c.SetColour(colours.fill);
         c.Rectangle(left, top, left + width, bottom);
-        RecordStep(ActiveSession(), 'i', left, top, left + width, bottom, colours.fill, kUnusedField, kNoText);
+        RecordStep(session, 'i', left, top, left + width, bottom, colours.fill, kUnusedField, kNoText);
         if (marker != u'-') {
             const int inset = full ? 4 : 2;
             c.SetColour(colours.text);
             c.Rectangle(left + inset, y + 13 - offset, left + width - inset, y + 15 - offset);
-            RecordStep(ActiveSession(), 'j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
+            RecordStep(session, 'j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
                        colours.text, kUnusedField, kNoText);
         }
     }
@@ -501,45 +501,45 @@ void PaintMonthRow(int o, int b, int d) {
     if (morning > kMaxBarsPerHalf) {
         const int tx = x + cw / 2 - 5;
         c.Polyline({{tx, y - 5}, {tx, y - 8}});
-        RecordStep(ActiveSession(), 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
     }
     if (afternoon > kMaxBarsPerHalf) {
         const int tx = x + cw / 2 + 3;
         c.Polyline({{tx, y - 5}, {tx, y - 8}});
-        RecordStep(ActiveSession(), 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
     }
 }
 
-void PaintPreviousMonthDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(NeighbourMonths().PreviousMonthList, key, firstDay, DisplayedMonth().grid.DayCount, rowOffset,
+void PaintPreviousMonthDays(Session& session, const QString& key, int firstDay, int rowOffset) {
+    PaintDaysOfList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay, session.shownMonth.grid.DayCount, rowOffset,
                     2 - firstDay);
 }
 
-void PaintNextMonthDays(const QString& key, int limit, int rowOffset) {
-    PaintDaysOfList(NeighbourMonths().NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
+void PaintNextMonthDays(Session& session, const QString& key, int limit, int rowOffset) {
+    PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
 }
 
-void PaintMonthViewOnCanvas() {
+void PaintMonthViewOnCanvas(Session& session) {
     Canvas& c = ViewCanvas();
-    PlannerState& s = Planner();
+    PlannerState& s = session.planner.view;
     PlannerGeometry& g = Geometry();
 
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
     c.SetColour(clSilver);
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
-    PollSharedFiles(ActiveSession());
+    PollSharedFiles(session);
 
-    if (EmployeeLists().shownEmployees.IsEmpty()) EmployeeLists().shownEmployees.Add(QStringLiteral(" "));
+    if (session.employeeLists.shownEmployees.IsEmpty()) session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
 
-    UpdatePageState(ActiveSession());
+    UpdatePageState(session);
 
-    const int start = DisplayedMonth().grid.FirstWeekday;
-    const int monthDays = DisplayedMonth().grid.DayCount;
-    g.MonthFreeWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth;
+    const int start = session.shownMonth.grid.FirstWeekday;
+    const int monthDays = session.shownMonth.grid.DayCount;
+    g.MonthFreeWidth = g.GridRight - session.windowLayout.gridLeft - NameColumnWidth;
     int cw = 14;
     int columns = g.MonthFreeWidth / 14 - 1;
-    const int wholeNextMonth = start + monthDays + FollowingMonthLength() - 1;
+    const int wholeNextMonth = start + monthDays + FollowingMonthLength(session) - 1;
     if (columns > wholeNextMonth) {
         columns = wholeNextMonth;
         cw = g.MonthFreeWidth / (wholeNextMonth + 1);
@@ -549,55 +549,55 @@ void PaintMonthViewOnCanvas() {
     g.MonthCellWidth = cw;
     g.MonthFirstDayPosition = start;
     g.MonthNextDayPosition = start + monthDays;
-    g.MonthColumnsRight = x0() + columns * cw;
+    g.MonthColumnsRight = x0(session) + columns * cw;
 
-    PaintViewFrame(ActiveSession(), Tiles().GridHeaderBitmap);
-    BuildHeaderBitmap(ActiveSession(), columns * cw);
-    c.Draw(x0(), WindowLayout().gridRowsTop, Tiles().MonthDayHeaderBitmap);
+    PaintViewFrame(session, Tiles().GridHeaderBitmap);
+    BuildHeaderBitmap(session, columns * cw);
+    c.Draw(x0(session), session.windowLayout.gridRowsTop, Tiles().MonthDayHeaderBitmap);
 
-    if (!WorkstationSettingsState().weekShowsPreviousMonthDays) View().weekShowsPreviousMonth = 0;
-    if (!WorkstationSettingsState().weekShowsNextMonthDays) View().weekShowsNextMonth = 0;
+    if (!session.workstation.weekShowsPreviousMonthDays) session.view.weekShowsPreviousMonth = 0;
+    if (!session.workstation.weekShowsNextMonthDays) session.view.weekShowsNextMonth = 0;
     c.SetColour(clSilver);
-    c.Rectangle(x0() - 14, WindowLayout().gridRowsTop - 42, x0() + 72, WindowLayout().gridRowsTop - 28);
-    c.Rectangle(x0() + 28 * cw, WindowLayout().gridRowsTop - 44, x0() + 44 * cw, WindowLayout().gridRowsTop - 28);
+    c.Rectangle(x0(session) - 14, session.windowLayout.gridRowsTop - 42, x0(session) + 72, session.windowLayout.gridRowsTop - 28);
+    c.Rectangle(x0(session) + 28 * cw, session.windowLayout.gridRowsTop - 44, x0(session) + 44 * cw, session.windowLayout.gridRowsTop - 28);
 
     c.BrushClear = true;
     c.Font = SmallFont(kCaptionColour);
-    c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
+    c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
-    if (WorkstationSettingsState().monthShowsOnlyVacation) {
+    if (session.workstation.monthShowsOnlyVacation) {
         const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
-        c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, text);
+        c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, text);
         // The caption's place is the frame top of the paint before.
-        RecordStep(ActiveSession(), 'a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+        RecordStep(session, 'a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                    text);
     }
 
-    const int rows = RowsOnPage(ActiveSession());
-    const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
+    const int rows = RowsOnPage(session);
+    const std::vector<int> holidays = PaintMonthHeader(session, start, monthDays, rows);
 
-    PaintPageRange(ActiveSession(), rows);
-    RecordStep(ActiveSession(), 'm', 162, WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
+    PaintPageRange(session, rows);
+    RecordStep(session, 'm', 162, session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
                kUnusedField, QStringLiteral("KW"));
-    PaintWeekNumbers(start, monthDays, rows);
+    PaintWeekNumbers(session, start, monthDays, rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(ActiveSession(), r);
-        const TColor rowColour = RowColourOf(ActiveSession(), key);
-        const QString name = PaintNameField(ActiveSession(), r, key, rowColour, 'f');
-        PaintRowCells(r, key, rowColour, holidays);
-        PaintDaysOfList(DisplayedMonth().monthEntries, key, 1, monthDays, WindowLayout().rowHeight * (r + 1), start);
-        PaintRowClosing(r);
-        RecordRowEnd(ActiveSession(), r, name);
+        const QString key = EmployeeKeyOfRow(session, r);
+        const TColor rowColour = RowColourOf(session, key);
+        const QString name = PaintNameField(session, r, key, rowColour, 'f');
+        PaintRowCells(session, r, key, rowColour, holidays);
+        PaintDaysOfList(session, session.shownMonth.monthEntries, key, 1, monthDays, session.windowLayout.rowHeight * (r + 1), start);
+        PaintRowClosing(session, r);
+        RecordRowEnd(session, r, name);
     }
 
-    if (!WorkstationSettingsState().monthShowsPreviousMonthDays)
-        PaintNeighbourToggle(ActiveSession(), x0() - 24, View().showPreviousMonthDays == 1);
-    if (View().showPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
-    if (!WorkstationSettingsState().monthShowsNextMonthDays)
-        PaintNeighbourToggle(ActiveSession(), g.GridRight - 4, View().showNextMonthDays == 1);
-    if (View().showNextMonthDays == 1) PaintFollowingMonthPart();
-    SurfaceChanged(ActiveSession());
+    if (!session.workstation.monthShowsPreviousMonthDays)
+        PaintNeighbourToggle(session, x0(session) - 24, session.view.showPreviousMonthDays == 1);
+    if (session.view.showPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(session, start);
+    if (!session.workstation.monthShowsNextMonthDays)
+        PaintNeighbourToggle(session, g.GridRight - 4, session.view.showNextMonthDays == 1);
+    if (session.view.showNextMonthDays == 1) PaintFollowingMonthPart(session);
+    SurfaceChanged(session);
 }

@@ -30,285 +30,285 @@ namespace {
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2030;
 
-void ToPreviousMonth() {
-    StepShownMonthBy(-1);
+void ToPreviousMonth(Session& session) {
+    StepShownMonthBy(session, -1);
 }
-void ToNextMonth() {
-    StepShownMonthBy(1);
-}
-
-void ClearHolidayLabel() {
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
+void ToNextMonth(Session& session) {
+    StepShownMonthBy(session, 1);
 }
 
-void SilverStripLeftOfCaption() {
+void ClearHolidayLabel(Session& session) {
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+}
+
+void SilverStripLeftOfCaption(Session& session) {
     const QRect caption = LayoutRectOf("ZeigTagSText");
     Canvas& c = ViewCanvas();
     c.SetColour(clSilver);
     c.FillRect(caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height());
 }
 
-void CaptionRefresh() {
-    ClearHolidayLabel();
-    UpdateDateCaptions(ActiveSession());
-    SilverStripLeftOfCaption();
+void CaptionRefresh(Session& session) {
+    ClearHolidayLabel(session);
+    UpdateDateCaptions(session);
+    SilverStripLeftOfCaption(session);
 }
 
 // The year steps paint the month view before the captions, the month steps after them.
-void ToFirstOfMonthView(bool captionsFirst) {
-    View().shownDay = 1;
-    PaintMiniCalendar(ActiveSession());
-    Poll().monthFileSeenTime = QStringLiteral("0");
-    View().viewMode = 1;
-    if (captionsFirst) CaptionRefresh();
+void ToFirstOfMonthView(Session& session, bool captionsFirst) {
+    session.view.shownDay = 1;
+    PaintMiniCalendar(session);
+    session.poll.monthFileSeenTime = QStringLiteral("0");
+    session.view.viewMode = 1;
+    if (captionsFirst) CaptionRefresh(session);
     PaintMonthView();
-    if (!captionsFirst) CaptionRefresh();
+    if (!captionsFirst) CaptionRefresh(session);
 }
 
-void AfterDayStep() {
-    View().viewMode = 0;
-    ClearHolidayLabel();
-    PaintMiniCalendar(ActiveSession());
+void AfterDayStep(Session& session) {
+    session.view.viewMode = 0;
+    ClearHolidayLabel(session);
+    PaintMiniCalendar(session);
     PaintDayView();
-    SetDayMonthNames(ActiveSession());
-    UpdateDateCaptions(ActiveSession());
+    SetDayMonthNames(session);
+    UpdateDateCaptions(session);
 }
 
-int FirstDayOfRow(int r) {
-    return DisplayedMonth().grid.Rows[r][1];
+int FirstDayOfRow(Session& session, int r) {
+    return session.shownMonth.grid.Rows[r][1];
 }
 
-// The view of View().viewMode with the paging buttons set afterwards.
-void RepaintPage() {
-    MainState& m = Main();
-    Ticker().mainPaintSuppressed = 1;
+// The current view mode's view with the paging buttons set afterwards.
+void RepaintPage(Session& session) {
+    MainState& m = session.main;
+    session.planner.ticker.mainPaintSuppressed = 1;
     RepaintByViewMode();
-    if (View().currentPage == 1) m.status.firstPageEnabled = m.status.previousPageEnabled = false;
-    if (EmployeeLists().shownEmployees.Count() < View().currentPage * View().rowsPerPage)
+    if (session.view.currentPage == 1) m.status.firstPageEnabled = m.status.previousPageEnabled = false;
+    if (session.employeeLists.shownEmployees.Count() < session.view.currentPage * session.view.rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;
-    Ticker().mainPaintSuppressed = 0;
+    session.planner.ticker.mainPaintSuppressed = 0;
     ShowMainStatus();
 }
 
-void StepMonthForClicks(bool back) {
-    const int month = View().shownMonth;
+void StepMonthForClicks(Session& session, bool back) {
+    const int month = session.view.shownMonth;
     if (back)
-        ToPreviousMonth();
+        ToPreviousMonth(session);
     else
-        ToNextMonth();
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-    if (month != View().shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
-    RefreshChangedFiles(ActiveSession());
+        ToNextMonth(session);
+    ComputeMonthLayout(session, DateCaptions::Keep);
+    if (month != session.view.shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
+    RefreshChangedFiles(session);
 }
 
 }  // namespace
 
-void StepShownMonthBy(int direction) {
+void StepShownMonthBy(Session& session, int direction) {
     if (direction < 0) {
-        if (View().shownMonth > 1) {
-            --View().shownMonth;
-        } else if (View().shownYear > kFirstYear) {
-            View().shownMonth = 12;
-            --View().shownYear;
+        if (session.view.shownMonth > 1) {
+            --session.view.shownMonth;
+        } else if (session.view.shownYear > kFirstYear) {
+            session.view.shownMonth = 12;
+            --session.view.shownYear;
         }
-    } else if (View().shownMonth < 12) {
-        ++View().shownMonth;
-    } else if (View().shownYear < kLastYear) {
-        View().shownMonth = 1;
-        ++View().shownYear;
+    } else if (session.view.shownMonth < 12) {
+        ++session.view.shownMonth;
+    } else if (session.view.shownYear < kLastYear) {
+        session.view.shownMonth = 1;
+        ++session.view.shownYear;
     }
 }
 
-void ShowMonthAt(int year, int month) {
-    View().shownYear = std::clamp(year, kFirstYear, kLastYear);
-    View().shownMonth = std::clamp(month, 1, 12);
-    ToFirstOfMonthView(true);
+void ShowMonthAt(Session& session, int year, int month) {
+    session.view.shownYear = std::clamp(year, kFirstYear, kLastYear);
+    session.view.shownMonth = std::clamp(month, 1, 12);
+    ToFirstOfMonthView(session, true);
 }
 
-int WeekRowOfDay(int day) {
+int WeekRowOfDay(Session& session, int day) {
     for (int r = 0; r < 6; ++r)
-        if (DisplayedMonth().grid.Rows[r][1] <= day && day <= DisplayedMonth().grid.Rows[r][3]) return r;
+        if (session.shownMonth.grid.Rows[r][1] <= day && day <= session.shownMonth.grid.Rows[r][3]) return r;
     return 0;
 }
 
-void ResetTickerLine() {
-    if (WindowLayout().tickerHeight <= 0) return;
-    TickerState& t = Ticker();
+void ResetTickerLine(Session& session) {
+    if (session.windowLayout.tickerHeight <= 0) return;
+    TickerState& t = session.planner.ticker;
     t.LastHoveredRow = 99;
     t.LastHoveredDay = 0;
     t.ZeigTag2SText.clear();
     t.StaticText1.clear();
-    PaintDayBar(ActiveSession(), 99, View().viewMode == 0 ? 1 : 0);
+    PaintDayBar(session, 99, session.view.viewMode == 0 ? 1 : 0);
 }
 
 void ClearTickerStrip() {
-    ResetTickerLine();
+    ResetTickerLine(ActiveSession());
 }
 
-void JahrM_SBtnClick() {
-    if (View().shownYear < kFirstYear + 1) return;
-    --View().shownYear;
-    ToFirstOfMonthView(false);
+void JahrM_SBtnClick(Session& session) {
+    if (session.view.shownYear < kFirstYear + 1) return;
+    --session.view.shownYear;
+    ToFirstOfMonthView(session, false);
 }
 
-void JahrP_SBtnClick() {
-    if (View().shownYear > kLastYear - 1) return;
-    ++View().shownYear;
-    ToFirstOfMonthView(false);
+void JahrP_SBtnClick(Session& session) {
+    if (session.view.shownYear > kLastYear - 1) return;
+    ++session.view.shownYear;
+    ToFirstOfMonthView(session, false);
 }
 
-void MonatM_SBtnClick() {
-    ToPreviousMonth();
-    ToFirstOfMonthView(true);
+void MonatM_SBtnClick(Session& session) {
+    ToPreviousMonth(session);
+    ToFirstOfMonthView(session, true);
 }
 
-void MonatP_SBtnClick() {
-    ToNextMonth();
-    ToFirstOfMonthView(true);
+void MonatP_SBtnClick(Session& session) {
+    ToNextMonth(session);
+    ToFirstOfMonthView(session, true);
 }
 
-void TagM_SBtnClick() {
-    if (View().shownDay > 1) {
-        --View().shownDay;
+void TagM_SBtnClick(Session& session) {
+    if (session.view.shownDay > 1) {
+        --session.view.shownDay;
     } else {
-        const bool stays = View().shownYear == kFirstYear && View().shownMonth == 1;
-        ToPreviousMonth();
-        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
-        View().shownDay = stays ? 1 : DisplayedMonth().grid.DayCount;
-        Poll().monthFileSeenTime = QStringLiteral("0");
+        const bool stays = session.view.shownYear == kFirstYear && session.view.shownMonth == 1;
+        ToPreviousMonth(session);
+        ComputeMonthLayout(session, DateCaptions::Update);
+        session.view.shownDay = stays ? 1 : session.shownMonth.grid.DayCount;
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     }
-    AfterDayStep();
+    AfterDayStep(session);
 }
 
-void TagP_SBtnClick() {
-    if (View().shownDay < DisplayedMonth().grid.DayCount) {
-        ++View().shownDay;
-    } else if (!(View().shownMonth == 12 && View().shownYear >= kLastYear)) {
-        ToNextMonth();
-        View().shownDay = 1;
-        Poll().monthFileSeenTime = QStringLiteral("0");
+void TagP_SBtnClick(Session& session) {
+    if (session.view.shownDay < session.shownMonth.grid.DayCount) {
+        ++session.view.shownDay;
+    } else if (!(session.view.shownMonth == 12 && session.view.shownYear >= kLastYear)) {
+        ToNextMonth(session);
+        session.view.shownDay = 1;
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     }
-    AfterDayStep();
+    AfterDayStep(session);
 }
 
-void WocM_SBtnClick() {
-    int r = WeekRowOfDay(View().shownDay);
+void WocM_SBtnClick(Session& session) {
+    int r = WeekRowOfDay(session, session.view.shownDay);
     if (r == 0) {
-        ToPreviousMonth();
-        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
+        ToPreviousMonth(session);
+        ComputeMonthLayout(session, DateCaptions::Update);
         r = 0;
-        while (r < 5 && DisplayedMonth().grid.Rows[r + 1][1] != kUnusedRow) ++r;
-        Poll().monthFileSeenTime = QStringLiteral("0");
+        while (r < 5 && session.shownMonth.grid.Rows[r + 1][1] != kUnusedRow) ++r;
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     } else {
         --r;
     }
-    View().shownDay = FirstDayOfRow(r);
-    PaintMiniCalendar(ActiveSession());
-    ShowWeekViewMode();
+    session.view.shownDay = FirstDayOfRow(session, r);
+    PaintMiniCalendar(session);
+    ShowWeekViewMode(session);
 }
 
-void WocP_SBtnClick() {
-    const int r = WeekRowOfDay(View().shownDay);
-    if (r < 5 && FirstDayOfRow(r + 1) != kUnusedRow) {
-        View().shownDay = FirstDayOfRow(r + 1);
+void WocP_SBtnClick(Session& session) {
+    const int r = WeekRowOfDay(session, session.view.shownDay);
+    if (r < 5 && FirstDayOfRow(session, r + 1) != kUnusedRow) {
+        session.view.shownDay = FirstDayOfRow(session, r + 1);
     } else {
-        ToNextMonth();
-        View().shownDay = 1;
-        Poll().monthFileSeenTime = QStringLiteral("0");
+        ToNextMonth(session);
+        session.view.shownDay = 1;
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     }
-    PaintMiniCalendar(ActiveSession());
-    ShowWeekViewMode();
+    PaintMiniCalendar(session);
+    ShowWeekViewMode(session);
 }
 
-void HeuteSBtnClick() {
-    View().shownYear = View().todayYear;
-    View().shownMonth = View().todayMonth;
-    View().shownDay = View().todayDay;
-    View().viewMode = 0;
-    PaintMiniCalendar(ActiveSession());
+void HeuteSBtnClick(Session& session) {
+    session.view.shownYear = session.view.todayYear;
+    session.view.shownMonth = session.view.todayMonth;
+    session.view.shownDay = session.view.todayDay;
+    session.view.viewMode = 0;
+    PaintMiniCalendar(session);
     PaintDayView();
-    SetDayMonthNames(ActiveSession());
-    UpdateDateCaptions(ActiveSession());
+    SetDayMonthNames(session);
+    UpdateDateCaptions(session);
 }
 
-void ShowMonthViewMode() {
-    View().viewMode = 1;
-    ClearHolidayLabel();
+void ShowMonthViewMode(Session& session) {
+    session.view.viewMode = 1;
+    ClearHolidayLabel(session);
     PaintMonthView();
-    UpdateDateCaptions(ActiveSession());
-    ResetTickerLine();
-    SilverStripLeftOfCaption();
+    UpdateDateCaptions(session);
+    ResetTickerLine(session);
+    SilverStripLeftOfCaption(session);
 }
 
-void ShowWeekViewMode() {
-    View().viewMode = 2;
-    ClearHolidayLabel();
+void ShowWeekViewMode(Session& session) {
+    session.view.viewMode = 2;
+    ClearHolidayLabel(session);
     PaintWeekView();
-    UpdateDateCaptions(ActiveSession());
-    ResetTickerLine();
-    SilverStripLeftOfCaption();
+    UpdateDateCaptions(session);
+    ResetTickerLine(session);
+    SilverStripLeftOfCaption(session);
 }
 
-void ShowDayViewMode() {
-    AfterDayStep();
-    ResetTickerLine();
+void ShowDayViewMode(Session& session) {
+    AfterDayStep(session);
+    ResetTickerLine(session);
 }
 
-void AnfangSBtnClick() {
-    View().currentPage = 1;
-    RepaintPage();
+void AnfangSBtnClick(Session& session) {
+    session.view.currentPage = 1;
+    RepaintPage(session);
 }
 
-void LastSBtnClick() {
-    if (View().currentPage > 1) --View().currentPage;
-    RepaintPage();
+void LastSBtnClick(Session& session) {
+    if (session.view.currentPage > 1) --session.view.currentPage;
+    RepaintPage(session);
 }
 
-void NextSBtnClick() {
-    MainState& m = Main();
-    if (View().currentPage * View().rowsPerPage < EmployeeLists().shownEmployees.Count()) ++View().currentPage;
+void NextSBtnClick(Session& session) {
+    MainState& m = session.main;
+    if (session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count()) ++session.view.currentPage;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
-    RepaintPage();
+    RepaintPage(session);
 }
 
-void EndeSBtnClick() {
-    MainState& m = Main();
-    View().currentPage = Planner().PageCount;
+void EndeSBtnClick(Session& session) {
+    MainState& m = session.main;
+    session.view.currentPage = session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
-    RepaintPage();
+    RepaintPage(session);
 }
 
-int GotoPage(const QString& input) {
+int GotoPage(Session& session, const QString& input) {
     if (input.isEmpty() || input.size() > 3) return 0;
     for (const QChar ch : input)
         if (ch < u'0' || ch > u'9') return 0;
     const int page = input.toInt();
-    if (page < 1 || page > Planner().PageCount) return 0;
-    MainState& m = Main();
-    View().currentPage = page;
+    if (page < 1 || page > session.planner.view.PageCount) return 0;
+    MainState& m = session.main;
+    session.view.currentPage = page;
     RepaintByViewMode();
-    m.status.nextPageEnabled = m.status.lastPageEnabled = View().currentPage < Planner().PageCount;
-    m.status.firstPageEnabled = m.status.previousPageEnabled = View().currentPage != 1;
+    m.status.nextPageEnabled = m.status.lastPageEnabled = session.view.currentPage < session.planner.view.PageCount;
+    m.status.firstPageEnabled = m.status.previousPageEnabled = session.view.currentPage != 1;
     ShowMainStatus();
     return 1;
 }
 
-void StepMonthBackToFirst() {
-    StepMonthForClicks(true);
-    View().shownDay = 1;
-    View().viewMode = 1;
+void StepMonthBackToFirst(Session& session) {
+    StepMonthForClicks(session, true);
+    session.view.shownDay = 1;
+    session.view.viewMode = 1;
 }
 
-void StepMonthForwardToFirst() {
-    StepMonthForClicks(false);
-    View().shownDay = 1;
-    View().viewMode = 1;
+void StepMonthForwardToFirst(Session& session) {
+    StepMonthForClicks(session, false);
+    session.view.shownDay = 1;
+    session.view.viewMode = 1;
 }
 
-void StepMonthBack() {
-    StepMonthForClicks(true);
+void StepMonthBack(Session& session) {
+    StepMonthForClicks(session, true);
 }
 
-void StepMonthForward() {
-    StepMonthForClicks(false);
+void StepMonthForward(Session& session) {
+    StepMonthForClicks(session, false);
 }

@@ -5,6 +5,8 @@
 // date, view and page state and repaints as its button does.
 #include <QString>
 
+struct Session;
+
 // Ticker and hover memory that the view switches reset.
 struct TickerState {
     int TickerDay = 0, TickerMonth = 0, TickerYear = 0;  // day the strip shows
@@ -20,40 +22,40 @@ struct TickerState {
 };
 TickerState& Ticker();
 
-void JahrM_SBtnClick();
-void JahrP_SBtnClick();
-void MonatM_SBtnClick();
-void MonatP_SBtnClick();
-void TagM_SBtnClick();
-void TagP_SBtnClick();
-void WocM_SBtnClick();
-void WocP_SBtnClick();
-void HeuteSBtnClick();
-void ShowMonthViewMode();
-void ShowWeekViewMode();
-void ShowDayViewMode();
+void JahrM_SBtnClick(Session& session);
+void JahrP_SBtnClick(Session& session);
+void MonatM_SBtnClick(Session& session);
+void MonatP_SBtnClick(Session& session);
+void TagM_SBtnClick(Session& session);
+void TagP_SBtnClick(Session& session);
+void WocM_SBtnClick(Session& session);
+void WocP_SBtnClick(Session& session);
+void HeuteSBtnClick(Session& session);
+void ShowMonthViewMode(Session& session);
+void ShowWeekViewMode(Session& session);
+void ShowDayViewMode(Session& session);
 
-void AnfangSBtnClick();
-void LastSBtnClick();
-void NextSBtnClick();
-void EndeSBtnClick();
+void AnfangSBtnClick(Session& session);
+void LastSBtnClick(Session& session);
+void NextSBtnClick(Session& session);
+void EndeSBtnClick(Session& session);
 // The go-to-page dialog's accepted input: digits only, at most 3, 1..PageCount.
 // Returns 1 when the page was taken.
-int GotoPage(const QString& input);
+int GotoPage(Session& session, const QString& input);
 
 // For the click dispatch: month steps without painting.
-void StepMonthBackToFirst();
-void StepMonthForwardToFirst();
-void StepMonthBack();
-void StepMonthForward();
+void StepMonthBackToFirst(Session& session);
+void StepMonthForwardToFirst(Session& session);
+void StepMonthBack(Session& session);
+void StepMonthForward(Session& session);
 
 // The month before (-1) or after (+1) the shown one; in January 1980 and
 // December 2030 the month stays. Only the date changes.
-void StepShownMonthBy(int direction);
+void StepShownMonthBy(Session& session, int direction);
 // Shows the month view of year and month (kept within 01/1980 to 12/2030) the
 // way the month steps show a month.
-void ShowMonthAt(int year, int month);
+void ShowMonthAt(Session& session, int year, int month);
 // The calendar row (0..5) of the shown month whose days hold day; 0 when none.
-int WeekRowOfDay(int day);
+int WeekRowOfDay(Session& session, int day);
 // The ticker reset of the view switches; clears the strip when it is shown.
-void ResetTickerLine();
+void ResetTickerLine(Session& session);

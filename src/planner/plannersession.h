@@ -38,6 +38,10 @@ struct PlannerSession {
     std::function<void(QuickRepaint)> quickRepaintObserver;
     SortedItemList tickerItems;
     TickerHitTables tickerHits;
+    ClickActionTable clickActions = RealClickActions();
+    // Installed by the windows at start-up; they belong to the run, not the folder.
+    ClickWindowHooks clickWindows;
+    ContactCardShower contactCardShower;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

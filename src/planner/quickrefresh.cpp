@@ -94,7 +94,7 @@ void PaintMonthFrameSidesOfRow(Session& session, int r, int rows) {
     const PlannerGeometry& g = session.planner.geometry;
     const int y = RowBaseLine(session, r);
     const bool lastRow = r == rows - 1;
-    const auto [left, right] = MonthFrameSides();
+    const auto [left, right] = MonthFrameSides(session);
     Canvas& c = session.planner.canvas;
     c.PenColor = FrameColour(session);
     c.Polyline(
@@ -106,21 +106,21 @@ void PaintDayCell(Session& session) {
     const PlannerState& s = session.planner.view;
     const QString key = session.view.currentEmployeeKey;
     const int y = session.windowLayout.gridRowsTop + s.ClickedRowOffset;
-    const DayGeometry d = ComputeDayGeometry();
+    const DayGeometry d = ComputeDayGeometry(session);
     const int w = session.planner.geometry.DayAreaWidth;
     Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
     c.Rectangle(x0(session) - 10, y - 8, x0(session) + w + 10, y + 17);
     const bool firstRow = s.ClickedRowOffset == session.windowLayout.rowHeight;
     if (firstRow) c.Draw(x0(session) - 10, y - 7, session.planner.tiles.DayBarBitmap);
-    PaintDayRowAxis(y, firstRow, key, RowColourOf(session, key), d, DayRowPass::OneRow);
-    PaintDayRow(s.ClickedRowOffset, d.w5, key);
-    PaintCoreTimeLines(y - 9, y + 18, d);
+    PaintDayRowAxis(session, y, firstRow, key, RowColourOf(session, key), d, DayRowPass::OneRow);
+    PaintDayRow(session, s.ClickedRowOffset, d.w5, key);
+    PaintCoreTimeLines(session, y - 9, y + 18, d);
 
     const bool today = session.view.shownYear == session.view.todayYear && session.view.shownMonth == session.view.todayMonth && session.view.shownDay == session.view.todayDay;
     if (today && session.systemSettings.viewHoursFrom <= s.NowHundredths &&
         s.NowHundredths <= session.systemSettings.viewHoursTo) {
-        const int xn = TimeMarkerX();
+        const int xn = TimeMarkerX(session);
         c.SetColour(clSilver);
         c.Rectangle(xn - 2, y - 9, xn + 2, y + 18);
         c.SetColour(clBlack);
@@ -140,7 +140,7 @@ void PaintMonthCell(Session& session) {
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
     const bool holiday = IsHoliday(session.view.shownDay, session.view.shownMonth) == 1;
-    const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(session, key).at(w - 1), w - 1, holiday,
+    const MonthCellLook look = LookOfMonthCell(session, base, WeekPlanOf(session, key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - session.shownMonth.grid.DayCount
                              : context == 2 ? g.MonthNextDayPosition
@@ -148,10 +148,10 @@ void PaintMonthCell(Session& session) {
     const int column = session.view.shownDay + positionBase - 2;
     const int cx = MonthColumnLeft(session, column);
 
-    DrawMonthCell(column, y, look, look.pen);
+    DrawMonthCell(session, column, y, look, look.pen);
     EraseFreeHalf(session, column, y, look);
     Canvas& c = session.planner.canvas;
-    if (IsPlanFreeWorkday(w - 1, look, holiday)) {
+    if (IsPlanFreeWorkday(session, w - 1, look, holiday)) {
         const TColor pen = c.PenColor;
         c.SetColour(clWhite);
         c.Rectangle(cx + 1, y + 15, cx + cw - 2, y + 16);
@@ -165,7 +165,7 @@ void PaintMonthCell(Session& session) {
         c.SetPixel(x, y - 4, clSilver);
         c.SetPixel(x, y + 15, clSilver);
     }
-    PaintMonthRow(s.ClickedRowOffset, positionBase, session.view.shownDay);
+    PaintMonthRow(session, s.ClickedRowOffset, positionBase, session.view.shownDay);
 }
 
 void PaintWeekCell(Session& session) {
@@ -193,7 +193,7 @@ void PaintWeekCell(Session& session) {
 
 void RefreshDayViewRows(Session& session) {
     const NoRecording quiet(session.planner.displayList);
-    const DayGeometry d = ComputeDayGeometry();
+    const DayGeometry d = ComputeDayGeometry(session);
     const int w = session.planner.geometry.DayAreaWidth;
     Canvas& c = session.planner.canvas;
     c.Font = NormalFont(clBlack);
@@ -204,11 +204,11 @@ void RefreshDayViewRows(Session& session) {
         c.SetColour(clSilver);
         c.Rectangle(x0(session) - 10, y - 6, x0(session) + w + 10, y + 17);
         if (r == 0) c.Draw(x0(session) - 10, y - 7, session.planner.tiles.DayBarBitmap);
-        PaintDayRowAxis(y, r == 0, key, RowColourOf(session, key), d, DayRowPass::AllRows);
-        if (session.workstation.nextDayInTicker) PaintNextDayColumn(y, key, false);
-        PaintDayRowItems(key, session.windowLayout.rowHeight * (r + 1), d.w5);
+        PaintDayRowAxis(session, y, r == 0, key, RowColourOf(session, key), d, DayRowPass::AllRows);
+        if (session.workstation.nextDayInTicker) PaintNextDayColumn(session, y, key, false);
+        PaintDayRowItems(session, key, session.windowLayout.rowHeight * (r + 1), d.w5);
     }
-    PaintTimeMarker(rows, DayRowPass::AllRows);
+    PaintTimeMarker(session, rows, DayRowPass::AllRows);
     SurfaceChanged(session);
 }
 
@@ -250,15 +250,15 @@ void RefreshMonthViewRows(Session& session) {
             while (w > 7) w -= 7;
             w = std::max(w, 1);
             const bool holiday = IsHoliday(d, session.view.shownMonth) == 1;
-            const MonthCellLook look = LookOfMonthCell(base, plan.at(w - 1), w - 1, holiday, holidayColour);
-            DrawMonthCell(p - 1, y, look, look.pen);
+            const MonthCellLook look = LookOfMonthCell(session, base, plan.at(w - 1), w - 1, holiday, holidayColour);
+            DrawMonthCell(session, p - 1, y, look, look.pen);
             EraseFreeHalf(session, p - 1, y, look);
-            if (IsPlanFreeWorkday(w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
-            if (w == 7 && session.workstation.weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
+            if (IsPlanFreeWorkday(session, w - 1, look, holiday)) PaintPlanFreeMark(session, p - 1, y);
+            if (w == 7 && session.workstation.weekSeparatorLines) PaintWeekSeparatorAfter(session, p - 1, y);
         }
-        PaintDaysOfMonthList(session.shownMonth.monthEntries, key, firstDay, lastDay,
-                             [&](int d) { PaintMonthRow(session.windowLayout.rowHeight * (r + 1), first, d - firstDay + 1); });
-        if (context == 0) PaintTodayFrame(y, y + 16);
+        PaintDaysOfMonthList(session, session.shownMonth.monthEntries, key, firstDay, lastDay,
+                             [&](int d) { PaintMonthRow(session, session.windowLayout.rowHeight * (r + 1), first, d - firstDay + 1); });
+        if (context == 0) PaintTodayFrame(session, y, y + 16);
         PaintMonthFrameSidesOfRow(session, r, rows);
     }
     SurfaceChanged(session);

@@ -30,7 +30,7 @@
 
 ShownMonthScope::ShownMonthScope(Session& session, int direction)
     : session_(session), year_(session.view.shownYear), month_(session.view.shownMonth), day_(session.view.shownDay) {
-    StepShownMonthBy(direction);
+    StepShownMonthBy(session, direction);
     ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar();
 }
@@ -42,7 +42,7 @@ ShownMonthScope::~ShownMonthScope() {
     session.view.shownDay = day_;
     ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar();
-    session.planner.geometry.WeekRow = WeekRowOfDay(session.view.shownDay);
+    session.planner.geometry.WeekRow = WeekRowOfDay(session, session.view.shownDay);
 }
 
 namespace {
@@ -79,7 +79,7 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
 
 // Cells of key's days firstDay..lastDay from a month list.
 void PaintDaysFromList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
-    PaintDaysOfMonthList(monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
+    PaintDaysOfMonthList(session, monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
                          [&](int d) { PaintWeekRow(session, rowOffset, d, key); });
 }
 
@@ -96,7 +96,7 @@ void PaintWeekHeader(Session& session) {
         c.TextOut(x0(session) + k * cw + 2, T - 15, name);
         RecordStep(session, 'a', x0(session) + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
-    g.WeekRow = WeekRowOfDay(session.view.shownDay);
+    g.WeekRow = WeekRowOfDay(session, session.view.shownDay);
     session.planner.view.ShownWeekNumber = session.shownMonth.grid.WeekNumbers[g.WeekRow];
     g.WeekFirstColumn = std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]);
     const bool todaysMonth = session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
@@ -239,7 +239,7 @@ void PaintPreviousMonthPart(Session& session) {
     RecordStep(session, 'o', x0(session) - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
     const int d0 = session.shownMonth.grid.DayCount - firstColumn + 2;
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(session, k, d0 + k);
-    session.planner.geometry.WeekRow = WeekRowOfDay(d0);
+    session.planner.geometry.WeekRow = WeekRowOfDay(session, d0);
     for (int r = 0; r < RowsOnPage(session); ++r)
         PaintPreviousMonthWeekDays(session, EmployeeKeyOfRow(session, r), d0, session.windowLayout.rowHeight * (r + 1));
 }
@@ -256,7 +256,7 @@ void PaintNextMonthPart(Session& session) {
     RecordStep(session, 'o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
     for (int k = endColumn; k <= 6; ++k) PaintNeighbourDay(session, k, k - endColumn + 1);
     const int last = 7 - endColumn;
-    g.WeekRow = WeekRowOfDay(last);
+    g.WeekRow = WeekRowOfDay(session, last);
     for (int r = 0; r < RowsOnPage(session); ++r)
         PaintNextMonthWeekDays(session, EmployeeKeyOfRow(session, r), last, session.windowLayout.rowHeight * (r + 1));
 }

@@ -56,6 +56,9 @@ void StartFreshSession(Session& session) {
     fresh.planner.quickRepaintObserver = std::move(session.planner.quickRepaintObserver);
     fresh.planner.tickerItems = std::move(session.planner.tickerItems);
     fresh.planner.tickerHits = std::move(session.planner.tickerHits);
+    // The windows the click dispatch and the hover open stay installed.
+    fresh.planner.clickWindows = std::move(session.planner.clickWindows);
+    fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

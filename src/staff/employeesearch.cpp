@@ -195,10 +195,10 @@ void TurnToEmployeePage(int page) {
     // The paging steps repaint and set the paging buttons as their buttons do.
     if (page == 1) {
         View().currentPage = 2;
-        LastSBtnClick();
+        LastSBtnClick(ActiveSession());
     } else {
         View().currentPage = page - 1;
-        NextSBtnClick();
+        NextSBtnClick(ActiveSession());
     }
 }
 
@@ -350,7 +350,7 @@ bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
     LoadYearCalendar();
     ShowAllEmployees(session);
     session.view.currentPage = 1;
-    ShowDayViewMode();
+    ShowDayViewMode(session);
     const int position = session.employeeLists.shownEmployees.Lines().indexOf(found.employeeKey);
     if (position < 0) return false;
     TurnToEmployeePage(position / std::max(1, session.view.rowsPerPage) + 1);

@@ -192,7 +192,7 @@ QString TimeStamp(const Session& session) {
 void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
     ViewState& v = session.view;
     const int year = v.shownYear, month = v.shownMonth;
-    ShowMonthAt(year, month);
+    ShowMonthAt(session, year, month);
     RefreshChangedFiles(session);  // the month's lists, also where no window paints
     v.shownDay = day;
     const int j = session.employeeLists.shownEmployees.IndexOf(employeeKey);
@@ -201,10 +201,10 @@ void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
         const int page = j / v.rowsPerPage + 1, row = j % v.rowsPerPage;
         if (page > 1) {
             v.currentPage = page - 1;
-            NextSBtnClick();
+            NextSBtnClick(session);
         } else {
             v.currentPage = 2;
-            LastSBtnClick();
+            LastSBtnClick(session);
         }
         session.planner.view.ClickedRowOffset = (row + 1) * 25;
     }
@@ -557,7 +557,7 @@ ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyM
         }
         block << kEndLine;
         AppendIntakeLog(session, block);
-        ShowMonthViewMode();
+        ShowMonthViewMode(session);
     } else if (action == u'N' || action == u'L') {
         ChangeHistoryState& g = session.changeHistory;
         g.ChangeFunctionCode = QStringLiteral("WE");

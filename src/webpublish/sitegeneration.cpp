@@ -65,13 +65,13 @@ QFileInfoList MonthFolders(const QString& root) {
 // All pages of the current view: first page, then each page in turn.
 SiteRunCounts RenderAllPages(const SiteContext& site) {
     SiteRunCounts counts;
-    AnfangSBtnClick();
+    AnfangSBtnClick(ActiveSession());
     for (int page = 1; page <= Planner().PageCount; ++page) {
         if (SiteWriters().RenderOverviewImages(site, page))
             counts.files += 2;
         else
             ++counts.failures;
-        NextSBtnClick();
+        NextSBtnClick(ActiveSession());
     }
     return counts;
 }
@@ -126,41 +126,41 @@ void ShowWebMonth(int year, int month) {
     // The month step back from the month after recomputes the month as the
     // button does; the last month of the calendar has no month after it.
     if (year * 100 + month >= kLastYearMonth) {
-        ShowMonthAt(2030, 12);
+        ShowMonthAt(ActiveSession(), 2030, 12);
     } else {
         const int next = NextMonth(year * 100 + month);
         View().shownYear = next / 100;
         View().shownMonth = next % 100;
         View().shownDay = 1;
-        MonatM_SBtnClick();
+        MonatM_SBtnClick(ActiveSession());
     }
-    AnfangSBtnClick();
+    AnfangSBtnClick(ActiveSession());
 }
 
 SiteRunCounts GenerateWebMonth(const SiteContext& site, int year, int month) {
     SiteRunCounts counts;
     ShowWebMonth(year, month);
     Add(counts, RenderAllPages(site));
-    ShowWeekViewMode();
+    ShowWeekViewMode(ActiveSession());
     for (int row = 0; row < 6 && View().shownYear == year && View().shownMonth == month; ++row) {
         Add(counts, RenderAllPages(site));
-        WocP_SBtnClick();
+        WocP_SBtnClick(ActiveSession());
     }
     ShowWebMonth(year, month);
     const int days = DisplayedMonth().grid.DayCount;
     for (int day = 1; day <= days; ++day) {
         View().shownDay = day - 1;
-        TagP_SBtnClick();
+        TagP_SBtnClick(ActiveSession());
         Add(counts, RenderAllPages(site));
     }
-    AnfangSBtnClick();
+    AnfangSBtnClick(ActiveSession());
     for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
         if (RenderEmployee(site, i))
             counts.files += 2;
         else
             ++counts.failures;
     }
-    ShowMonthViewMode();
+    ShowMonthViewMode(ActiveSession());
     return counts;
 }
 
@@ -316,26 +316,26 @@ void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode
     // The week row that shows the changed date; in a neighbouring month that
     // is the boundary row holding days of the changed month, if any.
     const QDate changedMonday = changed.addDays(1 - changed.dayOfWeek());
-    ShowWeekViewMode();
+    ShowWeekViewMode(ActiveSession());
     for (int step = 0; step < 6 && View().shownYear == year && View().shownMonth == month; ++step) {
-        const int row = WeekRowOfDay(View().shownDay);
+        const int row = WeekRowOfDay(ActiveSession(), View().shownDay);
         const int first = DisplayedMonth().grid.Rows[row][1];
         if (first != kUnusedRow) {
             const QDate firstDate(year, month, first);
             if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
-                AnfangSBtnClick();
+                AnfangSBtnClick(ActiveSession());
                 renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + DisplayedMonth().grid.WeekNumbers[row]);
             }
         }
-        WocP_SBtnClick();
+        WocP_SBtnClick(ActiveSession());
     }
 
     if (mode == 0) {
         ShowWebMonth(year, month);
         View().shownDay = changed.day() - 1;
-        TagP_SBtnClick();
+        TagP_SBtnClick(ActiveSession());
         renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
-        AnfangSBtnClick();
+        AnfangSBtnClick(ActiveSession());
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
         for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
             if (EmployeeLists().shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
@@ -346,8 +346,8 @@ void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode
             run.madeGroups.insert(employeeGroup);
         }
     }
-    ShowMonthViewMode();
-    AnfangSBtnClick();
+    ShowMonthViewMode(ActiveSession());
+    AnfangSBtnClick(ActiveSession());
 }
 
 ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) {

@@ -91,7 +91,7 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     }
 
     const OverviewKind kind = v.viewMode == 0 ? OverviewKind::Day : v.viewMode == 2 ? OverviewKind::Week : OverviewKind::Month;
-    const int row = WeekRowOfDay(v.shownDay);
+    const int row = WeekRowOfDay(session, v.shownDay);
     const QString weekText = kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();
     const QString folder = PathInsideSite(site.root, MonthFolderName(v.shownYear, v.shownMonth));
     if (folder.isEmpty() || !QDir().mkpath(folder)) {

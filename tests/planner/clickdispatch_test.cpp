@@ -46,65 +46,65 @@ class ClickDispatch : public PlannerTest {
         config.Add(QStringLiteral("dbversion=13081"));
         WriteDataFile("dvconfig.vld", config.Lines());
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
-        WorkstationSettingsState() = WorkstationSettings{};
-        WorkstationSettingsState().monthShowsPreviousMonthDays =
-            WorkstationSettingsState().monthShowsNextMonthDays =
-                WorkstationSettingsState().weekShowsPreviousMonthDays =
-                    WorkstationSettingsState().weekShowsNextMonthDays = false;
+        session().workstation = WorkstationSettings{};
+        session().workstation.monthShowsPreviousMonthDays =
+            session().workstation.monthShowsNextMonthDays =
+                session().workstation.weekShowsPreviousMonthDays =
+                    session().workstation.weekShowsNextMonthDays = false;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
-        WindowLayout().tickerHeight = 76;
-        Ticker() = TickerState{};
+        session().windowLayout.tickerHeight = 76;
+        session().planner.ticker = TickerState{};
         session().planner.hover = HoverState{};
-        WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
+        session().workstation.workstationEmployee = QStringLiteral("BRAUN");
 
-        ClickActionTable& a = ClickActions();
-        a.QuickFullDayEntry = [this] { Log("voll"); };
-        a.ToggleSickDay = [this] { Log("krank"); };
-        a.PasteClipboardAppointment = [this](PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
-        a.CutSelectedAppointment = [this] {
+        ClickActionTable& a = session().planner.clickActions;
+        a.QuickFullDayEntry = [this](Session&) { Log("voll"); };
+        a.ToggleSickDay = [this](Session&) { Log("krank"); };
+        a.PasteClipboardAppointment = [this](Session&, PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
+        a.CutSelectedAppointment = [this](Session&) {
             log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' + session().appointments.dayStore.dayEntryKey;
             return cutResult;
         };
-        ClickWindowHooks& w = ClickWindows();
+        ClickWindowHooks& w = session().planner.clickWindows;
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(session().appointments.dayEditGates.ZeigTag1SText, View().currentEmployeeKey)
-                       .arg(Main().noModalDialogOpen)
-                       .arg(Planner().EdgeDayContext);
+                       .arg(session().appointments.dayEditGates.ZeigTag1SText, session().view.currentEmployeeKey)
+                       .arg(session().main.noModalDialogOpen)
+                       .arg(session().planner.view.EdgeDayContext);
         };
-        w.ShowMonthOverview = [this] { log << "monat " + View().currentEmployeeKey; };
+        w.ShowMonthOverview = [this] { log << "monat " + session().view.currentEmployeeKey; };
         w.ShowWeekOverview = [this] { log << "woche " + session().planner.weekOverview.EmployeeKey; };
         w.CursorPosition = [] { return QPoint(7, 9); };
         w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
-        InstallContactCardShower([this](const ContactCard& card) { log << "karte " + card.MaSText; });
+        InstallContactCardShower(session(), [this](const ContactCard& card) { log << "karte " + card.MaSText; });
     }
     void TearDown() override {
         mainWindow.reset();
-        ResetClickActions();
-        ClickWindows() = ClickWindowHooks{};
-        InstallContactCardShower(nullptr);
+        ResetClickActions(session());
+        session().planner.clickWindows = ClickWindowHooks{};
+        InstallContactCardShower(session(), nullptr);
         InstallNoticeHandler(nullptr);
         session().appointments.windows.clipboard = {};
-        FolderSettingsState().cloudMode = false;
-        WindowLayout().tickerHeight = 0;
+        session().folderSettings.cloudMode = false;
+        session().windowLayout.tickerHeight = 0;
         messages.Clear();
         PlannerTest::TearDown();
     }
 
     void Log(const char* what) {
         log << QStringLiteral("%1 %2 %3 %4")
-                   .arg(QLatin1String(what), DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey))
-                   .arg(Planner().ClickedRowOffset)
-                   .arg(Planner().EdgeDayContext);
+                   .arg(QLatin1String(what), DayKey(session().view.shownYear, session().view.shownMonth, session().view.shownDay, session().view.currentEmployeeKey))
+                   .arg(session().planner.view.ClickedRowOffset)
+                   .arg(session().planner.view.EdgeDayContext);
     }
 
     void Show(int view, int day) {
         ShowMonth(2024, 3, day);
-        if (view == 0) ShowDayViewMode();
-        if (view == 1) ShowMonthViewMode();
-        if (view == 2) ShowWeekViewMode();
+        if (view == 0) ShowDayViewMode(session());
+        if (view == 1) ShowMonthViewMode(session());
+        if (view == 2) ShowWeekViewMode(session());
         QCoreApplication::processEvents();
     }
 
@@ -183,7 +183,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
         const QString dialog = QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
-                                   .arg(view == 0 ? Planner().ZeigTagSText : QStringLiteral("Dienstag, 05.03.2024"));
+                                   .arg(view == 0 ? session().planner.view.ZeigTagSText : QStringLiteral("Dienstag, 05.03.2024"));
         for (const Gesture& g : gestures) {
             SCOPED_TRACE(std::to_string(view) + " " + g.flags);
             log.clear();
@@ -193,8 +193,8 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             expected.replaceInStrings(QRegularExpression("^dialog$"), dialog);
             EXPECT_EQ(log, expected);
             EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, g.overwriteAllowed);
-            EXPECT_EQ(View().shownDay, 5);
-            EXPECT_EQ(View().viewMode, view);
+            EXPECT_EQ(session().view.shownDay, 5);
+            EXPECT_EQ(session().view.viewMode, view);
         }
     }
     EXPECT_EQ(messages.Texts(), QStringList());
@@ -236,7 +236,7 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
     const QPoint mayer(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
     FormMouseMove(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
-    WindowLayout().tickerHeight = 0;
+    session().windowLayout.tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
     const QPoint koch(MonthColumnLeft(Geometry().MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
     HoverAndPress(koch, "SR");
@@ -284,7 +284,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, c.overwriteAllowed);
     }
     // No question with the safety switch; a refused copy into an empty clipboard leaves it marked empty.
-    WorkstationSettingsState().noCopyCutQuestion = true;
+    session().workstation.noCopyCutQuestion = true;
     session().appointments.clipboardOverwriteAllowed = false;
     log.clear();
     Press(at, "SR");
@@ -306,18 +306,18 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
                           Week{2024, 3, 2, 11, 2}}) {
         SCOPED_TRACE(w.month);
         Show(1, 12);
-        View().shownYear = w.year;
-        View().shownMonth = w.month;
+        session().view.shownYear = w.year;
+        session().view.shownMonth = w.month;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        Press(QPoint(WindowLayout().miniCalendarLeft - 20, WindowLayout().miniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
-        EXPECT_EQ(View().shownDay, w.day);
-        EXPECT_EQ(View().viewMode, w.view);
+        Press(QPoint(session().windowLayout.miniCalendarLeft - 20, session().windowLayout.miniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
+        EXPECT_EQ(session().view.shownDay, w.day);
+        EXPECT_EQ(session().view.viewMode, w.view);
     }
     Show(1, 12);
-    Press(QPoint(WindowLayout().miniCalendarLeft + 3 * MiniCalendarCellWidth + 5, WindowLayout().miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
+    Press(QPoint(session().windowLayout.miniCalendarLeft + 3 * MiniCalendarCellWidth + 5, session().windowLayout.miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
           "R");
-    EXPECT_EQ(View().viewMode, 0);
-    EXPECT_EQ(View().shownDay, 14);  // the 1st is a Friday
+    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.shownDay, 14);  // the 1st is a Friday
 
     const QPoint q = LegendGroupOrigin(session(), 4);
     ViewCanvas().SetBackend(&recording);
@@ -325,8 +325,8 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
                                            std::tuple{40, "K", 40}, std::tuple{50, "K", 40}}) {
         recording.ops.clear();
         Press(QPoint(q.x() + 60, q.y() + dy), "L");
-        EXPECT_EQ(Planner().QuickEntryKind, QLatin1String(kind)) << dy;
-        EXPECT_EQ(Planner().QuickKindMarkerOffset, offset);
+        EXPECT_EQ(session().planner.view.QuickEntryKind, QLatin1String(kind)) << dy;
+        EXPECT_EQ(session().planner.view.QuickKindMarkerOffset, offset);
         const QVector<DrawOp> ellipses = OpsOf(DrawKind::Ellipse);
         ASSERT_EQ(ellipses.size(), 1);
         EXPECT_EQ(QRect(ellipses[0].x1, ellipses[0].y1, 4, 4), QRect(q.x() + 28, q.y() + offset, 4, 4));
@@ -355,30 +355,39 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             SCOPED_TRACE(std::to_string(view) + " " + p.flags + " " + std::to_string(p.dx));
             log.clear();
             messages.Clear();
-            Press(QPoint(WindowLayout().gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
+            Press(QPoint(session().windowLayout.gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
             for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
                     log << "urlaub " + session().vacation.accounts.VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
-            EXPECT_EQ(View().viewMode, view);
+            EXPECT_EQ(session().view.viewMode, view);
         }
     }
     EXPECT_EQ(session().planner.weekOverview.MonthCaption.trimmed(), QStringLiteral("März 2024"));
 
     // Until the overview windows exist the user is told so.
-    ClickWindows().ShowMonthOverview = nullptr;
+    session().planner.clickWindows.ShowMonthOverview = nullptr;
     messages.Clear();
-    Press(QPoint(WindowLayout().gridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
+    Press(QPoint(session().windowLayout.gridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
     EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+}
+
+// The windows installed at start-up still open after another folder was opened.
+TEST_F(ClickDispatch, WindowsStayInstalledAcrossAFolderChange) {
+    StartFreshSession(session());
+    Show(1, 12);
+    Press(QPoint(session().windowLayout.gridLeft + 20, Yr(0) + 5), "L");
+    Press(QPoint(session().windowLayout.gridLeft + 130, Yr(1) + 5), "SR");
+    EXPECT_EQ(log, (QStringList{"monat MAYER", "karte BRAUN"}));
 }
 
 // The presence lamp writes dvanwe.vld under its lock; cloud mode and a held lock refuse.
 TEST_F(ClickDispatch, PresenceLamp) {
     Show(1, 12);
-    const QPoint koch(WindowLayout().gridLeft - 6, Yr(2) + 4);
+    const QPoint koch(session().windowLayout.gridLeft - 6, Yr(2) + 4);
     Press(koch, "L");
     EXPECT_EQ(Lines("dvanwe.vld"), (QStringList{"MAYER=in", "KOCH=in"}));
-    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(WindowLayout().gridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(session().windowLayout.gridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
     Press(koch, "R");
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
     EXPECT_FALSE(QFile::exists(DataPath("~dvanwe.vld")));
@@ -389,7 +398,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
     QFile::remove(DataPath("~dvanwe.vld"));
     messages.Clear();
 
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     Press(koch, "L");
     EXPECT_EQ(messages.Texts(), QStringList{NoSyncNotice().text});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
@@ -398,7 +407,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
 // Days of the neighbour months: the header shows the day in the day view, a
 // cell acts on that day and comes back with the same month, day and pointer.
 TEST_F(ClickDispatch, NeighbourMonthDays) {
-    View().showPreviousMonthDays = 1;
+    session().view.showPreviousMonthDays = 1;
     Show(1, 5);
     const int p = Geometry().MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
     const QPoint cell(MonthColumnLeft(2) + 3, Yr(0) + 5);
@@ -411,35 +420,35 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         log.clear();
         Press(cell, QString::fromLatin1(c.flags));
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(View().shownMonth, 3);
-        EXPECT_EQ(View().shownDay, 5);
-        EXPECT_EQ(View().viewMode, 1);
-        EXPECT_EQ(Planner().EdgeDayContext, 0);
+        EXPECT_EQ(session().view.shownMonth, 3);
+        EXPECT_EQ(session().view.shownDay, 5);
+        EXPECT_EQ(session().view.viewMode, 1);
+        EXPECT_EQ(session().planner.view.EdgeDayContext, 0);
     }
     Press(QPoint(MonthColumnLeft(p - 1) + 3, Geometry().MonthFrameTop + 5), "L");
-    EXPECT_EQ(View().viewMode, 0);
-    EXPECT_EQ(View().shownMonth, 2);
-    EXPECT_EQ(View().shownDay, 29);
+    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.shownMonth, 2);
+    EXPECT_EQ(session().view.shownDay, 29);
 
     // The week numbers under the month: a week of the month, and one that starts in April.
-    View().showNextMonthDays = 1;
+    session().view.showNextMonthDays = 1;
     for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
         Show(1, 5);
         ASSERT_GT(Geometry().MonthColumnCount, column);
         Press(QPoint(x0() + column * Geometry().MonthCellWidth + 3, Geometry().MonthFrameBottom + 5), "L");
-        EXPECT_EQ(View().viewMode, 2);
-        EXPECT_EQ(View().shownMonth * 100 + View().shownDay, month * 100 + day);
+        EXPECT_EQ(session().view.viewMode, 2);
+        EXPECT_EQ(session().view.shownMonth * 100 + session().view.shownDay, month * 100 + day);
     }
 
     // The week of 1 March shows Monday 26 February before it.
-    View().weekShowsPreviousMonth = 1;
+    session().view.weekShowsPreviousMonth = 1;
     Show(2, 1);
     const int weekRow = Geometry().WeekRow;
     log.clear();
     Press(QPoint(x0() + 20, Yr(1) + 5), "L");
     EXPECT_EQ(log, (QStringList{"dialog Montag, 26.02.2024 BRAUN modal=0 ctx=1", "zeiger 7,9"}));
-    EXPECT_EQ(View().shownMonth, 3);
-    EXPECT_EQ(View().shownDay, 1);
+    EXPECT_EQ(session().view.shownMonth, 3);
+    EXPECT_EQ(session().view.shownDay, 1);
     EXPECT_EQ(Geometry().WeekRow, weekRow);
-    EXPECT_EQ(View().viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, 2);
 }

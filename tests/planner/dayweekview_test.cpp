@@ -22,9 +22,12 @@ class DayWeekView : public PlannerTest {
         PlannerTest::SetUp();
     }
 
-    QStringList Record(void (*paint)()) {
+    QStringList Record(const std::function<void()>& paint) {
         RecordDisplayList(session(), paint);
-        return RecordedLines().Lines();
+        return session().planner.displayListLines.Lines();
+    }
+    QStringList Record(void (*paint)(Session&)) {
+        return Record([this, paint] { paint(session()); });
     }
     static QList<DisplayRecord> RecordsOf(const QStringList& lines, QChar letter) {
         QList<DisplayRecord> out;
@@ -40,15 +43,15 @@ class DayWeekView : public PlannerTest {
         for (const DisplayRecord& r : RecordsOf(lines, letter)) out << r.text;
         return out;
     }
-    static int DayX(int hhmm) {
-        return DayAreaLeft(ActiveSession()) +
-               (SlotOf(hhmm) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth;
+    int DayX(int hhmm) {
+        return DayAreaLeft(session()) +
+               (SlotOf(hhmm) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth;
     }
-    static int WeekX(int column, int hhmm) {
+    int WeekX(int column, int hhmm) {
         const PlannerGeometry& g = Geometry();
-        return DayAreaLeft(ActiveSession()) + column * g.WeekDayColumnWidth +
-               (hhmm - SystemSettings().viewHoursFrom) * g.WeekBarWidth /
-                   (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+        return DayAreaLeft(session()) + column * g.WeekDayColumnWidth +
+               (hhmm - session().systemSettings.viewHoursFrom) * g.WeekBarWidth /
+                   (session().systemSettings.viewHoursTo - session().systemSettings.viewHoursFrom);
     }
 };
 
@@ -59,7 +62,7 @@ class DayWeekView : public PlannerTest {
 TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    QStringList lines = Record(PaintDayViewOnCanvas);
+    QStringList lines = Record([this] { PaintDayViewOnCanvas(session()); });
     QList<DisplayRecord> bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);
     const int y = RowBaseLine(session(), 0);
@@ -71,16 +74,16 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     EXPECT_EQ(bars[1].y1, y + 2 - 2);  // raised by the stagger
     EXPECT_EQ(TextsOf(lines, u'l'), (QStringList{"Kundentermin", "ausgeblendet"}));
     EXPECT_EQ(TextsOf(lines, u'd'), (QStringList{"Anna Mayer", "BRAUN", "Jan Koch"}));
-    EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 1 "));
 
     ShowMonth(2024, 3, 18);
-    lines = Record(PaintDayViewOnCanvas);
+    lines = Record([this] { PaintDayViewOnCanvas(session()); });
     bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);  // Braun's vacation and Koch's Monday meeting
     const auto vacation = std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.value1 == kKindFill[4]; });
     ASSERT_NE(vacation, bars.end());
-    EXPECT_EQ(vacation->x1, DayX(SystemSettings().workHoursFrom));
-    EXPECT_EQ(vacation->x2, DayX(SystemSettings().workHoursTo) + 1);
+    EXPECT_EQ(vacation->x1, DayX(session().systemSettings.workHoursFrom));
+    EXPECT_EQ(vacation->x2, DayX(session().systemSettings.workHoursTo) + 1);
     EXPECT_EQ(vacation->y1, RowBaseLine(session(), 1) + 8);  // no description: 8 pixels high
     EXPECT_EQ(TextsOf(lines, u'm'), QStringList{"Teamrunde"});
 }
@@ -90,13 +93,13 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     ShowMonth(2024, 3, 5);
     Geometry().DaySlotWidth = 5;
     Geometry().DayAreaWidth = 5 * 12 * 12;
-    DisplayList().recording = 1;
-    WorkstationSettingsState().descriptionsInDayView = false;
-    SortedItemList& list = Planner().appointmentItems;
+    session().planner.displayList.recording = 1;
+    session().workstation.descriptionsInDayView = false;
+    SortedItemList& list = session().planner.view.appointmentItems;
     for (const char* item : {"06000730TEfrueh", "18002000TEspaet", "19302000TEnacht"}) list.Add(item);
-    PaintDayRow(WindowLayout().rowHeight, 5, QStringLiteral("KOCH"));
-    DisplayList().recording = 0;
-    const QStringList lines = RecordedLines().Lines();
+    PaintDayRow(session(), session().windowLayout.rowHeight, 5, QStringLiteral("KOCH"));
+    session().planner.displayList.recording = 0;
+    const QStringList lines = session().planner.displayListLines.Lines();
     EXPECT_EQ(TextsOf(lines, u'j'), (QStringList{"<", ">", ">"}));
     const QList<DisplayRecord> bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);
@@ -113,10 +116,10 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
 TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    const QStringList lines = Record([] { PaintWeekViewOnCanvas(ActiveSession()); });
+    const QStringList lines = Record(PaintWeekViewOnCanvas);
     EXPECT_EQ(Geometry().WeekFirstColumn, 1);
     EXPECT_EQ(Geometry().WeekEndColumn, 7);
-    EXPECT_EQ(Planner().ShownWeekNumber, QStringLiteral("10"));
+    EXPECT_EQ(session().planner.view.ShownWeekNumber, QStringLiteral("10"));
     EXPECT_EQ(TextsOf(lines, u'a').first(), QStringLiteral("Montag"));
     EXPECT_EQ(TextsOf(lines, u'c'), (QStringList{"4. 3.", "5. 3.", "6. 3.", "7. 3.", "8. 3.", "9. 3.", "10. 3."}));
     const QList<DisplayRecord> bars = RecordsOf(lines, u'm');
@@ -128,7 +131,7 @@ TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     EXPECT_EQ(TextsOf(lines, u'q'), (QStringList{"Kundentermin", "ausgeblendet", "Schulung"}));
     EXPECT_EQ(TextsOf(lines, u'r'), QStringList{"Teamrunde"});
     EXPECT_EQ(TextsOf(lines, u'f'), QStringList{"Zeitraum : 7 - 19 Uhr "});
-    EXPECT_TRUE(Planner().Panel4Visible);
+    EXPECT_TRUE(session().planner.view.Panel4Visible);
 }
 
 // Across a month end and a year end the neighbour month's days show its items,
@@ -138,9 +141,9 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     WriteDataFile("dv202402.vld", {"20240227MAYER=E09001000Februar#"});
     WriteDataFile("dv202412.vld", {"20241230KOCH=S10001200Dezember#"});
     WriteDataFile("dv202501.vld", {"20250102KOCH=S10001200Januar#"});
-    WorkstationSettingsState().weekShowsNextMonthDays =
-        WorkstationSettingsState().weekShowsPreviousMonthDays = true;
-    View().weekShowsPreviousMonth = View().weekShowsNextMonth = 1;
+    session().workstation.weekShowsNextMonthDays =
+        session().workstation.weekShowsPreviousMonthDays = true;
+    session().view.weekShowsPreviousMonth = session().view.weekShowsNextMonth = 1;
 
     struct Case {
         int year, month, day;
@@ -156,17 +159,17 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     for (const Case& k : cases) {
         SCOPED_TRACE(QString::asprintf("%d-%d-%d", k.year, k.month, k.day).toStdString());
         ShowMonth(k.year, k.month, k.day);
-        Poll().monthFileSeenTime = QStringLiteral("0");
-        Poll().lastMonthCheckSecond = 0;
-        const QStringList lines = Record([] { PaintWeekViewOnCanvas(ActiveSession()); });
+        session().poll.monthFileSeenTime = QStringLiteral("0");
+        session().poll.lastMonthCheckSecond = 0;
+        const QStringList lines = Record(PaintWeekViewOnCanvas);
         EXPECT_EQ(Geometry().WeekFirstColumn, k.firstColumn);
         EXPECT_EQ(Geometry().WeekEndColumn, k.endColumn);
         QStringList shown = TextsOf(lines, u'q');
         for (const QString& d : k.descriptions) EXPECT_TRUE(shown.contains(d)) << d.toStdString();
-        EXPECT_EQ(View().shownYear, k.year);
-        EXPECT_EQ(View().shownMonth, k.month);
-        EXPECT_EQ(View().shownDay, k.day);
-        EXPECT_EQ(DisplayedMonth().grid.DayCount, DaysInMonth(k.year, k.month));
+        EXPECT_EQ(session().view.shownYear, k.year);
+        EXPECT_EQ(session().view.shownMonth, k.month);
+        EXPECT_EQ(session().view.shownDay, k.day);
+        EXPECT_EQ(session().shownMonth.grid.DayCount, DaysInMonth(k.year, k.month));
     }
 }
 
@@ -174,40 +177,40 @@ TEST_F(DayWeekView, ShownMonthScopeRestoresAndKeepsTheYearRange) {
     ShowMonth(1980, 1, 15);
     {
         ShownMonthScope scope(session(), -1);
-        EXPECT_EQ(View().shownMonth, 1);
-        EXPECT_EQ(View().shownYear, 1980);
+        EXPECT_EQ(session().view.shownMonth, 1);
+        EXPECT_EQ(session().view.shownYear, 1980);
     }
     ShowMonth(2024, 12, 31);
     {
         ShownMonthScope scope(session(), 1);
-        EXPECT_EQ(View().shownYear, 2025);
-        EXPECT_EQ(View().shownMonth, 1);
-        EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
+        EXPECT_EQ(session().view.shownYear, 2025);
+        EXPECT_EQ(session().view.shownMonth, 1);
+        EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
     }
-    EXPECT_EQ(View().shownYear, 2024);
-    EXPECT_EQ(View().shownMonth, 12);
-    EXPECT_EQ(View().shownDay, 31);
+    EXPECT_EQ(session().view.shownYear, 2024);
+    EXPECT_EQ(session().view.shownMonth, 12);
+    EXPECT_EQ(session().view.shownDay, 31);
 }
 
 TEST_F(DayWeekView, DisplayListsEqualGolden) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    ExpectGolden(Record(PaintDayViewOnCanvas), QStringLiteral("day_view_golden.txt"));
+    ExpectGolden(Record([this] { PaintDayViewOnCanvas(session()); }), QStringLiteral("day_view_golden.txt"));
     ShowMonth(2024, 3, 28);
-    WorkstationSettingsState().weekShowsNextMonthDays = true;
-    View().weekShowsNextMonth = 1;
-    ExpectGolden(Record([] { PaintWeekViewOnCanvas(ActiveSession()); }), QStringLiteral("week_view_golden.txt"));
+    session().workstation.weekShowsNextMonthDays = true;
+    session().view.weekShowsNextMonth = 1;
+    ExpectGolden(Record(PaintWeekViewOnCanvas), QStringLiteral("week_view_golden.txt"));
 }
 
 // Next-day marks: six morning entries give five marks and a tick; the list
 // of a vacation day in the day layout.
 TEST_F(DayWeekView, NextDayMarksAndDayList) {
     LoadFixture();
-    Ticker().TickerDay = 7;
-    Ticker().TickerMonth = 3;
-    Ticker().TickerYear = 2024;
+    session().planner.ticker.TickerDay = 7;
+    session().planner.ticker.TickerMonth = 3;
+    session().planner.ticker.TickerYear = 2024;
     PollSharedFiles(session());
-    DisplayedMonth().monthEntries.Add(
+    session().shownMonth.monthEntries.Add(
         "20240307MAYER=E08000830a#E08000830b#E08000830c#E08000830d#E08000830e#E08000830f#E08001700g#");
     recording.ops.clear();
     PaintDayMarks(session(), 1, 700, QStringLiteral("MAYER"), 300);
@@ -218,8 +221,8 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_EQ(ticks.first().x1, 701);
 
-    View().currentEmployeeKey = QStringLiteral("BRAUN");
+    session().view.currentEmployeeKey = QStringLiteral("BRAUN");
     FillDayList(session(), 0, 18);
-    ASSERT_EQ(Planner().appointmentItems.Count(), 1);
-    EXPECT_TRUE(Planner().appointmentItems[0].startsWith(QStringLiteral("01150130TU")));
+    ASSERT_EQ(session().planner.view.appointmentItems.Count(), 1);
+    EXPECT_TRUE(session().planner.view.appointmentItems[0].startsWith(QStringLiteral("01150130TU")));
 }

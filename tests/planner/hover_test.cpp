@@ -8,7 +8,6 @@
 #include "planner/weekview.h"
 #include "plannerfixture.h"
 #include "staff/contacts.h"
-#include "session/session.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ class Hovering : public PlannerTest {
     void SetUp() override {
         PlannerTest::SetUp();
         session().planner.hover = HoverState{};
-        WindowLayout().tickerHeight = 76;
+        session().windowLayout.tickerHeight = 76;
     }
     void TearDown() override {
-        WindowLayout().tickerHeight = 0;
+        session().windowLayout.tickerHeight = 0;
         PlannerTest::TearDown();
     }
     void Move(int x, int y, bool ctrl = false) { FormMouseMove(session(), x, y, false, ctrl, 0x00FFFF); }
@@ -33,40 +32,40 @@ class Hovering : public PlannerTest {
 TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    View().viewMode = 0;
-    PaintDayViewOnCanvas();
+    session().view.viewMode = 0;
+    PaintDayViewOnCanvas(session());
     Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 0) + 5);
-    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
-    EXPECT_EQ(Ticker().StaticText1, QStringLiteral("MAYER"));
-    EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("MAYER"));
-    EXPECT_EQ(Ticker().NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
-    EXPECT_EQ(Ticker().PaintDayBarMode, 1);
+    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
+    EXPECT_EQ(session().planner.ticker.StaticText1, QStringLiteral("MAYER"));
+    EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("MAYER"));
+    EXPECT_EQ(session().planner.ticker.NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
+    EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 1);
     EXPECT_EQ(TickerItems().Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
-    EXPECT_EQ(Ticker().LastHoveredRow, 0);
+    EXPECT_EQ(session().planner.ticker.LastHoveredRow, 0);
     // A move inside the same row does not paint again.
-    Ticker().PaintDayBarMode = -1;
+    session().planner.ticker.PaintDayBarMode = -1;
     Move(DayAreaLeft(session()) + 120, RowBaseLine(session(), 0) + 5);
-    EXPECT_EQ(Ticker().PaintDayBarMode, -1);
+    EXPECT_EQ(session().planner.ticker.PaintDayBarMode, -1);
     Move(DayAreaLeft(session()) - 40, RowBaseLine(session(), 0) + 5);
-    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
-    EXPECT_EQ(Ticker().PaintDayBarMode, 99);
-    EXPECT_EQ(Ticker().LastHoveredRow, 99);
+    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
+    EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
 
-    View().viewMode = 2;
+    session().view.viewMode = 2;
     PaintWeekViewOnCanvas(session());
     const int column = DayAreaLeft(session()) + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
     Move(column, RowBaseLine(session(), 2) + 5);
-    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
-    EXPECT_EQ(Ticker().StaticText1, QStringLiteral("KOCH"));
+    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
+    EXPECT_EQ(session().planner.ticker.StaticText1, QStringLiteral("KOCH"));
     EXPECT_EQ(TickerItems().Items(), QStringList{"08001200TSSchulung"});
     Move(column, Geometry().MonthFrameBottom + 5);
-    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
+    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
 
-    View().viewMode = 1;
-    PaintMonthViewOnCanvas();
+    session().view.viewMode = 1;
+    PaintMonthViewOnCanvas(session());
     const PlannerGeometry& g = Geometry();
     Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(session(), 1) + 5);
-    EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
+    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
     EXPECT_EQ(TickerItems().Items(), QStringList{"01150130TU"});
 }
 
@@ -74,15 +73,15 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
 TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    View().viewMode = 0;
-    PaintDayViewOnCanvas();
-    WindowLayout().tickerHeight = 0;
-    View().currentEmployeeKey = QStringLiteral("X");
+    session().view.viewMode = 0;
+    PaintDayViewOnCanvas(session());
+    session().windowLayout.tickerHeight = 0;
+    session().view.currentEmployeeKey = QStringLiteral("X");
     Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 1) + 5);
-    EXPECT_EQ(Ticker().LastHoveredRow, 1);
-    EXPECT_EQ(Ticker().LastHoveredDay, 5);
-    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
-    EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("X"));
+    EXPECT_EQ(session().planner.ticker.LastHoveredRow, 1);
+    EXPECT_EQ(session().planner.ticker.LastHoveredDay, 5);
+    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("X"));
 }
 
 TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
@@ -102,21 +101,21 @@ TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
 }
 
 TEST_F(Hovering, ContactCardCaptions) {
-    EmployeeContacts().ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
-    EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Vertrieb"};
-    const ContactCard card = ContactCardOf(QStringLiteral("MAYER"));
+    session().staff.contacts.ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
+    session().staff.contacts.EmployeeDepartments = StringList{"MAYER=Vertrieb"};
+    const ContactCard card = ContactCardOf(session(), QStringLiteral("MAYER"));
     EXPECT_EQ(card.phoneCaption, QStringLiteral("0711 123"));
     EXPECT_EQ(card.mobileCaption, QStringLiteral("0170 9"));
     EXPECT_EQ(card.mailCaption, QStringLiteral(" anna@firma.de"));
     EXPECT_EQ(card.departmentCaption, QStringLiteral("Vertrieb"));
-    EXPECT_EQ(ContactCardOf(QStringLiteral("KOCH")).phoneCaption, QString());
+    EXPECT_EQ(ContactCardOf(session(), QStringLiteral("KOCH")).phoneCaption, QString());
 }
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
     TickerSBtnClick(session());
-    EXPECT_EQ(WindowLayout().tickerHeight, 0);
-    EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker an"));
+    EXPECT_EQ(session().windowLayout.tickerHeight, 0);
+    EXPECT_EQ(session().main.status.tickerButtonCaption, QStringLiteral("Terminticker an"));
     TickerSBtnClick(session());
-    EXPECT_EQ(WindowLayout().tickerHeight, 76);
-    EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
+    EXPECT_EQ(session().windowLayout.tickerHeight, 76);
+    EXPECT_EQ(session().main.status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
 }

@@ -113,7 +113,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     };
 
     session().view.shownDay = 5;
-    ShowDayViewMode();
+    ShowDayViewMode(session());
     EXPECT_EQ(session().view.viewMode, 0);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
@@ -122,7 +122,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
         DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth + 4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
-    ShowWeekViewMode();
+    ShowWeekViewMode(session());
     EXPECT_EQ(session().view.viewMode, 2);
     save("artefacts/planner_week_view.png");
 }

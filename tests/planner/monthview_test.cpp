@@ -48,7 +48,7 @@ class MonthView : public PlannerTest {
 
 TEST_F(MonthView, DrawsEachItemInItsCellInItsColours) {
     LoadFixture();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
 
     // Anna Mayer, 5 March: 09:00-11:00 external in the morning half, 13:00-16:00 internal in the afternoon.
     const auto mayer = BarsIn(0, 5);
@@ -107,8 +107,8 @@ TEST_F(MonthView, DrawsEachItemInItsCellInItsColours) {
     int limeDots = 0;
     for (const DrawOp& op : OpsOf(DrawKind::Ellipse)) limeDots += op.brush == clLime ? 1 : 0;
     EXPECT_EQ(limeDots, 1);
-    EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 1 "));
-    EXPECT_EQ(DisplayList().pageCaption, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(session().planner.displayList.pageCaption, QStringLiteral(" 1 von 1 "));
 }
 
 TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
@@ -118,16 +118,16 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
     EXPECT_EQ(ShownDescription(session(), "BRAUN", "~Arzt"), QStringLiteral("ausgeblendet"));  // no password line
     EXPECT_EQ(ShownDescription(session(), "MAYER", "Kundentermin"), QStringLiteral("Kundentermin"));
     // The month view shows no descriptions at all.
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     for (const QString& t : Texts()) EXPECT_FALSE(t.contains(QStringLiteral("Arzt")));
 }
 
 TEST_F(MonthView, DisplayListEqualsGolden) {
     LoadFixture();
-    View().showPreviousMonthDays = View().showNextMonthDays = 1;
-    WorkstationSettingsState().weekSeparatorLines = true;
+    session().view.showPreviousMonthDays = session().view.showNextMonthDays = 1;
+    session().workstation.weekSeparatorLines = true;
     const QStringList lines = RecordMonthView();
-    EXPECT_EQ(DisplayList().recording, 0);
+    EXPECT_EQ(session().planner.displayList.recording, 0);
 
     ExpectGolden(lines, QStringLiteral("month_view_golden.txt"));
 }
@@ -135,7 +135,7 @@ TEST_F(MonthView, DisplayListEqualsGolden) {
 TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     LoadFixture();
     WriteEmployees({"A", "B", "C", "D", "E", "F", "G"});
-    View().rowsPerPage = 5;
+    session().view.rowsPerPage = 5;
     const QStringList lines = RecordMonthView();
     auto count = [&](QChar letter) {
         return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.at(0) == letter; });
@@ -143,8 +143,8 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'f'), 5);
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
-    EXPECT_EQ(Planner().SeiteSText, QStringLiteral(" 1 von 2 "));
-    EXPECT_TRUE(Main().status.nextPageEnabled);
+    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 2 "));
+    EXPECT_TRUE(session().main.status.nextPageEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
     DisplayRecord rec;
@@ -155,21 +155,21 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(rec.x1, CellX(17));
     EXPECT_EQ(rec.text, kNoText);
 
-    RecordedLines().Clear();
-    PaintMonthViewOnCanvas();
-    EXPECT_TRUE(RecordedLines().IsEmpty());
+    session().planner.displayListLines.Clear();
+    PaintMonthViewOnCanvas(session());
+    EXPECT_TRUE(session().planner.displayListLines.IsEmpty());
 }
 
 TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
     LoadFixture();
-    WorkstationSettingsState().monthShowsOnlyVacation = true;
+    session().workstation.monthShowsOnlyVacation = true;
     const QStringList lines = RecordMonthView();
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u'a'));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";nur Urlaub")));
     EXPECT_TRUE(lines[1].startsWith(u'b'));
     recording.ops.clear();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     EXPECT_TRUE(BarsIn(0, 5).isEmpty());
     EXPECT_EQ(BarsIn(1, 18).size(), 1);
     EXPECT_EQ(CellOf(0, 29).brush, clYellow);
@@ -198,9 +198,9 @@ TEST_F(MonthView, RowBarsByTimes) {
     };
     for (const Case& c : cases) {
         recording.ops.clear();
-        Planner().appointmentItems.Clear();
-        for (const QString& item : c.items) Planner().appointmentItems.Add(item);
-        PaintMonthRow(25, 5, 1);
+        session().planner.view.appointmentItems.Clear();
+        for (const QString& item : c.items) session().planner.view.appointmentItems.Add(item);
+        PaintMonthRow(session(), 25, 5, 1);
         QString halves;
         for (const DrawOp& op : OpsOf(DrawKind::Rectangle)) {
             const int dx = op.x1 - CellX(1);
@@ -212,21 +212,21 @@ TEST_F(MonthView, RowBarsByTimes) {
 
     // Stacked from the bottom in steps of four pixels.
     recording.ops.clear();
-    Planner().appointmentItems.Clear();
-    Planner().appointmentItems.Add("08000900---E");
-    Planner().appointmentItems.Add("09000930---E");
-    PaintMonthRow(25, 5, 1);
+    session().planner.view.appointmentItems.Clear();
+    session().planner.view.appointmentItems.Add("08000900---E");
+    session().planner.view.appointmentItems.Add("09000930---E");
+    PaintMonthRow(session(), 25, 5, 1);
     const auto bars = OpsOf(DrawKind::Rectangle);
     ASSERT_EQ(bars.size(), 2);
     EXPECT_EQ(bars[0].y1, RowY(0) + 12);
     EXPECT_EQ(bars[1].y1, RowY(0) + 8);
 
     // An all-day vacation becomes an afternoon bar when the period starts at 11:00.
-    SystemSettings().viewHoursFrom = 1100;
+    session().systemSettings.viewHoursFrom = 1100;
     recording.ops.clear();
-    Planner().appointmentItems.Clear();
-    Planner().appointmentItems.Add("01150130---U");
-    PaintMonthRow(25, 5, 1);
+    session().planner.view.appointmentItems.Clear();
+    session().planner.view.appointmentItems.Add("01150130---U");
+    PaintMonthRow(session(), 25, 5, 1);
     ASSERT_EQ(OpsOf(DrawKind::Rectangle).size(), 1);
     EXPECT_EQ(OpsOf(DrawKind::Rectangle)[0].x1, CellX(1) + 7);
 }
@@ -234,14 +234,14 @@ TEST_F(MonthView, RowBarsByTimes) {
 TEST_F(MonthView, ColumnsFollowTheFreeWidth) {
     LoadFixture();
     Geometry().GridRight = 28 + 172 + 618;
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     EXPECT_EQ(Geometry().MonthColumnCount, 43);
     EXPECT_EQ(Geometry().MonthCellWidth, 14);
 
     // A 30-day month starting on a Wednesday.
     ShowMonth(2026, 4, 1);
     Geometry().GridRight = 28 + 172 + 1100;
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     EXPECT_EQ(Geometry().MonthColumnCount, 63);
     EXPECT_EQ(Geometry().MonthCellWidth, 16);
     EXPECT_EQ(Geometry().MonthFirstDayLeft, kX0 + 2 * 16 - 1);
@@ -250,23 +250,23 @@ TEST_F(MonthView, ColumnsFollowTheFreeWidth) {
 
 TEST_F(MonthView, NeighbourMonths) {
     LoadFixture();
-    View().showPreviousMonthDays = 1;
+    session().view.showPreviousMonthDays = 1;
     // April 2024 starts on a Monday: no previous-month columns, no bracket.
     ShowMonth(2024, 4, 1);
     QStringList lines = RecordMonthView();
     EXPECT_FALSE(
         std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
-    EXPECT_EQ(View().shownMonth, 4);
+    EXPECT_EQ(session().view.shownMonth, 4);
 
     // January 2023 starts on a Sunday: its first column is 26 December 2022, a holiday in every row.
     ShowMonth(2023, 1, 15);
     lines = RecordMonthView();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
-    EXPECT_EQ(Planner().B1LabelHint, QStringLiteral("Dezember"));
-    EXPECT_EQ(View().shownYear, 2023);
-    EXPECT_EQ(View().shownMonth, 1);
-    EXPECT_EQ(View().shownDay, 15);
-    EXPECT_EQ(DisplayedMonth().grid.FirstWeekday, 7);
+    EXPECT_EQ(session().planner.view.B1LabelHint, QStringLiteral("Dezember"));
+    EXPECT_EQ(session().view.shownYear, 2023);
+    EXPECT_EQ(session().view.shownMonth, 1);
+    EXPECT_EQ(session().view.shownDay, 15);
+    EXPECT_EQ(session().shownMonth.grid.FirstWeekday, 7);
     int holidayCells = 0;
     for (const QString& l : lines) {
         DisplayRecord rec;
@@ -280,7 +280,7 @@ TEST_F(MonthView, NeighbourMonths) {
     WriteDataFile("dv198012.vld", {"19801231KOCH=E09001000Silvester#"});
     ShowMonth(1981, 1, 15);
     recording.ops.clear();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     bool barOn31st = false;
     for (const DrawOp& op : OpsOf(DrawKind::Rectangle))
         barOn31st |= op.filled && op.brush == kKindFill[0] && op.x1 == kX0 + 2 * 14 && op.y1 == RowY(2) + 12;
@@ -291,16 +291,16 @@ TEST_F(MonthView, EmptyEmployeeListShowsOneEmptyRow) {
     WriteEmployees({});
     ShowMonth(2024, 3);
     const QStringList lines = RecordMonthView();
-    EXPECT_EQ(EmployeeLists().shownEmployees.Count(), 1);
+    EXPECT_EQ(session().employeeLists.shownEmployees.Count(), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'f'); }),
               1);
 }
 
 TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     LoadFixture();
-    EmployeeContacts().EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
-    WorkstationSettingsState().departmentColours = true;
-    PaintMonthViewOnCanvas();
+    session().staff.contacts.EmployeeColours = StringList{"MAYER=clAqua", "BRAUN=clWhite"};
+    session().workstation.departmentColours = true;
+    PaintMonthViewOnCanvas(session());
     bool aquaBox = false;
     for (const DrawOp& op : OpsOf(DrawKind::FillRect))
         aquaBox |= op.brush == 0xFFFF00 && op.x1 == 28 && op.y1 == RowY(0) - 5 && op.x2 == 28 + 156;
@@ -311,9 +311,9 @@ TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     for (const DrawOp& op : OpsOf(DrawKind::Image)) nameTiles += op.text == QLatin1String("NameTileBitmap");
     EXPECT_EQ(nameTiles, 2);
 
-    WorkstationSettingsState().departmentColoursInAppointmentArea = true;
+    session().workstation.departmentColoursInAppointmentArea = true;
     recording.ops.clear();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     EXPECT_EQ(CellOf(0, 28).brush, 0xFFFF00);
     EXPECT_EQ(CellOf(0, 29).brush, clYellow);
     EXPECT_EQ(CellOf(1, 28).brush, clWhite);

@@ -23,10 +23,10 @@ class Navigation : public PlannerTest {
     }
     void Show(int year, int month, int day, int mode) {
         ShowMonth(year, month, day);
-        View().viewMode = mode;
+        session().view.viewMode = mode;
         painted.clear();
     }
-    QString Date() const { return QString::asprintf("%02d.%02d.%04d", View().shownDay, View().shownMonth, View().shownYear); }
+    QString Date() const { return QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth, session().view.shownYear); }
     QString painted;
 };
 
@@ -36,7 +36,7 @@ class Navigation : public PlannerTest {
 TEST_F(Navigation, StepsKeepTheYearRange) {
     struct Case {
         const char* name;
-        void (*step)();
+        void (*step)(Session&);
         int year, month, day;
         QString date;
         int mode;
@@ -65,76 +65,76 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Show(k.year, k.month, k.day, 0);
-        k.step();
+        k.step(session());
         EXPECT_EQ(Date(), k.date);
-        EXPECT_EQ(View().viewMode, k.mode);
+        EXPECT_EQ(session().view.viewMode, k.mode);
         EXPECT_EQ(painted, k.painted);
     }
 }
 
 TEST_F(Navigation, TwoWeekStepsBackFromTheThirdRowShowTheFirst) {
     Show(2024, 3, 13, 2);  // rows: 1-3, 4-10, 11-17
-    WocM_SBtnClick();
-    WocM_SBtnClick();
+    WocM_SBtnClick(session());
+    WocM_SBtnClick(session());
     EXPECT_EQ(Date(), QStringLiteral("01.03.2024"));
 }
 
 TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
     LoadFixture();
     Show(2024, 1, 20, 2);
-    StepMonthBack();
+    StepMonthBack(session());
     EXPECT_EQ(Date(), QStringLiteral("20.12.2023"));
-    EXPECT_EQ(View().viewMode, 2);
-    StepMonthForwardToFirst();
+    EXPECT_EQ(session().view.viewMode, 2);
+    StepMonthForwardToFirst(session());
     EXPECT_EQ(Date(), QStringLiteral("01.01.2024"));
-    EXPECT_EQ(View().viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, 1);
     EXPECT_EQ(painted, QString());
 }
 
 // 16 employees at 8 rows: next on page 2 stays there with next and last disabled.
 TEST_F(Navigation, PagingStopsAtTheLastPage) {
     Show(2024, 3, 12, 0);
-    for (int i = 0; i < 16; ++i) EmployeeLists().shownEmployees.Add(QString::asprintf("E%02d", i));
-    View().rowsPerPage = 8;
-    View().currentPage = 1;
-    Planner().PageCount = 2;
-    NextSBtnClick();
-    EXPECT_EQ(View().currentPage, 2);
-    EXPECT_TRUE(Main().status.firstPageEnabled);
-    NextSBtnClick();
-    EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().status.nextPageEnabled);
-    EXPECT_FALSE(Main().status.lastPageEnabled);
+    for (int i = 0; i < 16; ++i) session().employeeLists.shownEmployees.Add(QString::asprintf("E%02d", i));
+    session().view.rowsPerPage = 8;
+    session().view.currentPage = 1;
+    session().planner.view.PageCount = 2;
+    NextSBtnClick(session());
+    EXPECT_EQ(session().view.currentPage, 2);
+    EXPECT_TRUE(session().main.status.firstPageEnabled);
+    NextSBtnClick(session());
+    EXPECT_EQ(session().view.currentPage, 2);
+    EXPECT_FALSE(session().main.status.nextPageEnabled);
+    EXPECT_FALSE(session().main.status.lastPageEnabled);
     EXPECT_EQ(painted, QStringLiteral("DD"));
-    LastSBtnClick();
-    EXPECT_EQ(View().currentPage, 1);
-    EXPECT_FALSE(Main().status.firstPageEnabled);
-    EXPECT_FALSE(Main().status.previousPageEnabled);
-    EndeSBtnClick();
-    EXPECT_EQ(View().currentPage, 2);
-    AnfangSBtnClick();
-    EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(Ticker().mainPaintSuppressed, 0);
+    LastSBtnClick(session());
+    EXPECT_EQ(session().view.currentPage, 1);
+    EXPECT_FALSE(session().main.status.firstPageEnabled);
+    EXPECT_FALSE(session().main.status.previousPageEnabled);
+    EndeSBtnClick(session());
+    EXPECT_EQ(session().view.currentPage, 2);
+    AnfangSBtnClick(session());
+    EXPECT_EQ(session().view.currentPage, 1);
+    EXPECT_EQ(session().planner.ticker.mainPaintSuppressed, 0);
 
-    for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(QString::fromLatin1(bad)), 0) << bad;
-    EXPECT_EQ(GotoPage(QStringLiteral("2")), 1);
-    EXPECT_EQ(View().currentPage, 2);
-    EXPECT_FALSE(Main().status.nextPageEnabled);
-    EXPECT_TRUE(Main().status.previousPageEnabled);
+    for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(session(), QString::fromLatin1(bad)), 0) << bad;
+    EXPECT_EQ(GotoPage(session(), QStringLiteral("2")), 1);
+    EXPECT_EQ(session().view.currentPage, 2);
+    EXPECT_FALSE(session().main.status.nextPageEnabled);
+    EXPECT_TRUE(session().main.status.previousPageEnabled);
 }
 
 TEST_F(Navigation, ViewSwitchesResetTheTicker) {
     Show(2024, 3, 12, 0);
-    WindowLayout().tickerHeight = 76;
-    Ticker().LastHoveredRow = 2;
-    Ticker().LastHoveredDay = 5;
-    Ticker().ZeigTag2SText = QStringLiteral("Dienstag, 05.03.2024");
-    ShowWeekViewMode();
-    EXPECT_EQ(View().viewMode, 2);
-    EXPECT_EQ(Ticker().LastHoveredRow, 99);
-    EXPECT_EQ(Ticker().LastHoveredDay, 0);
-    EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
-    EXPECT_EQ(Ticker().PaintDayBarMode, 99);
+    session().windowLayout.tickerHeight = 76;
+    session().planner.ticker.LastHoveredRow = 2;
+    session().planner.ticker.LastHoveredDay = 5;
+    session().planner.ticker.ZeigTag2SText = QStringLiteral("Dienstag, 05.03.2024");
+    ShowWeekViewMode(session());
+    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
+    EXPECT_EQ(session().planner.ticker.LastHoveredDay, 0);
+    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
     EXPECT_EQ(painted, QStringLiteral("W"));
-    WindowLayout().tickerHeight = 0;
+    session().windowLayout.tickerHeight = 0;
 }

@@ -140,7 +140,7 @@ class PlannerTest : public CalendarDataTest {
     }
     // The month view's display list.
     QStringList RecordMonthView() {
-        RecordDisplayList(session(), PaintMonthViewOnCanvas);
+        RecordDisplayList(session(), [this] { PaintMonthViewOnCanvas(session()); });
         return session().planner.displayListLines.Lines();
     }
 

@@ -79,7 +79,7 @@ TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
 // What the painters place, the mouse handlers find again.
 TEST_F(PlannerState_, GeometryReadsBackwards) {
     LoadFixture();
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session());
     const int x = MonthColumnLeft(session(), 12);
     EXPECT_EQ(MonthColumnAt(session(), x), 12);
     EXPECT_EQ(MonthColumnAt(session(), x + 13), 12);

@@ -27,8 +27,8 @@ class QuickRefresh : public PlannerTest {
     }
 
     static void PaintView(Session& session) {
-        if (session.view.viewMode == kDay) PaintDayViewOnCanvas();
-        if (session.view.viewMode == kMonth) PaintMonthViewOnCanvas();
+        if (session.view.viewMode == kDay) PaintDayViewOnCanvas(session);
+        if (session.view.viewMode == kMonth) PaintMonthViewOnCanvas(session);
         if (session.view.viewMode == kWeek) PaintWeekViewOnCanvas(session);
     }
 
@@ -329,7 +329,7 @@ TEST_F(QuickRefresh, DayViewBarAndTimeLine) {
         return out;
     };
     ShowView(kDay, 12);
-    const int xn = TimeMarkerX();
+    const int xn = TimeMarkerX(session());
     ASSERT_GT(xn, DayAreaLeft(session()));
 
     for (int r = 0; r < 3; ++r) {

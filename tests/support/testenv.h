@@ -64,6 +64,7 @@ protected:
     // data folder): the program as started anew.
     void StartOver();
     Session& session() { return *session_; }
+    const Session& session() const { return *session_; }
 
     QTemporaryDir tempRoot;
     QString configFolder;  // ends without "/"

@@ -59,7 +59,7 @@ protected:
             if (&d == card) body();
         });
         View().currentEmployeeKey = QStringLiteral("anna");
-        card->ShowFor(ContactCardOf(QStringLiteral("anna")));
+        card->ShowFor(ContactCardOf(session(), QStringLiteral("anna")));
     }
     TMaAnzTelForm* card = nullptr;
 };

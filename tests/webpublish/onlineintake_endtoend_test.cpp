@@ -50,7 +50,7 @@ protected:
         WriteDataFile("dvma3.vld", {"Meier", "Schulz"});
         WriteDataFile("dvmawebid.vld", {});
         ASSERT_EQ(OpenDataFolder(session()), 1);
-        ShowMonthAt(2024, 3);
+        ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";
         w.CBoxVormonat = 0;

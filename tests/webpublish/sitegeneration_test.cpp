@@ -32,7 +32,7 @@ protected:
         for (int i = 2; i <= 25; ++i) employees << QStringLiteral("MA%1").arg(i, 2, 10, QLatin1Char('0'));
         WriteDataFile("dvma3.vld", employees);
         ASSERT_EQ(OpenDataFolder(session()), 1);
-        ShowMonthAt(2024, 3);
+        ShowMonthAt(session(), 2024, 3);
         ASSERT_EQ(EmployeeLists().shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";
         QDir().mkpath(root);

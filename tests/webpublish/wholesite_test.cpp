@@ -52,7 +52,7 @@ protected:
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
         ASSERT_EQ(OpenDataFolder(session()), 1);
-        ShowMonthAt(2024, 3);
+        ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";
         w.CBoxVormonat = 0;

@@ -94,7 +94,7 @@ class PlannerInputFilter : public QObject {
 
 // The windows the click dispatch opens, where they exist already.
 void InstallClickWindows(TMainForm* w) {
-    ClickWindowHooks& h = ClickWindows();
+    ClickWindowHooks& h = w->session().planner.clickWindows;
     h.ShowDayDialog = [w] {
         if (!w->maTerminForm()) return;
         w->session().main.noModalDialogOpen = 0;
@@ -141,9 +141,9 @@ void TMainForm::SetUpPlannerView() {
     });
     ConnectPlannerCallbacks();
     Views().PaintMonthView = [this] { PaintMonthView(); };
-    Views().PaintDayView = [] { PaintDayViewOnCanvas(); };
-    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(ActiveSession()); };
-    Views().ShowDayView = [] { ShowDayViewMode(); };
+    Views().PaintDayView = [this] { PaintDayViewOnCanvas(session_); };
+    Views().PaintWeekView = [this] { PaintWeekViewOnCanvas(session_); };
+    Views().ShowDayView = [this] { ShowDayViewMode(session_); };
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -152,9 +152,9 @@ void TMainForm::SetUpPlannerView() {
     }
     for (const char* name : {"ZeigMonatSText", "ZeigJahrSText"})
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setAlignment(Qt::AlignCenter);
-    SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(); update(); });
-    SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
-    SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
+    SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(session_); update(); });
+    SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(session_); update(); });
+    SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(session_); update(); });
     InstallClickWindows(this);
     auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
         SurfaceChanged(session_);
@@ -196,7 +196,7 @@ void TMainForm::TearDownPlannerView() {
     Views().PaintDayView = nullptr;
     Views().PaintWeekView = nullptr;
     Views().ShowDayView = nullptr;
-    ClickWindows() = ClickWindowHooks{};
+    session_.planner.clickWindows = ClickWindowHooks{};
     TimerHooks().Timer1Changed = nullptr;
     TimerHooks().ResetTickerLine = nullptr;
 }
@@ -204,34 +204,34 @@ void TMainForm::TearDownPlannerView() {
 // The date steps are commands (button and menu entry, core/commands.h); the
 // paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
-    const std::pair<const char*, void (*)()> dateSteps[] = {
+    const std::pair<const char*, void (*)(Session&)> dateSteps[] = {
         {"JahrM_SBtn", JahrM_SBtnClick}, {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
         {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
         {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick}};
     for (const auto& [name, step] : dateSteps)
         SetCommandHandler(QString::fromLatin1(name), [this, step] {
-            step();
+            step(session_);
             update();
         });
     SetCommandHandler(QStringLiteral("SeiteSText"), [] { ShowNotYetAvailable(); });
 
-    const std::pair<const char*, void (*)()> pageSteps[] = {{"AnfangSBtn", AnfangSBtnClick},
+    const std::pair<const char*, void (*)(Session&)> pageSteps[] = {{"AnfangSBtn", AnfangSBtnClick},
                                                             {"LastSBtn", LastSBtnClick},
                                                             {"NextSBtn", NextSBtnClick},
                                                             {"EndeSBtn", EndeSBtnClick},
-                                                            {"TickerSBtn", [] { TickerSBtnClick(ActiveSession()); }}};
+                                                            {"TickerSBtn", TickerSBtnClick}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
         connect(button, &QToolButton::clicked, this, [this, step] {
-            step();
+            step(session_);
             update();
         });
     }
 }
 
 void TMainForm::PaintMonthView() {
-    PaintMonthViewOnCanvas();
+    PaintMonthViewOnCanvas(session_);
 }
 void TMainForm::PaintMiniCalendar() {
     ::PaintMiniCalendar(session_);

@@ -115,7 +115,7 @@ void TTermAusForm::showEvent(QShowEvent* event) {
 
 void TTermAusForm::done(int result) {
     if (savedYear_ && (View().shownYear != savedYear_ || View().shownMonth != savedMonth_))
-        ShowMonthAt(savedYear_, savedMonth_);
+        ShowMonthAt(ActiveSession(), savedYear_, savedMonth_);
     QDialog::done(result);
 }
 
@@ -132,8 +132,8 @@ void TTermAusForm::ClearResult() {
     SaveExcBtn->setEnabled(false);
 }
 
-void TTermAusForm::Step(void (*handler)()) {
-    handler();
+void TTermAusForm::Step(void (*handler)(Session&)) {
+    handler(ActiveSession());
     ShowMonth();
     ClearResult();
 }

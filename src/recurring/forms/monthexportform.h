@@ -9,6 +9,7 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 class TMainForm;
+struct Session;
 
 // "  Termine in Dateien auslesen": one month's appointments as text lines,
 // saved as a text file or a workbook. The main window's month follows the
@@ -37,7 +38,7 @@ class TTermAusForm : public QDialog {
   private:
     void ShowMonth();
     void ClearResult();
-    void Step(void (*handler)());
+    void Step(void (*handler)(Session&));
     void SaveTxtBtnClick();
     void SaveExcBtnClick();
     void TermDatDelBtnClick();

@@ -8,6 +8,7 @@
 
 #include "planner/navigation.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 TMaSeiteForm::TMaSeiteForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MaSeiteForm"));
@@ -39,6 +40,6 @@ void TMaSeiteForm::showEvent(QShowEvent* event) {
 
 void TMaSeiteForm::GotoBtnClick() {
     // Refused input changes nothing; the dialog closes either way.
-    (void)GotoPage(SeiteEdit->text());
+    (void)GotoPage(ActiveSession(), SeiteEdit->text());
     accept();
 }

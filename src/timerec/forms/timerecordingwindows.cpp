@@ -29,6 +29,7 @@
 #include "timerec/forms/monthevaluationform.h"
 #include "timerec/forms/targeteditorform.h"
 #include "timerec/forms/timegraphicform.h"
+#include "session/session.h"
 
 void InstallTimeRecordingWindows(TMainForm& w) {
     auto* card = new TMaAnzTelForm(&w);
@@ -43,7 +44,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     auto* graphic = new TMonatGrafikZeForm(&w);
     TMainForm* main = &w;
 
-    InstallContactCardShower([card](const ContactCard& c) { card->ShowFor(c); });
+    InstallContactCardShower(w.session(), [card](const ContactCard& c) { card->ShowFor(c); });
     card->AskExportPath = [card](const QString& proposed) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
@@ -115,4 +116,4 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     });
 }
 
-void UninstallTimeRecordingWindows() { InstallContactCardShower(nullptr); }
+void UninstallTimeRecordingWindows() { InstallContactCardShower(ActiveSession(), nullptr); }

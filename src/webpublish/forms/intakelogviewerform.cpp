@@ -276,7 +276,7 @@ void TWebMailProtoForm::done(int result) {
     // The planner catches up with whatever the manual applications changed.
     PaintMiniCalendar(ActiveSession());
     Poll().monthFileSeenTime = QStringLiteral("0");
-    ShowMonthViewMode();
+    ShowMonthViewMode(ActiveSession());
     ClearEntryEditor();
     QDialog::done(result);
 }
