@@ -113,10 +113,10 @@ TEST_F(Hovering, ContactCardCaptions) {
 }
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
-    TickerSBtnClick(session());
+    ToggleTickerStrip(session());
     EXPECT_EQ(WindowLayout().tickerHeight, 0);
     EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker an"));
-    TickerSBtnClick(session());
+    ToggleTickerStrip(session());
     EXPECT_EQ(WindowLayout().tickerHeight, 76);
     EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
 }
