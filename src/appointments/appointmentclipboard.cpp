@@ -277,7 +277,7 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 // ---- The clipboard editor ---------------------------------------------------------
 
 
-void SchnellFormShow(Session& session) {
+void FillClipboardEditor(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const AppointmentClipboardState& c = session.appointments.clipboard;
     s.kindIndex = KindPosition(c.AppointmentClipboardType);
@@ -289,7 +289,7 @@ void SchnellFormShow(Session& session) {
     s.extendedPlace.clear();
     s.extendedDetail.clear();
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
-    SchnellDetailChanged(session);
+    CountClipboardDetail(session);
     s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
     s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
@@ -300,71 +300,71 @@ void SchnellFormShow(Session& session) {
     s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
-void SchnellFieldChanged(Session& session) {
+void UpdateClipboardCanSave(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
                        !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
-void SchnellArtCBox1Change(Session& session, int index) {
+void ChooseClipboardKind(Session& session, int index) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = index;
     if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
     s.kindColour = KindColourOfPosition(index, clLime);
-    SchnellFieldChanged(session);
+    UpdateClipboardCanSave(session);
 }
 
-void SchnellDetailChanged(Session& session) {
+void CountClipboardDetail(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const int count = DetailCharacterCount(s.extendedDetail);
     s.detailLengthCaption = QString::number(count);
     s.detailTooLong = count > MaxDetailLength;
-    SchnellFieldChanged(session);
+    UpdateClipboardCanSave(session);
 }
 
-SchnellTimeClick SchnellUzvEdit1Click(Session& session) {
+ClipboardTimeClick ClickClipboardTimeField(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
-    if (s.keyboardTimeEntry) return SchnellTimeClick::None;
+    if (s.keyboardTimeEntry) return ClipboardTimeClick::None;
     if (s.presetTimes && s.fromHour.isEmpty()) {
         s.fromHour = QString::number(session.systemSettings.workHoursFrom / 100);
         s.toHour = QString::number(session.systemSettings.workHoursTo / 100);
         s.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
         s.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
-        SchnellFieldChanged(session);
-        return SchnellTimeClick::Prefilled;
+        UpdateClipboardCanSave(session);
+        return ClipboardTimeClick::Prefilled;
     }
     session.appointments.timeRangePicker.target = 21;
     session.appointments.timeRangePicker.hourFrom = CAtoi(s.fromHour);
     session.appointments.timeRangePicker.minuteFrom = CAtoi(s.fromMinute);
     session.appointments.timeRangePicker.hourTo = CAtoi(s.toHour);
     session.appointments.timeRangePicker.minuteTo = CAtoi(s.toMinute);
-    return SchnellTimeClick::OpenPicker;
+    return ClipboardTimeClick::OpenPicker;
 }
 
-void SchnellTimesPicked(Session& session, const QStringList& texts) {
+void TakePickedClipboardTimes(Session& session, const QStringList& texts) {
     if (texts.size() < 4) return;
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.fromHour = texts[0];
     s.fromMinute = texts[1];
     s.toHour = texts[2];
     s.toMinute = texts[3];
-    SchnellFieldChanged(session);
+    UpdateClipboardCanSave(session);
 }
 
-void SchnellManEingabeCBoxClick(Session& session, bool ticked) {
+void SetClipboardKeyboardTimeEntry(Session& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.keyboardTimeEntry = ticked;
     if (ticked) s.presetTimes = false;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SchnellZeitVorbelCBoxClick(Session& session, bool ticked) {
+void SetClipboardPresetTimes(Session& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.presetTimes = ticked;
-    if (ticked && s.keyboardTimeEntry) SchnellManEingabeCBoxClick(session, false);
+    if (ticked && s.keyboardTimeEntry) SetClipboardKeyboardTimeEntry(session, false);
 }
 
-void SchnellDelT1SBtnClick(Session& session) {
+void EmptyClipboardEntry(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = -1;
     s.fromHour.clear();
@@ -374,14 +374,14 @@ void SchnellDelT1SBtnClick(Session& session) {
     s.description.clear();
     s.extendedPlace.clear();
     s.extendedDetail.clear();
-    SchnellDetailChanged(session);
+    CountClipboardDetail(session);
     s.kindColour = clSilver;
     EmptyClipboard(session);
     s.emptiedByX = true;
     s.canSave = true;
 }
 
-SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
+ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
     for (const TimeRule& rule : kTimeRules)
         if (QString text = TimeFailure(rule, FieldText(s, rule), fiveMinuteGrid); !text.isEmpty())
             return {text, rule.focus};
@@ -405,13 +405,13 @@ SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMi
     return {};
 }
 
-bool SchnellSaveBtnClick(Session& session) {
+bool SaveClipboardEntry(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.emptiedByX) {
         s.emptiedByX = false;
         return true;
     }
-    const SchnellCheckFailure failure = CheckSchnellFields(s, session.folderSettings.fiveMinuteGrid);
+    const ClipboardCheckFailure failure = CheckClipboardFields(s, session.folderSettings.fiveMinuteGrid);
     s.errorText = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;
@@ -441,11 +441,11 @@ bool SchnellSaveBtnClick(Session& session) {
     return true;
 }
 
-void SchnellFormClose(Session& session) {
+void CloseClipboardEditor(Session& session) {
     session.appointments.quickEntries.emptiedByX = false;
 }
 
-void SchnellInhaltWdkZwAblageClick(Session& session) {
+void ListRecurringClipboard(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();

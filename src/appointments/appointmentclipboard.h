@@ -89,35 +89,35 @@ struct ClipboardEntryState {
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
-void SchnellFormShow(Session& session);
+void FillClipboardEditor(Session& session);
 // Any change of a field: the save button follows the mandatory fields.
-void SchnellFieldChanged(Session& session);
-void SchnellArtCBox1Change(Session& session, int index);
+void UpdateClipboardCanSave(Session& session);
+void ChooseClipboardKind(Session& session, int index);
 // The detail changed: its counter, then the save button.
-void SchnellDetailChanged(Session& session);
-enum class SchnellTimeClick { None, Prefilled, OpenPicker };
+void CountClipboardDetail(Session& session);
+enum class ClipboardTimeClick { None, Prefilled, OpenPicker };
 // A click on a time field; with OpenPicker the picker's target and values are set.
-SchnellTimeClick SchnellUzvEdit1Click(Session& session);
+ClipboardTimeClick ClickClipboardTimeField(Session& session);
 // The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
-void SchnellTimesPicked(Session& session, const QStringList& texts);
-void SchnellManEingabeCBoxClick(Session& session, bool ticked);
-void SchnellZeitVorbelCBoxClick(Session& session, bool ticked);
+void TakePickedClipboardTimes(Session& session, const QStringList& texts);
+void SetClipboardKeyboardTimeEntry(Session& session, bool ticked);
+void SetClipboardPresetTimes(Session& session, bool ticked);
 // "X": the clipboard and the fields emptied at once.
-void SchnellDelT1SBtnClick(Session& session);
+void EmptyClipboardEntry(Session& session);
 
 // The first failing check of the fields, with its text and the field to focus.
-struct SchnellCheckFailure {
+struct ClipboardCheckFailure {
     QString text;  // empty: every check passed
     ClipboardEntryField focus = ClipboardEntryField::None;
 };
-SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
+ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
 // false when a check refused (ErrLabel and Focus, or the message shown).
-bool SchnellSaveBtnClick(Session& session);
+bool SaveClipboardEntry(Session& session);
 // Every way of closing.
-void SchnellFormClose(Session& session);
+void CloseClipboardEditor(Session& session);
 // "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void SchnellInhaltWdkZwAblageClick(Session& session);
+void ListRecurringClipboard(Session& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 struct ClipboardWindows {

@@ -358,7 +358,7 @@ void PaintDayBar(Session& session, int mode, int dayViewFlag) {
     SurfaceChanged(session);
 }
 
-void TickerSBtnClick(Session& session) {
+void ToggleTickerStrip(Session& session) {
     MainState& m = session.main;
     if (session.windowLayout.tickerHeight != 0) {
         session.windowLayout.tickerHeight = 0;

@@ -42,4 +42,4 @@ TickerHitTables& TickerHits();
 
 // The ticker button: switches the strip off (clearing its inside) or on; the
 // window follows session.windowLayout.tickerHeight when it shows the main status.
-void TickerSBtnClick(Session& session);
+void ToggleTickerStrip(Session& session);

@@ -133,7 +133,7 @@ MainTimerHooks& TimerHooks() {
     return hooks;
 }
 
-void Timer1Timer(Session& session) {
+void RunMainTimerTick(Session& session) {
     MainTimerState& t = session.planner.mainTimer;
     t.Timer1Interval = kTickMs;
     const QDateTime now = Clock::Now();
@@ -150,7 +150,7 @@ void Timer1Timer(Session& session) {
     CountReminderTick(session);
 }
 
-void ZeitSTextClick(Session& session) {
+void RepaintNowAndCountAfresh(Session& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
     RepaintCurrentView(session);
 }

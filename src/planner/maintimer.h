@@ -5,7 +5,7 @@
 // the shared files) and reloads the hints; every 9th tick it looks for a due
 // backup and every 4th tick for a due reminder.
 //
-// The window runs a QTimer over Timer1Timer; session.main.mainTimerRunning and
+// The window runs a QTimer over RunMainTimerTick; session.main.mainTimerRunning and
 // session.planner.mainTimer.Timer1Interval say how it runs, and Timer1Changed tells it when
 // they changed outside a tick.
 #include <QString>
@@ -46,10 +46,10 @@ MainTimerHooks& TimerHooks();
 // exchange install their own steps over these.
 void InstallInterimTimerSteps();
 
-// TMainForm::Timer1Timer: one tick.
-void Timer1Timer(Session& session);
-// TMainForm::ZeitSTextClick: repaint now and start counting afresh.
-void ZeitSTextClick(Session& session);
+// One tick of the window's timer.
+void RunMainTimerTick(Session& session);
+// A click on the clock caption: repaint now and start counting afresh.
+void RepaintNowAndCountAfresh(Session& session);
 
 // The timer's share of choosing another employee for this workstation: the
 // next tick in 5 s, the reminder check at the third tick, nothing dismissed,

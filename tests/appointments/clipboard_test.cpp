@@ -105,7 +105,7 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     for (const Case& c : cases) {
         ClipboardEntryState s = ValidFields();
         s.*c.field = QString::fromUtf8(c.value);
-        const SchnellCheckFailure f = CheckSchnellFields(s, c.fiveMinuteGrid);
+        const ClipboardCheckFailure f = CheckClipboardFields(s, c.fiveMinuteGrid);
         EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.value;
         EXPECT_EQ(f.focus, c.focus) << c.value;
     }
@@ -113,16 +113,16 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     ClipboardEntryState s = ValidFields();
     s.toHour = QStringLiteral("24");
     s.toMinute = QStringLiteral("30");
-    EXPECT_EQ(CheckSchnellFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
+    EXPECT_EQ(CheckClipboardFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
     s = ValidFields();
     s.extendedDetail = QString(179, u'x') + u'\n';  // a line break counts two
-    EXPECT_EQ(CheckSchnellFields(s, true).text,
+    EXPECT_EQ(CheckClipboardFields(s, true).text,
               QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
-    EXPECT_EQ(CheckSchnellFields(s, true).focus, ClipboardEntryField::Detail);
+    EXPECT_EQ(CheckClipboardFields(s, true).focus, ClipboardEntryField::Detail);
 }
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
-    SchnellFormShow(session());
+    FillClipboardEditor(session());
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, -1);
     EXPECT_FALSE(s.canSave);
@@ -130,24 +130,24 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
 
     // The save button waits for the kind, the four times and the description.
     session().appointments.quickEntries.description = QStringLiteral("Besprechung");
-    SchnellArtCBox1Change(session(), 1);
+    ChooseClipboardKind(session(), 1);
     EXPECT_FALSE(s.canSave);
     EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
     session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum 3");
     session().appointments.quickEntries.extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
-    SchnellDetailChanged(session());
+    CountClipboardDetail(session());
     EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
     session().appointments.quickEntries.fromHour = QStringLiteral("9");
     session().appointments.quickEntries.fromMinute = QStringLiteral("30");
     session().appointments.quickEntries.toHour = QStringLiteral("10");
-    SchnellFieldChanged(session());
+    UpdateClipboardCanSave(session());
     EXPECT_FALSE(s.canSave);
     session().appointments.quickEntries.toMinute = QStringLiteral("00");
-    SchnellFieldChanged(session());
+    UpdateClipboardCanSave(session());
     EXPECT_TRUE(s.canSave);
 
     session().appointments.clipboardOverwriteAllowed = false;
-    ASSERT_TRUE(SchnellSaveBtnClick(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
@@ -160,20 +160,20 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
-    SchnellFormShow(session());
+    FillClipboardEditor(session());
     EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
     // A "$" in the place is refused; the clipboard stays.
     session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum $3");
-    EXPECT_FALSE(SchnellSaveBtnClick(session()));
+    EXPECT_FALSE(SaveClipboardEntry(session()));
     EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
     session().appointments.quickEntries.extendedPlace.clear();
     session().appointments.quickEntries.extendedDetail.clear();
-    ASSERT_TRUE(SchnellSaveBtnClick(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
 
@@ -184,19 +184,19 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 08:00 - 16:30 "));
 
-    SchnellFormShow(session());
+    FillClipboardEditor(session());
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    SchnellFieldChanged(session());
-    ASSERT_TRUE(SchnellSaveBtnClick(session()));
+    UpdateClipboardCanSave(session());
+    ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
     session().appointments.quickEntries.fromHour = QStringLiteral("10");
-    SchnellArtCBox1Change(session(), 5);
+    ChooseClipboardKind(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    ASSERT_TRUE(SchnellSaveBtnClick(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
 }
 
@@ -204,12 +204,12 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
     session().appointments.clipboardOverwriteAllowed = false;
-    SchnellFormShow(session());
-    SchnellDelT1SBtnClick(session());
+    FillClipboardEditor(session());
+    EmptyClipboardEntry(session());
     EXPECT_TRUE(session().appointments.quickEntries.emptiedByX);
     EXPECT_TRUE(session().appointments.quickEntries.canSave);
     EXPECT_EQ(session().appointments.quickEntries.kindIndex, -1);
-    SchnellFormClose(session());  // "&Abbrechen"
+    CloseClipboardEditor(session());  // "&Abbrechen"
     EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
@@ -220,28 +220,28 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
-    SchnellFormShow(session());
-    SchnellDelT1SBtnClick(session());
-    EXPECT_TRUE(SchnellSaveBtnClick(session()));
+    FillClipboardEditor(session());
+    EmptyClipboardEntry(session());
+    EXPECT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
-    SchnellFormShow(session());
-    SchnellZeitVorbelCBoxClick(session(), true);
-    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::Prefilled);
+    FillClipboardEditor(session());
+    SetClipboardPresetTimes(session(), true);
+    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::Prefilled);
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
-    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::OpenPicker);
+    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::OpenPicker);
     EXPECT_EQ(session().appointments.timeRangePicker.target, 21u);
     EXPECT_EQ(session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo, 1630);
-    SchnellManEingabeCBoxClick(session(), true);
+    SetClipboardKeyboardTimeEntry(session(), true);
     EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(SchnellUzvEdit1Click(session()), SchnellTimeClick::None);
-    SchnellZeitVorbelCBoxClick(session(), true);
+    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::None);
+    SetClipboardPresetTimes(session(), true);
     EXPECT_FALSE(s.keyboardTimeEntry);
     EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
 }
@@ -329,11 +329,11 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 
     // The clipboard editor shows its display and rule lines.
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick(session());
+    ListRecurringClipboard(session());
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
     session().appointments.dayEditGates.RecurringClipboard.Clear();
     messages.Clear();
-    SchnellInhaltWdkZwAblageClick(session());
+    ListRecurringClipboard(session());
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 

@@ -112,10 +112,10 @@ TEST_F(Hovering, ContactCardCaptions) {
 }
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
-    TickerSBtnClick(session());
+    ToggleTickerStrip(session());
     EXPECT_EQ(session().windowLayout.tickerHeight, 0);
     EXPECT_EQ(session().main.status.tickerButtonCaption, QStringLiteral("Terminticker an"));
-    TickerSBtnClick(session());
+    ToggleTickerStrip(session());
     EXPECT_EQ(session().windowLayout.tickerHeight, 76);
     EXPECT_EQ(session().main.status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
 }

@@ -57,7 +57,7 @@ class MainTimer_ : public VelorinTest {
     void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
             Clock::Advance(30000);
-            Timer1Timer(session());
+            RunMainTimerTick(session());
         }
     }
     int Paints() const { return dayPaints + weekPaints + monthPaints; }
@@ -163,7 +163,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
     session().poll.B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
-    Timer1Timer(session());
+    RunMainTimerTick(session());
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
@@ -173,7 +173,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     // The clock caption's click repaints at once and counts afresh.
     session().workstation.autoRefreshTickInterval = 4;
     Tick(2);
-    ZeitSTextClick(session());
+    RepaintNowAndCountAfresh(session());
     EXPECT_EQ(monthPaints, 2);
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }

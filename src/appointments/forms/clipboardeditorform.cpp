@@ -169,7 +169,7 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     auto bind = [this](QLineEdit* edit, QString ClipboardEntryState::*field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             ActiveSession().appointments.quickEntries.*field = text;
-            SchnellFieldChanged(ActiveSession());
+            UpdateClipboardCanSave(ActiveSession());
             ShowFields();
         });
     };
@@ -182,27 +182,27 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) e->installEventFilter(this);
     connect(SchnellErwBesDetailREdit, &QPlainTextEdit::textChanged, this, &TSchnellForm::DetailEdited);
     connect(ArtCBox1, &QComboBox::activated, this, [this](int index) {
-        SchnellArtCBox1Change(ActiveSession(), index);
+        ChooseClipboardKind(ActiveSession(), index);
         ShowFields();
     });
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SchnellManEingabeCBoxClick(ActiveSession(), on);
+        SetClipboardKeyboardTimeEntry(ActiveSession(), on);
         ShowFields();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SchnellZeitVorbelCBoxClick(ActiveSession(), on);
+        SetClipboardPresetTimes(ActiveSession(), on);
         ShowFields();
     });
     connect(DelT1SBtn, &QToolButton::clicked, this, [this] {
-        SchnellDelT1SBtnClick(ActiveSession());
+        EmptyClipboardEntry(ActiveSession());
         ShowFields();
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TSchnellForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { SchnellInhaltWdkZwAblageClick(ActiveSession()); });
+    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { ListRecurringClipboard(ActiveSession()); });
 
     InstallTimePickerWriter(ActiveSession(), 21, 21, [this](unsigned, const QStringList& texts) {
-        SchnellTimesPicked(ActiveSession(), texts);
+        TakePickedClipboardTimes(ActiveSession(), texts);
         ShowFields();
     });
     InstallMainWindowCommands(mainWindow_, true);
@@ -250,7 +250,7 @@ void TSchnellForm::ShowFields() {
 }
 
 void TSchnellForm::showEvent(QShowEvent* event) {
-    SchnellFormShow(ActiveSession());
+    FillClipboardEditor(ActiveSession());
     ShowFields();
     CancelBtn->setFocus();
     QDialog::showEvent(event);
@@ -286,13 +286,13 @@ void TSchnellForm::SetTimesGrey(bool grey) {
 }
 
 void TSchnellForm::UzvEdit1Click() {
-    switch (SchnellUzvEdit1Click(ActiveSession())) {
-        case SchnellTimeClick::None:
+    switch (ClickClipboardTimeField(ActiveSession())) {
+        case ClipboardTimeClick::None:
             return;
-        case SchnellTimeClick::Prefilled:
+        case ClipboardTimeClick::Prefilled:
             ShowFields();
             return;
-        case SchnellTimeClick::OpenPicker:
+        case ClipboardTimeClick::OpenPicker:
             break;
     }
     TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
@@ -316,12 +316,12 @@ void TSchnellForm::DetailEdited() {
         return;
     }
     held = text;
-    SchnellDetailChanged(ActiveSession());
+    CountClipboardDetail(ActiveSession());
     ShowFields();
 }
 
 void TSchnellForm::SaveBtnClick() {
-    if (SchnellSaveBtnClick(ActiveSession())) {
+    if (SaveClipboardEntry(ActiveSession())) {
         accept();
         return;
     }
@@ -351,6 +351,6 @@ void TSchnellForm::SaveBtnClick() {
 }
 
 void TSchnellForm::done(int result) {
-    SchnellFormClose(ActiveSession());
+    CloseClipboardEditor(ActiveSession());
     QDialog::done(result);
 }

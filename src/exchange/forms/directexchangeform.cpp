@@ -404,7 +404,7 @@ void TOlDirectForm::FormClose() {
         AskUser(QStringLiteral("Protokoll der Terminänderungen löschen ?"), 10) == 1)
         TageResetBtnClick();
     ArtCBox1->setCurrentIndex(-1);
-    ZeitSTextClick(ActiveSession());
+    RepaintNowAndCountAfresh(ActiveSession());
 }
 
 void TOlDirectForm::reject() {

@@ -49,13 +49,13 @@ void TMainForm::ApplyTimer1() {
 }
 
 void TMainForm::Timer1Timer() {
-    ::Timer1Timer(session_);
+    RunMainTimerTick(session_);
     ApplyTimer1();
     ShowTimerCaptions();
 }
 
 void TMainForm::ZeitSTextClick() {
-    ::ZeitSTextClick(session_);
+    RepaintNowAndCountAfresh(session_);
     ShowTimerCaptions();
 }
 

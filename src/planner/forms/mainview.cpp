@@ -219,7 +219,7 @@ void TMainForm::ConnectNavigationButtons() {
                                                             {"LastSBtn", LastSBtnClick},
                                                             {"NextSBtn", NextSBtnClick},
                                                             {"EndeSBtn", EndeSBtnClick},
-                                                            {"TickerSBtn", TickerSBtnClick}};
+                                                            {"TickerSBtn", ToggleTickerStrip}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
