@@ -195,7 +195,7 @@ TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
     EXPECT_EQ(dots[0].y1, 94 + 24);
 
     recording.ops.clear();
-    Main().layout = 1;
+    Main().layout = ControlArrangement::Left;
     Main().drawingOffsets = {-690, 320, 0, 60};
     Screen().PixelsPerInch = 120;
     PaintLegend();
