@@ -301,7 +301,7 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
     // Any value other than 0 is the vertical layout, for the controls and the
     // size limits alike.
     const int layout = settings.layout != 0 ? 1 : 0;
-    m.layout = layout;
+    m.layout = static_cast<ControlArrangement>(layout);
 
     WindowLayout().maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
                                 : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
@@ -356,7 +356,7 @@ MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMe
 
 SizeLimits LimitWindowSize() {
     MainState& m = Main();
-    const int layout = m.layout == 1 ? 1 : 0;
+    const int layout = m.layout == ControlArrangement::Left ? 1 : 0;
     m.gridTop = kGridTop[layout];
     m.baseWidth = kBaseWidth[layout];
     SizeLimits l;
@@ -378,7 +378,7 @@ SizeLimits LimitWindowSize() {
 
 QList<ControlPlacement> MainControlPlacements() {
     Placer p;
-    if (Main().layout == 1)
+    if (Main().layout == ControlArrangement::Left)
         PlaceLayout1(p);
     else
         PlaceLayout0(p);

@@ -40,6 +40,10 @@ struct MainWindowStatus {
     bool syncMarkVisible = false;
 };
 
+// Where the main window's controls sit: a tool bar row on top with the status
+// row below, or one panel column on the left ("oben und unten", "links").
+enum class ControlArrangement { TopAndBottom = 0, Left = 1 };
+
 // The answer the message box leaves; the values are the answers AskUser gives.
 enum class DialogAnswer { No = 0, Yes = 1, None = 99 };
 
@@ -51,7 +55,7 @@ struct MainState {
     bool styleChanged = false;
     bool settingsSavedOnClose = false;  // once a way out has written the settings
 
-    int layout = 0;           // 0 tool bar on top, 1 vertical panel on the left
+    ControlArrangement layout = ControlArrangement::TopAndBottom;
     double gridTop = 386.0;   // window height outside the employee rows
     double baseWidth = 852.0; // window width without extra width
     int rowsThatFit = 0;

@@ -20,7 +20,7 @@ PreviewPage CurrentPreviewPage(int width, int height) {
     page.height = height;
     const int mode = View().viewMode;
     page.view = mode >= 0 && mode <= 2 ? static_cast<PreviewView>(mode) : PreviewView::Other;
-    page.layout = Main().layout;
+    page.layout = static_cast<int>(Main().layout);
     page.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
     page.fonts = PrintFontsFor(Screen().PixelsPerInch);
     page.programTitle = ApplicationTitle();

@@ -54,7 +54,7 @@ SteuerHooks& SteuerOwners() {
 void SteuerFormShow(double dotsPerInch) {
     WorkstationSettings& s = WorkstationSettingsState();
     s.shownPage = 0;
-    s.layoutItem = Main().layout;
+    s.layoutItem = static_cast<int>(Main().layout);
     s.layoutItemAtShow = s.layoutItem;
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;

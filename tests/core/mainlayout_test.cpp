@@ -68,7 +68,7 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
         const MainWindowGeometry g = StartMainState(c.stored, c.screen);
         EXPECT_EQ(View().rowsPerPage, c.rows);
         EXPECT_EQ(View().rowsPerPageIndex, c.rowsIndex);
-        EXPECT_EQ(Main().layout, c.layout);
+        EXPECT_EQ(static_cast<int>(Main().layout), c.layout);
         EXPECT_EQ(WindowLayout().deltaPixel, c.deltaPixel);
         EXPECT_EQ(WindowLayout().extraWidth, c.deltaPixel * 100);
         EXPECT_EQ(g.left, c.left);

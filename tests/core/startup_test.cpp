@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
     EXPECT_EQ(f.maximumHeight(), 386 + 8 * 25);
     EXPECT_EQ(f.height(), 586);
     EXPECT_EQ(session().view.rowsPerPage, 8);
-    EXPECT_EQ(session().main.layout, 0);
+    EXPECT_EQ(session().main.layout, ControlArrangement::TopAndBottom);
 
     QStringList menus;
     for (QAction* a : f.menuBar()->actions()) menus << a->text();

@@ -196,7 +196,7 @@ TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
     EXPECT_EQ(dots[0].y1, 94 + 24);
 
     recording.ops.clear();
-    session().main.layout = 1;
+    session().main.layout = ControlArrangement::Left;
     session().main.drawingOffsets = {-690, 320, 0, 60};
     Screen().PixelsPerInch = 120;
     PaintLegend(session());

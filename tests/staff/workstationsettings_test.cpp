@@ -159,7 +159,7 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     s.extraWidthItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
-    Main().layout = 0;
+    Main().layout = ControlArrangement::TopAndBottom;
     SteuerFormShow(96);
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing

@@ -67,7 +67,7 @@ bool ShowCaptionTimePicker(TMainForm* mainWindow) {
     const QLabel* label = mainWindow->ZwAblSText;
     const QRect caption(label->mapTo(mainWindow, QPoint(0, 0)), label->size());
     picker->move(
-        CaptionPickerPosition(Main().layout, mainWindow->pos(), caption, picker->frameGeometry().width()));
+        CaptionPickerPosition(static_cast<int>(Main().layout), mainWindow->pos(), caption, picker->frameGeometry().width()));
     return ShowModal(*picker) == QDialog::Accepted;
 }
 

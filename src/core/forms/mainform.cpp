@@ -180,7 +180,7 @@ void TMainForm::CreateControls() {
     }
 
     auto* panel7 = qobject_cast<QFrame*>(byName.value(QStringLiteral("Panel7")));
-    if (panel7 && session_.main.layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
+    if (panel7 && session_.main.layout != ControlArrangement::Left) panel7->setFrameStyle(QFrame::NoFrame);
 
     ZwAblSText = findChild<QLabel*>(QStringLiteral("ZwAblSText"));
     FarbeDnDLabel = findChild<QLabel*>(QStringLiteral("FarbeDnDLabel"));
@@ -227,13 +227,13 @@ void TMainForm::SetCaptions() {
     setText("B1Label", QStringLiteral("Firma"));
     setText("B2Label", QStringLiteral("Mitarbeiter"));
     setText("B3Label", QStringLiteral("Letzte Akt."));
-    setText("B6Label", m.layout == 1 ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
+    setText("B6Label", m.layout == ControlArrangement::Left ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
     setText("ZeitSText", QString::asprintf("%2.2d:%2.2d", start.hour(), start.minute()));
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label")))
         b3->setToolTip(QString::asprintf("%2.2d:%2.2d:%2.2d", start.hour(), start.minute(), start.second()));
     findChild<QLabel*>(QStringLiteral("SeiteSText"))->setAlignment(Qt::AlignCenter);
-    // In the row of layout 0 all but the first status text are centred; in the block of layout 1 none.
-    if (m.layout != 1) {
+    // In the status row all but the first status text are centred; in the left column none.
+    if (m.layout != ControlArrangement::Left) {
         for (const char* name : {"AbtSText", "AnzMaSText", "ZeitSText", "FirmaImage"})
             findChild<QLabel*>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
     }
