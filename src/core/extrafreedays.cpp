@@ -11,8 +11,8 @@ ExtraFreeDayListState& ExtraFreeDayList() {
     return ActiveCoreSession().extraFreeDays;
 }
 
-void LoadFreeDayNames(const QString& path) {
-    StringList& names = ExtraFreeDayList().FreeDayNames;
+void LoadFreeDayNames(CoreSession& session, const QString& path) {
+    StringList& names = session.extraFreeDays.FreeDayNames;
     names.Clear();
     if (!path.isEmpty()) PlainReadIfExists(path, names);
 }
@@ -24,9 +24,9 @@ namespace {
 QString KeyOf(const QString& dayDotMonth) { return dayDotMonth.mid(0, 2) + dayDotMonth.mid(3, 2); }
 }  // namespace
 
-ListLoad ExtraFreeDayEditor::Load() {
+ListLoad ExtraFreeDayEditor::Load(CoreSession& session) {
     ExtraFreeDaysChanged = 0;
-    return LoadExistingList(ExtraFreeDaysFilePathOf(year_), Lines);
+    return LoadExistingList(session, ExtraFreeDaysFilePathOf(session, year_), Lines);
 }
 
 QStringList ExtraFreeDayEditor::Items() const {
@@ -65,9 +65,9 @@ ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item)
     return {item.left(6) + QString::asprintf("%4.4i", year_), item.mid(9, 20)};
 }
 
-int ExtraFreeDayEditor::Save() {
-    if (SaveListAndMarkChange(ExtraFreeDaysFilePathOf(year_), Lines) == 0) return 0;
+int ExtraFreeDayEditor::Save(CoreSession& session) {
+    if (SaveListAndMarkChange(session, ExtraFreeDaysFilePathOf(session, year_), Lines) == 0) return 0;
     ExtraFreeDaysChanged = 0;
-    if (year_ == View().shownYear) ExtraFreeDayList().ExtraFreeDays = Lines;
+    if (year_ == session.view.shownYear) session.extraFreeDays.ExtraFreeDays = Lines;
     return 1;
 }

@@ -41,4 +41,4 @@ NoticeLook& NextNoticeLook() {
     return ActiveCoreSession().noticeLook;
 }
 
-void ResetNoticeLook() { NextNoticeLook() = NoticeLook{}; }
+void ResetNoticeLook(CoreSession& session) { session.noticeLook = NoticeLook{}; }

@@ -163,7 +163,7 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
     }
     if (checkDue) {
         const QString path =
-            session.dataFolder.employeeFilePath.isEmpty() ? DataFilePath(session.catalogue.EmployeeFileName) : session.dataFolder.employeeFilePath;
+            session.dataFolder.employeeFilePath.isEmpty() ? DataFilePath(session, session.catalogue.EmployeeFileName) : session.dataFolder.employeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
@@ -210,9 +210,9 @@ bool CheckEmployeeGroup(CoreSession& session) {
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
                         QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
-                        [](const QString&) { return ReadPresenceList() ? 1 : 0; }))
+                        [&session](const QString&) { return ReadPresenceList(session) ? 1 : 0; }))
         return false;
-    if (CloudMode(session)) MergePresenceChangeFiles();
+    if (CloudMode(session)) MergePresenceChangeFiles(session);
 
     if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
                         QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
@@ -235,7 +235,7 @@ void CheckShownMonth(CoreSession& session) {
     PollState& p = session.poll;
     DataFolderCatalogue& c = session.catalogue;
     p.MonthFileName = MonthFileName(session.view.shownYear, session.view.shownMonth);
-    const QString path = MonthFilePath(session.view.shownYear, session.view.shownMonth);
+    const QString path = MonthFilePath(session, session.view.shownYear, session.view.shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
     if (!otherMonth && !CheckDue(p.PollSecondOfDay, session.poll.lastMonthCheckSecond, kMonthInterval)) return;
 
@@ -245,7 +245,7 @@ void CheckShownMonth(CoreSession& session) {
     }
     session.poll.lastMonthCheckSecond = p.PollSecondOfDay;
     p.MonthFilePath = path;
-    p.MonthDescriptionFilePath = DescriptionFilePath(session.view.shownYear, session.view.shownMonth);
+    p.MonthDescriptionFilePath = DescriptionFilePath(session, session.view.shownYear, session.view.shownMonth);
     p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
     if (QFileInfo::exists(path)) {
@@ -253,14 +253,14 @@ void CheckShownMonth(CoreSession& session) {
         if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != session.poll.monthFileSeenTime) {
             session.poll.monthFileSeenTime = p.MonthFileTimeText;
             p.MonthLockFileName = MonthLockName(session.view.shownYear, session.view.shownMonth);
-            p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
+            p.MonthLockFilePath = DataFilePath(session, p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path) && !LoadDataFile(path, session.shownMonth.monthEntries) && otherMonth)
+            if (QFileInfo::exists(path) && !LoadDataFile(session, path, session.shownMonth.monthEntries) && otherMonth)
                 session.shownMonth.monthEntries.Clear();
             session.shownMonth.monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                LoadDataFile(p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
+                LoadDataFile(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
             if (const auto& log = PollOwners().WriteEventLog)
                 log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
@@ -295,7 +295,7 @@ void RefreshChangedFiles(CoreSession& session) {
     p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
     p.ZeitSTextCaption =
         CloudMode(session) ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
-    CheckSynchronisation();
+    CheckSynchronisation(session);
     if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
 
     const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
@@ -303,6 +303,6 @@ void RefreshChangedFiles(CoreSession& session) {
     if (employeeCheckDue && !CheckEmployeeGroup(session)) return;
 
     CheckShownMonth(session);
-    if (CloudMode(session)) MergeMonthChangeFilesInto(session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, session.view.shownYear, session.view.shownMonth);
+    if (CloudMode(session)) MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, session.view.shownYear, session.view.shownMonth);
     RestoreRememberedSelection(session);
 }

@@ -87,7 +87,7 @@ struct PollHooks {
     Hook<void(int index)> RestoreFilter{"PollOwners().RestoreFilter"};
     // The neighbour-month loads: the extra free days of the neighbouring year
     // (an empty path empties the names), and the grids of the two months.
-    Hook<void(const QString& path)> LoadFreeDayNames{"PollOwners().LoadFreeDayNames"};
+    Hook<void(CoreSession& session, const QString& path)> LoadFreeDayNames{"PollOwners().LoadFreeDayNames"};
     Hook<void()> BuildPrevMonthGrid{"PollOwners().BuildPrevMonthGrid"};
     Hook<void()> BuildNextMonthGrid{"PollOwners().BuildNextMonthGrid"};
     // Records an event when the event log is on (the hook decides).

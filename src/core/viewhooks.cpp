@@ -1,4 +1,5 @@
 #include "core/viewhooks.h"
+#include "core/coresession.h"
 
 #include "core/viewdate.h"
 
@@ -22,10 +23,10 @@ void ShowDayView() { Call(Views().ShowDayView); }
 void EmptyAppointmentClipboard() { Call(Views().EmptyAppointmentClipboard); }
 void ShowMainStatus() { Call(Views().ShowMainStatus); }
 
-void RepaintByViewMode() {
-    if (View().viewMode == 0)
+void RepaintByViewMode(CoreSession& session) {
+    if (session.view.viewMode == 0)
         PaintDayView();
-    else if (View().viewMode == 2)
+    else if (session.view.viewMode == 2)
         PaintWeekView();
     else
         PaintMonthView();

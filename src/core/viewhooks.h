@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+struct CoreSession;
+
 class DatePickerTargets;
 class QLineEdit;
 
@@ -41,4 +43,4 @@ void ShowDayView();
 void EmptyAppointmentClipboard();
 void ShowMainStatus();
 // Repaints the view of View().viewMode: 0 the day view, 2 the week view, else the month view.
-void RepaintByViewMode();
+void RepaintByViewMode(CoreSession& session);

@@ -1,4 +1,5 @@
 #include "core/waysout.h"
+#include "core/coresession.h"
 
 #include "core/hooks.h"
 #include "core/mainstate.h"
@@ -21,7 +22,7 @@ Hook<void()>& TransferCancel() {
 
 // The window position, the remembered department or filter and the editor
 // options; false at the first value that could not be written.
-bool WriteWindowValues(int top, int left) {
+bool WriteWindowValues(CoreSession& session, int top, int left) {
     Registry reg(Registry::Key::Velorin);
     if (!reg.IsReadable()) return false;
     auto write = [&reg](const char* name, const QString& value) {
@@ -29,7 +30,7 @@ bool WriteWindowValues(int top, int left) {
     };
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
-    if (WorkstationSettingsState().restoreDepartmentOrFilter) {
+    if (session.workstation.restoreDepartmentOrFilter) {
         const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
@@ -38,9 +39,9 @@ bool WriteWindowValues(int top, int left) {
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
            write("anord_min",
-                 WorkstationSettingsState().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
-           write("uzeittaste", onOff(WorkstationSettingsState().timeButtonsEnabled == 1)) &&
-           write("uzeitvorbel", onOff(WorkstationSettingsState().presetTimeFromWorkingHours));
+                 session.workstation.minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
+           write("uzeittaste", onOff(session.workstation.timeButtonsEnabled == 1)) &&
+           write("uzeitvorbel", onOff(session.workstation.presetTimeFromWorkingHours));
 }
 
 void WriteStyle(const QString& activeStyle) {
@@ -60,13 +61,13 @@ void InstallTransferCancel(std::function<void()> cancel) {
     TransferCancel() = std::move(cancel);
 }
 
-void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
+void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle) {
     if (TransferCancel()) TransferCancel()();
-    MainState& m = Main();
+    MainState& m = session.main;
     if (m.settingsSavedOnClose) return;
     m.settingsSavedOnClose = true;
-    if (!WriteWindowValues(top, left))
+    if (!WriteWindowValues(session, top, left))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
     if (m.styleChanged) WriteStyle(activeStyle);
-    RemovePresence();
+    RemovePresence(session);
 }

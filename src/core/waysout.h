@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+struct CoreSession;
+
 // The department and the named filter chosen in the employee selection
 // (-1: none), remembered for the next start when the workstation asks for it.
 struct ChosenSelection {
@@ -24,4 +26,4 @@ void InstallTransferCancel(std::function<void()> cancel);
 // Failures are told ("Registrierung kann nicht gelesen werden [24249]",
 // "In Registrierung kann nicht geschrieben werden!", the presence lock's
 // message) and the way out goes on.
-void SaveSettingsOnClose(int top, int left, const QString& activeStyle);
+void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle);

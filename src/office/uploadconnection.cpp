@@ -43,7 +43,7 @@ void InstallUploadConnectionOwner() {
 
 bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {
     if (WriteSettings(ActiveSession(), changes, false) == 0) return false;
-    WriteChangeMarker(note);
+    WriteChangeMarker(ActiveSession(), note);
     return true;
 }
 

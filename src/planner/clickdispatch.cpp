@@ -375,16 +375,16 @@ bool TogglePresence(int r) {
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (FolderSettingsState().cloudMode) {
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) == 1) EmployeeLists().presenceList = list;
-        MergePresenceChangeFiles();
+        if (LoadDataFile(ActiveSession(), cat.PresenceFilePath, list) == 1) EmployeeLists().presenceList = list;
+        MergePresenceChangeFiles(ActiveSession());
         ShowNotice(NoSyncNotice().text);
         return true;
     }
     {
-        LockFileGuard lock(cat.PresenceLockName);
+        LockFileGuard lock(ActiveSession(), cat.PresenceLockName);
         if (!lock.Held()) return false;
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) != 1) return false;
+        if (LoadDataFile(ActiveSession(), cat.PresenceFilePath, list) != 1) return false;
         const int i = list.IndexOfName(key);
         if (i >= 0)
             list.Delete(i);
@@ -490,7 +490,7 @@ bool MiniCalendarDays(const Click& c) {
             View().viewMode = 0;
             ShowDay(n - start + 1);
             SetDayMonthNames(ActiveSession());
-            if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
+            if (!PublicHolidays().caption.isEmpty()) ClearHolidayName(ActiveSession());
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
             PaintDayView();

@@ -50,7 +50,7 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
     t.TickerDay = day;
     t.TickerMonth = month;
     t.TickerYear = year;
-    SetHolidayName(day, month);
+    SetHolidayName(session, day, month);
     if (WindowLayout().tickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(r);
         DisplayedMonth().grid.DayWeekday = weekday;
@@ -78,7 +78,7 @@ void Clear() {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName(ActiveSession());
 }
 
 int WeekdayOfShownMonthDay(int day) {
@@ -237,8 +237,8 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
                 t.TickerMonth = View().shownMonth;
                 t.TickerYear = View().shownYear;
             }
-            ClearHolidayName();
-            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1)
+            ClearHolidayName(session);
+            if (IsHoliday(session, t.TickerDay, t.TickerMonth) == 1)
                 PublicHolidays().caption = QStringLiteral("dummy");
             if (WindowLayout().tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(r);

@@ -44,7 +44,7 @@ QString ClockText(const QTime& t) {
 
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView() {
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
     if (View().viewMode == 0) SetDayMonthNames(ActiveSession());
 }
 
@@ -68,9 +68,9 @@ void MoveToNewDay(const QDateTime& now) {
     View().shownMonth = View().todayMonth;
     View().shownYear = View().todayYear;
 
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName(ActiveSession());
     PaintMiniCalendar();
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     if (WindowLayout().tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
@@ -79,7 +79,7 @@ void MoveToNewDay(const QDateTime& now) {
 void LoadOutlookList() {
     const QString employee = WorkstationSettingsState().workstationEmployee;
     if (!FolderSettingsState().cloudMode || employee.isEmpty()) return;
-    const QString path = OutlookListFilePathOf(employee);
+    const QString path = OutlookListFilePathOf(ActiveSession(), employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
@@ -123,8 +123,8 @@ void CountReminderTick(Session& session) {
 
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();
-    h.IsBackupComputer = [] { return IsBackupComputer(Backup()); };
-    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(Backup(), mode); };
+    h.IsBackupComputer = [] { return IsBackupComputer(ActiveSession().backup); };
+    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(ActiveSession(), mode); };
     h.ShowOutlookList = [](const QString&) {};
 }
 
@@ -182,7 +182,7 @@ void ReloadAppointmentHints() {
         StringList loaded;
         if (LoadTextFileOnce(Catalogue().HintFilePath, loaded)) {
             hints = loaded;
-            if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
+            if (FolderSettingsState().cloudMode) MergeHintChangeFiles(ActiveSession(), hints);
         }
     }
     const QString employee = WorkstationSettingsState().workstationEmployee;

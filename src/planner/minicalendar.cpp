@@ -57,7 +57,7 @@ void PaintDay(int q, int i, int d) {
     Canvas& c = ViewCanvas();
     const QPoint o = MiniCalendarCellOrigin(q, i);
     const int x = o.x(), y = o.y();
-    const bool holiday = IsHoliday(d, View().shownMonth) == 1;
+    const bool holiday = IsHoliday(ActiveSession(), d, View().shownMonth) == 1;
     if (holiday) {
         c.PenColor = clYellow;
         c.BrushClear = true;
@@ -66,7 +66,7 @@ void PaintDay(int q, int i, int d) {
     if (d == View().shownDay) {
         c.SetColour(holiday ? clYellow : clWhite);
         c.RoundRect(x + 1, y, x + 23, y + 16, 3);
-        if (holiday && View().viewMode == 0) SetHolidayName(d, View().shownMonth);
+        if (holiday && View().viewMode == 0) SetHolidayName(ActiveSession(), d, View().shownMonth);
         Geometry().MiniCalendarSelectedLeft = x;
     }
     if (d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear) {
@@ -77,7 +77,7 @@ void PaintDay(int q, int i, int d) {
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextOut(x + (d > 9 ? 5 : 9), y, QString::number(d));
-    if (i < 5 && IsInSchoolHolidays(d) == 1) {
+    if (i < 5 && IsInSchoolHolidays(ActiveSession(), d) == 1) {
         c.SetColour(clBlue);
         c.FillRect(x + 6, y + 15, x + 19, y + 16);
         for (int k = 0; k < 6; ++k) c.SetPixel(x + 7 + 2 * k, y + 15, kLightGrey);
@@ -90,7 +90,7 @@ void PaintMiniCalendar() {
     PlannerState& s = Planner();
     ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     if (PublicHolidays().computedYear != View().shownYear) {
-        LoadYearCalendar();
+        LoadYearCalendar(ActiveSession());
         PublicHolidays().computedYear = View().shownYear;
     }
     if (s.MiniCalendarDaysOnly == 0) {

@@ -190,7 +190,7 @@ void FrameNeighbourToday(int column, bool rounded) {
 void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bool roundedToday) {
     Canvas& c = ViewCanvas();
     const int x = MonthColumnLeft(column), cw = CellWidth();
-    if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
+    if (weekday < 5 && IsInSchoolHolidays(ActiveSession(), n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop);
         RecordStep('d', x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop, kUnusedField, kUnusedField, kNoText);
@@ -202,7 +202,7 @@ void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bo
     c.TextOut(x + numberShift, WindowLayout().gridRowsTop + 2, QString::number(n));
     RecordStep('c', x + numberShift, WindowLayout().gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
-    if (IsHoliday(n, View().shownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
+    if (IsHoliday(ActiveSession(), n, View().shownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
 }
 
 void WriteNeighbourName(int x, const QString& name) {
@@ -292,7 +292,7 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
             c.Font = SmallFont(today ? clWhite : FrameColour());
             c.TextOut(x, WindowLayout().gridRowsTop + 2, QString::number(d));
             RecordStep('c', x, WindowLayout().gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
-            if (t < 5 && IsInSchoolHolidays(d) == 1) {
+            if (t < 5 && IsInSchoolHolidays(ActiveSession(), d) == 1) {
                 c.SetColour(clBlue);
                 c.FillRect(left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
                 RecordStep('d', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
@@ -311,7 +311,7 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
             g.MonthFrameBottom = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 18;
         }
         if (d == monthDays) g.MonthLastDayRight = x0() + p * cw - 1;
-        if (IsHoliday(d, View().shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+        if (IsHoliday(ActiveSession(), d, View().shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
             holidays.push_back(d);
     }
     return holidays;

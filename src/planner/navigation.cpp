@@ -38,7 +38,7 @@ void ToNextMonth() {
 }
 
 void ClearHolidayLabel() {
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
+    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName(ActiveSession());
 }
 
 void SilverStripLeftOfCaption() {
@@ -82,7 +82,7 @@ int FirstDayOfRow(int r) {
 void RepaintPage() {
     MainState& m = Main();
     Ticker().mainPaintSuppressed = 1;
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
     if (View().currentPage == 1) m.status.firstPageEnabled = m.status.previousPageEnabled = false;
     if (EmployeeLists().shownEmployees.Count() < View().currentPage * View().rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;
@@ -97,7 +97,7 @@ void StepMonthForClicks(bool back) {
     else
         ToNextMonth();
     ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-    if (month != View().shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
+    if (month != View().shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar(ActiveSession());
     RefreshChangedFiles(ActiveSession());
 }
 
@@ -286,7 +286,7 @@ int GotoPage(const QString& input) {
     if (page < 1 || page > Planner().PageCount) return 0;
     MainState& m = Main();
     View().currentPage = page;
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
     m.status.nextPageEnabled = m.status.lastPageEnabled = View().currentPage < Planner().PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = View().currentPage != 1;
     ShowMainStatus();

@@ -1,4 +1,5 @@
 #include "planner/neighbourmonths.h"
+#include "core/coresession.h"
 #include "core/shownmonth.h"
 
 #include <QFileInfo>
@@ -68,7 +69,7 @@ void Run(const std::function<void()>& step) {
 }
 
 void LoadFreeDayNamesOf(int year) {
-    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
+    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ActiveCoreSession(), ExtraFreeDaysFilePathOf(ActiveCoreSession(), year));
 }
 
 // The month before (step -1) or after (step +1) the shown month: its list
@@ -89,7 +90,7 @@ void LoadNeighbourMonthFile(int step) {
     QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
     StringList& list = previous ? NeighbourMonths().PreviousMonthList : NeighbourMonths().NextMonthList;
 
-    const QString path = exists ? MonthFilePath(year, month) : QString();
+    const QString path = exists ? MonthFilePath(ActiveCoreSession(), year, month) : QString();
     if (path != polledPath) {
         polledPath = path;
         seenTimeText = QStringLiteral("0");
@@ -101,10 +102,10 @@ void LoadNeighbourMonthFile(int step) {
         fileTimeText = FileTimeText(path);
         if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
             seenTimeText = fileTimeText;
-            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
+            WaitWhileLocked(DataFilePath(ActiveCoreSession(), MonthLockName(year, month)));
             list.Clear();
-            LoadDataFile(path, list);
-            if (CloudMode()) MergeMonthChangeFilesInto(list, nullptr, year, month);
+            LoadDataFile(ActiveCoreSession(), path, list);
+            if (CloudMode()) MergeMonthChangeFilesInto(ActiveCoreSession(), list, nullptr, year, month);
         }
     }
     Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
@@ -123,13 +124,13 @@ void LoadNextMonthFile() {
 void MergeMonthChangeFiles(int target, int year, int month) {
     switch (target) {
         case 0:
-            MergeMonthChangeFilesInto(NeighbourMonths().PreviousMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(ActiveCoreSession(), NeighbourMonths().PreviousMonthList, nullptr, year, month);
             break;
         case 1:
-            MergeMonthChangeFilesInto(DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, year, month);
+            MergeMonthChangeFilesInto(ActiveCoreSession(), DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, year, month);
             break;
         case 2:
-            MergeMonthChangeFilesInto(NeighbourMonths().NextMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(ActiveCoreSession(), NeighbourMonths().NextMonthList, nullptr, year, month);
             break;
         default:
             break;

@@ -1,4 +1,5 @@
 #include "planner/quickrefresh.h"
+#include "core/coresession.h"
 #include "core/workstationstate.h"
 #include "core/shownmonth.h"
 
@@ -137,7 +138,7 @@ void PaintMonthCell() {
     while (w > 7) w -= 7;
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
-    const bool holiday = IsHoliday(View().shownDay, View().shownMonth) == 1;
+    const bool holiday = IsHoliday(ActiveCoreSession(), View().shownDay, View().shownMonth) == 1;
     const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - DisplayedMonth().grid.DayCount
@@ -247,7 +248,7 @@ void RefreshMonthViewRows() {
             int w = context == 1 ? p : p - first + DisplayedMonth().grid.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
-            const bool holiday = IsHoliday(d, View().shownMonth) == 1;
+            const bool holiday = IsHoliday(ActiveCoreSession(), d, View().shownMonth) == 1;
             const MonthCellLook look = LookOfMonthCell(base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(p - 1, y, look, look.pen);
             EraseFreeHalf(p - 1, y, look);

@@ -36,7 +36,7 @@ bool Wanted(QChar kindLetter) {
 QString ReminderLine(QChar kind, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                      const QString& toMinute, const QString& description) {
     return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
-        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(ReminderKindIndex(kind)),
+        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(ActiveSession().folderSettings, ReminderKindIndex(kind)),
              description.left(MaxDescriptionLength));
 }
 
@@ -54,11 +54,11 @@ void AddRecurringLines(const QString& employee, const QDate& today, StringList& 
 
 // 0 when today's month file exists but could not be read.
 int AddOneTimeLines(const QString& employee, const QDate& today, StringList& lines) {
-    const QString path = MonthFilePath(today.year(), today.month());
+    const QString path = MonthFilePath(ActiveSession(), today.year(), today.month());
     if (!QFile::exists(path)) return 1;
     StringList& month = Reminders().MonthFileLines;
     month.Clear();
-    if (!LoadDataFile(path, month)) return 0;
+    if (!LoadDataFile(ActiveSession(), path, month)) return 0;
     const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
     if (line < 0) return 1;
     for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {

@@ -31,7 +31,7 @@
 ShownMonthScope::ShownMonthScope(int direction) : year_(View().shownYear), month_(View().shownMonth), day_(View().shownDay) {
     StepShownMonthBy(direction);
     ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-    LoadYearCalendar();
+    LoadYearCalendar(ActiveSession());
 }
 
 ShownMonthScope::~ShownMonthScope() {
@@ -39,7 +39,7 @@ ShownMonthScope::~ShownMonthScope() {
     View().shownMonth = month_;
     View().shownDay = day_;
     ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-    LoadYearCalendar();
+    LoadYearCalendar(ActiveSession());
     Geometry().WeekRow = WeekRowOfDay(View().shownDay);
 }
 
@@ -112,7 +112,7 @@ void PaintWeekHeader() {
         c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour()};
         c.TextOut(x0() + j * cw + 4, T + 2, text);
         RecordStep('c', x0() + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-        if (IsInSchoolHolidays(d) == 1 && j < 5) {
+        if (IsInSchoolHolidays(ActiveSession(), d) == 1 && j < 5) {
             c.SetColour(clBlue);
             c.FillRect(x0() + j * cw, T - 1, x0() + (j + 1) * cw - 7, T + 1);
             RecordStep('d', x0() + j * cw, T - 1, x0() + (j + 1) * cw - 7, T + 1, kUnusedField, kUnusedField,
@@ -134,7 +134,7 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
         c.SetColour(*style.fill);
         c.FillRect(cx - 1, y - 4, cx + cb, y + 16);
     }
-    if (IsHoliday(d, View().shownMonth) == 1) {
+    if (IsHoliday(ActiveSession(), d, View().shownMonth) == 1) {
         c.PenColor = style.holidayColour;
         c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
         RecordStep('h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
@@ -205,7 +205,7 @@ namespace {
 void PaintNeighbourDay(int k, int d) {
     Canvas& c = ViewCanvas();
     const int cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
-    if (IsInSchoolHolidays(d) == 1 && k < 5) {
+    if (IsInSchoolHolidays(ActiveSession(), d) == 1 && k < 5) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1);
         RecordStep('d', x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
@@ -215,7 +215,7 @@ void PaintNeighbourDay(int k, int d) {
     c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
     c.TextOut(x0() + k * cw + 4, T + 2, text);
     RecordStep('c', x0() + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-    if (IsHoliday(d, View().shownMonth) == 1) {
+    if (IsHoliday(ActiveSession(), d, View().shownMonth) == 1) {
         for (int r = 0; r < RowsOnPage(); ++r) {
             const int y = RowBaseLine(r);
             c.PenColor = kNeighbourHolidayColour;

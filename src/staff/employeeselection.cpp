@@ -163,7 +163,7 @@ void ApplyEmployeeFilter(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     MainState& m = session.main;
     session.view.currentPage = 1;
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     m.status.firstPageEnabled = m.status.previousPageEnabled = false;
     if (session.employeeLists.shownEmployees.Count() < session.view.rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;

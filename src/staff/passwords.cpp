@@ -238,5 +238,5 @@ void ReloadPasswordLines(Session& session) {
     StringList scratch;
     if (!LoadTextFileOnce(path, scratch)) return;
     session.staff.passwords.passwordLines = scratch;
-    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session.staff.passwords.passwordLines);
+    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session, session.staff.passwords.passwordLines);
 }

@@ -41,7 +41,7 @@ const QString kChooseEmployeeFirst =
 }  // namespace
 
 bool RefusedWithoutSync() {
-    if (!SyncroImageShown()) return false;
+    if (!SyncroImageShown(ActiveSession())) return false;
     ShowNotice(NoSyncNotice().text);
     return true;
 }
@@ -59,7 +59,7 @@ void SteuerFormShow(double dotsPerInch) {
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
     BreiteMainCBoxChange(s.extraWidthItem, dotsPerInch);
-    (void)CheckBackupDue(Backup(), 1);
+    (void)CheckBackupDue(ActiveSession(), 1);
 }
 
 void AnordnungCBoxChange(int index) {
@@ -128,7 +128,7 @@ void CBoxAbtFarbenClick() {
 void WorkstationEmployeeChosen(const QString& previousKey) {
     if (WorkstationSettingsState().workstationEmployee == previousKey) return;
     if (SteuerOwners().WorkstationEmployeeChanged) SteuerOwners().WorkstationEmployeeChanged();
-    if (!FolderSettingsState().cloudMode) WriteChangeMarker();
+    if (!FolderSettingsState().cloudMode) WriteChangeMarker(ActiveSession());
 }
 
 void DelSBtnClick(Session& session) {
@@ -147,7 +147,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
         showOwnPassword();
         return 1;
     }
-    LockFileGuard lock(Catalogue().PasswordLockName);
+    LockFileGuard lock(ActiveSession(), Catalogue().PasswordLockName);
     if (!lock.Held()) {
         ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
         return 0;

@@ -16,13 +16,13 @@ protected:
         VelorinTest::SetUp();
         InstallHolidayNameWriter(nullptr);
         session().vacation.accounts = RemainingVacationState{};
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
 
     // Shows a year and computes its holidays as the views do.
     void ShowYear(int year) {
-        View().shownYear = year;
+        session().view.shownYear = year;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(session());
     }
 };

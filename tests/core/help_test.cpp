@@ -150,12 +150,12 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     EXPECT_EQ(Bytes(fresh + kName), "aus dem offenen Ordner");
     // No folder open yet: the program's own copy.
     QFile::remove(fresh + kName);
-    DataFolder().path.clear();
-    EXPECT_EQ(CopyHelpFileIntoNewFolder(fresh, DataFolder().path), HelpCopyResult::Copied);
+    session().dataFolder.path.clear();
+    EXPECT_EQ(CopyHelpFileIntoNewFolder(fresh, session().dataFolder.path), HelpCopyResult::Copied);
     EXPECT_EQ(Bytes(fresh + kName), BuiltIn());
     // The open folder lacks it: the notice, and set-up goes on.
     messages.Clear();
-    DataFolder().path = dataFolder;
+    session().dataFolder.path = dataFolder;
     QFile::remove(DataPath(kName));
     const QString other = tempRoot.path() + QStringLiteral("/anders/");
     QDir().mkpath(other);

@@ -23,11 +23,11 @@ class PollTest : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
-        Poll() = PollState{};
+        BuildCatalogue(session());
+        session().poll = PollState{};
         PollOwners() = PollHooks{};
-        CurrentUser().userName = QStringLiteral("tester");
-        CurrentUser().computerName = QStringLiteral("PC-TEST");
+        session().user.userName = QStringLiteral("tester");
+        session().user.computerName = QStringLiteral("PC-TEST");
     }
     void TearDown() override {
         PollOwners() = PollHooks{};

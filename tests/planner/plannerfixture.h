@@ -121,7 +121,7 @@ class PlannerTest : public CalendarDataTest {
         View().shownMonth = month;
         View().shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(session());
         PublicHolidays().computedYear = year;
     }
 

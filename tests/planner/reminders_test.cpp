@@ -21,7 +21,7 @@ class Reminders_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         WorkstationSettings& s = WorkstationSettingsState();
         s.workstationEmployee = QStringLiteral("AB");
         s.workstationEmployeeName = QStringLiteral("Anna Berg");
@@ -218,7 +218,7 @@ TEST_F(Reminders_, UnreadableMonthFileIsLookedAtAgainNextTime) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 40, 0)));
     EXPECT_EQ(CheckReminders(), 0);
     // A folder in the month file's place cannot be read.
-    const QString path = MonthFilePath(2024, 3);
+    const QString path = MonthFilePath(session(), 2024, 3);
     ASSERT_TRUE(QDir().mkpath(path));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 46, 0)));
     EXPECT_EQ(CheckReminders(), 0);

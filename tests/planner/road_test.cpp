@@ -127,7 +127,7 @@ class Road : public VelorinTest {
     }
     QStringList Lines(const QString& name) const {
         StringList list;
-        LoadDataFile(folder + u'/' + name, list);
+        LoadDataFile(session(), folder + u'/' + name, list);
         return list.Lines();
     }
 

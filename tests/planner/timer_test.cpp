@@ -34,7 +34,7 @@ class MainTimer_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         ForgetPolledFiles(session());
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };

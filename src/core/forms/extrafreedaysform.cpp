@@ -1,4 +1,5 @@
 #include "core/forms/extrafreedaysform.h"
+#include "core/coresession.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ ListLoad TZFeiertageForm::LoadCopy() {
     StaticText3->setPalette(p);
     StaticText3->setText(QString::number(View().shownYear));
     Editor = std::make_unique<ExtraFreeDayEditor>(View().shownYear);
-    return Editor->Load();
+    return Editor->Load(ActiveCoreSession());
 }
 
 void TZFeiertageForm::ListRebuilt() { StaticText5->setText(Editor->CounterText()); }

@@ -238,8 +238,8 @@ void TMainForm::PWortSBtnClick() {
 void TMainForm::MenuInfoClick() {
     if (!aboutForm()) return;
     aboutForm()->Label1->setText(AboutProgramLine(AboutInfo().buildText));
-    ReadFileVersion();
-    aboutForm()->VersionLabel->setText(AboutVersionLine());
+    ReadFileVersion(ActiveSession());
+    aboutForm()->VersionLabel->setText(AboutVersionLine(ActiveSession()));
     aboutForm()->NoticeLabel->setText(AboutNoticeText(Clock::Today().year()));
     ShowModal(*aboutForm());
 }

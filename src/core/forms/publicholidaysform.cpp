@@ -1,4 +1,5 @@
 #include "core/forms/publicholidaysform.h"
+#include "core/coresession.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ QString TFeiertagForm::LockName() const { return Catalogue().ConfigLockName; }
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
     QString flags = PublicHolidays().regionalFlags;
-    if (LoadExistingList(Catalogue().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
+    if (LoadExistingList(ActiveCoreSession(), Catalogue().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;
@@ -75,7 +76,7 @@ QString TFeiertagForm::TickedFlags() const {
 
 void TFeiertagForm::SaveClicked() {
     // A failed read or write keeps the dialog open with the boxes as ticked.
-    if (SaveHolidayFlags(TickedFlags()) == 0) return;
+    if (SaveHolidayFlags(ActiveCoreSession(), TickedFlags()) == 0) return;
     accept();
 }
 

@@ -364,7 +364,7 @@ void TZRaumForm::FarbeSTextMouseDown(int kind, Qt::MouseButtons buttons) {
             ShowMessageDialog(QStringLiteral("Weiß oder Grau sind als Terminart-Hintergrundfarbe nicht gut geeignet !"));
     }
     ShowKindColours();
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
 }
 
 void TZRaumForm::RahFarbeSBtnClick() {

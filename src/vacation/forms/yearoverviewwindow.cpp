@@ -1,4 +1,5 @@
 #include "vacation/forms/yearoverviewwindow.h"
+#include "core/coresession.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -225,7 +226,7 @@ void YearOverviewWindow::VertScrollBarScroll(int position) {
 void YearOverviewWindow::FormClose() {
     HorzScrollBar->hide();
     PaintMiniCalendar();
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveCoreSession());
 }
 
 void YearOverviewWindow::DruckenBtnClick() {
