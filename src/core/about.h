@@ -13,7 +13,7 @@ struct AboutState {
     QString buildText;
 };
 AboutState& AboutInfo();
-// Fills AboutInfo().versionText with the version built into the program.
+// Fills session.about.versionText with the version built into the program.
 void ReadFileVersion(CoreSession& session);
 // "Programm " + the application title + " " + the build caption.
 QString AboutProgramLine(const QString& buildText);

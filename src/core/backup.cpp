@@ -37,7 +37,9 @@ QString WithoutSlash(QString folder) {
 
 QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
-QString BackupLogPath(const CoreSession& session) { return session.dataFolder.path + kBackupLogName; }
+QString BackupLogPath(const CoreSession& session) {
+    return session.dataFolder.path + kBackupLogName;
+}
 
 // Reads the log; false (the list kept) when it exists but cannot be read.
 bool ReadBackupLog(CoreSession& session) {
@@ -188,8 +190,9 @@ BackupRun RunBackup(CoreSession& session) {
             RefreshBackupList(session);
             return run;
         }
-        const QStringList names = QDir(session.dataFolder.path).entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden,
-                                                                     QDir::Name);
+        const QStringList names =
+            QDir(session.dataFolder.path)
+                .entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& name : names) {
             if (name.startsWith(u'~') || name.startsWith(u'.') || name.compare(kBackupLogName, Qt::CaseInsensitive) == 0)
                 continue;
@@ -214,7 +217,8 @@ BackupRun RunBackup(CoreSession& session) {
         b.log.SetValue(QStringLiteral("%1a").arg(run.slot), summary);
         b.log.SetValue(QStringLiteral("%1b").arg(run.slot), WithoutSlash(base));
         b.log.SetValue(QStringLiteral("%1c").arg(run.slot), WithoutSlash(session.dataFolder.path));
-        if (SaveListToFile(BackupLogPath(session), b.log) != 1 || !QFileInfo::exists(BackupLogPath(session))) {
+        if (SaveListToFile(BackupLogPath(session), b.log) != 1 ||
+            !QFileInfo::exists(BackupLogPath(session))) {
             ShowMessageDialog(QStringLiteral("Backup-Protokolldatei konnte nicht erstellt werden!"));
             run.outcome = BackupOutcome::LogNotWritten;
         }
@@ -227,7 +231,9 @@ BackupRun RunBackup(CoreSession& session) {
                       QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
                           .arg(run.failed.size()),
                       true);
-            LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)").arg(run.slot).arg(run.failed.size()));
+            LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)")
+                                        .arg(run.slot)
+                                        .arg(run.failed.size()));
         }
     }
     RefreshBackupList(session);
@@ -337,7 +343,9 @@ QString StartManualBackup(CoreSession& session) {
     RefreshBackupList(session);
     const int slot = NextBackupSlot(b);
     if (QFileInfo(SlotFolder(BackupBaseFolder(session).left(168), slot)).isDir() &&
-        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ").arg(slot), 10) != 1)
+        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ")
+                    .arg(slot),
+                10) != 1)
         return {};
     const BackupRun run = RunBackup(session);
     if (run.outcome != BackupOutcome::Done && run.outcome != BackupOutcome::LogNotWritten) return {};

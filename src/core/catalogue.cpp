@@ -106,7 +106,8 @@ void RebuildYearNames(CoreSession& session) {
     c.VacationFilePath = VacationFilePathOf(session, session.view.shownYear);
     c.TargetFilePath = TargetFilePathOf(session, session.view.shownYear);
     c.TargetLockName = QString::asprintf("~msz%.4i.vld", session.view.shownYear);
-    c.TimeBookingFileName = QString::asprintf("zz%.4i%.2i.vld", session.view.todayYear, session.view.todayMonth);
+    c.TimeBookingFileName =
+        QString::asprintf("zz%.4i%.2i.vld", session.view.todayYear, session.view.todayMonth);
     c.TimeBookingFilePath = DataFilePath(session, c.TimeBookingFileName);
     c.TimeBookingLockName = LockOf(c.TimeBookingFileName);
     c.TimeBookingLockPath = DataFilePath(session, c.TimeBookingLockName);

@@ -56,24 +56,28 @@ int TakeChangeFileNumber(CoreSession& session) {
                 return 0;
             }
         }
-        if (!lines.IsEmpty()) session.changeFiles.sequence = std::max(session.changeFiles.sequence, CAtoi(lines[0]));
+        if (!lines.IsEmpty())
+            session.changeFiles.sequence = std::max(session.changeFiles.sequence, CAtoi(lines[0]));
     }
     AdvanceChangeFileNumber(session);
     return 1;
 }
 
 void AdvanceChangeFileNumber(CoreSession& session) {
-    session.changeFiles.sequence = session.changeFiles.sequence >= kLastNumber ? 1 : session.changeFiles.sequence + 1;
+    session.changeFiles.sequence =
+        session.changeFiles.sequence >= kLastNumber ? 1 : session.changeFiles.sequence + 1;
 }
 
 QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int number) {
-    return session.dataFolder.path + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
-                                .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(session),
-                                     FileNamePart(session.user.computerName.left(6)), FileNamePart(name.suffix));
+    return session.dataFolder.path +
+           QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
+               .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(session),
+                    FileNamePart(session.user.computerName.left(6)), FileNamePart(name.suffix));
 }
 
 ChangeFileName EventLogChangeFile(CoreSession& session) {
-    return {u'0', TodayMonthText(session), QString::asprintf("%2.2i", session.view.todayDay) + QStringLiteral("ProtoEreignis")};
+    return {u'0', TodayMonthText(session),
+            QString::asprintf("%2.2i", session.view.todayDay) + QStringLiteral("ProtoEreignis")};
 }
 ChangeFileName DayChangeFile(const QString& dayEntryKey) {
     return {u'1', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("__") + EmployeeOf(dayEntryKey)};
@@ -127,7 +131,8 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
     return {employeeKey + (entry ? QStringLiteral("=in") : QStringLiteral("=delete"))};
 }
 
-int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines, bool enciphered) {
+int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                    bool enciphered) {
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
         const QString path = ChangeFilePathFor(session, name, session.changeFiles.sequence);
@@ -145,7 +150,8 @@ int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const Stri
         QFile::remove(path);
         return 0;
     }
-    ShowWriteFailure(ChangeFilePathFor(session, name, session.changeFiles.sequence), QStringLiteral("TryErr45"));
+    ShowWriteFailure(ChangeFilePathFor(session, name, session.changeFiles.sequence),
+                     QStringLiteral("TryErr45"));
     return 0;
 }
 

@@ -31,7 +31,7 @@ struct ChangeFileState {
 ChangeFileState& ChangeFiles();
 
 // ---- Running number ----------------------------------------------------------
-// Raises ChangeFiles().sequence to the leading number of the first line of
+// Raises session.changeFiles.sequence to the leading number of the first line of
 // dxnum.vld when that is larger, then advances it (1 after 9999). The counter
 // file is only read. 1 on success; 0 when the counter file exists but could not
 // be read in two tries 1 s apart (the user was told): the writer stops.
@@ -54,15 +54,17 @@ struct ChangeFileName {
 QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int number);
 
 // The builders of every kind. dayEntryKey is the day key "YYYYMMDD<key>".
-ChangeFileName EventLogChangeFile(CoreSession& session);                               // 0: today, DD "ProtoEreignis"
+ChangeFileName EventLogChangeFile(CoreSession& session);           // 0: today, DD "ProtoEreignis"
 ChangeFileName DayChangeFile(const QString& dayEntryKey);          // 1: DD "__" key
 ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);     // 3: DD "hw" key
 ChangeFileName RemovedHintChangeFile(CoreSession& session, const QString& employeeKey);  // 5: "dlhw" key
-ChangeFileName RecurringChangeFile(CoreSession& session, int entryCount, const QString& employeeKey);  // 6: "wdk_" NN key
-ChangeFileName PresenceChangeFile(CoreSession& session, bool entry, const QString& employeeKey);       // 7: "aw1"/"aw0" key
-ChangeFileName PasswordChangeFile(CoreSession& session, const QString& source);                        // 9: "pw" source
+ChangeFileName RecurringChangeFile(CoreSession& session, int entryCount,
+                                   const QString& employeeKey);  // 6: "wdk_" NN key
+ChangeFileName PresenceChangeFile(CoreSession& session, bool entry,
+                                  const QString& employeeKey);                   // 7: "aw1"/"aw0" key
+ChangeFileName PasswordChangeFile(CoreSession& session, const QString& source);  // 9: "pw" source
 ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);                 // A: DD key
-ChangeFileName RecurringRecordsChangeFile(CoreSession& session, const QString& employeeKey);           // A: "wdk" key
+ChangeFileName RecurringRecordsChangeFile(CoreSession& session, const QString& employeeKey);  // A: "wdk" key
 
 // ---- Lines ---------------------------------------------------------------------
 // Kind 1, one employee-day: line 0 the day before ("vorher" and the old day
@@ -81,13 +83,14 @@ StringList RecurringChangeLines(const QString& employeeKey, const QStringList& o
 StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 
 // ---- Writing -------------------------------------------------------------------
-// Creates the change file for ChangeFiles().sequence exclusively and writes lines
+// Creates the change file for session.changeFiles.sequence exclusively and writes lines
 // (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
 // number on to the next free one. enciphered: written through the file store's
 // appointment save (kind A), enciphered while enciphering is on. Leaves the
-// path in ChangeFiles().lastPath. 1 on success; 0 when no file could be written (the
+// path in session.changeFiles.lastPath. 1 on success; 0 when no file could be written (the
 // user was told, no partial file stays).
-int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines, bool enciphered = false);
+int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                    bool enciphered = false);
 
 // ---- Finding this workstation's own files --------------------------------------
 // Full paths of the change files of one kind that carry this workstation's user
@@ -100,7 +103,7 @@ QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& 
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes.
 int SynchronisationActive(CoreSession& session);
-// Sets ChangeFiles().synchronisationNotRunning from SynchronisationActive(); the change poll calls it
+// Sets session.changeFiles.synchronisationNotRunning from SynchronisationActive(); the change poll calls it
 // every time.
 void CheckSynchronisation(CoreSession& session);
 // The synchronisation image shows while cloud mode is on and the

@@ -68,8 +68,9 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
     return code;
 }
 
-void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date, const QString& kindName,
-                           const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
+                           const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                           const QString& description) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeEmployeeDate =
         employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
@@ -85,10 +86,11 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
     const ChangeHistoryState& g = session.changeHistory;
     const QTime now = Clock::Now().time();
     return code.left(6) + u'#' +
-           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", session.view.todayDay, session.view.todayMonth, now.hour(), now.minute()) + u'#' +
-           session.user.userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
-           u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
-           g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", session.view.todayDay, session.view.todayMonth,
+                             now.hour(), now.minute()) +
+           u'#' + session.user.userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) +
+           u'#' + sourceCode + u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) +
+           u'#' + g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
 }
 
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode) {

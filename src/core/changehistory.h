@@ -53,10 +53,10 @@ bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const 
 // Creates path empty when it is missing; false after telling the user that it could not be.
 bool EnsureFileExists(const QString& path, const QString& failedText);
 
-// 1 when the marker DataFolder().path + name was created here, 0 when it exists
+// 1 when the marker session.dataFolder.path + name was created here, 0 when it exists
 // or could not be created.
 int CreateMutexFile(CoreSession& session, const QString& name);
-// Deletes DataFolder().path + name if it exists; silent.
+// Deletes session.dataFolder.path + name if it exists; silent.
 void DeleteMutexFile(CoreSession& session, const QString& name);
 
 // Change record codes.
@@ -68,8 +68,9 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
 
 // Fills ChangeEmployeeDate ("<key>#DD.MM.YY"), ChangeKindText, ChangeTimeText
 // ("HH:MM-HH:MM", "ganztags" for an all-day item) and ChangeDescription.
-void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date, const QString& kindName,
-                           const QString& fromHHMM, const QString& toHHMM, const QString& description);
+void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
+                           const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                           const QString& description);
 // One record from the fields, "#" after each: code, today "DD.MM. HH:MM",
 // Windows user, password kind, source code (FE, FW, SE, KT, TA, IC, OD, WE),
 // employee and date, kind (16), time (14), description (60).

@@ -1,16 +1,17 @@
 #include "core/changejournal.h"
-#include "core/coresession.h"
 
 #include <QFile>
 #include <QSet>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "platform/clock.h"
 
-QuietDataLock::QuietDataLock(const CoreSession& session, const QString& lockName) : path_(session.dataFolder.path + lockName) {
+QuietDataLock::QuietDataLock(const CoreSession& session, const QString& lockName)
+    : path_(session.dataFolder.path + lockName) {
     for (int attempt = 0; attempt < 3 && !held_; ++attempt) {
         if (attempt > 0) Clock::WaitOneSecond();
         held_ = CreateMarkerFile(path_) == MarkerFile::Created;

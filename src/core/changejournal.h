@@ -33,11 +33,11 @@ enum class JournalRead { Missing, Read, Failed };
 // a second apart. Released on every path.
 class QuietDataLock {
 public:
-    QuietDataLock(const CoreSession& session, const QString& lockName);
-    ~QuietDataLock();
-    QuietDataLock(const QuietDataLock&) = delete;
-    QuietDataLock& operator=(const QuietDataLock&) = delete;
-    bool Held() const { return held_; }
+  QuietDataLock(const CoreSession& session, const QString& lockName);
+  ~QuietDataLock();
+  QuietDataLock(const QuietDataLock&) = delete;
+  QuietDataLock& operator=(const QuietDataLock&) = delete;
+  bool Held() const { return held_; }
 
 private:
     QString path_;

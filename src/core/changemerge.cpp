@@ -1,6 +1,4 @@
 #include "core/changemerge.h"
-#include "core/coresession.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <optional>
 
 #include "core/changefiles.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/keyedlines.h"
 #include "platform/registry.h"
@@ -172,7 +172,8 @@ void ApplyBooking(NamedLines& bookings, const StringList& file) {
 
 }  // namespace
 
-void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year, int month) {
+void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
+                               int month) {
     const QString yearMonth = QString::asprintf("%4.4i%2.2i", year, month);
     StringList noDescriptions;
     NamedLines days(entries);
@@ -247,7 +248,8 @@ void MergePresenceChangeFiles(CoreSession& session) {
 
 void MergeTimeChangeFiles(CoreSession& session, StringList& bookingList) {
     NamedLines bookings(bookingList);
-    ForEachOwnFile(session, u'8', QString(), 4, [&](const StringList& file) { ApplyBooking(bookings, file); });
+    ForEachOwnFile(session, u'8', QString(), 4,
+                   [&](const StringList& file) { ApplyBooking(bookings, file); });
 }
 
 void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines) {

@@ -15,7 +15,8 @@ struct CoreSession;
 // list). Every file's second line replaces the day line of its name
 // ("delete" removes it); from the third line on, descriptions replace theirs
 // when descriptions is given ("vorher" lines remove the description they name).
-void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year, int month);
+void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
+                               int month);
 
 // Kind 6: replaces one employee's recurring lines (entry, exception days,
 // extended descriptions) by the file's new state.
@@ -24,7 +25,7 @@ void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList);
 // Kind 3 adds hint lines not held yet; then kind 5 removes the first identical line.
 void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints);
 
-// Kind 7 into EmployeeLists().presenceList: "=in" adds a missing line, "=delete" removes one.
+// Kind 7 into session.employeeLists.presenceList: "=in" adds a missing line, "=delete" removes one.
 void MergePresenceChangeFiles(CoreSession& session);
 void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList);
 

@@ -60,8 +60,8 @@ QList<DefaultFile> DefaultFiles(CoreSession& session) {
          "Datei für interne Vorgaben kann nicht angelegt werden",
          false},
         // The school holidays in memory go into a new folder; an existing file is kept.
-        {"dvferien.vld", session.schoolHolidays.periods.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
-         false},
+        {"dvferien.vld", session.schoolHolidays.periods.Lines(),
+         "Ferientermin-Datei kann nicht angelegt werden", false},
         {"dvwtermin.vld", {}, "Datei für Wiederkehrende Termine kann nicht angelegt werden", false},
         {"wlockterm.vld", {}, "Lockdatei für Wdk.Termine kann nicht angelegt werden", false},
         {"dvwebdb.vld", {}, "Datei für WEB-Datenstand kann nicht angelegt werden", false},
@@ -108,7 +108,7 @@ void SettleOpenedFolder(CoreSession& session) {
     ForgetPolledFiles(session);
     session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = kNothingToRestore;
     session.main.firstShowDone = false;
-    ShowMainStatus();
+    ShowMainStatus(session);
 }
 }  // namespace
 
@@ -194,7 +194,7 @@ int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::fu
 bool CancelDataFolderDialog(CoreSession& session) {
     if (QFileInfo::exists(session.dataFolder.employeeFilePath)) return false;
     session.main.parked = true;
-    ShowMainStatus();
+    ShowMainStatus(session);
     RequestProgramEnd();
     return true;
 }

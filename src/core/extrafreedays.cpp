@@ -17,7 +17,9 @@ void LoadFreeDayNames(CoreSession& session, const QString& path) {
     if (!path.isEmpty()) PlainReadIfExists(path, names);
 }
 
-void InstallExtraFreeDayPollSteps() { PollOwners().LoadFreeDayNames = LoadFreeDayNames; }
+void InstallExtraFreeDayPollSteps(CoreSession& session) {
+    session.pollHooks.LoadFreeDayNames = LoadFreeDayNames;
+}
 
 namespace {
 // "DDMM" of a date or list item that starts "DD.MM.".

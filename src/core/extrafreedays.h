@@ -22,7 +22,7 @@ ExtraFreeDayListState& ExtraFreeDayList();
 // FreeDayNames (one plain read); a missing file or an empty path empties them.
 void LoadFreeDayNames(CoreSession& session, const QString& path);
 // Installs the change poll's steps of the extra free days.
-void InstallExtraFreeDayPollSteps();
+void InstallExtraFreeDayPollSteps(CoreSession& session);
 
 constexpr int kMaxExtraFreeDays = 12;
 
@@ -58,6 +58,6 @@ public:
     // shared list when the year is the shown one. 1 on success, 0 on failure.
     int Save(CoreSession& session);
 
-private:
+  private:
     int year_;
 };

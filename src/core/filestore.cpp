@@ -15,10 +15,6 @@
 #include "core/foldersettings.h"
 #include "core/coresession.h"
 
-FileStoreState& FileStore() {
-    return ActiveCoreSession().fileStore;
-}
-
 namespace {
 
 constexpr int kTries = 3;
@@ -282,10 +278,6 @@ QString DefaultCipherAlphabet() {
     return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
 }
 
-CipherSettings& Cipher() {
-    return ActiveCoreSession().cipher;
-}
-
 void ReadCipherSettings(CipherSettings& cipher) {
     const Registry reg(Registry::Key::Velorin);
     const QString alphabet = reg.ReadString(QStringLiteral("crypt_alphabet"));
@@ -347,7 +339,8 @@ int ContainerNumber(QByteArrayView body, QByteArrayView& cipher) {
     return (t[3] - '0') * 10 + (t[4] - '0');
 }
 
-Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView cipher, int number, StringList& list) {
+Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView cipher, int number,
+                    StringList& list) {
     CipherSettings& settings = session.cipher;
     if (!CodeNumberUsable(settings, settings.codeNumber)) {
         QString text;
@@ -359,7 +352,8 @@ Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView ci
     int code = -1;
     if (number == settings.codeNumber || number == settings.olderCodeNumber)
         code = number;
-    else if (settings.codeNumber == settings.olderCodeNumber && number == session.fileStore.codeNumberBeforeSwitch)
+    else if (settings.codeNumber == settings.olderCodeNumber &&
+             number == session.fileStore.codeNumberBeforeSwitch)
         code = session.fileStore.codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();

@@ -15,7 +15,6 @@ struct FileStoreState {
     // generation switched it; its own files stay readable after the switch.
     int codeNumberBeforeSwitch = -1;
 };
-FileStoreState& FileStore();
 
 // Reads path into list; a missing file gives an empty list (and 1). The
 // byte-order mark names the encoding (UTF-8, UTF-16 LE/BE; none: UTF-8).
@@ -43,8 +42,6 @@ struct CipherSettings {
     int codeNumber = kDefaultCipherCodeNumber;
     int olderCodeNumber = kDefaultOlderCipherCodeNumber;
 };
-// The one instance of this workstation's cipher keys.
-CipherSettings& Cipher();
 // Takes the three values from this workstation's settings; a missing or empty
 // value keeps its default.
 void ReadCipherSettings(CipherSettings& cipher);

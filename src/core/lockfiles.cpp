@@ -1,15 +1,15 @@
 #include "core/lockfiles.h"
-#include "core/coresession.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "platform/clock.h"

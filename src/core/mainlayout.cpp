@@ -27,8 +27,12 @@ constexpr int kRequestedWidth[2] = {846, 1096};
 constexpr double kGridTop[2] = {386.0, 166.0};
 constexpr double kBaseWidth[2] = {852.0, 1100.0};
 
-int RowsBottom(const CoreSession& session) { return session.windowLayout.gridRowsTop + session.view.rowsPerPage * session.windowLayout.rowHeight; }
-int WindowWidth(const CoreSession& session) { return session.windowLayout.extraWidth + static_cast<int>(session.main.baseWidth); }
+int RowsBottom(const CoreSession& session) {
+    return session.windowLayout.gridRowsTop + session.view.rowsPerPage * session.windowLayout.rowHeight;
+}
+int WindowWidth(const CoreSession& session) {
+    return session.windowLayout.extraWidth + static_cast<int>(session.main.baseWidth);
+}
 
 // Sizes not fixed by the layout tables, shared by both layouts.
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
@@ -135,9 +139,11 @@ void PlaceLayout0(const CoreSession& session, Placer& p) {
     p.Add("Panel1", "", 474, 6, 332, 64);
     AddPanel1(p, {4, 68, 122, 172, 260, 288}, {42, 42, 42, 42, 42, 42}, 8, 183);
     p.Add("Panel6", "", 474 + 332 + 1, 6, kPanel6Width, kPanel6Height);
-    p.Add("Panel4", "", session.windowLayout.gridLeft + 260 - 24, session.windowLayout.gridRowsTop - 58 - 4, 308, 28);
+    p.Add("Panel4", "", session.windowLayout.gridLeft + 260 - 24, session.windowLayout.gridRowsTop - 58 - 4,
+          308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 260, session.windowLayout.gridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 260, session.windowLayout.gridRowsTop - 58, 260,
+          20);
     p.Add("BkpHinweisLabel", "", 278, 72, 210, 32);
     // Ends left of where the legend writes "Schnelleingabe" above its quick kinds.
     p.Add("BuildSText", "", session.windowLayout.legendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
@@ -189,9 +195,11 @@ void PlaceLayout1(const CoreSession& session, Placer& p) {
     const int panel3Top = 32 + 140 + 16;
     p.Add("Panel3", "", 16, panel3Top, kPanel3Width, kPanel3Height);
     AddDateSteps(p);
-    p.Add("Panel4", "", session.windowLayout.gridLeft + 280 - 24, session.windowLayout.gridRowsTop - 58 - 5, 308, 28);
+    p.Add("Panel4", "", session.windowLayout.gridLeft + 280 - 24, session.windowLayout.gridRowsTop - 58 - 5,
+          308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 280, session.windowLayout.gridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 280, session.windowLayout.gridRowsTop - 58, 260,
+          20);
     p.Add("Panel6", "", 16 + 192 + 1, 32, kPanel6Width, kPanel6Height);
     p.Add("BkpHinweisLabel", "", width - 8 - 210, 6, 210, 32);
 
@@ -277,7 +285,8 @@ WindowSettings ReadWindowSettings() {
     return s;
 }
 
-MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings, const ScreenMetrics& screen) {
+MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings,
+                                  const ScreenMetrics& screen) {
     MainState& m = session.main;
     m.styleChanged = false;
     session.publicHolidays.country = u'D';
@@ -304,13 +313,14 @@ MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& se
     m.layout = layout;
 
     session.windowLayout.maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
-                                : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
+                                                     : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
     session.windowLayout.deltaPixel = std::clamp(settings.deltaPixel, 0, session.windowLayout.maxDeltaPixel);
     MainWindowGeometry g;
     g.top = settings.top;
     g.left = settings.left;
     const QRect on = ScreenOfPosition(screen, g);
-    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + session.windowLayout.deltaPixel * 100) g.left = on.x() + 40;
+    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + session.windowLayout.deltaPixel * 100)
+        g.left = on.x() + 40;
 
     m.gridTop = kGridTop[layout];
     m.baseWidth = kBaseWidth[layout];
@@ -319,8 +329,11 @@ MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& se
         session.view.rowsPerPage = 25;
         session.view.rowsPerPageIndex = 20;
     }
-    m.rowsThatFit = static_cast<int>(
-        (screen.workAreaHeight - m.gridTop - session.windowLayout.windowHeightReserve - session.windowLayout.tickerHeight) / session.windowLayout.rowHeight - 3);
+    m.rowsThatFit =
+        static_cast<int>((screen.workAreaHeight - m.gridTop - session.windowLayout.windowHeightReserve -
+                          session.windowLayout.tickerHeight) /
+                             session.windowLayout.rowHeight -
+                         3);
 
     if (layout == 1) {
         session.windowLayout.gridLeft = 278;
@@ -348,8 +361,9 @@ MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& se
 
     g.limits = LimitWindowSize(session);
     g.width = g.limits.maxWidth;
-    const int height =
-        static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve + session.windowLayout.tickerHeight + session.view.rowsPerPage * session.windowLayout.rowHeight);
+    const int height = static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve +
+                                        session.windowLayout.tickerHeight +
+                                        session.view.rowsPerPage * session.windowLayout.rowHeight);
     g.height = std::clamp(height, g.limits.minHeight, g.limits.maxHeight);
     return g;
 }
@@ -361,7 +375,9 @@ SizeLimits LimitWindowSize(CoreSession& session) {
     m.baseWidth = kBaseWidth[layout];
     SizeLimits l;
     l.minWidth = l.maxWidth = session.windowLayout.extraWidth + static_cast<int>(m.baseWidth);
-    l.maxHeight = static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve + session.windowLayout.tickerHeight + session.view.rowsPerPage * session.windowLayout.rowHeight);
+    l.maxHeight = static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve +
+                                   session.windowLayout.tickerHeight +
+                                   session.view.rowsPerPage * session.windowLayout.rowHeight);
     if (layout == 1) {
         Placer p;
         PlaceLayout1(session, p);

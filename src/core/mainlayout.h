@@ -62,7 +62,8 @@ struct MainWindowGeometry {
 // Sets the main window's state at construction (dates, identity, rows, layout,
 // widths, grid and calendar places) from the stored values and the screen, and
 // returns where and how large the window starts.
-MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings, const ScreenMetrics& screen);
+MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings,
+                                  const ScreenMetrics& screen);
 
 // The window's tracking limits for the current layout, rows, ticker and width.
 // The width is fixed; the height may move between the two height limits.

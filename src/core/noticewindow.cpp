@@ -41,4 +41,6 @@ NoticeLook& NextNoticeLook() {
     return ActiveCoreSession().noticeLook;
 }
 
-void ResetNoticeLook(CoreSession& session) { session.noticeLook = NoticeLook{}; }
+void ResetNoticeLook(CoreSession& session) {
+    session.noticeLook = NoticeLook{};
+}

@@ -84,7 +84,8 @@ bool RecordProgramVersion(CoreSession& session) {
     LockFileGuard lock(session, session.catalogue.ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList(session)) return false;
     const SettingsReader r(session.folderSettings.settingsLines);
-    if (r.Has(kVersionKey) && CompareVersionTexts(session.about.programVersion, r.Text(kVersionKey)) <= 0) return false;
+    if (r.Has(kVersionKey) && CompareVersionTexts(session.about.programVersion, r.Text(kVersionKey)) <= 0)
+        return false;
     return StoreSettingChanges(session, {{kVersionKey, session.about.programVersion}}, false) == 1;
 }
 
@@ -102,8 +103,9 @@ void ControlProgramVersion(CoreSession& session) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
-            WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
-                              .arg(NormalisedVersion(session.about.programVersion), NormalisedVersion(stored)));
+            WriteEventLog(
+                QStringLiteral("vorh.Version= %1, akt.= %2")
+                    .arg(NormalisedVersion(session.about.programVersion), NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion(session) && logging) {
         WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
     }
@@ -111,7 +113,8 @@ void ControlProgramVersion(CoreSession& session) {
 
 // The main window shows what the opening set, whichever way it ends.
 struct StatusNotifier {
-    ~StatusNotifier() { ShowMainStatus(); }
+    CoreSession& session;
+    ~StatusNotifier() { ShowMainStatus(session); }
 };
 
 }  // namespace
@@ -140,7 +143,7 @@ void SetStatusLetters(CoreSession& session) {
 }
 
 int OpenDataFolder(CoreSession& session) {
-    const StatusNotifier notify;
+    const StatusNotifier notify{session};
     BuildCatalogue(session);
 
     const QString& configPath = session.catalogue.ConfigFilePath;

@@ -1,6 +1,4 @@
 #include "core/presence.h"
-#include "core/coresession.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -8,14 +6,16 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
+#include "core/eventlogswitches.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
-#include "platform/clock.h"
-#include "core/eventlogswitches.h"
 #include "core/workstationstate.h"
-#include "core/foldersettings.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -97,14 +97,18 @@ bool ReadPresenceList(CoreSession& session) {
     return LoadTextFileOnce(session.catalogue.PresenceFilePath, session.employeeLists.presenceList) == 1;
 }
 
-void EnterPresence(CoreSession& session) { ChangeOwnPresence(session, true); }
+void EnterPresence(CoreSession& session) {
+    ChangeOwnPresence(session, true);
+}
 
 void EnterWorkstationPresence(CoreSession& session) {
     ResetStalePresenceList(session);
     EnterPresence(session);
 }
 
-void RemovePresence(CoreSession& session) { ChangeOwnPresence(session, false); }
+void RemovePresence(CoreSession& session) {
+    ChangeOwnPresence(session, false);
+}
 
 int WriteChangeMarker(CoreSession& session, const QString& note) {
     if (!note.isEmpty()) session.changeFiles.changeNotes.SetText(note);

@@ -15,10 +15,10 @@ void ResetStalePresenceList(CoreSession& session);
 void EnterPresence(CoreSession& session);
 // The way out: takes this PC's employee out of the list again.
 void RemovePresence(CoreSession& session);
-// Reads the presence list into EmployeeLists().presenceList; a failed read leaves it
+// Reads the presence list into session.employeeLists.presenceList; a failed read leaves it
 // as it was and gives false.
 bool ReadPresenceList(CoreSession& session);
 
-// Saves ChangeFiles().changeNotes as dvchange.vld, after replacing its text by note
+// Saves session.changeFiles.changeNotes as dvchange.vld, after replacing its text by note
 // when one is given; 1 when saved.
 int WriteChangeMarker(CoreSession& session, const QString& note = QString());

@@ -21,7 +21,7 @@ namespace {
 
 const QString kFlagsKey = QStringLiteral("feiertag");
 
-// The holidays in the order their names are tried; slot i of PublicHolidays().table holds holiday i.
+// The holidays in the order their names are tried; slot i of session.publicHolidays.table holds holiday i.
 struct HolidayRule {
     const char16_t* name;
     int flag;                      // 1..6: regional, on while that flag is '1'; 0: always
@@ -61,7 +61,8 @@ DayMonth DateOf(const MovableFeasts& feasts, const HolidayRule& rule) {
 int HolidayIndex(const PublicHolidayState& holidays, int day, int month) {
     const DayMonth dm{day, month};
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
-        if (FlagOn(holidays.regionalFlags, kHolidays[i].flag) && DateOf(holidays.movableFeasts, kHolidays[i]) == dm)
+        if (FlagOn(holidays.regionalFlags, kHolidays[i].flag) &&
+            DateOf(holidays.movableFeasts, kHolidays[i]) == dm)
             return i;
     return -1;
 }
@@ -71,23 +72,13 @@ DayMonth Shifted(const QDate& date, int days) {
     return {d.day(), d.month()};
 }
 
-
 void ReloadExtraFreeDaysIfYearChanged(CoreSession& session) {
-    ReloadIfPathChanged(session.catalogue.ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(session, session.view.shownYear),
+    ReloadIfPathChanged(session.catalogue.ExtraFreeDaysFilePath,
+                        ExtraFreeDaysFilePathOf(session, session.view.shownYear),
                         session.extraFreeDays.ExtraFreeDays);
 }
 
 QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
-
-Hook<void(const QString& caption)>& NameWriter() {
-    static Hook<void(const QString& caption)> writer{"InstallHolidayNameWriter"};
-    return writer;
-}
-
-Hook<void()>& VacationAccountsOfYear() {
-    static Hook<void()> reload{"InstallYearVacationAccounts"};
-    return reload;
-}
 
 }  // namespace
 
@@ -124,9 +115,13 @@ MovableFeasts MovableFeastsOf(int year) {
             Shifted(e, 50),  Shifted(e, 60), {23 - christmas, 11}};
 }
 
-void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::move(writer); }
+void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer) {
+    session.holidayHooks.WriteHolidayName = std::move(writer);
+}
 
-void InstallYearVacationAccounts(std::function<void()> reload) { VacationAccountsOfYear() = std::move(reload); }
+void InstallYearVacationAccounts(CoreSession& session, std::function<void()> reload) {
+    session.holidayHooks.ReloadYearVacationAccounts = std::move(reload);
+}
 
 void LoadYearCalendar(CoreSession& session) {
     session.publicHolidays.movableFeasts = MovableFeastsOf(session.view.shownYear);
@@ -137,7 +132,7 @@ void LoadYearCalendar(CoreSession& session) {
 
     DataFolderCatalogue& cat = session.catalogue;
     ReloadExtraFreeDaysIfYearChanged(session);
-    if (const auto& vacation = VacationAccountsOfYear()) vacation();
+    if (const auto& vacation = session.holidayHooks.ReloadYearVacationAccounts) vacation();
     const QString targetPath = TargetFilePathOf(session, session.view.shownYear);
     if (targetPath != cat.TargetFilePath) {
         ReloadIfPathChanged(cat.TargetFilePath, targetPath, session.targetHours.TargetList);
@@ -165,12 +160,13 @@ void SetHolidayName(CoreSession& session, int day, int month) {
         caption = u' ' + extra.ValueFromIndex(line) + u' ';
     }
     session.publicHolidays.caption = caption;
-    if (session.publicHolidays.yearCalendarPaintDone == 1 && NameWriter()) NameWriter()(caption);
+    if (session.publicHolidays.yearCalendarPaintDone == 1 && session.holidayHooks.WriteHolidayName)
+        session.holidayHooks.WriteHolidayName(caption);
 }
 
 void ClearHolidayName(CoreSession& session) {
     session.publicHolidays.caption.clear();
-    if (NameWriter()) NameWriter()(QString());
+    if (session.holidayHooks.WriteHolidayName) session.holidayHooks.WriteHolidayName(QString());
 }
 
 int SaveHolidayFlags(CoreSession& session, const QString& flags) {

@@ -40,7 +40,8 @@ SchoolHolidayTestState& LastSchoolHolidayTest() {
 }
 
 namespace {
-int TestSchoolHolidays(const StringList& periods, int year, int month, int day, SchoolHolidayTestState& last) {
+int TestSchoolHolidays(const StringList& periods, int year, int month, int day,
+                       SchoolHolidayTestState& last) {
     const QString key = QString::asprintf("%4.4i%2.2i%2.2i", year, month, day);
     last.testedDay = key;
     for (const QString& line : periods.Lines()) {
@@ -58,8 +59,8 @@ int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) 
 }
 
 int IsInSchoolHolidays(CoreSession& session, int day) {
-    return TestSchoolHolidays(session.schoolHolidays.periods, session.view.shownYear, session.view.shownMonth, day,
-                              session.lastSchoolHolidayTest);
+    return TestSchoolHolidays(session.schoolHolidays.periods, session.view.shownYear, session.view.shownMonth,
+                              day, session.lastSchoolHolidayTest);
 }
 
 ListLoad SchoolHolidayEditor::Load(CoreSession& session) {

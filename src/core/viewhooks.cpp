@@ -1,6 +1,6 @@
 #include "core/viewhooks.h"
-#include "core/coresession.h"
 
+#include "core/coresession.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -10,24 +10,37 @@ void Call(const std::function<void()>& f) {
 }  // namespace
 
 ViewHooks& Views() {
-    static ViewHooks hooks;
-    return hooks;
+    return ActiveCoreSession().viewHooks;
 }
 
-void ResetViewHooks() { Views() = ViewHooks{}; }
+void ResetViewHooks(CoreSession& session) {
+    session.viewHooks = ViewHooks{};
+}
 
-void PaintDayView() { Call(Views().PaintDayView); }
-void PaintWeekView() { Call(Views().PaintWeekView); }
-void PaintMonthView() { Call(Views().PaintMonthView); }
-void ShowDayView() { Call(Views().ShowDayView); }
-void EmptyAppointmentClipboard() { Call(Views().EmptyAppointmentClipboard); }
-void ShowMainStatus() { Call(Views().ShowMainStatus); }
+void PaintDayView(CoreSession& session) {
+    Call(session.viewHooks.PaintDayView);
+}
+void PaintWeekView(CoreSession& session) {
+    Call(session.viewHooks.PaintWeekView);
+}
+void PaintMonthView(CoreSession& session) {
+    Call(session.viewHooks.PaintMonthView);
+}
+void ShowDayView(CoreSession& session) {
+    Call(session.viewHooks.ShowDayView);
+}
+void EmptyAppointmentClipboard(CoreSession& session) {
+    Call(session.viewHooks.EmptyAppointmentClipboard);
+}
+void ShowMainStatus(CoreSession& session) {
+    Call(session.viewHooks.ShowMainStatus);
+}
 
 void RepaintByViewMode(CoreSession& session) {
     if (session.view.viewMode == 0)
-        PaintDayView();
+        PaintDayView(session);
     else if (session.view.viewMode == 2)
-        PaintWeekView();
+        PaintWeekView(session);
     else
-        PaintMonthView();
+        PaintMonthView(session);
 }

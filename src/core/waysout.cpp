@@ -1,24 +1,14 @@
 #include "core/waysout.h"
-#include "core/coresession.h"
 
+#include "core/coresession.h"
 #include "core/hooks.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "platform/registry.h"
 #include "core/workstationstate.h"
+#include "platform/registry.h"
 
 namespace {
-
-Hook<ChosenSelection()>& Chosen() {
-    static Hook<ChosenSelection()> chosen{"InstallChosenSelection"};
-    return chosen;
-}
-
-Hook<void()>& TransferCancel() {
-    static Hook<void()> cancel{"InstallTransferCancel"};
-    return cancel;
-}
 
 // The window position, the remembered department or filter and the editor
 // options; false at the first value that could not be written.
@@ -31,7 +21,8 @@ bool WriteWindowValues(CoreSession& session, int top, int left) {
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
     if (session.workstation.restoreDepartmentOrFilter) {
-        const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
+        const ChosenSelection f =
+            session.waysOutHooks.Chosen ? session.waysOutHooks.Chosen() : ChosenSelection{};
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
         if (f.department >= 0 && !write("tfilter_abtnr", QString::number(f.department))) return false;
@@ -53,16 +44,16 @@ void WriteStyle(const QString& activeStyle) {
 
 }  // namespace
 
-void InstallChosenSelection(std::function<ChosenSelection()> chosen) {
-    Chosen() = std::move(chosen);
+void InstallChosenSelection(CoreSession& session, std::function<ChosenSelection()> chosen) {
+    session.waysOutHooks.Chosen = std::move(chosen);
 }
 
-void InstallTransferCancel(std::function<void()> cancel) {
-    TransferCancel() = std::move(cancel);
+void InstallTransferCancel(CoreSession& session, std::function<void()> cancel) {
+    session.waysOutHooks.CancelTransfers = std::move(cancel);
 }
 
 void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle) {
-    if (TransferCancel()) TransferCancel()();
+    if (session.waysOutHooks.CancelTransfers) session.waysOutHooks.CancelTransfers();
     MainState& m = session.main;
     if (m.settingsSavedOnClose) return;
     m.settingsSavedOnClose = true;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/hooks.h"
+
 struct CoreSession;
 
 // The department and the named filter chosen in the employee selection
@@ -14,12 +16,16 @@ struct ChosenSelection {
     int filter = -1;
 };
 // The employee selection's owner installs this once at start-up.
-void InstallChosenSelection(std::function<ChosenSelection()> chosen);
+void InstallChosenSelection(CoreSession& session, std::function<ChosenSelection()> chosen);
 
 // The web publishing's owner installs this once at start-up: it cancels every
 // running upload and waits a bounded time for it, so that no transfer outlives
 // the program's state. Every way out runs it first.
-void InstallTransferCancel(std::function<void()> cancel);
+void InstallTransferCancel(CoreSession& session, std::function<void()> cancel);
+struct WaysOutHooks {
+    Hook<ChosenSelection()> Chosen{"InstallChosenSelection"};
+    Hook<void()> CancelTransfers{"InstallTransferCancel"};
+};
 
 // Runs once per run; a later way out finds it done and writes nothing.
 // top and left: the main window's position; activeStyle: the style in use.

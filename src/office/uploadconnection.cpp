@@ -38,7 +38,7 @@ void OfferPdfChoices(Session& session) {
 
 void InstallUploadConnectionOwner() {
     // Core applies the settings without a session at hand: the bridge.
-    InstallAppliedPdfUpload([](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
+    InstallAppliedPdfUpload(ActiveSession(), [](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
 }
 
 bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {

@@ -339,17 +339,17 @@ void ShowNeighbourDay(int tickerDay, void (*step)()) {
     View().shownDay = tickerDay;
     View().viewMode = 0;
     PaintMiniCalendar();
-    PaintDayView();
+    PaintDayView(ActiveSession());
     ResetTickerLine();
 }
 
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
-void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)()) {
+void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)(CoreSession&)) {
     if (!Inside(WindowLayout().gridRowsTop - 21, c.y, WindowLayout().gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
         shown = shown == 1 ? 0 : 1;
         if (shown == 1) Poll().lastMonthCheckSecond = 0;
-        repaint();
+        repaint(ActiveSession());
     };
     if (!previousFixed && Inside(x0() - 28, c.x, x0() - 14)) flip(previous);
     const int right = Geometry().GridRight;
@@ -493,7 +493,7 @@ bool MiniCalendarDays(const Click& c) {
             if (!PublicHolidays().caption.isEmpty()) ClearHolidayName(ActiveSession());
             Planner().MiniCalendarDaysOnly = 1;
             PaintMiniCalendar();
-            PaintDayView();
+            PaintDayView(ActiveSession());
             UpdateDateCaptions();
             return false;
         }
@@ -573,7 +573,7 @@ bool MonthView(const Click& c) {
             ShowDay(d);
             SetDayMonthNames(ActiveSession());
             PaintMiniCalendar();
-            PaintDayView();
+            PaintDayView(ActiveSession());
             UpdateDateCaptions();
         }
     }
@@ -670,7 +670,7 @@ bool WeekView(const Click& c) {
                 ShowDay(dayOfColumn(j));
                 SetDayMonthNames(ActiveSession());
                 PaintMiniCalendar();
-                PaintDayView();
+                PaintDayView(ActiveSession());
                 UpdateDateCaptions();
             }
         }

@@ -375,5 +375,5 @@ void TickerSBtnClick() {
         WindowLayout().tickerHeight = 76;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }

@@ -158,11 +158,11 @@ void WriteHolidayName(const QString& caption) {
 }
 
 void ConnectPlannerCallbacks() {
-    InstallDateCaptionsUpdater(UpdateDateCaptions);
-    InstallHolidayNameWriter(WriteHolidayName);
+    InstallDateCaptionsUpdater(ActiveSession(), UpdateDateCaptions);
+    InstallHolidayNameWriter(ActiveSession(), WriteHolidayName);
 }
 
 void DisconnectPlannerCallbacks() {
-    InstallDateCaptionsUpdater(nullptr);
-    InstallHolidayNameWriter(nullptr);
+    InstallDateCaptionsUpdater(ActiveSession(), nullptr);
+    InstallHolidayNameWriter(ActiveSession(), nullptr);
 }

@@ -61,7 +61,7 @@ void ToFirstOfMonthView(bool captionsFirst) {
     Poll().monthFileSeenTime = QStringLiteral("0");
     View().viewMode = 1;
     if (captionsFirst) CaptionRefresh();
-    PaintMonthView();
+    PaintMonthView(ActiveSession());
     if (!captionsFirst) CaptionRefresh();
 }
 
@@ -69,7 +69,7 @@ void AfterDayStep() {
     View().viewMode = 0;
     ClearHolidayLabel();
     PaintMiniCalendar();
-    PaintDayView();
+    PaintDayView(ActiveSession());
     SetDayMonthNames(ActiveSession());
     UpdateDateCaptions();
 }
@@ -87,7 +87,7 @@ void RepaintPage() {
     if (EmployeeLists().shownEmployees.Count() < View().currentPage * View().rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     Ticker().mainPaintSuppressed = 0;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }
 
 void StepMonthForClicks(bool back) {
@@ -226,7 +226,7 @@ void HeuteSBtnClick() {
     View().shownDay = View().todayDay;
     View().viewMode = 0;
     PaintMiniCalendar();
-    PaintDayView();
+    PaintDayView(ActiveSession());
     SetDayMonthNames(ActiveSession());
     UpdateDateCaptions();
 }
@@ -234,7 +234,7 @@ void HeuteSBtnClick() {
 void ShowMonthViewMode() {
     View().viewMode = 1;
     ClearHolidayLabel();
-    PaintMonthView();
+    PaintMonthView(ActiveSession());
     UpdateDateCaptions();
     ResetTickerLine();
     SilverStripLeftOfCaption();
@@ -243,7 +243,7 @@ void ShowMonthViewMode() {
 void ShowWeekViewMode() {
     View().viewMode = 2;
     ClearHolidayLabel();
-    PaintWeekView();
+    PaintWeekView(ActiveSession());
     UpdateDateCaptions();
     ResetTickerLine();
     SilverStripLeftOfCaption();
@@ -289,7 +289,7 @@ int GotoPage(const QString& input) {
     RepaintByViewMode(ActiveSession());
     m.status.nextPageEnabled = m.status.lastPageEnabled = View().currentPage < Planner().PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = View().currentPage != 1;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
     return 1;
 }
 

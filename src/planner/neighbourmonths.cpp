@@ -138,5 +138,5 @@ void MergeMonthChangeFiles(int target, int year, int month) {
 }
 
 void InstallNeighbourMonthOwner() {
-    InstallPolledNeighbourMonths(LoadPreviousMonthFile, LoadNextMonthFile);
+    InstallPolledNeighbourMonths(ActiveCoreSession(), LoadPreviousMonthFile, LoadNextMonthFile);
 }

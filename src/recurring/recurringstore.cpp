@@ -307,7 +307,7 @@ void ReleaseRecurringLock(Session& session) {
 
 void InstallRecurringListOwner() {
     // The poll runs these for the session the program works on.
-    InstallPolledRecurringList(
+    InstallPolledRecurringList(ActiveSession(),
         [] { return ReloadRecurringList(ActiveSession()); }, [] {
             Session& session = ActiveSession();
             MergeRecurringChangeFiles(session, session.recurring.store.RecurringList);

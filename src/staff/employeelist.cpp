@@ -108,7 +108,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
 int SaveListTitle(EmployeeListEditorState& s) {
     if (!WriteSettings(ActiveSession(), {{QStringLiteral("firma"), s.companyTitle}})) return 0;
     Main().status.companyCaption = u' ' + s.companyTitle;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
     s.companyTitle.clear();
     s.FirmaModified = false;
     return 1;

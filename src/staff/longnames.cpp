@@ -94,6 +94,6 @@ bool MaLBezSave(Session& session) {
     } else {
         ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
     }
-    ShowDayView();
+    ShowDayView(session);
     return true;
 }

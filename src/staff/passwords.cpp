@@ -43,9 +43,9 @@ QString UnscrambleStored(const QString& stored) {
 
 void RepaintDayOrWeekView() {
     if (View().viewMode == 0)
-        PaintDayView();
+        PaintDayView(ActiveSession());
     else if (View().viewMode == 2)
-        PaintWeekView();
+        PaintWeekView(ActiveSession());
 }
 
 // Free entry: any stored password, the marker or the appointment or vacation
@@ -189,7 +189,7 @@ void PromptReset(Session& session) {
     if (session.staff.passwords.enteredPassword == kNoPasswordMarker) return;
     session.staff.passwords.enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView();
-    EmptyAppointmentClipboard();
+    EmptyAppointmentClipboard(session);
 }
 
 QString PromptInfoText() {

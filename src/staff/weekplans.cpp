@@ -32,5 +32,5 @@ void ReloadWeekPlans(Session& session) {
 
 void InstallWeekPlanOwner() {
     // The poll runs without a session at hand: the bridge.
-    InstallPolledWeekPlans([] { ReloadWeekPlans(ActiveSession()); });
+    InstallPolledWeekPlans(ActiveSession(), [] { ReloadWeekPlans(ActiveSession()); });
 }

@@ -122,7 +122,7 @@ void CBoxAbtFarbenClick() {
     const bool enable = !m.status.departmentColoursButtonEnabled;
     m.status.departmentColoursButtonEnabled = enable;
     s.departmentColoursInAppointmentAreaEnabled = enable;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }
 
 void WorkstationEmployeeChosen(const QString& previousKey) {
@@ -269,7 +269,7 @@ int WriteWorkstationSettings() {
             if (name == QLatin1String("oldirect")) m.status.outlookButtonEnabled = s.outlookExchange;
         }
     }
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
     if (!written) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
         return 0;

@@ -141,11 +141,11 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
 
 void InstallVacationAccountOwner() {
     // The poll's and the calendar's steps have no session of their own to hand on.
-    InstallPolledVacationAccounts([] {
+    InstallPolledVacationAccounts(ActiveSession(), [] {
         Session& session = ActiveSession();
         PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
     });
-    InstallYearVacationAccounts([] {
+    InstallYearVacationAccounts(ActiveSession(), [] {
         Session& session = ActiveSession();
         ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);

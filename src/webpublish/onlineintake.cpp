@@ -208,7 +208,7 @@ void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
         }
         session.planner.view.ClickedRowOffset = (row + 1) * 25;
     }
-    ShowDayView();
+    ShowDayView(session);
     v.currentEmployeeKey = employeeKey;
 }
 

@@ -114,7 +114,8 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
 
 TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     (void)CheckBackupDue(session(), 1);
-    EXPECT_EQ(session().backup.statusText, QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
+    EXPECT_EQ(session().backup.statusText,
+              QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
     (void)RunAt(0);
     session().backup.intervalItem = 2;  // 4 hours
     struct Case {
@@ -228,7 +229,8 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
 
 TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
     Clock::SetFixed(fixedNow.addSecs(3600));
-    const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.preCopies, 2);
     QFile kept(base + "vor_wdhstell_113000/dv202403_vld_113000.bak");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -242,7 +244,8 @@ TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
 TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     ASSERT_TRUE(QDir().mkpath(base + "vor_wdhstell_113000/dv202403_vld_113000.bak"));
-    const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.restored, 1);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
@@ -252,7 +255,8 @@ TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
 TEST_F(RestoreTest, LockedTargetIsSkipped) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     WriteFile("~dv202403.vld", "", fixedNow);
-    const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dv202403.vld")));
@@ -263,7 +267,8 @@ TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
     (void)RunBackup(session());
     RefreshBackupList(session());
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), session().backup.backupSummaries.value(0)), RestoreMode::ChangedAll);
+        RunRestore(session(), RestoreSourceOf(session(), session().backup.backupSummaries.value(0)),
+                   RestoreMode::ChangedAll);
     EXPECT_EQ(run.restored, 0);
     EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden 0 Dateien wiedergestellt!"));
     EXPECT_EQ(QDir(base).entryList({"vor_wdhstell*"}, QDir::Dirs), QStringList{});
@@ -295,7 +300,7 @@ namespace {
 
 TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     QStringList steps;
-    PollOwners().ReloadPasswords = [&] { steps << "Passworte"; };
+    session().pollHooks.ReloadPasswords = [&] { steps << "Passworte"; };
     session().dataFolder.employeeFilePath = DataPath("dvma3.vld");
     WriteFile("dvmapass.vld", "Anna=mivo", fixedNow.addDays(-1));
     Clock::SetFixed(fixedNow.addSecs(60));
@@ -309,13 +314,14 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     steps.clear();
 
     Clock::SetFixed(fixedNow.addSecs(240));
-    const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), withPasswords), RestoreMode::ChangedAll);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), withPasswords), RestoreMode::ChangedAll);
     ASSERT_GE(run.restored, 1);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
     Clock::SetFixed(fixedNow.addSecs(300));
     RefreshChangedFiles(session());
     EXPECT_EQ(steps, QStringList{"Passworte"});
-    PollOwners() = PollHooks{};
+    session().pollHooks = PollHooks{};
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-#include <QDate>
-#include "core/shownmonth.h"
+#include "core/calendar.h"
+
 #include <gtest/gtest.h>
 
-#include "core/calendar.h"
-#include "core/viewdate.h"
+#include <QDate>
+
 #include "core/coresession.h"
+#include "core/shownmonth.h"
+#include "core/viewdate.h"
 #include "support/testenv.h"
 
 namespace {
@@ -13,7 +15,7 @@ using Row = std::array<int, 4>;
 constexpr Row kUnused{99, 99, 99, 99};
 
 class Calendar : public VelorinTest {
-protected:
+  protected:
     void ShowDate(int y, int m, int d) {
         session().view.shownYear = y;
         session().view.shownMonth = m;
@@ -118,7 +120,8 @@ TEST_F(Calendar, WeekLabelsAtTheTurnOfTheYear) {
         ShowDate(c.y, c.m, 1);
         ComputeMonthLayout(session(), DateCaptions::Keep);
         EXPECT_EQ(session().shownMonth.grid.WeekNumbers, c.want) << c.y << "-" << c.m;
-        EXPECT_EQ(LayOutMonth(c.y, c.m, session().view.shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
+        EXPECT_EQ(LayOutMonth(c.y, c.m, session().view.shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers,
+                  c.want)
             << c.y << "-" << c.m;
     }
 }
@@ -144,14 +147,14 @@ TEST_F(Calendar, DayCodesOfMarch2024AndChristmas) {
 
 TEST_F(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     int updates = 0;
-    InstallDateCaptionsUpdater([&] { ++updates; });
+    InstallDateCaptionsUpdater(session(), [&] { ++updates; });
     ShowDate(2024, 3, 12);
     ComputeMonthLayout(session(), DateCaptions::Keep);
     EXPECT_EQ(updates, 0);
     ComputeMonthLayout(session(), DateCaptions::Update);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Dienstag"));
-    InstallDateCaptionsUpdater(nullptr);
+    InstallDateCaptionsUpdater(session(), nullptr);
 
     session().shownMonth.grid.DayWeekday = 8;
     session().view.shownMonth = 13;

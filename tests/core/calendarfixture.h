@@ -14,7 +14,7 @@ class CalendarDataTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        InstallHolidayNameWriter(nullptr);
+        InstallHolidayNameWriter(session(), nullptr);
         session().vacation.accounts = RemainingVacationState{};
         BuildCatalogue(session());
     }

@@ -33,7 +33,8 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
                           QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
         session().changeFiles.sequence = c.own;
         EXPECT_EQ(TakeChangeFileNumber(session()), 1);
-        EXPECT_EQ(session().changeFiles.sequence, c.expected) << c.own << " " << (c.counter ? c.counter : "-");
+        EXPECT_EQ(session().changeFiles.sequence, c.expected)
+            << c.own << " " << (c.counter ? c.counter : "-");
     }
     // The counter file is only read.
     EXPECT_EQ(Lines("dxnum.vld"), QStringList{"9999"});
@@ -85,13 +86,14 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
     ASSERT_EQ(TakeChangeFileNumber(session()), 1);
     const QString taken = ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 5);
     WriteDataFile(NameOf(taken), {"fremd"});
-    WriteDataFile(NameOf(ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 6)), {"fremd"});
+    WriteDataFile(NameOf(ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 6)),
+                  {"fremd"});
 
     ASSERT_EQ(WriteChangeFile(session(), PasswordChangeFile(session(), "Mliste"), {"AB=x", "CD=y"}), 1);
     EXPECT_EQ(session().changeFiles.sequence, 7);
     EXPECT_EQ(NameOf(session().changeFiles.lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
     EXPECT_EQ(ReadRaw(NameOf(session().changeFiles.lastPath)), QByteArray("\xEF\xBB\xBF"
-                                                                  "AB=x\r\nCD=y\r\n"));
+                                                                          "AB=x\r\nCD=y\r\n"));
     EXPECT_EQ(Lines(NameOf(taken)), QStringList{"fremd"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -99,7 +101,8 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
 TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
     session().folderSettings.encipherAppointmentFiles = true;
     session().changeFiles.sequence = 1;
-    ASSERT_EQ(WriteChangeFile(session(), DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true), 1);
+    ASSERT_EQ(WriteChangeFile(session(), DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true),
+              1);
     const QByteArray raw = ReadRaw(NameOf(session().changeFiles.lastPath));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n")) << raw.toStdString();
     StringList back;

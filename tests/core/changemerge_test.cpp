@@ -182,7 +182,8 @@ TEST_F(ChangeMergeTest, WrittenChangesComeBackThroughTheMerges) {
     const StringList first = RecurringChangeLines("CD", {}, {"CD=T00101012024310320241E0800#"});
     EXPECT_EQ(L(first), (QStringList{"vorher_bis_Zeile=1", "CD=T00101012024310320241E0800#"}));
     write(RecurringChangeFile(session(), 1, "CD"), first);
-    write(RecurringChangeFile(session(), 0, "EF"), RecurringChangeLines("EF", {"EF=alt", "_EF=12032024#"}, {}));
+    write(RecurringChangeFile(session(), 0, "EF"),
+          RecurringChangeLines("EF", {"EF=alt", "_EF=12032024#"}, {}));
     write(PresenceChangeFile(session(), false, "AB"), PresenceChangeLines(false, "AB"));
 
     StringList entries{"20240305AB=E08000900Alt#"}, descriptions{"20240305AB0800-E=alt"};

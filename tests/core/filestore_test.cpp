@@ -95,7 +95,9 @@ TEST_F(FileStoreTest, UnwritableFileGivesItsNoticeAndLeavesNoTrace) {
         session().folderSettings.encipherAppointmentFiles = c.crypt;
         StringList list{QStringLiteral("a=1")};
         const QDateTime before = Clock::Now();
-        EXPECT_EQ(c.dataFile ? SaveDataFile(session(), DataPath(name), list) : SaveListToFile(DataPath(name), list), 0);
+        EXPECT_EQ(
+            c.dataFile ? SaveDataFile(session(), DataPath(name), list) : SaveListToFile(DataPath(name), list),
+            0);
         EXPECT_EQ(before.secsTo(Clock::Now()), 3);
         EXPECT_EQ(messages.Texts(),
                   QStringList{QStringLiteral("Zugriffsfehler\n\nDatei dvkonfiguration_mit_langem_nam "

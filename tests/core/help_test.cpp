@@ -25,13 +25,13 @@ protected:
         VelorinTest::SetUp();
         common = tempRoot.path() + QStringLiteral("/common/");
         QDir().mkpath(common);
-        saved = HelpWindow();
-        HelpWindow().IsOpen = [this] { return windowOpen; };
-        HelpWindow().Show = [this](const QString& page) { shownPages << page; };
+        saved = session().helpWindow;
+        session().helpWindow.IsOpen = [this] { return windowOpen; };
+        session().helpWindow.Show = [this](const QString& page) { shownPages << page; };
     }
     void TearDown() override {
         if (!registered.isEmpty()) QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
-        HelpWindow() = saved;
+        session().helpWindow = saved;
         VelorinTest::TearDown();
     }
     QString Local() const { return common + QStringLiteral("viraruvevo/") + kName; }
@@ -51,7 +51,9 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    HelpOpenResult Open(int topic) { return OpenHelpTopic(topic, common, dataFolder, registered); }
+    HelpOpenResult Open(int topic) {
+        return OpenHelpTopic(session().helpWindow, topic, common, dataFolder, registered);
+    }
 };
 
 TEST_F(HelpTest, EveryTopicOpensAnExistingPageAtAnExistingAnchor) {

@@ -108,8 +108,10 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     StartMainState(session(), WindowSettings{}, {1920, 1040});
     const MainState& m = session().main;
     EXPECT_EQ(m.startTime, fixedNow);
-    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay), QDate(2024, 3, 12));
-    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay), QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay),
+              QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay),
+              QDate(2024, 3, 12));
     EXPECT_EQ(session().user.userName, QStringLiteral("tester"));
     EXPECT_EQ(session().user.computerName, QStringLiteral("PC-TEST"));
     EXPECT_EQ(m.noModalDialogOpen, 1);
@@ -121,16 +123,22 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     EXPECT_EQ(session().publicHolidays.computedYear, 1000);
     EXPECT_EQ(session().statistics.kindFlags, QString(20, u'0'));
     EXPECT_EQ(session().changeFiles.changeNotes.Lines(), QStringList{QStringLiteral("change")});
-    EXPECT_EQ((std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop, session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop, session().windowLayout.legendLeft, session().windowLayout.legendTop}),
-              (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
+    EXPECT_EQ(
+        (std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop,
+                            session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop,
+                            session().windowLayout.legendLeft, session().windowLayout.legendTop}),
+        (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
     EXPECT_EQ(m.holidayNameLeft, 64);
     EXPECT_EQ(m.holidayNameTop, 154);
     EXPECT_EQ(m.drawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
 
     StartOver();
     StartMainState(session(), Stored(3, 1, 100, 0), {1920, 1040});
-    EXPECT_EQ((std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop, session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop, session().windowLayout.legendLeft, session().windowLayout.legendTop}),
-              (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
+    EXPECT_EQ(
+        (std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop,
+                            session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop,
+                            session().windowLayout.legendLeft, session().windowLayout.legendTop}),
+        (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
     EXPECT_EQ(session().main.holidayNameLeft, 47 + 68);
     EXPECT_EQ(session().main.holidayNameTop, 252 + 126);
     EXPECT_EQ(session().main.drawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));

@@ -25,12 +25,12 @@ class PollTest : public VelorinTest {
         VelorinTest::SetUp();
         BuildCatalogue(session());
         session().poll = PollState{};
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         session().user.userName = QStringLiteral("tester");
         session().user.computerName = QStringLiteral("PC-TEST");
     }
     void TearDown() override {
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         VelorinTest::TearDown();
     }
 

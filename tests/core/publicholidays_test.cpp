@@ -10,7 +10,7 @@
 namespace {
 
 class Holidays : public CalendarDataTest {
-protected:
+  protected:
     QString NameOf(int day, int month) {
         SetHolidayName(session(), day, month);
         return session().publicHolidays.caption;
@@ -139,7 +139,7 @@ TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
 
 TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
     QStringList written;
-    InstallHolidayNameWriter([&](const QString& caption) { written << caption; });
+    InstallHolidayNameWriter(session(), [&](const QString& caption) { written << caption; });
     ShowYear(2024);
     SetHolidayName(session(), 25, 12);
     SetHolidayName(session(), 26, 12);  // clears the old name first

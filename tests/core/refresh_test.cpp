@@ -60,7 +60,7 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
 
 TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     QStringList selection{"CD"};
-    PollOwners().EmployeeSelection = [&selection] { return selection; };
+    session().pollHooks.EmployeeSelection = [&selection] { return selection; };
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"CD"});
     EXPECT_TRUE(session().employeeLists.allEmployees.IsEmpty());
@@ -146,7 +146,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
 
 TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     QStringList events;
-    PollOwners().WriteEventLog = [&events](const QString& e) { events << e; };
+    session().pollHooks.WriteEventLog = [&events](const QString& e) { events << e; };
     Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
@@ -231,7 +231,7 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
 
 TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     QStringList steps;
-    PollHooks& h = PollOwners();
+    PollHooks& h = session().pollHooks;
     h.ReloadContacts = [&] { steps << "Kontakte"; };
     h.ReloadDepartments = [&] { steps << "Abteilungen"; };
     h.ReloadNamedFilters = [&] { steps << "Filter"; };
@@ -307,7 +307,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     session().view.showPreviousMonthDays = 1;
     session().view.weekShowsNextMonth = 1;
     QStringList calls;
-    PollHooks& h = PollOwners();
+    PollHooks& h = session().pollHooks;
     h.LoadFreeDayNames = [&](CoreSession&, const QString& path) { calls << QFileInfo(path).fileName(); };
     h.BuildPrevMonthGrid = [&] { calls << "vorher"; };
     h.BuildNextMonthGrid = [&] { calls << "nachher"; };
@@ -346,7 +346,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 // With their real owners: a shown December brings January of the next year
 // with that year's extra free day and its grid; January brings December before.
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
-    InstallExtraFreeDayPollSteps();
+    InstallExtraFreeDayPollSteps(session());
     InstallNeighbourMonthPollSteps();
     session().extraFreeDays = ExtraFreeDayListState{};
     session().view.showPreviousMonthDays = 1;
@@ -404,7 +404,8 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(session().shownMonth.monthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
+    EXPECT_EQ(L(session().shownMonth.monthEntries),
+              (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown(session()));
     Step(601);
     RefreshChangedFiles(session());
@@ -413,8 +414,8 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
 
 TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
     QStringList applied;
-    PollOwners().RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
-    PollOwners().RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
+    session().pollHooks.RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
+    session().pollHooks.RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
     session().poll.restoreDepartmentIndex = 2;
     session().poll.restoreFilterIndex = 1;
     RefreshChangedFiles(session());
@@ -491,7 +492,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
         from.Leave(session());
         to.Enter(session());
     };
-    PollOwners().ReopenDataFolder = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
+    session().pollHooks.ReopenDataFolder = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
     a.Enter(session());
     RefreshChangedFiles(session());
     switchTo(a, b);
@@ -502,7 +503,8 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     Step(5);
     switchTo(b, a);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(session().shownMonth.monthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
+    EXPECT_EQ(L(session().shownMonth.monthEntries),
+              (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
     Step(5);
     RefreshChangedFiles(session());
     EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads

@@ -154,7 +154,8 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(session().publicHolidays.regionalFlags, "101010");
     EXPECT_EQ(session().main.status.vacationColourSample, Colour::Green);
     EXPECT_EQ(session().main.status.vacationYearButtonHint, "Ferien anzeigen");
-    EXPECT_EQ(session().systemSettings.externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
+    EXPECT_EQ(session().systemSettings.externalTimeTypeFlags,
+              "111100111111");  // vacation and sick leave never count
     EXPECT_EQ(session().systemSettings.breakWindow1, "0101508451030030");
     EXPECT_EQ(session().systemSettings.weekPlanFlags, "110");
     EXPECT_FALSE(session().backup.automaticBackup);
@@ -193,6 +194,7 @@ TEST_F(SystemSettingsTest, BackupFolderHint) {
         Apply({"dbversion=13081"});
         EXPECT_EQ(session().main.status.backupFolderNoticeVisible, shown) << folder;
         if (shown)
-            EXPECT_EQ(session().main.status.backupFolderNotice, " Ordner mit Datensicherung, keine Änderungen speichern !");
+            EXPECT_EQ(session().main.status.backupFolderNotice,
+                      " Ordner mit Datensicherung, keine Änderungen speichern !");
     }
 }

@@ -48,7 +48,9 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
                 s.descriptionsInWeekView);
     EXPECT_TRUE(s.monthShowsPreviousMonthDays && s.monthShowsNextMonthDays && s.weekShowsPreviousMonthDays &&
                 s.weekShowsNextMonthDays);
-    EXPECT_EQ(session().view.showPreviousMonthDays + session().view.showNextMonthDays + session().view.weekShowsPreviousMonth + session().view.weekShowsNextMonth, 4);
+    EXPECT_EQ(session().view.showPreviousMonthDays + session().view.showNextMonthDays +
+                  session().view.weekShowsPreviousMonth + session().view.weekShowsNextMonth,
+              4);
     EXPECT_EQ(session().view.viewMode, 1);
     EXPECT_TRUE(s.startWithMonthView);
     EXPECT_FALSE(s.restoreDepartmentOrFilter);
@@ -95,7 +97,8 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"farbetbereich", "aus", [&] { return !s.departmentColoursInAppointmentArea; }},
         {"vormonat", "aus",
          [&] { return !s.monthShowsPreviousMonthDays && session().view.showPreviousMonthDays == 0; }},
-        {"folgewoche", "nein", [&] { return s.weekShowsNextMonthDays && session().view.weekShowsNextMonth == 1; }},
+        {"folgewoche", "nein",
+         [&] { return s.weekShowsNextMonthDays && session().view.weekShowsNextMonth == 1; }},
         {"uebersicht", "0",
          [&] { return session().view.viewMode == 0 && s.startWithDayView && !s.startWithMonthView; }},
         {"uebersicht", "2", [&] { return session().view.viewMode == 2 && s.startWithWeekView; }},
@@ -147,7 +150,8 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     EXPECT_EQ(session().employeeLists.longNames.Count(), 2);
     EXPECT_TRUE(s.remindersOn);
     EXPECT_TRUE(session().main.status.reminderMarkVisible);
-    EXPECT_EQ(session().main.status.reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
+    EXPECT_EQ(session().main.status.reminderMarkHint,
+              " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});

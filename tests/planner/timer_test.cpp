@@ -39,7 +39,7 @@ class MainTimer_ : public VelorinTest {
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
-        InstallDateCaptionsUpdater([this] { captionMonths.push_back(View().shownMonth); });
+        InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(View().shownMonth); });
         TimerHooks() = MainTimerHooks{};
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
@@ -48,7 +48,7 @@ class MainTimer_ : public VelorinTest {
         View().viewMode = 1;
     }
     void TearDown() override {
-        InstallDateCaptionsUpdater(nullptr);
+        InstallDateCaptionsUpdater(session(), nullptr);
         TimerHooks() = MainTimerHooks{};
         VelorinTest::TearDown();
     }

@@ -31,7 +31,7 @@ class AppointmentDeletion : public VelorinTest {
     }
     static QStringList Read(const QString& path) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(session(), path, l), 1);
+        EXPECT_EQ(LoadDataFile(ActiveSession(), path, l), 1);
         return l.Lines();
     }
     static DeletionRequest Year2020(DeletionScope scope, const QString& key = QString()) {

@@ -359,12 +359,12 @@ void TMainForm::PaintCurrentView() {
             LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused), View().todayDay);
     }
     if (View().viewMode == 0) {
-        ::PaintDayView();
+        ::PaintDayView(session_);
         SetDayMonthNames(ActiveCoreSession());
     } else if (View().viewMode == 2) {
-        ::PaintWeekView();
+        ::PaintWeekView(session_);
     } else {
-        ::PaintMonthView();
+        ::PaintMonthView(session_);
     }
     update();
 }

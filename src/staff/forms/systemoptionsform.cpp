@@ -422,10 +422,10 @@ void TZRaumForm::SaveBtnClick() {
     case OptionsSaveOutcome::CloudCounterFailed: reject(); return;
     case OptionsSaveOutcome::Saved:
         saved_ = true;
-        ShowMainStatus();
+        ShowMainStatus(ActiveSession());
         accept();
         if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
-        ShowDayView();
+        ShowDayView(ActiveSession());
         if (mainWindow_) mainWindow_->PaintLegend();
         return;
     }
