@@ -34,10 +34,10 @@ bool RemoveOrReport(const QString& path) {
 }
 
 // Empties a non-empty appointment lock list; true when it was emptied.
-bool EmptyLockList(const QString& path) {
+bool EmptyLockList(CoreSession& session, const QString& path) {
     if (!QFileInfo::exists(path)) return false;
     StringList lines;
-    if (!LoadDataFile(ActiveCoreSession(), path, lines) || lines.IsEmpty()) return false;
+    if (!LoadDataFile(session, path, lines) || lines.IsEmpty()) return false;
     lines.Clear();
     return SaveListToFile(path, lines) == 1;
 }
@@ -99,8 +99,8 @@ int ResetAllLocks(CoreSession& session) {
         const QString path = session.dataFolder.path + QString::fromLatin1(name);
         if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
     }
-    if (EmptyLockList(session.catalogue.DayLocksFilePath)) count += 100;
-    if (EmptyLockList(session.catalogue.RecurringEditLocksPath)) count += 100;
+    if (EmptyLockList(session, session.catalogue.DayLocksFilePath)) count += 100;
+    if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath)) count += 100;
     const QDir folder(session.dataFolder.path);
     for (const char* pattern : kLockPatterns) {
         const QStringList found =

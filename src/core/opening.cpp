@@ -35,8 +35,8 @@ const QString kVersionKey = QStringLiteral("version_akt");
 // Files the opening reads itself, through the store like every later reader
 // of them, so the settings are decoded by one rule; a missing file gives an
 // empty list, a failed read stops the opening (the store told the user).
-bool LoadSideList(const QString& path, StringList& list) {
-    return LoadDataFile(ActiveCoreSession(), path, list) == 1;
+bool LoadSideList(CoreSession& session, const QString& path, StringList& list) {
+    return LoadDataFile(session, path, list) == 1;
 }
 
 void RefuseFolder(CoreSession& session) {
@@ -149,7 +149,7 @@ int OpenDataFolder(CoreSession& session) {
     const QString& configPath = session.catalogue.ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         StringList settingsLines;
-        if (!LoadSideList(configPath, settingsLines)) return 0;
+        if (!LoadSideList(session, configPath, settingsLines)) return 0;
         session.folderSettings.settingsLines = settingsLines;
     } else {
         session.folderSettings.settingsLines.Clear();
@@ -163,11 +163,11 @@ int OpenDataFolder(CoreSession& session) {
     }
 
     ApplySystemSettings(session);
-    if (!LoadSideList(session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
-        !LoadSideList(session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
+    if (!LoadSideList(session, session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
+        !LoadSideList(session, session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
         return 0;
     ShowStatusLetters(session);
-    if (!LoadSideList(session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
+    if (!LoadSideList(session, session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
     if (!session.main.firstShowDone) FirstOpeningOfRun(session);
     ControlProgramVersion(session);
     return 1;
