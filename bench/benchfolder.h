@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/stringlist.h"
@@ -44,7 +45,7 @@ inline QStringList WriteBenchMonthFiles(const BenchFolderShape& shape, StringLis
                     lines.Add(date + BenchEmployeeKey(e) + u'=' + items);
                 }
             }
-            paths << MonthFilePath(year, month);
+            paths << MonthFilePath(ActiveCoreSession(), year, month);
             SaveListToFile(paths.back(), lines);
         }
     if (recurring) {

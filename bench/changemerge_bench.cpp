@@ -56,9 +56,9 @@ void BM_MergeLargeChangeFiles(benchmark::State& state) {
     Folder& f = FolderOf(lines);
     for (auto _ : state) {
         StringList entries, descriptions = f.descriptions, hints = f.hints, presence = f.presence;
-        MergeMonthChangeFilesInto(entries, &descriptions, 2024, 3);
-        MergeHintChangeFiles(hints);
-        MergePresenceChangeFiles(presence);
+        MergeMonthChangeFilesInto(ActiveCoreSession(), entries, &descriptions, 2024, 3);
+        MergeHintChangeFiles(ActiveCoreSession(), hints);
+        MergePresenceChangeFiles(ActiveCoreSession(), presence);
         benchmark::DoNotOptimize(descriptions);
         benchmark::DoNotOptimize(hints);
         benchmark::DoNotOptimize(presence);
@@ -75,9 +75,9 @@ void BM_ReadAndCopyBaseline(benchmark::State& state) {
         descriptions.Lines().detach();
         hints.Lines().detach();
         presence.Lines().detach();
-        for (const QString& path : FindOwnChangeFiles(u'1', QStringLiteral("202403")) +
-                                       FindOwnChangeFiles(u'3') + FindOwnChangeFiles(u'7')) {
-            LoadDataFile(path, file);
+        for (const QString& path : FindOwnChangeFiles(ActiveCoreSession(), u'1', QStringLiteral("202403")) +
+                                       FindOwnChangeFiles(ActiveCoreSession(), u'3') + FindOwnChangeFiles(ActiveCoreSession(), u'7')) {
+            LoadDataFile(ActiveCoreSession(), path, file);
             benchmark::DoNotOptimize(file);
         }
         benchmark::DoNotOptimize(descriptions);

@@ -70,7 +70,7 @@ void BM_LoadDataFilePlain(benchmark::State& state) {
     const QString path = Month().path;
     for (auto _ : state) {
         StringList list;
-        LoadDataFile(path, list);
+        LoadDataFile(ActiveCoreSession(), path, list);
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * Month().lines.Count());
@@ -86,8 +86,8 @@ void BM_PlainSaveAndLoad(benchmark::State& state) {
     const QString path = Month().dir.filePath(QStringLiteral("dv202406.vld"));
     for (auto _ : state) {
         StringList list = Month().lines;
-        SaveDataFile(path, list);
-        LoadDataFile(path, list);
+        SaveDataFile(ActiveCoreSession(), path, list);
+        LoadDataFile(ActiveCoreSession(), path, list);
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * Month().lines.Count());
@@ -98,8 +98,8 @@ void BM_EncipheredSaveAndLoad(benchmark::State& state) {
     FolderSettingsState().encipherAppointmentFiles = true;
     for (auto _ : state) {
         StringList list = Month().lines;
-        SaveDataFile(path, list);
-        LoadDataFile(path, list);
+        SaveDataFile(ActiveCoreSession(), path, list);
+        LoadDataFile(ActiveCoreSession(), path, list);
         benchmark::DoNotOptimize(list);
     }
     FolderSettingsState().encipherAppointmentFiles = false;

@@ -34,7 +34,7 @@ struct Setup {
         View().shownMonth = View().todayMonth = 3;
         View().shownDay = View().todayDay = 12;
         ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(ActiveSession());
         TakeGridFromLayout(ActiveSession());
         for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;

@@ -27,7 +27,7 @@ struct Folder {
         ActiveSession().recurring.store.RecurringList = recurring;
         // The rare text: one item in the middle of the period.
         StringList lines;
-        LoadDataFile(paths[60], lines);
+        LoadDataFile(ActiveSession(), paths[60], lines);
         lines[17] += QStringLiteral("E09001000Zahnarzt Dr. Quast#");
         SaveListToFile(paths[60], lines);
     }
@@ -43,7 +43,7 @@ void BM_PlainReadOfTheMonthFiles(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& path : f.paths) {
             StringList lines;
-            benchmark::DoNotOptimize(LoadDataFile(path, lines));
+            benchmark::DoNotOptimize(LoadDataFile(ActiveSession(), path, lines));
         }
     }
 }

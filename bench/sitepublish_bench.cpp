@@ -35,7 +35,7 @@ struct Site {
     SiteContext period;
     Site() {
         DataFolder().path = folder.path() + u'/';
-        BuildCatalogue();
+        BuildCatalogue(ActiveCoreSession());
         View().todayYear = View().shownYear = 2024;
         View().todayMonth = View().shownMonth = 3;
         View().todayDay = View().shownDay = 12;

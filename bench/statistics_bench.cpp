@@ -54,7 +54,7 @@ int ReadYears(int firstYear, int years) {
     for (int year = firstYear; year < firstYear + years; ++year)
         for (int m = 1; m <= 12; ++m) {
             StringList l;
-            (void)LoadDataFile(MonthFilePath(year, m), l);
+            (void)LoadDataFile(ActiveCoreSession(), MonthFilePath(ActiveCoreSession(), year, m), l);
             lines += l.Count();
         }
     return lines;

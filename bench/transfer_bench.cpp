@@ -76,10 +76,10 @@ void BM_ReadSaveCopyBaseline(benchmark::State& state) {
         state.ResumeTiming();
         for (const QString& n : TheFolder().names) {
             StringList lines;
-            LoadDataFile(folder + n, lines);
+            LoadDataFile(ActiveCoreSession(), folder + n, lines);
             QFile::copy(folder + n, folder + "copy/" + n);
             lines.Add(lines[0]);
-            SaveDataFile(folder + n, lines);
+            SaveDataFile(ActiveCoreSession(), folder + n, lines);
         }
     }
 }

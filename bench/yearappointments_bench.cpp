@@ -46,7 +46,7 @@ struct Folder {
                 for (const QString& key : input.employees)
                     lines.Add(QString::asprintf("%4.4i%2.2i%2.2i", kYear, m, d) + key +
                               QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#G14301600Termin#"));
-            SaveListToFile(MonthFilePath(kYear, m), lines);
+            SaveListToFile(MonthFilePath(ActiveSession(), kYear, m), lines);
         }
     }
 };

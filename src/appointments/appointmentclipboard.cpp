@@ -165,7 +165,7 @@ void EmptyClipboard(Session& session) {
 }
 
 void ShowClipboardCaption() {
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }
 
 void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description) {

@@ -32,7 +32,7 @@ QString Dots() {
 
 QString KindNameOfLetter(QChar letter) {
     const int kind = OneTimeKindItem(letter);
-    const QString name = kind >= 0 ? KindName(kind) : QString();
+    const QString name = kind >= 0 ? KindName(ActiveSession().folderSettings, kind) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
@@ -149,7 +149,7 @@ OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& k
         case MarkerFile::Created:
             break;
     }
-    const QString descriptionPath = DescriptionFilePath(year, month);
+    const QString descriptionPath = DescriptionFilePath(session, year, month);
     if (!QFile::exists(descriptionPath)) {
         ShowMessageDialog(QStringLiteral("Datei mit erw.Beschreibung nicht vorhanden !"));
         return OrphanDeletion::FileMissing;
@@ -158,7 +158,7 @@ OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& k
     // another workstation wrote since the listing stays, and a key whose
     // appointment was entered meanwhile is no orphan any more.
     StringList entries, descriptions;
-    if (!LoadDataFile(MonthFilePath(year, month), entries) || !LoadDataFile(descriptionPath, descriptions))
+    if (!LoadDataFile(session, MonthFilePath(session, year, month), entries) || !LoadDataFile(session, descriptionPath, descriptions))
         return OrphanDeletion::ReadFailed;
     const QString dayKey = session.appointments.dayStore.dayEntryKey;
     QSet<QString> carried;
@@ -173,7 +173,7 @@ OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& k
     }
     if (removed) {
         StringList saved = descriptions;
-        if (!SaveDataFile(descriptionPath, saved)) return OrphanDeletion::SaveFailed;
+        if (!SaveDataFile(session, descriptionPath, saved)) return OrphanDeletion::SaveFailed;
     }
     session.shownMonth.monthDescriptions = descriptions;
     return OrphanDeletion::Deleted;

@@ -53,7 +53,7 @@ QString WithLineBreaks(const QString& text) {
 
 // Name of a kind item, "???" for none.
 QString KindNameOf(int item) {
-    const QString name = item >= 0 ? KindName(item) : QString();
+    const QString name = item >= 0 ? KindName(ActiveSession().folderSettings, item) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 

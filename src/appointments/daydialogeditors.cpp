@@ -125,5 +125,5 @@ void MaTerminFormShow(Session& session) {
 void MaTerminFormClose(Session& session) {
     ClearEditorRows(session);
     ComputeMonthLayout(session, DateCaptions::Update);  // rewrites the main window's date captions
-    RepaintByViewMode();
+    RepaintByViewMode(session);
 }

@@ -258,7 +258,7 @@ DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt,
     if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarksInChip(v.item[8], v.item[10]);
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
-    v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
+    v.kindName = v.knownKind ? KindName(ActiveSession().folderSettings, kind) : QStringLiteral("???");
     v.description = ShownDescription(ActiveSession(), employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
     return v;
 }

@@ -88,7 +88,7 @@ int CheckAppointmentEditRight(Session& session, int code) {
         return 0;
     const int mode = session.staff.passwords.promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
-    const QString kindName = mode == 1 ? KindName(5) : mode == 2 ? KindName(4) : QString();
+    const QString kindName = mode == 1 ? KindName(session.folderSettings, 5) : mode == 2 ? KindName(session.folderSettings, 4) : QString();
     if (AskForRolePassword(session, employee, kindName) != 1) return 0;
     session.changeHistory.PasswordKindUsed = PasswordKindOf(session, mode);
     return 1;

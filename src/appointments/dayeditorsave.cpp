@@ -144,10 +144,10 @@ void ReadHintList(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
     const QString& path = session.catalogue.HintFilePath;
     if (QFile::exists(path))
-        LoadDataFile(path, t.AppointmentHints);
+        LoadDataFile(session, path, t.AppointmentHints);
     else
         t.AppointmentHints.Clear();
-    if (session.folderSettings.cloudMode) MergeHintChangeFiles(t.AppointmentHints);
+    if (session.folderSettings.cloudMode) MergeHintChangeFiles(session, t.AppointmentHints);
 }
 
 QDate DateOfDayKey(const QString& dayKey) {
@@ -172,9 +172,9 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 QString DayChangeRecord(const QString& dayKey, const QString& code, const QString& sourceCode,
                         const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
                         const QString& description) {
-    SetChangeRecordFields(DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
+    SetChangeRecordFields(ActiveSession(), DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
                           description);
-    return FormatChangeRecord(code, sourceCode);
+    return FormatChangeRecord(ActiveSession(), code, sourceCode);
 }
 
 bool IsStorableDescription(const QString& description) {
@@ -251,12 +251,12 @@ int TermNeuSaveBtnClick(Session& session) {
         const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
-            change.changeRecords << EditorRecord(change.key, code, KindName(r.kindIndex),
+            change.changeRecords << EditorRecord(change.key, code, KindName(session.folderSettings, r.kindIndex),
                                                  saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
                                                  saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
         } else {
             const bool allDay = loaded.allDay == 1;
-            change.changeRecords << EditorRecord(change.key, code, KindName(loaded.kindIndex),
+            change.changeRecords << EditorRecord(change.key, code, KindName(session.folderSettings, loaded.kindIndex),
                                                  allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
                                                  allDay ? kAllDayTo : loaded.toHour + loaded.toMinute,
                                                  loaded.description);
@@ -272,7 +272,7 @@ int TermNeuSaveBtnClick(Session& session) {
         if (!r.hint) continue;
         const SavedRow& sr = saved[row];
         const QString hint = FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
-                                            sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(r.kindIndex),
+                                            sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(session.folderSettings, r.kindIndex),
                                             r.description, t.StaticText2);
         t.AppointmentHints.Add(hint);
         change.hintLines << hint;
@@ -286,7 +286,7 @@ int TermNeuSaveBtnClick(Session& session) {
 
     if (SaveDay(session, change) != DaySaveResult::Stored) return 0;
     e.RowExtDescriptionKeys = newKeys;
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     return 1;
 }
 

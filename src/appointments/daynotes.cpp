@@ -11,9 +11,9 @@
 
 ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     ShownDayNotes n;
-    SetHolidayName(View().shownDay, View().shownMonth);
+    SetHolidayName(ActiveSession(), View().shownDay, View().shownMonth);
     n.holidayName = PublicHolidays().caption;
-    if (!n.holidayName.isEmpty()) ClearHolidayName();
+    if (!n.holidayName.isEmpty()) ClearHolidayName(ActiveSession());
     const int weekday = DisplayedMonth().grid.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
     // The flags of the day being drawn, shared with the planner's painters.
@@ -23,7 +23,7 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     n.weekPlanApplies = planner.DayIsFree == 1;
     const QString plan = WeekPlanOf(ActiveSession(), employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
-    n.schoolHolidayBar = IsInSchoolHolidays(View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
+    n.schoolHolidayBar = IsInSchoolHolidays(ActiveSession(), View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;
 }
 

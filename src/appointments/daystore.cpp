@@ -43,8 +43,8 @@ struct MonthNames {
         : year(session.view.shownYear),
           month(session.view.shownMonth),
           fileName(MonthFileName(year, month)),
-          filePath(MonthFilePath(year, month)),
-          descriptionPath(DescriptionFilePath(year, month)),
+          filePath(MonthFilePath(session, year, month)),
+          descriptionPath(DescriptionFilePath(session, year, month)),
           lockName(MonthLockName(year, month)),
           lockPath(session.dataFolder.path + lockName) {}
     int year, month;
@@ -56,10 +56,10 @@ struct MonthNames {
 // Nothing is replaced when a read fails.
 bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
-    if (!LoadDataFile(month.filePath, entries)) return false;
-    if (QFile::exists(month.descriptionPath) && !LoadDataFile(month.descriptionPath, descriptions)) return false;
+    if (!LoadDataFile(session, month.filePath, entries)) return false;
+    if (QFile::exists(month.descriptionPath) && !LoadDataFile(session, month.descriptionPath, descriptions)) return false;
     if (session.folderSettings.cloudMode)
-        MergeMonthChangeFilesInto(entries, &descriptions, month.year, month.month);
+        MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
     const bool changed = !(entries == session.shownMonth.monthEntries) || !(descriptions == session.shownMonth.monthDescriptions) ||
                          timeText != session.poll.monthFileSeenTime;
     session.shownMonth.monthEntries = entries;
@@ -203,7 +203,7 @@ bool ApplyDescriptions(StringList& descriptions, const DayChange& change, Applie
 
 int SaveAppointmentList(const QString& path, const StringList& lines) {
     StringList copy = lines;  // the store enciphers what it is given
-    return SaveDataFile(path, copy);
+    return SaveDataFile(ActiveSession(), path, copy);
 }
 
 void WriteHints(Session& session, const QStringList& hintLines) {
@@ -216,10 +216,10 @@ void WriteHints(Session& session, const QStringList& hintLines) {
 // these lines are added to what the file holds now.
 bool AppendHintLines(Session& session, const QStringList& hintLines) {
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockFileGuard lock(cat.HintLockName);
+    const LockFileGuard lock(session, cat.HintLockName);
     if (!lock.Held()) return false;
     StringList current;
-    if (!LoadDataFile(cat.HintFilePath, current)) return false;
+    if (!LoadDataFile(session, cat.HintFilePath, current)) return false;
     current.Lines().append(hintLines);
     if (!SaveListToFile(cat.HintFilePath, current)) return false;
     session.appointments.dayStore.AppointmentHints = current;
@@ -265,14 +265,14 @@ namespace {
 int WriteDayChangeFiles(const DayChange& change, const AppliedChange& applied, bool dayChanged) {
     const StringList dayLines = DayChangeLines(change.key, applied.before, applied.after,
                                                applied.removedDescriptions, applied.addedDescriptions, dayChanged);
-    if (!WriteChangeFile(DayChangeFile(change.key), dayLines)) return 0;
+    if (!WriteChangeFile(ActiveSession(), DayChangeFile(change.key), dayLines)) return 0;
     if (!change.changeRecords.isEmpty()) {
-        AdvanceChangeFileNumber();
-        WriteChangeFile(DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
+        AdvanceChangeFileNumber(ActiveSession());
+        WriteChangeFile(ActiveSession(), DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
     }
     if (!change.hintLines.isEmpty()) {
-        AdvanceChangeFileNumber();
-        WriteChangeFile(NewHintsChangeFile(change.key), StringList(change.hintLines));
+        AdvanceChangeFileNumber(ActiveSession());
+        WriteChangeFile(ActiveSession(), NewHintsChangeFile(change.key), StringList(change.hintLines));
     }
     return 1;
 }
@@ -293,7 +293,7 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
         return DaySaveResult::OtherMonth;
     }
     const bool cloud = session.folderSettings.cloudMode;
-    if (cloud && SyncroImageShown()) {
+    if (cloud && SyncroImageShown(session)) {
         ShowNotice(NoSyncNotice().text);
         return DaySaveResult::SynchronisationRunning;
     }
@@ -315,7 +315,7 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     if (QFile::exists(month.filePath))
         EnsureFileExists(month.descriptionPath,
                          QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
-    if (cloud && !TakeChangeFileNumber()) return DaySaveResult::ChangeNumberUnavailable;
+    if (cloud && !TakeChangeFileNumber(session)) return DaySaveResult::ChangeNumberUnavailable;
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month is never written over.
@@ -339,10 +339,10 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
-    if (dayChanged && !cloud) (void)RecordChangedDay(change.key);
+    if (dayChanged && !cloud) (void)RecordChangedDay(session, change.key);
 
     if (!cloud) {
-        if (!change.changeRecords.isEmpty()) AppendChangeRecords(change.changeRecords);
+        if (!change.changeRecords.isEmpty()) AppendChangeRecords(session, change.changeRecords);
         if (!change.hintLines.isEmpty()) WriteHints(session, change.hintLines);
     }
 

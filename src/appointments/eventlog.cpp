@@ -74,14 +74,14 @@ void TrimWithBackup(StringList& lines, const QTime& now) {
 
 void WriteSharedLog(const QString& event) {
     const DataFolderCatalogue& cat = Catalogue();
-    const LockFileGuard lock(cat.AppointmentLogLockName);
+    const LockFileGuard lock(ActiveSession(), cat.AppointmentLogLockName);
     if (!lock.Held()) return;
     StringList& lines = ActiveSession().appointments.dayStore.EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
         // An unread log is never written back shortened: the event is dropped.
-        if (!LoadDataFile(cat.AppointmentLogFilePath, lines)) return;
+        if (!LoadDataFile(ActiveSession(), cat.AppointmentLogFilePath, lines)) return;
         if (lines.Count() > kTrimAbove) TrimWithBackup(lines, now);
     }
     if (!EnsureFileExists(cat.AppointmentLogFilePath,
@@ -96,15 +96,15 @@ void WriteSharedLog(const QString& event) {
 // Every event a change file of its own, without a lock; nothing while the
 // synchronisation does not run.
 void WriteCloudLog(const QString& event) {
-    if (SyncroImageShown()) return;
+    if (SyncroImageShown(ActiveSession())) return;
     EnsureFileExists(Catalogue().AppointmentLogFilePath,
                      QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
-    if (!TakeChangeFileNumber()) return;
+    if (!TakeChangeFileNumber(ActiveSession())) return;
     StringList& lines = ActiveSession().appointments.dayStore.EventLogScratch;
     lines.Clear();
     FillVersionTextOnce();
     lines.Add(CloudLogLine(event, Clock::Now().time()));
-    WriteChangeFile(EventLogChangeFile(), lines);
+    WriteChangeFile(ActiveSession(), EventLogChangeFile(ActiveSession()), lines);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ EventListView ReadEventList(EventListKind kind) {
         return view;
     }
     StringList lines;
-    (void)LoadDataFile(path, lines);  // a failed read was told and shows no line
-    if (FolderSettingsState().cloudMode) MergeLogChangeFiles(lines);
+    (void)LoadDataFile(ActiveSession(), path, lines);  // a failed read was told and shows no line
+    if (FolderSettingsState().cloudMode) MergeLogChangeFiles(ActiveSession(), lines);
     view.fileLines = lines.Lines();
     if (view.fileLines.isEmpty()) {
         view.shown = Notice(kind == EventListKind::Events ? u"       Keine Ereignisliste vorhanden!"
@@ -100,7 +100,7 @@ EventLogEmptying EmptyEventLog() {
     const DataFolderCatalogue& cat = Catalogue();
     if (!QFile::exists(cat.AppointmentLogFilePath)) return EventLogEmptying::Emptied;
     // A writer appending meanwhile would otherwise bring old lines back or be lost.
-    const LockFileGuard lock(cat.AppointmentLogLockName);
+    const LockFileGuard lock(ActiveSession(), cat.AppointmentLogLockName);
     if (!lock.Held()) return EventLogEmptying::Refused;
     if (SaveListToFile(cat.AppointmentLogFilePath, StringList{}) != 1) return EventLogEmptying::Refused;
     return EventLogEmptying::Emptied;

@@ -36,7 +36,7 @@ FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthF
     day.longName = DisplayNameOf(day.employeeKey);
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
-    day.holidayName = HolidayNameOn(HolidaysOfYear(day.date.year()), day.date.day(), day.date.month());
+    day.holidayName = HolidayNameOn(HolidaysOfYear(ActiveSession(), day.date.year()), day.date.day(), day.date.month());
     if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(day.employeeKey, day.date);
     day.schoolHolidayBar =
         day.date.dayOfWeek() < 6 &&

@@ -26,8 +26,8 @@ constexpr int kHintDescriptionAt = 40, kHintDescriptionLength = 39;
 bool ReadHints(StringList& hints) {
     hints.Clear();
     const QString& path = Catalogue().HintFilePath;
-    if (QFile::exists(path) && LoadDataFile(path, hints) != 1) return false;
-    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
+    if (QFile::exists(path) && LoadDataFile(ActiveSession(), path, hints) != 1) return false;
+    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(ActiveSession(), hints);
     return true;
 }
 
@@ -70,7 +70,7 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
 
     std::optional<LockFileGuard> lock;
     if (!cloud) {
-        lock.emplace(cat.HintLockName);
+        lock.emplace(session, cat.HintLockName);
         if (!lock->Held()) {
             ShowMessageDialog(QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"));
             return result;
@@ -86,7 +86,7 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
         const int i = hints.IndexOf(line);
         if (i < 0) continue;  // gone meanwhile
         if (cloud) {
-            if (!TakeChangeFileNumber() || !WriteChangeFile(RemovedHintChangeFile(employeeKey), StringList{line})) {
+            if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, RemovedHintChangeFile(session, employeeKey), StringList{line})) {
                 result.outcome = result.gone.isEmpty() ? HintDeletion::Failed : HintDeletion::Done;
                 return result;
             }

@@ -19,7 +19,7 @@ LockListEntry EnterLockList(const QString& listPath, const QString& mutexPath, c
     if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
     const MarkerFileGuard guard(mutexPath);
     StringList lines;
-    if (!LoadDataFile(listPath, lines)) return LockListEntry::Failed;
+    if (!LoadDataFile(ActiveSession(), listPath, lines)) return LockListEntry::Failed;
     if (lines.IndexOfName(name) >= 0) return LockListEntry::AlreadyListed;
     lines.Add(name + u'=' + value);
     return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
@@ -32,7 +32,7 @@ int RemoveFromLockList(const QString& listPath, const QString& mutexPath, const 
     {
         const MarkerFileGuard guard(mutexPath);
         StringList lines;
-        if (LoadDataFile(listPath, lines) && lines.IndexOfName(name) >= 0) {
+        if (LoadDataFile(ActiveSession(), listPath, lines) && lines.IndexOfName(name) >= 0) {
             for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
             SaveListToFile(listPath, lines);
         }

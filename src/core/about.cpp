@@ -8,17 +8,17 @@ AboutState& AboutInfo() {
     return ActiveCoreSession().about;
 }
 
-void ReadFileVersion() {
+void ReadFileVersion(CoreSession& session) {
     const QString version = BuildVersion();
-    AboutInfo().versionText = version.isEmpty() ? QStringLiteral("-- n.Vers.") : version.left(10);
+    session.about.versionText = version.isEmpty() ? QStringLiteral("-- n.Vers.") : version.left(10);
 }
 
 QString AboutProgramLine(const QString& buildText) {
     return QStringLiteral("Programm ") + ApplicationTitle() + u' ' + buildText;
 }
 
-QString AboutVersionLine() {
-    return QString::asprintf("%s %.2iBit", AboutInfo().versionText.toUtf8().constData(), ProgramBitness);
+QString AboutVersionLine(CoreSession& session) {
+    return QString::asprintf("%s %.2iBit", session.about.versionText.toUtf8().constData(), ProgramBitness);
 }
 
 QString AboutNoticeText(int year) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct CoreSession;
+
 struct AboutState {
     // The program's version, at most 10 characters (empty until read).
     QString versionText;
@@ -11,12 +13,12 @@ struct AboutState {
     QString buildText;
 };
 AboutState& AboutInfo();
-// Fills AboutInfo().versionText with the version built into the program.
-void ReadFileVersion();
+// Fills session.about.versionText with the version built into the program.
+void ReadFileVersion(CoreSession& session);
 // "Programm " + the application title + " " + the build caption.
 QString AboutProgramLine(const QString& buildText);
 // The version text and the program's bitness: "%s %.2iBit".
-QString AboutVersionLine();
+QString AboutVersionLine(CoreSession& session);
 // The maker's notice with the current year.
 QString AboutNoticeText(int year);
 // The three lines under the notice: who made the program and where to ask.

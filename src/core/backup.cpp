@@ -26,8 +26,8 @@ constexpr int kFolderCounts[] = {2, 4, 6, 8};
 constexpr int kIntervalHours[] = {1, 2, 4, 8, 12, 24};
 const QString kBackupLogName = QStringLiteral("dvbackup.vld");
 
-void LogBackupEvent(const QString& text) {
-    if (EventLogSwitches().CBoxTermProto) WriteEventLog(text);
+void LogBackupEvent(const CoreSession& session, const QString& text) {
+    if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(text);
 }
 
 QString WithoutSlash(QString folder) {
@@ -37,16 +37,19 @@ QString WithoutSlash(QString folder) {
 
 QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
-QString BackupLogPath() { return DataFolder().path + kBackupLogName; }
+QString BackupLogPath(const CoreSession& session) {
+    return session.dataFolder.path + kBackupLogName;
+}
 
 // Reads the log; false (the list kept) when it exists but cannot be read.
-bool ReadBackupLog(BackupState& b) {
-    if (!QFileInfo::exists(BackupLogPath())) {
+bool ReadBackupLog(CoreSession& session) {
+    BackupState& b = session.backup;
+    if (!QFileInfo::exists(BackupLogPath(session))) {
         b.log.Clear();
         return true;
     }
     StringList read;
-    if (LoadDataFile(BackupLogPath(), read) != 1) return false;
+    if (LoadDataFile(session, BackupLogPath(session), read) != 1) return false;
     b.log = read;
     return true;
 }
@@ -108,9 +111,9 @@ int BackupIntervalHours(const BackupState& b) {
     return kIntervalHours[std::clamp(b.intervalItem, 0, 5)];
 }
 
-QString BackupBaseFolder() {
-    const QString base = SystemSettings().backupBaseFolder;
-    return base.isEmpty() ? DataFolder().path : WithSlash(base);
+QString BackupBaseFolder(const CoreSession& session) {
+    const QString base = session.systemSettings.backupBaseFolder;
+    return base.isEmpty() ? session.dataFolder.path : WithSlash(base);
 }
 
 QString WorkstationIdentity() {
@@ -147,31 +150,32 @@ int NextBackupSlot(const BackupState& b) {
     return b.lastSlot < BackupFolderCount(b) && b.lastSlot >= 0 ? b.lastSlot + 1 : 1;
 }
 
-BackupRun RunBackup(BackupState& b) {
+BackupRun RunBackup(CoreSession& session) {
+    BackupState& b = session.backup;
     BackupRun run;
-    if (Main().status.backupFolderNoticeVisible) {
+    if (session.main.status.backupFolderNoticeVisible) {
         run.outcome = BackupOutcome::OnBackupFolder;
         return run;
     }
     const int n = BackupFolderCount(b);
-    QString base = BackupBaseFolder();
+    QString base = BackupBaseFolder(session);
     if (!QFileInfo(base).isDir()) {
-        base = DataFolder().path;
-        SystemSettings().backupBaseFolder = base;
+        base = session.dataFolder.path;
+        session.systemSettings.backupBaseFolder = base;
         b.baseFolderText = WithoutSlash(base);
         b.settingsChanged = true;
     }
     {
-        LockFileGuard lock(Catalogue().BackupLogLockName);
+        LockFileGuard lock(session, session.catalogue.BackupLogLockName);
         if (!lock.Held()) {
             run.outcome = BackupOutcome::LockHeld;
-            RefreshBackupList(b);
+            RefreshBackupList(session);
             return run;
         }
         // The rotation goes on from the slot the log names, as every workstation sees it.
-        if (!ReadBackupLog(b)) {
+        if (!ReadBackupLog(session)) {
             run.outcome = BackupOutcome::LogNotWritten;
-            RefreshBackupList(b);
+            RefreshBackupList(session);
             return run;
         }
         const auto last = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")));
@@ -180,19 +184,20 @@ BackupRun RunBackup(BackupState& b) {
         const QString slot = SlotFolder(base, run.slot);
         if (!QDir().mkpath(slot)) {
             ShowMessageDialog(QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot));
-            LogBackupEvent(QStringLiteral("Backup-Ordner terminbkp%1 Erst.n.mögl.").arg(run.slot));
+            LogBackupEvent(session, QStringLiteral("Backup-Ordner terminbkp%1 Erst.n.mögl.").arg(run.slot));
             run.outcome = BackupOutcome::SlotNotCreated;
             lock.Release();
-            RefreshBackupList(b);
+            RefreshBackupList(session);
             return run;
         }
-        const QStringList names = QDir(DataFolder().path).entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden,
-                                                                     QDir::Name);
+        const QStringList names =
+            QDir(session.dataFolder.path)
+                .entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& name : names) {
             if (name.startsWith(u'~') || name.startsWith(u'.') || name.compare(kBackupLogName, Qt::CaseInsensitive) == 0)
                 continue;
-            const QString source = DataFolder().path + name;
-            if (!LockGone(DataFolder().path + u'~' + name)) {
+            const QString source = session.dataFolder.path + name;
+            if (!LockGone(session.dataFolder.path + u'~' + name)) {
                 run.skipped << name;
                 continue;
             }
@@ -211,33 +216,37 @@ BackupRun RunBackup(BackupState& b) {
         b.log.SetValue(QStringLiteral("lastb"), WithoutSlash(base));
         b.log.SetValue(QStringLiteral("%1a").arg(run.slot), summary);
         b.log.SetValue(QStringLiteral("%1b").arg(run.slot), WithoutSlash(base));
-        b.log.SetValue(QStringLiteral("%1c").arg(run.slot), WithoutSlash(DataFolder().path));
-        if (SaveListToFile(BackupLogPath(), b.log) != 1 || !QFileInfo::exists(BackupLogPath())) {
+        b.log.SetValue(QStringLiteral("%1c").arg(run.slot), WithoutSlash(session.dataFolder.path));
+        if (SaveListToFile(BackupLogPath(session), b.log) != 1 ||
+            !QFileInfo::exists(BackupLogPath(session))) {
             ShowMessageDialog(QStringLiteral("Backup-Protokolldatei konnte nicht erstellt werden!"));
             run.outcome = BackupOutcome::LogNotWritten;
         }
         b.incompleteFiles = int(run.failed.size());
         if (run.failed.isEmpty()) {
             SetStatus(b, QStringLiteral("Die letzte von VELORIN ausgeführte Datensicherung erfolgte vor 0 Minuten !"), false);
-            LogBackupEvent(QStringLiteral("Backup terminbkp%1 erstellt").arg(run.slot));
+            LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 erstellt").arg(run.slot));
         } else {
             SetStatus(b,
                       QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
                           .arg(run.failed.size()),
                       true);
-            LogBackupEvent(QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)").arg(run.slot).arg(run.failed.size()));
+            LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)")
+                                        .arg(run.slot)
+                                        .arg(run.failed.size()));
         }
     }
-    RefreshBackupList(b);
+    RefreshBackupList(session);
     return run;
 }
 
-std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode) {
-    if (Main().status.backupFolderNoticeVisible) return std::nullopt;
+std::optional<BackupRun> CheckBackupDue(CoreSession& session, int mode) {
+    BackupState& b = session.backup;
+    if (session.main.status.backupFolderNoticeVisible) return std::nullopt;
     const int n = BackupFolderCount(b);
     QDateTime last(QDate(1980, 1, 1), QTime(0, 0));
     b.lastSlot = n;
-    if (ReadBackupLog(b)) {
+    if (ReadBackupLog(session)) {
         if (const auto parts = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")))) {
             last = parts->when;
             b.lastSlot = parts->slot;
@@ -248,7 +257,7 @@ std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode) {
     b.lastCheckText = now.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const int interval = BackupIntervalHours(b);
     if (mode == 0) {
-        if (minutes > interval * 60) return RunBackup(b);
+        if (minutes > interval * 60) return RunBackup(session);
         return std::nullopt;
     }
     QString text;
@@ -273,8 +282,9 @@ std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode) {
     return std::nullopt;
 }
 
-void RefreshBackupList(BackupState& b) {
-    ReadBackupLog(b);
+void RefreshBackupList(CoreSession& session) {
+    BackupState& b = session.backup;
+    ReadBackupLog(session);
     QStringList summaries;
     for (int slot = 1; slot <= 8; ++slot) {
         const QString key = QStringLiteral("%1a").arg(slot);
@@ -283,7 +293,7 @@ void RefreshBackupList(BackupState& b) {
     std::sort(summaries.begin(), summaries.end());
     b.backupSummaries.clear();
     for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) b.backupSummaries << DayFirst(it->left(180));
-    ShowBackupCounts(b);
+    ShowBackupCounts(session);
     const QString lasta = b.log.Value(QStringLiteral("lasta"));
     if (lasta.isEmpty()) {
         b.lastBackupText = QStringLiteral(" Keine letzte Sicherung vorhanden!");
@@ -298,8 +308,9 @@ void RefreshBackupList(BackupState& b) {
         lastb.isEmpty() ? QString() : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
 }
 
-void ShowBackupCounts(BackupState& b) {
-    if (b.log.IsEmpty()) ReadBackupLog(b);
+void ShowBackupCounts(CoreSession& session) {
+    BackupState& b = session.backup;
+    if (b.log.IsEmpty()) ReadBackupLog(session);
     const QDate today = Clock::Today();
     b.Label13 = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine", today.month(),
                                   today.year() - 2000);
@@ -314,7 +325,7 @@ void ShowBackupCounts(BackupState& b) {
             continue;
         }
         StringList month;
-        if (LoadDataFile(file, month) != 1) {
+        if (LoadDataFile(session, file, month) != 1) {
             b.backupCounts << QStringLiteral("     -");
             continue;
         }
@@ -323,17 +334,20 @@ void ShowBackupCounts(BackupState& b) {
     }
 }
 
-QString StartManualBackup(BackupState& b) {
-    if (Main().status.backupFolderNoticeVisible) {
+QString StartManualBackup(CoreSession& session) {
+    BackupState& b = session.backup;
+    if (session.main.status.backupFolderNoticeVisible) {
         ShowMessageDialog(QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !"));
         return {};
     }
-    RefreshBackupList(b);
+    RefreshBackupList(session);
     const int slot = NextBackupSlot(b);
-    if (QFileInfo(SlotFolder(BackupBaseFolder().left(168), slot)).isDir() &&
-        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ").arg(slot), 10) != 1)
+    if (QFileInfo(SlotFolder(BackupBaseFolder(session).left(168), slot)).isDir() &&
+        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ")
+                    .arg(slot),
+                10) != 1)
         return {};
-    const BackupRun run = RunBackup(b);
+    const BackupRun run = RunBackup(session);
     if (run.outcome != BackupOutcome::Done && run.outcome != BackupOutcome::LogNotWritten) return {};
     if (!run.failed.isEmpty())
         ShowMessageDialog(QStringLiteral("Folgende Dateien konnten nicht gesichert werden:\n\n") +
@@ -374,23 +388,25 @@ QString ForeignTargetQuestion(const QString& targetFolder) {
         .arg(targetFolder);
 }
 
-RestoreSource RestoreSourceOf(BackupState& b, const QString& entry) {
-    ReadBackupLog(b);
+RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry) {
+    BackupState& b = session.backup;
+    ReadBackupLog(session);
     RestoreSource s;
     s.slot = SlotDigit(entry);
     const QString base = b.log.Value(QStringLiteral("%1b").arg(s.slot));
     const QString target = b.log.Value(QStringLiteral("%1c").arg(s.slot));
     if (!base.isEmpty()) s.backupFolder = SlotFolder(base, s.slot);
     if (!target.isEmpty()) s.targetFolder = WithSlash(target);
-    const QString open = QFileInfo(DataFolder().path).canonicalFilePath();
+    const QString open = QFileInfo(session.dataFolder.path).canonicalFilePath();
     const QString wanted = QFileInfo(s.targetFolder).canonicalFilePath();
     s.foreignTarget = !s.targetFolder.isEmpty() && (wanted.isEmpty() || wanted != open);
     return s;
 }
 
-RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode mode) {
+RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
+    BackupState& b = session.backup;
     RestoreRun run;
-    if (Main().status.backupFolderNoticeVisible) {
+    if (session.main.status.backupFolderNoticeVisible) {
         ShowMessageDialog(QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
         return run;
     }
@@ -433,7 +449,7 @@ RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode m
         run.resultText = QStringLiteral("Es wurden keine Dateien im Sicherungsordner gefunden!");
         return run;
     }
-    LockFileGuard backupLock(Catalogue().BackupLogLockName);
+    LockFileGuard backupLock(session, session.catalogue.BackupLogLockName);
     if (!backupLock.Held()) {
         ShowMessageDialog(QStringLiteral("Temporäre ~Backupdatei kann nicht angelegt werden"));
         run.ran = false;
@@ -485,6 +501,6 @@ RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode m
         run.resultText += QStringLiteral(" %1 Datei(en) nicht wiederhergestellt: %2").arg(run.failed.size()).arg(run.failed.join(QStringLiteral(", ")));
     if (createdPreFolder && run.preCopies == 0) QDir().rmdir(preFolder);
     // The other workstations (and the poll here) reload what changed.
-    if (run.restored > 0) WriteChangeMarker();
+    if (run.restored > 0) WriteChangeMarker(session);
     return run;
 }

@@ -39,7 +39,7 @@ BackupState& Backup();
 int BackupFolderCount(const BackupState& b);
 int BackupIntervalHours(const BackupState& b);
 // The base folder, ending with "/".
-QString BackupBaseFolder();
+QString BackupBaseFolder(const CoreSession& session);
 // "<computer> / <user>", "<computer> / User", "PC / <user>".
 QString WorkstationIdentity();
 // 1 when this workstation is the designated backup computer (Label22).
@@ -63,19 +63,19 @@ struct [[nodiscard]] BackupRun {
     QStringList skipped; // files whose lock stayed
 };
 // One backup into the slot after the last one, and its log lines and event.
-BackupRun RunBackup(BackupState& b);
+BackupRun RunBackup(CoreSession& session);
 // Mode 0 (timer): a backup when the last one is older than the interval.
 // Mode 1: only the status texts. Returns the backup when one ran.
-std::optional<BackupRun> CheckBackupDue(BackupState& b, int mode);
+std::optional<BackupRun> CheckBackupDue(CoreSession& session, int mode);
 // The list of backups, their counts and the last-backup texts from the log.
-void RefreshBackupList(BackupState& b);
-void ShowBackupCounts(BackupState& b);
+void RefreshBackupList(CoreSession& session);
+void ShowBackupCounts(CoreSession& session);
 // The slot a manual backup goes to, and whether its folder exists.
 int NextBackupSlot(const BackupState& b);
 QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
 // "Datensicherung jetzt ausführen": asks before overwriting an existing slot.
 // The result line for Label3, or empty when nothing ran.
-QString StartManualBackup(BackupState& b);
+QString StartManualBackup(CoreSession& session);
 // Stores the dialog's keys in dvconfig.vld when they were changed; false
 // when nothing could be stored.
 bool StoreBackupSettings(CoreSession& session);
@@ -89,7 +89,7 @@ struct RestoreSource {
     bool foreignTarget = false;  // not the open data folder
 };
 // The folders of the backup of the chosen list line.
-RestoreSource RestoreSourceOf(BackupState& b, const QString& entry);
+RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry);
 struct [[nodiscard]] RestoreRun {
     bool ran = false;   // false: stopped by a message before any file
     int restored = 0;
@@ -98,7 +98,7 @@ struct [[nodiscard]] RestoreRun {
     QString resultText; // Label11
 };
 // Restores by mode from source; foreign targets must have been confirmed by the caller.
-RestoreRun RunRestore(BackupState& b, const RestoreSource& source, RestoreMode mode);
+RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode);
 // The question asked before restoring into a folder that is not the open one.
 QString ForeignTargetQuestion(const QString& targetFolder);
 // " Nur Termindaten des laufenden Monats wiederherstellen ( MM/YY )".

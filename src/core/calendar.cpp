@@ -46,11 +46,6 @@ void ClipLastRow(std::array<int, 4>& row, int dayCount) {
     row[2] = dayCount - row[1] + 1;
 }
 
-Hook<void()>& DateCaptionsUpdater() {
-    static Hook<void()> updater{"InstallDateCaptionsUpdater"};
-    return updater;
-}
-
 }  // namespace
 
 int IsLeapYear(int year) { return TermsOfYear(year).leap; }
@@ -145,12 +140,15 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
     return week;
 }
 
-void InstallDateCaptionsUpdater(std::function<void()> updater) { DateCaptionsUpdater() = std::move(updater); }
+void InstallDateCaptionsUpdater(CoreSession& session, std::function<void()> updater) {
+    session.calendarHooks.UpdateDateCaptions = std::move(updater);
+}
 
 const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions) {
     session.shownMonth.grid = LayOutMonth(session.view.shownYear, session.view.shownMonth, session.view.shownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames(session);
-    if (captions == DateCaptions::Update && DateCaptionsUpdater()) DateCaptionsUpdater()();
+    if (captions == DateCaptions::Update && session.calendarHooks.UpdateDateCaptions)
+        session.calendarHooks.UpdateDateCaptions();
     return session.shownMonth.grid;
 }
 

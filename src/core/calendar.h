@@ -5,10 +5,12 @@
 //
 // One routine (LayOutMonth) does the arithmetic and returns the layout; the shown
 // month of the main window (ComputeMonthLayout) keeps its layout in the main
-// state (DisplayedMonth().grid), every other month is laid out where it is needed.
+// state (session.shownMonth.grid), every other month is laid out where it is needed.
 #include <QString>
 #include <array>
 #include <functional>
+
+#include "core/hooks.h"
 
 struct CoreSession;
 
@@ -47,15 +49,17 @@ int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // ---- The shown month of the main window ----------------------------------------
-// Lays out View().shownYear/View().shownMonth/View().shownDay into DisplayedMonth().grid, sets the day
-// and month names and, when keepCaptions is 0, lets the main window rewrite its
-// date captions. Returns the layout it keeps.
+// Lays out session.view.shownYear/session.view.shownMonth/session.view.shownDay into session.shownMonth.grid,
+// sets the day and month names and, when keepCaptions is 0, lets the main window rewrite its date captions.
+// Returns the layout it keeps.
 // Whether the main window's date captions are rewritten after the layout.
 enum class DateCaptions { Keep, Update };
 const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions);
-// Names DisplayedMonth().grid.DayWeekday and View().shownMonth in DisplayedMonth().weekdayName
-// and DisplayedMonth().monthName.
+// Names session.shownMonth.grid.DayWeekday and session.view.shownMonth in session.shownMonth.weekdayName
+// and session.shownMonth.monthName.
 void SetDayMonthNames(CoreSession& session);
 // The main window installs the rewriting of its date captions here.
-void InstallDateCaptionsUpdater(std::function<void()> updater);
-
+void InstallDateCaptionsUpdater(CoreSession& session, std::function<void()> updater);
+struct CalendarHooks {
+    Hook<void()> UpdateDateCaptions{"InstallDateCaptionsUpdater"};
+};

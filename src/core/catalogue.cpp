@@ -44,51 +44,51 @@ QString EmployeeFileBareName() {
     return QStringLiteral("dvma3.vld");
 }
 
-QString DataFilePath(const QString& bareName) {
-    return DataFolder().path + bareName;
+QString DataFilePath(const CoreSession& session, const QString& bareName) {
+    return session.dataFolder.path + bareName;
 }
 
 QString MonthFileName(int year, int month) {
     return QString::asprintf("dv%.4i%.2i.vld", year, month);
 }
-QString MonthFilePath(int year, int month) {
-    return DataFilePath(MonthFileName(year, month));
+QString MonthFilePath(const CoreSession& session, int year, int month) {
+    return DataFilePath(session, MonthFileName(year, month));
 }
-QString IntakeLogFilePath(int year, int month, int day) {
-    return DataFilePath(QString::asprintf("webprotokoll_%4.4i%2.2i%2.2i.vld", year, month, day));
+QString IntakeLogFilePath(const CoreSession& session, int year, int month, int day) {
+    return DataFilePath(session, QString::asprintf("webprotokoll_%4.4i%2.2i%2.2i.vld", year, month, day));
 }
 QString IntakeLogLockName(int year, int month, int day) {
     return LockOf(QString::asprintf("webprotokoll_%4.4i%2.2i%2.2i.vld", year, month, day));
 }
-QString OnlineEntryFolderPath() {
-    return DataFilePath(QStringLiteral("online-termine/"));
+QString OnlineEntryFolderPath(const CoreSession& session) {
+    return DataFilePath(session, QStringLiteral("online-termine/"));
 }
 QString MonthLockName(int year, int month) {
     return LockOf(MonthFileName(year, month));
 }
-QString DescriptionFilePath(int year, int month) {
-    return DataFilePath(QString::asprintf("de%.4i%.2i.vld", year, month));
+QString DescriptionFilePath(const CoreSession& session, int year, int month) {
+    return DataFilePath(session, QString::asprintf("de%.4i%.2i.vld", year, month));
 }
-QString HistoryFilePath(int year, int month) {
-    return DataFilePath(QString::asprintf("gv%.4i%.2i.vld", year, month));
+QString HistoryFilePath(const CoreSession& session, int year, int month) {
+    return DataFilePath(session, QString::asprintf("gv%.4i%.2i.vld", year, month));
 }
 QString HistoryLockName(int year, int month) {
     return QString::asprintf("~gv%.4i%.2i.vld", year, month);
 }
-QString VacationFilePathOf(int year) {
-    return DataFilePath(QString::asprintf("dvurl%4i.vld", year));
+QString VacationFilePathOf(const CoreSession& session, int year) {
+    return DataFilePath(session, QString::asprintf("dvurl%4i.vld", year));
 }
 QString VacationLockName(int year) {
     return QString::asprintf("~dvurl%4.4i.vld", year);
 }
-QString ExtraFreeDaysFilePathOf(int year) {
-    return DataFilePath(QString::asprintf("dvzf%4i.vld", year));
+QString ExtraFreeDaysFilePathOf(const CoreSession& session, int year) {
+    return DataFilePath(session, QString::asprintf("dvzf%4i.vld", year));
 }
-QString TimeBookingFilePathOf(int year, int month) {
-    return DataFilePath(QString::asprintf("zz%.4i%.2i.vld", year, month));
+QString TimeBookingFilePathOf(const CoreSession& session, int year, int month) {
+    return DataFilePath(session, QString::asprintf("zz%.4i%.2i.vld", year, month));
 }
-QString TargetFilePathOf(int year) {
-    return DataFilePath(QString::asprintf("msz%.4i.vld", year));
+QString TargetFilePathOf(const CoreSession& session, int year) {
+    return DataFilePath(session, QString::asprintf("msz%.4i.vld", year));
 }
 QString PersonalFilterFileName(const QString& employeeKey) {
     return QStringLiteral("dvfil-%1.vld").arg(FileNamePart(employeeKey));
@@ -96,40 +96,41 @@ QString PersonalFilterFileName(const QString& employeeKey) {
 QString PersonalFilterLockName(const QString& employeeKey) {
     return LockOf(PersonalFilterFileName(employeeKey));
 }
-QString OutlookListFilePathOf(const QString& employeeKey) {
-    return DataFilePath(QStringLiteral("lt%1.vld").arg(FileNamePart(employeeKey)));
+QString OutlookListFilePathOf(const CoreSession& session, const QString& employeeKey) {
+    return DataFilePath(session, QStringLiteral("lt%1.vld").arg(FileNamePart(employeeKey)));
 }
 
-void RebuildYearNames() {
-    DataFolderCatalogue& c = Catalogue();
-    c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(View().shownYear);
-    c.VacationFilePath = VacationFilePathOf(View().shownYear);
-    c.TargetFilePath = TargetFilePathOf(View().shownYear);
-    c.TargetLockName = QString::asprintf("~msz%.4i.vld", View().shownYear);
-    c.TimeBookingFileName = QString::asprintf("zz%.4i%.2i.vld", View().todayYear, View().todayMonth);
-    c.TimeBookingFilePath = DataFilePath(c.TimeBookingFileName);
+void RebuildYearNames(CoreSession& session) {
+    DataFolderCatalogue& c = session.catalogue;
+    c.ExtraFreeDaysFilePath = ExtraFreeDaysFilePathOf(session, session.view.shownYear);
+    c.VacationFilePath = VacationFilePathOf(session, session.view.shownYear);
+    c.TargetFilePath = TargetFilePathOf(session, session.view.shownYear);
+    c.TargetLockName = QString::asprintf("~msz%.4i.vld", session.view.shownYear);
+    c.TimeBookingFileName =
+        QString::asprintf("zz%.4i%.2i.vld", session.view.todayYear, session.view.todayMonth);
+    c.TimeBookingFilePath = DataFilePath(session, c.TimeBookingFileName);
     c.TimeBookingLockName = LockOf(c.TimeBookingFileName);
-    c.TimeBookingLockPath = DataFilePath(c.TimeBookingLockName);
+    c.TimeBookingLockPath = DataFilePath(session, c.TimeBookingLockName);
 }
 
 DataFolderPaths& DataFolder() {
     return ActiveCoreSession().dataFolder;
 }
 
-void BuildCatalogue() {
-    DataFolderCatalogue& c = Catalogue();
+void BuildCatalogue(CoreSession& session) {
+    DataFolderCatalogue& c = session.catalogue;
     c = DataFolderCatalogue{};
     // Full path and bare lock name of a fixed file.
-    auto file = [](QString& path, QString* lock, const char* name) {
+    auto file = [&session](QString& path, QString* lock, const char* name) {
         const QString bare = QString::fromLatin1(name);
-        path = DataFilePath(bare);
+        path = DataFilePath(session, bare);
         if (lock) *lock = LockOf(bare);
     };
     // Full path and full lock path.
-    auto fileWithLockPath = [](QString& path, QString& lockPath, const char* name) {
+    auto fileWithLockPath = [&session](QString& path, QString& lockPath, const char* name) {
         const QString bare = QString::fromLatin1(name);
-        path = DataFilePath(bare);
-        lockPath = DataFilePath(LockOf(bare));
+        path = DataFilePath(session, bare);
+        lockPath = DataFilePath(session, LockOf(bare));
     };
 
     c.EmployeeFileName = EmployeeFileBareName();
@@ -162,5 +163,5 @@ void BuildCatalogue() {
     file(c.ChangeCounterFilePath, nullptr, "dxnum.vld");
     file(c.ApproverFilePath, &c.ApproverLockName, "dvurlgenehm.vld");
     file(c.PresenceCopyFilePath, nullptr, "dvanwe_nt.vlx");
-    RebuildYearNames();
+    RebuildYearNames(session);
 }

@@ -4,6 +4,8 @@
 // or a running number come from the functions below.
 #include <QString>
 
+struct CoreSession;
+
 struct DataFolderCatalogue {
     QString EmployeeFileName, EmployeeLockName;
     QString PasswordFilePath, PasswordLockName;
@@ -51,33 +53,35 @@ struct DataFolderPaths {
 };
 DataFolderPaths& DataFolder();
 
-// Builds every name from DataFolder().path, View().shownYear, View().todayYear and View().todayMonth.
-void BuildCatalogue();
+// Builds every name from session.dataFolder.path, session.view.shownYear, session.view.todayYear and
+// session.view.todayMonth.
+void BuildCatalogue(CoreSession& session);
 // Rebuilds the per-year names (and today's time-booking names) after the shown year changed.
-void RebuildYearNames();
+void RebuildYearNames(CoreSession& session);
 
 // "dvma3.vld": fixed, as the choice of a folder looks for it before any opening.
 QString EmployeeFileBareName();
 
 // Names built by their owners when needed.
-QString DataFilePath(const QString& bareName);     // DataFolder().path + name
+QString DataFilePath(const CoreSession& session, const QString& bareName);  // session.dataFolder.path + name
 QString MonthFileName(int year, int month);        // "dvYYYYMM.vld"
-QString MonthFilePath(int year, int month);
+QString MonthFilePath(const CoreSession& session, int year, int month);
 QString MonthLockName(int year, int month);        // "~dvYYYYMM.vld"
-QString DescriptionFilePath(int year, int month);  // "deYYYYMM.vld"
-QString HistoryFilePath(int year, int month);      // "gvYYYYMM.vld"
+QString DescriptionFilePath(const CoreSession& session, int year, int month);  // "deYYYYMM.vld"
+QString HistoryFilePath(const CoreSession& session, int year, int month);      // "gvYYYYMM.vld"
 QString HistoryLockName(int year, int month);
-QString VacationFilePathOf(int year);              // "dvurlYYYY.vld"
+QString VacationFilePathOf(const CoreSession& session, int year);  // "dvurlYYYY.vld"
 QString VacationLockName(int year);
-QString ExtraFreeDaysFilePathOf(int year);         // "dvzfYYYY.vld"
-QString TimeBookingFilePathOf(int year, int month);// "zzYYYYMM.vld"
-QString TargetFilePathOf(int year);                // "mszYYYY.vld"
+QString ExtraFreeDaysFilePathOf(const CoreSession& session, int year);           // "dvzfYYYY.vld"
+QString TimeBookingFilePathOf(const CoreSession& session, int year, int month);  // "zzYYYYMM.vld"
+QString TargetFilePathOf(const CoreSession& session, int year);                  // "mszYYYY.vld"
 QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
-QString OutlookListFilePathOf(const QString& employeeKey);   // "lt<key>.vld"
-QString IntakeLogFilePath(int year, int month, int day);     // "webprotokoll_YYYYMMDD.vld"
+QString OutlookListFilePathOf(const CoreSession& session, const QString& employeeKey);  // "lt<key>.vld"
+QString IntakeLogFilePath(const CoreSession& session, int year, int month,
+                          int day);  // "webprotokoll_YYYYMMDD.vld"
 QString IntakeLogLockName(int year, int month, int day);
-QString OnlineEntryFolderPath();                             // "online-termine/"
+QString OnlineEntryFolderPath(const CoreSession& session);  // "online-termine/"
 // What the file store may find in a data file, told by the file's name in
 // any folder (backups and safeguard copies keep the names). Only the files
 // the system enciphers can hold a container: the month's appointments and

@@ -27,12 +27,12 @@ constexpr int kSyncFreshSeconds = 10 * 60;
 // Two numbers further apart than this belong to different rounds of 1..9999.
 constexpr int kWrapDistance = 5000;
 
-QString TodayMonthText() {
-    return QString::asprintf("%4.4i%2.2i", View().todayYear, View().todayMonth);
+QString TodayMonthText(CoreSession& session) {
+    return QString::asprintf("%4.4i%2.2i", session.view.todayYear, session.view.todayMonth);
 }
 
-QString UserPart() {
-    return FileNamePart(CurrentUser().userName.left(6));
+QString UserPart(CoreSession& session) {
+    return FileNamePart(session.user.userName.left(6));
 }
 
 QString DayOf(const QString& dayEntryKey) {
@@ -45,8 +45,8 @@ QString EmployeeOf(const QString& dayEntryKey) {
 
 }  // namespace
 
-int TakeChangeFileNumber() {
-    const QString path = Catalogue().ChangeCounterFilePath;
+int TakeChangeFileNumber(CoreSession& session) {
+    const QString path = session.catalogue.ChangeCounterFilePath;
     if (QFileInfo::exists(path)) {
         StringList lines;
         if (!LoadTextFileOnce(path, lines)) {
@@ -56,24 +56,28 @@ int TakeChangeFileNumber() {
                 return 0;
             }
         }
-        if (!lines.IsEmpty()) ChangeFiles().sequence = std::max(ChangeFiles().sequence, CAtoi(lines[0]));
+        if (!lines.IsEmpty())
+            session.changeFiles.sequence = std::max(session.changeFiles.sequence, CAtoi(lines[0]));
     }
-    AdvanceChangeFileNumber();
+    AdvanceChangeFileNumber(session);
     return 1;
 }
 
-void AdvanceChangeFileNumber() {
-    ChangeFiles().sequence = ChangeFiles().sequence >= kLastNumber ? 1 : ChangeFiles().sequence + 1;
+void AdvanceChangeFileNumber(CoreSession& session) {
+    session.changeFiles.sequence =
+        session.changeFiles.sequence >= kLastNumber ? 1 : session.changeFiles.sequence + 1;
 }
 
-QString ChangeFilePathFor(const ChangeFileName& name, int number) {
-    return DataFolder().path + QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
-                                .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(),
-                                     FileNamePart(CurrentUser().computerName.left(6)), FileNamePart(name.suffix));
+QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int number) {
+    return session.dataFolder.path +
+           QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
+               .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(session),
+                    FileNamePart(session.user.computerName.left(6)), FileNamePart(name.suffix));
 }
 
-ChangeFileName EventLogChangeFile() {
-    return {u'0', TodayMonthText(), QString::asprintf("%2.2i", View().todayDay) + QStringLiteral("ProtoEreignis")};
+ChangeFileName EventLogChangeFile(CoreSession& session) {
+    return {u'0', TodayMonthText(session),
+            QString::asprintf("%2.2i", session.view.todayDay) + QStringLiteral("ProtoEreignis")};
 }
 ChangeFileName DayChangeFile(const QString& dayEntryKey) {
     return {u'1', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("__") + EmployeeOf(dayEntryKey)};
@@ -81,23 +85,23 @@ ChangeFileName DayChangeFile(const QString& dayEntryKey) {
 ChangeFileName NewHintsChangeFile(const QString& dayEntryKey) {
     return {u'3', dayEntryKey.left(6), DayOf(dayEntryKey) + QStringLiteral("hw") + EmployeeOf(dayEntryKey)};
 }
-ChangeFileName RemovedHintChangeFile(const QString& employeeKey) {
-    return {u'5', TodayMonthText(), QStringLiteral("dlhw") + employeeKey};
+ChangeFileName RemovedHintChangeFile(CoreSession& session, const QString& employeeKey) {
+    return {u'5', TodayMonthText(session), QStringLiteral("dlhw") + employeeKey};
 }
-ChangeFileName RecurringChangeFile(int entryCount, const QString& employeeKey) {
-    return {u'6', TodayMonthText(), QString::asprintf("wdk_%2.2i", entryCount) + employeeKey};
+ChangeFileName RecurringChangeFile(CoreSession& session, int entryCount, const QString& employeeKey) {
+    return {u'6', TodayMonthText(session), QString::asprintf("wdk_%2.2i", entryCount) + employeeKey};
 }
-ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey) {
-    return {u'7', TodayMonthText(), QString::asprintf("aw%i", entry ? 1 : 0) + employeeKey};
+ChangeFileName PresenceChangeFile(CoreSession& session, bool entry, const QString& employeeKey) {
+    return {u'7', TodayMonthText(session), QString::asprintf("aw%i", entry ? 1 : 0) + employeeKey};
 }
-ChangeFileName PasswordChangeFile(const QString& source) {
-    return {u'9', TodayMonthText(), QStringLiteral("pw") + source};
+ChangeFileName PasswordChangeFile(CoreSession& session, const QString& source) {
+    return {u'9', TodayMonthText(session), QStringLiteral("pw") + source};
 }
 ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey) {
     return {u'A', dayEntryKey.left(6), DayOf(dayEntryKey) + EmployeeOf(dayEntryKey)};
 }
-ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey) {
-    return {u'A', TodayMonthText(), QStringLiteral("wdk") + employeeKey};
+ChangeFileName RecurringRecordsChangeFile(CoreSession& session, const QString& employeeKey) {
+    return {u'A', TodayMonthText(session), QStringLiteral("wdk") + employeeKey};
 }
 
 StringList DayChangeLines(const QString& dayEntryKey, const QString& oldEntries, const QString& newEntries,
@@ -127,25 +131,27 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
     return {employeeKey + (entry ? QStringLiteral("=in") : QStringLiteral("=delete"))};
 }
 
-int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered) {
+int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                    bool enciphered) {
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
-        const QString path = ChangeFilePathFor(name, ChangeFiles().sequence);
+        const QString path = ChangeFilePathFor(session, name, session.changeFiles.sequence);
         // Test and creation in one step, so two workstations never share a file.
         const NewFile made = TryCreateDataFile(path, enciphered ? StringList{} : lines);
         if (made == NewFile::Exists) {
-            AdvanceChangeFileNumber();
+            AdvanceChangeFileNumber(session);
             continue;
         }
         if (made == NewFile::Failed) break;
-        ChangeFiles().lastPath = path;
+        session.changeFiles.lastPath = path;
         if (!enciphered) return 1;
         StringList copy = lines;  // the store enciphers in place
-        if (SaveDataFile(path, copy) == 1) return 1;
+        if (SaveDataFile(session, path, copy) == 1) return 1;
         QFile::remove(path);
         return 0;
     }
-    ShowWriteFailure(ChangeFilePathFor(name, ChangeFiles().sequence), QStringLiteral("TryErr45"));
+    ShowWriteFailure(ChangeFilePathFor(session, name, session.changeFiles.sequence),
+                     QStringLiteral("TryErr45"));
     return 0;
 }
 
@@ -194,10 +200,10 @@ void AssignRounds(std::vector<FoundFile>& files) {
 
 }  // namespace
 
-QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
-    if (DataFolder().path.isEmpty()) return {};
-    const QString user = UserPart();
-    const QDir folder(DataFolder().path);
+QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& month) {
+    if (session.dataFolder.path.isEmpty()) return {};
+    const QString user = UserPart(session);
+    const QDir folder(session.dataFolder.path);
     std::vector<FoundFile> files;
     const QFileInfoList entries = folder.entryInfoList(
         {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -218,17 +224,17 @@ QStringList FindOwnChangeFiles(QChar kind, const QString& month) {
     return paths;
 }
 
-int SynchronisationActive() {
-    const QFileInfo counter(Catalogue().ChangeCounterFilePath);
+int SynchronisationActive(CoreSession& session) {
+    const QFileInfo counter(session.catalogue.ChangeCounterFilePath);
     if (!counter.exists()) return 0;
     const QDateTime written = counter.lastModified();
     return written.isValid() && written.secsTo(Clock::Now()) <= kSyncFreshSeconds ? 1 : 0;
 }
 
-void CheckSynchronisation() {
-    ChangeFiles().synchronisationNotRunning = SynchronisationActive() ? 0 : 1;
+void CheckSynchronisation(CoreSession& session) {
+    session.changeFiles.synchronisationNotRunning = SynchronisationActive(session) ? 0 : 1;
 }
 
-bool SyncroImageShown() {
-    return FolderSettingsState().cloudMode && ChangeFiles().synchronisationNotRunning == 1;
+bool SyncroImageShown(CoreSession& session) {
+    return session.folderSettings.cloudMode && session.changeFiles.synchronisationNotRunning == 1;
 }

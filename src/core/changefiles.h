@@ -16,6 +16,8 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 struct ChangeFileState {
     // The running number last used by this workstation (0001..9999, 0 at start).
     int sequence = 0;
@@ -29,13 +31,13 @@ struct ChangeFileState {
 ChangeFileState& ChangeFiles();
 
 // ---- Running number ----------------------------------------------------------
-// Raises ChangeFiles().sequence to the leading number of the first line of
+// Raises session.changeFiles.sequence to the leading number of the first line of
 // dxnum.vld when that is larger, then advances it (1 after 9999). The counter
 // file is only read. 1 on success; 0 when the counter file exists but could not
 // be read in two tries 1 s apart (the user was told): the writer stops.
-int TakeChangeFileNumber();
+int TakeChangeFileNumber(CoreSession& session);
 // Only the advance, for a second file of the same save.
-void AdvanceChangeFileNumber();
+void AdvanceChangeFileNumber(CoreSession& session);
 
 // ---- Names ---------------------------------------------------------------------
 // Everything of a change file's name beside the data folder, the running number,
@@ -49,18 +51,20 @@ struct ChangeFileName {
 
 // Full path of the change file for a running number. User, computer and the
 // suffix have path separators and control characters replaced.
-QString ChangeFilePathFor(const ChangeFileName& name, int number);
+QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int number);
 
 // The builders of every kind. dayEntryKey is the day key "YYYYMMDD<key>".
-ChangeFileName EventLogChangeFile();                               // 0: today, DD "ProtoEreignis"
+ChangeFileName EventLogChangeFile(CoreSession& session);           // 0: today, DD "ProtoEreignis"
 ChangeFileName DayChangeFile(const QString& dayEntryKey);          // 1: DD "__" key
 ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);     // 3: DD "hw" key
-ChangeFileName RemovedHintChangeFile(const QString& employeeKey);  // 5: "dlhw" key
-ChangeFileName RecurringChangeFile(int entryCount, const QString& employeeKey);  // 6: "wdk_" NN key
-ChangeFileName PresenceChangeFile(bool entry, const QString& employeeKey);       // 7: "aw1"/"aw0" key
-ChangeFileName PasswordChangeFile(const QString& source);                        // 9: "pw" source
+ChangeFileName RemovedHintChangeFile(CoreSession& session, const QString& employeeKey);  // 5: "dlhw" key
+ChangeFileName RecurringChangeFile(CoreSession& session, int entryCount,
+                                   const QString& employeeKey);  // 6: "wdk_" NN key
+ChangeFileName PresenceChangeFile(CoreSession& session, bool entry,
+                                  const QString& employeeKey);                   // 7: "aw1"/"aw0" key
+ChangeFileName PasswordChangeFile(CoreSession& session, const QString& source);  // 9: "pw" source
 ChangeFileName DayRecordsChangeFile(const QString& dayEntryKey);                 // A: DD key
-ChangeFileName RecurringRecordsChangeFile(const QString& employeeKey);           // A: "wdk" key
+ChangeFileName RecurringRecordsChangeFile(CoreSession& session, const QString& employeeKey);  // A: "wdk" key
 
 // ---- Lines ---------------------------------------------------------------------
 // Kind 1, one employee-day: line 0 the day before ("vorher" and the old day
@@ -79,13 +83,14 @@ StringList RecurringChangeLines(const QString& employeeKey, const QStringList& o
 StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 
 // ---- Writing -------------------------------------------------------------------
-// Creates the change file for ChangeFiles().sequence exclusively and writes lines
+// Creates the change file for session.changeFiles.sequence exclusively and writes lines
 // (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
 // number on to the next free one. enciphered: written through the file store's
 // appointment save (kind A), enciphered while enciphering is on. Leaves the
-// path in ChangeFiles().lastPath. 1 on success; 0 when no file could be written (the
+// path in session.changeFiles.lastPath. 1 on success; 0 when no file could be written (the
 // user was told, no partial file stays).
-int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool enciphered = false);
+int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                    bool enciphered = false);
 
 // ---- Finding this workstation's own files --------------------------------------
 // Full paths of the change files of one kind that carry this workstation's user
@@ -93,14 +98,14 @@ int WriteChangeFile(const ChangeFileName& name, const StringList& lines, bool en
 // are applied: by running number, a wrap after 9999 put right by the files'
 // modification times. month (YYYYMM) narrows the search to one month; empty
 // means any month.
-QStringList FindOwnChangeFiles(QChar kind, const QString& month = QString());
+QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& month = QString());
 
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes.
-int SynchronisationActive();
-// Sets ChangeFiles().synchronisationNotRunning from SynchronisationActive(); the change poll calls it
+int SynchronisationActive(CoreSession& session);
+// Sets session.changeFiles.synchronisationNotRunning from SynchronisationActive(); the change poll calls it
 // every time.
-void CheckSynchronisation();
+void CheckSynchronisation(CoreSession& session);
 // The synchronisation image shows while cloud mode is on and the
 // synchronisation is not known to run; cloud-mode writers refuse meanwhile.
-bool SyncroImageShown();
+bool SyncroImageShown(CoreSession& session);

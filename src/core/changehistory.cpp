@@ -54,12 +54,12 @@ bool EnsureFileExists(const QString& path, const QString& failedText) {
     return false;
 }
 
-int CreateMutexFile(const QString& name) {
-    return CreateMarkerFile(DataFolder().path + name) == MarkerFile::Created ? 1 : 0;
+int CreateMutexFile(CoreSession& session, const QString& name) {
+    return CreateMarkerFile(session.dataFolder.path + name) == MarkerFile::Created ? 1 : 0;
 }
 
-void DeleteMutexFile(const QString& name) {
-    DeleteMarkerFile(DataFolder().path + name);
+void DeleteMutexFile(CoreSession& session, const QString& name) {
+    DeleteMarkerFile(session.dataFolder.path + name);
 }
 
 QString ChangedRecordCode(bool kind, bool times, bool description, bool extended, bool mark) {
@@ -68,9 +68,10 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
     return code;
 }
 
-void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const QString& kindName,
-                           const QString& fromHHMM, const QString& toHHMM, const QString& description) {
-    ChangeHistoryState& g = ChangeHistory();
+void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
+                           const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                           const QString& description) {
+    ChangeHistoryState& g = session.changeHistory;
     g.ChangeEmployeeDate =
         employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
     g.ChangeKindText = kindName;
@@ -81,29 +82,30 @@ void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const 
     g.ChangeDescription = description;
 }
 
-QString FormatChangeRecord(const QString& code, const QString& sourceCode) {
-    const ChangeHistoryState& g = ChangeHistory();
+QString FormatChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode) {
+    const ChangeHistoryState& g = session.changeHistory;
     const QTime now = Clock::Now().time();
     return code.left(6) + u'#' +
-           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", View().todayDay, View().todayMonth, now.hour(), now.minute()) + u'#' +
-           CurrentUser().userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode +
-           u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
-           g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+           QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", session.view.todayDay, session.view.todayMonth,
+                             now.hour(), now.minute()) +
+           u'#' + session.user.userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) +
+           u'#' + sourceCode + u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) +
+           u'#' + g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
 }
 
-void AddChangeRecord(const QString& code, const QString& sourceCode) {
-    ChangeHistory().PendingChangeLines.Add(FormatChangeRecord(code, sourceCode));
+void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode) {
+    session.changeHistory.PendingChangeLines.Add(FormatChangeRecord(session, code, sourceCode));
 }
 
-int AppendPendingChangeLines() {
-    return AppendChangeRecords(ChangeHistory().PendingChangeLines.Lines());
+int AppendPendingChangeLines(CoreSession& session) {
+    return AppendChangeRecords(session, session.changeHistory.PendingChangeLines.Lines());
 }
 
-int AppendChangeRecords(const QStringList& records) {
-    ChangeHistoryState& g = ChangeHistory();
-    g.ChangeLogLockName = HistoryLockName(View().todayYear, View().todayMonth);
-    g.ChangeLogPath = HistoryFilePath(View().todayYear, View().todayMonth);
-    const MarkerFile lock = TakeMarkerFile(DataFolder().path + g.ChangeLogLockName, 5, 750, false);
+int AppendChangeRecords(CoreSession& session, const QStringList& records) {
+    ChangeHistoryState& g = session.changeHistory;
+    g.ChangeLogLockName = HistoryLockName(session.view.todayYear, session.view.todayMonth);
+    g.ChangeLogPath = HistoryFilePath(session, session.view.todayYear, session.view.todayMonth);
+    const MarkerFile lock = TakeMarkerFile(session.dataFolder.path + g.ChangeLogLockName, 5, 750, false);
     if (lock != MarkerFile::Created) {
         // The lock is another writer's: the records are not appended unguarded.
         ShowMessageDialog(
@@ -112,8 +114,8 @@ int AppendChangeRecords(const QStringList& records) {
                 : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
         return 0;
     }
-    const MarkerFileGuard guard(DataFolder().path + g.ChangeLogLockName);
-    if (!LoadDataFile(g.ChangeLogPath, g.WorkList)) return 0;
+    const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
+    if (!LoadDataFile(session, g.ChangeLogPath, g.WorkList)) return 0;
     g.WorkList.Lines().append(records);
-    return SaveDataFile(g.ChangeLogPath, g.WorkList);
+    return SaveDataFile(session, g.ChangeLogPath, g.WorkList);
 }

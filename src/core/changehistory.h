@@ -9,6 +9,8 @@
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 struct ChangeHistoryState {
     StringList PendingChangeLines;  // records of one save; each writer empties it first
     QString ChangeLogPath;          // gvYYYYMM.vld being appended
@@ -51,11 +53,11 @@ bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const 
 // Creates path empty when it is missing; false after telling the user that it could not be.
 bool EnsureFileExists(const QString& path, const QString& failedText);
 
-// 1 when the marker DataFolder().path + name was created here, 0 when it exists
+// 1 when the marker session.dataFolder.path + name was created here, 0 when it exists
 // or could not be created.
-int CreateMutexFile(const QString& name);
-// Deletes DataFolder().path + name if it exists; silent.
-void DeleteMutexFile(const QString& name);
+int CreateMutexFile(CoreSession& session, const QString& name);
+// Deletes session.dataFolder.path + name if it exists; silent.
+void DeleteMutexFile(CoreSession& session, const QString& name);
 
 // Change record codes.
 inline const QString kRecordDeleted = QStringLiteral("100000");
@@ -66,19 +68,20 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
 
 // Fills ChangeEmployeeDate ("<key>#DD.MM.YY"), ChangeKindText, ChangeTimeText
 // ("HH:MM-HH:MM", "ganztags" for an all-day item) and ChangeDescription.
-void SetChangeRecordFields(const QString& employeeKey, const QDate& date, const QString& kindName,
-                           const QString& fromHHMM, const QString& toHHMM, const QString& description);
+void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
+                           const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                           const QString& description);
 // One record from the fields, "#" after each: code, today "DD.MM. HH:MM",
 // Windows user, password kind, source code (FE, FW, SE, KT, TA, IC, OD, WE),
 // employee and date, kind (16), time (14), description (60).
-QString FormatChangeRecord(const QString& code, const QString& sourceCode);
+QString FormatChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 // Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
-void AddChangeRecord(const QString& code, const QString& sourceCode);
+void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 
 // Appends PendingChangeLines to the change history of today's month under its
 // lock (five tries, 750 ms apart). The lines stay pending; 1 when appended, 0
 // when the lock stayed held or the history could not be read or written (the
 // user was told).
-int AppendPendingChangeLines();
+int AppendPendingChangeLines(CoreSession& session);
 // The same for the given records (a day save's own).
-int AppendChangeRecords(const QStringList& records);
+int AppendChangeRecords(CoreSession& session, const QStringList& records);

@@ -4,12 +4,14 @@
 #include <QSet>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "platform/clock.h"
 
-QuietDataLock::QuietDataLock(const QString& lockName) : path_(DataFolder().path + lockName) {
+QuietDataLock::QuietDataLock(const CoreSession& session, const QString& lockName)
+    : path_(session.dataFolder.path + lockName) {
     for (int attempt = 0; attempt < 3 && !held_; ++attempt) {
         if (attempt > 0) Clock::WaitOneSecond();
         held_ = CreateMarkerFile(path_) == MarkerFile::Created;
@@ -20,10 +22,10 @@ QuietDataLock::~QuietDataLock() {
     if (held_) QFile::remove(path_);
 }
 
-JournalWrite RecordChangedName(const QString& name) {
-    if (FolderSettingsState().cloudMode) return JournalWrite::CloudMode;
-    const DataFolderCatalogue& cat = Catalogue();
-    QuietDataLock lock(cat.LatestChangesLockName);
+JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
+    if (session.folderSettings.cloudMode) return JournalWrite::CloudMode;
+    const DataFolderCatalogue& cat = session.catalogue;
+    QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return JournalWrite::LockHeld;
     StringList lines;
     if (LoadTextFileOnce(cat.LatestChangesFilePath, lines) != 1) return JournalWrite::Failed;
@@ -32,18 +34,18 @@ JournalWrite RecordChangedName(const QString& name) {
     return SaveListToFile(cat.LatestChangesFilePath, lines) == 1 ? JournalWrite::Written : JournalWrite::Failed;
 }
 
-JournalWrite RecordChangedDay(const QString& dayKey) {
-    return RecordChangedName(dayKey);
+JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey) {
+    return RecordChangedName(session, dayKey);
 }
 
-JournalWrite RecordChangedRecurring(const QString& employeeKey) {
-    return RecordChangedName(QStringLiteral("wdk_") + employeeKey);
+JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employeeKey) {
+    return RecordChangedName(session, QStringLiteral("wdk_") + employeeKey);
 }
 
-JournalRead ReadChangeJournal(StringList& lines) {
-    const DataFolderCatalogue& cat = Catalogue();
+JournalRead ReadChangeJournal(CoreSession& session, StringList& lines) {
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.LatestChangesFilePath)) return JournalRead::Missing;
-    QuietDataLock lock(cat.LatestChangesLockName);
+    QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return JournalRead::Failed;
     StringList read;
     if (LoadTextFileOnce(cat.LatestChangesFilePath, read) != 1) return JournalRead::Failed;
@@ -51,9 +53,9 @@ JournalRead ReadChangeJournal(StringList& lines) {
     return JournalRead::Read;
 }
 
-bool RemoveJournalNames(const QStringList& handled) {
-    const DataFolderCatalogue& cat = Catalogue();
-    QuietDataLock lock(cat.LatestChangesLockName);
+bool RemoveJournalNames(CoreSession& session, const QStringList& handled) {
+    const DataFolderCatalogue& cat = session.catalogue;
+    QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return false;
     StringList lines;
     if (LoadTextFileOnce(cat.LatestChangesFilePath, lines) != 1) return false;

@@ -10,32 +10,34 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
 
 // Adds "<name>=1" under the journal's lock after a re-read. Cloud mode writes
 // nothing: its writers leave the shared files alone.
-[[nodiscard]] JournalWrite RecordChangedName(const QString& name);
+[[nodiscard]] JournalWrite RecordChangedName(CoreSession& session, const QString& name);
 // An employee-day by its day key "YYYYMMDD<employee key>".
-JournalWrite RecordChangedDay(const QString& dayKey);
+JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey);
 // The recurring appointments of an employee.
-JournalWrite RecordChangedRecurring(const QString& employeeKey);
+JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employeeKey);
 
 enum class JournalRead { Missing, Read, Failed };
 // The journal's lines, read under its lock.
-[[nodiscard]] JournalRead ReadChangeJournal(StringList& lines);
+[[nodiscard]] JournalRead ReadChangeJournal(CoreSession& session, StringList& lines);
 // Under the lock and after a re-read, removes the lines named in handled;
 // lines written meanwhile stay. False when the file was left as it was.
-[[nodiscard]] bool RemoveJournalNames(const QStringList& handled);
+[[nodiscard]] bool RemoveJournalNames(CoreSession& session, const QStringList& handled);
 
 // Takes a lock file of the data folder without a message: up to three tries,
 // a second apart. Released on every path.
 class QuietDataLock {
 public:
-    explicit QuietDataLock(const QString& lockName);
-    ~QuietDataLock();
-    QuietDataLock(const QuietDataLock&) = delete;
-    QuietDataLock& operator=(const QuietDataLock&) = delete;
-    bool Held() const { return held_; }
+  QuietDataLock(const CoreSession& session, const QString& lockName);
+  ~QuietDataLock();
+  QuietDataLock(const QuietDataLock&) = delete;
+  QuietDataLock& operator=(const QuietDataLock&) = delete;
+  bool Held() const { return held_; }
 
 private:
     QString path_;

@@ -1,5 +1,4 @@
 #include "core/changemerge.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <optional>
 
 #include "core/changefiles.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/keyedlines.h"
 #include "platform/registry.h"
@@ -19,14 +20,14 @@ constexpr int kMaxBookingNumber = 99;
 constexpr int kNoTime = 9999;
 
 // Applies every own file of a kind with at least minLines lines, in order.
-void ForEachOwnFile(QChar kind, const QString& month, int minLines,
+void ForEachOwnFile(CoreSession& session, QChar kind, const QString& month, int minLines,
                     const std::function<void(const StringList&)>& apply) {
-    for (const QString& path : FindOwnChangeFiles(kind, month)) {
+    for (const QString& path : FindOwnChangeFiles(session, kind, month)) {
         StringList lines;
         // The day and hint files may be enciphered like the month files.
         const bool appointmentFile = kind == u'1' || kind == u'3';
         if (!QFileInfo::exists(path) ||
-            !(appointmentFile ? LoadDataFile(path, lines) : LoadTextFileOnce(path, lines)))
+            !(appointmentFile ? LoadDataFile(session, path, lines) : LoadTextFileOnce(path, lines)))
             continue;
         if (lines.Count() >= minLines && !lines.IsEmpty()) apply(lines);
     }
@@ -171,12 +172,13 @@ void ApplyBooking(NamedLines& bookings, const StringList& file) {
 
 }  // namespace
 
-void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month) {
+void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
+                               int month) {
     const QString yearMonth = QString::asprintf("%4.4i%2.2i", year, month);
     StringList noDescriptions;
     NamedLines days(entries);
     NamedLines texts(descriptions ? *descriptions : noDescriptions);
-    ForEachOwnFile(u'1', yearMonth, 2, [&](const StringList& file) {
+    ForEachOwnFile(session, u'1', yearMonth, 2, [&](const StringList& file) {
         // A save that left the day line alone writes no new day line: the
         // descriptions then follow the "vorher" line directly.
         const QString& before = file[0];
@@ -201,9 +203,9 @@ void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, in
     });
 }
 
-void MergeRecurringChangeFiles(StringList& recurringList) {
+void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList) {
     FiledLines lines(recurringList.Lines(), RecurringOwnerKeys, KeyedLines::kMaxKeys);
-    ForEachOwnFile(u'6', QString(), 2, [&](const StringList& file) {
+    ForEachOwnFile(session, u'6', QString(), 2, [&](const StringList& file) {
         if (!HasName(file[1])) return;
         lines->RemoveAll(FoldedCase(NameOf(file[1])));
         const int first = CAtoi(ValueOf(file[0]));
@@ -212,22 +214,22 @@ void MergeRecurringChangeFiles(StringList& recurringList) {
     });
 }
 
-void MergeHintChangeFiles(StringList& appointmentHints) {
+void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints) {
     // Hints are told apart by the whole line, letter case included.
     FiledLines hints(appointmentHints.Lines(), WholeLineKeys);
-    ForEachOwnFile(u'3', QString(), 1, [&](const StringList& file) {
+    ForEachOwnFile(session, u'3', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines())
             if (!line.isEmpty() && hints->First(line) < 0) hints->Append(line);
     });
-    ForEachOwnFile(u'5', QString(), 1, [&](const StringList& file) {
+    ForEachOwnFile(session, u'5', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines())
             if (const int i = hints->First(line); i >= 0) hints->Remove(i);
     });
 }
 
-void MergePresenceChangeFiles(StringList& presenceList) {
+void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList) {
     NamedLines presence(presenceList);
-    ForEachOwnFile(u'7', QString(), 1, [&](const StringList& file) {
+    ForEachOwnFile(session, u'7', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines()) {
             if (!HasName(line)) continue;
             const int i = presence.IndexOfName(NameOf(line));
@@ -240,19 +242,20 @@ void MergePresenceChangeFiles(StringList& presenceList) {
     });
 }
 
-void MergePresenceChangeFiles() {
-    MergePresenceChangeFiles(EmployeeLists().presenceList);
+void MergePresenceChangeFiles(CoreSession& session) {
+    MergePresenceChangeFiles(session, session.employeeLists.presenceList);
 }
 
-void MergeTimeChangeFiles(StringList& bookingList) {
+void MergeTimeChangeFiles(CoreSession& session, StringList& bookingList) {
     NamedLines bookings(bookingList);
-    ForEachOwnFile(u'8', QString(), 4, [&](const StringList& file) { ApplyBooking(bookings, file); });
+    ForEachOwnFile(session, u'8', QString(), 4,
+                   [&](const StringList& file) { ApplyBooking(bookings, file); });
 }
 
-void MergePasswordChangeFiles(StringList& passwordLines) {
+void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines) {
     // A file of several lines starts the list anew; later one-line files change it.
     FiledLines merged(passwordLines.Lines(), NameKeys);
-    ForEachOwnFile(u'9', QString(), 1, [&](const StringList& file) {
+    ForEachOwnFile(session, u'9', QString(), 1, [&](const StringList& file) {
         if (file.Count() > 1) {
             merged.Restart(file.Lines());
             return;
@@ -264,8 +267,8 @@ void MergePasswordChangeFiles(StringList& passwordLines) {
     });
 }
 
-void MergeLogChangeFiles(StringList& eventLogLines) {
-    ForEachOwnFile(u'0', QString(), 1, [&](const StringList& file) {
+void MergeLogChangeFiles(CoreSession& session, StringList& eventLogLines) {
+    ForEachOwnFile(session, u'0', QString(), 1, [&](const StringList& file) {
         for (const QString& line : file.Lines()) eventLogLines.Add(line);
     });
 }

@@ -9,31 +9,34 @@
 // caller passes it right after loading it from its shared file.
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 // Kind 1, the month year/month (the planner's MergeMonthChangeFiles picks the
 // list). Every file's second line replaces the day line of its name
 // ("delete" removes it); from the third line on, descriptions replace theirs
 // when descriptions is given ("vorher" lines remove the description they name).
-void MergeMonthChangeFilesInto(StringList& entries, StringList* descriptions, int year, int month);
+void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, StringList* descriptions, int year,
+                               int month);
 
 // Kind 6: replaces one employee's recurring lines (entry, exception days,
 // extended descriptions) by the file's new state.
-void MergeRecurringChangeFiles(StringList& recurringList);
+void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList);
 
 // Kind 3 adds hint lines not held yet; then kind 5 removes the first identical line.
-void MergeHintChangeFiles(StringList& appointmentHints);
+void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints);
 
-// Kind 7 into EmployeeLists().presenceList: "=in" adds a missing line, "=delete" removes one.
-void MergePresenceChangeFiles();
-void MergePresenceChangeFiles(StringList& presenceList);
+// Kind 7 into session.employeeLists.presenceList: "=in" adds a missing line, "=delete" removes one.
+void MergePresenceChangeFiles(CoreSession& session);
+void MergePresenceChangeFiles(CoreSession& session, StringList& presenceList);
 
 // Kind 8: come and go bookings into a month's booking list (keys YYYYMMDD, two
 // digits of booking number, employee key; number 00 is the day's counter).
-void MergeTimeChangeFiles(StringList& bookingList);
+void MergeTimeChangeFiles(CoreSession& session, StringList& bookingList);
 
 // Kind 9: a file of several lines replaces the whole list, a one-line file
 // changes the value of a line the list has. target is any of the password lists
 // (AktPassREdit, the employee list's, the administrators' …).
-void MergePasswordChangeFiles(StringList& passwordLines);
+void MergePasswordChangeFiles(CoreSession& session, StringList& passwordLines);
 
 // Kind 0: appends every line to the event-log lines.
-void MergeLogChangeFiles(StringList& eventLogLines);
+void MergeLogChangeFiles(CoreSession& session, StringList& eventLogLines);

@@ -21,7 +21,7 @@ const QList<MainCommand>& MainCommands();
 // The entry of the table with that name; nullptr when there is none.
 const MainCommand* FindMainCommand(const QString& name);
 
-// Help topic of the "Hilfedatei öffnen" button by View().viewMode.
+// Help topic of the "Hilfedatei öffnen" button by session.view.viewMode.
 int HelpTopicOfView(int viewMode);
 constexpr int kHelpContentsTopic = 10;
 

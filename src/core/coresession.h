@@ -2,6 +2,7 @@
 
 #include "core/about.h"
 #include "core/backup.h"
+#include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changehistory.h"
@@ -23,6 +24,8 @@
 #include "core/targethours.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
+#include "core/viewhooks.h"
+#include "core/waysout.h"
 #include "core/workstationstate.h"
 
 // The state core keeps for one open data folder. A Session (session/session.h)
@@ -61,6 +64,17 @@ struct CoreSession {
     EventLogSwitchesState eventLogSwitches;
     HelpState help;
     NoticeLook noticeLook;
+
+    // The steps the units above core install at start-up. They belong to the
+    // run: the fresh session of another folder takes them over.
+    PollHooks pollHooks;
+    PolledLists polledLists;
+    AppliedSettings appliedSettings;
+    ViewHooks viewHooks;
+    HelpWindowHooks helpWindow;
+    CalendarHooks calendarHooks;
+    HolidayHooks holidayHooks;
+    WaysOutHooks waysOutHooks;
 };
 
 // The part of type Part of the session activated last; every folder's part has

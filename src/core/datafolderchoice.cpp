@@ -39,7 +39,7 @@ struct DefaultFile {
 
 // The content of a new data folder: one employee "1.MA" without a password,
 // the department "keine" in white, and the data version this program reads.
-QList<DefaultFile> DefaultFiles() {
+QList<DefaultFile> DefaultFiles(CoreSession& session) {
     return {
         {"dvma3.vld", {"1.MA"}, "Mitarbeiter-Datei kann nicht angelegt werden", false},
         {"dvmapass.vld", {"1.MA=mivo"}, "Mitarbeiter-Passwortdatei kann nicht angelegt werden", true},
@@ -60,8 +60,8 @@ QList<DefaultFile> DefaultFiles() {
          "Datei für interne Vorgaben kann nicht angelegt werden",
          false},
         // The school holidays in memory go into a new folder; an existing file is kept.
-        {"dvferien.vld", SchoolHolidayList().periods.Lines(), "Ferientermin-Datei kann nicht angelegt werden",
-         false},
+        {"dvferien.vld", session.schoolHolidays.periods.Lines(),
+         "Ferientermin-Datei kann nicht angelegt werden", false},
         {"dvwtermin.vld", {}, "Datei für Wiederkehrende Termine kann nicht angelegt werden", false},
         {"wlockterm.vld", {}, "Lockdatei für Wdk.Termine kann nicht angelegt werden", false},
         {"dvwebdb.vld", {}, "Datei für WEB-Datenstand kann nicht angelegt werden", false},
@@ -108,7 +108,7 @@ void SettleOpenedFolder(CoreSession& session) {
     ForgetPolledFiles(session);
     session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = kNothingToRestore;
     session.main.firstShowDone = false;
-    ShowMainStatus();
+    ShowMainStatus(session);
 }
 }  // namespace
 
@@ -122,18 +122,18 @@ QString InitialFolderText(const CoreSession& session) {
     return session.dataFolder.path == QLatin1String("/") ? QString() : session.dataFolder.path;
 }
 
-QString BuildNoticeText() {
-    return QStringLiteral("Build %1 %2").arg(AboutInfo().buildText, BuildVersion().left(10));
+QString BuildNoticeText(CoreSession& session) {
+    return QStringLiteral("Build %1 %2").arg(session.about.buildText, BuildVersion().left(10));
 }
 
-QStringList DefaultFileNames() {
+QStringList DefaultFileNames(CoreSession& session) {
     QStringList names;
-    for (const DefaultFile& f : DefaultFiles()) names << QString::fromLatin1(f.name);
+    for (const DefaultFile& f : DefaultFiles(session)) names << QString::fromLatin1(f.name);
     return names;
 }
 
 int CreateDefaultFiles(CoreSession& session, const QString& folder) {
-    for (const DefaultFile& f : DefaultFiles()) {
+    for (const DefaultFile& f : DefaultFiles(session)) {
         if (!CreateDefaultFile(folder, f)) {
             ShowMessageDialog(QString::fromUtf8(f.failure));
             return 0;
@@ -194,7 +194,7 @@ int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::fu
 bool CancelDataFolderDialog(CoreSession& session) {
     if (QFileInfo::exists(session.dataFolder.employeeFilePath)) return false;
     session.main.parked = true;
-    ShowMainStatus();
+    ShowMainStatus(session);
     RequestProgramEnd();
     return true;
 }

@@ -22,10 +22,10 @@ QString DataFolderPrompt(const CoreSession& session);
 // The path the dialog starts with: the open folder, if any.
 QString InitialFolderText(const CoreSession& session);
 // "Build <build caption> <file version>".
-QString BuildNoticeText();
+QString BuildNoticeText(CoreSession& session);
 
 // The default files in their order, by bare name.
-QStringList DefaultFileNames();
+QStringList DefaultFileNames(CoreSession& session);
 // Writes every default file that folder (ending with "/") lacks. 1 when all are
 // there; 0 after the notice of the first one that could not be created (the
 // files created before it stay).

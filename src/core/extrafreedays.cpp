@@ -11,22 +11,24 @@ ExtraFreeDayListState& ExtraFreeDayList() {
     return ActiveCoreSession().extraFreeDays;
 }
 
-void LoadFreeDayNames(const QString& path) {
-    StringList& names = ExtraFreeDayList().FreeDayNames;
+void LoadFreeDayNames(CoreSession& session, const QString& path) {
+    StringList& names = session.extraFreeDays.FreeDayNames;
     names.Clear();
     if (!path.isEmpty()) PlainReadIfExists(path, names);
 }
 
-void InstallExtraFreeDayPollSteps() { PollOwners().LoadFreeDayNames = LoadFreeDayNames; }
+void InstallExtraFreeDayPollSteps(CoreSession& session) {
+    session.pollHooks.LoadFreeDayNames = LoadFreeDayNames;
+}
 
 namespace {
 // "DDMM" of a date or list item that starts "DD.MM.".
 QString KeyOf(const QString& dayDotMonth) { return dayDotMonth.mid(0, 2) + dayDotMonth.mid(3, 2); }
 }  // namespace
 
-ListLoad ExtraFreeDayEditor::Load() {
+ListLoad ExtraFreeDayEditor::Load(CoreSession& session) {
     ExtraFreeDaysChanged = 0;
-    return LoadExistingList(ExtraFreeDaysFilePathOf(year_), Lines);
+    return LoadExistingList(session, ExtraFreeDaysFilePathOf(session, year_), Lines);
 }
 
 QStringList ExtraFreeDayEditor::Items() const {
@@ -65,9 +67,9 @@ ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item)
     return {item.left(6) + QString::asprintf("%4.4i", year_), item.mid(9, 20)};
 }
 
-int ExtraFreeDayEditor::Save() {
-    if (SaveListAndMarkChange(ExtraFreeDaysFilePathOf(year_), Lines) == 0) return 0;
+int ExtraFreeDayEditor::Save(CoreSession& session) {
+    if (SaveListAndMarkChange(session, ExtraFreeDaysFilePathOf(session, year_), Lines) == 0) return 0;
     ExtraFreeDaysChanged = 0;
-    if (year_ == View().shownYear) ExtraFreeDayList().ExtraFreeDays = Lines;
+    if (year_ == session.view.shownYear) session.extraFreeDays.ExtraFreeDays = Lines;
     return 1;
 }

@@ -7,6 +7,8 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 struct ExtraFreeDayListState {
     StringList ExtraFreeDays;  // lines of the shown year's file; the holiday test reads them
     // The lines of the neighbouring year's file while the view shows days of
@@ -18,9 +20,9 @@ ExtraFreeDayListState& ExtraFreeDayList();
 
 // The poll's step for a neighbouring year: its extra free days into
 // FreeDayNames (one plain read); a missing file or an empty path empties them.
-void LoadFreeDayNames(const QString& path);
+void LoadFreeDayNames(CoreSession& session, const QString& path);
 // Installs the change poll's steps of the extra free days.
-void InstallExtraFreeDayPollSteps();
+void InstallExtraFreeDayPollSteps(CoreSession& session);
 
 constexpr int kMaxExtraFreeDays = 12;
 
@@ -34,7 +36,7 @@ public:
     int ExtraFreeDaysChanged = 0;
 
     int Year() const { return year_; }
-    ListLoad Load();
+    ListLoad Load(CoreSession& session);
     // List items in calendar order: "DD.MM. > name".
     QStringList Items() const;
     // "%i von max 12 Tagen".
@@ -54,8 +56,8 @@ public:
 
     // Writes the year's file and the change marker, then makes the lines the
     // shared list when the year is the shown one. 1 on success, 0 on failure.
-    int Save();
+    int Save(CoreSession& session);
 
-private:
+  private:
     int year_;
 };

@@ -15,10 +15,6 @@
 #include "core/foldersettings.h"
 #include "core/coresession.h"
 
-FileStoreState& FileStore() {
-    return ActiveCoreSession().fileStore;
-}
-
 namespace {
 
 constexpr int kTries = 3;
@@ -227,8 +223,8 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
 }
 
 // The number fits the alphabet and the trailer's two digits.
-bool CodeNumberUsable(int code) {
-    return code >= 0 && code <= 99 && code < Cipher().alphabet.size() - 11;
+bool CodeNumberUsable(const CipherSettings& cipher, int code) {
+    return code >= 0 && code <= 99 && code < cipher.alphabet.size() - 11;
 }
 
 QString TwoDigits(int code) {
@@ -262,8 +258,8 @@ const std::vector<char16_t>& SubstitutionFor(const QString& alphabet, int shift,
 // Enciphering rotates units found in the alphabet, then complements every
 // unit; deciphering complements first and rotates back. Works in place: the
 // texts are as large as a month file.
-void TransformInPlace(QString& text, int shift, bool encipher) {
-    const char16_t* sub = SubstitutionFor(Cipher().alphabet, shift, encipher).data();
+void TransformInPlace(const QString& alphabet, QString& text, int shift, bool encipher) {
+    const char16_t* sub = SubstitutionFor(alphabet, shift, encipher).data();
     char16_t* t = reinterpret_cast<char16_t*>(text.data());
     const qsizetype n = text.size();
     if (encipher)
@@ -282,20 +278,16 @@ QString DefaultCipherAlphabet() {
     return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
 }
 
-CipherSettings& Cipher() {
-    return ActiveCoreSession().cipher;
-}
-
-void ReadCipherSettings() {
+void ReadCipherSettings(CipherSettings& cipher) {
     const Registry reg(Registry::Key::Velorin);
     const QString alphabet = reg.ReadString(QStringLiteral("crypt_alphabet"));
-    Cipher().alphabet = alphabet.isEmpty() ? DefaultCipherAlphabet() : alphabet;
+    cipher.alphabet = alphabet.isEmpty() ? DefaultCipherAlphabet() : alphabet;
     const auto number = [&reg](const char* name, int fallback) {
         const QString text = reg.ReadString(QString::fromLatin1(name)).trimmed();
         return text.isEmpty() ? fallback : CAtoi(text);
     };
-    Cipher().codeNumber = number("crypt_code", kDefaultCipherCodeNumber);
-    Cipher().olderCodeNumber = number("crypt_code_old", kDefaultOlderCipherCodeNumber);
+    cipher.codeNumber = number("crypt_code", kDefaultCipherCodeNumber);
+    cipher.olderCodeNumber = number("crypt_code_old", kDefaultOlderCipherCodeNumber);
 }
 
 int IsDigitString(const QString& text) {
@@ -305,15 +297,15 @@ int IsDigitString(const QString& text) {
     return 1;
 }
 
-QString EncipherText(const QString& plain, int codeNumber) {
+QString EncipherText(const CipherSettings& cipher, const QString& plain, int codeNumber) {
     QString text = plain;
-    TransformInPlace(text, codeNumber, true);
+    TransformInPlace(cipher.alphabet, text, codeNumber, true);
     return text;
 }
 
-QString DecipherText(const QString& cipher, int codeNumber) {
+QString DecipherText(const CipherSettings& settings, const QString& cipher, int codeNumber) {
     QString text = cipher;
-    TransformInPlace(text, codeNumber, false);
+    TransformInPlace(settings.alphabet, text, codeNumber, false);
     return text;
 }
 
@@ -347,8 +339,10 @@ int ContainerNumber(QByteArrayView body, QByteArrayView& cipher) {
     return (t[3] - '0') * 10 + (t[4] - '0');
 }
 
-Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, StringList& list) {
-    if (!CodeNumberUsable(Cipher().codeNumber)) {
+Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView cipher, int number,
+                    StringList& list) {
+    CipherSettings& settings = session.cipher;
+    if (!CodeNumberUsable(settings, settings.codeNumber)) {
         QString text;
         DecodeUnits(body, text);
         list.SetText(text);
@@ -356,10 +350,11 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
         return Taken::Refused;
     }
     int code = -1;
-    if (number == Cipher().codeNumber || number == Cipher().olderCodeNumber)
+    if (number == settings.codeNumber || number == settings.olderCodeNumber)
         code = number;
-    else if (Cipher().codeNumber == Cipher().olderCodeNumber && number == FileStore().codeNumberBeforeSwitch)
-        code = FileStore().codeNumberBeforeSwitch;
+    else if (settings.codeNumber == settings.olderCodeNumber &&
+             number == session.fileStore.codeNumberBeforeSwitch)
+        code = session.fileStore.codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();
         ShowNotice(
@@ -370,21 +365,21 @@ Taken TakeContainer(QByteArrayView body, QByteArrayView cipher, int number, Stri
     // Deciphered before splitting: a complemented unit may be a CR or LF.
     QString text;
     if (!DecodeUnits(cipher, text)) return Taken::Damaged;
-    TransformInPlace(text, code, false);
+    TransformInPlace(settings.alphabet, text, code, false);
     // Every enciphered list ended its lines with CR LF: a plain line that only
     // ends like a trailer deciphers to none.
     if (!text.isEmpty() && !text.endsWith(u"\r\n")) return Taken::NoContainer;
-    if (code != Cipher().codeNumber && code == Cipher().olderCodeNumber) {
+    if (code != settings.codeNumber && code == settings.olderCodeNumber) {
         // Later saves use the older number, so older workstations can still read them.
-        FileStore().codeNumberBeforeSwitch = Cipher().codeNumber;
-        Cipher().codeNumber = Cipher().olderCodeNumber;
+        session.fileStore.codeNumberBeforeSwitch = settings.codeNumber;
+        settings.codeNumber = settings.olderCodeNumber;
     }
     SetLines(list, text);
     return Taken::Lines;
 }
 
 // The file's bytes as lines, by what its kind may hold.
-Taken TakeText(const QByteArray& bytes, DataFileKind kind, StringList& list) {
+Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind, StringList& list) {
     QByteArrayView body;
     const Encoding encoding = EncodingOf(bytes, body);
     // A text beginning with digits is a plain month file whatever its end.
@@ -392,7 +387,7 @@ Taken TakeText(const QByteArray& bytes, DataFileKind kind, StringList& list) {
     if (kind != DataFileKind::Plain && encoding == Encoding::Utf8 && !digitsFirst) {
         QByteArrayView cipher;
         if (const int number = ContainerNumber(body, cipher); number >= 0) {
-            const Taken t = TakeContainer(body, cipher, number, list);
+            const Taken t = TakeContainer(session, body, cipher, number, list);
             if (t != Taken::NoContainer) return t;
         }
     }
@@ -409,14 +404,14 @@ Taken TakeText(const QByteArray& bytes, DataFileKind kind, StringList& list) {
 
 }  // namespace
 
-int LoadDataFile(const QString& path, StringList& list) {
+int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
     const DataFileKind kind = DataFileKindOf(path);
     QByteArray bytes;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
         read = ReadWhole(path, bytes);
-        const Taken taken = read ? TakeText(bytes, kind, list) : Taken::Damaged;
+        const Taken taken = read ? TakeText(session, bytes, kind, list) : Taken::Damaged;
         if (taken == Taken::Lines) return 1;
         if (taken == Taken::Refused) return 0;
         Clock::WaitOneSecond();
@@ -429,18 +424,19 @@ int SaveListToFile(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
-int SaveDataFile(const QString& path, StringList& list) {
+int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
-    if (!FolderSettingsState().encipherAppointmentFiles)
+    if (!session.folderSettings.encipherAppointmentFiles)
         return WriteWithRetries(path, PlainBytes(list), code);
-    if (!CodeNumberUsable(Cipher().codeNumber)) {
+    const CipherSettings& cipher = session.cipher;
+    if (!CodeNumberUsable(cipher, cipher.codeNumber)) {
         ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
         return 0;
     }
     // The container stays one line in the list: its units may include CR or LF.
     QString container = list.Text();
-    TransformInPlace(container, Cipher().codeNumber, true);
-    container += QStringLiteral("-CR%1P-").arg(TwoDigits(Cipher().codeNumber));
+    TransformInPlace(cipher.alphabet, container, cipher.codeNumber, true);
+    container += QStringLiteral("-CR%1P-").arg(TwoDigits(cipher.codeNumber));
     list.Clear();
     list.Add(container);
     QByteArray bytes(kBom, 3);

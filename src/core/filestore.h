@@ -8,12 +8,13 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 struct FileStoreState {
     // The code number the workstation used before a container of the older
     // generation switched it; its own files stay readable after the switch.
     int codeNumberBeforeSwitch = -1;
 };
-FileStoreState& FileStore();
 
 // Reads path into list; a missing file gives an empty list (and 1). The
 // byte-order mark names the encoding (UTF-8, UTF-16 LE/BE; none: UTF-8).
@@ -22,11 +23,11 @@ FileStoreState& FileStore();
 // text not valid in its encoding, or a month file that is neither plain nor
 // a whole container, is not taken: 0 after the damaged-file notice, the list
 // as it was, so no writer can store it back.
-int LoadDataFile(const QString& path, StringList& list);
+int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
 // Writes lines as the whole file; never enciphers.
 int SaveListToFile(const QString& path, const StringList& lines);
 // Writes an appointment file, enciphered (in place in list) while enciphering is on.
-int SaveDataFile(const QString& path, StringList& list);
+int SaveDataFile(CoreSession& session, const QString& path, StringList& list);
 // -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
 int IsDigitString(const QString& text);
 
@@ -41,16 +42,14 @@ struct CipherSettings {
     int codeNumber = kDefaultCipherCodeNumber;
     int olderCodeNumber = kDefaultOlderCipherCodeNumber;
 };
-// The one instance of this workstation's cipher keys.
-CipherSettings& Cipher();
 // Takes the three values from this workstation's settings; a missing or empty
 // value keeps its default.
-void ReadCipherSettings();
+void ReadCipherSettings(CipherSettings& cipher);
 
 // The cipher on a whole text (every unit, lone surrogates included), without I/O
 // and without the trailer.
-QString EncipherText(const QString& plain, int codeNumber);
-QString DecipherText(const QString& cipher, int codeNumber);
+QString EncipherText(const CipherSettings& cipher, const QString& plain, int codeNumber);
+QString DecipherText(const CipherSettings& settings, const QString& cipher, int codeNumber);
 
 // One plain read for the files that are polled or merged: no retries, no
 // deciphering, decoded by the rule of LoadDataFile. A missing file gives an

@@ -60,7 +60,7 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
 int ReloadSettingsList(CoreSession& session) {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
-    if (LoadExistingList(session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
+    if (LoadExistingList(session, session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
     session.folderSettings.settingsLines = fresh;
     return 1;
 }
@@ -71,11 +71,11 @@ int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& change
         if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
             SetSettingLine(list, c.name, c.value);
     const QString& path = session.catalogue.ConfigFilePath;
-    return rewriteChangeMarker ? SaveListAndMarkChange(path, list) : SaveListToFile(path, list);
+    return rewriteChangeMarker ? SaveListAndMarkChange(session, path, list) : SaveListToFile(path, list);
 }
 
 int WriteSettings(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    LockFileGuard lock(session.catalogue.ConfigLockName);
+    LockFileGuard lock(session, session.catalogue.ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList(session)) return 0;
     return StoreSettingChanges(session, changes, rewriteChangeMarker);
 }
@@ -120,8 +120,8 @@ int KindNumberOfLetter(QChar letter) {
     return letter.isNull() ? 0 : int(kKindLetters.indexOf(letter)) + 1;
 }
 
-QString KindName(int index) {
-    const StringList& names = FolderSettingsState().KindNames;
+QString KindName(const FolderSettings& settings, int index) {
+    const StringList& names = settings.KindNames;
     return index >= 0 && index < names.Count() ? names[index] : QString();
 }
 

@@ -94,7 +94,7 @@ QChar KindLetter(int kindNumber);
 // 1..20 for a kind letter, 0 for any other character.
 int KindNumberOfLetter(QChar letter);
 // Name of the kind at index i of the one-time list; empty when the list has no such item.
-QString KindName(int index);
+QString KindName(const FolderSettings& settings, int index);
 // The recurring lists place E, I, S, O, F, T, P, A, R at items 0..8 and
 // L, M, N, X, Y, Z, V, W at 9..16; -1 for any other letter.
 int RecurringItemOfLetter(QChar letter);

@@ -163,13 +163,12 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
 }
 
 HelpWindowHooks& HelpWindow() {
-    static HelpWindowHooks hooks;
-    return hooks;
+    return ActiveCoreSession().helpWindow;
 }
 
-HelpOpenResult OpenHelpTopic(int topic, const QString& commonFolder, const QString& dataFolder,
-                             QString& registeredFile) {
-    if (HelpWindow().IsOpen && HelpWindow().IsOpen()) {
+HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QString& commonFolder,
+                             const QString& dataFolder, QString& registeredFile) {
+    if (window.IsOpen && window.IsOpen()) {
         ShowMessageDialog(QStringLiteral("Hilfedatei %1 ist bereits geöffnet !").arg(FileName()));
         return HelpOpenResult::AlreadyOpen;
     }
@@ -185,14 +184,15 @@ HelpOpenResult OpenHelpTopic(int topic, const QString& commonFolder, const QStri
     registeredFile = file;
     QString page = HelpPageOfTopic(topic);
     if (page.isEmpty()) page = HelpStartPage();
-    if (HelpWindow().Show) HelpWindow().Show(page);
+    if (window.Show) window.Show(page);
     return HelpOpenResult::Shown;
 }
 
 void ShowHelpTopic(int topic) {
     // Called from the windows' help buttons, which have no session at hand.
     CoreSession& session = ActiveCoreSession();
-    (void)OpenHelpTopic(topic, CommonHelpFolder(), session.dataFolder.path, session.help.registeredFile);
+    (void)OpenHelpTopic(session.helpWindow, topic, CommonHelpFolder(), session.dataFolder.path,
+                        session.help.registeredFile);
 }
 
 QString HelpFileLocationText(const QString& commonFolder) {

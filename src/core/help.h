@@ -41,9 +41,9 @@ struct HelpState {
 
 struct HelpWindowHooks {
     // True while a help window is shown.
-    Hook<bool()> IsOpen{"HelpWindow().IsOpen"};
+    Hook<bool()> IsOpen{"session.helpWindow.IsOpen"};
     // Shows the pages mapped at kHelpResourceRoot at page (with its anchor).
-    Hook<void(const QString& page)> Show{"HelpWindow().Show"};
+    Hook<void(const QString& page)> Show{"session.helpWindow.Show"};
 };
 HelpWindowHooks& HelpWindow();
 
@@ -51,7 +51,8 @@ enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
 // The whole opening: the open-window check, the local copy, the registration
 // of the file (the one registered before given back) and the window.
 // registeredFile is the file registered so far; it names the new one after.
-[[nodiscard]] HelpOpenResult OpenHelpTopic(int topic, const QString& commonFolder, const QString& dataFolder,
+[[nodiscard]] HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic,
+                                           const QString& commonFolder, const QString& dataFolder,
                                            QString& registeredFile);
 
 // The message of "Hilfe - Ordner und Dateinamen anzeigen" for commonFolder.

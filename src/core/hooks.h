@@ -9,6 +9,7 @@
 // documented interim thing (nothing, or "not yet available"), so that every
 // hook can be demanded.
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -47,9 +48,27 @@ class Hook : public std::function<Signature>, public HookSlot {
     bool HasOwner() const override { return static_cast<bool>(static_cast<const Function&>(*this)); }
 };
 
-// The names of the living hooks that have no owner, in the order they were created.
-QStringList UnownedHooks();
+// The memory of one session. Its hooks are checked together and apart from
+// those of any other session alive at the same time (a second workstation in a
+// test, the fresh session of a folder change while it is filled).
+class HookScope {
+  public:
+    HookScope(const void* begin, std::size_t size);
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    // A scope stays with the object it covers.
+    HookScope& operator=(const HookScope&) { return *this; }
+    bool Holds(const HookSlot* hook) const;
+
+  private:
+    const char* begin_;
+    std::size_t size_;
+};
+
+// The names of the living hooks that have no owner, in the order they were
+// created: those inside scope and those outside every scope.
+QStringList UnownedHooks(const HookScope* scope = nullptr);
 // The start-up's check after every unit installed its steps: a debug build
 // stops and names the unowned steps; a release build names them on stderr and
 // runs on (an unowned step does nothing). Returns the names.
-QStringList CheckHookOwners();
+QStringList CheckHookOwners(const HookScope* scope = nullptr);

@@ -2,18 +2,19 @@
 
 #include <QFileInfo>
 
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/presence.h"
 
-ListLoad LoadExistingList(const QString& path, StringList& list) {
+ListLoad LoadExistingList(CoreSession& session, const QString& path, StringList& list) {
     list.Clear();
     if (!QFileInfo::exists(path)) return ListLoad::Missing;
-    return LoadDataFile(path, list) == 1 ? ListLoad::Loaded : ListLoad::Failed;
+    return LoadDataFile(session, path, list) == 1 ? ListLoad::Loaded : ListLoad::Failed;
 }
 
-int SaveListAndMarkChange(const QString& path, const StringList& list) {
+int SaveListAndMarkChange(CoreSession& session, const QString& path, const StringList& list) {
     if (SaveListToFile(path, list) == 0) return 0;
-    WriteChangeMarker();
+    WriteChangeMarker(session);
     return 1;
 }
 

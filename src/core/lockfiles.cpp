@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "platform/clock.h"
@@ -33,10 +34,10 @@ bool RemoveOrReport(const QString& path) {
 }
 
 // Empties a non-empty appointment lock list; true when it was emptied.
-bool EmptyLockList(const QString& path) {
+bool EmptyLockList(CoreSession& session, const QString& path) {
     if (!QFileInfo::exists(path)) return false;
     StringList lines;
-    if (!LoadDataFile(path, lines) || lines.IsEmpty()) return false;
+    if (!LoadDataFile(session, path, lines) || lines.IsEmpty()) return false;
     lines.Clear();
     return SaveListToFile(path, lines) == 1;
 }
@@ -59,8 +60,8 @@ MarkerFile CreateMarkerFile(const QString& path) {
     }
 }
 
-int AcquireLockFile(const QString& lockName) {
-    const QString path = DataFolder().path + lockName;
+int AcquireLockFile(CoreSession& session, const QString& lockName) {
+    const QString path = session.dataFolder.path + lockName;
     const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
     if (taken == MarkerFile::Created) return 1;
@@ -75,12 +76,12 @@ int AcquireLockFile(const QString& lockName) {
     return 0;
 }
 
-void ReleaseLockFile(const QString& lockName) {
-    const QString path = DataFolder().path + lockName;
+void ReleaseLockFile(CoreSession& session, const QString& lockName) {
+    const QString path = session.dataFolder.path + lockName;
     if (QFileInfo::exists(path)) RemoveOrReport(path);
 }
 
-int ResetAllLocks() {
+int ResetAllLocks(CoreSession& session) {
     static const char* const kLockNames[] = {
         "~dvabt.vld",     "~dvadpass.vld",    "~dvanwe.vld",   "~dvchange.vld",  "~dvconfig.vld",
         "~dvma3.vld",     "~dvmaabt.vld",     "~dvmapass.vld", "~dvmatelef.vld", "~dvmawoch.vld",
@@ -95,12 +96,12 @@ int ResetAllLocks() {
 
     int count = 0;
     for (const char* name : kLockNames) {
-        const QString path = DataFolder().path + QString::fromLatin1(name);
+        const QString path = session.dataFolder.path + QString::fromLatin1(name);
         if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
     }
-    if (EmptyLockList(Catalogue().DayLocksFilePath)) count += 100;
-    if (EmptyLockList(Catalogue().RecurringEditLocksPath)) count += 100;
-    const QDir folder(DataFolder().path);
+    if (EmptyLockList(session, session.catalogue.DayLocksFilePath)) count += 100;
+    if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath)) count += 100;
+    const QDir folder(session.dataFolder.path);
     for (const char* pattern : kLockPatterns) {
         const QStringList found =
             folder.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System);

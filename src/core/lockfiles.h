@@ -3,6 +3,8 @@
 // being written. Created exclusively, so two workstations never both hold one.
 #include <QString>
 
+struct CoreSession;
+
 // Outcome of creating a lock (marker) file exclusively. Held means the name
 // existed at the moment of the attempt, even when it is gone a moment later.
 enum class MarkerFile { Created, Held, Failed };
@@ -13,27 +15,29 @@ MarkerFile CreateMarkerFile(const QString& path);
 
 // 1 when the lock was taken; 0 when it is held (after the held-lock message,
 // none for "~dvbackup.vld") or could not be created.
-int AcquireLockFile(const QString& lockName);
+int AcquireLockFile(CoreSession& session, const QString& lockName);
 // Deletes the lock file if it exists; tells the user when it cannot be deleted.
-void ReleaseLockFile(const QString& lockName);
+void ReleaseLockFile(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder, empties the
 // day and recurring lock lists, reports and returns the count.
-int ResetAllLocks();
+int ResetAllLocks(CoreSession& session);
 
 // Holds a lock for a scope; releases it on every path if it was taken.
 class LockFileGuard {
 public:
-    explicit LockFileGuard(const QString& lockName) : name_(lockName), held_(AcquireLockFile(lockName) == 1) {}
-    ~LockFileGuard() { Release(); }
-    LockFileGuard(const LockFileGuard&) = delete;
-    LockFileGuard& operator=(const LockFileGuard&) = delete;
-    bool Held() const { return held_; }
-    void Release() {
-        if (held_) ReleaseLockFile(name_);
-        held_ = false;
+  LockFileGuard(CoreSession& session, const QString& lockName)
+      : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName) == 1) {}
+  ~LockFileGuard() { Release(); }
+  LockFileGuard(const LockFileGuard&) = delete;
+  LockFileGuard& operator=(const LockFileGuard&) = delete;
+  bool Held() const { return held_; }
+  void Release() {
+      if (held_) ReleaseLockFile(session_, name_);
+      held_ = false;
     }
 
 private:
-    QString name_;
-    bool held_;
+  CoreSession& session_;
+  QString name_;
+  bool held_;
 };

@@ -27,8 +27,12 @@ constexpr int kRequestedWidth[2] = {846, 1096};
 constexpr double kGridTop[2] = {386.0, 166.0};
 constexpr double kBaseWidth[2] = {852.0, 1100.0};
 
-int RowsBottom() { return WindowLayout().gridRowsTop + View().rowsPerPage * WindowLayout().rowHeight; }
-int WindowWidth() { return WindowLayout().extraWidth + static_cast<int>(Main().baseWidth); }
+int RowsBottom(const CoreSession& session) {
+    return session.windowLayout.gridRowsTop + session.view.rowsPerPage * session.windowLayout.rowHeight;
+}
+int WindowWidth(const CoreSession& session) {
+    return session.windowLayout.extraWidth + static_cast<int>(session.main.baseWidth);
+}
 
 // Sizes not fixed by the layout tables, shared by both layouts.
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
@@ -124,9 +128,9 @@ void AddPanel1(Placer& p, const int (&lefts)[6], const int (&tops)[6], int image
     p.Add("SchalterleisteG12_2Image", "Panel1", imageLeft2, imageTop2, 140, 30);
 }
 
-void PlaceLayout0(Placer& p) {
-    const int width = WindowWidth();
-    const int rows = RowsBottom();
+void PlaceLayout0(const CoreSession& session, Placer& p) {
+    const int width = WindowWidth(session);
+    const int rows = RowsBottom(session);
     p.Add("Bevel1", "", 28, 186, width - 56, 0);
     p.Add("SchluesselImage", "", 28 - 12, 186 - 16, 16, 16);
     p.Add("FirmaImage", "", 240, 10, 228, 20);
@@ -135,13 +139,15 @@ void PlaceLayout0(Placer& p) {
     p.Add("Panel1", "", 474, 6, 332, 64);
     AddPanel1(p, {4, 68, 122, 172, 260, 288}, {42, 42, 42, 42, 42, 42}, 8, 183);
     p.Add("Panel6", "", 474 + 332 + 1, 6, kPanel6Width, kPanel6Height);
-    p.Add("Panel4", "", WindowLayout().gridLeft + 260 - 24, WindowLayout().gridRowsTop - 58 - 4, 308, 28);
+    p.Add("Panel4", "", session.windowLayout.gridLeft + 260 - 24, session.windowLayout.gridRowsTop - 58 - 4,
+          308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", WindowLayout().gridLeft + 260, WindowLayout().gridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 260, session.windowLayout.gridRowsTop - 58, 260,
+          20);
     p.Add("BkpHinweisLabel", "", 278, 72, 210, 32);
     // Ends left of where the legend writes "Schnelleingabe" above its quick kinds.
-    p.Add("BuildSText", "", WindowLayout().legendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
-    AddClipboardCaption(p, WindowLayout().legendLeft - 123, WindowLayout().legendTop + 56, 245);
+    p.Add("BuildSText", "", session.windowLayout.legendLeft - 4 - kBuildTextWidth, 72, kBuildTextWidth, 14);
+    AddClipboardCaption(p, session.windowLayout.legendLeft - 123, session.windowLayout.legendTop + 56, 245);
     AddHintImages(p, 28, rows + 58);
 
     p.Add("Panel7", "", 184, rows + 50, 640, 36);
@@ -177,9 +183,9 @@ void PlaceLayout0(Placer& p) {
     AddTicker(p, bevel.left() - 12, panel2Top + 32, bevel.left() + bevel.width() - 4);
 }
 
-void PlaceLayout1(Placer& p) {
-    const int width = WindowWidth();
-    const int rows = RowsBottom();
+void PlaceLayout1(const CoreSession& session, Placer& p) {
+    const int width = WindowWidth(session);
+    const int rows = RowsBottom(session);
     p.Add("Bevel1", "", 278, 56, width - 306, 0);
     p.Add("SchluesselImage", "", 278 - 12, 56 - 16, 16, 16);
     p.Add("FirmaImage", "", 16, 10, 228, 20);
@@ -189,13 +195,15 @@ void PlaceLayout1(Placer& p) {
     const int panel3Top = 32 + 140 + 16;
     p.Add("Panel3", "", 16, panel3Top, kPanel3Width, kPanel3Height);
     AddDateSteps(p);
-    p.Add("Panel4", "", WindowLayout().gridLeft + 280 - 24, WindowLayout().gridRowsTop - 58 - 5, 308, 28);
+    p.Add("Panel4", "", session.windowLayout.gridLeft + 280 - 24, session.windowLayout.gridRowsTop - 58 - 5,
+          308, 28);
     AddWeekSteps(p);
-    p.Add("ZeigTagSText", "", WindowLayout().gridLeft + 280, WindowLayout().gridRowsTop - 58, 260, 20);
+    p.Add("ZeigTagSText", "", session.windowLayout.gridLeft + 280, session.windowLayout.gridRowsTop - 58, 260,
+          20);
     p.Add("Panel6", "", 16 + 192 + 1, 32, kPanel6Width, kPanel6Height);
     p.Add("BkpHinweisLabel", "", width - 8 - 210, 6, 210, 32);
 
-    const int panel2Top = WindowLayout().miniCalendarTop + 148;
+    const int panel2Top = session.windowLayout.miniCalendarTop + 148;
     p.Add("Panel2", "", 16 + 126, panel2Top, 110, 234);
     p.Add("SaferStatusLabel", "Panel2", 12, 6, 34, 15);
     p.Add("AlarmImage", "Panel2", 55, 6, 16, 16);
@@ -277,94 +285,102 @@ WindowSettings ReadWindowSettings() {
     return s;
 }
 
-MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMetrics& screen) {
-    MainState& m = Main();
+MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings,
+                                  const ScreenMetrics& screen) {
+    MainState& m = session.main;
     m.styleChanged = false;
-    PublicHolidays().country = u'D';
-    AboutInfo().programVersion = QStringLiteral("12.03.24");
+    session.publicHolidays.country = u'D';
+    session.about.programVersion = QStringLiteral("12.03.24");
 
     m.startTime = Clock::Now();
     const QDate today = m.startTime.date();
-    View().todayYear = View().shownYear = today.year();
-    View().todayMonth = View().shownMonth = today.month();
-    View().todayDay = View().shownDay = today.day();
-    PublicHolidays().computedYear = 1000;
+    session.view.todayYear = session.view.shownYear = today.year();
+    session.view.todayMonth = session.view.shownMonth = today.month();
+    session.view.todayDay = session.view.shownDay = today.day();
+    session.publicHolidays.computedYear = 1000;
 
     // The rows table has 26 entries; a stored index outside it keeps the default.
-    View().rowsPerPageIndex = 3;
+    session.view.rowsPerPageIndex = 3;
     if (settings.rowsPerPageIndex == -1)
-        View().rowsPerPageIndex = 5;
+        session.view.rowsPerPageIndex = 5;
     else if (settings.rowsPerPageIndex >= 0 && settings.rowsPerPageIndex <= kMaxRowsIndex)
-        View().rowsPerPageIndex = settings.rowsPerPageIndex;
-    View().rowsPerPage = View().rowsPerPageIndex + 5;
+        session.view.rowsPerPageIndex = settings.rowsPerPageIndex;
+    session.view.rowsPerPage = session.view.rowsPerPageIndex + 5;
 
     // Any value other than 0 is the vertical layout, for the controls and the
     // size limits alike.
     const int layout = settings.layout != 0 ? 1 : 0;
     m.layout = static_cast<ControlArrangement>(layout);
 
-    WindowLayout().maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
-                                : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
-    WindowLayout().deltaPixel = std::clamp(settings.deltaPixel, 0, WindowLayout().maxDeltaPixel);
+    session.windowLayout.maxDeltaPixel = layout == 1 ? (screen.width < 1251 ? 0 : (screen.width - 1096) / 100)
+                                                     : (screen.width < 1001 ? 0 : (screen.width - 846) / 100);
+    session.windowLayout.deltaPixel = std::clamp(settings.deltaPixel, 0, session.windowLayout.maxDeltaPixel);
     MainWindowGeometry g;
     g.top = settings.top;
     g.left = settings.left;
     const QRect on = ScreenOfPosition(screen, g);
-    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + WindowLayout().deltaPixel * 100) g.left = on.x() + 40;
+    if (on.x() + on.width() < g.left + kRequestedWidth[layout] + session.windowLayout.deltaPixel * 100)
+        g.left = on.x() + 40;
 
     m.gridTop = kGridTop[layout];
     m.baseWidth = kBaseWidth[layout];
-    WindowLayout().extraWidth = WindowLayout().deltaPixel * 100;
-    if (layout == 1 && View().rowsPerPage < 25) {
-        View().rowsPerPage = 25;
-        View().rowsPerPageIndex = 20;
+    session.windowLayout.extraWidth = session.windowLayout.deltaPixel * 100;
+    if (layout == 1 && session.view.rowsPerPage < 25) {
+        session.view.rowsPerPage = 25;
+        session.view.rowsPerPageIndex = 20;
     }
-    m.rowsThatFit = static_cast<int>(
-        (screen.workAreaHeight - m.gridTop - WindowLayout().windowHeightReserve - WindowLayout().tickerHeight) / WindowLayout().rowHeight - 3);
+    m.rowsThatFit =
+        static_cast<int>((screen.workAreaHeight - m.gridTop - session.windowLayout.windowHeightReserve -
+                          session.windowLayout.tickerHeight) /
+                             session.windowLayout.rowHeight -
+                         3);
 
     if (layout == 1) {
-        WindowLayout().gridLeft = 278;
-        WindowLayout().gridRowsTop = 56 + 8;
-        WindowLayout().miniCalendarLeft = 16 + 31;
-        WindowLayout().miniCalendarTop = 32 + 140 + 16 + kPanel3Height + 36;
+        session.windowLayout.gridLeft = 278;
+        session.windowLayout.gridRowsTop = 56 + 8;
+        session.windowLayout.miniCalendarLeft = 16 + 31;
+        session.windowLayout.miniCalendarTop = 32 + 140 + 16 + kPanel3Height + 36;
         m.drawingOffsets = {-690, 320, 0, 60};
-        m.holidayNameLeft = WindowLayout().miniCalendarLeft + 68;
+        m.holidayNameLeft = session.windowLayout.miniCalendarLeft + 68;
     } else {
-        WindowLayout().gridLeft = 28;
-        WindowLayout().gridRowsTop = 186 + 28;
-        WindowLayout().miniCalendarLeft = 56;
-        WindowLayout().miniCalendarTop = 28;
+        session.windowLayout.gridLeft = 28;
+        session.windowLayout.gridRowsTop = 186 + 28;
+        session.windowLayout.miniCalendarLeft = 56;
+        session.windowLayout.miniCalendarTop = 28;
         m.drawingOffsets = {-372, 0, 124, 0};
-        m.holidayNameLeft = WindowLayout().miniCalendarLeft + 8;
+        m.holidayNameLeft = session.windowLayout.miniCalendarLeft + 8;
     }
-    m.holidayNameTop = WindowLayout().miniCalendarTop + 126;
-    WindowLayout().legendLeft = 704;
-    WindowLayout().legendTop = 94;
+    m.holidayNameTop = session.windowLayout.miniCalendarTop + 126;
+    session.windowLayout.legendLeft = 704;
+    session.windowLayout.legendTop = 94;
 
-    CurrentUser().userName = Identity::UserName();
-    CurrentUser().computerName = Identity::ComputerName();
-    CurrentUser().userPrivilege = Identity::UserPrivilege();
+    session.user.userName = Identity::UserName();
+    session.user.computerName = Identity::ComputerName();
+    session.user.userPrivilege = Identity::UserPrivilege();
     m.noModalDialogOpen = true;
 
-    g.limits = LimitWindowSize();
+    g.limits = LimitWindowSize(session);
     g.width = g.limits.maxWidth;
-    const int height =
-        static_cast<int>(m.gridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
+    const int height = static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve +
+                                        session.windowLayout.tickerHeight +
+                                        session.view.rowsPerPage * session.windowLayout.rowHeight);
     g.height = std::clamp(height, g.limits.minHeight, g.limits.maxHeight);
     return g;
 }
 
-SizeLimits LimitWindowSize() {
-    MainState& m = Main();
+SizeLimits LimitWindowSize(CoreSession& session) {
+    MainState& m = session.main;
     const int layout = m.layout == ControlArrangement::Left ? 1 : 0;
     m.gridTop = kGridTop[layout];
     m.baseWidth = kBaseWidth[layout];
     SizeLimits l;
-    l.minWidth = l.maxWidth = WindowLayout().extraWidth + static_cast<int>(m.baseWidth);
-    l.maxHeight = static_cast<int>(m.gridTop + WindowLayout().windowHeightReserve + WindowLayout().tickerHeight + View().rowsPerPage * WindowLayout().rowHeight);
+    l.minWidth = l.maxWidth = session.windowLayout.extraWidth + static_cast<int>(m.baseWidth);
+    l.maxHeight = static_cast<int>(m.gridTop + session.windowLayout.windowHeightReserve +
+                                   session.windowLayout.tickerHeight +
+                                   session.view.rowsPerPage * session.windowLayout.rowHeight);
     if (layout == 1) {
         Placer p;
-        PlaceLayout1(p);
+        PlaceLayout1(session, p);
         const QRect panel7 = p.Of("Panel7");
         l.minHeight = panel7.top() + panel7.height() + 60;
     } else {
@@ -376,12 +392,12 @@ SizeLimits LimitWindowSize() {
     return l;
 }
 
-QList<ControlPlacement> MainControlPlacements() {
+QList<ControlPlacement> MainControlPlacements(const CoreSession& session) {
     Placer p;
-    if (Main().layout == ControlArrangement::Left)
-        PlaceLayout1(p);
+    if (session.main.layout == ControlArrangement::Left)
+        PlaceLayout1(session, p);
     else
-        PlaceLayout0(p);
+        PlaceLayout0(session, p);
     return p.list;
 }
 

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+struct CoreSession;
+
 // Where the planner's parts sit in the main window, in pixels: set when the
 // window starts and when its rows, ticker or width change; the views and the
 // click dispatch place and find their parts by it.
@@ -60,11 +62,12 @@ struct MainWindowGeometry {
 // Sets the main window's state at construction (dates, identity, rows, layout,
 // widths, grid and calendar places) from the stored values and the screen, and
 // returns where and how large the window starts.
-MainWindowGeometry StartMainState(const WindowSettings& settings, const ScreenMetrics& screen);
+MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& settings,
+                                  const ScreenMetrics& screen);
 
 // The window's tracking limits for the current layout, rows, ticker and width.
 // The width is fixed; the height may move between the two height limits.
-SizeLimits LimitWindowSize();
+SizeLimits LimitWindowSize(CoreSession& session);
 
 // A named control of the main window: its rectangle inside its parent (an
 // empty parent is the client area).
@@ -74,7 +77,7 @@ struct ControlPlacement {
     QRect rect;
 };
 // Every named control of the current layout, parents before their children.
-QList<ControlPlacement> MainControlPlacements();
+QList<ControlPlacement> MainControlPlacements(const CoreSession& session);
 
 // "<module code> YYMMDD hh:mm:ss " from the compiler's __DATE__ ("Mar 12 2024")
 // and __TIME__ ("10:30:00"); an unknown month reads as 0.

@@ -41,4 +41,6 @@ NoticeLook& NextNoticeLook() {
     return ActiveCoreSession().noticeLook;
 }
 
-void ResetNoticeLook() { NextNoticeLook() = NoticeLook{}; }
+void ResetNoticeLook(CoreSession& session) {
+    session.noticeLook = NoticeLook{};
+}

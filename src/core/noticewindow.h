@@ -3,6 +3,8 @@
 // confirming it means.
 #include <QString>
 
+struct CoreSession;
+
 struct CannedNotice {
     enum class Picture { Unchanged, Shown, Hidden };
     QString text;
@@ -36,4 +38,4 @@ struct NoticeLook {
 };
 // The next look, in the active session (kept when another folder opens).
 NoticeLook& NextNoticeLook();
-void ResetNoticeLook();
+void ResetNoticeLook(CoreSession& session);

@@ -36,8 +36,8 @@ const QString kVersionKey = QStringLiteral("version_akt");
 // Files the opening reads itself, through the store like every later reader
 // of them, so the settings are decoded by one rule; a missing file gives an
 // empty list, a failed read stops the opening (the store told the user).
-bool LoadSideList(const QString& path, StringList& list) {
-    return LoadDataFile(path, list) == 1;
+bool LoadSideList(CoreSession& session, const QString& path, StringList& list) {
+    return LoadDataFile(session, path, list) == 1;
 }
 
 void RefuseFolder(CoreSession& session) {
@@ -56,7 +56,7 @@ void ShowStatusLetters(CoreSession& session) {
 void FirstOpeningOfRun(CoreSession& session) {
     session.main.mainTimerRunning = true;
     ReadWorkstationSettings(session);
-    EnterWorkstationPresence();
+    EnterWorkstationPresence(session);
     LoadAppointmentHintsAtFirstOpening(ActiveSession());
     if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
@@ -79,40 +79,43 @@ QString NormalisedVersion(const QString& version) {
 // meanwhile. Written under the settings lock, without a change marker.
 bool RecordProgramVersion(CoreSession& session) {
     if (!QFileInfo::exists(session.catalogue.ConfigFilePath)) {
-        SetSettingLine(session.folderSettings.settingsLines, kVersionKey, AboutInfo().programVersion);
+        SetSettingLine(session.folderSettings.settingsLines, kVersionKey, session.about.programVersion);
         return true;
     }
-    LockFileGuard lock(session.catalogue.ConfigLockName);
+    LockFileGuard lock(session, session.catalogue.ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList(session)) return false;
     const SettingsReader r(session.folderSettings.settingsLines);
-    if (r.Has(kVersionKey) && CompareVersionTexts(AboutInfo().programVersion, r.Text(kVersionKey)) <= 0) return false;
-    return StoreSettingChanges(session, {{kVersionKey, AboutInfo().programVersion}}, false) == 1;
+    if (r.Has(kVersionKey) && CompareVersionTexts(session.about.programVersion, r.Text(kVersionKey)) <= 0)
+        return false;
+    return StoreSettingChanges(session, {{kVersionKey, session.about.programVersion}}, false) == 1;
 }
 
 void ControlProgramVersion(CoreSession& session) {
-    if (!session.eventLogSwitches.CBoxVersControl || AboutInfo().programVersion.isEmpty()) return;
+    if (!session.eventLogSwitches.CBoxVersControl || session.about.programVersion.isEmpty()) return;
     const SettingsReader r(session.folderSettings.settingsLines);
     if (!r.Has(kVersionKey)) {
         RecordProgramVersion(session);
         return;
     }
     const QString stored = r.Text(kVersionKey);
-    const int order = CompareVersionTexts(AboutInfo().programVersion, stored);
+    const int order = CompareVersionTexts(session.about.programVersion, stored);
     const bool logging = session.eventLogSwitches.CBoxTermProto;
     if (order < 0) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
-            WriteEventLog(QStringLiteral("vorh.Version= %1, akt.= %2")
-                              .arg(NormalisedVersion(AboutInfo().programVersion), NormalisedVersion(stored)));
+            WriteEventLog(
+                QStringLiteral("vorh.Version= %1, akt.= %2")
+                    .arg(NormalisedVersion(session.about.programVersion), NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion(session) && logging) {
-        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(AboutInfo().programVersion));
+        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
     }
 }
 
 // The main window shows what the opening set, whichever way it ends.
 struct StatusNotifier {
-    ~StatusNotifier() { ShowMainStatus(); }
+    CoreSession& session;
+    ~StatusNotifier() { ShowMainStatus(session); }
 };
 
 }  // namespace
@@ -141,13 +144,13 @@ void SetStatusLetters(CoreSession& session) {
 }
 
 int OpenDataFolder(CoreSession& session) {
-    const StatusNotifier notify;
-    BuildCatalogue();
+    const StatusNotifier notify{session};
+    BuildCatalogue(session);
 
     const QString& configPath = session.catalogue.ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         StringList settingsLines;
-        if (!LoadSideList(configPath, settingsLines)) return 0;
+        if (!LoadSideList(session, configPath, settingsLines)) return 0;
         session.folderSettings.settingsLines = settingsLines;
     } else {
         session.folderSettings.settingsLines.Clear();
@@ -161,11 +164,11 @@ int OpenDataFolder(CoreSession& session) {
     }
 
     ApplySystemSettings(session);
-    if (!LoadSideList(session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
-        !LoadSideList(session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
+    if (!LoadSideList(session, session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
+        !LoadSideList(session, session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
         return 0;
     ShowStatusLetters(session);
-    if (!LoadSideList(session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
+    if (!LoadSideList(session, session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
     if (!session.main.firstShowDone) FirstOpeningOfRun(session);
     ControlProgramVersion(session);
     return 1;

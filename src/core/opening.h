@@ -1,5 +1,5 @@
 #pragma once
-// Opening the data folder named by DataFolder().path: every file name, the
+// Opening the data folder named by session.dataFolder.path: every file name, the
 // system-wide settings, the data version, the side lists, once per run the
 // workstation's own part, and the record of the program version in use.
 #include <QString>

@@ -5,11 +5,12 @@
 // in its own source and drops the empty one from openinghooks.cpp.
 #include <QString>
 
+struct CoreSession;
 struct Session;
 
 // First opening of a run: empty a presence list of an earlier day and enter
 // this workstation's employee (dvanwe.vld under "~dvanwe.vld").
-void EnterWorkstationPresence();
+void EnterWorkstationPresence(CoreSession& session);
 // First opening of a run: load dvthinw.vld in one try into the appointment
 // hints (merging the hint change files in cloud mode), and caption the hints
 // button "Termin !" in colour 185 when this workstation's employee has a hint.

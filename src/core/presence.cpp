@@ -1,5 +1,4 @@
 #include "core/presence.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -7,105 +6,111 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
+#include "core/eventlogswitches.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/openinghooks.h"
 #include "core/refresh.h"
-#include "platform/clock.h"
-#include "core/eventlogswitches.h"
 #include "core/workstationstate.h"
-#include "core/foldersettings.h"
+#include "platform/clock.h"
 
 namespace {
 
 // The presence lamp needs an employee for this PC, and the list must exist.
-bool PresenceApplies() {
-    const WorkstationSettings& s = WorkstationSettingsState();
+bool PresenceApplies(CoreSession& session) {
+    const WorkstationSettings& s = session.workstation;
     return s.showPresenceLamp && !s.workstationEmployee.isEmpty() &&
-           QFileInfo::exists(Catalogue().PresenceFilePath);
+           QFileInfo::exists(session.catalogue.PresenceFilePath);
 }
 
 // Adds or removes the key's line under the presence lock; the list is
 // written back only after a good read.
-void WritePresenceLine(const QString& key, bool present) {
-    if (!ReadPresenceList()) return;
-    StringList& list = EmployeeLists().presenceList;
+void WritePresenceLine(CoreSession& session, const QString& key, bool present) {
+    if (!ReadPresenceList(session)) return;
+    StringList& list = session.employeeLists.presenceList;
     const int i = list.IndexOfName(key);
     if (present == (i >= 0)) return;
     if (present)
         list.Add(PresenceChangeLines(true, key)[0]);
     else
         list.Delete(i);
-    SaveListToFile(Catalogue().PresenceFilePath, list);
+    SaveListToFile(session.catalogue.PresenceFilePath, list);
 }
 
-void ChangePresenceLine(const QString& key, bool present) {
+void ChangePresenceLine(CoreSession& session, const QString& key, bool present) {
     {
-        LockFileGuard lock(Catalogue().PresenceLockName);
+        LockFileGuard lock(session, session.catalogue.PresenceLockName);
         if (!lock.Held()) return;
-        WritePresenceLine(key, present);
+        WritePresenceLine(session, key, present);
     }
-    if (EventLogSwitches().CBoxTermProto && QFileInfo::exists(Catalogue().PresenceLockPath))
+    if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(session.catalogue.PresenceLockPath))
         WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes
 // the presence lock like the lock mode; the removal merges the own files first.
-void ChangePresenceByChangeFile(const QString& key, bool present) {
-    if (!TakeChangeFileNumber()) return;
+void ChangePresenceByChangeFile(CoreSession& session, const QString& key, bool present) {
+    if (!TakeChangeFileNumber(session)) return;
     std::optional<LockFileGuard> lock;
     if (present) {
-        lock.emplace(Catalogue().PresenceLockName);
+        lock.emplace(session, session.catalogue.PresenceLockName);
         if (!lock->Held()) return;
     }
-    if (!ReadPresenceList()) return;
-    if (!present) MergePresenceChangeFiles();
-    if (present == (EmployeeLists().presenceList.IndexOfName(key) >= 0)) return;
-    WriteChangeFile(PresenceChangeFile(present, key), PresenceChangeLines(present, key));
+    if (!ReadPresenceList(session)) return;
+    if (!present) MergePresenceChangeFiles(session);
+    if (present == (session.employeeLists.presenceList.IndexOfName(key) >= 0)) return;
+    WriteChangeFile(session, PresenceChangeFile(session, present, key), PresenceChangeLines(present, key));
 }
 
 // Enters or removes this PC's employee, when the presence lamp is on.
-void ChangeOwnPresence(bool present) {
-    if (!PresenceApplies()) return;
-    const QString key = WorkstationSettingsState().workstationEmployee;
-    if (FolderSettingsState().cloudMode)
-        ChangePresenceByChangeFile(key, present);
+void ChangeOwnPresence(CoreSession& session, bool present) {
+    if (!PresenceApplies(session)) return;
+    const QString key = session.workstation.workstationEmployee;
+    if (session.folderSettings.cloudMode)
+        ChangePresenceByChangeFile(session, key, present);
     else
-        ChangePresenceLine(key, present);
+        ChangePresenceLine(session, key, present);
 }
 
 }  // namespace
 
-void ResetStalePresenceList() {
-    const QString path = Catalogue().PresenceFilePath;
+void ResetStalePresenceList(CoreSession& session) {
+    const QString path = session.catalogue.PresenceFilePath;
     if (!QFileInfo::exists(path)) return;
-    PollState& p = Poll();
+    PollState& p = session.poll;
     p.PresenceFileTimeText = FileTimeText(path);
     if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return;
     const QDate written = QFileInfo(path).lastModified().toLocalTime().date();
     if (written >= Clock::Today()) return;
-    StringList& list = EmployeeLists().presenceList;
+    StringList& list = session.employeeLists.presenceList;
     list.Clear();
     SaveListToFile(path, list);
-    if (FolderSettingsState().cloudMode) SaveListToFile(Catalogue().PresenceCopyFilePath, list);
+    if (session.folderSettings.cloudMode) SaveListToFile(session.catalogue.PresenceCopyFilePath, list);
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
 }
 
-bool ReadPresenceList() {
+bool ReadPresenceList(CoreSession& session) {
     // A failed read leaves the list untouched.
-    return LoadTextFileOnce(Catalogue().PresenceFilePath, EmployeeLists().presenceList) == 1;
+    return LoadTextFileOnce(session.catalogue.PresenceFilePath, session.employeeLists.presenceList) == 1;
 }
 
-void EnterPresence() { ChangeOwnPresence(true); }
-
-void EnterWorkstationPresence() {
-    ResetStalePresenceList();
-    EnterPresence();
+void EnterPresence(CoreSession& session) {
+    ChangeOwnPresence(session, true);
 }
 
-void RemovePresence() { ChangeOwnPresence(false); }
+void EnterWorkstationPresence(CoreSession& session) {
+    ResetStalePresenceList(session);
+    EnterPresence(session);
+}
 
-int WriteChangeMarker(const QString& note) {
-    if (!note.isEmpty()) ChangeFiles().changeNotes.SetText(note);
-    return SaveListToFile(Catalogue().ChangeMarkerFilePath, ChangeFiles().changeNotes);
+void RemovePresence(CoreSession& session) {
+    ChangeOwnPresence(session, false);
+}
+
+int WriteChangeMarker(CoreSession& session, const QString& note) {
+    if (!note.isEmpty()) session.changeFiles.changeNotes.SetText(note);
+    return SaveListToFile(session.catalogue.ChangeMarkerFilePath, session.changeFiles.changeNotes);
 }

@@ -6,17 +6,19 @@
 // change files (core/changefiles.h).
 #include <QString>
 
+struct CoreSession;
+
 // First opening of a run: empties a list last written on an earlier day,
 // then enters this PC's employee when the presence lamp is on.
-void EnterWorkstationPresence();
-void ResetStalePresenceList();
-void EnterPresence();
+void EnterWorkstationPresence(CoreSession& session);
+void ResetStalePresenceList(CoreSession& session);
+void EnterPresence(CoreSession& session);
 // The way out: takes this PC's employee out of the list again.
-void RemovePresence();
-// Reads the presence list into EmployeeLists().presenceList; a failed read leaves it
+void RemovePresence(CoreSession& session);
+// Reads the presence list into session.employeeLists.presenceList; a failed read leaves it
 // as it was and gives false.
-bool ReadPresenceList();
+bool ReadPresenceList(CoreSession& session);
 
-// Saves ChangeFiles().changeNotes as dvchange.vld, after replacing its text by note
+// Saves session.changeFiles.changeNotes as dvchange.vld, after replacing its text by note
 // when one is given; 1 when saved.
-int WriteChangeMarker(const QString& note = QString());
+int WriteChangeMarker(CoreSession& session, const QString& note = QString());

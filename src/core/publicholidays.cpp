@@ -21,7 +21,7 @@ namespace {
 
 const QString kFlagsKey = QStringLiteral("feiertag");
 
-// The holidays in the order their names are tried; slot i of PublicHolidays().table holds holiday i.
+// The holidays in the order their names are tried; slot i of session.publicHolidays.table holds holiday i.
 struct HolidayRule {
     const char16_t* name;
     int flag;                      // 1..6: regional, on while that flag is '1'; 0: always
@@ -49,20 +49,21 @@ const HolidayRule kHolidays[] = {
     {u" 2.Weihnachtsfeiertag ", 0, {26, 12}, nullptr},
 };
 
-bool FlagOn(int flag) {
-    return flag == 0 || (flag <= PublicHolidays().regionalFlags.size() &&
-                         PublicHolidays().regionalFlags[flag - 1] == u'1');
+bool FlagOn(const QString& regionalFlags, int flag) {
+    return flag == 0 || (flag <= regionalFlags.size() && regionalFlags[flag - 1] == u'1');
 }
 
-DayMonth DateOf(const HolidayRule& rule) {
-    return rule.movable ? PublicHolidays().movableFeasts.*(rule.movable) : rule.fixed;
+DayMonth DateOf(const MovableFeasts& feasts, const HolidayRule& rule) {
+    return rule.movable ? feasts.*(rule.movable) : rule.fixed;
 }
 
 // Index into kHolidays of the first active holiday on that day, -1 when none.
-int HolidayIndex(int day, int month) {
+int HolidayIndex(const PublicHolidayState& holidays, int day, int month) {
     const DayMonth dm{day, month};
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
-        if (FlagOn(kHolidays[i].flag) && DateOf(kHolidays[i]) == dm) return i;
+        if (FlagOn(holidays.regionalFlags, kHolidays[i].flag) &&
+            DateOf(holidays.movableFeasts, kHolidays[i]) == dm)
+            return i;
     return -1;
 }
 
@@ -71,23 +72,13 @@ DayMonth Shifted(const QDate& date, int days) {
     return {d.day(), d.month()};
 }
 
-
-void ReloadExtraFreeDaysIfYearChanged() {
-    ReloadIfPathChanged(Catalogue().ExtraFreeDaysFilePath, ExtraFreeDaysFilePathOf(View().shownYear),
-                        ExtraFreeDayList().ExtraFreeDays);
+void ReloadExtraFreeDaysIfYearChanged(CoreSession& session) {
+    ReloadIfPathChanged(session.catalogue.ExtraFreeDaysFilePath,
+                        ExtraFreeDaysFilePathOf(session, session.view.shownYear),
+                        session.extraFreeDays.ExtraFreeDays);
 }
 
 QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
-
-Hook<void(const QString& caption)>& NameWriter() {
-    static Hook<void(const QString& caption)> writer{"InstallHolidayNameWriter"};
-    return writer;
-}
-
-Hook<void()>& VacationAccountsOfYear() {
-    static Hook<void()> reload{"InstallYearVacationAccounts"};
-    return reload;
-}
 
 }  // namespace
 
@@ -124,78 +115,85 @@ MovableFeasts MovableFeastsOf(int year) {
             Shifted(e, 50),  Shifted(e, 60), {23 - christmas, 11}};
 }
 
-void InstallHolidayNameWriter(HolidayNameWriter writer) { NameWriter() = std::move(writer); }
+void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer) {
+    session.holidayHooks.WriteHolidayName = std::move(writer);
+}
 
-void InstallYearVacationAccounts(std::function<void()> reload) { VacationAccountsOfYear() = std::move(reload); }
+void InstallYearVacationAccounts(CoreSession& session, std::function<void()> reload) {
+    session.holidayHooks.ReloadYearVacationAccounts = std::move(reload);
+}
 
-void LoadYearCalendar() {
-    PublicHolidays().movableFeasts = MovableFeastsOf(View().shownYear);
-    PublicHolidays().table.fill(DayMonth{});
+void LoadYearCalendar(CoreSession& session) {
+    session.publicHolidays.movableFeasts = MovableFeastsOf(session.view.shownYear);
+    session.publicHolidays.table.fill(DayMonth{});
     for (int i = 0; i < static_cast<int>(std::size(kHolidays)); ++i)
-        if (FlagOn(kHolidays[i].flag)) PublicHolidays().table[i] = DateOf(kHolidays[i]);
+        if (FlagOn(session.publicHolidays.regionalFlags, kHolidays[i].flag))
+            session.publicHolidays.table[i] = DateOf(session.publicHolidays.movableFeasts, kHolidays[i]);
 
-    DataFolderCatalogue& cat = Catalogue();
-    ReloadExtraFreeDaysIfYearChanged();
-    if (const auto& vacation = VacationAccountsOfYear()) vacation();
-    const QString targetPath = TargetFilePathOf(View().shownYear);
+    DataFolderCatalogue& cat = session.catalogue;
+    ReloadExtraFreeDaysIfYearChanged(session);
+    if (const auto& vacation = session.holidayHooks.ReloadYearVacationAccounts) vacation();
+    const QString targetPath = TargetFilePathOf(session, session.view.shownYear);
     if (targetPath != cat.TargetFilePath) {
-        ReloadIfPathChanged(cat.TargetFilePath, targetPath, TargetHours().TargetList);
-        RebuildYearNames();
+        ReloadIfPathChanged(cat.TargetFilePath, targetPath, session.targetHours.TargetList);
+        RebuildYearNames(session);
     }
 }
 
-int IsHoliday(int day, int month) {
-    const bool holiday = HolidayIndex(day, month) >= 0;
-    ReloadExtraFreeDaysIfYearChanged();
+int IsHoliday(CoreSession& session, int day, int month) {
+    const bool holiday = HolidayIndex(session.publicHolidays, day, month) >= 0;
+    ReloadExtraFreeDaysIfYearChanged(session);
     if (holiday) return 1;
-    return ExtraFreeDayList().ExtraFreeDays.IndexOfName(ExtraFreeDayKey(day, month)) >= 0 ? 1 : 0;
+    return session.extraFreeDays.ExtraFreeDays.IndexOfName(ExtraFreeDayKey(day, month)) >= 0 ? 1 : 0;
 }
 
-void SetHolidayName(int day, int month) {
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
-    const int index = HolidayIndex(day, month);
+void SetHolidayName(CoreSession& session, int day, int month) {
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
+    const int index = HolidayIndex(session.publicHolidays, day, month);
     QString caption;
     if (index >= 0) {
         caption = QString::fromUtf16(kHolidays[index].name);
     } else {
-        const StringList& extra = ExtraFreeDayList().ExtraFreeDays;
+        const StringList& extra = session.extraFreeDays.ExtraFreeDays;
         const int line = extra.IndexOfName(ExtraFreeDayKey(day, month));
         if (line < 0) return;
         caption = u' ' + extra.ValueFromIndex(line) + u' ';
     }
-    PublicHolidays().caption = caption;
-    if (PublicHolidays().yearCalendarPaintDone == 1 && NameWriter()) NameWriter()(caption);
+    session.publicHolidays.caption = caption;
+    if (session.publicHolidays.yearCalendarPaintDone == 1 && session.holidayHooks.WriteHolidayName)
+        session.holidayHooks.WriteHolidayName(caption);
 }
 
-void ClearHolidayName() {
-    PublicHolidays().caption.clear();
-    if (NameWriter()) NameWriter()(QString());
+void ClearHolidayName(CoreSession& session) {
+    session.publicHolidays.caption.clear();
+    if (session.holidayHooks.WriteHolidayName) session.holidayHooks.WriteHolidayName(QString());
 }
 
-int SaveHolidayFlags(const QString& flags) {
-    const QString& path = Catalogue().ConfigFilePath;
+int SaveHolidayFlags(CoreSession& session, const QString& flags) {
+    const QString& path = session.catalogue.ConfigFilePath;
     StringList config;
-    if (LoadDataFile(path, config) == 0) return 0;
+    if (LoadDataFile(session, path, config) == 0) return 0;
     config.SetValue(kFlagsKey, flags);
-    if (SaveListAndMarkChange(path, config) == 0) return 0;
-    PublicHolidays().regionalFlags = flags;
+    if (SaveListAndMarkChange(session, path, config) == 0) return 0;
+    session.publicHolidays.regionalFlags = flags;
     // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
-    FolderSettingsState().settingsLines.SetValue(kFlagsKey, flags);
+    session.folderSettings.settingsLines.SetValue(kFlagsKey, flags);
     return 1;
 }
 
-YearHolidays HolidaysOfYear(int year) {
+YearHolidays HolidaysOfYear(CoreSession& session, int year) {
     YearHolidays holidays;
     holidays.year = year;
     holidays.movableFeasts = MovableFeastsOf(year);
-    LoadTextFileOnce(ExtraFreeDaysFilePathOf(year), holidays.extraFreeDays);  // missing: none
+    holidays.regionalFlags = session.publicHolidays.regionalFlags;
+    LoadTextFileOnce(ExtraFreeDaysFilePathOf(session, year), holidays.extraFreeDays);  // missing: none
     return holidays;
 }
 
 QString HolidayNameOn(const YearHolidays& year, int day, int month) {
     const DayMonth dm{day, month};
     for (const HolidayRule& rule : kHolidays) {
-        if (!FlagOn(rule.flag)) continue;
+        if (!FlagOn(year.regionalFlags, rule.flag)) continue;
         const DayMonth date = rule.movable ? year.movableFeasts.*(rule.movable) : rule.fixed;
         if (date == dm) return QString::fromUtf16(rule.name);
     }

@@ -6,7 +6,10 @@
 #include <array>
 #include <functional>
 
+#include "core/hooks.h"
 #include "core/stringlist.h"
+
+struct CoreSession;
 
 struct DayMonth {
     int Day = 0;
@@ -51,26 +54,30 @@ PublicHolidayState& PublicHolidays();
 // The main window writes the caption under its mini calendar (yellow, black
 // text) or, for an empty caption, blanks that place.
 using HolidayNameWriter = std::function<void(const QString& caption)>;
-void InstallHolidayNameWriter(HolidayNameWriter writer);
+void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer);
 // The vacation accounts of the shown year, reloaded by their owner when the
 // year calendar is laid out (after the extra free days, before the target hours).
-void InstallYearVacationAccounts(std::function<void()> reload);
+void InstallYearVacationAccounts(CoreSession& session, std::function<void()> reload);
+struct HolidayHooks {
+    Hook<void(const QString& caption)> WriteHolidayName{"InstallHolidayNameWriter"};
+    Hook<void()> ReloadYearVacationAccounts{"InstallYearVacationAccounts"};
+};
 // One plain read of a per-year file whenever its path changed; a missing or
 // unreadable file leaves the list empty (the views call this while painting).
 void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list);
 
-// Computes the holidays of View().shownYear; on a change of year also reloads the
+// Computes the holidays of session.view.shownYear; on a change of year also reloads the
 // per-year lists (extra free days, vacation accounts, time targets).
-void LoadYearCalendar();
+void LoadYearCalendar(CoreSession& session);
 // 1 when day.month of the shown year is a public holiday or an extra free day.
-int IsHoliday(int day, int month);
-void SetHolidayName(int day, int month);
-void ClearHolidayName();
+int IsHoliday(CoreSession& session, int day, int month);
+void SetHolidayName(CoreSession& session, int day, int month);
+void ClearHolidayName(CoreSession& session);
 
 // Writes the flags as "feiertag" into dvconfig.vld: re-reads the file, changes
 // only that line, saves it and writes the change marker. The caller holds
-// "~dvconfig.vld". 1 on success (PublicHolidays().regionalFlags then holds flags), 0 on failure.
-int SaveHolidayFlags(const QString& flags);
+// "~dvconfig.vld". 1 on success (session.publicHolidays.regionalFlags then holds flags), 0 on failure.
+int SaveHolidayFlags(CoreSession& session, const QString& flags);
 
 // The holidays of any year, for windows that show a date other than the shown
 // one: the switched-on public holidays and that year's extra free days.
@@ -78,9 +85,10 @@ struct YearHolidays {
     int year = 0;
     MovableFeasts movableFeasts;
     StringList extraFreeDays;
+    QString regionalFlags;  // the open folder's regional holidays when it was read
 };
 // Reads that year's extra free days from the open data folder (none when missing).
-YearHolidays HolidaysOfYear(int year);
+YearHolidays HolidaysOfYear(CoreSession& session, int year);
 // The caption of the holiday or extra free day on day.month of that year
 // (as the main window writes it); empty when the day is none.
 QString HolidayNameOn(const YearHolidays& year, int day, int month);

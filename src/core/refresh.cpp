@@ -23,44 +23,27 @@ PollState& Poll() {
 }
 
 PollHooks& PollOwners() {
-    static PollHooks hooks;
-    return hooks;
+    return ActiveCoreSession().pollHooks;
 }
 
-namespace {
-// The lists of the units above core that the poll reloads; their owners
-// install the steps at start-up.
-struct PolledLists {
-    Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
-    Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
-    Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
-    Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
-    Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
-    Hook<void()> LoadNextMonth{"InstallPolledNeighbourMonths: next"};
-};
-
-PolledLists& Lists() {
-    static PolledLists lists;
-    return lists;
-}
-}  // namespace
-
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges) {
-    Lists().ReloadRecurring = std::move(reload);
-    Lists().MergeRecurringChanges = std::move(mergeOwnChanges);
+void InstallPolledRecurringList(CoreSession& session, std::function<int()> reload,
+                                std::function<void()> mergeOwnChanges) {
+    session.polledLists.ReloadRecurring = std::move(reload);
+    session.polledLists.MergeRecurringChanges = std::move(mergeOwnChanges);
 }
 
-void InstallPolledWeekPlans(std::function<void()> reload) {
-    Lists().ReloadWeekPlans = std::move(reload);
+void InstallPolledWeekPlans(CoreSession& session, std::function<void()> reload) {
+    session.polledLists.ReloadWeekPlans = std::move(reload);
 }
 
-void InstallPolledVacationAccounts(std::function<void()> reload) {
-    Lists().ReloadVacationAccounts = std::move(reload);
+void InstallPolledVacationAccounts(CoreSession& session, std::function<void()> reload) {
+    session.polledLists.ReloadVacationAccounts = std::move(reload);
 }
 
-void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<void()> next) {
-    Lists().LoadPreviousMonth = std::move(previous);
-    Lists().LoadNextMonth = std::move(next);
+void InstallPolledNeighbourMonths(CoreSession& session, std::function<void()> previous,
+                                  std::function<void()> next) {
+    session.polledLists.LoadPreviousMonth = std::move(previous);
+    session.polledLists.LoadNextMonth = std::move(next);
 }
 
 void ForgetPolledFiles(CoreSession& session) {
@@ -154,7 +137,7 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
 
 void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
     PollState& p = session.poll;
-    const PollHooks& hooks = PollOwners();
+    const PollHooks& hooks = session.pollHooks;
     const QStringList selection = hooks.EmployeeSelection ? hooks.EmployeeSelection() : QStringList();
     if (!selection.isEmpty()) {
         session.employeeLists.shownEmployees = StringList(selection);
@@ -162,8 +145,9 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
         return;
     }
     if (checkDue) {
-        const QString path =
-            session.dataFolder.employeeFilePath.isEmpty() ? DataFilePath(session.catalogue.EmployeeFileName) : session.dataFolder.employeeFilePath;
+        const QString path = session.dataFolder.employeeFilePath.isEmpty()
+                                 ? DataFilePath(session, session.catalogue.EmployeeFileName)
+                                 : session.dataFolder.employeeFilePath;
         if (QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
             p.EmployeeFileTimeText = FileTimeText(path);
@@ -190,14 +174,14 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
 
 void ReloadChangeMarkerGroup(CoreSession& session) {
     const DataFolderCatalogue& c = session.catalogue;
-    const PollHooks& hooks = PollOwners();
-    Run(Lists().ReloadWeekPlans);
+    const PollHooks& hooks = session.pollHooks;
+    Run(session.polledLists.ReloadWeekPlans);
     Run(hooks.ReloadContacts);
     Run(hooks.ReloadDepartments);
     Run(hooks.ReloadNamedFilters);
     PlainReadIfExists(c.LongNameFilePath, session.employeeLists.longNames);
     Run(hooks.ReloadPasswords);
-    Run(Lists().ReloadVacationAccounts);
+    Run(session.polledLists.ReloadVacationAccounts);
 }
 
 // Presence, recurring appointments and the change marker. false: a file could
@@ -205,20 +189,22 @@ void ReloadChangeMarkerGroup(CoreSession& session) {
 bool CheckEmployeeGroup(CoreSession& session) {
     PollState& p = session.poll;
     const DataFolderCatalogue& c = session.catalogue;
-    const PollHooks& hooks = PollOwners();
+    const PollHooks& hooks = session.pollHooks;
     session.poll.lastEmployeeCheckSecond = p.PollSecondOfDay;
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
                         QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
-                        [](const QString&) { return ReadPresenceList() ? 1 : 0; }))
+                        [&session](const QString&) { return ReadPresenceList(session) ? 1 : 0; }))
         return false;
-    if (CloudMode(session)) MergePresenceChangeFiles();
+    if (CloudMode(session)) MergePresenceChangeFiles(session);
 
-    if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
-                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
-                        [](const QString&) { return Lists().ReloadRecurring ? Lists().ReloadRecurring() : 0; }))
+    if (!CheckTimedFile(
+            c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
+            QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"), [&session](const QString&) {
+                return session.polledLists.ReloadRecurring ? session.polledLists.ReloadRecurring() : 0;
+            }))
         return false;
-    if (CloudMode(session)) Run(Lists().MergeRecurringChanges);
+    if (CloudMode(session)) Run(session.polledLists.MergeRecurringChanges);
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
     if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {
@@ -235,7 +221,7 @@ void CheckShownMonth(CoreSession& session) {
     PollState& p = session.poll;
     DataFolderCatalogue& c = session.catalogue;
     p.MonthFileName = MonthFileName(session.view.shownYear, session.view.shownMonth);
-    const QString path = MonthFilePath(session.view.shownYear, session.view.shownMonth);
+    const QString path = MonthFilePath(session, session.view.shownYear, session.view.shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
     if (!otherMonth && !CheckDue(p.PollSecondOfDay, session.poll.lastMonthCheckSecond, kMonthInterval)) return;
 
@@ -245,7 +231,8 @@ void CheckShownMonth(CoreSession& session) {
     }
     session.poll.lastMonthCheckSecond = p.PollSecondOfDay;
     p.MonthFilePath = path;
-    p.MonthDescriptionFilePath = DescriptionFilePath(session.view.shownYear, session.view.shownMonth);
+    p.MonthDescriptionFilePath =
+        DescriptionFilePath(session, session.view.shownYear, session.view.shownMonth);
     p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
     if (QFileInfo::exists(path)) {
@@ -253,15 +240,16 @@ void CheckShownMonth(CoreSession& session) {
         if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != session.poll.monthFileSeenTime) {
             session.poll.monthFileSeenTime = p.MonthFileTimeText;
             p.MonthLockFileName = MonthLockName(session.view.shownYear, session.view.shownMonth);
-            p.MonthLockFilePath = DataFilePath(p.MonthLockFileName);
+            p.MonthLockFilePath = DataFilePath(session, p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path) && !LoadDataFile(path, session.shownMonth.monthEntries) && otherMonth)
+            if (QFileInfo::exists(path) && !LoadDataFile(session, path, session.shownMonth.monthEntries) &&
+                otherMonth)
                 session.shownMonth.monthEntries.Clear();
             session.shownMonth.monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                LoadDataFile(p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
-            if (const auto& log = PollOwners().WriteEventLog)
+                LoadDataFile(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
+            if (const auto& log = session.pollHooks.WriteEventLog)
                 log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
@@ -270,12 +258,14 @@ void CheckShownMonth(CoreSession& session) {
         session.poll.monthFileSeenTime = QStringLiteral("0");
     }
 
-    if (session.view.showPreviousMonthDays == 1 || session.view.weekShowsPreviousMonth == 1) Run(Lists().LoadPreviousMonth);
-    if (session.view.showNextMonthDays == 1 || session.view.weekShowsNextMonth == 1) Run(Lists().LoadNextMonth);
+    if (session.view.showPreviousMonthDays == 1 || session.view.weekShowsPreviousMonth == 1)
+        Run(session.polledLists.LoadPreviousMonth);
+    if (session.view.showNextMonthDays == 1 || session.view.weekShowsNextMonth == 1)
+        Run(session.polledLists.LoadNextMonth);
 }
 
 void RestoreRememberedSelection(CoreSession& session) {
-    const PollHooks& hooks = PollOwners();
+    const PollHooks& hooks = session.pollHooks;
     if (session.poll.restoreDepartmentIndex != -5) {
         if (hooks.RestoreDepartment) hooks.RestoreDepartment(session.poll.restoreDepartmentIndex);
         session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = -5;
@@ -295,7 +285,7 @@ void RefreshChangedFiles(CoreSession& session) {
     p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
     p.ZeitSTextCaption =
         CloudMode(session) ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
-    CheckSynchronisation();
+    CheckSynchronisation(session);
     if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
 
     const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
@@ -303,6 +293,9 @@ void RefreshChangedFiles(CoreSession& session) {
     if (employeeCheckDue && !CheckEmployeeGroup(session)) return;
 
     CheckShownMonth(session);
-    if (CloudMode(session)) MergeMonthChangeFilesInto(session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, session.view.shownYear, session.view.shownMonth);
+    if (CloudMode(session))
+        MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
+                                  &session.shownMonth.monthDescriptions, session.view.shownYear,
+                                  session.view.shownMonth);
     RestoreRememberedSelection(session);
 }

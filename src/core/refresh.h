@@ -10,8 +10,8 @@
 //
 // Lists of units that come later are reached through the hooks of PollOwners():
 // each owner installs its step once at start-up, which checks that none is
-// left without an owner. The lists the poll fills itself: EmployeeLists().shownEmployees/allEmployees,
-// presenceList, longNames, DisplayedMonth().monthEntries/monthDescriptions. The lists of the
+// left without an owner. The lists the poll fills itself: session.employeeLists.shownEmployees/allEmployees,
+// presenceList, longNames, session.shownMonth.monthEntries/monthDescriptions. The lists of the
 // units above core (recurring appointments, week plans, vacation accounts,
 // neighbour months) are reloaded by their owners' installed steps.
 #include <QString>
@@ -69,32 +69,44 @@ void ForgetPolledFiles(CoreSession& session);
 struct PollHooks {
     // The keys of the employee selection in their order (TMaFilterForm::selectedKeys);
     // empty while no selection is active.
-    Hook<QStringList()> EmployeeSelection{"PollOwners().EmployeeSelection"};
+    Hook<QStringList()> EmployeeSelection{"session.pollHooks.EmployeeSelection"};
     // Change-marker group (week plans, long names and vacation accounts are the
     // poll's own): contact data; departments and their colours (only while the
     // department window is hidden); the shared and personal named filters with
     // FilterREdit; the passwords with their cloud-mode merge (target 1).
-    Hook<void()> ReloadContacts{"PollOwners().ReloadContacts"};
-    Hook<void()> ReloadDepartments{"PollOwners().ReloadDepartments"};
-    Hook<void()> ReloadNamedFilters{"PollOwners().ReloadNamedFilters"};
-    Hook<void()> ReloadPasswords{"PollOwners().ReloadPasswords"};
+    Hook<void()> ReloadContacts{"session.pollHooks.ReloadContacts"};
+    Hook<void()> ReloadDepartments{"session.pollHooks.ReloadDepartments"};
+    Hook<void()> ReloadNamedFilters{"session.pollHooks.ReloadNamedFilters"};
+    Hook<void()> ReloadPasswords{"session.pollHooks.ReloadPasswords"};
     // From the second new change-marker time on: TMainForm::OpenDataFolder, then
     // TMainForm::PaintMiniCalendar.
-    Hook<void()> ReopenDataFolder{"PollOwners().ReopenDataFolder"};
+    Hook<void()> ReopenDataFolder{"session.pollHooks.ReopenDataFolder"};
     // Once after start-up: apply the remembered department or named-filter
-    // position to the selection and set Poll().AnzMaSTextCaption and AbtSTextCaption.
-    Hook<void(int index)> RestoreDepartment{"PollOwners().RestoreDepartment"};
-    Hook<void(int index)> RestoreFilter{"PollOwners().RestoreFilter"};
+    // position to the selection and set session.poll.AnzMaSTextCaption and AbtSTextCaption.
+    Hook<void(int index)> RestoreDepartment{"session.pollHooks.RestoreDepartment"};
+    Hook<void(int index)> RestoreFilter{"session.pollHooks.RestoreFilter"};
     // The neighbour-month loads: the extra free days of the neighbouring year
     // (an empty path empties the names), and the grids of the two months.
-    Hook<void(const QString& path)> LoadFreeDayNames{"PollOwners().LoadFreeDayNames"};
-    Hook<void()> BuildPrevMonthGrid{"PollOwners().BuildPrevMonthGrid"};
-    Hook<void()> BuildNextMonthGrid{"PollOwners().BuildNextMonthGrid"};
+    Hook<void(CoreSession& session, const QString& path)> LoadFreeDayNames{
+        "session.pollHooks.LoadFreeDayNames"};
+    Hook<void()> BuildPrevMonthGrid{"session.pollHooks.BuildPrevMonthGrid"};
+    Hook<void()> BuildNextMonthGrid{"session.pollHooks.BuildNextMonthGrid"};
     // Records an event when the event log is on (the hook decides).
-    Hook<void(const QString& event)> WriteEventLog{"PollOwners().WriteEventLog"};
+    Hook<void(const QString& event)> WriteEventLog{"session.pollHooks.WriteEventLog"};
 };
 
 PollHooks& PollOwners();
+
+// Lists kept by the units above core that the poll reloads at their places in
+// its order; their owners install the steps at start-up.
+struct PolledLists {
+    Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
+    Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
+    Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
+    Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
+    Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
+    Hook<void()> LoadNextMonth{"InstallPolledNeighbourMonths: next"};
+};
 
 // TMainForm::RefreshChangedFiles: the poll, first step of every repaint.
 void RefreshChangedFiles(CoreSession& session);
@@ -103,12 +115,14 @@ void RefreshChangedFiles(CoreSession& session);
 // its order; each owner installs its steps once at start-up.
 // The recurring appointments: reload (1 when read) and, in cloud mode, lay the
 // own change files over them.
-void InstallPolledRecurringList(std::function<int()> reload, std::function<void()> mergeOwnChanges);
+void InstallPolledRecurringList(CoreSession& session, std::function<int()> reload,
+                                std::function<void()> mergeOwnChanges);
 // Change-marker group: the week plans first, the vacation accounts last.
-void InstallPolledWeekPlans(std::function<void()> reload);
-void InstallPolledVacationAccounts(std::function<void()> reload);
+void InstallPolledWeekPlans(CoreSession& session, std::function<void()> reload);
+void InstallPolledVacationAccounts(CoreSession& session, std::function<void()> reload);
 // The months before / after the shown month, while a view shows their days.
-void InstallPolledNeighbourMonths(std::function<void()> previous, std::function<void()> next);
+void InstallPolledNeighbourMonths(CoreSession& session, std::function<void()> previous,
+                                  std::function<void()> next);
 
 // Week plans of five days (Monday to Friday) get Saturday and Sunday as free
 // days ("44") when the first plan has five digits; 1 when the list changed.

@@ -39,22 +39,33 @@ SchoolHolidayTestState& LastSchoolHolidayTest() {
     return ActiveCoreSession().lastSchoolHolidayTest;
 }
 
-int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) {
+namespace {
+int TestSchoolHolidays(const StringList& periods, int year, int month, int day,
+                       SchoolHolidayTestState& last) {
     const QString key = QString::asprintf("%4.4i%2.2i%2.2i", year, month, day);
-    LastSchoolHolidayTest().testedDay = key;
+    last.testedDay = key;
     for (const QString& line : periods.Lines()) {
         const PeriodKeys p = KeysOfLine(line);
-        LastSchoolHolidayTest().testedEnd = p.to;
+        last.testedEnd = p.to;
         if (p.from <= key && key <= p.to) return 1;
     }
     return 0;
 }
+}  // namespace
 
-int IsInSchoolHolidays(int day) { return IsInSchoolHolidays(SchoolHolidayList().periods, View().shownYear, View().shownMonth, day); }
+int IsInSchoolHolidays(const StringList& periods, int year, int month, int day) {
+    SchoolHolidayTestState unused;
+    return TestSchoolHolidays(periods, year, month, day, unused);
+}
 
-ListLoad SchoolHolidayEditor::Load() {
+int IsInSchoolHolidays(CoreSession& session, int day) {
+    return TestSchoolHolidays(session.schoolHolidays.periods, session.view.shownYear, session.view.shownMonth,
+                              day, session.lastSchoolHolidayTest);
+}
+
+ListLoad SchoolHolidayEditor::Load(CoreSession& session) {
     SchoolHolidaysChanged = 0;
-    return LoadExistingList(Catalogue().SchoolHolidayFilePath, PeriodLines);
+    return LoadExistingList(session, session.catalogue.SchoolHolidayFilePath, PeriodLines);
 }
 
 QStringList SchoolHolidayEditor::Items() const {
@@ -100,9 +111,9 @@ SchoolHolidayEditor::Fields SchoolHolidayEditor::FieldsOfItem(const QString& ite
     return {item.mid(0, 10), item.mid(11, 10), item.mid(27, 40)};
 }
 
-int SchoolHolidayEditor::Save() {
-    if (SaveListAndMarkChange(Catalogue().SchoolHolidayFilePath, PeriodLines) == 0) return 0;
+int SchoolHolidayEditor::Save(CoreSession& session) {
+    if (SaveListAndMarkChange(session, session.catalogue.SchoolHolidayFilePath, PeriodLines) == 0) return 0;
     SchoolHolidaysChanged = 0;
-    SchoolHolidayList().periods = PeriodLines;
+    session.schoolHolidays.periods = PeriodLines;
     return 1;
 }

@@ -8,17 +8,20 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 // The periods of dvferien.vld as the program holds them.
 struct SchoolHolidayState {
     StringList periods;
 };
 SchoolHolidayState& SchoolHolidayList();
 
-// 1 when that day of View().shownYear/View().shownMonth lies in a period of SchoolHolidayList().periods.
-int IsInSchoolHolidays(int day);
+// 1 when that day of the shown year and month lies in a period of the session's list;
+// leaves the test in session.lastSchoolHolidayTest.
+int IsInSchoolHolidays(CoreSession& session, int day);
 // The same against any list of period lines.
 int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);
-// Left by every test: the day tested and the end of the last period looked at
+// Left by every test of the shown month: the day tested and the end of the last period looked at
 // (the period holding the day, when it lies in one), both as YYYYMMDD. Equal
 // texts after a hit mark the last day of a period.
 struct SchoolHolidayTestState {
@@ -33,7 +36,7 @@ public:
     StringList PeriodLines;
     int SchoolHolidaysChanged = 0;
 
-    ListLoad Load();
+    ListLoad Load(CoreSession& session);
     // List items, the latest period first.
     QStringList Items() const;
 
@@ -51,5 +54,5 @@ public:
 
     // Writes dvferien.vld and the change marker, then makes the lines the
     // shared list. 1 on success, 0 on failure.
-    int Save();
+    int Save(CoreSession& session);
 };

@@ -10,12 +10,12 @@
 struct ShownMonthState {
     StringList monthEntries;       // day entries of the shown month
     StringList monthDescriptions;  // extended descriptions of the shown month
-    // Layout of View().shownYear/View().shownMonth (weekday of View().shownDay),
+    // Layout of session.view.shownYear/session.view.shownMonth (weekday of session.view.shownDay),
     // set by ComputeMonthLayout; the views lay out their days by it. DayWeekday
     // follows the day as clicks and hovering step it.
     MonthGrid grid;
     QString weekdayName;  // German name of grid.DayWeekday
-    QString monthName;    // German name of View().shownMonth
+    QString monthName;    // German name of session.view.shownMonth
 };
 
 // The shown month of the active session.

@@ -95,21 +95,6 @@ void ShowBackupFolderHint(CoreSession& session) {
         s.status.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
-// The settings that the units above core keep, applied (and the web
-// settings) by the steps their owners install, at their places
-// in the fixed order.
-struct AppliedSettings {
-    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions"};
-    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection"};
-    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload"};
-    Hook<void(const SettingsReader&)> ApplyWeb{"InstallAppliedWebSettings"};
-};
-
-AppliedSettings& Applied() {
-    static AppliedSettings steps;
-    return steps;
-}
-
 void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r) {
     if (step) step(r);
 }
@@ -134,29 +119,28 @@ void ApplySystemSettings(CoreSession& session) {
     ApplyBackup(session, r);
     ShowBackupFolderHint(session);
 
-    Run(Applied().ApplyContactCaptions, r);
+    Run(session.appliedSettings.ApplyContactCaptions, r);
     session.eventLogSwitches.CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
     session.eventLogSwitches.CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
 
-    Run(Applied().ApplyMail, r);
-    Run(Applied().ApplyPdfUpload, r);
-    Run(Applied().ApplyWeb, r);
+    Run(session.appliedSettings.ApplyMail, r);
+    Run(session.appliedSettings.ApplyPdfUpload, r);
+    Run(session.appliedSettings.ApplyWeb, r);
     s.status.webPublishMarkVisible = false;
 }
 
-void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply) {
-    Applied().ApplyContactCaptions = std::move(apply);
+void InstallAppliedContactCaptions(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
+    session.appliedSettings.ApplyContactCaptions = std::move(apply);
 }
 
-void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply) {
-    Applied().ApplyMail = std::move(apply);
+void InstallAppliedMailConnection(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
+    session.appliedSettings.ApplyMail = std::move(apply);
 }
 
-void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply) {
-    Applied().ApplyPdfUpload = std::move(apply);
+void InstallAppliedPdfUpload(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
+    session.appliedSettings.ApplyPdfUpload = std::move(apply);
 }
 
-void InstallAppliedWebSettings(std::function<void(const SettingsReader&)> apply) {
-    Applied().ApplyWeb = std::move(apply);
+void InstallAppliedWebSettings(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
+    session.appliedSettings.ApplyWeb = std::move(apply);
 }
-

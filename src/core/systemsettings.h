@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/hooks.h"
+
 class SettingsReader;
 struct CoreSession;
 
@@ -35,7 +37,17 @@ void ApplySystemSettings(CoreSession& session);
 // start-up, the step that applies its keys at its place in the fixed order
 // (contact captions, mail connection, PDF upload with the workstation's PDF
 // choices, then the web settings).
-void InstallAppliedContactCaptions(std::function<void(const SettingsReader&)> apply);
-void InstallAppliedMailConnection(std::function<void(const SettingsReader&)> apply);
-void InstallAppliedPdfUpload(std::function<void(const SettingsReader&)> apply);
-void InstallAppliedWebSettings(std::function<void(const SettingsReader&)> apply);
+void InstallAppliedContactCaptions(CoreSession& session, std::function<void(const SettingsReader&)> apply);
+void InstallAppliedMailConnection(CoreSession& session, std::function<void(const SettingsReader&)> apply);
+void InstallAppliedPdfUpload(CoreSession& session, std::function<void(const SettingsReader&)> apply);
+void InstallAppliedWebSettings(CoreSession& session, std::function<void(const SettingsReader&)> apply);
+
+// The settings that the units above core keep, applied (and the web
+// settings) by the steps their owners install, at their places
+// in the fixed order.
+struct AppliedSettings {
+    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions"};
+    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection"};
+    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload"};
+    Hook<void(const SettingsReader&)> ApplyWeb{"InstallAppliedWebSettings"};
+};

@@ -1,5 +1,6 @@
 #include "core/viewhooks.h"
 
+#include "core/coresession.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -9,24 +10,37 @@ void Call(const std::function<void()>& f) {
 }  // namespace
 
 ViewHooks& Views() {
-    static ViewHooks hooks;
-    return hooks;
+    return ActiveCoreSession().viewHooks;
 }
 
-void ResetViewHooks() { Views() = ViewHooks{}; }
+void ResetViewHooks(CoreSession& session) {
+    session.viewHooks = ViewHooks{};
+}
 
-void PaintDayView() { Call(Views().PaintDayView); }
-void PaintWeekView() { Call(Views().PaintWeekView); }
-void PaintMonthView() { Call(Views().PaintMonthView); }
-void ShowDayView() { Call(Views().ShowDayView); }
-void EmptyAppointmentClipboard() { Call(Views().EmptyAppointmentClipboard); }
-void ShowMainStatus() { Call(Views().ShowMainStatus); }
+void PaintDayView(CoreSession& session) {
+    Call(session.viewHooks.PaintDayView);
+}
+void PaintWeekView(CoreSession& session) {
+    Call(session.viewHooks.PaintWeekView);
+}
+void PaintMonthView(CoreSession& session) {
+    Call(session.viewHooks.PaintMonthView);
+}
+void ShowDayView(CoreSession& session) {
+    Call(session.viewHooks.ShowDayView);
+}
+void EmptyAppointmentClipboard(CoreSession& session) {
+    Call(session.viewHooks.EmptyAppointmentClipboard);
+}
+void ShowMainStatus(CoreSession& session) {
+    Call(session.viewHooks.ShowMainStatus);
+}
 
-void RepaintByViewMode() {
-    if (View().viewMode == 0)
-        PaintDayView();
-    else if (View().viewMode == 2)
-        PaintWeekView();
+void RepaintByViewMode(CoreSession& session) {
+    if (session.view.viewMode == 0)
+        PaintDayView(session);
+    else if (session.view.viewMode == 2)
+        PaintWeekView(session);
     else
-        PaintMonthView();
+        PaintMonthView(session);
 }

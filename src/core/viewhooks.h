@@ -8,37 +8,40 @@
 #include <QDate>
 #include <QString>
 
+struct CoreSession;
+
 class DatePickerTargets;
 class QLineEdit;
 
 struct ViewHooks {
-    Hook<void()> PaintDayView{"Views().PaintDayView"};
-    Hook<void()> PaintWeekView{"Views().PaintWeekView"};
-    Hook<void()> PaintMonthView{"Views().PaintMonthView"};
-    Hook<void()> ShowDayView{"Views().ShowDayView"};
+    Hook<void()> PaintDayView{"session.viewHooks.PaintDayView"};
+    Hook<void()> PaintWeekView{"session.viewHooks.PaintWeekView"};
+    Hook<void()> PaintMonthView{"session.viewHooks.PaintMonthView"};
+    Hook<void()> ShowDayView{"session.viewHooks.ShowDayView"};
     // Empties the appointment clipboard and shows its caption empty.
-    Hook<void()> EmptyAppointmentClipboard{"Views().EmptyAppointmentClipboard"};
+    Hook<void()> EmptyAppointmentClipboard{"session.viewHooks.EmptyAppointmentClipboard"};
     // The main window's status texts, paging buttons or synchronisation
     // image changed: show them.
-    Hook<void()> ShowMainStatus{"Views().ShowMainStatus"};
+    Hook<void()> ShowMainStatus{"session.viewHooks.ShowMainStatus"};
     // Lets the user pick a day for the field registered under code, next to field.
-    Hook<void(const DatePickerTargets& targets, QChar code, QLineEdit* field)> PickDate{"Views().PickDate"};
+    Hook<void(const DatePickerTargets& targets, QChar code, QLineEdit* field)> PickDate{
+        "session.viewHooks.PickDate"};
     // Shows the intake log of day (the hints window's notice of a refused online entry).
-    Hook<void(const QDate& day)> ShowIntakeLog{"Views().ShowIntakeLog"};
+    Hook<void(const QDate& day)> ShowIntakeLog{"session.viewHooks.ShowIntakeLog"};
     // Writes one day-dialog item (day YYYYMMDD) as an .ics file: through the
     // save dialog, or directly into "ics-dateien" for the change notice.
-    Hook<void(const QString& item, const QString& day, bool direct, const QString& employeeKey)> ExportItemToIcs{
-        "Views().ExportItemToIcs"};
+    Hook<void(const QString& item, const QString& day, bool direct, const QString& employeeKey)>
+        ExportItemToIcs{"session.viewHooks.ExportItemToIcs"};
 };
 
 ViewHooks& Views();
-void ResetViewHooks();
+void ResetViewHooks(CoreSession& session);
 
-void PaintDayView();
-void PaintWeekView();
-void PaintMonthView();
-void ShowDayView();
-void EmptyAppointmentClipboard();
-void ShowMainStatus();
-// Repaints the view of View().viewMode: 0 the day view, 2 the week view, else the month view.
-void RepaintByViewMode();
+void PaintDayView(CoreSession& session);
+void PaintWeekView(CoreSession& session);
+void PaintMonthView(CoreSession& session);
+void ShowDayView(CoreSession& session);
+void EmptyAppointmentClipboard(CoreSession& session);
+void ShowMainStatus(CoreSession& session);
+// Repaints the view of session.view.viewMode: 0 the day view, 2 the week view, else the month view.
+void RepaintByViewMode(CoreSession& session);

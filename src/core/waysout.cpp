@@ -1,27 +1,18 @@
 #include "core/waysout.h"
 
+#include "core/coresession.h"
 #include "core/hooks.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "platform/registry.h"
 #include "core/workstationstate.h"
+#include "platform/registry.h"
 
 namespace {
 
-Hook<ChosenSelection()>& Chosen() {
-    static Hook<ChosenSelection()> chosen{"InstallChosenSelection"};
-    return chosen;
-}
-
-Hook<void()>& TransferCancel() {
-    static Hook<void()> cancel{"InstallTransferCancel"};
-    return cancel;
-}
-
 // The window position, the remembered department or filter and the editor
 // options; false at the first value that could not be written.
-bool WriteWindowValues(int top, int left) {
+bool WriteWindowValues(CoreSession& session, int top, int left) {
     Registry reg(Registry::Key::Velorin);
     if (!reg.IsReadable()) return false;
     auto write = [&reg](const char* name, const QString& value) {
@@ -29,8 +20,9 @@ bool WriteWindowValues(int top, int left) {
     };
     if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
-    if (WorkstationSettingsState().restoreDepartmentOrFilter) {
-        const ChosenSelection f = Chosen() ? Chosen()() : ChosenSelection{};
+    if (session.workstation.restoreDepartmentOrFilter) {
+        const ChosenSelection f =
+            session.waysOutHooks.Chosen ? session.waysOutHooks.Chosen() : ChosenSelection{};
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
         if (f.department >= 0 && !write("tfilter_abtnr", QString::number(f.department))) return false;
@@ -38,9 +30,9 @@ bool WriteWindowValues(int top, int left) {
     const auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     return write("main_top", QString::number(top)) && write("main_left", QString::number(left)) &&
            write("anord_min",
-                 WorkstationSettingsState().minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
-           write("uzeittaste", onOff(WorkstationSettingsState().timeButtonsEnabled == 1)) &&
-           write("uzeitvorbel", onOff(WorkstationSettingsState().presetTimeFromWorkingHours));
+                 session.workstation.minuteClockFace ? QStringLiteral("1") : QStringLiteral("2")) &&
+           write("uzeittaste", onOff(session.workstation.timeButtonsEnabled == 1)) &&
+           write("uzeitvorbel", onOff(session.workstation.presetTimeFromWorkingHours));
 }
 
 void WriteStyle(const QString& activeStyle) {
@@ -52,21 +44,21 @@ void WriteStyle(const QString& activeStyle) {
 
 }  // namespace
 
-void InstallChosenSelection(std::function<ChosenSelection()> chosen) {
-    Chosen() = std::move(chosen);
+void InstallChosenSelection(CoreSession& session, std::function<ChosenSelection()> chosen) {
+    session.waysOutHooks.Chosen = std::move(chosen);
 }
 
-void InstallTransferCancel(std::function<void()> cancel) {
-    TransferCancel() = std::move(cancel);
+void InstallTransferCancel(CoreSession& session, std::function<void()> cancel) {
+    session.waysOutHooks.CancelTransfers = std::move(cancel);
 }
 
-void SaveSettingsOnClose(int top, int left, const QString& activeStyle) {
-    if (TransferCancel()) TransferCancel()();
-    MainState& m = Main();
+void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle) {
+    if (session.waysOutHooks.CancelTransfers) session.waysOutHooks.CancelTransfers();
+    MainState& m = session.main;
     if (m.settingsSavedOnClose) return;
     m.settingsSavedOnClose = true;
-    if (!WriteWindowValues(top, left))
+    if (!WriteWindowValues(session, top, left))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
     if (m.styleChanged) WriteStyle(activeStyle);
-    RemovePresence();
+    RemovePresence(session);
 }

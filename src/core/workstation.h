@@ -6,8 +6,9 @@
 
 struct CoreSession;
 
-// Besides the controls it sets values of their units' state (View().showPreviousMonthDays,
-// Poll().restoreDepartmentIndex, WorkstationSettingsState().autoRefreshTickInterval, WorkstationSettingsState().timeButtonsEnabled, ...).
+// Besides the controls it sets values of their units' state (session.view.showPreviousMonthDays,
+// session.poll.restoreDepartmentIndex, session.workstation.autoRefreshTickInterval,
+// session.workstation.timeButtonsEnabled, ...).
 constexpr int kNothingToRestore = -5;
 
 // Reads every value in its fixed order. A settings file that cannot be read

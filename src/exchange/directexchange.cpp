@@ -1,4 +1,5 @@
 #include "exchange/directexchange.h"
+#include "core/coresession.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ bool Write(CalendarFolder& folder, CalendarItem& item, ExchangeCounts& counts) {
 }  // namespace
 
 QString ChangeLogName(const QString& employeeKey) {
-    return QFileInfo(OutlookListFilePathOf(employeeKey)).fileName();
+    return QFileInfo(OutlookListFilePathOf(ActiveCoreSession(), employeeKey)).fileName();
 }
 
 bool IsRecurringLogLine(const QString& line) {
@@ -105,7 +106,7 @@ ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employe
         return out;
     }
     StringList lines;
-    if (LoadDataFile(path, lines) != 1) {
+    if (LoadDataFile(ActiveCoreSession(), path, lines) != 1) {
         out.status = ChangeLogStatus::Unreadable;
         return out;
     }
@@ -121,11 +122,11 @@ ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employe
 ChangeLogPruning PruneChangeLog(const QString& dataFolder, const QString& employeeKey, const QStringList& transferred) {
     ChangeLogPruning out;
     const QString name = ChangeLogName(employeeKey);
-    LockFileGuard lock(u'~' + name);
+    LockFileGuard lock(ActiveCoreSession(), u'~' + name);
     if (!lock.Held()) return out;
     const QString path = dataFolder + name;
     StringList log;
-    if (QFileInfo::exists(path) && LoadDataFile(path, log) != 1) return out;
+    if (QFileInfo::exists(path) && LoadDataFile(ActiveCoreSession(), path, log) != 1) return out;
     const QString recurringLine = QStringLiteral("wdhterm_") + employeeKey;
     StringList rest;
     for (const QString& line : log.Lines()) {
@@ -182,8 +183,8 @@ ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFold
         if (ym != loadedMonth) {
             monthLines.Clear();
             descriptions.Clear();
-            if (LoadDataFile(dataFolder + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
-                LoadDataFile(dataFolder + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
+            if (LoadDataFile(ActiveCoreSession(), dataFolder + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
+                LoadDataFile(ActiveCoreSession(), dataFolder + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
                 counts.result = StoreResult::Failed;
                 return counts;
             }

@@ -79,7 +79,7 @@ int PromptModeForKind(QChar kind) {
 
 QString KindNameOf(QChar letter) {
     const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= 12 ? KindName(n - 1).left(16) : QStringLiteral("???");
+    return n >= 1 && n <= 12 ? KindName(ActiveSession().folderSettings, n - 1).left(16) : QStringLiteral("???");
 }
 
 QStringList EntriesOf(const QString& value) {
@@ -130,8 +130,8 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     if (mode == IcsImportMode::Probe) {
         // The probe reads the month from its file; it moves no window.
         StringList entries;
-        const QString path = MonthFilePath(year, month);
-        if (QFile::exists(path) && !LoadDataFile(path, entries)) return Failed(IcsImportOutcome::Refused);
+        const QString path = MonthFilePath(ActiveSession(), year, month);
+        if (QFile::exists(path) && !LoadDataFile(ActiveSession(), path, entries)) return Failed(IcsImportOutcome::Refused);
         const int i = entries.IndexOfName(key);
         const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
         if (existing.contains(newEntry)) return Found(req.style.found);
@@ -358,7 +358,7 @@ IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) 
     if (req.detail.series && IsAbsenceKind(kind))
         return Failed(IcsImportOutcome::SeriesAbsenceKind,
                       QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
-                          .arg(KindName(req.kindIndex)));
+                          .arg(KindName(ActiveSession().folderSettings, req.kindIndex)));
     // The verdict is asked again: a kind choice never makes a refused event storable.
     const IcsVerdict verdict = JudgeIcsEvent(req.detail, req.fiveMinuteGrid);
     const IcsAppointmentParts parts = PartsOfEvent(req);

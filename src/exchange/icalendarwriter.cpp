@@ -21,7 +21,7 @@ const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 
 QString KindNameOfLetter(QChar letter) {
     const int i = int(kKindLetters.indexOf(letter));
-    const QString name = i >= 0 ? KindName(i) : QString();
+    const QString name = i >= 0 ? KindName(ActiveSession().folderSettings, i) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
@@ -291,8 +291,8 @@ IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& 
             entries.Clear();
             descriptions.Clear();
             const int y = month.left(4).toInt(), m = month.mid(4, 2).toInt();
-            LoadDataFile(MonthFilePath(y, m), entries);
-            LoadDataFile(DescriptionFilePath(y, m), descriptions);
+            LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), y, m), entries);
+            LoadDataFile(ActiveSession(), DescriptionFilePath(ActiveSession(), y, m), descriptions);
         }
         const int i = entries.IndexOfName(dayKey);
         if (i < 0) continue;
@@ -360,7 +360,7 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;
         const int y = day.left(4).toInt(), m = day.mid(4, 2).toInt();
-        LoadDataFile(DescriptionFilePath(y, m), descriptions);
+        LoadDataFile(ActiveSession(), DescriptionFilePath(ActiveSession(), y, m), descriptions);
         QStringList uids;
         ex.lines = Header();
         AddOneTimeEvent(ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx, uids);

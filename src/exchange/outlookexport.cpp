@@ -1,4 +1,5 @@
 #include "exchange/outlookexport.h"
+#include "core/coresession.h"
 
 #include <QDate>
 #include <QFile>

@@ -20,5 +20,5 @@ void ApplyMail(Session& session, const SettingsReader& r) {
 
 void InstallMailConnectionOwner() {
     // Core applies the settings without a session at hand: the bridge.
-    InstallAppliedMailConnection([](const SettingsReader& r) { ApplyMail(ActiveSession(), r); });
+    InstallAppliedMailConnection(ActiveSession(), [](const SettingsReader& r) { ApplyMail(ActiveSession(), r); });
 }

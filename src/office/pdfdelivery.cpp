@@ -42,7 +42,7 @@ QString PdfLinkSecret() {
     const QString known = SettingsReader(FolderSettingsState().settingsLines).Text(kLinkSecretKey);
     if (IsSecret(known)) return known;
     // Made under the lock after a re-read: two workstations never make two secrets.
-    LockFileGuard lock(Catalogue().ConfigLockName);
+    LockFileGuard lock(ActiveSession(), Catalogue().ConfigLockName);
     if (!lock.Held() || !ReloadSettingsList(ActiveSession())) return {};
     const QString reread = SettingsReader(FolderSettingsState().settingsLines).Text(kLinkSecretKey);
     if (IsSecret(reread)) return reread;

@@ -38,12 +38,12 @@ void OfferPdfChoices(Session& session) {
 
 void InstallUploadConnectionOwner() {
     // Core applies the settings without a session at hand: the bridge.
-    InstallAppliedPdfUpload([](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
+    InstallAppliedPdfUpload(ActiveSession(), [](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
 }
 
 bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {
     if (WriteSettings(ActiveSession(), changes, false) == 0) return false;
-    WriteChangeMarker(note);
+    WriteChangeMarker(ActiveSession(), note);
     return true;
 }
 

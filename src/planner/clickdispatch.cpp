@@ -332,18 +332,18 @@ void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
     session.view.shownDay = tickerDay;
     session.view.viewMode = 0;
     PaintMiniCalendar(session);
-    PaintDayView();
+    PaintDayView(session);
     ResetTickerLine(session);
 }
 
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
-void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)()) {
+void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)(CoreSession&)) {
     Session& session = c.session;
     if (!Inside(session.windowLayout.gridRowsTop - 21, c.y, session.windowLayout.gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
         shown = shown == 1 ? 0 : 1;
         if (shown == 1) session.poll.lastMonthCheckSecond = 0;
-        repaint();
+        repaint(session);
     };
     if (!previousFixed && Inside(x0(session) - 28, c.x, x0(session) - 14)) flip(previous);
     const int right = Geometry().GridRight;
@@ -369,16 +369,16 @@ bool TogglePresence(Session& session, int r) {
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (session.folderSettings.cloudMode) {
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) == 1) session.employeeLists.presenceList = list;
-        MergePresenceChangeFiles();
+        if (LoadDataFile(session, cat.PresenceFilePath, list) == 1) session.employeeLists.presenceList = list;
+        MergePresenceChangeFiles(session);
         ShowNotice(NoSyncNotice().text);
         return true;
     }
     {
-        LockFileGuard lock(cat.PresenceLockName);
+        LockFileGuard lock(session, cat.PresenceLockName);
         if (!lock.Held()) return false;
         StringList list;
-        if (LoadDataFile(cat.PresenceFilePath, list) != 1) return false;
+        if (LoadDataFile(session, cat.PresenceFilePath, list) != 1) return false;
         const int i = list.IndexOfName(key);
         if (i >= 0)
             list.Delete(i);
@@ -488,10 +488,10 @@ bool MiniCalendarDays(const Click& c) {
             session.view.viewMode = 0;
             ShowDay(session, n - start + 1);
             SetDayMonthNames(session);
-            if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+            if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
             session.planner.view.MiniCalendarDaysOnly = 1;
             PaintMiniCalendar(session);
-            PaintDayView();
+            PaintDayView(session);
             UpdateDateCaptions(session);
             return false;
         }
@@ -574,7 +574,7 @@ bool MonthView(const Click& c) {
             ShowDay(session, d);
             SetDayMonthNames(session);
             PaintMiniCalendar(session);
-            PaintDayView();
+            PaintDayView(session);
             UpdateDateCaptions(session);
         }
     }
@@ -672,7 +672,7 @@ bool WeekView(const Click& c) {
                 ShowDay(session, dayOfColumn(j));
                 SetDayMonthNames(session);
                 PaintMiniCalendar(session);
-                PaintDayView();
+                PaintDayView(session);
                 UpdateDateCaptions(session);
             }
         }

@@ -373,5 +373,5 @@ void ToggleTickerStrip(Session& session) {
         session.windowLayout.tickerHeight = 76;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }

@@ -184,7 +184,7 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
 
     c.PenColor = clGray;
     c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
-    if ((session.view.shownDay == 31 && session.view.shownMonth == 12) || IsHoliday(t.TickerDay, t.TickerMonth) == 1) {
+    if ((session.view.shownDay == 31 && session.view.shownMonth == 12) || IsHoliday(session, t.TickerDay, t.TickerMonth) == 1) {
         c.PenColor = clYellow;
         c.Polyline({{nx - 2, y - 4}, {nx - 2, y + 18}, {nx + 4, y + 18}});
         s.DayIsHoliday = 1;
@@ -338,7 +338,7 @@ void PaintDayViewOnCanvas(Session& session) {
     s.Panel4Visible = false;
     const QRect caption = LayoutRectOf("ZeigTagSText");
     const int weekday = session.shownMonth.grid.DayWeekday;
-    const bool blue = IsInSchoolHolidays(session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
+    const bool blue = IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     if (blue)

@@ -45,7 +45,7 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
     t.TickerDay = day;
     t.TickerMonth = month;
     t.TickerYear = year;
-    SetHolidayName(day, month);
+    SetHolidayName(session, day, month);
     if (session.windowLayout.tickerHeight > 0) {
         const QString key = EmployeeKeyOfRow(session, r);
         session.shownMonth.grid.DayWeekday = weekday;
@@ -73,7 +73,7 @@ void Clear(Session& session) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
 }
 
 int WeekdayOfShownMonthDay(Session& session, int day) {
@@ -232,8 +232,8 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
                 t.TickerMonth = session.view.shownMonth;
                 t.TickerYear = session.view.shownYear;
             }
-            ClearHolidayName();
-            if (IsHoliday(t.TickerDay, t.TickerMonth) == 1)
+            ClearHolidayName(session);
+            if (IsHoliday(session, t.TickerDay, t.TickerMonth) == 1)
                 session.publicHolidays.caption = QStringLiteral("dummy");
             if (session.windowLayout.tickerHeight > 0) {
                 const QString key = EmployeeKeyOfRow(session, r);

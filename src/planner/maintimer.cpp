@@ -44,7 +44,7 @@ QString ClockText(const QTime& t) {
 
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView(Session& session) {
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     if (session.view.viewMode == 0) SetDayMonthNames(session);
 }
 
@@ -68,9 +68,9 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
     session.view.shownMonth = session.view.todayMonth;
     session.view.shownYear = session.view.todayYear;
 
-    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
     PaintMiniCalendar(session);
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(session, DateCaptions::Update);
     if (session.windowLayout.tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
@@ -79,7 +79,7 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
 void LoadOutlookList(Session& session) {
     const QString employee = session.workstation.workstationEmployee;
     if (!session.folderSettings.cloudMode || employee.isEmpty()) return;
-    const QString path = OutlookListFilePathOf(employee);
+    const QString path = OutlookListFilePathOf(session, employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
@@ -124,7 +124,7 @@ void CountReminderTick(Session& session) {
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();
     h.IsBackupComputer = [] { return IsBackupComputer(ActiveSession().backup); };
-    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(ActiveSession().backup, mode); };
+    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(ActiveSession(), mode); };
     h.ShowOutlookList = [](const QString&) {};
 }
 
@@ -182,7 +182,7 @@ void ReloadAppointmentHints(Session& session) {
         StringList loaded;
         if (LoadTextFileOnce(session.catalogue.HintFilePath, loaded)) {
             hints = loaded;
-            if (session.folderSettings.cloudMode) MergeHintChangeFiles(hints);
+            if (session.folderSettings.cloudMode) MergeHintChangeFiles(session, hints);
         }
     }
     const QString employee = session.workstation.workstationEmployee;

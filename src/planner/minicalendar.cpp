@@ -57,7 +57,7 @@ void PaintDay(Session& session, int q, int i, int d) {
     Canvas& c = session.planner.canvas;
     const QPoint o = MiniCalendarCellOrigin(session, q, i);
     const int x = o.x(), y = o.y();
-    const bool holiday = IsHoliday(d, session.view.shownMonth) == 1;
+    const bool holiday = IsHoliday(session, d, session.view.shownMonth) == 1;
     if (holiday) {
         c.PenColor = clYellow;
         c.BrushClear = true;
@@ -66,7 +66,7 @@ void PaintDay(Session& session, int q, int i, int d) {
     if (d == session.view.shownDay) {
         c.SetColour(holiday ? clYellow : clWhite);
         c.RoundRect(x + 1, y, x + 23, y + 16, 3);
-        if (holiday && session.view.viewMode == 0) SetHolidayName(d, session.view.shownMonth);
+        if (holiday && session.view.viewMode == 0) SetHolidayName(session, d, session.view.shownMonth);
         session.planner.geometry.MiniCalendarSelectedLeft = x;
     }
     if (d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear) {
@@ -77,7 +77,7 @@ void PaintDay(Session& session, int q, int i, int d) {
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextOut(x + (d > 9 ? 5 : 9), y, QString::number(d));
-    if (i < 5 && IsInSchoolHolidays(d) == 1) {
+    if (i < 5 && IsInSchoolHolidays(session, d) == 1) {
         c.SetColour(clBlue);
         c.FillRect(x + 6, y + 15, x + 19, y + 16);
         for (int k = 0; k < 6; ++k) c.SetPixel(x + 7 + 2 * k, y + 15, kLightGrey);
@@ -90,7 +90,7 @@ void PaintMiniCalendar(Session& session) {
     PlannerState& s = session.planner.view;
     ComputeMonthLayout(session, DateCaptions::Update);
     if (session.publicHolidays.computedYear != session.view.shownYear) {
-        LoadYearCalendar();
+        LoadYearCalendar(session);
         session.publicHolidays.computedYear = session.view.shownYear;
     }
     if (s.MiniCalendarDaysOnly == 0) {
@@ -157,12 +157,12 @@ void WriteHolidayName(Session& session, const QString& caption) {
     SurfaceChanged(session);
 }
 
-void ConnectPlannerCallbacks() {
-    InstallDateCaptionsUpdater([] { UpdateDateCaptions(ActiveSession()); });
-    InstallHolidayNameWriter([](const QString& name) { WriteHolidayName(ActiveSession(), name); });
+void ConnectPlannerCallbacks(Session& session) {
+    InstallDateCaptionsUpdater(session, [&session] { UpdateDateCaptions(session); });
+    InstallHolidayNameWriter(session, [&session](const QString& name) { WriteHolidayName(session, name); });
 }
 
-void DisconnectPlannerCallbacks() {
-    InstallDateCaptionsUpdater(nullptr);
-    InstallHolidayNameWriter(nullptr);
+void DisconnectPlannerCallbacks(Session& session) {
+    InstallDateCaptionsUpdater(session, nullptr);
+    InstallHolidayNameWriter(session, nullptr);
 }

@@ -16,5 +16,5 @@ QString DateCaptionText(Session& session);
 void WriteHolidayName(Session& session, const QString& caption);
 // Lets the calendar arithmetic and the holidays call back into the view:
 // the date captions after a new month layout, the holiday name.
-void ConnectPlannerCallbacks();
-void DisconnectPlannerCallbacks();
+void ConnectPlannerCallbacks(Session& session);
+void DisconnectPlannerCallbacks(Session& session);

@@ -190,7 +190,7 @@ void FrameNeighbourToday(Session& session, int column, bool rounded) {
 void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift, bool roundedToday) {
     Canvas& c = ViewCanvas();
     const int x = MonthColumnLeft(session, column), cw = CellWidth();
-    if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
+    if (weekday < 5 && IsInSchoolHolidays(session, n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop);
         RecordStep(session, 'd', x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop, kUnusedField, kUnusedField, kNoText);
@@ -202,7 +202,7 @@ void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, i
     c.TextOut(x + numberShift, session.windowLayout.gridRowsTop + 2, QString::number(n));
     RecordStep(session, 'c', x + numberShift, session.windowLayout.gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
-    if (IsHoliday(n, session.view.shownMonth) == 1) RedrawNeighbourHoliday(session, column, weekday);
+    if (IsHoliday(session, n, session.view.shownMonth) == 1) RedrawNeighbourHoliday(session, column, weekday);
 }
 
 void WriteNeighbourName(Session& session, int x, const QString& name) {
@@ -292,7 +292,7 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
             c.Font = SmallFont(today ? clWhite : FrameColour(session));
             c.TextOut(x, session.windowLayout.gridRowsTop + 2, QString::number(d));
             RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
-            if (t < 5 && IsInSchoolHolidays(d) == 1) {
+            if (t < 5 && IsInSchoolHolidays(session, d) == 1) {
                 c.SetColour(clBlue);
                 c.FillRect(left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
                 RecordStep(session, 'd', left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop, kUnusedField,
@@ -311,7 +311,7 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
             g.MonthFrameBottom = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 18;
         }
         if (d == monthDays) g.MonthLastDayRight = x0(session) + p * cw - 1;
-        if (IsHoliday(d, session.view.shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+        if (IsHoliday(session, d, session.view.shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
             holidays.push_back(d);
     }
     return holidays;

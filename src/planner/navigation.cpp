@@ -38,7 +38,7 @@ void ToNextMonth(Session& session) {
 }
 
 void ClearHolidayLabel(Session& session) {
-    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
 }
 
 void SilverStripLeftOfCaption(Session& session) {
@@ -61,7 +61,7 @@ void ToFirstOfMonthView(Session& session, bool captionsFirst) {
     session.poll.monthFileSeenTime = QStringLiteral("0");
     session.view.viewMode = 1;
     if (captionsFirst) CaptionRefresh(session);
-    PaintMonthView();
+    PaintMonthView(session);
     if (!captionsFirst) CaptionRefresh(session);
 }
 
@@ -69,7 +69,7 @@ void AfterDayStep(Session& session) {
     session.view.viewMode = 0;
     ClearHolidayLabel(session);
     PaintMiniCalendar(session);
-    PaintDayView();
+    PaintDayView(session);
     SetDayMonthNames(session);
     UpdateDateCaptions(session);
 }
@@ -82,12 +82,12 @@ int FirstDayOfRow(Session& session, int r) {
 void RepaintPage(Session& session) {
     MainState& m = session.main;
     session.planner.ticker.mainPaintSuppressed = 1;
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     if (session.view.currentPage == 1) m.status.firstPageEnabled = m.status.previousPageEnabled = false;
     if (session.employeeLists.shownEmployees.Count() < session.view.currentPage * session.view.rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;
     session.planner.ticker.mainPaintSuppressed = 0;
-    ShowMainStatus();
+    ShowMainStatus(session);
 }
 
 void StepMonthForClicks(Session& session, bool back) {
@@ -97,7 +97,7 @@ void StepMonthForClicks(Session& session, bool back) {
     else
         ToNextMonth(session);
     ComputeMonthLayout(session, DateCaptions::Keep);
-    if (month != session.view.shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar();
+    if (month != session.view.shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar(session);
     RefreshChangedFiles(session);
 }
 
@@ -226,7 +226,7 @@ void HeuteSBtnClick(Session& session) {
     session.view.shownDay = session.view.todayDay;
     session.view.viewMode = 0;
     PaintMiniCalendar(session);
-    PaintDayView();
+    PaintDayView(session);
     SetDayMonthNames(session);
     UpdateDateCaptions(session);
 }
@@ -234,7 +234,7 @@ void HeuteSBtnClick(Session& session) {
 void ShowMonthViewMode(Session& session) {
     session.view.viewMode = 1;
     ClearHolidayLabel(session);
-    PaintMonthView();
+    PaintMonthView(session);
     UpdateDateCaptions(session);
     ResetTickerLine(session);
     SilverStripLeftOfCaption(session);
@@ -243,7 +243,7 @@ void ShowMonthViewMode(Session& session) {
 void ShowWeekViewMode(Session& session) {
     session.view.viewMode = 2;
     ClearHolidayLabel(session);
-    PaintWeekView();
+    PaintWeekView(session);
     UpdateDateCaptions(session);
     ResetTickerLine(session);
     SilverStripLeftOfCaption(session);
@@ -286,10 +286,10 @@ int GotoPage(Session& session, const QString& input) {
     if (page < 1 || page > session.planner.view.PageCount) return 0;
     MainState& m = session.main;
     session.view.currentPage = page;
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     m.status.nextPageEnabled = m.status.lastPageEnabled = session.view.currentPage < session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = session.view.currentPage != 1;
-    ShowMainStatus();
+    ShowMainStatus(session);
     return 1;
 }
 

@@ -68,8 +68,9 @@ void Run(const std::function<void()>& step) {
     if (step) step();
 }
 
-void LoadFreeDayNamesOf(int year) {
-    if (PollOwners().LoadFreeDayNames) PollOwners().LoadFreeDayNames(ExtraFreeDaysFilePathOf(year));
+void LoadFreeDayNamesOf(Session& session, int year) {
+    if (session.pollHooks.LoadFreeDayNames)
+        session.pollHooks.LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
 }
 
 // The month before (step -1) or after (step +1) the shown month: its list
@@ -83,14 +84,14 @@ void LoadNeighbourMonthFile(Session& session, int step) {
         exists = previous ? session.view.shownYear > 1980 : session.view.shownYear < 2030;
         year += step;
         month = previous ? 12 : 1;
-        if (exists) LoadFreeDayNamesOf(year);
+        if (exists) LoadFreeDayNamesOf(session, year);
     }
     QString& polledPath = previous ? session.catalogue.PreviousMonthFilePath : session.catalogue.NextMonthFilePath;
     QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
     QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
     StringList& list = previous ? session.planner.neighbourMonths.PreviousMonthList : session.planner.neighbourMonths.NextMonthList;
 
-    const QString path = exists ? MonthFilePath(year, month) : QString();
+    const QString path = exists ? MonthFilePath(session, year, month) : QString();
     if (path != polledPath) {
         polledPath = path;
         seenTimeText = QStringLiteral("0");
@@ -102,10 +103,10 @@ void LoadNeighbourMonthFile(Session& session, int step) {
         fileTimeText = FileTimeText(path);
         if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
             seenTimeText = fileTimeText;
-            WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
+            WaitWhileLocked(DataFilePath(session, MonthLockName(year, month)));
             list.Clear();
-            LoadDataFile(path, list);
-            if (CloudMode(session)) MergeMonthChangeFilesInto(list, nullptr, year, month);
+            LoadDataFile(session, path, list);
+            if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }
     Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
@@ -124,13 +125,13 @@ void LoadNextMonthFile(Session& session) {
 void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
     switch (target) {
         case 0:
-            MergeMonthChangeFilesInto(session.planner.neighbourMonths.PreviousMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.PreviousMonthList, nullptr, year, month);
             break;
         case 1:
-            MergeMonthChangeFilesInto(session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, year, month);
+            MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, year, month);
             break;
         case 2:
-            MergeMonthChangeFilesInto(session.planner.neighbourMonths.NextMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.NextMonthList, nullptr, year, month);
             break;
         default:
             break;
@@ -138,6 +139,8 @@ void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
 }
 
 void InstallNeighbourMonthOwner() {
-    InstallPolledNeighbourMonths([] { LoadPreviousMonthFile(ActiveSession()); },
-                                 [] { LoadNextMonthFile(ActiveSession()); });
+    // The hooks live in the session they load into.
+    Session& session = ActiveSession();
+    InstallPolledNeighbourMonths(session, [&session] { LoadPreviousMonthFile(session); },
+                                 [&session] { LoadNextMonthFile(session); });
 }

@@ -1,4 +1,5 @@
 #include "planner/plannerstate.h"
+#include "core/coresession.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
 
@@ -20,7 +21,7 @@ PlannerState& Planner() {
 }
 
 QRect LayoutRectOf(const char* name) {
-    for (const ControlPlacement& p : MainControlPlacements())
+    for (const ControlPlacement& p : MainControlPlacements(ActiveCoreSession()))
         if (p.parent.isEmpty() && p.name == QLatin1String(name)) return p.rect;
     return {};
 }

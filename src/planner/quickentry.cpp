@@ -80,7 +80,7 @@ QStringList EntriesOf(const QString& value) {
 // The name of a kind for a change record; "???" for a letter outside kinds 1..12.
 QString KindTextOf(QChar letter) {
     const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= kKindsInUse ? KindName(n - 1) : QStringLiteral("???");
+    return n >= 1 && n <= kKindsInUse ? KindName(ActiveSession().folderSettings, n - 1) : QStringLiteral("???");
 }
 
 // Vacation and sick-leave entries may need their administrator's password.

@@ -139,7 +139,7 @@ void PaintMonthCell(Session& session) {
     while (w > 7) w -= 7;
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
-    const bool holiday = IsHoliday(session.view.shownDay, session.view.shownMonth) == 1;
+    const bool holiday = IsHoliday(session, session.view.shownDay, session.view.shownMonth) == 1;
     const MonthCellLook look = LookOfMonthCell(session, base, WeekPlanOf(session, key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - session.shownMonth.grid.DayCount
@@ -249,7 +249,7 @@ void RefreshMonthViewRows(Session& session) {
             int w = context == 1 ? p : p - first + session.shownMonth.grid.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
-            const bool holiday = IsHoliday(d, session.view.shownMonth) == 1;
+            const bool holiday = IsHoliday(session, d, session.view.shownMonth) == 1;
             const MonthCellLook look = LookOfMonthCell(session, base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(session, p - 1, y, look, look.pen);
             EraseFreeHalf(session, p - 1, y, look);

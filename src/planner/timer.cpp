@@ -33,10 +33,10 @@ bool Wanted(Session& session, QChar kindLetter) {
 }
 
 // "%s%s:%s - %s:%s  %s  %s": kind letter, times, kind name, description.
-QString ReminderLine(QChar kind, const QString& fromHour, const QString& fromMinute, const QString& toHour,
+QString ReminderLine(Session& session, QChar kind, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                      const QString& toMinute, const QString& description) {
     return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
-        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(ReminderKindIndex(kind)),
+        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(session.folderSettings, ReminderKindIndex(kind)),
              description.left(MaxDescriptionLength));
 }
 
@@ -48,28 +48,28 @@ void AddRecurringLines(Session& session, const QString& employee, const QDate& t
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (!Wanted(session, kind)) continue;
         lines.Add(
-            ReminderLine(kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
+            ReminderLine(session, kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
     }
 }
 
 // 0 when today's month file exists but could not be read.
 int AddOneTimeLines(Session& session, const QString& employee, const QDate& today, StringList& lines) {
-    const QString path = MonthFilePath(today.year(), today.month());
+    const QString path = MonthFilePath(session, today.year(), today.month());
     if (!QFile::exists(path)) return 1;
     StringList& month = session.planner.reminders.MonthFileLines;
     month.Clear();
-    if (!LoadDataFile(path, month)) return 0;
+    if (!LoadDataFile(session, path, month)) return 0;
     const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
     if (line < 0) return 1;
     for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {
         if (!Wanted(session, item.kind)) continue;
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             // A whole day is reminded as the day view's hour range.
-            lines.Add(ReminderLine(item.kind, TwoDigits(session.systemSettings.viewHoursFrom / 100),
+            lines.Add(ReminderLine(session, item.kind, TwoDigits(session.systemSettings.viewHoursFrom / 100),
                                    QStringLiteral("00"), TwoDigits(session.systemSettings.viewHoursTo / 100),
                                    QStringLiteral("00"), item.description));
         } else {
-            lines.Add(ReminderLine(item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
+            lines.Add(ReminderLine(session, item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
                                    item.to.mid(2, 2), item.description));
         }
     }

@@ -19,7 +19,7 @@ KindColours KindColoursOf(Session& session, QChar letter) {
 }
 
 QString KindNameAt(int index) {
-    return KindName(index);
+    return KindName(ActiveSession().folderSettings, index);
 }
 
 TColor FrameColour(Session& session) {

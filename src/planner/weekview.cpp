@@ -32,7 +32,7 @@ ShownMonthScope::ShownMonthScope(Session& session, int direction)
     : session_(session), year_(session.view.shownYear), month_(session.view.shownMonth), day_(session.view.shownDay) {
     StepShownMonthBy(session, direction);
     ComputeMonthLayout(session, DateCaptions::Keep);
-    LoadYearCalendar();
+    LoadYearCalendar(session);
 }
 
 ShownMonthScope::~ShownMonthScope() {
@@ -41,7 +41,7 @@ ShownMonthScope::~ShownMonthScope() {
     session.view.shownMonth = month_;
     session.view.shownDay = day_;
     ComputeMonthLayout(session, DateCaptions::Keep);
-    LoadYearCalendar();
+    LoadYearCalendar(session);
     session.planner.geometry.WeekRow = WeekRowOfDay(session, session.view.shownDay);
 }
 
@@ -114,7 +114,7 @@ void PaintWeekHeader(Session& session) {
         c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour(session)};
         c.TextOut(x0(session) + j * cw + 4, T + 2, text);
         RecordStep(session, 'c', x0(session) + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-        if (IsInSchoolHolidays(d) == 1 && j < 5) {
+        if (IsInSchoolHolidays(session, d) == 1 && j < 5) {
             c.SetColour(clBlue);
             c.FillRect(x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1);
             RecordStep(session, 'd', x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1, kUnusedField, kUnusedField,
@@ -136,7 +136,7 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
         c.SetColour(*style.fill);
         c.FillRect(cx - 1, y - 4, cx + cb, y + 16);
     }
-    if (IsHoliday(d, session.view.shownMonth) == 1) {
+    if (IsHoliday(session, d, session.view.shownMonth) == 1) {
         c.PenColor = style.holidayColour;
         c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
         RecordStep(session, 'h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
@@ -207,7 +207,7 @@ namespace {
 void PaintNeighbourDay(Session& session, int k, int d) {
     Canvas& c = session.planner.canvas;
     const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
-    if (IsInSchoolHolidays(d) == 1 && k < 5) {
+    if (IsInSchoolHolidays(session, d) == 1 && k < 5) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1);
         RecordStep(session, 'd', x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
@@ -217,7 +217,7 @@ void PaintNeighbourDay(Session& session, int k, int d) {
     c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
     c.TextOut(x0(session) + k * cw + 4, T + 2, text);
     RecordStep(session, 'c', x0(session) + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-    if (IsHoliday(d, session.view.shownMonth) == 1) {
+    if (IsHoliday(session, d, session.view.shownMonth) == 1) {
         for (int r = 0; r < RowsOnPage(session); ++r) {
             const int y = RowBaseLine(session, r);
             c.PenColor = kNeighbourHolidayColour;

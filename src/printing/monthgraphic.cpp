@@ -1,4 +1,5 @@
 #include "printing/monthgraphic.h"
+#include "core/coresession.h"
 
 #include <QDate>
 #include <algorithm>
@@ -67,7 +68,7 @@ void PaintGraphicScale(Canvas& c, const MonthGraphicGeometry& g, int width, int 
 int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraphicInput& in) {
     const int days = DaysInMonth(in.year, in.month);
     const MonthGrid grid = LayOutMonth(in.year, in.month, 1, ShortFebruaryRow::MarkUnused);
-    const YearHolidays holidays = HolidaysOfYear(in.year);
+    const YearHolidays holidays = HolidaysOfYear(ActiveCoreSession(), in.year);
     const int f = g.fiveMinuteWidth, q = g.quarterWidth, A = kGraphicAxisLeft;
     const int r = Unit(in.workHoursFrom) - Unit(g.viewFrom), s = Unit(in.workHoursTo) - Unit(g.viewFrom);
     c.Font = CanvasFont{QStringLiteral("Arial"), in.fontSize, false, clBlack};

@@ -57,13 +57,13 @@ QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
 WeekPlanSave SaveWeekPlanFlags(const QString& flags) {
     SystemSettings().weekPlanFlags = flags;
     const bool written = WriteSettings(ActiveSession(), {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
-    (void)WriteChangeMarker();
+    (void)WriteChangeMarker(ActiveSession());
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }
 
 bool ResetWeekPlans(StringList& plans, const QString& path) {
     if (SaveListToFile(path, StringList{}) != 1) return false;
     plans.Clear();
-    (void)WriteChangeMarker();
+    (void)WriteChangeMarker(ActiveSession());
     return true;
 }

@@ -1,4 +1,5 @@
 #include "recurring/appointmentdeletion.h"
+#include "core/coresession.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
-    if (LoadDataFile(dvPath, days) != 1 || (haveDescriptions && LoadDataFile(dePath, descriptions) != 1)) {
+    if (LoadDataFile(ActiveCoreSession(), dvPath, days) != 1 || (haveDescriptions && LoadDataFile(ActiveCoreSession(), dePath, descriptions) != 1)) {
         log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.").arg(e.six);
         return;
     }
@@ -63,7 +64,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         }
     if (removed == 0) {
         log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
-    } else if (SaveDataFile(dvPath, days) != 1) {
+    } else if (SaveDataFile(ActiveCoreSession(), dvPath, days) != 1) {
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
         return;
     } else {
@@ -77,7 +78,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
             descriptions.Delete(i);
             ++removedDescriptions;
         }
-    if (removedDescriptions > 0 && SaveDataFile(dePath, descriptions) != 1)
+    if (removedDescriptions > 0 && SaveDataFile(ActiveCoreSession(), dePath, descriptions) != 1)
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.")
                    .arg(QStringLiteral("de") + e.six + QStringLiteral(".vld"));
 }
@@ -155,7 +156,7 @@ QStringList ExistingBackupFolders(const QString& dataFolder) {
     const QString logPath = dataFolder + QStringLiteral("dvbackup.vld");
     if (!QFileInfo::exists(logPath)) return folders;
     StringList log;
-    if (LoadDataFile(logPath, log) != 1) return folders;
+    if (LoadDataFile(ActiveCoreSession(), logPath, log) != 1) return folders;
     for (int n = 1; n <= 8; ++n) {
         const QString name = QString::number(n) + u'b';
         if (log.IndexOfName(name) < 0) continue;

@@ -1,4 +1,5 @@
 #include "recurring/appointmenttransfer.h"
+#include "core/coresession.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
         ShowWriteFailure(copy, QStringLiteral("Err21k"));
         return Abort(run, name);
     }
-    if (SaveDataFile(path, lines) != 1) return Abort(run, name);
+    if (SaveDataFile(ActiveCoreSession(), path, lines) != 1) return Abort(run, name);
     ++run.result.filesChanged;
     run.result.protocol << QStringLiteral("Datei %1: Termine übertragen").arg(name);
     return true;
@@ -88,11 +89,11 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         return true;
     }
     StringList days, descriptions;
-    if (LoadDataFile(run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
+    if (LoadDataFile(ActiveCoreSession(), run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
     ++run.result.filesSearched;
     const bool haveDescriptions = QFileInfo::exists(run.dataFolder + deName);
     if (haveDescriptions) {
-        if (LoadDataFile(run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
+        if (LoadDataFile(ActiveCoreSession(), run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
         ++run.result.filesSearched;
     }
     const QString& oldKey = run.request.oldKey;
@@ -147,7 +148,7 @@ bool TransferRecurring(Run& run) {
         return true;
     }
     StringList lines;
-    if (LoadDataFile(run.dataFolder + name, lines) != 1) return Abort(run, name);
+    if (LoadDataFile(ActiveCoreSession(), run.dataFolder + name, lines) != 1) return Abort(run, name);
     const QString& oldKey = run.request.oldKey;
     const QString newKey = run.request.newKey.left(10);
     auto nameOf = [](const QString& line) { return line.left(line.indexOf(u'=')); };

@@ -1,4 +1,5 @@
 #include "recurring/changehistoryviewer.h"
+#include "core/coresession.h"
 
 #include <QFile>
 
@@ -45,7 +46,7 @@ QString Dashes() {
 QStringList ChangeRecordsOfMonth(int year, int month) {
     const QString path = DataFolder().path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
     StringList lines;
-    if (QFile::exists(path)) LoadDataFile(path, lines);
+    if (QFile::exists(path)) LoadDataFile(ActiveCoreSession(), path, lines);
     QStringList newestFirst;
     for (auto it = lines.Lines().crbegin(); it != lines.Lines().crend(); ++it) newestFirst << *it;
     return newestFirst;

@@ -135,10 +135,10 @@ bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList&
     descriptions.Clear();
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
-        if (LoadDataFile(dataFolder + name, lines) != 1) return false;
+        if (LoadDataFile(ActiveSession(), dataFolder + name, lines) != 1) return false;
         LogEvent(QStringLiteral("termaus einlesen %1").arg(name));
     }
-    return LoadDataFile(dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
+    return LoadDataFile(ActiveSession(), dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
 }
 
 namespace {

@@ -109,7 +109,7 @@ void AddRecord(Session& session, const QString& key, const QString& code, const 
     g.ChangeKindText = kindName;
     g.ChangeTimeText = from.left(2) + u':' + from.mid(2, 2) + u'-' + to.left(2) + u':' + to.mid(2, 2);
     g.ChangeDescription = description;
-    AddChangeRecord(code, QStringLiteral("FW"));
+    AddChangeRecord(session, code, QStringLiteral("FW"));
 }
 
 void RecordChanges(Session& session, const QString& key) {
@@ -314,7 +314,7 @@ RecurringSave SaveRecurringEditor(Session& session) {
     e.RowExtDescriptionKeys = newKeys;
     // The day dialog reads the new exception fields, not the cached ones.
     store.RecurringExceptionsEmployee.clear();
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     return RecurringSave::Saved;
 }
 

@@ -124,7 +124,7 @@ int ReloadRecurringList(Session& session) {
     const QString& path = session.catalogue.RecurringFilePath;
     if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
     StringList fresh;
-    if (!LoadDataFile(path, fresh)) return 0;
+    if (!LoadDataFile(session, path, fresh)) return 0;
     session.recurring.store.RecurringList = fresh;
     session.recurring.store.RecurringExceptionsEmployee.clear();
     return 1;
@@ -181,7 +181,7 @@ int EntryCountOf(const QStringList& lines, const QString& key) {
 // a kind-6 change file, and the list in memory takes it at once.
 RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
-    if (!SynchronisationActive()) {
+    if (!SynchronisationActive(session)) {
         ShowNotice(NoSyncNotice().text);
         return RecurringWrite::Refused;
     }
@@ -189,17 +189,17 @@ RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, c
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
     StringList shared;
-    if (QFile::exists(path) && !LoadDataFile(path, shared)) return RecurringWrite::Refused;
+    if (QFile::exists(path) && !LoadDataFile(session, path, shared)) return RecurringWrite::Refused;
     const QStringList before = EmployeeLinesOf(shared, key);
     const std::optional<QStringList> newLines = change(before);
     if (!newLines) return RecurringWrite::NothingToWrite;
     w.DeltaLines = RecurringChangeLines(key, before, *newLines);
-    if (!TakeChangeFileNumber() ||
-        !WriteChangeFile(RecurringChangeFile(EntryCountOf(*newLines, key), key), w.DeltaLines))
+    if (!TakeChangeFileNumber(session) ||
+        !WriteChangeFile(session, RecurringChangeFile(session, EntryCountOf(*newLines, key), key), w.DeltaLines))
         return RecurringWrite::Refused;
     // What others changed in the file shows, and so do this user's changes
     // the synchronisation has not folded in yet.
-    MergeRecurringChangeFiles(shared);
+    MergeRecurringChangeFiles(session, shared);
     w.RecurringList = WithEmployeeLines(shared, key, *newLines);
     w.RecurringExceptionsEmployee.clear();
     return RecurringWrite::Written;
@@ -226,7 +226,7 @@ RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key, con
     // Re-read under the lock so that other workstations' employees survive.
     if (QFile::exists(cat.RecurringFilePath)) {
         StringList current;
-        if (!LoadDataFile(cat.RecurringFilePath, current)) return RecurringWrite::Refused;
+        if (!LoadDataFile(session, cat.RecurringFilePath, current)) return RecurringWrite::Refused;
         w.RecurringList = current;
         w.RecurringExceptionsEmployee.clear();
     }
@@ -234,7 +234,7 @@ RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key, con
     if (!newLines) return RecurringWrite::NothingToWrite;
     const StringList updated = WithEmployeeLines(w.RecurringList, key, *newLines);
     StringList toWrite = updated;  // the store may encipher what it is given
-    if (!SaveDataFile(cat.RecurringFilePath, toWrite)) return RecurringWrite::Refused;
+    if (!SaveDataFile(session, cat.RecurringFilePath, toWrite)) return RecurringWrite::Refused;
     w.RecurringList = updated;
     w.RecurringExceptionsEmployee.clear();
     session.poll.lastEmployeeCheckSecond = 0;
@@ -249,14 +249,14 @@ int SaveRecurringAppointments(Session& session) {
         RecurringWrite::Written)
         return 0;
     session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
-    (void)RecordChangedRecurring(key);
+    (void)RecordChangedRecurring(session, key);
     if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
         if (session.folderSettings.cloudMode) {
-            AdvanceChangeFileNumber();
-            if (WriteChangeFile(RecurringRecordsChangeFile(key), session.changeHistory.PendingChangeLines, true))
+            AdvanceChangeFileNumber(session);
+            if (WriteChangeFile(session, RecurringRecordsChangeFile(session, key), session.changeHistory.PendingChangeLines, true))
                 session.changeHistory.PendingChangeLines.Clear();
         } else {
-            AppendPendingChangeLines();
+            AppendPendingChangeLines(session);
         }
     }
     LogEvent(SaveEventText(w));
@@ -307,10 +307,10 @@ void ReleaseRecurringLock(Session& session) {
 
 void InstallRecurringListOwner() {
     // The poll runs these for the session the program works on.
-    InstallPolledRecurringList(
+    InstallPolledRecurringList(ActiveSession(),
         [] { return ReloadRecurringList(ActiveSession()); }, [] {
             Session& session = ActiveSession();
-            MergeRecurringChangeFiles(session.recurring.store.RecurringList);
+            MergeRecurringChangeFiles(session, session.recurring.store.RecurringList);
             // The merge may have changed exception days: no reader keeps the old ones.
             session.recurring.store.RecurringExceptionsEmployee.clear();
         });

@@ -44,6 +44,15 @@ void StartFreshSession(Session& session) {
     fresh.changeFiles = std::move(session.changeFiles);
     // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);
+    // The steps installed at start-up belong to the run.
+    fresh.pollHooks = std::move(session.pollHooks);
+    fresh.polledLists = std::move(session.polledLists);
+    fresh.appliedSettings = std::move(session.appliedSettings);
+    fresh.viewHooks = std::move(session.viewHooks);
+    fresh.helpWindow = std::move(session.helpWindow);
+    fresh.calendarHooks = std::move(session.calendarHooks);
+    fresh.holidayHooks = std::move(session.holidayHooks);
+    fresh.waysOutHooks = std::move(session.waysOutHooks);
     fresh.planner.view = std::move(session.planner.view);
     fresh.planner.hover = std::move(session.planner.hover);
     fresh.planner.ticker = std::move(session.planner.ticker);

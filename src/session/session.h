@@ -30,6 +30,9 @@ struct Session : CoreSession {
     StatisticsSession statistics;
 
     ExchangeSession exchange;
+
+    // Where this session's hooks lie, for the check of their owners.
+    HookScope hookScope{this, sizeof(Session)};
 };
 
 // Makes the accessors of every folder reach the parts of session (the

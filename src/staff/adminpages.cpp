@@ -60,7 +60,7 @@ void UnlockOnly(Session& session, int button) {
 // The system administrator's password: the first line of dvadpass.vld.
 QString SystemAdminPassword(Session& session) {
     SystemPagesState& s = session.staff.adminPages;
-    if (!LoadDataFile(session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines))
+    if (!LoadDataFile(session, session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines))
         s.AdminPasswordLines.Clear();
     return ReadSystemAdminPassword(s.AdminPasswordLines);
 }

@@ -1,4 +1,5 @@
 #include "staff/adminpasswords.h"
+#include "core/coresession.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,7 @@ AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, cons
 QString AdminPasswordInfoText() {
     const DataFolderCatalogue& c = Catalogue();
     StringList admin, roles;
-    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(c.AdminPasswordFilePath, admin)) admin.Clear();
+    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(ActiveCoreSession(), c.AdminPasswordFilePath, admin)) admin.Clear();
     if (LoadPasswordLines(roles) != PasswordFileWrite::Written) roles.Clear();
     QStringList parts{SetOrNot(ReadSystemAdminPassword(admin))};
     for (int row = 1; row < kAdminRoleCount; ++row) parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));

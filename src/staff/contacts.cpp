@@ -28,7 +28,7 @@ QStringList SortedNames(const StringList& list) { return SortedAlphabetically(Na
 bool LoadOrCreate(const QString& path, StringList& list) {
     list.Clear();
     if (!QFileInfo::exists(path) && !SaveListToFile(path, list)) return false;
-    return LoadDataFile(path, list) == 1;
+    return LoadDataFile(ActiveSession(), path, list) == 1;
 }
 
 // Sets, replaces or removes the line name=text of list; true when it changed the list.
@@ -50,16 +50,16 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
 void SaveDepartmentColours(EmployeeContactsState& s) {
     const DataFolderCatalogue& c = Catalogue();
     if (s.EditColours == s.LoadedColours) return;
-    LockFileGuard lock(c.DepartmentLockName);
+    LockFileGuard lock(ActiveSession(), c.DepartmentLockName);
     if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
     StringList fresh;
-    if (!LoadDataFile(c.DepartmentFilePath, fresh)) return;
+    if (!LoadDataFile(ActiveSession(), c.DepartmentFilePath, fresh)) return;
     ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);
     if (!SaveListToFile(c.DepartmentFilePath, fresh)) return;
     s.DepartmentColours = fresh;
     s.LoadedColours = s.EditColours = fresh;
     lock.Release();
-    WriteChangeMarker();
+    WriteChangeMarker(ActiveSession());
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ int MaTelefSave(Session& session) {
         s.EmployeeDepartments = s.EditDepartments;
         written = true;
     }
-    if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker();
+    if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker(session);
 
     if (s.ColoursRead) SaveDepartmentColours(s);
     BuildEmployeeColours(session);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kKeyLength = 10;
 
-QString EmployeeFile() { return DataFilePath(Catalogue().EmployeeFileName); }
+QString EmployeeFile() { return DataFilePath(ActiveSession(), Catalogue().EmployeeFileName); }
 
 // The side file's lines in the new list order: key=old value, or key=fallback
 // for an employee without a line (no line when fallback is empty).
@@ -62,22 +62,22 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
     if (!cloud) {
         if (!s.LocksHeld) {
-            if (!listLock.emplace(c.EmployeeLockName).Held()) return 0;
-            if (!passwordLock.emplace(c.PasswordLockName).Held()) return 0;
+            if (!listLock.emplace(session, c.EmployeeLockName).Held()) return 0;
+            if (!passwordLock.emplace(session, c.PasswordLockName).Held()) return 0;
         }
-        if (!weekLock.emplace(c.WeekPlanLockName).Held()) return 0;
-        if (!departmentLock.emplace(c.EmployeeDepartmentLockName).Held()) return 0;
+        if (!weekLock.emplace(session, c.WeekPlanLockName).Held()) return 0;
+        if (!departmentLock.emplace(session, c.EmployeeDepartmentLockName).Held()) return 0;
     }
 
     StringList weeks, departments;
-    const ListLoad passwordRead = LoadExistingList(c.PasswordFilePath, s.PasswordLines);
-    const ListLoad weekRead = LoadExistingList(c.WeekPlanFilePath, weeks);
-    const ListLoad departmentRead = LoadExistingList(c.EmployeeDepartmentFilePath, departments);
+    const ListLoad passwordRead = LoadExistingList(session, c.PasswordFilePath, s.PasswordLines);
+    const ListLoad weekRead = LoadExistingList(session, c.WeekPlanFilePath, weeks);
+    const ListLoad departmentRead = LoadExistingList(session, c.EmployeeDepartmentFilePath, departments);
     if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed || departmentRead == ListLoad::Failed)
         return 0;
     if (cloud) {
-        MergePasswordChangeFiles(s.PasswordLines);
-        if (!TakeChangeFileNumber()) return 0;
+        MergePasswordChangeFiles(session, s.PasswordLines);
+        if (!TakeChangeFileNumber(session)) return 0;
     }
 
     const StringList& keys = s.listKeys;
@@ -86,7 +86,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     session.employeeLists.allEmployees = keys;
     session.poll.lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
-    if (cloud ? !WriteChangeFile(PasswordChangeFile(QStringLiteral("Mliste")), passwords)
+    if (cloud ? !WriteChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords)
               : !SaveListToFile(c.PasswordFilePath, passwords))
         return 0;
     if (weekRead == ListLoad::Loaded) {
@@ -99,7 +99,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     } else {
         ShowMessageDialog(QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
     }
-    if (!cloud) WriteChangeMarker();
+    if (!cloud) WriteChangeMarker(session);
     s.ListChanged = 0;
     ShowAllEmployees(session);
     return 1;
@@ -108,7 +108,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
 int SaveListTitle(EmployeeListEditorState& s) {
     if (!WriteSettings(ActiveSession(), {{QStringLiteral("firma"), s.companyTitle}})) return 0;
     Main().status.companyCaption = u' ' + s.companyTitle;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
     s.companyTitle.clear();
     s.FirmaModified = false;
     return 1;
@@ -164,7 +164,7 @@ void MListeFormShow(Session& session) {
     s.ListChanged = 0;
     if (QFileInfo::exists(session.catalogue.ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(session.catalogue.ConfigFilePath, settings))
+        if (LoadDataFile(session, session.catalogue.ConfigFilePath, settings))
             session.folderSettings.settingsLines = settings;
         s.companyTitle = session.folderSettings.settingsLines.Value(QStringLiteral("firma"));
     }

@@ -1,4 +1,5 @@
 #include "staff/employees.h"
+#include "core/coresession.h"
 #include "core/employeelists.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include "core/foldersettings.h"
 
 ListLoad ReadEmployeeFile(StringList& keys) {
-    const ListLoad read = LoadExistingList(DataFilePath(Catalogue().EmployeeFileName), keys);
+    const ListLoad read = LoadExistingList(ActiveCoreSession(), DataFilePath(ActiveCoreSession(), Catalogue().EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }
@@ -80,15 +81,15 @@ QString RefusedCharacterText(QChar c) {
 }
 
 int AcquireLockPair(const QString& first, const QString& second) {
-    if (!AcquireLockFile(first)) return 0;
-    if (AcquireLockFile(second)) return 1;
-    ReleaseLockFile(first);
+    if (!AcquireLockFile(ActiveCoreSession(), first)) return 0;
+    if (AcquireLockFile(ActiveCoreSession(), second)) return 1;
+    ReleaseLockFile(ActiveCoreSession(), first);
     return 0;
 }
 
 void ReleaseLockPair(const QString& first, const QString& second) {
-    ReleaseLockFile(first);
-    ReleaseLockFile(second);
+    ReleaseLockFile(ActiveCoreSession(), first);
+    ReleaseLockFile(ActiveCoreSession(), second);
 }
 
 int AcquireDialogLocks(bool cloudMode, bool& held, const QString& first, const QString& second) {

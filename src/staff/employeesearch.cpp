@@ -133,10 +133,10 @@ class FoldedNeedle {
 
 void CollectMonthHits(const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
-    const QString path = MonthFilePath(year, month);
+    const QString path = MonthFilePath(ActiveSession(), year, month);
     if (!QFile::exists(path)) return;
     StringList lines;  // one month at a time
-    if (LoadDataFile(path, lines) == 0) return;
+    if (LoadDataFile(ActiveSession(), path, lines) == 0) return;
     // A line can hold a hit only where the text stands in it or where a hidden
     // private text would show it; most lines fail this one cheap test.
     const bool hiddenTextMatches = ContainsFolded(HiddenDescriptionText(), request.text);
@@ -260,7 +260,7 @@ QString SearchKindName(QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
     if (letter.isNull() || index < 0) return QStringLiteral("???");
     if (recurring && (letter == u'G' || letter == u'U' || letter == u'K')) return QStringLiteral("???");
-    return KindName(index).left(16);
+    return KindName(ActiveSession().folderSettings, index).left(16);
 }
 
 AppointmentSearchResult SearchAppointments(const AppointmentSearchRequest& request, bool monthMode) {
@@ -347,7 +347,7 @@ bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
     session.view.shownMonth = found.month;
     session.view.shownDay = found.day;
     ComputeMonthLayout(session, DateCaptions::Keep);
-    LoadYearCalendar();
+    LoadYearCalendar(session);
     ShowAllEmployees(session);
     session.view.currentPage = 1;
     ShowDayViewMode(session);

@@ -163,7 +163,7 @@ void ApplyEmployeeFilter(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     MainState& m = session.main;
     session.view.currentPage = 1;
-    RepaintByViewMode();
+    RepaintByViewMode(session);
     m.status.firstPageEnabled = m.status.previousPageEnabled = false;
     if (session.employeeLists.shownEmployees.Count() < session.view.rowsPerPage)
         m.status.nextPageEnabled = m.status.lastPageEnabled = false;
@@ -177,7 +177,7 @@ void ApplyEmployeeFilter(Session& session) {
         p.AnzMaSTextCaption = QString::asprintf("%i von %i", unselected, unselected);
         p.AbtSTextCaption.clear();
     }
-    ShowMainStatus();
+    ShowMainStatus(session);
 }
 
 void ShowAllEmployees(Session& session) {
@@ -213,7 +213,7 @@ void RestoreFilter(Session& session, int index) {
 
 void InstallChosenSelectionOwner() {
     // Core asks without a session at hand: the bridge.
-    InstallChosenSelection([] {
+    InstallChosenSelection(ActiveSession(), [] {
         const EmployeeFilterState& s = ActiveSession().staff.employeeSelection;
         return ChosenSelection{s.AbtCBoxIndex, s.FilterCBoxIndex};
     });

@@ -44,7 +44,7 @@ void FollowSavedLines(Session& session, FilterEditorState& s, const StringList& 
 int WriteFilterLines(Session& session, FilterEditorState& s, const StringList& lines) {
     if (!QFileInfo::exists(s.path) || !SaveListToFile(s.path, lines)) return 0;
     FollowSavedLines(session, s, lines);
-    WriteChangeMarker();
+    WriteChangeMarker(session);
     return 1;
 }
 
@@ -64,10 +64,10 @@ int TakeFilterFile(FilterEditorState& s, FilterFile file) {
         s.lockName = Catalogue().FilterLockName;
     } else {
         const QString key = WorkstationSettingsState().workstationEmployee;
-        s.path = DataFilePath(PersonalFilterFileName(key));
+        s.path = DataFilePath(ActiveSession(), PersonalFilterFileName(key));
         s.lockName = PersonalFilterLockName(key);
     }
-    s.lockHeld = AcquireLockFile(s.lockName) == 1;
+    s.lockHeld = AcquireLockFile(ActiveSession(), s.lockName) == 1;
     return s.lockHeld ? 1 : 0;
 }
 
@@ -83,7 +83,7 @@ void FilterEditorShow(FilterEditorState& s) {
     if (!QFileInfo::exists(s.path))
         ShowMessageDialog(QStringLiteral("Keine Filter-Datei gefunden !"));
     else
-        LoadDataFile(s.path, s.EditedFilterLines);
+        LoadDataFile(ActiveSession(), s.path, s.EditedFilterLines);
     s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
     for (const QString& key : EmployeeLists().allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
@@ -197,6 +197,6 @@ int FilterEditorDelete(Session& session, FilterEditorState& s) {
 }
 
 void FilterEditorClose(FilterEditorState& s) {
-    if (s.lockHeld) ReleaseLockFile(s.lockName);
+    if (s.lockHeld) ReleaseLockFile(ActiveSession(), s.lockName);
     s.lockHeld = false;
 }

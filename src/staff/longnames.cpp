@@ -15,15 +15,15 @@
 
 int WriteLongNames(const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = Catalogue();
-    LockFileGuard lock(c.LongNameLockName);
+    LockFileGuard lock(ActiveSession(), c.LongNameLockName);
     if (!lock.Held()) return 0;
     StringList fresh;
-    if (!LoadDataFile(c.LongNameFilePath, fresh)) return 0;
+    if (!LoadDataFile(ActiveSession(), c.LongNameFilePath, fresh)) return 0;
     ApplyOwnChanges(before, after, fresh);
     if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
     EmployeeLists().longNames = fresh;
     lock.Release();
-    WriteChangeMarker();
+    WriteChangeMarker(ActiveSession());
     return 1;
 }
 
@@ -52,7 +52,7 @@ void MaLBezFormShow(Session& session) {
     if (!QFileInfo::exists(c.LongNameFilePath) && !SaveListToFile(c.LongNameFilePath, names))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
     else
-        LoadDataFile(c.LongNameFilePath, names);
+        LoadDataFile(session, c.LongNameFilePath, names);
     s.Loaded = s.Edit = names;
     s.Changed = 0;
     s.Selected = false;
@@ -94,6 +94,6 @@ bool MaLBezSave(Session& session) {
     } else {
         ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
     }
-    ShowDayView();
+    ShowDayView(session);
     return true;
 }

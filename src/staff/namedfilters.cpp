@@ -30,6 +30,6 @@ void ReloadNamedFilters(Session& session) {
     if (key.isEmpty())
         z.PersonalFilterLines.Clear();
     else
-        ReadOrEmpty(DataFilePath(PersonalFilterFileName(key)), z.PersonalFilterLines);
+        ReadOrEmpty(DataFilePath(session, PersonalFilterFileName(key)), z.PersonalFilterLines);
     JoinFilterLines(session);
 }

@@ -62,7 +62,7 @@ OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, con
     WriteStoredPassword(changed, key, password);
     if (session.folderSettings.cloudMode) {
         const StringList line{key + u'=' + changed.Value(key)};
-        if (!TakeChangeFileNumber() || !WriteChangeFile(PasswordChangeFile(key), line))
+        if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, PasswordChangeFile(session, key), line))
             return {OwnPasswordSave::NotWritten};
     } else {
         // The opener holds the lock, so the lines the proof read are still the file's.

@@ -1,4 +1,5 @@
 #include "staff/passwordadmin.h"
+#include "core/coresession.h"
 #include "core/employeelists.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ void PasswordAdminShow(PasswordAdminState& s) {
     const QString& names = Catalogue().LongNameFilePath;
     if (!CreateDataFile(names, StringList{}))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
-    else if (LoadDataFile(names, s.loadedLongNames))
+    else if (LoadDataFile(ActiveCoreSession(), names, s.loadedLongNames))
         EmployeeLists().longNames = s.loadedLongNames;
     s.longNames = s.loadedLongNames;
     s.StaticText4 = FolderSettingsState().employeeReadOnlyInForce

@@ -1,4 +1,5 @@
 #include "staff/passwordfile.h"
+#include "core/coresession.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -16,8 +17,8 @@ PasswordFileWrite LoadPasswordLines(StringList& lines) {
     const QString& path = Catalogue().PasswordFilePath;
     if (!QFileInfo::exists(path)) return PasswordFileWrite::Missing;
     StringList read;
-    if (!LoadDataFile(path, read)) return PasswordFileWrite::Failed;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(read);
+    if (!LoadDataFile(ActiveCoreSession(), path, read)) return PasswordFileWrite::Failed;
+    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(ActiveCoreSession(), read);
     lines = read;
     return PasswordFileWrite::Written;
 }
@@ -26,7 +27,7 @@ PasswordFileWrite ChangePasswordFile(const QString& source, const std::function<
                                      bool lockHeldByCaller, StringList* stored) {
     const bool cloud = FolderSettingsState().cloudMode;
     std::optional<LockFileGuard> lock;
-    if (!cloud && !lockHeldByCaller && !lock.emplace(Catalogue().PasswordLockName).Held()) {
+    if (!cloud && !lockHeldByCaller && !lock.emplace(ActiveCoreSession(), Catalogue().PasswordLockName).Held()) {
         ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
         return PasswordFileWrite::Locked;
     }
@@ -34,12 +35,12 @@ PasswordFileWrite ChangePasswordFile(const QString& source, const std::function<
     if (const PasswordFileWrite read = LoadPasswordLines(lines); read != PasswordFileWrite::Written) return read;
     change(lines);
     if (cloud) {
-        if (!TakeChangeFileNumber() || !WriteChangeFile(PasswordChangeFile(source), lines))
+        if (!TakeChangeFileNumber(ActiveCoreSession()) || !WriteChangeFile(ActiveCoreSession(), PasswordChangeFile(ActiveCoreSession(), source), lines))
             return PasswordFileWrite::Failed;
     } else {
         if (!SaveListToFile(Catalogue().PasswordFilePath, lines)) return PasswordFileWrite::Failed;
         if (lock) lock->Release();
-        WriteChangeMarker();
+        WriteChangeMarker(ActiveCoreSession());
     }
     if (stored) *stored = lines;
     return PasswordFileWrite::Written;

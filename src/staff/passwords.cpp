@@ -43,9 +43,9 @@ QString UnscrambleStored(const QString& stored) {
 
 void RepaintDayOrWeekView() {
     if (View().viewMode == 0)
-        PaintDayView();
+        PaintDayView(ActiveSession());
     else if (View().viewMode == 2)
-        PaintWeekView();
+        PaintWeekView(ActiveSession());
 }
 
 // Free entry: any stored password, the marker or the appointment or vacation
@@ -189,7 +189,7 @@ void PromptReset(Session& session) {
     if (session.staff.passwords.enteredPassword == kNoPasswordMarker) return;
     session.staff.passwords.enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView();
-    EmptyAppointmentClipboard();
+    EmptyAppointmentClipboard(session);
 }
 
 QString PromptInfoText() {
@@ -238,5 +238,5 @@ void ReloadPasswordLines(Session& session) {
     StringList scratch;
     if (!LoadTextFileOnce(path, scratch)) return;
     session.staff.passwords.passwordLines = scratch;
-    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session.staff.passwords.passwordLines);
+    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session, session.staff.passwords.passwordLines);
 }

@@ -1,4 +1,5 @@
 #include "staff/planningpresets.h"
+#include "core/coresession.h"
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -11,7 +12,7 @@ StringList DefaultPresetLines() {
 }
 
 int BeginPresetEditing(PlanningPresetsState& s) {
-    if (!s.lockHeld && AcquireLockFile(Catalogue().PresetLockName) != 1) return 0;
+    if (!s.lockHeld && AcquireLockFile(ActiveCoreSession(), Catalogue().PresetLockName) != 1) return 0;
     s.lockHeld = true;
     s.mode = PresetsMode::Editing;
     return 1;
@@ -22,7 +23,7 @@ QString LoadPresetText() {
     // Exclusive creation: a viewer never overwrites what an editor saved meanwhile.
     CreateDataFile(path, DefaultPresetLines());
     StringList lines;
-    if (!LoadDataFile(path, lines)) return QString();
+    if (!LoadDataFile(ActiveCoreSession(), path, lines)) return QString();
     return lines.Lines().join(u'\n');
 }
 
@@ -31,7 +32,7 @@ int SavePresetText(const QString& text) {
 }
 
 void EndPresetEditing(PlanningPresetsState& s) {
-    if (s.lockHeld) ReleaseLockFile(Catalogue().PresetLockName);
+    if (s.lockHeld) ReleaseLockFile(ActiveCoreSession(), Catalogue().PresetLockName);
     s.lockHeld = false;
     s.mode = PresetsMode::Viewing;
 }

@@ -22,7 +22,7 @@ void ReloadWeekPlans(Session& session) {
     StringList& plans = session.staff.weekPlans.WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
     if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
-    LockFileGuard lock(c.WeekPlanLockName);
+    LockFileGuard lock(session, c.WeekPlanLockName);
     if (!lock.Held()) return;
     StringList current;
     if (!LoadTextFileOnce(c.WeekPlanFilePath, current)) return;
@@ -32,5 +32,5 @@ void ReloadWeekPlans(Session& session) {
 
 void InstallWeekPlanOwner() {
     // The poll runs without a session at hand: the bridge.
-    InstallPolledWeekPlans([] { ReloadWeekPlans(ActiveSession()); });
+    InstallPolledWeekPlans(ActiveSession(), [] { ReloadWeekPlans(ActiveSession()); });
 }

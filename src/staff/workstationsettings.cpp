@@ -41,7 +41,7 @@ const QString kChooseEmployeeFirst =
 }  // namespace
 
 bool RefusedWithoutSync() {
-    if (!SyncroImageShown()) return false;
+    if (!SyncroImageShown(ActiveSession())) return false;
     ShowNotice(NoSyncNotice().text);
     return true;
 }
@@ -59,7 +59,7 @@ void SteuerFormShow(double dotsPerInch) {
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
     BreiteMainCBoxChange(s.extraWidthItem, dotsPerInch);
-    (void)CheckBackupDue(Backup(), 1);
+    (void)CheckBackupDue(ActiveSession(), 1);
 }
 
 void AnordnungCBoxChange(int index) {
@@ -122,13 +122,13 @@ void CBoxAbtFarbenClick() {
     const bool enable = !m.status.departmentColoursButtonEnabled;
     m.status.departmentColoursButtonEnabled = enable;
     s.departmentColoursInAppointmentAreaEnabled = enable;
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
 }
 
 void WorkstationEmployeeChosen(const QString& previousKey) {
     if (WorkstationSettingsState().workstationEmployee == previousKey) return;
     if (SteuerOwners().WorkstationEmployeeChanged) SteuerOwners().WorkstationEmployeeChanged();
-    if (!FolderSettingsState().cloudMode) WriteChangeMarker();
+    if (!FolderSettingsState().cloudMode) WriteChangeMarker(ActiveSession());
 }
 
 void DelSBtnClick(Session& session) {
@@ -147,7 +147,7 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
         showOwnPassword();
         return 1;
     }
-    LockFileGuard lock(Catalogue().PasswordLockName);
+    LockFileGuard lock(ActiveSession(), Catalogue().PasswordLockName);
     if (!lock.Held()) {
         ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
         return 0;
@@ -269,7 +269,7 @@ int WriteWorkstationSettings() {
             if (name == QLatin1String("oldirect")) m.status.outlookButtonEnabled = s.outlookExchange;
         }
     }
-    ShowMainStatus();
+    ShowMainStatus(ActiveSession());
     if (!written) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
         return 0;

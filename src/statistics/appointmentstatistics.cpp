@@ -634,7 +634,7 @@ StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year, 
             // One month's lines at a time; a file that cannot be read was
             // reported by the file store and counts as empty.
             StringList lines;
-            (void)LoadDataFile(MonthFilePath(year, m), lines);
+            (void)LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), year, m), lines);
             oneTime.Read(lines, year, m, monthRules.DayCount());
         }
         for (qsizetype i = 0; i < n; ++i) {

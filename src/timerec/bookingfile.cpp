@@ -1,4 +1,5 @@
 #include "timerec/bookingfile.h"
+#include "core/coresession.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,9 +71,9 @@ QString ManualBookingValue(int comeHhmm, int goHhmm) {
 
 int LoadBookingList(const QString& folder, int year, int month, bool cloudMode, StringList& list) {
     StringList lines;
-    if (!LoadDataFile(folder + BookingFileName(year, month), lines)) return 0;
+    if (!LoadDataFile(ActiveCoreSession(), folder + BookingFileName(year, month), lines)) return 0;
     list = lines;
-    if (cloudMode) MergeTimeChangeFiles(list);
+    if (cloudMode) MergeTimeChangeFiles(ActiveCoreSession(), list);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "timerec/bookinglimits.h"
+#include "core/coresession.h"
 
 #include "core/filestore.h"
 
@@ -25,7 +26,7 @@ BookingLimits BookingLimitsOf(const StringList& lines, int year) {
 
 BookingLimits LoadBookingTimeLimits(const QString& folder, int year, StringList& targetList) {
     StringList lines;
-    if (LoadDataFile(folder + TargetFileName(year), lines)) targetList = lines;
+    if (LoadDataFile(ActiveCoreSession(), folder + TargetFileName(year), lines)) targetList = lines;
     return BookingLimitsOf(targetList, year);
 }
 

@@ -13,5 +13,5 @@ void ApplyContactCaptions(Session& session, const SettingsReader& r) {
 
 void InstallContactCaptionsOwner() {
     // The settings step has no session of its own to hand on.
-    InstallAppliedContactCaptions([](const SettingsReader& r) { ApplyContactCaptions(ActiveSession(), r); });
+    InstallAppliedContactCaptions(ActiveSession(), [](const SettingsReader& r) { ApplyContactCaptions(ActiveSession(), r); });
 }

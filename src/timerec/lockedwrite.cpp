@@ -1,4 +1,5 @@
 #include "timerec/lockedwrite.h"
+#include "core/coresession.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ OwnedLockFile::~OwnedLockFile() {
 ReadChangeSave ReadChangeAndSave(const QString& path, const std::function<void(StringList&)>& change,
                                  StringList& written) {
     StringList lines;
-    if (!LoadDataFile(path, lines)) return ReadChangeSave::ReadFailed;
+    if (!LoadDataFile(ActiveCoreSession(), path, lines)) return ReadChangeSave::ReadFailed;
     const StringList before = lines;
     change(lines);
     // A change that found nothing to do leaves the file untouched.

@@ -1,4 +1,5 @@
 #include "timerec/monthaccount.h"
+#include "core/coresession.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -137,7 +138,7 @@ WorkingDayTable WorkingDaysToDay(int year, int month, const std::function<bool(i
 }
 
 WorkingDayTable WorkingDaysToDay(int year, int month) {
-    const YearHolidays holidays = HolidaysOfYear(year);
+    const YearHolidays holidays = HolidaysOfYear(ActiveCoreSession(), year);
     return WorkingDaysToDay(year, month, [&](int day) { return IsHolidayOn(holidays, day, month); });
 }
 

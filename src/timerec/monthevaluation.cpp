@@ -149,7 +149,7 @@ HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, 
         &written);
     if (w != TargetWrite::Saved) return HoursCarryResult::Failed;
     if (toYear == year) shownYearTargets = written;
-    (void)WriteChangeMarker();
+    (void)WriteChangeMarker(ActiveSession());
     return HoursCarryResult::Saved;
 }
 

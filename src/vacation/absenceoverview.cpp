@@ -219,7 +219,7 @@ AbsenceOverviewInput ShownAbsenceOverviewInput(AbsenceYearKind kind) {
         for (const QString& key : in.base.employees) in.rowAllowed.append(FiguresAllowedSilently(key));
         StringList accounts;
         // A file that cannot be read now counts as missing: every total reads " ??".
-        if (LoadExistingList(VacationFilePathOf(View().shownYear), accounts) == ListLoad::Loaded)
+        if (LoadExistingList(ActiveSession(), VacationFilePathOf(ActiveSession(), View().shownYear), accounts) == ListLoad::Loaded)
             in.accounts = accounts;
     }
     return in;

@@ -41,7 +41,7 @@ void CollectAbsenceEntries(Session& session) {
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {
         session.vacation.accounts.ProgressBar1.Step();
-        LoadDataFile(MonthFilePath(session.view.shownYear, month), monthLines);
+        LoadDataFile(session, MonthFilePath(session, session.view.shownYear, month), monthLines);
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;
             // One copy per entry of the kind: the counting reads each copy.

@@ -46,14 +46,14 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
 AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile) {
     AccountDialogStart start;
     start.employees = ReadEmployeeFile(start.employeeLines);
-    start.accounts = LoadExistingList(accountFile, start.accountCopy);
+    start.accounts = LoadExistingList(session, accountFile, start.accountCopy);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
     CountPlannedVacation(session);
     return start;
 }
 
 int SaveVacationAccounts(RemainingVacationState& state, const QString& accountFile, const StringList& accounts) {
-    if (SaveListAndMarkChange(accountFile, accounts) == 0) return 0;
+    if (SaveListAndMarkChange(ActiveSession(), accountFile, accounts) == 0) return 0;
     state.AccountList = accounts;
     return 1;
 }

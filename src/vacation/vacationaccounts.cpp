@@ -99,9 +99,9 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
     r.RestUrlLBox = QStringList{employeeKey};
 
     r.AccountList.Clear();
-    const QString path = VacationFilePathOf(session.view.shownYear);
+    const QString path = VacationFilePathOf(session, session.view.shownYear);
     if (QFileInfo::exists(path))
-        LoadDataFile(path, r.AccountList);
+        LoadDataFile(session, path, r.AccountList);
     else
         CreateDataFile(path, StringList{});  // a failed creation leaves the list empty, unreported
 
@@ -124,7 +124,7 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
         look.ChipColour = session.folderSettings.KindColour[4];
         look.Title = QStringLiteral("    Urlaub ") + QString::number(session.view.shownYear);
         ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
-        ResetNoticeLook();
+        ResetNoticeLook(session);
     } else if (show == VacationAccountShow::RequestLabels) {
         VacationRequestLabels& l = r.RequestLabels;
         const auto label = [](double v) { return QString::asprintf("%5.1f ", v); };
@@ -141,13 +141,13 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
 
 void InstallVacationAccountOwner() {
     // The poll's and the calendar's steps have no session of their own to hand on.
-    InstallPolledVacationAccounts([] {
+    InstallPolledVacationAccounts(ActiveSession(), [] {
         Session& session = ActiveSession();
         PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
     });
-    InstallYearVacationAccounts([] {
+    InstallYearVacationAccounts(ActiveSession(), [] {
         Session& session = ActiveSession();
-        ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session.view.shownYear),
+        ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);
     });
 }

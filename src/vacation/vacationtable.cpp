@@ -1,4 +1,5 @@
 #include "vacation/vacationtable.h"
+#include "core/coresession.h"
 
 #include <QFileInfo>
 
@@ -184,12 +185,12 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
 VacationCarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice) {
     if (table.rows.isEmpty()) return VacationCarryResult::NothingToCarry;
     // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
-    LockFileGuard lock(VacationLockName(table.year + 1));
+    LockFileGuard lock(ActiveCoreSession(), VacationLockName(table.year + 1));
     if (!lock.Held()) return VacationCarryResult::Locked;
-    const QString path = VacationFilePathOf(table.year + 1);
+    const QString path = VacationFilePathOf(ActiveCoreSession(), table.year + 1);
     StringList next;
-    if (LoadExistingList(path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
-    if (SaveListAndMarkChange(path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
+    if (LoadExistingList(ActiveCoreSession(), path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
+    if (SaveListAndMarkChange(ActiveCoreSession(), path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
     return VacationCarryResult::Carried;
 }
 
@@ -204,7 +205,7 @@ StringList ZeroedCarryOvers(const StringList& accounts) {
 
 ZeroResult ZeroCarryOvers(StringList& accounts, const QString& accountFile) {
     const StringList zeroed = ZeroedCarryOvers(accounts);
-    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(accountFile, zeroed) == 0) return ZeroResult::WriteFailed;
+    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(ActiveCoreSession(), accountFile, zeroed) == 0) return ZeroResult::WriteFailed;
     accounts = zeroed;
     return ZeroResult::Zeroed;
 }

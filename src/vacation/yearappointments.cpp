@@ -242,11 +242,11 @@ struct MonthLines {
 
 MonthLines ReadMonth(int year, int month, int& reads) {
     MonthLines month_;
-    const QString path = MonthFilePath(year, month);
+    const QString path = MonthFilePath(ActiveSession(), year, month);
     StringList lines;
     ++reads;
     // A missing file reads as empty; an unreadable one is reported once by the file store.
-    if (!LoadDataFile(path, lines)) return month_;
+    if (!LoadDataFile(ActiveSession(), path, lines)) return month_;
     for (const QString& line : lines.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 9) continue;

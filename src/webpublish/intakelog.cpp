@@ -83,7 +83,7 @@ bool FindInMonthFile(const QString& dataFolder, const EntryLookup& lookup) {
     const QString path = dataFolder + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
     if (!QFile::exists(path)) return false;
     StringList month;
-    if (LoadDataFile(path, month) != 1) return false;
+    if (LoadDataFile(ActiveSession(), path, month) != 1) return false;
     const int i = month.IndexOfName(lookup.dayKey);
     if (i < 0) return false;
     for (const QString& item : month.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts))
@@ -98,13 +98,13 @@ QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString&
 }
 
 ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line) {
-    const QString path = IntakeLogFilePath(day.year(), day.month(), day.day());
+    const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return {ManualLineResult::NoLog};
     const QString lock = session.dataFolder.path + IntakeLogLockName(day.year(), day.month(), day.day());
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
     ManualLineOutcome outcome;
     StringList log;
-    if (LoadDataFile(path, log) == 1) {
+    if (LoadDataFile(session, path, log) == 1) {
         QStringList& lines = log.Lines();
         // The block is found again by its T0 line: the intake may have added blocks meanwhile.
         const int t0 = int(lines.indexOf(t0Line));
@@ -120,10 +120,10 @@ ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QSt
 }
 
 std::optional<QStringList> ReadIntakeLog(const QDate& day) {
-    const QString path = IntakeLogFilePath(day.year(), day.month(), day.day());
+    const QString path = IntakeLogFilePath(ActiveSession(), day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return std::nullopt;
     StringList log;
-    if (LoadDataFile(path, log) != 1) return std::nullopt;
+    if (LoadDataFile(ActiveSession(), path, log) != 1) return std::nullopt;
     return log.Lines();
 }
 
@@ -131,7 +131,7 @@ QSet<int> DaysWithIntakeLog(int year, int month) {
     QSet<int> days;
     const int count = QDate(year, month, 1).daysInMonth();
     for (int d = 1; d <= count; ++d)
-        if (QFile::exists(IntakeLogFilePath(year, month, d))) days.insert(d);
+        if (QFile::exists(IntakeLogFilePath(ActiveSession(), year, month, d))) days.insert(d);
     return days;
 }
 

@@ -82,7 +82,7 @@ class IntakeDayLock {
 
 QString KindTextOfLetter(const QString& letter) {
     const int index = letter.size() == 1 ? int(kKindLettersInUse.indexOf(letter[0])) : -1;
-    return index >= 0 ? KindName(index).left(16) : QStringLiteral("???");
+    return index >= 0 ? KindName(ActiveSession().folderSettings, index).left(16) : QStringLiteral("???");
 }
 
 QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
@@ -159,7 +159,7 @@ QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinute
 
 QString TodayLogPath(const Session& session) {
     const ViewState& v = session.view;
-    return IntakeLogFilePath(v.todayYear, v.todayMonth, v.todayDay);
+    return IntakeLogFilePath(session, v.todayYear, v.todayMonth, v.todayDay);
 }
 
 // Adds the block to today's log under its lock after a re-read, so that the
@@ -170,7 +170,7 @@ void AppendIntakeLog(Session& session, const QStringList& block) {
     const QString lock = session.dataFolder.path + IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return;
     StringList lines;
-    if (LoadDataFile(path, lines)) {
+    if (LoadDataFile(session, path, lines)) {
         lines.Lines().append(block);
         SaveListToFile(path, lines);
     }
@@ -208,7 +208,7 @@ void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
         }
         session.planner.view.ClickedRowOffset = (row + 1) * 25;
     }
-    ShowDayView();
+    ShowDayView(session);
     v.currentEmployeeKey = employeeKey;
 }
 
@@ -460,8 +460,8 @@ void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString&
                              .arg(run.noticeEmployee, stamp);
     if (session.folderSettings.cloudMode) {
         const ViewState& v = session.view;
-        if (TakeChangeFileNumber())
-            WriteChangeFile(NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
+        if (TakeChangeFileNumber(session))
+            WriteChangeFile(session, NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
                             StringList{line});
         return;
     }
@@ -634,7 +634,7 @@ ApplyOutcome TakeInFile(Session& session, const QString& name, const OnlineEntry
 
 ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run) {
     ImportCounts counts;
-    const QString folder = OnlineEntryFolderPath();
+    const QString folder = OnlineEntryFolderPath(session);
     // Two workstations walking the folder at once would apply a file twice.
     const QString walkLock = session.dataFolder.path + QStringLiteral("~online-termine");
     if (TakeMarkerFile(walkLock, 10, 500, false) != MarkerFile::Created) {
@@ -691,7 +691,7 @@ bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const 
         Log(state, QStringLiteral("'%1' konnte nicht zum aktuellen Remote-Ordner gemacht werden").arg(folder));
         return false;
     }
-    const QString localFolder = OnlineEntryFolderPath();
+    const QString localFolder = OnlineEntryFolderPath(ActiveSession());
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1String("otermin_"))) continue;
         ++state.entriesFoundCount;
@@ -736,7 +736,7 @@ QString ClockLine(const Session& session, const QString& text) {
 
 void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
     WebUploadState& state = ctx.web.webUpload;
-    const QString folder = OnlineEntryFolderPath();
+    const QString folder = OnlineEntryFolderPath(session);
     if (!QDir().mkpath(folder)) {
         Log(state, QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(folder), LogColour::Red);
         Log(state, QString());

@@ -27,7 +27,7 @@ PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor) {
     editor.employees = SortedAlphabetically(keys.Lines());
     const QString path = session.catalogue.WebPinFilePath;
     if (!QFile::exists(path) && !CreateDataFile(path, StringList())) return PinEditorLoad::NoPinFile;
-    if (!LoadDataFile(path, editor.loaded)) return PinEditorLoad::NoPinFile;
+    if (!LoadDataFile(session, path, editor.loaded)) return PinEditorLoad::NoPinFile;
     editor.pins = editor.loaded;
     return PinEditorLoad::Loaded;
 }
@@ -60,12 +60,12 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
 PinSave SavePins(Session& session, const PinEditor& editor, const QString& localWebRoot) {
     if (!editor.employeeChosen) return PinSave::NothingChosen;
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockFileGuard lock(cat.WebPinLockName);
+    const LockFileGuard lock(session, cat.WebPinLockName);
     if (!lock.Held()) return PinSave::Locked;
     StringList current;
-    if (!LoadDataFile(cat.WebPinFilePath, current)) return PinSave::Failed;
+    if (!LoadDataFile(session, cat.WebPinFilePath, current)) return PinSave::Failed;
     ApplyOwnChanges(editor.loaded, editor.pins, current);
-    if (!SaveListAndMarkChange(cat.WebPinFilePath, current)) return PinSave::Failed;
+    if (!SaveListAndMarkChange(session, cat.WebPinFilePath, current)) return PinSave::Failed;
     if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists()) (void)WriteOnlinePinFile(localWebRoot, current);
     return PinSave::Saved;
 }

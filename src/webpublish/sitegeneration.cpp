@@ -353,7 +353,7 @@ void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode
 ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) {
     ChangesRun run;
     StringList journal;
-    const JournalRead read = ReadChangeJournal(journal);
+    const JournalRead read = ReadChangeJournal(ActiveSession(), journal);
     if (read == JournalRead::Failed)
         AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"), LogColour::Red);
     if (read == JournalRead::Read) {
@@ -386,7 +386,7 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) 
                 MarkPagesForRegeneration(run, site, 1, date, key, after / 100, after % 100);
         }
         // Lines written meanwhile by others stay for the next run.
-        if (!RemoveJournalNames(handled))
+        if (!RemoveJournalNames(ActiveSession(), handled))
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"), LogColour::Red);
     }
     LogFailures(state, run.failures);

@@ -1,4 +1,5 @@
 #include "webpublish/webdatabase.h"
+#include "core/coresession.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,7 @@ namespace {
 template <typename Change>
 WebDbSave SaveUnderLock(bool createMissing, Change change) {
     const DataFolderCatalogue& cat = Catalogue();
-    QuietDataLock lock(cat.WebDataLockName);
+    QuietDataLock lock(ActiveCoreSession(), cat.WebDataLockName);
     if (!lock.Held()) return WebDbSave::LockHeld;
     const bool exists = QFile::exists(cat.WebDataFilePath);
     if (!exists && !createMissing) return WebDbSave::Saved;

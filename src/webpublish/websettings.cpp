@@ -9,7 +9,7 @@
 #include "session/session.h"
 
 void InstallWebSettingsOwner() {
-    InstallAppliedWebSettings([](const SettingsReader& r) { ActiveSession().webPublish.webSettings = ReadWebSettings(r); });
+    InstallAppliedWebSettings(ActiveSession(), [](const SettingsReader& r) { ActiveSession().webPublish.webSettings = ReadWebSettings(r); });
 }
 
 namespace {

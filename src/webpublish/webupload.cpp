@@ -31,7 +31,7 @@ void InstallWebUploadOwner() {
     };
     WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {};
     InstallWebProtectionOwner();
-    InstallTransferCancel([] { ActiveSession().webPublish.uploads.CancelAll(); });
+    InstallTransferCancel(ActiveSession(), [] { ActiveSession().webPublish.uploads.CancelAll(); });
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

@@ -72,7 +72,7 @@ OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& sit
     in.colours = site.colours;
     for (int i = 0; i < site.period.monthCount && i < kMaxWebMonths; ++i)
         in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10), site.period.years[i].toInt()};
-    (void)LoadDataFile(session.catalogue.WebPinFilePath, in.pins);
+    (void)LoadDataFile(session, session.catalogue.WebPinFilePath, in.pins);
     return in;
 }
 

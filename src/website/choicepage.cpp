@@ -1,4 +1,5 @@
 #include "website/choicepage.h"
+#include "core/coresession.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "website/onlineentrysite.h"
+#include "core/coresession.h"
 
 #include <QFile>
 #include <QHash>

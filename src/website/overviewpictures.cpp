@@ -65,13 +65,13 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
 
 bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     const ViewState& v = session.view;
-    RecordDisplayList(session, [mode = v.viewMode] {
+    RecordDisplayList(session, [&session, mode = v.viewMode] {
         if (mode == 0)
-            PaintDayView();
+            PaintDayView(session);
         else if (mode == 2)
-            PaintWeekView();
+            PaintWeekView(session);
         else
-            PaintMonthView();
+            PaintMonthView(session);
     });
     const int extraWidth = session.windowLayout.extraWidth;
     const QSize size = OverviewPictureSize(extraWidth, v.rowsPerPage);

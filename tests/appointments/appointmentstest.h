@@ -32,7 +32,7 @@ class AppointmentStore : public VelorinTest {
         savedXdgConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", tempRoot.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
-        BuildCatalogue();
+        BuildCatalogue(session());
         Poll().monthFileSeenTime.clear();
         CurrentUser().userName = QStringLiteral("tester");
         CurrentUser().computerName = QStringLiteral("PC-TEST");
@@ -71,7 +71,7 @@ class AppointmentStore : public VelorinTest {
 
     StringList Lines(const QString& name) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath(name), l), 1);
         return l;
     }
 };

@@ -188,7 +188,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E10001200Kunde"));
     EXPECT_EQ(Caption()->toolTip(), QStringLiteral(" 10:00 - 12:00 "));
 
-    EmptyAppointmentClipboard();  // as the reset of the password entered last does
+    EmptyAppointmentClipboard(session());  // as the reset of the password entered last does
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
     EXPECT_EQ(Caption()->text(), QStringLiteral("  Zwischenablage ist leer"));
 }

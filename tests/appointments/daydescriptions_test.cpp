@@ -26,12 +26,12 @@ class DayDescriptions : public EditorTest {
     }
     QString DayLocks() {
         StringList lines;
-        EXPECT_TRUE(LoadDataFile(dataFolder + QStringLiteral("lockterm.vld"), lines));
+        EXPECT_TRUE(LoadDataFile(session(), dataFolder + QStringLiteral("lockterm.vld"), lines));
         return lines.Lines().join(u' ');
     }
     StringList Descriptions() {
         StringList lines;
-        EXPECT_TRUE(LoadDataFile(dataFolder + QStringLiteral("de202403.vld"), lines));
+        EXPECT_TRUE(LoadDataFile(session(), dataFolder + QStringLiteral("de202403.vld"), lines));
         return lines;
     }
 };

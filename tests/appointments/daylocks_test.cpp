@@ -52,7 +52,7 @@ constexpr int kTries = 10000;
 
 bool DayLockListed(const QString& dayKey) {
     StringList locks;
-    LoadDataFile(Catalogue().DayLocksFilePath, locks);
+    LoadDataFile(ActiveSession(), Catalogue().DayLocksFilePath, locks);
     return locks.IndexOfName(dayKey) >= 0;
 }
 
@@ -64,7 +64,7 @@ int SaveRounds(const QString& key, int rounds) {
     QString lastValue;
     for (int r = 1; r <= rounds; ++r) {
         StringList month;
-        LoadDataFile(MonthFilePath(2024, 3), month);
+        LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), 2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
         View().currentEmployeeKey = key;
         ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
@@ -86,7 +86,7 @@ int SaveRounds(const QString& key, int rounds) {
         lastValue = value;
     }
     StringList month;
-    LoadDataFile(MonthFilePath(2024, 3), month);
+    LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), 2024, 3), month);
     return faults + (month.Value(dayKey) == lastValue ? 0 : 1);
 }
 

@@ -121,7 +121,7 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
     EXPECT_EQ(messages.Texts(), QStringList{kMonthLockHeld});
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
 }
 
 // Eight workstations saving days of one month at the same moment, with real
@@ -163,7 +163,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
@@ -177,7 +177,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
 TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
     FolderSettingsState().encipherAppointmentFiles = true;
     StringList whole{kDay + QStringLiteral("=E08000900alt#"), QStringLiteral("20240316AB=U01150130#")};
-    ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dv202403.vld")), whole), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath(QStringLiteral("dv202403.vld")), whole), 1);
     const QByteArray container = ReadRaw(QStringLiteral("dv202403.vld"));
     QByteArray broken = container;
     broken[4] = '\xFF';  // a byte no container holds
@@ -271,7 +271,7 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
     EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
                                              "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
@@ -291,7 +291,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
 
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
-    ASSERT_EQ(LoadDataFile(copy, kept), 1);
+    ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
     EXPECT_EQ(kept.Lines(), DisplayedMonth().monthEntries.Lines());
     const QString text =
         QStringLiteral(
@@ -333,7 +333,7 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(),
               QStringList{"AB=neu"});
     EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(messages.Shown().empty());
 
     // Emptying the day: the old line and "=delete".
@@ -371,7 +371,7 @@ TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
     FolderSettingsState().encipherAppointmentFiles = true;
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
     StringList old{QStringLiteral("vorher20240314AB=keinTermin"), QStringLiteral("20240314AB=E10001100Alt#")};
-    ASSERT_EQ(SaveDataFile(DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
     ASSERT_TRUE(ReadRaw(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")).endsWith("P-\r\n"));
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Neu#")), 1);
@@ -469,7 +469,7 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     other.view = View();
     auto useOther = [&] {
         ActivateSession(other);
-        BuildCatalogue();
+        BuildCatalogue(other);
     };
 
     // The other workstation shows the month before the save.

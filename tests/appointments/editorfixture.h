@@ -43,7 +43,7 @@ class EditorTest : public AppointmentStore {
         View().shownMonth = 3;
         View().shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(session());
     }
 
     static EditorRow RowOf(int kind, const QString& from, const QString& to, const QString& description) {

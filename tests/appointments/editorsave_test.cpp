@@ -19,7 +19,7 @@ class EditorSave : public EditorTest {
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QStringList Records() {
         StringList lines;
-        LoadDataFile(DataPath(QStringLiteral("gv202403.vld")), lines);
+        LoadDataFile(session(), DataPath(QStringLiteral("gv202403.vld")), lines);
         QStringList codes;
         for (const QString& line : lines.Lines())
             codes << line.section(u'#', 0, 0) + u' ' + line.section(u'#', 7, 9);

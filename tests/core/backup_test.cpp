@@ -19,10 +19,10 @@ class BackupTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         base = tempRoot.path() + QStringLiteral("/sicherung/");
         QDir().mkpath(base);
-        SystemSettings().backupBaseFolder = base;
+        session().systemSettings.backupBaseFolder = base;
         WriteFile("dvma3.vld", "Anna", fixedNow.addDays(-2));
         WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#", fixedNow.addDays(-1));
         WriteFile("dvconfig.vld", "dbversion=13081", fixedNow.addDays(-3));
@@ -42,7 +42,7 @@ protected:
     // Runs a backup at now + minutes.
     BackupRun RunAt(int minutes) {
         Clock::SetFixed(fixedNow.addSecs(minutes * 60));
-        return RunBackup(Backup());
+        return RunBackup(session());
     }
     QString base;
 };
@@ -62,7 +62,7 @@ TEST_F(BackupTest, FirstBackupCopiesEveryDataFileWithItsTime) {
                   QFileInfo(dataFolder + name).lastModified().toSecsSinceEpoch())
             << name.toStdString();
     StringList log;
-    ASSERT_EQ(LoadDataFile(DataPath("dvbackup.vld"), log), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dvbackup.vld"), log), 1);
     const QString summary =
         QStringLiteral(" 2024.03.12 - 10:30 - kop.   3 / ges.   3 Dateien - in Ordner  ..\\terminbkp1");
     EXPECT_EQ(log.Value("lasta"), summary);
@@ -73,7 +73,7 @@ TEST_F(BackupTest, FirstBackupCopiesEveryDataFileWithItsTime) {
 }
 
 TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
-    Backup().folderCountItem = 0;  // 2 folders
+    session().backup.folderCountItem = 0;  // 2 folders
     EXPECT_EQ(RunAt(0).slot, 1);
     EXPECT_EQ(RunAt(60).slot, 2);
     // Written after the first backup: the only file its slot needs again.
@@ -86,15 +86,15 @@ TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
 }
 
 TEST_F(BackupTest, FewerFoldersStartTheRotationAgain) {
-    Backup().folderCountItem = 3;
+    session().backup.folderCountItem = 3;
     for (int i = 0; i < 5; ++i) (void)RunAt(i);
     EXPECT_EQ(RunAt(5).slot, 6);
-    Backup().folderCountItem = 0;
+    session().backup.folderCountItem = 0;
     EXPECT_EQ(RunAt(6).slot, 1);
 }
 
 TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
-    EventLogSwitches().CBoxTermProto = true;
+    session().eventLogSwitches.CBoxTermProto = true;
     WriteFile("~dvconfig.vld", "", fixedNow);
     // A folder where the copy of dv202403.vld belongs: that copy fails for real.
     ASSERT_TRUE(QDir().mkpath(Slot(1) + "dv202403.vld"));
@@ -103,20 +103,21 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(run.copied, 1);
     EXPECT_EQ(run.lookedAt, 2);
-    EXPECT_TRUE(Backup().statusLate);
-    EXPECT_EQ(Backup().statusText,
+    EXPECT_TRUE(session().backup.statusLate);
+    EXPECT_EQ(session().backup.statusText,
               QStringLiteral("Die letzte Datensicherung ist unvollständig: 1 Datei(en) nicht gesichert !"));
     EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
     // The status stays red when the settings window asks again.
-    (void)CheckBackupDue(Backup(), 1);
-    EXPECT_TRUE(Backup().statusLate);
+    (void)CheckBackupDue(session(), 1);
+    EXPECT_TRUE(session().backup.statusLate);
 }
 
 TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
-    (void)CheckBackupDue(Backup(), 1);
-    EXPECT_EQ(Backup().statusText, QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
+    (void)CheckBackupDue(session(), 1);
+    EXPECT_EQ(session().backup.statusText,
+              QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
     (void)RunAt(0);
-    Backup().intervalItem = 2;  // 4 hours
+    session().backup.intervalItem = 2;  // 4 hours
     struct Case {
         int minutesLater;
         const char* text;
@@ -130,44 +131,44 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     };
     for (const Case& c : cases) {
         Clock::SetFixed(fixedNow.addSecs(c.minutesLater * 60));
-        EXPECT_FALSE(CheckBackupDue(Backup(), 1).has_value());
-        EXPECT_EQ(Backup().statusText, QString::fromUtf8(c.text));
-        EXPECT_EQ(Backup().statusLate, c.late) << c.minutesLater;
+        EXPECT_FALSE(CheckBackupDue(session(), 1).has_value());
+        EXPECT_EQ(session().backup.statusText, QString::fromUtf8(c.text));
+        EXPECT_EQ(session().backup.statusLate, c.late) << c.minutesLater;
     }
 }
 
 TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
-    Backup().intervalItem = 0;  // 1 hour
-    ASSERT_TRUE(CheckBackupDue(Backup(), 0).has_value());
+    session().backup.intervalItem = 0;  // 1 hour
+    ASSERT_TRUE(CheckBackupDue(session(), 0).has_value());
     Clock::SetFixed(fixedNow.addSecs(59 * 60));
-    EXPECT_FALSE(CheckBackupDue(Backup(), 0).has_value());
+    EXPECT_FALSE(CheckBackupDue(session(), 0).has_value());
     Clock::SetFixed(fixedNow.addSecs(61 * 60));
-    const auto run = CheckBackupDue(Backup(), 0);
+    const auto run = CheckBackupDue(session(), 0);
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(run->slot, 2);
 }
 
 TEST_F(BackupTest, OnlyTheDesignatedWorkstationIsTheBackupComputer) {
-    Backup().Label22 = QStringLiteral("ANDERER-PC / tester");
-    EXPECT_EQ(IsBackupComputer(Backup()), 0);
-    Backup().Label22 = WorkstationIdentity();
-    EXPECT_EQ(Backup().Label22, QStringLiteral("PC-TEST / tester"));
-    EXPECT_EQ(IsBackupComputer(Backup()), 1);
+    session().backup.Label22 = QStringLiteral("ANDERER-PC / tester");
+    EXPECT_EQ(IsBackupComputer(session().backup), 0);
+    session().backup.Label22 = WorkstationIdentity();
+    EXPECT_EQ(session().backup.Label22, QStringLiteral("PC-TEST / tester"));
+    EXPECT_EQ(IsBackupComputer(session().backup), 1);
 }
 
 TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
-    Backup().folderCountItem = 3;
+    session().backup.folderCountItem = 3;
     (void)RunAt(0);
     QFile::remove(DataPath("dv202403.vld"));
     (void)RunAt(1);  // slot 2: no month file of its own
     WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#K01150130#", fixedNow.addSecs(120));
     (void)RunAt(2);  // slot 3
-    RefreshBackupList(Backup());
-    ASSERT_EQ(Backup().backupSummaries.size(), 3);
-    EXPECT_TRUE(Backup().backupSummaries[0].endsWith("terminbkp3"));
-    EXPECT_TRUE(Backup().backupSummaries[0].startsWith(" 12.03.2024 - 10:32"));
-    EXPECT_EQ(Backup().backupCounts, (QStringList{"     2", "     -", "     1"}));
-    EXPECT_EQ(Backup().Label13, QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
+    RefreshBackupList(session());
+    ASSERT_EQ(session().backup.backupSummaries.size(), 3);
+    EXPECT_TRUE(session().backup.backupSummaries[0].endsWith("terminbkp3"));
+    EXPECT_TRUE(session().backup.backupSummaries[0].startsWith(" 12.03.2024 - 10:32"));
+    EXPECT_EQ(session().backup.backupCounts, (QStringList{"     2", "     -", "     1"}));
+    EXPECT_EQ(session().backup.Label13, QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
 }
 
 // ---- Restore ----------------------------------------------------------------------
@@ -180,7 +181,7 @@ protected:
         WriteFile("dv202402.vld", "alt", fixedNow.addDays(-20));
         WriteFile("dvwtermin.vld", "Anna=W", fixedNow.addDays(-5));
         (void)RunAt(0);
-        entry = Backup().backupSummaries.value(0);
+        entry = session().backup.backupSummaries.value(0);
         ChangeAll();
     }
     // After the backup every file changes, except the February month.
@@ -216,7 +217,7 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
     for (const Case& c : cases) {
         ChangeAll();
         Clock::SetFixed(fixedNow.addSecs(3600 * hour++));
-        const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), c.mode);
+        const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), entry), c.mode);
         EXPECT_TRUE(run.ran);
         EXPECT_EQ(run.restored, c.count) << int(c.mode);
         EXPECT_EQ(Restored(), c.restored) << int(c.mode);
@@ -228,7 +229,8 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
 
 TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
     Clock::SetFixed(fixedNow.addSecs(3600));
-    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.preCopies, 2);
     QFile kept(base + "vor_wdhstell_113000/dv202403_vld_113000.bak");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -242,7 +244,8 @@ TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
 TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     ASSERT_TRUE(QDir().mkpath(base + "vor_wdhstell_113000/dv202403_vld_113000.bak"));
-    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.restored, 1);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
@@ -252,7 +255,8 @@ TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
 TEST_F(RestoreTest, LockedTargetIsSkipped) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     WriteFile("~dv202403.vld", "", fixedNow);
-    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), entry), RestoreMode::CurrentMonth);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dv202403.vld")));
@@ -260,30 +264,31 @@ TEST_F(RestoreTest, LockedTargetIsSkipped) {
 
 TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
     Clock::SetFixed(fixedNow.addSecs(3600));
-    (void)RunBackup(Backup());
-    RefreshBackupList(Backup());
+    (void)RunBackup(session());
+    RefreshBackupList(session());
     const RestoreRun run =
-        RunRestore(Backup(), RestoreSourceOf(Backup(), Backup().backupSummaries.value(0)), RestoreMode::ChangedAll);
+        RunRestore(session(), RestoreSourceOf(session(), session().backup.backupSummaries.value(0)),
+                   RestoreMode::ChangedAll);
     EXPECT_EQ(run.restored, 0);
     EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden 0 Dateien wiedergestellt!"));
     EXPECT_EQ(QDir(base).entryList({"vor_wdhstell*"}, QDir::Dirs), QStringList{});
 }
 
 TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
-    EXPECT_FALSE(RestoreSourceOf(Backup(), entry).foreignTarget);
+    EXPECT_FALSE(RestoreSourceOf(session(), entry).foreignTarget);
     // The same folder by another path is still the open one.
     QFile::link(tempRoot.path() + "/daten", tempRoot.path() + "/verweis");
     StringList log;
-    ASSERT_EQ(LoadDataFile(DataPath("dvbackup.vld"), log), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dvbackup.vld"), log), 1);
     log.SetValue("1c", tempRoot.path() + "/verweis");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
-    EXPECT_FALSE(RestoreSourceOf(Backup(), entry).foreignTarget);
+    EXPECT_FALSE(RestoreSourceOf(session(), entry).foreignTarget);
     log.SetValue("1c", tempRoot.path() + "/anderer");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
-    const RestoreSource foreign = RestoreSourceOf(Backup(), entry);
+    const RestoreSource foreign = RestoreSourceOf(session(), entry);
     EXPECT_TRUE(foreign.foreignTarget);
     // A target that is gone stops the restore with its message.
-    const RestoreRun run = RunRestore(Backup(), foreign, RestoreMode::AllFiles);
+    const RestoreRun run = RunRestore(session(), foreign, RestoreMode::AllFiles);
     EXPECT_FALSE(run.ran);
     EXPECT_EQ(messages.Texts(),
               QStringList{QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen")});
@@ -295,13 +300,13 @@ namespace {
 
 TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     QStringList steps;
-    PollOwners().ReloadPasswords = [&] { steps << "Passworte"; };
-    DataFolder().employeeFilePath = DataPath("dvma3.vld");
+    session().pollHooks.ReloadPasswords = [&] { steps << "Passworte"; };
+    session().dataFolder.employeeFilePath = DataPath("dvma3.vld");
     WriteFile("dvmapass.vld", "Anna=mivo", fixedNow.addDays(-1));
     Clock::SetFixed(fixedNow.addSecs(60));
-    (void)RunBackup(Backup());
-    RefreshBackupList(Backup());
-    const QString withPasswords = Backup().backupSummaries.value(0);
+    (void)RunBackup(session());
+    RefreshBackupList(session());
+    const QString withPasswords = session().backup.backupSummaries.value(0);
     WriteFile("dvmapass.vld", "Anna=geändert", fixedNow.addSecs(120));
     WriteFile("dvchange.vld", "change", fixedNow.addSecs(120));
     Clock::SetFixed(fixedNow.addSecs(180));
@@ -309,13 +314,14 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     steps.clear();
 
     Clock::SetFixed(fixedNow.addSecs(240));
-    const RestoreRun run = RunRestore(Backup(), RestoreSourceOf(Backup(), withPasswords), RestoreMode::ChangedAll);
+    const RestoreRun run =
+        RunRestore(session(), RestoreSourceOf(session(), withPasswords), RestoreMode::ChangedAll);
     ASSERT_GE(run.restored, 1);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
     Clock::SetFixed(fixedNow.addSecs(300));
     RefreshChangedFiles(session());
     EXPECT_EQ(steps, QStringList{"Passworte"});
-    PollOwners() = PollHooks{};
+    session().pollHooks = PollHooks{};
 }
 
 }  // namespace
@@ -342,20 +348,20 @@ namespace {
 TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
     EXPECT_TRUE(StoreBackupSettings(session()));
     EXPECT_EQ(ReadRaw("dvconfig.vld"), QByteArray("dbversion=13081"));
-    Backup().settingsChanged = true;
-    Backup().automaticBackup = false;
-    Backup().folderCountItem = 1;
-    Backup().baseFolderText = tempRoot.path() + "/sicherung";
-    Backup().Label22 = WorkstationIdentity();
+    session().backup.settingsChanged = true;
+    session().backup.automaticBackup = false;
+    session().backup.folderCountItem = 1;
+    session().backup.baseFolderText = tempRoot.path() + "/sicherung";
+    session().backup.Label22 = WorkstationIdentity();
     ASSERT_TRUE(StoreBackupSettings(session()));
     StringList config;
-    ASSERT_EQ(LoadDataFile(DataPath("dvconfig.vld"), config), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dvconfig.vld"), config), 1);
     EXPECT_EQ(config.Value("dbversion"), "13081");
     EXPECT_EQ(config.Value("autobackup"), "aus");
     EXPECT_EQ(config.Value("autobackupordn"), "1");
     EXPECT_EQ(config.Value("autobkp_ordner"), tempRoot.path() + "/sicherung");
     EXPECT_EQ(config.Value("bkppc"), "PC-TEST / tester");
-    EXPECT_FALSE(Backup().settingsChanged);
+    EXPECT_FALSE(session().backup.settingsChanged);
 }
 
 }  // namespace

@@ -1,27 +1,33 @@
-#include <QDate>
-#include "core/shownmonth.h"
+#include "core/calendar.h"
+
 #include <gtest/gtest.h>
 
-#include "core/calendar.h"
-#include "core/viewdate.h"
+#include <QDate>
+
 #include "core/coresession.h"
+#include "core/shownmonth.h"
+#include "core/viewdate.h"
+#include "support/testenv.h"
 
 namespace {
 
 using Row = std::array<int, 4>;
 constexpr Row kUnused{99, 99, 99, 99};
 
-void ShowDate(int y, int m, int d) {
-    View().shownYear = y;
-    View().shownMonth = m;
-    View().shownDay = d;
-}
+class Calendar : public VelorinTest {
+  protected:
+    void ShowDate(int y, int m, int d) {
+        session().view.shownYear = y;
+        session().view.shownMonth = m;
+        session().view.shownDay = d;
+    }
+};
 
 }  // namespace
 
 // Both callers against Qt's calendar: weekday of every day, day count, row
 // spans, and the ISO week of every row that holds a day.
-TEST(Calendar, EveryMonth1980To2030AgreesWithQDate) {
+TEST_F(Calendar, EveryMonth1980To2030AgreesWithQDate) {
     for (int y = 1980; y <= 2030; ++y) {
         for (int m = 1; m <= 12; ++m) {
             for (auto mode : {ShortFebruaryRow::MarkUnused, ShortFebruaryRow::KeepEmpty}) {
@@ -55,7 +61,7 @@ TEST(Calendar, EveryMonth1980To2030AgreesWithQDate) {
     }
 }
 
-TEST(Calendar, LeapYearsAndFebruaryLengths) {
+TEST_F(Calendar, LeapYearsAndFebruaryLengths) {
     EXPECT_EQ(IsLeapYear(1900), 0);
     EXPECT_EQ(IsLeapYear(2100), 0);
     EXPECT_EQ(IsLeapYear(2000), 1);
@@ -67,38 +73,38 @@ TEST(Calendar, LeapYearsAndFebruaryLengths) {
     EXPECT_EQ(DaysInMonth(2024, 8), 31);
 }
 
-TEST(Calendar, ShownMonthFebruary2024) {
+TEST_F(Calendar, ShownMonthFebruary2024) {
     ShowDate(2024, 2, 12);
-    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
-    EXPECT_EQ(DisplayedMonth().grid.DayCount, 29);
-    EXPECT_EQ(DisplayedMonth().grid.LeapFlag, 1);
-    EXPECT_EQ(DisplayedMonth().grid.FirstWeekday, 4);
-    EXPECT_EQ(DisplayedMonth().grid.DayWeekday, 1);
-    EXPECT_EQ(DisplayedMonth().grid.JanuaryWeekday, 1);
-    EXPECT_EQ(DisplayedMonth().grid.WeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
-    EXPECT_EQ(DisplayedMonth().grid.Rows[0], (Row{4, 1, 7, 4}));
-    EXPECT_EQ(DisplayedMonth().grid.Rows[4], (Row{1, 26, 4, 29}));
-    EXPECT_EQ(DisplayedMonth().grid.Rows[5], kUnused);
-    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Montag"));
-    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("Februar"));
+    ComputeMonthLayout(session(), DateCaptions::Keep);
+    EXPECT_EQ(session().shownMonth.grid.DayCount, 29);
+    EXPECT_EQ(session().shownMonth.grid.LeapFlag, 1);
+    EXPECT_EQ(session().shownMonth.grid.FirstWeekday, 4);
+    EXPECT_EQ(session().shownMonth.grid.DayWeekday, 1);
+    EXPECT_EQ(session().shownMonth.grid.JanuaryWeekday, 1);
+    EXPECT_EQ(session().shownMonth.grid.WeekNumbers, (WeekLabels{"05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(session().shownMonth.grid.Rows[0], (Row{4, 1, 7, 4}));
+    EXPECT_EQ(session().shownMonth.grid.Rows[4], (Row{1, 26, 4, 29}));
+    EXPECT_EQ(session().shownMonth.grid.Rows[5], kUnused);
+    EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Montag"));
+    EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("Februar"));
 }
 
 // The one place the two callers differ: a February of 28 days starting Monday.
-TEST(Calendar, February2021RowsOfBothCallers) {
+TEST_F(Calendar, February2021RowsOfBothCallers) {
     ShowDate(2021, 2, 1);
-    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
-    EXPECT_EQ(DisplayedMonth().grid.Rows[0], (Row{1, 1, 7, 7}));
-    EXPECT_EQ(DisplayedMonth().grid.Rows[3], (Row{1, 22, 7, 28}));
-    EXPECT_EQ(DisplayedMonth().grid.Rows[4], kUnused);
-    EXPECT_EQ(DisplayedMonth().grid.Rows[5], kUnused);
+    ComputeMonthLayout(session(), DateCaptions::Keep);
+    EXPECT_EQ(session().shownMonth.grid.Rows[0], (Row{1, 1, 7, 7}));
+    EXPECT_EQ(session().shownMonth.grid.Rows[3], (Row{1, 22, 7, 28}));
+    EXPECT_EQ(session().shownMonth.grid.Rows[4], kUnused);
+    EXPECT_EQ(session().shownMonth.grid.Rows[5], kUnused);
 
-    const MonthGrid other = LayOutMonth(2021, 2, View().shownDay, ShortFebruaryRow::KeepEmpty);
+    const MonthGrid other = LayOutMonth(2021, 2, session().view.shownDay, ShortFebruaryRow::KeepEmpty);
     EXPECT_EQ(other.Rows[3], (Row{1, 22, 7, 28}));
     EXPECT_EQ(other.Rows[4], (Row{1, 29, 0, 28}));
     EXPECT_EQ(other.Rows[5], kUnused);
 }
 
-TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
+TEST_F(Calendar, WeekLabelsAtTheTurnOfTheYear) {
     const struct {
         int y, m;
         WeekLabels want;
@@ -112,46 +118,47 @@ TEST(Calendar, WeekLabelsAtTheTurnOfTheYear) {
     };
     for (const auto& c : cases) {
         ShowDate(c.y, c.m, 1);
-        ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
-        EXPECT_EQ(DisplayedMonth().grid.WeekNumbers, c.want) << c.y << "-" << c.m;
-        EXPECT_EQ(LayOutMonth(c.y, c.m, View().shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers, c.want)
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        EXPECT_EQ(session().shownMonth.grid.WeekNumbers, c.want) << c.y << "-" << c.m;
+        EXPECT_EQ(LayOutMonth(c.y, c.m, session().view.shownDay, ShortFebruaryRow::KeepEmpty).WeekNumbers,
+                  c.want)
             << c.y << "-" << c.m;
     }
 }
 
-TEST(Calendar, DayCodesOfMarch2024AndChristmas) {
+TEST_F(Calendar, DayCodesOfMarch2024AndChristmas) {
     ShowDate(2024, 3, 31);
-    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
-    EXPECT_EQ(DisplayedMonth().grid.Codes[1], QStringLiteral("51"));
-    EXPECT_EQ(DisplayedMonth().grid.Codes[7], QStringLiteral("41"));
-    EXPECT_EQ(DisplayedMonth().grid.Codes[8], QStringLiteral("52"));
-    EXPECT_EQ(DisplayedMonth().grid.Codes[29], QStringLiteral("55"));
-    EXPECT_EQ(DisplayedMonth().grid.Codes[31], QStringLiteral("75"));
-    EXPECT_EQ(DisplayedMonth().grid.ChristmasWeekday, 3);
-    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Sonntag"));
-    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("März"));
+    ComputeMonthLayout(session(), DateCaptions::Keep);
+    EXPECT_EQ(session().shownMonth.grid.Codes[1], QStringLiteral("51"));
+    EXPECT_EQ(session().shownMonth.grid.Codes[7], QStringLiteral("41"));
+    EXPECT_EQ(session().shownMonth.grid.Codes[8], QStringLiteral("52"));
+    EXPECT_EQ(session().shownMonth.grid.Codes[29], QStringLiteral("55"));
+    EXPECT_EQ(session().shownMonth.grid.Codes[31], QStringLiteral("75"));
+    EXPECT_EQ(session().shownMonth.grid.ChristmasWeekday, 3);
+    EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Sonntag"));
+    EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("März"));
 
-    const MonthGrid other = LayOutMonth(2024, 3, View().shownDay, ShortFebruaryRow::KeepEmpty);
-    EXPECT_EQ(other.Codes, DisplayedMonth().grid.Codes);
+    const MonthGrid other = LayOutMonth(2024, 3, session().view.shownDay, ShortFebruaryRow::KeepEmpty);
+    EXPECT_EQ(other.Codes, session().shownMonth.grid.Codes);
     EXPECT_EQ(other.FirstWeekday, 5);
     EXPECT_EQ(other.MonthShift, 4);
     EXPECT_EQ(other.DayWeekday, 7);  // View().shownDay 31 is a Sunday
 }
 
-TEST(Calendar, NamesOutOfRangeAndCaptionUpdate) {
+TEST_F(Calendar, NamesOutOfRangeAndCaptionUpdate) {
     int updates = 0;
-    InstallDateCaptionsUpdater([&] { ++updates; });
+    InstallDateCaptionsUpdater(session(), [&] { ++updates; });
     ShowDate(2024, 3, 12);
-    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Keep);
+    ComputeMonthLayout(session(), DateCaptions::Keep);
     EXPECT_EQ(updates, 0);
-    ComputeMonthLayout(ActiveCoreSession(), DateCaptions::Update);
+    ComputeMonthLayout(session(), DateCaptions::Update);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Dienstag"));
-    InstallDateCaptionsUpdater(nullptr);
+    EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Dienstag"));
+    InstallDateCaptionsUpdater(session(), nullptr);
 
-    DisplayedMonth().grid.DayWeekday = 8;
-    View().shownMonth = 13;
-    SetDayMonthNames(ActiveCoreSession());
-    EXPECT_EQ(DisplayedMonth().weekdayName, QStringLiteral("Tag???"));
-    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("Monat???"));
+    session().shownMonth.grid.DayWeekday = 8;
+    session().view.shownMonth = 13;
+    SetDayMonthNames(session());
+    EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Tag???"));
+    EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("Monat???"));
 }

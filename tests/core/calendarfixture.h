@@ -14,15 +14,15 @@ class CalendarDataTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        InstallHolidayNameWriter(nullptr);
+        InstallHolidayNameWriter(session(), nullptr);
         session().vacation.accounts = RemainingVacationState{};
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
 
     // Shows a year and computes its holidays as the views do.
     void ShowYear(int year) {
-        View().shownYear = year;
+        session().view.shownYear = year;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(session());
     }
 };

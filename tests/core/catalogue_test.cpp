@@ -45,9 +45,9 @@ class CatalogueTest : public VelorinTest {};
 }  // namespace
 
 TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
-    View().shownYear = 2025;  // per-year names follow the shown year, time bookings today's month
-    BuildCatalogue();
-    const C& c = Catalogue();
+    session().view.shownYear = 2025;  // per-year names follow the shown year, time bookings today's month
+    BuildCatalogue(session());
+    const C& c = session().catalogue;
     const std::pair<QString, QString> cases[] = {
         {c.EmployeeFileName, "dvma3.vld"},
         {c.EmployeeLockName, "~dvma3.vld"},
@@ -68,9 +68,9 @@ TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
         {c.LongNameLockName, "~dvlbez.vld"},
         {c.LatestChangesLockName, "~zureride.vld"},
         {c.PresenceCopyFilePath, dataFolder + "dvanwe_nt.vlx"},
-        {MonthFilePath(2024, 3), dataFolder + "dv202403.vld"},
+        {MonthFilePath(session(), 2024, 3), dataFolder + "dv202403.vld"},
         {MonthLockName(2024, 3), "~dv202403.vld"},
-        {DescriptionFilePath(2024, 11), dataFolder + "de202411.vld"},
+        {DescriptionFilePath(session(), 2024, 11), dataFolder + "de202411.vld"},
         {HistoryLockName(2024, 3), "~gv202403.vld"},
         {VacationLockName(2024), "~dvurl2024.vld"},
         {PersonalFilterFileName("ANNA"), "dvfil-ANNA.vld"},
@@ -78,21 +78,21 @@ TEST_F(CatalogueTest, BuildsTheNamesOfTheTable) {
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 
-    View().shownYear = 2026;
-    RebuildYearNames();
+    session().view.shownYear = 2026;
+    RebuildYearNames(session());
     EXPECT_EQ(c.TargetFilePath, dataFolder + "msz2026.vld");
     EXPECT_EQ(c.ExtraFreeDaysFilePath, dataFolder + "dvzf2026.vld");
 }
 
 TEST_F(CatalogueTest, OpeningAnotherFolderRebuildsEveryName) {
-    DataFolder().path = QStringLiteral("/mnt/alt/");
-    BuildCatalogue();
-    Catalogue().ShownMonthFilePath = MonthFilePath(2024, 3);
-    Catalogue().NextMonthFilePath = MonthFilePath(2024, 4);
+    session().dataFolder.path = QStringLiteral("/mnt/alt/");
+    BuildCatalogue(session());
+    session().catalogue.ShownMonthFilePath = MonthFilePath(session(), 2024, 3);
+    session().catalogue.NextMonthFilePath = MonthFilePath(session(), 2024, 4);
 
-    DataFolder().path = dataFolder;
-    BuildCatalogue();
-    const C& c = Catalogue();
+    session().dataFolder.path = dataFolder;
+    BuildCatalogue(session());
+    const C& c = session().catalogue;
     for (Field f : kFullPaths) {
         EXPECT_TRUE((c.*f).startsWith(dataFolder)) << (c.*f).toStdString();
         EXPECT_GT((c.*f).size(), dataFolder.size());

@@ -31,86 +31,89 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
         if (c.counter)
             WriteDataFile("dxnum.vld",
                           QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
-        ChangeFiles().sequence = c.own;
-        EXPECT_EQ(TakeChangeFileNumber(), 1);
-        EXPECT_EQ(ChangeFiles().sequence, c.expected) << c.own << " " << (c.counter ? c.counter : "-");
+        session().changeFiles.sequence = c.own;
+        EXPECT_EQ(TakeChangeFileNumber(session()), 1);
+        EXPECT_EQ(session().changeFiles.sequence, c.expected)
+            << c.own << " " << (c.counter ? c.counter : "-");
     }
     // The counter file is only read.
     EXPECT_EQ(Lines("dxnum.vld"), QStringList{"9999"});
 
     // 9998 -> 9999 -> 0001 in two takes without a counter file.
     QFile::remove(DataPath("dxnum.vld"));
-    ChangeFiles().sequence = 9998;
+    session().changeFiles.sequence = 9998;
     QStringList written;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(TakeChangeFileNumber(), 1);
-        ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
-        written << NameOf(ChangeFiles().lastPath);
+        ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+        ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 1);
+        written << NameOf(session().changeFiles.lastPath);
     }
     EXPECT_EQ(written, (QStringList{"dx_9999_7202403_tester_PC-TES_aw1AB.vld",
                                     "dx_0001_7202403_tester_PC-TES_aw1AB.vld"}));
     // A second file of the same save only advances.
-    AdvanceChangeFileNumber();
-    EXPECT_EQ(ChangeFiles().sequence, 2);
+    AdvanceChangeFileNumber(session());
+    EXPECT_EQ(session().changeFiles.sequence, 2);
 }
 
 TEST_F(ChangeFileTest, NamesOfEveryKind) {
-    View().todayDay = 5;
+    session().view.todayDay = 5;
     struct Case {
         ChangeFileName name;
         const char* expected;
     } cases[] = {
-        {EventLogChangeFile(), "dx_0412_0202403_tester_PC-TES_05ProtoEreignis.vld"},
+        {EventLogChangeFile(session()), "dx_0412_0202403_tester_PC-TES_05ProtoEreignis.vld"},
         {DayChangeFile("20240315AB"), "dx_0412_1202403_tester_PC-TES_15__AB.vld"},
         {NewHintsChangeFile("20231201Meier"), "dx_0412_3202312_tester_PC-TES_01hwMeier.vld"},
-        {RemovedHintChangeFile("AB"), "dx_0412_5202403_tester_PC-TES_dlhwAB.vld"},
-        {RecurringChangeFile(3, "AB"), "dx_0412_6202403_tester_PC-TES_wdk_03AB.vld"},
-        {PresenceChangeFile(false, "AB"), "dx_0412_7202403_tester_PC-TES_aw0AB.vld"},
-        {PasswordChangeFile("AdminP"), "dx_0412_9202403_tester_PC-TES_pwAdminP.vld"},
+        {RemovedHintChangeFile(session(), "AB"), "dx_0412_5202403_tester_PC-TES_dlhwAB.vld"},
+        {RecurringChangeFile(session(), 3, "AB"), "dx_0412_6202403_tester_PC-TES_wdk_03AB.vld"},
+        {PresenceChangeFile(session(), false, "AB"), "dx_0412_7202403_tester_PC-TES_aw0AB.vld"},
+        {PasswordChangeFile(session(), "AdminP"), "dx_0412_9202403_tester_PC-TES_pwAdminP.vld"},
         {DayRecordsChangeFile("20240315AB"), "dx_0412_A202403_tester_PC-TES_15AB.vld"},
-        {RecurringRecordsChangeFile("AB"), "dx_0412_A202403_tester_PC-TES_wdkAB.vld"},
+        {RecurringRecordsChangeFile(session(), "AB"), "dx_0412_A202403_tester_PC-TES_wdkAB.vld"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NameOf(ChangeFilePathFor(c.name, 412)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(NameOf(ChangeFilePathFor(session(), c.name, 412)), QString::fromUtf8(c.expected));
 
     // Short names stay short; separators in a name never leave the folder.
-    CurrentUser().userName = QStringLiteral("bob");
-    CurrentUser().computerName = QStringLiteral("a/b");
-    const QString path = ChangeFilePathFor(PresenceChangeFile(true, "../x"), 1);
+    session().user.userName = QStringLiteral("bob");
+    session().user.computerName = QStringLiteral("a/b");
+    const QString path = ChangeFilePathFor(session(), PresenceChangeFile(session(), true, "../x"), 1);
     EXPECT_EQ(path, dataFolder + "dx_0001_7202403_bob_a_b_aw1.._x.vld");
 }
 
 TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
-    ChangeFiles().sequence = 4;
-    ASSERT_EQ(TakeChangeFileNumber(), 1);
-    const QString taken = ChangeFilePathFor(PasswordChangeFile("Mliste"), 5);
+    session().changeFiles.sequence = 4;
+    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+    const QString taken = ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 5);
     WriteDataFile(NameOf(taken), {"fremd"});
-    WriteDataFile(NameOf(ChangeFilePathFor(PasswordChangeFile("Mliste"), 6)), {"fremd"});
+    WriteDataFile(NameOf(ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 6)),
+                  {"fremd"});
 
-    ASSERT_EQ(WriteChangeFile(PasswordChangeFile("Mliste"), {"AB=x", "CD=y"}), 1);
-    EXPECT_EQ(ChangeFiles().sequence, 7);
-    EXPECT_EQ(NameOf(ChangeFiles().lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
-    EXPECT_EQ(ReadRaw(NameOf(ChangeFiles().lastPath)), QByteArray("\xEF\xBB\xBF"
-                                                                  "AB=x\r\nCD=y\r\n"));
+    ASSERT_EQ(WriteChangeFile(session(), PasswordChangeFile(session(), "Mliste"), {"AB=x", "CD=y"}), 1);
+    EXPECT_EQ(session().changeFiles.sequence, 7);
+    EXPECT_EQ(NameOf(session().changeFiles.lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
+    EXPECT_EQ(ReadRaw(NameOf(session().changeFiles.lastPath)), QByteArray("\xEF\xBB\xBF"
+                                                                          "AB=x\r\nCD=y\r\n"));
     EXPECT_EQ(Lines(NameOf(taken)), QStringList{"fremd"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
-    FolderSettingsState().encipherAppointmentFiles = true;
-    ChangeFiles().sequence = 1;
-    ASSERT_EQ(WriteChangeFile(DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true), 1);
-    const QByteArray raw = ReadRaw(NameOf(ChangeFiles().lastPath));
+    session().folderSettings.encipherAppointmentFiles = true;
+    session().changeFiles.sequence = 1;
+    ASSERT_EQ(WriteChangeFile(session(), DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true),
+              1);
+    const QByteArray raw = ReadRaw(NameOf(session().changeFiles.lastPath));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n")) << raw.toStdString();
     StringList back;
-    ASSERT_EQ(LoadDataFile(ChangeFiles().lastPath, back), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().changeFiles.lastPath, back), 1);
     EXPECT_EQ(L(back), QStringList{"200000#10:30#tester"});
 }
 
 TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
-    DataFolder().path = dataFolder + "fehlt/";
-    ChangeFiles().sequence = 1;
-    EXPECT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 0);
+    session().dataFolder.path = dataFolder + "fehlt/";
+    session().changeFiles.sequence = 1;
+    EXPECT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
                           "gespeichert werden [TryErr45]"});
@@ -134,25 +137,25 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
     QDir().mkdir(DataPath("dx_0006_7202403_tester_PC1_ordner"));
 
     QStringList names;
-    for (const QString& p : FindOwnChangeFiles(u'7')) names << NameOf(p);
+    for (const QString& p : FindOwnChangeFiles(session(), u'7')) names << NameOf(p);
     EXPECT_EQ(names,
               (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
                            "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
                            "dx_0003_7202402_tester_PC1_aw1D.vld"}));
     names.clear();
-    for (const QString& p : FindOwnChangeFiles(u'7', "202402")) names << NameOf(p);
+    for (const QString& p : FindOwnChangeFiles(session(), u'7', "202402")) names << NameOf(p);
     EXPECT_EQ(names, QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
 
     // Without a wrap the numbers alone decide, whatever the times say.
-    CurrentUser().userName = QStringLiteral("tes");
+    session().user.userName = QStringLiteral("tes");
     Write("dx_0009_7202403_tes_PC1_aw1Y.vld", {"y=in"}, -900);
     names.clear();
-    for (const QString& p : FindOwnChangeFiles(u'7')) names << NameOf(p);
+    for (const QString& p : FindOwnChangeFiles(session(), u'7')) names << NameOf(p);
     EXPECT_EQ(names, (QStringList{"dx_0004_7202403_tes_PC1_aw1X.vld", "dx_0009_7202403_tes_PC1_aw1Y.vld"}));
 }
 
 TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     struct Case {
         int ageSeconds;  // -1: no counter file
         int active;
@@ -160,12 +163,12 @@ TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {
     for (const Case& c : cases) {
         QFile::remove(DataPath("dxnum.vld"));
         if (c.ageSeconds >= 0) Write("dxnum.vld", {"17"}, -c.ageSeconds);
-        EXPECT_EQ(SynchronisationActive(), c.active) << c.ageSeconds;
-        CheckSynchronisation();
-        EXPECT_EQ(ChangeFiles().synchronisationNotRunning, 1 - c.active);
-        EXPECT_EQ(SyncroImageShown(), c.active == 0);
+        EXPECT_EQ(SynchronisationActive(session()), c.active) << c.ageSeconds;
+        CheckSynchronisation(session());
+        EXPECT_EQ(session().changeFiles.synchronisationNotRunning, 1 - c.active);
+        EXPECT_EQ(SyncroImageShown(session()), c.active == 0);
     }
     // Without cloud mode the image never shows.
-    FolderSettingsState().cloudMode = false;
-    EXPECT_FALSE(SyncroImageShown());
+    session().folderSettings.cloudMode = false;
+    EXPECT_FALSE(SyncroImageShown(session()));
 }

@@ -12,46 +12,46 @@ class ChangeJournal : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
     QStringList Lines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, l), 1);
         return l.Lines();
     }
 };
 }  // namespace
 
 TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
-    EXPECT_EQ(RecordChangedDay("20240515Meier"), JournalWrite::Written);
-    EXPECT_EQ(RecordChangedRecurring("Meier"), JournalWrite::Written);
-    EXPECT_EQ(RecordChangedDay("20240515Meier"), JournalWrite::AlreadyListed);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier"), JournalWrite::Written);
+    EXPECT_EQ(RecordChangedRecurring(session(), "Meier"), JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier"), JournalWrite::AlreadyListed);
     EXPECT_EQ(Lines(), (QStringList{"20240515Meier=1", "wdk_Meier=1"}));
     EXPECT_FALSE(QFile::exists(DataPath("~zureride.vld")));
 
     StringList read;
-    ASSERT_EQ(ReadChangeJournal(read), JournalRead::Read);
+    ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
     // Another workstation adds a day while the run works.
-    EXPECT_EQ(RecordChangedDay("20240516Huber"), JournalWrite::Written);
-    ASSERT_TRUE(RemoveJournalNames({read.Name(0), read.Name(1)}));
+    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber"), JournalWrite::Written);
+    ASSERT_TRUE(RemoveJournalNames(session(), {read.Name(0), read.Name(1)}));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
     // A held lock writes nothing and says so.
     QFile lock(DataPath("~zureride.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    EXPECT_EQ(RecordChangedDay("20240517Huber"), JournalWrite::LockHeld);
-    EXPECT_FALSE(RemoveJournalNames({"20240516Huber"}));
+    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
+    EXPECT_FALSE(RemoveJournalNames(session(), {"20240516Huber"}));
     QFile::remove(DataPath("~zureride.vld"));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
-    FolderSettingsState().cloudMode = true;
-    EXPECT_EQ(RecordChangedDay("20240518Huber"), JournalWrite::CloudMode);
+    session().folderSettings.cloudMode = true;
+    EXPECT_EQ(RecordChangedDay(session(), "20240518Huber"), JournalWrite::CloudMode);
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 }
 
 TEST_F(ChangeJournal, AMissingJournalReadsAsMissing) {
     StringList read{"alt=1"};
-    EXPECT_EQ(ReadChangeJournal(read), JournalRead::Missing);
+    EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Missing);
     EXPECT_EQ(read.Lines(), QStringList{"alt=1"});
 }

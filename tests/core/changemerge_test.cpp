@@ -35,14 +35,14 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
 
     StringList entries{"20240305AB=E08000900Alt#", "20240306CD=E08000900x#", "20240307EF=E0900#"};
     StringList descriptions{"20240305AB0800-E=alt", "20240306CD0800-E=weg", "20240307EF0900-E=bleibt"};
-    MergeMonthChangeFilesInto(entries, &descriptions, 2024, 3);
+    MergeMonthChangeFilesInto(session(), entries, &descriptions, 2024, 3);
     const QStringList expectedEntries{"20240307EF=E0900#", "20240305AB=E12001300Neuer#"};
     const QStringList expectedDescriptions{"20240307EF0900-E=bleibt", "20240305AB1000-E=neu"};
     EXPECT_EQ(L(entries), expectedEntries);
     EXPECT_EQ(L(descriptions), expectedDescriptions);
 
     // Twice is once.
-    MergeMonthChangeFilesInto(entries, &descriptions, 2024, 3);
+    MergeMonthChangeFilesInto(session(), entries, &descriptions, 2024, 3);
     EXPECT_EQ(L(entries), expectedEntries);
     EXPECT_EQ(L(descriptions), expectedDescriptions);
 
@@ -50,10 +50,10 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
     NeighbourMonths().NextMonthList = StringList{"20240401AB=alt"};
     MergeMonthChangeFiles(session(), 2, 2024, 4);
     EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
-    DisplayedMonth().monthEntries = StringList{"20240306CD=E08000900x#"};
+    session().shownMonth.monthEntries = StringList{"20240306CD=E08000900x#"};
     MergeMonthChangeFiles(session(), 1, 2024, 3);
-    EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 1);
-    EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240305AB1000-E=neu"});
+    EXPECT_EQ(session().shownMonth.monthEntries.Count(), 1);
+    EXPECT_EQ(L(session().shownMonth.monthDescriptions), QStringList{"20240305AB1000-E=neu"});
 }
 
 TEST_F(ChangeMergeTest, RecurringFilesReplaceOneEmployee) {
@@ -70,12 +70,12 @@ TEST_F(ChangeMergeTest, RecurringFilesReplaceOneEmployee) {
                          "AB_erwin=T00101012024310320241E0800#",
                          "CD=T00101012024310320241E0800#",
                          "GH=bleibt"};
-    MergeRecurringChangeFiles(recurring);
+    MergeRecurringChangeFiles(session(), recurring);
     const QStringList expected{"AB_erwin=T00101012024310320241E0800#",
                                "AB=W10101012024310320241E10001100Neu#", "AB_erw10001100W10E=neu",
                                "EF=T00101012024310320241U0800#"};
     EXPECT_EQ(L(recurring), expected);
-    MergeRecurringChangeFiles(recurring);
+    MergeRecurringChangeFiles(session(), recurring);
     EXPECT_EQ(L(recurring), expected);
 }
 
@@ -86,10 +86,10 @@ TEST_F(ChangeMergeTest, HintsAreAddedWithoutDoublesThenRemoved) {
     Own(4, u'5', "202403", "dlhwGH", {"GH=nicht vorhanden"});
 
     StringList hints{"AB=Termin 05.03. von CD", "KL=alt", "KL=alt"};
-    MergeHintChangeFiles(hints);
+    MergeHintChangeFiles(session(), hints);
     const QStringList expected{"AB=Termin 05.03. von CD", "KL=alt", "KL=alt", "EF=Termin 07.03. von CD"};
     EXPECT_EQ(L(hints), expected);
-    MergeHintChangeFiles(hints);
+    MergeHintChangeFiles(session(), hints);
     EXPECT_EQ(L(hints), expected);
 }
 
@@ -100,12 +100,12 @@ TEST_F(ChangeMergeTest, PresenceFollowsEntriesAndRemovals) {
     Own(4, u'7', "202403", "aw0GH", {"GH=delete"});
     Own(5, u'7', "202403", "aw1GH", {"GH=in"});  // back later
 
-    EmployeeLists().presenceList = StringList{"CD=in", "GH=in", "KL=in"};
-    MergePresenceChangeFiles();
+    session().employeeLists.presenceList = StringList{"CD=in", "GH=in", "KL=in"};
+    MergePresenceChangeFiles(session());
     const QStringList expected{"CD=in", "KL=in", "AB=in", "GH=in"};
-    EXPECT_EQ(L(EmployeeLists().presenceList), expected);
-    MergePresenceChangeFiles();
-    EXPECT_EQ(L(EmployeeLists().presenceList), expected);
+    EXPECT_EQ(L(session().employeeLists.presenceList), expected);
+    MergePresenceChangeFiles(session());
+    EXPECT_EQ(L(session().employeeLists.presenceList), expected);
 }
 
 TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
@@ -122,7 +122,7 @@ TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
 
     const StringList loaded{"2024031200GH=2", "2024031201GH=010800029999030000"};
     StringList bookings = loaded;
-    MergeTimeChangeFiles(bookings);
+    MergeTimeChangeFiles(session(), bookings);
     const QStringList expected{
         "2024031200GH=3",
         "2024031201GH=010800029999030000",
@@ -139,7 +139,7 @@ TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
 
     // A fresh load merged again gives the same list.
     StringList again = loaded;
-    MergeTimeChangeFiles(again);
+    MergeTimeChangeFiles(session(), again);
     EXPECT_EQ(L(again), expected);
 }
 
@@ -149,10 +149,10 @@ TEST_F(ChangeMergeTest, PasswordsWholeListThenOneLine) {
     Own(3, u'9', "202403", "pwXY", {"XY=nie"});  // a name the list lacks is not added
 
     StringList passwords{"AB=alt", "EF=alt"};
-    MergePasswordChangeFiles(passwords);
+    MergePasswordChangeFiles(session(), passwords);
     const QStringList expected{"AB=neu", "CD=2", "tadmin=3"};
     EXPECT_EQ(L(passwords), expected);
-    MergePasswordChangeFiles(passwords);
+    MergePasswordChangeFiles(session(), passwords);
     EXPECT_EQ(L(passwords), expected);
 }
 
@@ -160,14 +160,14 @@ TEST_F(ChangeMergeTest, EventLogLinesAreAppendedInOrder) {
     Own(2, u'0', "202403", "12ProtoEreignis", {"zweites"});
     Own(1, u'0', "202403", "12ProtoEreignis", {"erstes"});
     StringList log{"alt"};
-    MergeLogChangeFiles(log);
+    MergeLogChangeFiles(session(), log);
     EXPECT_EQ(L(log), (QStringList{"alt", "erstes", "zweites"}));
 }
 
 TEST_F(ChangeMergeTest, WrittenChangesComeBackThroughTheMerges) {
-    auto write = [](const ChangeFileName& name, const StringList& lines) {
-        ASSERT_EQ(TakeChangeFileNumber(), 1);
-        ASSERT_EQ(WriteChangeFile(name, lines), 1);
+    auto write = [this](const ChangeFileName& name, const StringList& lines) {
+        ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+        ASSERT_EQ(WriteChangeFile(session(), name, lines), 1);
     };
     // A day that had appointments and keeps none.
     const StringList dayLines =
@@ -182,18 +182,19 @@ TEST_F(ChangeMergeTest, WrittenChangesComeBackThroughTheMerges) {
     // Recurring appointments of an employee who had none, and of one who keeps none.
     const StringList first = RecurringChangeLines("CD", {}, {"CD=T00101012024310320241E0800#"});
     EXPECT_EQ(L(first), (QStringList{"vorher_bis_Zeile=1", "CD=T00101012024310320241E0800#"}));
-    write(RecurringChangeFile(1, "CD"), first);
-    write(RecurringChangeFile(0, "EF"), RecurringChangeLines("EF", {"EF=alt", "_EF=12032024#"}, {}));
-    write(PresenceChangeFile(false, "AB"), PresenceChangeLines(false, "AB"));
+    write(RecurringChangeFile(session(), 1, "CD"), first);
+    write(RecurringChangeFile(session(), 0, "EF"),
+          RecurringChangeLines("EF", {"EF=alt", "_EF=12032024#"}, {}));
+    write(PresenceChangeFile(session(), false, "AB"), PresenceChangeLines(false, "AB"));
 
     StringList entries{"20240305AB=E08000900Alt#"}, descriptions{"20240305AB0800-E=alt"};
-    MergeMonthChangeFilesInto(entries, &descriptions, 2024, 3);
+    MergeMonthChangeFilesInto(session(), entries, &descriptions, 2024, 3);
     EXPECT_EQ(L(entries), QStringList{"20240306AB=U01150130#"});
     EXPECT_EQ(L(descriptions), QStringList{"20240306AB0115-U=Kur"});
     StringList recurring{"EF=alt", "_EF=12032024#"};
-    MergeRecurringChangeFiles(recurring);
+    MergeRecurringChangeFiles(session(), recurring);
     EXPECT_EQ(L(recurring), QStringList{"CD=T00101012024310320241E0800#"});
     StringList presence{"AB=in"};
-    MergePresenceChangeFiles(presence);
+    MergePresenceChangeFiles(session(), presence);
     EXPECT_TRUE(presence.IsEmpty());
 }

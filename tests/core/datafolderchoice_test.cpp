@@ -35,7 +35,7 @@ class DataFolderDialogTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolder().path.clear();  // no folder open yet
+        session().dataFolder.path.clear();  // no folder open yet
         newFolder = tempRoot.path() + "/neu/";
         QDir().mkpath(newFolder);
     }
@@ -69,7 +69,7 @@ const std::pair<const char*, QStringList> kDefaults[] = {
 }  // namespace
 
 TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
-    SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
+    session().schoolHolidays.periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
     ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
 
     std::map<QString, QByteArray> expected;
@@ -78,23 +78,23 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
     ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
     expected["viraruvevo_help.rcc"] = builtIn.readAll();
     EXPECT_EQ(FolderFiles(newFolder), expected);
-    EXPECT_EQ(DefaultFileNames().size(), 17);
+    EXPECT_EQ(DefaultFileNames(session()).size(), 17);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
-    DataFolderDialog().newFolderMode = 1;
+    session().dataFolderDialog.newFolderMode = 1;
     ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
-    EXPECT_EQ(DataFolder().path, newFolder);
-    EXPECT_EQ(DataFolder().employeeFilePath, newFolder + "dvma3.vld");
-    EXPECT_EQ(Main().status.caption, "VELORIN " + newFolder);
+    EXPECT_EQ(session().dataFolder.path, newFolder);
+    EXPECT_EQ(session().dataFolder.employeeFilePath, newFolder + "dvma3.vld");
+    EXPECT_EQ(session().main.status.caption, "VELORIN " + newFolder);
     // Opened: the backup log is created and the version recorded.
     EXPECT_EQ(FolderFiles(newFolder).size(), 19u);  // with the backup log and the help file
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
-    EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(session().folderSettings.settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_FALSE(ProgramEndRequested());
 }
 
@@ -108,7 +108,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
     ASSERT_TRUE(h.open(QIODevice::WriteOnly));
     h.write(Utf8FileBytes({"01.01.2024-05.01.2024   // eigene"}));
     h.close();
-    SchoolHolidayList().periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
+    session().schoolHolidays.periods = StringList{"22.07.2024-30.08.2024   // Sommer"};
 
     ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
 
@@ -120,7 +120,7 @@ TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
 TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
     // A dangling link in the file's place: the file cannot be created.
     ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
-    DataFolderDialog().newFolderMode = 1;
+    session().dataFolderDialog.newFolderMode = 1;
 
     EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
 
@@ -164,29 +164,29 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     c.close();
     QFile(newFolder + "dvbackup.vld").open(QIODevice::WriteOnly);
     const auto before = FolderFiles(newFolder);
-    Main().firstShowDone = 1;
-    View().currentPage = 3;
-    WorkstationSettingsState().workstationEmployee = "ANNA";
-    WorkstationSettingsState().remindersOn = WorkstationSettingsState().showPresenceLamp = true;
-    Main().status.reminderMarkVisible = true;
-    EmployeeLists().longNames = StringList{"ANNA=Anna Alt"};
+    session().main.firstShowDone = 1;
+    session().view.currentPage = 3;
+    session().workstation.workstationEmployee = "ANNA";
+    session().workstation.remindersOn = session().workstation.showPresenceLamp = true;
+    session().main.status.reminderMarkVisible = true;
+    session().employeeLists.longNames = StringList{"ANNA=Anna Alt"};
     session().recurring.store.RecurringList = StringList{"ANNA=x"};
-    Poll().restoreFilterIndex = 2;
+    session().poll.restoreFilterIndex = 2;
     session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
     ASSERT_EQ(TakeDataFolder(session(), newFolder.chopped(1), startFreshSession), 1);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
-    EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
-    EXPECT_FALSE(WorkstationSettingsState().remindersOn || WorkstationSettingsState().showPresenceLamp ||
-                 Main().status.reminderMarkVisible);
-    EXPECT_TRUE(EmployeeLists().longNames.IsEmpty());
+    EXPECT_EQ(session().view.currentPage, 1);
+    EXPECT_EQ(session().workstation.workstationEmployee, QString());
+    EXPECT_FALSE(session().workstation.remindersOn || session().workstation.showPresenceLamp ||
+                 session().main.status.reminderMarkVisible);
+    EXPECT_TRUE(session().employeeLists.longNames.IsEmpty());
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
-    EXPECT_EQ(Poll().restoreFilterIndex, -5);
+    EXPECT_EQ(session().poll.restoreFilterIndex, -5);
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
-    EXPECT_EQ(Backup().baseFolderText, newFolder);
-    EXPECT_EQ(Main().firstShowDone, 0);  // the next show and opening run their once-per-run part
+    EXPECT_EQ(session().backup.baseFolderText, newFolder);
+    EXPECT_EQ(session().main.firstShowDone, 0);  // the next show and opening run their once-per-run part
 }
 
 // The second folder starts from a fresh session: nothing the first one left
@@ -201,10 +201,10 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
     session().vacation.absenceYear.overviewLines = StringList{"20240312ANNA"};
     session().appointments.clipboard.AppointmentClipboardDescription = "Kunde";
-    WorkstationSettingsState().tickerOnAtStart = false;
-    View().viewMode = 2;
-    WindowLayout().tickerHeight = 76;
-    Main().firstShowDone = 1;  // a running program
+    session().workstation.tickerOnAtStart = false;
+    session().view.viewMode = 2;
+    session().windowLayout.tickerHeight = 76;
+    session().main.firstShowDone = 1;  // a running program
 
     ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
@@ -217,10 +217,10 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     EXPECT_TRUE(session().vacation.absenceYear.overviewLines.IsEmpty());
 
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardDescription, "Kunde");
-    EXPECT_FALSE(WorkstationSettingsState().tickerOnAtStart);
-    EXPECT_EQ(View().viewMode, 2);
-    EXPECT_EQ(WindowLayout().tickerHeight, 76);
-    EXPECT_EQ(DataFolder().path, newFolder);
+    EXPECT_FALSE(session().workstation.tickerOnAtStart);
+    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().windowLayout.tickerHeight, 76);
+    EXPECT_EQ(session().dataFolder.path, newFolder);
 }
 
 TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
@@ -233,7 +233,7 @@ TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_FALSE(messages.Shown().empty());
-    EXPECT_EQ(DataFolder().employeeFilePath, QString());
+    EXPECT_EQ(session().dataFolder.employeeFilePath, QString());
     EXPECT_FALSE(ProgramEndRequested());
 }
 
@@ -251,7 +251,7 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
     EXPECT_EQ(messages.Texts(), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
-    EXPECT_EQ(DataFolder().path, newFolder);
+    EXPECT_EQ(session().dataFolder.path, newFolder);
 
     // With a folder open, choosing an empty one is refused as before.
     const QString other = tempRoot.path() + "/leer/";
@@ -263,25 +263,25 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
 
 TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     EXPECT_TRUE(CancelDataFolderDialog(session()));
-    EXPECT_TRUE(Main().parked);
+    EXPECT_TRUE(session().main.parked);
     EXPECT_TRUE(ProgramEndRequested());
 
     StartOver();
     ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
-    DataFolder().employeeFilePath = newFolder + "dvma3.vld";
+    session().dataFolder.employeeFilePath = newFolder + "dvma3.vld";
     EXPECT_FALSE(CancelDataFolderDialog(session()));
     EXPECT_FALSE(ProgramEndRequested());
 }
 
 TEST_F(DataFolderDialogTest, PromptAndStartPath) {
     EXPECT_EQ(DataFolderPrompt(session()), "Wählen Sie einen Ordner mit Termindateien aus (*.vld)");
-    DataFolderDialog().newFolderMode = 1;
+    session().dataFolderDialog.newFolderMode = 1;
     EXPECT_EQ(DataFolderPrompt(session()), "Wählen Sie einen leeren Ordner aus");
     EXPECT_EQ(InitialFolderText(session()), QString());
-    DataFolder().path = "/";
+    session().dataFolder.path = "/";
     EXPECT_EQ(InitialFolderText(session()), QString());
-    DataFolder().path = newFolder;
+    session().dataFolder.path = newFolder;
     EXPECT_EQ(InitialFolderText(session()), newFolder);
-    AboutInfo().buildText = "VMF  240312 10:30:00 3";
-    EXPECT_TRUE(BuildNoticeText().startsWith("Build VMF  240312 10:30:00 3 "));
+    session().about.buildText = "VMF  240312 10:30:00 3";
+    EXPECT_TRUE(BuildNoticeText(session()).startsWith("Build VMF  240312 10:30:00 3 "));
 }

@@ -52,25 +52,25 @@ TEST_F(ExtraFreeDays, ListInCalendarOrderAndChangeFillsTheFields) {
 }
 
 TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
-    View().shownYear = 2024;
+    session().view.shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
-    ExtraFreeDayList().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
+    session().extraFreeDays.ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     {
         ExtraFreeDayEditor cancelled(2024);
-        ASSERT_EQ(cancelled.Load(), ListLoad::Loaded);
+        ASSERT_EQ(cancelled.Load(session()), ListLoad::Loaded);
         ASSERT_EQ(cancelled.Add(QStringLiteral("02.05.2024"), QStringLiteral("Ausflug")), QString());
     }
-    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
+    EXPECT_EQ(session().extraFreeDays.ExtraFreeDays.Count(), 1);
 
     ExtraFreeDayEditor e(2024);
-    ASSERT_EQ(e.Load(), ListLoad::Loaded);
+    ASSERT_EQ(e.Load(session()), ListLoad::Loaded);
     ASSERT_EQ(e.Add(QStringLiteral("02.05.2024"), QStringLiteral("Ausflug")), QString());
-    EXPECT_EQ(e.Save(), 1);
+    EXPECT_EQ(e.Save(session()), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvzf2024.vld")),
               QByteArray("\xEF\xBB\xBF" "0310=Br\xC3\xBC" "ckentag\r\n0205=Ausflug\r\n"));
-    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays, e.Lines);
-    EXPECT_EQ(IsHoliday(2, 5), 1);
+    EXPECT_EQ(session().extraFreeDays.ExtraFreeDays, e.Lines);
+    EXPECT_EQ(IsHoliday(session(), 2, 5), 1);
 
     ExtraFreeDayEditor missing(2031);
-    EXPECT_EQ(missing.Load(), ListLoad::Missing);
+    EXPECT_EQ(missing.Load(session()), ListLoad::Missing);
 }

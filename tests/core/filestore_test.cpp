@@ -23,12 +23,12 @@ class FileStoreTest : public VelorinTest {
     }
     // Saves lines enciphered with the given code number, leaving the workstation's number as it was.
     void SaveEnciphered(const QString& name, const QStringList& lines, int code) {
-        const int own = Cipher().codeNumber;
-        Cipher().codeNumber = code;
-        FolderSettingsState().encipherAppointmentFiles = true;
+        const int own = session().cipher.codeNumber;
+        session().cipher.codeNumber = code;
+        session().folderSettings.encipherAppointmentFiles = true;
         StringList l(lines);
-        ASSERT_EQ(SaveDataFile(DataPath(name), l), 1);
-        Cipher().codeNumber = own;
+        ASSERT_EQ(SaveDataFile(session(), DataPath(name), l), 1);
+        session().cipher.codeNumber = own;
     }
 };
 
@@ -45,24 +45,24 @@ TEST(FileStoreText, CipherRoundTripsEveryUnit) {
     QString all(0x10000, Qt::Uninitialized);
     for (int u = 0; u <= 0xFFFF; ++u) all[u] = QChar(char16_t(u));
     for (int code : {0, kDefaultCipherCodeNumber, kDefaultOlderCipherCodeNumber, 54}) {
-        const QString cipher = EncipherText(all, code);
+        const QString cipher = EncipherText(CipherSettings{}, all, code);
         EXPECT_NE(cipher, all);
-        EXPECT_EQ(DecipherText(cipher, code), all) << code;
+        EXPECT_EQ(DecipherText(CipherSettings{}, cipher, code), all) << code;
     }
     // Every unit is complemented; letters of the alphabet are rotated first.
-    EXPECT_EQ(EncipherText(QStringLiteral("#"), 5), QString(QChar(char16_t(~u'#'))));
+    EXPECT_EQ(EncipherText(CipherSettings{}, QStringLiteral("#"), 5), QString(QChar(char16_t(~u'#'))));
     const QString a = DefaultCipherAlphabet();
-    EXPECT_EQ(EncipherText(a.mid(0, 1), 5), QString(QChar(char16_t(~a[5].unicode()))));
-    EXPECT_EQ(EncipherText(a.right(1), 5), QString(QChar(char16_t(~a[4].unicode()))));
+    EXPECT_EQ(EncipherText(CipherSettings{}, a.mid(0, 1), 5), QString(QChar(char16_t(~a[5].unicode()))));
+    EXPECT_EQ(EncipherText(CipherSettings{}, a.right(1), 5), QString(QChar(char16_t(~a[4].unicode()))));
 }
 
 TEST_F(FileStoreTest, MissingFileGivesEmptyListWithoutNotice) {
     StringList list{QStringLiteral("alt")};
-    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202403.vld"), list), 1);
     EXPECT_TRUE(list.IsEmpty());
     WriteRaw("leer.vld", QByteArray());
     list.Add(QStringLiteral("alt"));
-    EXPECT_EQ(LoadDataFile(DataPath("leer.vld"), list), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("leer.vld"), list), 1);
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -73,7 +73,7 @@ TEST_F(FileStoreTest, UnreadableFileKeepsListAfterThreeTries) {
     ASSERT_TRUE(QDir().mkpath(DataPath(name)));
     StringList list{QStringLiteral("alt=1")};
     const QDateTime before = Clock::Now();
-    EXPECT_EQ(LoadDataFile(DataPath(name), list), 0);
+    EXPECT_EQ(LoadDataFile(session(), DataPath(name), list), 0);
     EXPECT_EQ(list.Lines(), QStringList{"alt=1"});
     EXPECT_EQ(before.secsTo(Clock::Now()), 3);
     EXPECT_EQ(
@@ -92,10 +92,12 @@ TEST_F(FileStoreTest, UnwritableFileGivesItsNoticeAndLeavesNoTrace) {
     } cases[] = {{false, false, "TryErr45"}, {false, true, "Err25a"}, {true, true, "Err25a"}};
     for (const auto& c : cases) {
         messages.Clear();
-        FolderSettingsState().encipherAppointmentFiles = c.crypt;
+        session().folderSettings.encipherAppointmentFiles = c.crypt;
         StringList list{QStringLiteral("a=1")};
         const QDateTime before = Clock::Now();
-        EXPECT_EQ(c.dataFile ? SaveDataFile(DataPath(name), list) : SaveListToFile(DataPath(name), list), 0);
+        EXPECT_EQ(
+            c.dataFile ? SaveDataFile(session(), DataPath(name), list) : SaveListToFile(DataPath(name), list),
+            0);
         EXPECT_EQ(before.secsTo(Clock::Now()), 3);
         EXPECT_EQ(messages.Texts(),
                   QStringList{QStringLiteral("Zugriffsfehler\n\nDatei dvkonfiguration_mit_langem_nam "
@@ -131,7 +133,7 @@ TEST_F(FileStoreTest, ReadsAnyLineEndWithOrWithoutBom) {
     for (const auto& [bytes, lines] : cases) {
         WriteRaw("dvfilter.vld", bytes);
         StringList list;
-        EXPECT_EQ(LoadDataFile(DataPath("dvfilter.vld"), list), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("dvfilter.vld"), list), 1);
         EXPECT_EQ(list.Lines(), lines) << bytes.toStdString();
     }
 }
@@ -146,9 +148,9 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
         if (line.size() == 250) lines << std::exchange(line, QString());
     }
     lines << line << QString() << QStringLiteral("20240312ANNA=E08001200Besprechung#");
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList list(lines);
-    ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202403.vld"), list), 1);
     // The caller's list now holds the container.
     ASSERT_EQ(list.Count(), 1);
     EXPECT_TRUE(list[0].endsWith(QStringLiteral("-CR37P-")));
@@ -160,15 +162,15 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
     EXPECT_EQ(raw.count('\n'), 1);
 
     StringList back;
-    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), back), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202403.vld"), back), 1);
     EXPECT_EQ(back.Lines(), lines);
-    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(session().cipher.codeNumber, kDefaultCipherCodeNumber);
 
     // An empty list survives too.
     StringList empty;
-    ASSERT_EQ(SaveDataFile(DataPath("de202403.vld"), empty), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("de202403.vld"), empty), 1);
     back.Add(QStringLiteral("alt"));
-    EXPECT_EQ(LoadDataFile(DataPath("de202403.vld"), back), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("de202403.vld"), back), 1);
     EXPECT_TRUE(back.IsEmpty());
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -176,20 +178,20 @@ TEST_F(FileStoreTest, EncipheredSaveAndLoadGiveBackEveryUnit) {
 TEST_F(FileStoreTest, OlderContainerIsReadAndLaterSavesUseItsNumber) {
     const QStringList own{"20240312ANNA=E08001200Besprechung#"};
     const QStringList older{"20240313BERT=U01150130Urlaub#"};
-    SaveEnciphered("dv202403.vld", own, Cipher().codeNumber);
-    SaveEnciphered("dv202404.vld", older, Cipher().olderCodeNumber);
+    SaveEnciphered("dv202403.vld", own, session().cipher.codeNumber);
+    SaveEnciphered("dv202404.vld", older, session().cipher.olderCodeNumber);
 
     StringList list;
-    EXPECT_EQ(LoadDataFile(DataPath("dv202404.vld"), list), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202404.vld"), list), 1);
     EXPECT_EQ(list.Lines(), older);
-    EXPECT_EQ(Cipher().codeNumber, kDefaultOlderCipherCodeNumber);
+    EXPECT_EQ(session().cipher.codeNumber, kDefaultOlderCipherCodeNumber);
     // The workstation's own files stay readable after the switch.
-    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202403.vld"), list), 1);
     EXPECT_EQ(list.Lines(), own);
-    EXPECT_EQ(Cipher().codeNumber, kDefaultOlderCipherCodeNumber);
+    EXPECT_EQ(session().cipher.codeNumber, kDefaultOlderCipherCodeNumber);
 
     StringList again(own);
-    ASSERT_EQ(SaveDataFile(DataPath("dv202405.vld"), again), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202405.vld"), again), 1);
     EXPECT_TRUE(ReadRaw("dv202405.vld").endsWith("-CR23P-\r\n"));
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -197,12 +199,12 @@ TEST_F(FileStoreTest, OlderContainerIsReadAndLaterSavesUseItsNumber) {
 TEST_F(FileStoreTest, ContainerOfUnknownNumberIsRefused) {
     SaveEnciphered("dv202403.vld", {"20240312ANNA=E08001200Besprechung#"}, 11);
     StringList list{QStringLiteral("alt")};
-    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202403.vld"), list), 0);
     EXPECT_TRUE(list.IsEmpty());
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].text, kRefused);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(session().cipher.codeNumber, kDefaultCipherCodeNumber);
 }
 
 TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
@@ -216,7 +218,7 @@ TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
     for (const QStringList& lines : cases) {
         WriteDataFile("dvwtermin.vld", lines);
         StringList list;
-        EXPECT_EQ(LoadDataFile(DataPath("dvwtermin.vld"), list), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("dvwtermin.vld"), list), 1);
         EXPECT_EQ(list.Lines(), lines);
     }
     EXPECT_TRUE(messages.Shown().empty());
@@ -225,14 +227,14 @@ TEST_F(FileStoreTest, PlainTextsAreReturnedAsLoaded) {
 TEST_F(FileStoreTest, CodeNumberTooLargeRefusesBothWays) {
     SaveEnciphered("dv202403.vld", {"20240312ANNA=E08001200Besprechung#"}, kDefaultCipherCodeNumber);
     const QByteArray before = ReadRaw("dv202403.vld");
-    Cipher().codeNumber = int(Cipher().alphabet.size()) - 11;
+    session().cipher.codeNumber = int(session().cipher.alphabet.size()) - 11;
 
     StringList list{QStringLiteral("20240312ANNA=neu#")};
-    EXPECT_EQ(SaveDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_EQ(SaveDataFile(session(), DataPath("dv202403.vld"), list), 0);
     EXPECT_EQ(list.Lines(), QStringList{"20240312ANNA=neu#"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), before);
 
-    EXPECT_EQ(LoadDataFile(DataPath("dv202403.vld"), list), 0);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dv202403.vld"), list), 0);
     EXPECT_TRUE(list[0].endsWith(QStringLiteral("-CR37P-")));
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich.", kTooLargeRead}));
@@ -284,15 +286,15 @@ TEST_F(FileStoreTest, TrailerLikeValuesStayPlainInEveryFileKind) {
                 WriteDataFile(name, lines);
                 const QByteArray before = ReadRaw(name);
                 StringList list;
-                ASSERT_EQ(LoadDataFile(DataPath(name), list), 1);
+                ASSERT_EQ(LoadDataFile(session(), DataPath(name), list), 1);
                 EXPECT_EQ(list.Lines(), lines);
-                ASSERT_EQ(SaveDataFile(DataPath(name), list), 1);
+                ASSERT_EQ(SaveDataFile(session(), DataPath(name), list), 1);
                 EXPECT_EQ(ReadRaw(name), before);
             }
         }
     }
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(Cipher().codeNumber, kDefaultCipherCodeNumber);
+    EXPECT_EQ(session().cipher.codeNumber, kDefaultCipherCodeNumber);
 }
 
 // Every reader decodes by the byte-order mark; a text not valid in its
@@ -323,7 +325,7 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), once), c.valid ? 1 : 0);
         EXPECT_TRUE(messages.Shown().empty());
         const QDateTime start = Clock::Now();
-        EXPECT_EQ(LoadDataFile(DataPath("dvconfig.vld"), store), c.valid ? 1 : 0);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("dvconfig.vld"), store), c.valid ? 1 : 0);
         EXPECT_EQ(once.Lines(), c.valid ? lines : QStringList{"alt"});
         EXPECT_EQ(store.Lines(), once.Lines());
         if (c.valid) continue;
@@ -335,9 +337,9 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
 // A month file that is neither plain nor a whole container is reported and
 // not taken; in the other appointment files such a text stays plain lines.
 TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList month{QStringLiteral("20240312ANNA=E08001200Besprechung#"), QStringLiteral("20240313BERT=U#")};
-    ASSERT_EQ(SaveDataFile(DataPath("dv202403.vld"), month), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202403.vld"), month), 1);
     const QByteArray container = ReadRaw("dv202403.vld");
     QByteArray broken = container;
     broken[5] = '\xFF';  // a byte no container holds
@@ -354,7 +356,7 @@ TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
             WriteRaw(name, bytes);
             messages.Clear();
             StringList list{QStringLiteral("alt")};
-            EXPECT_EQ(LoadDataFile(DataPath(name), list), 0);
+            EXPECT_EQ(LoadDataFile(session(), DataPath(name), list), 0);
             EXPECT_EQ(list.Lines(), QStringList{"alt"});
             EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(name)});
             EXPECT_EQ(ReadRaw(name), bytes);
@@ -365,6 +367,6 @@ TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
     WriteRaw("dvwtermin.vld", container.left(3 + 3 * 10));
     messages.Clear();
     StringList list;
-    EXPECT_EQ(LoadDataFile(DataPath("dvwtermin.vld"), list), 1);
+    EXPECT_EQ(LoadDataFile(session(), DataPath("dvwtermin.vld"), list), 1);
     EXPECT_TRUE(messages.Shown().empty());
 }

@@ -25,13 +25,13 @@ protected:
         VelorinTest::SetUp();
         common = tempRoot.path() + QStringLiteral("/common/");
         QDir().mkpath(common);
-        saved = HelpWindow();
-        HelpWindow().IsOpen = [this] { return windowOpen; };
-        HelpWindow().Show = [this](const QString& page) { shownPages << page; };
+        saved = session().helpWindow;
+        session().helpWindow.IsOpen = [this] { return windowOpen; };
+        session().helpWindow.Show = [this](const QString& page) { shownPages << page; };
     }
     void TearDown() override {
         if (!registered.isEmpty()) QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
-        HelpWindow() = saved;
+        session().helpWindow = saved;
         VelorinTest::TearDown();
     }
     QString Local() const { return common + QStringLiteral("viraruvevo/") + kName; }
@@ -51,7 +51,9 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    HelpOpenResult Open(int topic) { return OpenHelpTopic(topic, common, dataFolder, registered); }
+    HelpOpenResult Open(int topic) {
+        return OpenHelpTopic(session().helpWindow, topic, common, dataFolder, registered);
+    }
 };
 
 TEST_F(HelpTest, EveryTopicOpensAnExistingPageAtAnExistingAnchor) {
@@ -150,12 +152,12 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     EXPECT_EQ(Bytes(fresh + kName), "aus dem offenen Ordner");
     // No folder open yet: the program's own copy.
     QFile::remove(fresh + kName);
-    DataFolder().path.clear();
-    EXPECT_EQ(CopyHelpFileIntoNewFolder(fresh, DataFolder().path), HelpCopyResult::Copied);
+    session().dataFolder.path.clear();
+    EXPECT_EQ(CopyHelpFileIntoNewFolder(fresh, session().dataFolder.path), HelpCopyResult::Copied);
     EXPECT_EQ(Bytes(fresh + kName), BuiltIn());
     // The open folder lacks it: the notice, and set-up goes on.
     messages.Clear();
-    DataFolder().path = dataFolder;
+    session().dataFolder.path = dataFolder;
     QFile::remove(DataPath(kName));
     const QString other = tempRoot.path() + QStringLiteral("/anders/");
     QDir().mkpath(other);

@@ -6,6 +6,7 @@
 #include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "planner/maintimer.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -22,22 +23,29 @@ class HookOwnersTest : public ProgramWindowsTest {
 }  // namespace
 
 TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
-    EXPECT_EQ(CheckHookOwners(), QStringList());
+    EXPECT_EQ(CheckHookOwners(&session().hookScope), QStringList());
 
-    PollOwners().LoadFreeDayNames = nullptr;
+    session().pollHooks.LoadFreeDayNames = nullptr;
     TimerHooks().CheckBackupDue = nullptr;
-    Views().ShowMainStatus = nullptr;
-    EXPECT_EQ(Sorted(CheckHookOwners()), (QStringList{"PollOwners().LoadFreeDayNames",
-                                                      "TimerHooks().CheckBackupDue", "Views().ShowMainStatus"}));
+    session().viewHooks.ShowMainStatus = nullptr;
+    EXPECT_EQ(Sorted(CheckHookOwners(&session().hookScope)),
+              (QStringList{"TimerHooks().CheckBackupDue", "session.pollHooks.LoadFreeDayNames",
+                           "session.viewHooks.ShowMainStatus"}));
 
     // A reset keeps the names; a set made for it is listed only while it lives.
-    PollOwners() = PollHooks{};
-    EXPECT_EQ(UnownedHooks().count("PollOwners().WriteEventLog"), 1);
+    session().pollHooks = PollHooks{};
+    EXPECT_EQ(UnownedHooks(&session().hookScope).count("session.pollHooks.WriteEventLog"), 1);
     {
         PollHooks spare;
         spare.WriteEventLog = [](const QString&) {};
-        EXPECT_EQ(UnownedHooks().count("PollOwners().WriteEventLog"), 1);
-        EXPECT_EQ(UnownedHooks().count("PollOwners().EmployeeSelection"), 2);
+        EXPECT_EQ(UnownedHooks(&session().hookScope).count("session.pollHooks.WriteEventLog"), 1);
+        EXPECT_EQ(UnownedHooks(&session().hookScope).count("session.pollHooks.EmployeeSelection"), 2);
     }
-    EXPECT_EQ(UnownedHooks().count("PollOwners().EmployeeSelection"), 1);
+    EXPECT_EQ(UnownedHooks(&session().hookScope).count("session.pollHooks.EmployeeSelection"), 1);
+
+    // A second session alive beside it (another workstation) answers for its own hooks only.
+    Session other;
+    EXPECT_EQ(UnownedHooks(&session().hookScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnownedHooks(&other.hookScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnownedHooks(&other.hookScope).count("session.viewHooks.ShowMainStatus"), 1);
 }

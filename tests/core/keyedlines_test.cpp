@@ -99,8 +99,8 @@ TEST_F(LargeChangeFiles, MergeInLinearTime) {
     StringList entries, texts(descriptions), hintList(hints);
     QElapsedTimer timer;
     timer.start();
-    MergeMonthChangeFilesInto(entries, &texts, 2024, 3);
-    MergeHintChangeFiles(hintList);
+    MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
+    MergeHintChangeFiles(session(), hintList);
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(texts.Lines(), dayFile.mid(2));
     EXPECT_EQ(hintList.Lines(), hintFile);

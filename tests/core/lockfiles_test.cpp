@@ -22,7 +22,7 @@ class LockFileTest : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
     bool Exists(const QString& name) const { return QFileInfo::exists(DataPath(name)); }
     void Touch(const QString& name, const QDateTime& written) {
@@ -34,11 +34,11 @@ class LockFileTest : public VelorinTest {
 
 // Runs rounds of take, check, give back on one lock; returns how often this
 // process found the other inside while it held the lock itself.
-int ContendForLock(int rounds, const QString& markerPath) {
+int ContendForLock(CoreSession& session, int rounds, const QString& markerPath) {
     int overlaps = 0;
     const QByteArray marker = QFile::encodeName(markerPath);
     for (int i = 0; i < rounds; ++i) {
-        if (AcquireLockFile(QStringLiteral("~dvconfig.vld")) != 1) continue;
+        if (AcquireLockFile(session, QStringLiteral("~dvconfig.vld")) != 1) continue;
         const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
         if (fd < 0) {
             ++overlaps;
@@ -47,7 +47,7 @@ int ContendForLock(int rounds, const QString& markerPath) {
             ::usleep(20);
             ::unlink(marker.constData());
         }
-        ReleaseLockFile(QStringLiteral("~dvconfig.vld"));
+        ReleaseLockFile(session, QStringLiteral("~dvconfig.vld"));
     }
     return overlaps;
 }
@@ -93,23 +93,23 @@ TakeCounts TakeAtRandom(const QString& path, unsigned seed, bool rawCreate, qint
 }  // namespace
 
 TEST_F(LockFileTest, TakeHoldAndGiveBack) {
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 1);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 1);
     EXPECT_EQ(ReadRaw("~dvconfig.vld"), QByteArray());
     EXPECT_TRUE(Exists("~dvconfig.vld"));
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 0);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     {
         // A guard that did not get the lock leaves the holder's lock alone.
-        LockFileGuard guard(QStringLiteral("~dvconfig.vld"));
+        LockFileGuard guard(session(), QStringLiteral("~dvconfig.vld"));
         EXPECT_FALSE(guard.Held());
     }
     EXPECT_TRUE(Exists("~dvconfig.vld"));
-    ReleaseLockFile(QStringLiteral("~dvconfig.vld"));
+    ReleaseLockFile(session(), QStringLiteral("~dvconfig.vld"));
     EXPECT_FALSE(Exists("~dvconfig.vld"));
     messages.Clear();
-    ReleaseLockFile(QStringLiteral("~dvconfig.vld"));  // not there: no error
+    ReleaseLockFile(session(), QStringLiteral("~dvconfig.vld"));  // not there: no error
     {
-        LockFileGuard guard(QStringLiteral("~dvma3.vld"));
+        LockFileGuard guard(session(), QStringLiteral("~dvma3.vld"));
         EXPECT_TRUE(guard.Held());
         EXPECT_TRUE(Exists("~dvma3.vld"));
     }
@@ -120,15 +120,15 @@ TEST_F(LockFileTest, TakeHoldAndGiveBack) {
 TEST_F(LockFileTest, FailuresAreReportedAndNotHeld) {
     // A lock that cannot be deleted (here a folder with content) stays, with the path message.
     ASSERT_TRUE(QDir().mkpath(DataPath("~dvabt.vld/inhalt")));
-    ReleaseLockFile(QStringLiteral("~dvabt.vld"));
+    ReleaseLockFile(session(), QStringLiteral("~dvabt.vld"));
     EXPECT_EQ(messages.Texts(), QStringList{DataPath("~dvabt.vld") + "\n\nkonnte nicht gelöscht werden !"});
 
     messages.Clear();
-    DataFolder().path = dataFolder + QStringLiteral("fehlt/");
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvconfig.vld")), 0);
+    session().dataFolder.path = dataFolder + QStringLiteral("fehlt/");
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Sperrdatei kann nicht angelegt werden ! ( ~dvconfig.vld )"});
     messages.Clear();
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -144,14 +144,14 @@ TEST_F(LockFileTest, TwoProcessesNeverBothHoldTheSameLock) {
     if (child == 0) {
         char c = 0;
         if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(2);
-        const int overlaps = ContendForLock(kRounds, marker);
+        const int overlaps = ContendForLock(session(), kRounds, marker);
         const bool sent = ::write(result[1], &overlaps, sizeof overlaps) == sizeof overlaps;
         ::_exit(sent ? 0 : 3);
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(::write(go[1], "g", 1), 1);
-    const int ownOverlaps = ContendForLock(kRounds, marker);
+    const int ownOverlaps = ContendForLock(session(), kRounds, marker);
     int childOverlaps = -1;
     EXPECT_EQ(::read(result[0], &childOverlaps, sizeof childOverlaps), ssize_t(sizeof childOverlaps));
     int status = 0;
@@ -214,13 +214,13 @@ TEST_F(LockFileTest, ALockGivenBackDuringAnAttemptCountsAsHeld) {
 
 TEST_F(LockFileTest, StaleBackupLockIsClearedSilently) {
     Touch("~dvbackup.vld", fixedNow);
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
     EXPECT_TRUE(Exists("~dvbackup.vld"));  // today's lock stays
 
     Touch("~dvbackup.vld", fixedNow.addDays(-1));
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
     EXPECT_FALSE(Exists("~dvbackup.vld"));
-    EXPECT_EQ(AcquireLockFile(QStringLiteral("~dvbackup.vld")), 1);
+    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 1);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -253,13 +253,13 @@ TEST_F(LockFileTest, ResetCountsAndReports) {
         WriteDataFile("wlockterm.vld", c.wlockterm);
         WriteDataFile("dv202403.vld", {"20240312ANNA=x#"});  // a data file, not a lock
         for (const QString& name : c.lockFiles) WriteDataFile(name, {});
-        EXPECT_EQ(ResetAllLocks(), c.count) << c.text;
+        EXPECT_EQ(ResetAllLocks(session()), c.count) << c.text;
         EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.text)});
         for (const QString& name : c.lockFiles) EXPECT_FALSE(Exists(name)) << name.toStdString();
         StringList lines{QStringLiteral("alt")};
-        EXPECT_EQ(LoadDataFile(DataPath("lockterm.vld"), lines), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("lockterm.vld"), lines), 1);
         EXPECT_TRUE(lines.IsEmpty());
-        EXPECT_EQ(LoadDataFile(DataPath("wlockterm.vld"), lines), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("wlockterm.vld"), lines), 1);
         EXPECT_TRUE(lines.IsEmpty());
         EXPECT_TRUE(Exists("dv202403.vld"));
     }

@@ -65,12 +65,12 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         StartOver();
-        const MainWindowGeometry g = StartMainState(c.stored, c.screen);
-        EXPECT_EQ(View().rowsPerPage, c.rows);
-        EXPECT_EQ(View().rowsPerPageIndex, c.rowsIndex);
-        EXPECT_EQ(static_cast<int>(Main().layout), c.layout);
-        EXPECT_EQ(WindowLayout().deltaPixel, c.deltaPixel);
-        EXPECT_EQ(WindowLayout().extraWidth, c.deltaPixel * 100);
+        const MainWindowGeometry g = StartMainState(session(), c.stored, c.screen);
+        EXPECT_EQ(session().view.rowsPerPage, c.rows);
+        EXPECT_EQ(session().view.rowsPerPageIndex, c.rowsIndex);
+        EXPECT_EQ(static_cast<int>(session().main.layout), c.layout);
+        EXPECT_EQ(session().windowLayout.deltaPixel, c.deltaPixel);
+        EXPECT_EQ(session().windowLayout.extraWidth, c.deltaPixel * 100);
         EXPECT_EQ(g.left, c.left);
         EXPECT_EQ(g.top, 8);
         EXPECT_EQ(g.width, c.width);
@@ -99,49 +99,57 @@ TEST_F(MainLayoutTest, StoredPlaceOnAnyScreen) {
         WindowSettings s;
         s.left = c.left;
         s.top = c.top;
-        const MainWindowGeometry g = StartMainState(s, twoScreens);
+        const MainWindowGeometry g = StartMainState(session(), s, twoScreens);
         EXPECT_EQ(QPoint(g.left, g.top), QPoint(c.wantLeft, c.wantTop)) << c.left << "," << c.top;
     }
 }
 
 TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
-    StartMainState(WindowSettings{}, {1920, 1040});
-    const MainState& m = Main();
+    StartMainState(session(), WindowSettings{}, {1920, 1040});
+    const MainState& m = session().main;
     EXPECT_EQ(m.startTime, fixedNow);
-    EXPECT_EQ(QDate(View().todayYear, View().todayMonth, View().todayDay), QDate(2024, 3, 12));
-    EXPECT_EQ(QDate(View().shownYear, View().shownMonth, View().shownDay), QDate(2024, 3, 12));
-    EXPECT_EQ(CurrentUser().userName, QStringLiteral("tester"));
-    EXPECT_EQ(CurrentUser().computerName, QStringLiteral("PC-TEST"));
+    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay),
+              QDate(2024, 3, 12));
+    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay),
+              QDate(2024, 3, 12));
+    EXPECT_EQ(session().user.userName, QStringLiteral("tester"));
+    EXPECT_EQ(session().user.computerName, QStringLiteral("PC-TEST"));
     EXPECT_EQ(m.noModalDialogOpen, 1);
     EXPECT_EQ(m.gridTop, 386.0);
     EXPECT_EQ(m.baseWidth, 852.0);
     EXPECT_EQ(m.rowsThatFit, 23);  // (1040 - 386) / 25 - 3
-    EXPECT_EQ(WindowLayout().maxDeltaPixel, 10);  // (1920 - 846) div 100
-    EXPECT_EQ(AboutInfo().programVersion, QStringLiteral("12.03.24"));
-    EXPECT_EQ(PublicHolidays().computedYear, 1000);
+    EXPECT_EQ(session().windowLayout.maxDeltaPixel, 10);  // (1920 - 846) div 100
+    EXPECT_EQ(session().about.programVersion, QStringLiteral("12.03.24"));
+    EXPECT_EQ(session().publicHolidays.computedYear, 1000);
     EXPECT_EQ(session().statistics.kindFlags, QString(20, u'0'));
-    EXPECT_EQ(ChangeFiles().changeNotes.Lines(), QStringList{QStringLiteral("change")});
-    EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
-              (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
+    EXPECT_EQ(session().changeFiles.changeNotes.Lines(), QStringList{QStringLiteral("change")});
+    EXPECT_EQ(
+        (std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop,
+                            session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop,
+                            session().windowLayout.legendLeft, session().windowLayout.legendTop}),
+        (std::array<int, 6>{28, 214, 56, 28, 704, 94}));
     EXPECT_EQ(m.holidayNameLeft, 64);
     EXPECT_EQ(m.holidayNameTop, 154);
     EXPECT_EQ(m.drawingOffsets, (std::array<int, 4>{-372, 0, 124, 0}));
 
     StartOver();
-    StartMainState(Stored(3, 1, 100, 0), {1920, 1040});
-    EXPECT_EQ((std::array<int, 6>{WindowLayout().gridLeft, WindowLayout().gridRowsTop, WindowLayout().miniCalendarLeft, WindowLayout().miniCalendarTop, WindowLayout().legendLeft, WindowLayout().legendTop}),
-              (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
-    EXPECT_EQ(Main().holidayNameLeft, 47 + 68);
-    EXPECT_EQ(Main().holidayNameTop, 252 + 126);
-    EXPECT_EQ(Main().drawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));
-    EXPECT_EQ(Main().rowsThatFit, 31);  // (1040 - 166) / 25 - 3 = 31.96, truncated
+    StartMainState(session(), Stored(3, 1, 100, 0), {1920, 1040});
+    EXPECT_EQ(
+        (std::array<int, 6>{session().windowLayout.gridLeft, session().windowLayout.gridRowsTop,
+                            session().windowLayout.miniCalendarLeft, session().windowLayout.miniCalendarTop,
+                            session().windowLayout.legendLeft, session().windowLayout.legendTop}),
+        (std::array<int, 6>{278, 64, 47, 252, 704, 94}));
+    EXPECT_EQ(session().main.holidayNameLeft, 47 + 68);
+    EXPECT_EQ(session().main.holidayNameTop, 252 + 126);
+    EXPECT_EQ(session().main.drawingOffsets, (std::array<int, 4>{-690, 320, 0, 60}));
+    EXPECT_EQ(session().main.rowsThatFit, 31);  // (1040 - 166) / 25 - 3 = 31.96, truncated
 }
 
 TEST_F(MainLayoutTest, TickerRaisesOnlyTheMaximumHeight) {
-    StartMainState(WindowSettings{}, {1920, 1040});
-    const SizeLimits off = LimitWindowSize();
-    WindowLayout().tickerHeight = 76.0;
-    const SizeLimits on = LimitWindowSize();
+    StartMainState(session(), WindowSettings{}, {1920, 1040});
+    const SizeLimits off = LimitWindowSize(session());
+    session().windowLayout.tickerHeight = 76.0;
+    const SizeLimits on = LimitWindowSize(session());
     EXPECT_EQ(on.maxHeight, off.maxHeight + 76);
     EXPECT_EQ(on.minHeight, off.minHeight);
     EXPECT_EQ(on.maxWidth, 852);
@@ -181,8 +189,8 @@ TEST_F(MainLayoutTest, UnreadableSettingsFileIsReportedAndDefaultsKept) {
 }
 
 TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
-    StartMainState(WindowSettings{}, {1920, 1040});
-    auto list = MainControlPlacements();
+    StartMainState(session(), WindowSettings{}, {1920, 1040});
+    auto list = MainControlPlacements(session());
     const int rows = 214 + 8 * 25;
     EXPECT_EQ(PlacementOf(list, "Bevel1"), QRect(28, 186, 796, 0));
     EXPECT_EQ(PlacementOf(list, "Panel1"), QRect(474, 6, 332, 64));
@@ -200,8 +208,8 @@ TEST_F(MainLayoutTest, PlacementsFollowTheLayoutTables) {
     EXPECT_EQ(PlacementOf(list, "EndeSBtn").topLeft(), QPoint(144, 1));
 
     StartOver();
-    StartMainState(Stored(3, 1, 100, 1), {1920, 1040});
-    list = MainControlPlacements();
+    StartMainState(session(), Stored(3, 1, 100, 1), {1920, 1040});
+    list = MainControlPlacements(session());
     EXPECT_EQ(PlacementOf(list, "Bevel1"), QRect(278, 56, 1200 - 306, 0));
     EXPECT_EQ(PlacementOf(list, "Panel3").topLeft(), QPoint(16, 188));
     EXPECT_EQ(PlacementOf(list, "Panel2"), QRect(142, 252 + 148, 110, 234));
@@ -218,8 +226,8 @@ TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceInsideItsParent) {
     QSet<QString> names[2];
     for (int layout : {0, 1}) {
         StartOver();
-        StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
-        const QList<ControlPlacement> list = MainControlPlacements();
+        StartMainState(session(), Stored(3, layout, 100, 0), {1920, 1040});
+        const QList<ControlPlacement> list = MainControlPlacements(session());
         for (const ControlPlacement& p : list) {
             EXPECT_FALSE(names[layout].contains(p.name)) << p.name.toStdString();
             EXPECT_TRUE(p.parent.isEmpty() || names[layout].contains(p.parent)) << p.name.toStdString();
@@ -241,8 +249,8 @@ TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
     for (int layout : {0, 1}) {
         SCOPED_TRACE(layout);
         StartOver();
-        StartMainState(Stored(3, layout, 100, 0), {1920, 1040});
-        const QList<ControlPlacement> list = MainControlPlacements();
+        StartMainState(session(), Stored(3, layout, 100, 0), {1920, 1040});
+        const QList<ControlPlacement> list = MainControlPlacements(session());
         int right = 0;
         for (const char* name : row) {
             const QRect r = PlacementOf(list, name);

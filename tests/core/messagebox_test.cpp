@@ -255,7 +255,7 @@ TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
         notice.OKBtn->click();
     });
     ShowNotice(QStringLiteral("Konto"));
-    ResetNoticeLook();
+    ResetNoticeLook(session());
     EXPECT_TRUE(checked);
     EXPECT_EQ(notice.BotschaftLabel->font(), startFont);
     EXPECT_EQ(notice.BotschaftLabel->alignment(), Qt::AlignCenter);

@@ -56,7 +56,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
-    EXPECT_FALSE(Main().mainTimerRunning);
+    EXPECT_FALSE(session().main.mainTimerRunning);
 }
 
 TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
@@ -84,22 +84,22 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     EXPECT_EQ(OpenDataFolder(session()), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
-    EXPECT_EQ(Catalogue().ConfigFilePath, DataPath("dvconfig.vld"));
-    EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
-    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
-    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
-    EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{"ANNA=3850"});
-    EXPECT_EQ(Main().status.safetyStatusLetters, "BpVL");
-    EXPECT_EQ(Main().status.safetyStatusHint,
+    EXPECT_EQ(session().catalogue.ConfigFilePath, DataPath("dvconfig.vld"));
+    EXPECT_EQ(session().systemSettings.viewHoursFrom, 600);
+    EXPECT_EQ(session().schoolHolidays.periods.Lines(), QStringList{"01.04.2024-12.04.2024   // Ostern"});
+    EXPECT_EQ(session().extraFreeDays.ExtraFreeDays.Lines(), QStringList{"2412=Heiligabend"});
+    EXPECT_EQ(session().targetHours.TargetList.Lines(), QStringList{"ANNA=3850"});
+    EXPECT_EQ(session().main.status.safetyStatusLetters, "BpVL");
+    EXPECT_EQ(session().main.status.safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/aus  Versionskontrolle/an  Lock-Modus/an ");
-    EXPECT_FALSE(Main().status.syncMarkVisible);
-    EXPECT_TRUE(Main().mainTimerRunning);
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "1.MA");  // the workstation's settings are read
+    EXPECT_FALSE(session().main.status.syncMarkVisible);
+    EXPECT_TRUE(session().main.mainTimerRunning);
+    EXPECT_EQ(session().workstation.workstationEmployee, "1.MA");  // the workstation's settings are read
     EXPECT_EQ(ReadRaw("dvbackup.vld"), Utf8FileBytes({}));
     // The version in use is recorded, without a lock left and without a change marker.
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"zeitraum_von=6", "zeitraum_bis=18", "dbversion=13081",
                                                       "version_akt=12.03.24"}));
-    EXPECT_EQ(FolderSettingsState().settingsLines.Value("version_akt"), "12.03.24");
+    EXPECT_EQ(session().folderSettings.settingsLines.Value("version_akt"), "12.03.24");
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
 }
@@ -107,7 +107,7 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
 TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     MakeFolder();
     ASSERT_EQ(OpenDataFolder(session()), 1);
-    Main().firstShowDone = 1;
+    session().main.firstShowDone = 1;
     QFile::remove(DataPath("dvbackup.vld"));
     Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
     WriteDataFile("dvconfig.vld",
@@ -116,10 +116,10 @@ TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     EXPECT_EQ(OpenDataFolder(session()), 1);
 
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, QString());
-    EXPECT_TRUE(FolderSettingsState().cloudMode);  // the settings are applied again
-    EXPECT_EQ(Main().status.safetyStatusLetters, "BPVL");
-    EXPECT_EQ(Main().status.safetyStatusHint,
+    EXPECT_EQ(session().workstation.workstationEmployee, QString());
+    EXPECT_TRUE(session().folderSettings.cloudMode);  // the settings are applied again
+    EXPECT_EQ(session().main.status.safetyStatusLetters, "BPVL");
+    EXPECT_EQ(session().main.status.safetyStatusHint,
               " Backup/an  Ereignis-Protokoll/an  Versionskontrolle/an  Cloud-Modus/an ");
 }
 
@@ -142,7 +142,7 @@ TEST_F(OpeningTest, VersionControl) {
         StartOver();
         messages.Clear();
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
-        Main().firstShowDone = 1;
+        session().main.firstShowDone = 1;
         ASSERT_EQ(OpenDataFolder(session()), 1) << c.stored;
         EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
                                             "Sie sich an den Administrator."),
@@ -157,13 +157,13 @@ TEST_F(OpeningTest, VersionControl) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
     ASSERT_EQ(OpenDataFolder(session()), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
-    EXPECT_EQ(Main().status.safetyStatusLetters, "BpvL");
+    EXPECT_EQ(session().main.status.safetyStatusLetters, "BpvL");
 }
 
 TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=01.01.20"});
     WriteDataFile("~dvconfig.vld", {});
-    Main().firstShowDone = 1;
+    session().main.firstShowDone = 1;
     ASSERT_EQ(OpenDataFolder(session()), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
@@ -241,7 +241,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         f.write(c.bytes);
         f.close();
         auto before = FolderFiles(dataFolder);
-        for (int start = 0; start < 2; ++start, Main().firstShowDone = 1)
+        for (int start = 0; start < 2; ++start, session().main.firstShowDone = 1)
             EXPECT_EQ(OpenDataFolder(session()), c.after.isEmpty() ? 0 : 1) << start;
         auto after = FolderFiles(dataFolder);
         if (c.after.isEmpty()) {
@@ -251,7 +251,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         }
         EXPECT_TRUE(messages.Shown().empty());
         EXPECT_EQ(after["dvconfig.vld"], Utf8FileBytes(c.after));
-        EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), c.after);
+        EXPECT_EQ(session().folderSettings.settingsLines.Lines(), c.after);
         for (auto* files : {&before, &after})
             for (const char* made : {"dvconfig.vld", "dvbackup.vld", "dvanwe.vld"}) files->erase(made);
         EXPECT_EQ(after, before);

@@ -23,14 +23,14 @@ class PollTest : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
-        Poll() = PollState{};
-        PollOwners() = PollHooks{};
-        CurrentUser().userName = QStringLiteral("tester");
-        CurrentUser().computerName = QStringLiteral("PC-TEST");
+        BuildCatalogue(session());
+        session().poll = PollState{};
+        session().pollHooks = PollHooks{};
+        session().user.userName = QStringLiteral("tester");
+        session().user.computerName = QStringLiteral("PC-TEST");
     }
     void TearDown() override {
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         VelorinTest::TearDown();
     }
 

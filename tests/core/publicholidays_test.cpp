@@ -9,12 +9,13 @@
 
 namespace {
 
-class Holidays : public CalendarDataTest {};
-
-QString NameOf(int day, int month) {
-    SetHolidayName(day, month);
-    return PublicHolidays().caption;
-}
+class Holidays : public CalendarDataTest {
+  protected:
+    QString NameOf(int day, int month) {
+        SetHolidayName(session(), day, month);
+        return session().publicHolidays.caption;
+    }
+};
 
 }  // namespace
 
@@ -34,7 +35,7 @@ TEST(Easter, SundaysFrom1980To2030) {
 
 TEST_F(Holidays, DatesOf2024) {
     ShowYear(2024);
-    const MovableFeasts& m = PublicHolidays().movableFeasts;
+    const MovableFeasts& m = session().publicHolidays.movableFeasts;
     EXPECT_EQ(m.EasterSunday, (DayMonth{31, 3}));
     EXPECT_EQ(m.GoodFriday, (DayMonth{29, 3}));
     EXPECT_EQ(m.EasterMonday, (DayMonth{1, 4}));
@@ -46,21 +47,21 @@ TEST_F(Holidays, DatesOf2024) {
 
     const int always[][2] = {{1, 1},  {29, 3}, {31, 3}, {1, 4},   {1, 5},   {9, 5},
                              {19, 5}, {20, 5}, {3, 10}, {25, 12}, {26, 12}};
-    for (const auto& d : always) EXPECT_EQ(IsHoliday(d[0], d[1]), 1) << d[0] << "." << d[1];
+    for (const auto& d : always) EXPECT_EQ(IsHoliday(session(), d[0], d[1]), 1) << d[0] << "." << d[1];
     for (const auto& d : {std::pair{2, 1}, {28, 3}, {2, 4}, {24, 12}, {31, 12}})
-        EXPECT_EQ(IsHoliday(d.first, d.second), 0) << d.first << "." << d.second;
+        EXPECT_EQ(IsHoliday(session(), d.first, d.second), 0) << d.first << "." << d.second;
 
-    EXPECT_EQ(PublicHolidays().table[0], (DayMonth{1, 1}));
-    EXPECT_EQ(PublicHolidays().table[2], (DayMonth{29, 3}));
-    EXPECT_EQ(PublicHolidays().table[8], (DayMonth{20, 5}));
-    EXPECT_EQ(PublicHolidays().table[16], (DayMonth{26, 12}));
-    for (int i = 17; i < kHolidaySlots; ++i) EXPECT_EQ(PublicHolidays().table[i], DayMonth{}) << i;
+    EXPECT_EQ(session().publicHolidays.table[0], (DayMonth{1, 1}));
+    EXPECT_EQ(session().publicHolidays.table[2], (DayMonth{29, 3}));
+    EXPECT_EQ(session().publicHolidays.table[8], (DayMonth{20, 5}));
+    EXPECT_EQ(session().publicHolidays.table[16], (DayMonth{26, 12}));
+    for (int i = 17; i < kHolidaySlots; ++i) EXPECT_EQ(session().publicHolidays.table[i], DayMonth{}) << i;
 }
 
 TEST_F(Holidays, EarlierNameWinsWhenTwoFallOnOneDay) {
     ShowYear(2008);
-    EXPECT_EQ(PublicHolidays().movableFeasts.Ascension, (DayMonth{1, 5}));
-    EXPECT_EQ(IsHoliday(1, 5), 1);
+    EXPECT_EQ(session().publicHolidays.movableFeasts.Ascension, (DayMonth{1, 5}));
+    EXPECT_EQ(IsHoliday(session(), 1, 5), 1);
     EXPECT_EQ(NameOf(1, 5), QStringLiteral(" Maifeiertag "));
     EXPECT_EQ(NameOf(3, 10), QStringLiteral(" Tag der deut.Einheit "));
     EXPECT_EQ(NameOf(25, 12), QStringLiteral(" 1.Weihnachtsfeiertag "));
@@ -77,48 +78,48 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
     };
     for (const auto& r : regional) {
         SCOPED_TRACE(r.name);
-        PublicHolidays().regionalFlags = QStringLiteral("000000");
+        session().publicHolidays.regionalFlags = QStringLiteral("000000");
         ShowYear(2024);
-        EXPECT_EQ(IsHoliday(r.day, r.month), 0);
-        EXPECT_EQ(PublicHolidays().table[r.slot], DayMonth{});
+        EXPECT_EQ(IsHoliday(session(), r.day, r.month), 0);
+        EXPECT_EQ(session().publicHolidays.table[r.slot], DayMonth{});
         EXPECT_EQ(NameOf(r.day, r.month), QString());
 
-        PublicHolidays().regionalFlags = QStringLiteral("000000");
-        PublicHolidays().regionalFlags[r.flag] = u'1';
+        session().publicHolidays.regionalFlags = QStringLiteral("000000");
+        session().publicHolidays.regionalFlags[r.flag] = u'1';
         ShowYear(2024);
-        EXPECT_EQ(IsHoliday(r.day, r.month), 1);
-        EXPECT_EQ(PublicHolidays().table[r.slot], (DayMonth{r.day, r.month}));
+        EXPECT_EQ(IsHoliday(session(), r.day, r.month), 1);
+        EXPECT_EQ(session().publicHolidays.table[r.slot], (DayMonth{r.day, r.month}));
         EXPECT_EQ(NameOf(r.day, r.month), QString::fromUtf8(r.name));
         // The other regional days stay ordinary.
         for (const auto& other : regional)
             if (other.flag != r.flag) {
-                EXPECT_EQ(IsHoliday(other.day, other.month), 0) << other.name;
+                EXPECT_EQ(IsHoliday(session(), other.day, other.month), 0) << other.name;
             }
     }
-    PublicHolidays().regionalFlags = QStringLiteral("000001");
+    session().publicHolidays.regionalFlags = QStringLiteral("000001");
     ShowYear(2023);
-    EXPECT_EQ(IsHoliday(22, 11), 1);
-    EXPECT_EQ(IsHoliday(20, 11), 0);
+    EXPECT_EQ(IsHoliday(session(), 22, 11), 1);
+    EXPECT_EQ(IsHoliday(session(), 20, 11), 0);
 }
 
 TEST_F(Holidays, ExtraFreeDaysOfTheShownYear) {
     WriteDataFile(QStringLiteral("dvzf2025.vld"), {QStringLiteral("0205=Betriebsausflug"), QStringLiteral("0110=Brücke")});
     ShowYear(2025);  // a change of year loads that year's file
-    EXPECT_EQ(IsHoliday(2, 5), 1);
+    EXPECT_EQ(IsHoliday(session(), 2, 5), 1);
     EXPECT_EQ(NameOf(2, 5), QStringLiteral(" Betriebsausflug "));
-    EXPECT_EQ(IsHoliday(3, 5), 0);
+    EXPECT_EQ(IsHoliday(session(), 3, 5), 0);
 
     // A holiday that is also an extra free day shows the holiday's name.
     WriteDataFile(QStringLiteral("dvzf2026.vld"), {QStringLiteral("0310=Brückentag")});
-    View().shownYear = 2026;  // IsHoliday reloads by itself when the year moved on
-    EXPECT_EQ(IsHoliday(3, 10), 1);
-    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
+    session().view.shownYear = 2026;  // IsHoliday reloads by itself when the year moved on
+    EXPECT_EQ(IsHoliday(session(), 3, 10), 1);
+    EXPECT_EQ(session().extraFreeDays.ExtraFreeDays.Count(), 1);
     EXPECT_EQ(NameOf(3, 10), QStringLiteral(" Tag der deut.Einheit "));
-    EXPECT_EQ(IsHoliday(2, 5), 0);
+    EXPECT_EQ(IsHoliday(session(), 2, 5), 0);
 
-    View().shownYear = 2027;  // no file: the list is emptied
-    EXPECT_EQ(IsHoliday(3, 10), 1);
-    EXPECT_TRUE(ExtraFreeDayList().ExtraFreeDays.IsEmpty());
+    session().view.shownYear = 2027;  // no file: the list is emptied
+    EXPECT_EQ(IsHoliday(session(), 3, 10), 1);
+    EXPECT_TRUE(session().extraFreeDays.ExtraFreeDays.IsEmpty());
 }
 
 TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
@@ -129,47 +130,47 @@ TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
     EXPECT_EQ(session().vacation.accounts.AccountList.Count(), 1);
     ShowYear(2025);
     EXPECT_EQ(session().vacation.accounts.AccountList.Lines(), QStringList{QStringLiteral("MUE=30")});
-    EXPECT_EQ(TargetHours().TargetList.Lines(), QStringList{QStringLiteral("MUE=40")});
-    EXPECT_EQ(Catalogue().VacationFilePath, DataPath(QStringLiteral("dvurl2025.vld")));
+    EXPECT_EQ(session().targetHours.TargetList.Lines(), QStringList{QStringLiteral("MUE=40")});
+    EXPECT_EQ(session().catalogue.VacationFilePath, DataPath(QStringLiteral("dvurl2025.vld")));
     ShowYear(2026);
     EXPECT_TRUE(session().vacation.accounts.AccountList.IsEmpty());
-    EXPECT_TRUE(TargetHours().TargetList.IsEmpty());
+    EXPECT_TRUE(session().targetHours.TargetList.IsEmpty());
 }
 
 TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
     QStringList written;
-    InstallHolidayNameWriter([&](const QString& caption) { written << caption; });
+    InstallHolidayNameWriter(session(), [&](const QString& caption) { written << caption; });
     ShowYear(2024);
-    SetHolidayName(25, 12);
-    SetHolidayName(26, 12);  // clears the old name first
+    SetHolidayName(session(), 25, 12);
+    SetHolidayName(session(), 26, 12);  // clears the old name first
     EXPECT_EQ(written, (QStringList{QStringLiteral(" 1.Weihnachtsfeiertag "), QString(),
                                     QStringLiteral(" 2.Weihnachtsfeiertag ")}));
     written.clear();
-    SetHolidayName(2, 1);  // no holiday: only the old name is cleared
+    SetHolidayName(session(), 2, 1);  // no holiday: only the old name is cleared
     EXPECT_EQ(written, QStringList{QString()});
-    EXPECT_EQ(PublicHolidays().caption, QString());
+    EXPECT_EQ(session().publicHolidays.caption, QString());
 
     written.clear();
-    PublicHolidays().yearCalendarPaintDone = 0;
-    SetHolidayName(1, 1);
-    EXPECT_EQ(PublicHolidays().caption, QStringLiteral(" Neujahr "));
+    session().publicHolidays.yearCalendarPaintDone = 0;
+    SetHolidayName(session(), 1, 1);
+    EXPECT_EQ(session().publicHolidays.caption, QStringLiteral(" Neujahr "));
     EXPECT_TRUE(written.isEmpty());
 }
 
 TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("firma=Muster")});
-    EXPECT_EQ(SaveHolidayFlags(QStringLiteral("100001")), 1);
+    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("100001")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
-    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("100001"));
-    EXPECT_EQ(FolderSettingsState().settingsLines.Value(QStringLiteral("feiertag")),
+    EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("100001"));
+    EXPECT_EQ(session().folderSettings.settingsLines.Value(QStringLiteral("feiertag")),
               QStringLiteral("100001"));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 
     // Another workstation's change made meanwhile survives: the file is read afresh.
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=100001"), QStringLiteral("neu=1")});
-    EXPECT_EQ(SaveHolidayFlags(QStringLiteral("010000")), 1);
+    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("010000")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfeiertag=010000\r\nneu=1\r\n"));
 }
@@ -181,8 +182,8 @@ TEST(HolidayFlagsSetting, DefaultWithoutLine) {
 
 TEST_F(Holidays, UnreadableSettingsAreNotWrittenOver) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld"))));
-    EXPECT_EQ(SaveHolidayFlags(QStringLiteral("111111")), 0);
-    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("000000"));
+    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("111111")), 0);
+    EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("000000"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
     EXPECT_EQ(messages.Texts().size(), 1);  // the store's read notice
 }

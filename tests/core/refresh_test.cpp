@@ -20,11 +20,11 @@ class RefreshTest : public PollTest {
   protected:
     void SetUp() override {
         PollTest::SetUp();
-        DataFolder().employeeFilePath = DataPath("dvma3.vld");
+        session().dataFolder.employeeFilePath = DataPath("dvma3.vld");
         Write("dvma3.vld", {"AB", "CD"}, -600);
     }
     void Step(int seconds) { Clock::Advance(seconds * 1000LL); }
-    static QStringList Rows() { return EmployeeLists().shownEmployees.Lines(); }
+    QStringList Rows() { return session().employeeLists.shownEmployees.Lines(); }
 };
 
 }  // namespace
@@ -32,10 +32,10 @@ class RefreshTest : public PollTest {
 TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
-    EXPECT_EQ(L(EmployeeLists().allEmployees), (QStringList{"AB", "CD"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
-    EXPECT_EQ(Poll().B3LabelHint, "10:30:00");
-    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
+    EXPECT_EQ(L(session().employeeLists.allEmployees), (QStringList{"AB", "CD"}));
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 2");
+    EXPECT_EQ(session().poll.B3LabelHint, "10:30:00");
+    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30");
 
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     for (int seconds : {1, 4, 4}) {
@@ -46,7 +46,7 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     Step(1);
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "3 von 3");
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "3 von 3");
 
     // Right after midnight the check is due again at once.
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 55)));
@@ -60,10 +60,10 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
 
 TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     QStringList selection{"CD"};
-    PollOwners().EmployeeSelection = [&selection] { return selection; };
+    session().pollHooks.EmployeeSelection = [&selection] { return selection; };
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"CD"});
-    EXPECT_TRUE(EmployeeLists().allEmployees.IsEmpty());
+    EXPECT_TRUE(session().employeeLists.allEmployees.IsEmpty());
 
     selection.clear();
     Step(10);
@@ -75,7 +75,7 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"AB"});
-    EXPECT_EQ(EmployeeLists().allEmployees.Count(), 2);
+    EXPECT_EQ(session().employeeLists.allEmployees.Count(), 2);
     // Cleared between two checks: the rows of the last read come back at once,
     // the changed file at the next check.
     selection.clear();
@@ -89,11 +89,11 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
 
 TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
     // Before a folder is opened the poll only sets its clock.
-    DataFolder().path.clear();
+    session().dataFolder.path.clear();
     RefreshChangedFiles(session());
-    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30");
+    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30");
     EXPECT_TRUE(messages.Texts().isEmpty());
-    DataFolder().path = dataFolder;
+    session().dataFolder.path = dataFolder;
 
     QFile::remove(DataPath("dvma3.vld"));
     for (int i = 0; i < 3; ++i) {
@@ -122,71 +122,71 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     session().recurring.store.RecurringExceptionsEmployee = "AB";
     Step(10);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"AB=in"});
+    EXPECT_EQ(L(session().employeeLists.presenceList), QStringList{"AB=in"});
     EXPECT_EQ(L(session().recurring.store.RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
     EXPECT_TRUE(session().recurring.store.RecurringExceptionsEmployee.isEmpty());
     // Unchanged files are not read again.
-    EmployeeLists().presenceList.Clear();
+    session().employeeLists.presenceList.Clear();
     session().recurring.store.RecurringList.Clear();
     Step(10);
     RefreshChangedFiles(session());
-    EXPECT_TRUE(EmployeeLists().presenceList.IsEmpty());
+    EXPECT_TRUE(session().employeeLists.presenceList.IsEmpty());
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     // A file that cannot be created ends the poll with its message.
-    DataFolder().path = dataFolder + "fehlt/";
-    BuildCatalogue();
-    DataFolder().employeeFilePath = DataFolder().path + "dvma3.vld";
+    session().dataFolder.path = dataFolder + "fehlt/";
+    BuildCatalogue(session());
+    session().dataFolder.employeeFilePath = session().dataFolder.path + "dvma3.vld";
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
                                              "Anwesenheits-Datei kann nicht angelegt werden"}));
-    EXPECT_TRUE(Catalogue().ShownMonthFilePath.isEmpty());  // the month was not looked at
+    EXPECT_TRUE(session().catalogue.ShownMonthFilePath.isEmpty());  // the month was not looked at
 }
 
 TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     QStringList events;
-    PollOwners().WriteEventLog = [&events](const QString& e) { events << e; };
+    session().pollHooks.WriteEventLog = [&events](const QString& e) { events << e; };
     Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
-    EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240301AB0800-E=Text"});
-    EXPECT_EQ(Poll().MonthLockFilePath, DataPath("~dv202403.vld"));
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900alt#"});
+    EXPECT_EQ(L(session().shownMonth.monthDescriptions), QStringList{"20240301AB0800-E=Text"});
+    EXPECT_EQ(session().poll.MonthLockFilePath, DataPath("~dv202403.vld"));
 
     Write("dv202403.vld", {"20240301AB=E08000900neu#"}, -30);
     Step(4);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900alt#"});
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900alt#"});
     Step(1);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900neu#"});
 
     // Navigation: the next poll, one second later, loads the other month.
     Step(1);
-    View().shownMonth = 4;
-    Poll().monthFileSeenTime = "0";
-    Poll().lastMonthCheckSecond = 0;
+    session().view.shownMonth = 4;
+    session().poll.monthFileSeenTime = "0";
+    session().poll.lastMonthCheckSecond = 0;
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240401AB=U01150130#"});
-    EXPECT_TRUE(DisplayedMonth().monthDescriptions.IsEmpty());
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240401AB=U01150130#"});
+    EXPECT_TRUE(session().shownMonth.monthDescriptions.IsEmpty());
     EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
                                    "main einlesen dv202404.vld"}));
 
     QFile::remove(DataPath("dv202404.vld"));
     Step(5);
     RefreshChangedFiles(session());
-    EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
-    EXPECT_EQ(Poll().monthFileSeenTime, "0");
+    EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
+    EXPECT_EQ(session().poll.monthFileSeenTime, "0");
 }
 
 // A damaged month file is told once, not at every poll, and none of it shows.
 TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
-    View().shownMonth = 2;
+    session().view.shownMonth = 2;
     RefreshChangedFiles(session());
-    ASSERT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240201AB=E08000900alt#"});
+    ASSERT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240201AB=E08000900alt#"});
     QFile f(DataPath("dv202403.vld"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF\xEF\xBF\xBDkaputt\r\n");
@@ -194,10 +194,10 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     SetWritten("dv202403.vld", -60);
 
     Step(1);
-    View().shownMonth = 3;
+    session().view.shownMonth = 3;
     for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles(session());
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
-    EXPECT_TRUE(DisplayedMonth().monthEntries.IsEmpty());
+    EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
 }
 
 // A second change written within the second of the last look is still seen.
@@ -213,7 +213,7 @@ TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
     writeAt(QStringLiteral("20240301AB=E08000900neu#"), 700);
     Step(5);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E08000900neu#"});
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900neu#"});
 }
 
 TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
@@ -226,12 +226,12 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
     InstallBusyCursorHandler(nullptr);
     EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
     EXPECT_EQ(cursor, (QList<bool>{true, false}));
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0800#"});
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0800#"});
 }
 
 TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     QStringList steps;
-    PollHooks& h = PollOwners();
+    PollHooks& h = session().pollHooks;
     h.ReloadContacts = [&] { steps << "Kontakte"; };
     h.ReloadDepartments = [&] { steps << "Abteilungen"; };
     h.ReloadNamedFilters = [&] { steps << "Filter"; };
@@ -244,23 +244,23 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
 
     RefreshChangedFiles(session());
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
-    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
+    EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
     EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), QStringList{"AB=1111100"});
-    EXPECT_EQ(Poll().ChangeMarkerChangeCount, 1);
+    EXPECT_EQ(session().poll.ChangeMarkerChangeCount, 1);
 
     // Side files follow the marker, not their own times.
     Write("dvlbez.vld", {"AB=Anna Bergmann"}, -30);
     Step(10);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Berg"});
+    EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Berg"});
 
     steps.clear();
     Write("dvchange.vld", {"change"}, -20);
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte", "neu geöffnet"}));
-    EXPECT_EQ(L(EmployeeLists().longNames), QStringList{"AB=Anna Bergmann"});
+    EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Bergmann"});
 
     steps.clear();
     Step(10);
@@ -284,12 +284,12 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
     const QStringList converted{"AB=1111144", "CD=1111100", "EF=2222244"};
 
     // Lock held: converted in memory, the file keeps its form.
-    ASSERT_EQ(AcquireLockFile("~dvmawoch.vld"), 1);
+    ASSERT_EQ(AcquireLockFile(session(), "~dvmawoch.vld"), 1);
     RefreshChangedFiles(session());
     EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
-    ReleaseLockFile("~dvmawoch.vld");
+    ReleaseLockFile(session(), "~dvmawoch.vld");
 
     Write("dvchange.vld", {"change"}, -30);
     Step(10);
@@ -304,11 +304,11 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 }
 
 TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
-    View().showPreviousMonthDays = 1;
-    View().weekShowsNextMonth = 1;
+    session().view.showPreviousMonthDays = 1;
+    session().view.weekShowsNextMonth = 1;
     QStringList calls;
-    PollHooks& h = PollOwners();
-    h.LoadFreeDayNames = [&](const QString& path) { calls << QFileInfo(path).fileName(); };
+    PollHooks& h = session().pollHooks;
+    h.LoadFreeDayNames = [&](CoreSession&, const QString& path) { calls << QFileInfo(path).fileName(); };
     h.BuildPrevMonthGrid = [&] { calls << "vorher"; };
     h.BuildNextMonthGrid = [&] { calls << "nachher"; };
     Write("dv202402.vld", {"20240229AB=E0800#"}, -60);
@@ -332,33 +332,33 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     };
     for (const Case& c : cases) {
         calls.clear();
-        View().shownYear = c.year;
-        View().shownMonth = c.month;
+        session().view.shownYear = c.year;
+        session().view.shownMonth = c.month;
         Step(1);
         RefreshChangedFiles(session());
         EXPECT_EQ(!NeighbourMonths().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
         EXPECT_EQ(!NeighbourMonths().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
         EXPECT_EQ(calls, c.calls);
     }
-    EXPECT_TRUE(Catalogue().NextMonthFilePath.endsWith("dv202501.vld"));
+    EXPECT_TRUE(session().catalogue.NextMonthFilePath.endsWith("dv202501.vld"));
 }
 
 // With their real owners: a shown December brings January of the next year
 // with that year's extra free day and its grid; January brings December before.
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
-    InstallExtraFreeDayPollSteps();
+    InstallExtraFreeDayPollSteps(session());
     InstallNeighbourMonthPollSteps();
-    ExtraFreeDayList() = ExtraFreeDayListState{};
-    View().showPreviousMonthDays = 1;
-    View().showNextMonthDays = 1;
+    session().extraFreeDays = ExtraFreeDayListState{};
+    session().view.showPreviousMonthDays = 1;
+    session().view.showNextMonthDays = 1;
     Write("dvzf2026.vld", {"0201=Brückentag"}, -60);
     Write("dv202601.vld", {"20260102AB=E0800#"}, -60);
-    View().shownYear = 2025;
-    View().shownMonth = 12;
+    session().view.shownYear = 2025;
+    session().view.shownMonth = 12;
 
     RefreshChangedFiles(session());
     const NeighbourMonthsState& m = NeighbourMonths();
-    EXPECT_EQ(L(ExtraFreeDayList().FreeDayNames), QStringList{"0201=Brückentag"});
+    EXPECT_EQ(L(session().extraFreeDays.FreeDayNames), QStringList{"0201=Brückentag"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
     EXPECT_EQ(m.NextMonthDayCount, 31);
     EXPECT_EQ(m.NextMonthFirstWeekday, 4);  // 1 January 2026 is a Thursday
@@ -369,17 +369,17 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     EXPECT_EQ(m.PrevMonthWeekNumbers[0], "44");
 
     // January 2026: December 2025 before it; 2025 has no extra free days.
-    View().shownYear = 2026;
-    View().shownMonth = 1;
+    session().view.shownYear = 2026;
+    session().view.shownMonth = 1;
     RefreshChangedFiles(session());
-    EXPECT_TRUE(ExtraFreeDayList().FreeDayNames.IsEmpty());
+    EXPECT_TRUE(session().extraFreeDays.FreeDayNames.IsEmpty());
     EXPECT_EQ(m.PrevMonthDayCount, 31);
     EXPECT_EQ(m.PrevMonthWeekNumbers, (WeekLabels{"49", "50", "51", "52", "01", "02"}));
     EXPECT_EQ(m.NextMonthDayCount, 28);  // February 2026
 }
 
 TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     Write("dv202403.vld", {"20240301AB=E0800alt#"}, -60);
     Write("dvwtermin.vld", {"AB=alt"}, -60);
     Write("dx_0003_6202403_tester_PC-TES_wdk_00AB.vld", {"vorher_bis_Zeile=2", "AB=alt", "AB=delete"}, -30);
@@ -389,41 +389,42 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
 
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), QStringList{"20240301AB=E0900neu#"});
-    EXPECT_EQ(L(EmployeeLists().presenceList), (QStringList{"CD=in", "AB=in"}));
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0900neu#"});
+    EXPECT_EQ(L(session().employeeLists.presenceList), (QStringList{"CD=in", "AB=in"}));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
-    EXPECT_EQ(Poll().ZeitSTextCaption, "10:30:00");
-    EXPECT_TRUE(SyncroImageShown());
+    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30:00");
+    EXPECT_TRUE(SyncroImageShown(session()));
 
     // A change file written meanwhile shows at the next poll, even before the
     // month's five seconds are over.
-    ASSERT_EQ(TakeChangeFileNumber(), 1);
-    ASSERT_EQ(WriteChangeFile(DayChangeFile("20240302AB"),
+    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+    ASSERT_EQ(WriteChangeFile(session(), DayChangeFile("20240302AB"),
                               {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}),
               1);
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
-    EXPECT_FALSE(SyncroImageShown());
+    EXPECT_EQ(L(session().shownMonth.monthEntries),
+              (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
+    EXPECT_FALSE(SyncroImageShown(session()));
     Step(601);
     RefreshChangedFiles(session());
-    EXPECT_TRUE(SyncroImageShown());
+    EXPECT_TRUE(SyncroImageShown(session()));
 }
 
 TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
     QStringList applied;
-    PollOwners().RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
-    PollOwners().RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
-    Poll().restoreDepartmentIndex = 2;
-    Poll().restoreFilterIndex = 1;
+    session().pollHooks.RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
+    session().pollHooks.RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
+    session().poll.restoreDepartmentIndex = 2;
+    session().poll.restoreFilterIndex = 1;
     RefreshChangedFiles(session());
-    Poll().restoreFilterIndex = 3;
+    session().poll.restoreFilterIndex = 3;
     RefreshChangedFiles(session());
     RefreshChangedFiles(session());
     EXPECT_EQ(applied, (QStringList{"Abteilung 2", "Filter 3"}));
-    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
-    EXPECT_EQ(Poll().restoreFilterIndex, -5);
+    EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
+    EXPECT_EQ(session().poll.restoreFilterIndex, -5);
 }
 
 namespace {
@@ -438,43 +439,43 @@ struct Workstation {
     int lastEmployee = 0, lastMonth = 0, sequence = 0;
     QString monthSeen, shownMonthPath;
 
-    void Enter() {
-        Main() = main;
-        DisplayedMonth() = shownMonth;
-        EmployeeLists() = employeeLists;
-        CurrentUser().userName = user;
-        CurrentUser().computerName = computer;
-        Poll() = poll;
-        Poll().lastEmployeeCheckSecond = lastEmployee;
-        Poll().lastMonthCheckSecond = lastMonth;
-        Poll().monthFileSeenTime = monthSeen;
-        ChangeFiles().sequence = sequence;
-        Catalogue().ShownMonthFilePath = shownMonthPath;
+    void Enter(CoreSession& session) {
+        session.main = main;
+        session.shownMonth = shownMonth;
+        session.employeeLists = employeeLists;
+        session.user.userName = user;
+        session.user.computerName = computer;
+        session.poll = poll;
+        session.poll.lastEmployeeCheckSecond = lastEmployee;
+        session.poll.lastMonthCheckSecond = lastMonth;
+        session.poll.monthFileSeenTime = monthSeen;
+        session.changeFiles.sequence = sequence;
+        session.catalogue.ShownMonthFilePath = shownMonthPath;
     }
-    void Leave() {
-        main = Main();
-        shownMonth = DisplayedMonth();
-        employeeLists = EmployeeLists();
-        poll = Poll();
-        lastEmployee = Poll().lastEmployeeCheckSecond;
-        lastMonth = Poll().lastMonthCheckSecond;
-        monthSeen = Poll().monthFileSeenTime;
-        sequence = ChangeFiles().sequence;
-        shownMonthPath = Catalogue().ShownMonthFilePath;
+    void Leave(const CoreSession& session) {
+        main = session.main;
+        shownMonth = session.shownMonth;
+        employeeLists = session.employeeLists;
+        poll = session.poll;
+        lastEmployee = session.poll.lastEmployeeCheckSecond;
+        lastMonth = session.poll.lastMonthCheckSecond;
+        monthSeen = session.poll.monthFileSeenTime;
+        sequence = session.changeFiles.sequence;
+        shownMonthPath = session.catalogue.ShownMonthFilePath;
     }
 };
 
 // A day saved the way the lock-mode writers do it: lock, re-read, change, save,
 // marker. Both files carry the test clock's time.
-void SaveDay(const QString& line) {
-    LockFileGuard lock(MonthLockName(2024, 3));
+void SaveDay(CoreSession& session, const QString& line) {
+    LockFileGuard lock(session, MonthLockName(2024, 3));
     ASSERT_TRUE(lock.Held());
     StringList month;
-    ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
+    ASSERT_EQ(LoadDataFile(session, MonthFilePath(session, 2024, 3), month), 1);
     month.Add(line);
-    ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 3), month), 1);
-    ASSERT_EQ(SaveListToFile(Catalogue().ChangeMarkerFilePath, ChangeFiles().changeNotes), 1);
-    for (const QString& path : {MonthFilePath(2024, 3), Catalogue().ChangeMarkerFilePath}) {
+    ASSERT_EQ(SaveDataFile(session, MonthFilePath(session, 2024, 3), month), 1);
+    ASSERT_EQ(SaveListToFile(session.catalogue.ChangeMarkerFilePath, session.changeFiles.changeNotes), 1);
+    for (const QString& path : {MonthFilePath(session, 2024, 3), session.catalogue.ChangeMarkerFilePath}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime));
@@ -487,51 +488,52 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
     int reopenedA = 0;
     Workstation a{"anna", "PC1"}, b{"bernd", "PC2"};
-    auto switchTo = [](Workstation& from, Workstation& to) {
-        from.Leave();
-        to.Enter();
+    auto switchTo = [this](Workstation& from, Workstation& to) {
+        from.Leave(session());
+        to.Enter(session());
     };
-    PollOwners().ReopenDataFolder = [&] { reopenedA += CurrentUser().userName == "anna" ? 1 : 0; };
-    a.Enter();
+    session().pollHooks.ReopenDataFolder = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
+    a.Enter(session());
     RefreshChangedFiles(session());
     switchTo(a, b);
     RefreshChangedFiles(session());
 
     // B saves a day and rewrites the marker; A sees the day at its next month check.
-    SaveDay("20240302CD=U01150130#");
+    SaveDay(session(), "20240302CD=U01150130#");
     Step(5);
     switchTo(b, a);
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(DisplayedMonth().monthEntries), (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
+    EXPECT_EQ(L(session().shownMonth.monthEntries),
+              (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
     Step(5);
     RefreshChangedFiles(session());
     EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads
 
     // B's second save makes A reopen the folder.
     switchTo(a, b);
-    SaveDay("20240303CD=U01150130#");
+    SaveDay(session(), "20240303CD=U01150130#");
     switchTo(b, a);
     Step(10);
     RefreshChangedFiles(session());
     EXPECT_EQ(reopenedA, 1);
-    EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 3);
+    EXPECT_EQ(session().shownMonth.monthEntries.Count(), 3);
 
     // Cloud mode: A's change is A's own at once; another user's workstation
     // sees it only when the synchronisation has folded it in. Two workstations
     // taking the same running number still write two files.
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile("dxnum.vld", {"0041"});
-    ASSERT_EQ(TakeChangeFileNumber(), 1);
-    ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "AB"), {"AB=in"}), 1);
-    const QString fromA = ChangeFiles().lastPath;
+    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+    ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 1);
+    const QString fromA = session().changeFiles.lastPath;
     Step(10);
     RefreshChangedFiles(session());
-    EXPECT_GE(EmployeeLists().presenceList.IndexOfName("AB"), 0);
+    EXPECT_GE(session().employeeLists.presenceList.IndexOfName("AB"), 0);
     switchTo(a, b);
-    ASSERT_EQ(TakeChangeFileNumber(), 1);
-    ASSERT_EQ(WriteChangeFile(PresenceChangeFile(true, "CD"), {"CD=in"}), 1);
+    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+    ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "CD"), {"CD=in"}), 1);
     EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
-    EXPECT_EQ(QFileInfo(ChangeFiles().lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
+    EXPECT_EQ(QFileInfo(session().changeFiles.lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(EmployeeLists().presenceList), QStringList{"CD=in"});
+    EXPECT_EQ(L(session().employeeLists.presenceList), QStringList{"CD=in"});
 }

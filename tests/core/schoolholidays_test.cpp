@@ -27,11 +27,11 @@ TEST(SchoolHolidayTest, FirstAndLastDayCount) {
 }
 
 TEST_F(SchoolHolidays, ShownMonthIsTested) {
-    SchoolHolidayList().periods = StringList{kJuly};
-    View().shownYear = 2024;
-    View().shownMonth = 7;
-    EXPECT_EQ(IsInSchoolHolidays(15), 1);
-    EXPECT_EQ(IsInSchoolHolidays(16), 0);
+    session().schoolHolidays.periods = StringList{kJuly};
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 7;
+    EXPECT_EQ(IsInSchoolHolidays(session(), 15), 1);
+    EXPECT_EQ(IsInSchoolHolidays(session(), 16), 0);
 }
 
 TEST_F(SchoolHolidays, AddRefusesDuplicatesReversedAndOverlappingPeriods) {
@@ -86,42 +86,42 @@ TEST_F(SchoolHolidays, ListShowsTheLatestFirstAndDeleteTakesTheSelected) {
 
 TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
     WriteDataFile(QStringLiteral("dvferien.vld"), {kJuly});
-    SchoolHolidayList().periods = StringList{kJuly};
+    session().schoolHolidays.periods = StringList{kJuly};
     {
         SchoolHolidayEditor cancelled;
-        ASSERT_EQ(cancelled.Load(), ListLoad::Loaded);
+        ASSERT_EQ(cancelled.Load(session()), ListLoad::Loaded);
         EXPECT_EQ(cancelled.Delete(kJuly), QString());
     }  // never saved
-    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{kJuly});
+    EXPECT_EQ(session().schoolHolidays.periods.Lines(), QStringList{kJuly});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")), QByteArray("\xEF\xBB\xBF") + kJuly.toUtf8() + "\r\n");
 
     SchoolHolidayEditor e;
-    ASSERT_EQ(e.Load(), ListLoad::Loaded);
+    ASSERT_EQ(e.Load(session()), ListLoad::Loaded);
     ASSERT_EQ(e.Add(QStringLiteral("23.12.2024"), QStringLiteral("03.01.2025"), QStringLiteral("Weihnachten")),
               QString());
-    EXPECT_EQ(e.Save(), 1);
+    EXPECT_EQ(e.Save(session()), 1);
     const QString added = QStringLiteral("23.12.2024-03.01.2025   // Weihnachten");
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")),
               QByteArray("\xEF\xBB\xBF") + (kJuly + "\r\n" + added + "\r\n").toUtf8());
-    EXPECT_EQ(SchoolHolidayList().periods.Lines(), (QStringList{kJuly, added}));
+    EXPECT_EQ(session().schoolHolidays.periods.Lines(), (QStringList{kJuly, added}));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 }
 
 TEST_F(SchoolHolidays, MissingFileStartsEmpty) {
     SchoolHolidayEditor e;
     e.PeriodLines.Add(QStringLiteral("stale"));
-    EXPECT_EQ(e.Load(), ListLoad::Missing);
+    EXPECT_EQ(e.Load(session()), ListLoad::Missing);
     EXPECT_TRUE(e.PeriodLines.IsEmpty());
 }
 
 TEST_F(SchoolHolidays, FailedWriteKeepsTheEditAndMarksNothing) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
     SchoolHolidayEditor e;
-    EXPECT_EQ(e.Load(), ListLoad::Failed);
+    EXPECT_EQ(e.Load(session()), ListLoad::Failed);
     ASSERT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")), QString());
-    EXPECT_EQ(e.Save(), 0);
+    EXPECT_EQ(e.Save(session()), 0);
     EXPECT_EQ(e.SchoolHolidaysChanged, 1);
     EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});
-    EXPECT_TRUE(SchoolHolidayList().periods.IsEmpty());
+    EXPECT_TRUE(session().schoolHolidays.periods.IsEmpty());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 }

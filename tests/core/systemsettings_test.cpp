@@ -21,7 +21,7 @@ namespace {
 class SystemSettingsTest : public VelorinTest {
 protected:
     void Apply(const QStringList& lines) {
-        FolderSettingsState().settingsLines = StringList(lines);
+        session().folderSettings.settingsLines = StringList(lines);
         ApplySystemSettings(session());
     }
 };
@@ -34,50 +34,50 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     session().webPublish.webSettings.CBoxFolmonat = 3;
     Apply({"dbversion=13081"});
 
-    EXPECT_EQ(SystemSettings().viewHoursFrom, 700);
-    EXPECT_EQ(SystemSettings().viewHoursTo, 1700);
-    EXPECT_EQ(SystemSettings().workHoursFrom, 700);
-    EXPECT_EQ(SystemSettings().workHoursTo, 1700);
-    EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 8.0);
-    const FolderSettings& z = FolderSettingsState();
+    EXPECT_EQ(session().systemSettings.viewHoursFrom, 700);
+    EXPECT_EQ(session().systemSettings.viewHoursTo, 1700);
+    EXPECT_EQ(session().systemSettings.workHoursFrom, 700);
+    EXPECT_EQ(session().systemSettings.workHoursTo, 1700);
+    EXPECT_DOUBLE_EQ(session().systemSettings.fullDayHours, 8.0);
+    const FolderSettings& z = session().folderSettings;
     EXPECT_TRUE(z.fiveMinuteGrid);
     EXPECT_FALSE(z.vacationInYearOverview || z.employeeReadOnlyInForce || z.vacationByAdministratorOnly ||
                  z.sickLeaveByAdministratorOnly);
     EXPECT_FALSE(z.cloudMode || z.encipherAppointmentFiles);
-    EXPECT_FALSE(Main().status.encipheredMarkVisible);
-    EXPECT_EQ(Main().status.companyCaption, QString());
-    EXPECT_EQ(PublicHolidays().regionalFlags, "000000");
+    EXPECT_FALSE(session().main.status.encipheredMarkVisible);
+    EXPECT_EQ(session().main.status.companyCaption, QString());
+    EXPECT_EQ(session().publicHolidays.regionalFlags, "000000");
     EXPECT_EQ(z.KindNames[0], "Externer Termin");
     EXPECT_EQ(z.KindNames[5], "Krank");
     EXPECT_EQ(z.KindNames[6], "...");
-    EXPECT_EQ(Main().status.vacationColourSample, Colour::Red);
-    EXPECT_EQ(Main().status.vacationYearButtonHint, "Urlaub anzeigen");
-    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "000000000000");
-    EXPECT_EQ(SystemSettings().breakWindow1, "0001508451030030");
-    EXPECT_EQ(SystemSettings().breakWindow2, "0006012001400060");
-    EXPECT_EQ(SystemSettings().breakWindow3, "0001515451630030");
-    EXPECT_EQ(SystemSettings().weekPlanFlags, "000");
-    EXPECT_TRUE(Backup().automaticBackup);
-    EXPECT_EQ(Backup().intervalItem, 0);
-    EXPECT_EQ(Backup().folderCountItem, 3);
-    EXPECT_FALSE(Backup().oneComputerOnly);
-    EXPECT_EQ(SystemSettings().backupBaseFolder, dataFolder);
+    EXPECT_EQ(session().main.status.vacationColourSample, Colour::Red);
+    EXPECT_EQ(session().main.status.vacationYearButtonHint, "Urlaub anzeigen");
+    EXPECT_EQ(session().systemSettings.externalTimeTypeFlags, "000000000000");
+    EXPECT_EQ(session().systemSettings.breakWindow1, "0001508451030030");
+    EXPECT_EQ(session().systemSettings.breakWindow2, "0006012001400060");
+    EXPECT_EQ(session().systemSettings.breakWindow3, "0001515451630030");
+    EXPECT_EQ(session().systemSettings.weekPlanFlags, "000");
+    EXPECT_TRUE(session().backup.automaticBackup);
+    EXPECT_EQ(session().backup.intervalItem, 0);
+    EXPECT_EQ(session().backup.folderCountItem, 3);
+    EXPECT_FALSE(session().backup.oneComputerOnly);
+    EXPECT_EQ(session().systemSettings.backupBaseFolder, dataFolder);
     EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Telefon");
     EXPECT_EQ(session().timeRecording.contactCaptions.mobileCaption, "Mobil");
     EXPECT_EQ(session().timeRecording.contactCaptions.mailCaption, "E-Mail");
-    EXPECT_FALSE(EventLogSwitches().CBoxTermProto);
-    EXPECT_TRUE(EventLogSwitches().CBoxVersControl);
+    EXPECT_FALSE(session().eventLogSwitches.CBoxTermProto);
+    EXPECT_TRUE(session().eventLogSwitches.CBoxVersControl);
     EXPECT_EQ(session().office.mailConnection.port, "25");
     EXPECT_FALSE(session().office.mailConnection.useTls);
     EXPECT_EQ(session().office.uploadConnection.protocol, UploadProtocol::Ftp);
-    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled || WorkstationSettingsState().pdfUploadEnabled ||
-                 WorkstationSettingsState().pdfUploadWithMessageEnabled);
+    EXPECT_FALSE(session().workstation.pdfEmailEnabled || session().workstation.pdfUploadEnabled ||
+                 session().workstation.pdfUploadWithMessageEnabled);
     // Without web keys the web settings are those of a fresh folder.
     EXPECT_EQ(session().webPublish.webSettings.ftpServer, QString());
     EXPECT_FALSE(session().webPublish.webSettings.automaticUpdate);
     EXPECT_EQ(session().webPublish.webSettings.CBoxFolmonat, 0);
-    EXPECT_FALSE(Main().status.webPublishMarkVisible);
-    EXPECT_FALSE(Main().status.backupFolderNoticeVisible);
+    EXPECT_FALSE(session().main.status.webPublishMarkVisible);
+    EXPECT_FALSE(session().main.status.backupFolderNoticeVisible);
 }
 
 TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
@@ -101,13 +101,13 @@ TEST_F(SystemSettingsTest, DisplayPeriodAndWorkingTime) {
         {{"arbzeit_von=600"}, 700, 1700, 700, 1700},
     };
     for (const Case& c : cases) {
-        SystemSettings() = SystemSettingsState{};
+        session().systemSettings = SystemSettingsState{};
         Apply(c.lines);
         const QString what = c.lines.join(" ");
-        EXPECT_EQ(SystemSettings().viewHoursFrom, c.viewFrom) << what.toStdString();
-        EXPECT_EQ(SystemSettings().viewHoursTo, c.viewTo) << what.toStdString();
-        EXPECT_EQ(SystemSettings().workHoursFrom, c.workFrom) << what.toStdString();
-        EXPECT_EQ(SystemSettings().workHoursTo, c.workTo) << what.toStdString();
+        EXPECT_EQ(session().systemSettings.viewHoursFrom, c.viewFrom) << what.toStdString();
+        EXPECT_EQ(session().systemSettings.viewHoursTo, c.viewTo) << what.toStdString();
+        EXPECT_EQ(session().systemSettings.workHoursFrom, c.workFrom) << what.toStdString();
+        EXPECT_EQ(session().systemSettings.workHoursTo, c.workTo) << what.toStdString();
     }
 }
 
@@ -142,46 +142,47 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
            "ftptransproto2=1",
            "ftppasswort2=\u00b9",
            "pdf_upload_aktiviert2=an"});
-    const FolderSettings& z = FolderSettingsState();
+    const FolderSettings& z = session().folderSettings;
     EXPECT_FALSE(z.fiveMinuteGrid);
     EXPECT_TRUE(z.vacationInYearOverview);
     EXPECT_FALSE(z.employeeReadOnlyInForce);
     EXPECT_TRUE(z.cloudMode);
     EXPECT_TRUE(z.encipherAppointmentFiles);
-    EXPECT_TRUE(Main().status.encipheredMarkVisible);
-    EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, 7.5);
-    EXPECT_EQ(Main().status.companyCaption, " Muster GmbH");
-    EXPECT_EQ(PublicHolidays().regionalFlags, "101010");
-    EXPECT_EQ(Main().status.vacationColourSample, Colour::Green);
-    EXPECT_EQ(Main().status.vacationYearButtonHint, "Ferien anzeigen");
-    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, "111100111111");  // vacation and sick leave never count
-    EXPECT_EQ(SystemSettings().breakWindow1, "0101508451030030");
-    EXPECT_EQ(SystemSettings().weekPlanFlags, "110");
-    EXPECT_FALSE(Backup().automaticBackup);
-    EXPECT_EQ(Backup().baseFolderText, "/sicher/ung");
-    EXPECT_EQ(SystemSettings().backupBaseFolder, "/sicher/ung/");
-    EXPECT_EQ(Backup().intervalItem, 4);
-    EXPECT_EQ(Backup().folderCountItem, 1);
-    EXPECT_TRUE(Backup().oneComputerOnly);
-    EXPECT_EQ(Backup().Label22, "PC-7");
+    EXPECT_TRUE(session().main.status.encipheredMarkVisible);
+    EXPECT_DOUBLE_EQ(session().systemSettings.fullDayHours, 7.5);
+    EXPECT_EQ(session().main.status.companyCaption, " Muster GmbH");
+    EXPECT_EQ(session().publicHolidays.regionalFlags, "101010");
+    EXPECT_EQ(session().main.status.vacationColourSample, Colour::Green);
+    EXPECT_EQ(session().main.status.vacationYearButtonHint, "Ferien anzeigen");
+    EXPECT_EQ(session().systemSettings.externalTimeTypeFlags,
+              "111100111111");  // vacation and sick leave never count
+    EXPECT_EQ(session().systemSettings.breakWindow1, "0101508451030030");
+    EXPECT_EQ(session().systemSettings.weekPlanFlags, "110");
+    EXPECT_FALSE(session().backup.automaticBackup);
+    EXPECT_EQ(session().backup.baseFolderText, "/sicher/ung");
+    EXPECT_EQ(session().systemSettings.backupBaseFolder, "/sicher/ung/");
+    EXPECT_EQ(session().backup.intervalItem, 4);
+    EXPECT_EQ(session().backup.folderCountItem, 1);
+    EXPECT_TRUE(session().backup.oneComputerOnly);
+    EXPECT_EQ(session().backup.Label22, "PC-7");
     EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
-    EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
-    EXPECT_FALSE(EventLogSwitches().CBoxVersControl);
+    EXPECT_TRUE(session().eventLogSwitches.CBoxTermProto);
+    EXPECT_FALSE(session().eventLogSwitches.CBoxVersControl);
     EXPECT_EQ(session().office.mailConnection.server, "smtp.example");
     EXPECT_EQ(session().office.mailConnection.port, "587");  // TLS without a port
     EXPECT_EQ(session().office.mailConnection.storedPassword,
               QString::fromUtf16(u"\u00b7\u00b8"));  // kept as stored
     EXPECT_EQ(session().office.uploadConnection.protocol, UploadProtocol::Sftp);
-    EXPECT_TRUE(WorkstationSettingsState().pdfEmailEnabled);
-    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
-    EXPECT_TRUE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
+    EXPECT_TRUE(session().workstation.pdfEmailEnabled);
+    EXPECT_TRUE(session().workstation.pdfUploadEnabled);
+    EXPECT_TRUE(session().workstation.pdfUploadWithMessageEnabled);
 
     Apply({"dbversion=13081", "pdf_upload_aktiviert2=an", "postausg_port=465", "postausg_usetls=an"});
     EXPECT_EQ(session().office.mailConnection.port, "465");
-    EXPECT_FALSE(WorkstationSettingsState().pdfEmailEnabled);
-    EXPECT_TRUE(WorkstationSettingsState().pdfUploadEnabled);
-    EXPECT_FALSE(WorkstationSettingsState().pdfUploadWithMessageEnabled);
-    EXPECT_EQ(Main().status.companyCaption, QString());
+    EXPECT_FALSE(session().workstation.pdfEmailEnabled);
+    EXPECT_TRUE(session().workstation.pdfUploadEnabled);
+    EXPECT_FALSE(session().workstation.pdfUploadWithMessageEnabled);
+    EXPECT_EQ(session().main.status.companyCaption, QString());
 }
 
 TEST_F(SystemSettingsTest, BackupFolderHint) {
@@ -189,10 +190,11 @@ TEST_F(SystemSettingsTest, BackupFolderHint) {
         {"/daten/terminbkp1/", true}, {"/daten/terminbkpX/", true},   {"/daten/terminbkp12/", false},
         {"/daten/terminbkp/", false}, {"/daten/xterminbkp1/", false}, {"/terminbkp1/daten/", false}};
     for (const auto& [folder, shown] : cases) {
-        DataFolder().path = QString::fromLatin1(folder);
+        session().dataFolder.path = QString::fromLatin1(folder);
         Apply({"dbversion=13081"});
-        EXPECT_EQ(Main().status.backupFolderNoticeVisible, shown) << folder;
+        EXPECT_EQ(session().main.status.backupFolderNoticeVisible, shown) << folder;
         if (shown)
-            EXPECT_EQ(Main().status.backupFolderNotice, " Ordner mit Datensicherung, keine Änderungen speichern !");
+            EXPECT_EQ(session().main.status.backupFolderNotice,
+                      " Ordner mit Datensicherung, keine Änderungen speichern !");
     }
 }

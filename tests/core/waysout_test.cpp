@@ -36,7 +36,7 @@ class WaysOutTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().workstation.workstationEmployee = "Anna";
         session().workstation.showPresenceLamp = true;
         WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
@@ -48,7 +48,7 @@ protected:
     }
     QStringList Presence() {
         StringList l;
-        LoadDataFile(DataPath("dvanwe.vld"), l);
+        LoadDataFile(session(), DataPath("dvanwe.vld"), l);
         return l.Lines();
     }
 };
@@ -58,7 +58,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     session().workstation.minuteClockFace = true;
     session().workstation.timeButtonsEnabled = 1;
     session().workstation.presetTimeFromWorkingHours = false;
-    SaveSettingsOnClose(120, 340, kStyleWindows);
+    SaveSettingsOnClose(session(), 120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("main_left"), "340");
     EXPECT_EQ(Stored("anord_min"), "1");
@@ -71,7 +71,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     // A second way out finds everything done.
     WriteDataFile("dvanwe.vld", {"Anna=in"});
     session().workstation.minuteClockFace = false;
-    SaveSettingsOnClose(1, 2, kStyleWindows);
+    SaveSettingsOnClose(session(), 1, 2, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("anord_min"), "1");
     EXPECT_EQ(Presence(), QStringList{"Anna=in"});
@@ -99,7 +99,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         session().workstation.restoreDepartmentOrFilter = c.option;
         session().staff.employeeSelection.AbtCBoxIndex = c.department;
         session().staff.employeeSelection.FilterCBoxIndex = c.filter;
-        SaveSettingsOnClose(8, 100, kStyleWindows);
+        SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
         EXPECT_EQ(Stored("tfilter_abtnr"), c.abtnr) << c.department << "/" << c.filter;
         EXPECT_EQ(Stored("tfilter_filternr"), c.filternr) << c.department << "/" << c.filter;
     }
@@ -107,7 +107,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
 
 TEST_F(WaysOutTest, TheStyleIsWrittenOnlyWhenSwitched) {
     session().main.styleChanged = 1;
-    SaveSettingsOnClose(8, 100, kStyleGrey);
+    SaveSettingsOnClose(session(), 8, 100, kStyleGrey);
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
 
@@ -115,7 +115,7 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
     QFile lock(DataPath("~dvanwe.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    SaveSettingsOnClose(8, 100, kStyleWindows);
+    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
     EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
     EXPECT_EQ(Stored("main_top"), "8");  // the rest was written all the same
@@ -125,13 +125,13 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
 TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
     session().workstation.showPresenceLamp = false;
     const QByteArray before = ReadRaw("dvanwe.vld");
-    SaveSettingsOnClose(8, 100, kStyleWindows);
+    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
     EXPECT_EQ(ReadRaw("dvanwe.vld"), before);
 }
 
 TEST_F(WaysOutTest, UnwritableSettingsAreToldAndTheWayOutGoesOn) {
     QDir().mkpath(Registry(Registry::Key::Velorin).FilePath());  // a folder in the file's place
-    SaveSettingsOnClose(8, 100, kStyleWindows);
+    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [24249]"});
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 }

@@ -24,7 +24,7 @@ class WorkstationTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
     void Store(const QList<std::pair<const char*, const char*>>& values) {
         Registry r(Registry::Key::Velorin);
@@ -37,38 +37,40 @@ protected:
 
 TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     ASSERT_EQ(ReadWorkstationSettings(session()), 1);
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session().workstation;
     EXPECT_TRUE(s.tickerOnAtStart);
-    EXPECT_EQ(WindowLayout().tickerHeight, 76.0);  // the ticker is switched on
-    EXPECT_EQ(Main().status.tickerButtonCaption, "Terminticker aus");
+    EXPECT_EQ(session().windowLayout.tickerHeight, 76.0);  // the ticker is switched on
+    EXPECT_EQ(session().main.status.tickerButtonCaption, "Terminticker aus");
     EXPECT_FALSE(s.departmentColours);
     EXPECT_FALSE(s.departmentColoursInAppointmentAreaEnabled);
-    EXPECT_FALSE(Main().status.departmentColoursButtonEnabled);
+    EXPECT_FALSE(session().main.status.departmentColoursButtonEnabled);
     EXPECT_TRUE(s.departmentColoursInAppointmentArea && s.nextDayInTicker && s.descriptionsInDayView &&
                 s.descriptionsInWeekView);
     EXPECT_TRUE(s.monthShowsPreviousMonthDays && s.monthShowsNextMonthDays && s.weekShowsPreviousMonthDays &&
                 s.weekShowsNextMonthDays);
-    EXPECT_EQ(View().showPreviousMonthDays + View().showNextMonthDays + View().weekShowsPreviousMonth + View().weekShowsNextMonth, 4);
-    EXPECT_EQ(View().viewMode, 1);
+    EXPECT_EQ(session().view.showPreviousMonthDays + session().view.showNextMonthDays +
+                  session().view.weekShowsPreviousMonth + session().view.weekShowsNextMonth,
+              4);
+    EXPECT_EQ(session().view.viewMode, 1);
     EXPECT_TRUE(s.startWithMonthView);
     EXPECT_FALSE(s.restoreDepartmentOrFilter);
-    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
-    EXPECT_EQ(Poll().restoreFilterIndex, -5);
+    EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
+    EXPECT_EQ(session().poll.restoreFilterIndex, -5);
     EXPECT_EQ(s.workstationEmployee, QString());
     EXPECT_EQ(s.workstationEmployeeName, QString());
     EXPECT_EQ(s.reminderLeadTimeItem, 0);
     EXPECT_FALSE(s.remindersOn);
-    EXPECT_FALSE(Main().status.reminderMarkVisible);
+    EXPECT_FALSE(session().main.status.reminderMarkVisible);
     EXPECT_EQ(s.reminderKindFlags, "11111111111111111111");
     EXPECT_EQ(s.reminderSoundItem, 0);
-    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 1);
+    EXPECT_EQ(session().workstation.autoRefreshTickInterval, 1);
     EXPECT_TRUE(s.coreWorkingTimeLines && s.fiveMinuteTimeAxes);
     EXPECT_FALSE(s.showPresenceLamp || s.weekSeparatorLines || s.monthDayGrid || s.outlookExchange);
     EXPECT_EQ(s.weekSeparatorColour, Colour::Gray);
-    EXPECT_FALSE(Main().status.outlookButtonEnabled);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
-    EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
-    EXPECT_FALSE(WorkstationSettingsState().minuteClockFace);
+    EXPECT_FALSE(session().main.status.outlookButtonEnabled);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 0);
+    EXPECT_FALSE(session().workstation.presetTimeFromWorkingHours);
+    EXPECT_FALSE(session().workstation.minuteClockFace);
     EXPECT_FALSE(s.extendedDescriptionsInEmployeeMonth || s.startWithSystem || s.notificationAreaAtStart ||
                  s.noCopyCutQuestion);
     EXPECT_FALSE(s.pdfFolderDialog || s.pdfPassword);
@@ -82,35 +84,36 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         const char* value;
         std::function<bool()> holds;
     };
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session().workstation;
     const Case cases[] = {
-        {"tticker", "aus", [&] { return !s.tickerOnAtStart && WindowLayout().tickerHeight == 0.0; }},
+        {"tticker", "aus", [&] { return !s.tickerOnAtStart && session().windowLayout.tickerHeight == 0.0; }},
         {"tticker", "an", [&] { return s.tickerOnAtStart; }},
         {"tticker", "ja", [&] { return s.tickerOnAtStart; }},
         {"abtfarben", "",
          [&] {
              return s.departmentColours && s.departmentColoursInAppointmentAreaEnabled &&
-                    Main().status.departmentColoursButtonEnabled;
+                    session().main.status.departmentColoursButtonEnabled;
          }},
         {"farbetbereich", "aus", [&] { return !s.departmentColoursInAppointmentArea; }},
         {"vormonat", "aus",
-         [&] { return !s.monthShowsPreviousMonthDays && View().showPreviousMonthDays == 0; }},
-        {"folgewoche", "nein", [&] { return s.weekShowsNextMonthDays && View().weekShowsNextMonth == 1; }},
+         [&] { return !s.monthShowsPreviousMonthDays && session().view.showPreviousMonthDays == 0; }},
+        {"folgewoche", "nein",
+         [&] { return s.weekShowsNextMonthDays && session().view.weekShowsNextMonth == 1; }},
         {"uebersicht", "0",
-         [&] { return View().viewMode == 0 && s.startWithDayView && !s.startWithMonthView; }},
-        {"uebersicht", "2", [&] { return View().viewMode == 2 && s.startWithWeekView; }},
-        {"uebersicht", "7", [&] { return View().viewMode == 7 && s.startWithDayView; }},
+         [&] { return session().view.viewMode == 0 && s.startWithDayView && !s.startWithMonthView; }},
+        {"uebersicht", "2", [&] { return session().view.viewMode == 2 && s.startWithWeekView; }},
+        {"uebersicht", "7", [&] { return session().view.viewMode == 7 && s.startWithDayView; }},
         {"lin_arbzeit", "ja", [&] { return !s.coreWorkingTimeLines; }},
         {"lin_arbzeit", "an", [&] { return s.coreWorkingTimeLines; }},
         {"raster5", "An", [&] { return !s.fiveMinuteTimeAxes; }},
         {"alampe", "an", [&] { return !s.showPresenceLamp; }},  // no employee at this computer
-        {"anord_min", "2", [&] { return !WorkstationSettingsState().minuteClockFace; }},
-        {"anord_min", "1", [&] { return WorkstationSettingsState().minuteClockFace; }},
-        {"anord_min", "x", [&] { return WorkstationSettingsState().minuteClockFace; }},
+        {"anord_min", "2", [&] { return !session().workstation.minuteClockFace; }},
+        {"anord_min", "1", [&] { return session().workstation.minuteClockFace; }},
+        {"anord_min", "x", [&] { return session().workstation.minuteClockFace; }},
         {"sicher_abfrage", "aus", [&] { return s.noCopyCutQuestion; }},
         {"sicher_abfrage", "an", [&] { return !s.noCopyCutQuestion; }},
-        {"uzeittaste", "an", [&] { return WorkstationSettingsState().timeButtonsEnabled == 1; }},
-        {"uzeitvorbel", "an", [&] { return WorkstationSettingsState().presetTimeFromWorkingHours; }},
+        {"uzeittaste", "an", [&] { return session().workstation.timeButtonsEnabled == 1; }},
+        {"uzeitvorbel", "an", [&] { return session().workstation.presetTimeFromWorkingHours; }},
         {"woctrennfarbe", "clRed", [&] { return s.weekSeparatorColour == Colour::Red; }},
         {"woctrennfarbe", "12345", [&] { return s.weekSeparatorColour == 12345; }},
         {"alarmbox", "1010", [&] { return s.reminderKindFlags == "1010"; }},
@@ -133,7 +136,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
         ReadWorkstationSettings(session());
-        EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, ticks) << item;
+        EXPECT_EQ(session().workstation.autoRefreshTickInterval, ticks) << item;
     }
 }
 
@@ -141,13 +144,14 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
     Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
     ReadWorkstationSettings(session());
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session().workstation;
     EXPECT_EQ(s.workstationEmployee, "anna");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
-    EXPECT_EQ(EmployeeLists().longNames.Count(), 2);
+    EXPECT_EQ(session().employeeLists.longNames.Count(), 2);
     EXPECT_TRUE(s.remindersOn);
-    EXPECT_TRUE(Main().status.reminderMarkVisible);
-    EXPECT_EQ(Main().status.reminderMarkHint, " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
+    EXPECT_TRUE(session().main.status.reminderMarkVisible);
+    EXPECT_EQ(session().main.status.reminderMarkHint,
+              " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});
@@ -162,22 +166,22 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
            {"pdf_email", "an"},
            {"pdf_upload2", "an"}});
     ReadWorkstationSettings(session());
-    EXPECT_EQ(Poll().restoreDepartmentIndex, 3);  // the department wins
-    EXPECT_EQ(Poll().restoreFilterIndex, -5);
-    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::Upload2);  // the last one chosen
+    EXPECT_EQ(session().poll.restoreDepartmentIndex, 3);  // the department wins
+    EXPECT_EQ(session().poll.restoreFilterIndex, -5);
+    EXPECT_EQ(session().workstation.pdfAction, PdfAction::Upload2);  // the last one chosen
 
     StartOver();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
     Store({{"pdf_uplnachricht2", "an"}});
     ReadWorkstationSettings(session());
-    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
-    EXPECT_EQ(Poll().restoreFilterIndex, 2);
-    EXPECT_EQ(WorkstationSettingsState().pdfAction, PdfAction::UplNachricht2);
+    EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
+    EXPECT_EQ(session().poll.restoreFilterIndex, 2);
+    EXPECT_EQ(session().workstation.pdfAction, PdfAction::UplNachricht2);
 
     StartOver();
     Store({{"tfilter", "aus"}});
     ReadWorkstationSettings(session());
-    EXPECT_EQ(Poll().restoreFilterIndex, -5);
+    EXPECT_EQ(session().poll.restoreFilterIndex, -5);
 }
 
 TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
@@ -188,7 +192,7 @@ TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ReadWorkstationSettings(session());
-    EXPECT_TRUE(WorkstationSettingsState().startWithSystem);
+    EXPECT_TRUE(session().workstation.startWithSystem);
 }
 
 TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
@@ -196,23 +200,23 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QFile::remove(file);
     QDir().mkpath(file);  // a folder in the file's place
-    WorkstationSettingsState().workstationEmployee = "vorher";
+    session().workstation.workstationEmployee = "vorher";
     EXPECT_EQ(ReadWorkstationSettings(session()), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [3455]"});
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "vorher");
+    EXPECT_EQ(session().workstation.workstationEmployee, "vorher");
 }
 
 TEST_F(WorkstationTest, ExtraWidthChoiceFollowsTheScreen) {
-    WindowLayout().deltaPixel = 2;
+    session().windowLayout.deltaPixel = 2;
     FillExtraWidthChoice(session(), 1000);
-    EXPECT_EQ(WorkstationSettingsState().extraWidthItems, QStringList{"0 Pixel"});
-    EXPECT_FALSE(WorkstationSettingsState().extraWidthEnabled);
+    EXPECT_EQ(session().workstation.extraWidthItems, QStringList{"0 Pixel"});
+    EXPECT_FALSE(session().workstation.extraWidthEnabled);
 
-    WorkstationSettingsState() = WorkstationSettings{};
+    session().workstation = WorkstationSettings{};
     FillExtraWidthChoice(session(), 1280);
-    EXPECT_EQ(WorkstationSettingsState().extraWidthItems,
+    EXPECT_EQ(session().workstation.extraWidthItems,
               (QStringList{"0 Pixel", "100 Pixel", "200 Pixel", "300 Pixel"}));
-    EXPECT_TRUE(WorkstationSettingsState().extraWidthEnabled);
-    EXPECT_EQ(WorkstationSettingsState().extraWidthItem, 2);
-    EXPECT_EQ(WindowLayout().maxDeltaPixel, 4);
+    EXPECT_TRUE(session().workstation.extraWidthEnabled);
+    EXPECT_EQ(session().workstation.extraWidthItem, 2);
+    EXPECT_EQ(session().windowLayout.maxDeltaPixel, 4);
 }

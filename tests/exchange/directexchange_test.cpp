@@ -101,7 +101,7 @@ TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreC
 }
 
 TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
-    BuildCatalogue();
+    BuildCatalogue(session());
     ChangeLogListing missing = ReadChangeLog(dataFolder, "ANNA");
     EXPECT_EQ(missing.status, ChangeLogStatus::Read);  // created empty
     EXPECT_TRUE(QFile::exists(DataPath("ltANNA.vld")));

@@ -166,7 +166,7 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
 }
 
 TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemains) {
-    BuildCatalogue();
+    BuildCatalogue(session());
     TOlDirectForm form(mainWindow.get());
     const QStringList read{"20240305anna=20240312_10h30", "wdhterm_anna"};
     session().exchange.direct.transferTable = read;
@@ -177,7 +177,7 @@ TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemai
     Main().status.outlookButtonCaption = "Outlook (3)";
     auto logLines = [this] {
         StringList lines;
-        EXPECT_EQ(LoadDataFile(DataPath("ltanna.vld"), lines), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("ltanna.vld"), lines), 1);
         return lines.Lines();
     };
     MessageRecorder messages;

@@ -244,7 +244,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                 if (record.mid(325, 5).toInt() == k) r.detail = DetailOfRecord(record);
             const QString category = r.detail.category;
             for (int i = 0; i < 12; ++i)
-                if (KindName(i) == category) r.kindIndex = i;
+                if (KindName(session().folderSettings, i) == category) r.kindIndex = i;
             if (r.detail.allDay) r.kindIndex = 4;
             r.employeeKey = QStringLiteral("CD");
             r.fiveMinuteGrid = true;

@@ -233,7 +233,7 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     FolderSettingsState().fiveMinuteGrid = true;
 
     // An item the export wrote comes back with its marker turned and no description of its kind name.
-    const QString kind = KindName(0);
+    const QString kind = KindName(session().folderSettings, 0);
     Put("zurueck", "DTSTART:20240315T100000\r\nDTEND:20240315T110000\r\nSUMMARY:" + kind + "\r\nCATEGORIES:" + kind +
                        "\r\nDESCRIPTION:vAE Notiz\r\n");
     show(kind);
@@ -250,7 +250,7 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     choose(3);  // an absence kind cannot hold a series
     form.ImportierenBtn->click();
     EXPECT_EQ(form.ErrLabel->text(),
-              QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden").arg(KindName(3)));
+              QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden").arg(KindName(session().folderSettings, 3)));
     choose(0);
     form.ImportierenBtn->click();
     EXPECT_EQ(form.KompatibelSText->text(), " Termin in VELORIN gespeichert");

@@ -200,7 +200,7 @@ class UploadSettingsTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
 };
 

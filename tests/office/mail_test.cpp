@@ -85,7 +85,7 @@ protected:
     }
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         qputenv("SSL_CERT_FILE", (certs->path() + QStringLiteral("/ca.pem")).toUtf8());
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;

@@ -134,7 +134,7 @@ class ClickDispatch : public PlannerTest {
 
     QStringList Lines(const QString& name) const {
         StringList list;
-        LoadDataFile(DataPath(name), list);
+        LoadDataFile(ActiveSession(), DataPath(name), list);
         return list.Lines();
     }
     int x0() const { return DayAreaLeft(ActiveSession()); }

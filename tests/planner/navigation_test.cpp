@@ -12,13 +12,13 @@ class Navigation : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetViewHooks();
+        ResetViewHooks(session());
         Views().PaintDayView = [this] { painted += u'D'; };
         Views().PaintWeekView = [this] { painted += u'W'; };
         Views().PaintMonthView = [this] { painted += u'M'; };
     }
     void TearDown() override {
-        ResetViewHooks();
+        ResetViewHooks(session());
         PlannerTest::TearDown();
     }
     void Show(int year, int month, int day, int mode) {

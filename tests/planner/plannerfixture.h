@@ -51,7 +51,7 @@ class PlannerTest : public CalendarDataTest {
         session().planner.displayList.recording = 0;
         session().planner.canvas.SetBackend(&recording);
         InstallSurfaceUpdater(session(), nullptr);
-        ConnectPlannerCallbacks();
+        ConnectPlannerCallbacks(session());
 
         session().workstation = WorkstationSettings{};
         session().systemSettings = SystemSettingsState{};
@@ -85,7 +85,7 @@ class PlannerTest : public CalendarDataTest {
         // Painting never asks or tells the user anything here.
         EXPECT_EQ(messages.Texts(), QStringList());
         session().planner.canvas.SetBackend(nullptr);
-        DisconnectPlannerCallbacks();
+        DisconnectPlannerCallbacks(session());
         VelorinTest::TearDown();
     }
 
@@ -121,7 +121,7 @@ class PlannerTest : public CalendarDataTest {
         session().view.shownMonth = month;
         session().view.shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        LoadYearCalendar();
+        LoadYearCalendar(session());
         session().publicHolidays.computedYear = year;
     }
 

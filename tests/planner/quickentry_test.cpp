@@ -104,11 +104,11 @@ class QuickEntry : public EditorTest {
 
     QStringList MonthFile() { return Lines(QStringLiteral("dv202403.vld")).Lines(); }
     QStringList History() {
-        return QFile::exists(HistoryFilePath(2024, 3)) ? Lines(QStringLiteral("gv202403.vld")).Lines()
+        return QFile::exists(HistoryFilePath(session(), 2024, 3)) ? Lines(QStringLiteral("gv202403.vld")).Lines()
                                                        : QStringList();
     }
     void Fresh() {
-        QFile::remove(HistoryFilePath(2024, 3));
+        QFile::remove(HistoryFilePath(session(), 2024, 3));
         messages.Clear();
         repaints.clear();
         prompts = 0;
@@ -409,7 +409,7 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
         QStringList seen;
         InstallMessageHandler([&](const QString& text, int) {
             StringList locks;
-            LoadDataFile(session().catalogue.DayLocksFilePath, locks);
+            LoadDataFile(session(), session().catalogue.DayLocksFilePath, locks);
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
         });

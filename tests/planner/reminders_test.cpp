@@ -22,7 +22,7 @@ class Reminders_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         WorkstationSettings& s = session().workstation;
         s.workstationEmployee = QStringLiteral("AB");
         s.workstationEmployeeName = QStringLiteral("Anna Berg");
@@ -219,7 +219,7 @@ TEST_F(Reminders_, UnreadableMonthFileIsLookedAtAgainNextTime) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 40, 0)));
     EXPECT_EQ(CheckReminders(session()), 0);
     // A folder in the month file's place cannot be read.
-    const QString path = MonthFilePath(2024, 3);
+    const QString path = MonthFilePath(session(), 2024, 3);
     ASSERT_TRUE(QDir().mkpath(path));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 46, 0)));
     EXPECT_EQ(CheckReminders(session()), 0);

@@ -128,7 +128,7 @@ class Road : public VelorinTest {
     }
     QStringList Lines(const QString& name) const {
         StringList list;
-        LoadDataFile(folder + u'/' + name, list);
+        LoadDataFile(ActiveSession(), folder + u'/' + name, list);
         return list.Lines();
     }
 

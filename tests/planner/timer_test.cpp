@@ -35,12 +35,12 @@ class MainTimer_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         ForgetPolledFiles(session());
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
-        InstallDateCaptionsUpdater([this] { captionMonths.push_back(session().view.shownMonth); });
+        InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
         TimerHooks() = MainTimerHooks{};
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
@@ -49,7 +49,7 @@ class MainTimer_ : public VelorinTest {
         session().view.viewMode = 1;
     }
     void TearDown() override {
-        InstallDateCaptionsUpdater(nullptr);
+        InstallDateCaptionsUpdater(session(), nullptr);
         TimerHooks() = MainTimerHooks{};
         VelorinTest::TearDown();
     }

@@ -121,7 +121,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_FALSE(mainWindow->Timer1->isActive());
     EXPECT_EQ(mainWindow->Timer1->interval(), 10000);
     session().main.mainTimerRunning = true;  // as the first opening of a run does
-    ShowMainStatus();
+    ShowMainStatus(session());
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 
     Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 10)));

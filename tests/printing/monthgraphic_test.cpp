@@ -15,7 +15,7 @@ class MonthGraphic : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
     QVector<DrawOp> Draw(const MonthGraphicInput& in, int from = 700, int to = 1800) {
         RecordingBackend rec;

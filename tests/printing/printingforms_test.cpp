@@ -115,7 +115,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     PeerProcess server;
     ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()})) << server.error().toStdString();
     QDir(root.path()).mkpath(QStringLiteral("monate"));
-    BuildCatalogue();  // the link secret is made under the settings lock
+    BuildCatalogue(session());  // the link secret is made under the settings lock
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
     OfficeSession& office = session().office;

@@ -22,7 +22,7 @@ class WeekOverviewWindow : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().planner.weekOverview.EmployeeKey = QStringLiteral("LN");
         session().planner.weekOverview.MonthCaption = QStringLiteral("März 2024");
     }

@@ -24,7 +24,7 @@ class WeekPlanEditor : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")});
     }
     bool Exists(const QString& name) const { return QFile::exists(DataPath(name)); }

@@ -194,7 +194,7 @@ class WeekPdfWindow : public ProgramWindowsTest {
   protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(ActiveCoreSession());
         ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
         EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord")};
         Planner().ZeigMonatSText = QStringLiteral("März");

@@ -31,7 +31,7 @@ class AppointmentDeletion : public VelorinTest {
     }
     static QStringList Read(const QString& path) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(path, l), 1);
+        EXPECT_EQ(LoadDataFile(ActiveSession(), path, l), 1);
         return l.Lines();
     }
     static DeletionRequest Year2020(DeletionScope scope, const QString& key = QString()) {
@@ -94,7 +94,7 @@ TEST_F(AppointmentDeletion, OneEmployeeComparesTheKeyExactlyAlsoInEncipheredMont
     Write(DataPath("de202003.vld"), {"20200301ANNA08000900---E=x", "20200301ANNABELLE08000900---E=y"});
     FolderSettingsState().encipherAppointmentFiles = true;
     StringList enciphered{"20200405ANNA=E08000900d#", "20200405ANNABELLE=E08000900e#"};
-    ASSERT_EQ(SaveDataFile(DataPath("dv202004.vld"), enciphered), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202004.vld"), enciphered), 1);
     FolderSettingsState().encipherAppointmentFiles = false;
 
     const DeletionResult res = DeleteAppointmentData(dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));

@@ -23,7 +23,7 @@ class AppointmentTransfer : public VelorinTest {
     void Write(const QString& name, const QStringList& lines) { WriteDataFile(name, lines); }
     QStringList Read(const QString& name) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1) << name.toStdString();
+        EXPECT_EQ(LoadDataFile(session(), DataPath(name), l), 1) << name.toStdString();
         return l.Lines();
     }
     TransferResult Run(const QString& newKey, const StringList& keys = StringList{"ANNA", "ANNE"}) {
@@ -44,7 +44,7 @@ TEST_F(AppointmentTransfer, AllMonthsFrom1980To2030AreCopiedAfterAByteCopy) {
     Write("de202403.vld", {"20240301ANNA08000900---E=Raum$§1", "20240301ANNABELLE08000900---E=y"});
     FolderSettingsState().encipherAppointmentFiles = true;
     StringList enc{"20240401ANNA=U01150130Urlaub#"};
-    ASSERT_EQ(SaveDataFile(DataPath("dv202404.vld"), enc), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202404.vld"), enc), 1);
     const QByteArray encipheredBefore = ReadRaw("dv202404.vld");
     FolderSettingsState().encipherAppointmentFiles = false;
     Write("dv202405.vld", {"20240501ANNE=E08000900eigen#", "20240501ANNA=E10001100fremd#"});

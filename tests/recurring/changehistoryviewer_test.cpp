@@ -35,7 +35,7 @@ class ChangeHistoryView : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     EXPECT_EQ(savedRows, 3);
     EXPECT_EQ(shownCaption, QStringLiteral("Dienstag, 05.03.2024"));
     StringList saved;
-    ASSERT_TRUE(LoadDataFile(target, saved));
+    ASSERT_TRUE(LoadDataFile(session(), target, saved));
     EXPECT_TRUE(saved[1].startsWith(QStringLiteral("VELORIN PRO - Stand 12.03.2024 10:30")));
     EXPECT_FALSE(saved.Text().contains(QStringLiteral("geheim")));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(target));

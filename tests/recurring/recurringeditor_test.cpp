@@ -42,7 +42,7 @@ class RecurringEditorTest : public EditorTest {
     }
     QStringList Lines(const QString& name) {
         StringList lines;
-        if (QFile::exists(DataPath(name))) LoadDataFile(DataPath(name), lines);
+        if (QFile::exists(DataPath(name))) LoadDataFile(session(), DataPath(name), lines);
         return lines.Lines();
     }
     // The record codes and their employee fields written to the history.

@@ -42,7 +42,7 @@ class RecurringStore : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().recurring.store = RecurringAppointmentsState{};
         ChangeHistory() = ChangeHistoryState{};
     }
@@ -72,7 +72,7 @@ class RecurringStore : public VelorinTest {
 
     StringList FileLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(Catalogue().RecurringFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), Catalogue().RecurringFilePath, l), 1);
         return l;
     }
 };
@@ -121,7 +121,7 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList log;
-    ASSERT_EQ(LoadDataFile(Catalogue().AppointmentLogFilePath, log), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral("W1 - Lang AB"))) << log[0].toStdString();
 }
@@ -160,7 +160,7 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     EXPECT_EQ(messages.Texts(), QStringList{kHeldText});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));  // the other's lock stays
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
 }
 
 TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
@@ -186,7 +186,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
     EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
 }
@@ -213,7 +213,7 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     ChangeHistory().PendingChangeLines = StringList{QStringLiteral("drei#")};
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList history;
-    ASSERT_EQ(LoadDataFile(HistoryFilePath(2024, 3), history), 1);
+    ASSERT_EQ(LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history), 1);
     EXPECT_EQ(history.Lines(), (QStringList{"alt#", "eins#", "zwei#", "drei#"}));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
 }
@@ -226,7 +226,7 @@ TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     EXPECT_EQ(FileLines().Count(), 2);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
     EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"eins#"});
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(2024, 3)));
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
 }
 
@@ -256,7 +256,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
 
     const QString user = QStringLiteral("tester_PC-TES");
     StringList delta;
-    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
+    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
                            delta), 1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
@@ -292,7 +292,7 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList delta;
-    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
     // In memory: the shared file as it is now, the user's other change, this save.
@@ -327,7 +327,7 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     session().recurring.store.editedEmployeeKey = QStringLiteral("AB");
     ReleaseRecurringLock(session());
     StringList locks;
-    ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
@@ -336,7 +336,7 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     session().recurring.store.editedEmployeeKey = QStringLiteral("ABC");
     ReleaseRecurringLock(session());
     EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
-    ASSERT_EQ(LoadDataFile(Catalogue().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 }
@@ -357,15 +357,15 @@ TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
 
 TEST_F(RecurringStore, MutexFiles) {
     const QString name = QStringLiteral("~gv202403.vld");
-    EXPECT_EQ(CreateMutexFile(name), 1);
+    EXPECT_EQ(CreateMutexFile(session(), name), 1);
     EXPECT_EQ(ReadRaw(name), QByteArray());
     EXPECT_TRUE(QFile::exists(DataPath(name)));
-    EXPECT_EQ(CreateMutexFile(name), 0);
-    DeleteMutexFile(name);
+    EXPECT_EQ(CreateMutexFile(session(), name), 0);
+    DeleteMutexFile(session(), name);
     EXPECT_FALSE(QFile::exists(DataPath(name)));
-    DeleteMutexFile(name);  // missing: nothing happens
+    DeleteMutexFile(session(), name);  // missing: nothing happens
     DataFolder().path = dataFolder + QStringLiteral("fehlt/");
-    EXPECT_EQ(CreateMutexFile(name), 0);  // cannot be created: not held
+    EXPECT_EQ(CreateMutexFile(session(), name), 0);  // cannot be created: not held
 }
 
 namespace {
@@ -397,6 +397,6 @@ TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList journal;
-    ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
     EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});
 }

@@ -20,7 +20,7 @@ class BackupFormTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         SystemSettings().backupBaseFolder = tempRoot.path() + "/sicherung/";
         QDir().mkpath(SystemSettings().backupBaseFolder);
         WriteDataFile("dvma3.vld", {"Anna"});
@@ -41,7 +41,7 @@ TEST_F(BackupFormTest, ManualBackupReportsItsCopies) {
 }
 
 TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
-    (void)RunBackup(Backup());
+    (void)RunBackup(ActiveCoreSession());
     const QString other = tempRoot.path() + "/anderer/";
     QDir().mkpath(other);
     QFile current(other + "dvma3.vld");
@@ -49,7 +49,7 @@ TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
     current.write("Berta");
     current.close();
     StringList log;
-    ASSERT_EQ(LoadDataFile(DataPath("dvbackup.vld"), log), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dvbackup.vld"), log), 1);
     log.SetValue("1c", tempRoot.path() + "/anderer");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
 

@@ -285,7 +285,7 @@ TEST_F(EmployeeSearchTest, EncipheredMonthsAndMonthsOutsideTheYearsAreSearched) 
     LoadFixture();
     FolderSettingsState().encipherAppointmentFiles = true;
     StringList april{"20240410KOCH=E08000900Arzt im April#"};
-    ASSERT_EQ(SaveDataFile(MonthFilePath(2024, 4), april), 1);
+    ASSERT_EQ(SaveDataFile(session(), MonthFilePath(session(), 2024, 4), april), 1);
     FolderSettingsState().encipherAppointmentFiles = false;
     ASSERT_FALSE(ReadRaw("dv202404.vld").contains("Arzt"));
     WriteDataFile("dv202403.vld", {"20240305KOCH=E08000900Arzt im März#"});

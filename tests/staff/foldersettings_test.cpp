@@ -16,7 +16,7 @@ class SettingsFileTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
 };
 
@@ -189,8 +189,8 @@ TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     EXPECT_EQ(z.KindTextColour[6], Colour::Gray);
     EXPECT_EQ(z.KindColour[12], Colour::Silver);  // kind 13 keeps its design colours
     EXPECT_EQ(z.frameColour, kFrameColourMissing);
-    EXPECT_EQ(KindName(11), "...");
-    EXPECT_EQ(KindName(12), QString());
+    EXPECT_EQ(KindName(session().folderSettings, 11), "...");
+    EXPECT_EQ(KindName(session().folderSettings, 12), QString());
 
     // Whatever the names, the absence kinds never recur; a reload replaces the lists.
     LoadAppointmentKinds(session().folderSettings, StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!",

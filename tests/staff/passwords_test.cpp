@@ -45,7 +45,7 @@ TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
     ASSERT_EQ(SaveListToFile(DataPath("dvmapass.vld"), lines), 1);
     const QByteArray raw = ReadRaw("dvmapass.vld");
     StringList back;
-    ASSERT_EQ(LoadDataFile(DataPath("dvmapass.vld"), back), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dvmapass.vld"), back), 1);
     for (int i = 0; i < passwords.size(); ++i) {
         EXPECT_TRUE(SamePassword(ReadStoredPassword(back, QString::number(i)), passwords[i])) << i;
         EXPECT_FALSE(raw.contains(passwords[i].toUtf8())) << i;

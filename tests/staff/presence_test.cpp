@@ -23,14 +23,14 @@ protected:
 TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     SetWritten("dvanwe.vld", yesterday);
-    EnterWorkstationPresence();
+    EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00.000");
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 
     // A reopening during the run adds no second line.
-    EnterWorkstationPresence();
+    EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(EmployeeLists().presenceList.Lines(), QStringList{"Anna=in"});
 }
@@ -38,7 +38,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
 TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", thisMorning);
-    EnterWorkstationPresence();
+    EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
 }
 
@@ -47,7 +47,7 @@ TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
     WorkstationSettingsState().showPresenceLamp = false;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", yesterday);
-    EnterWorkstationPresence();
+    EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
     EXPECT_TRUE(Exists("dvanwe_nt.vlx"));
 }
@@ -57,38 +57,38 @@ TEST_F(PresenceTest, NoEntryWithoutLampEmployeeListOrLock) {
     SetWritten("dvanwe.vld", thisMorning);
     const auto before = Snapshot();
     WorkstationSettingsState().showPresenceLamp = false;
-    EnterPresence();
+    EnterPresence(session());
     WorkstationSettingsState().showPresenceLamp = true;
     WorkstationSettingsState().workstationEmployee.clear();
-    EnterPresence();
+    EnterPresence(session());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     WorkstationSettingsState().workstationEmployee = "Anna";
     Hold("~dvanwe.vld");
-    EnterPresence();
+    EnterPresence(session());
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_TRUE(Exists("~dvanwe.vld"));
 
     QFile::remove(DataPath("~dvanwe.vld"));
     QFile::remove(DataPath("dvanwe.vld"));
-    EnterPresence();
+    EnterPresence(session());
     EXPECT_FALSE(Exists("dvanwe.vld"));
 }
 
 TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
     WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     Hold("~dvanwe.vld");
-    RemovePresence();
+    RemovePresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
 
     QFile::remove(DataPath("~dvanwe.vld"));
-    RemovePresence();
+    RemovePresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     // A second workstation of the same employee finds nothing left to remove.
-    RemovePresence();
+    RemovePresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
 }
 
@@ -96,25 +96,25 @@ TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
     FolderSettingsState().cloudMode = true;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     WriteDataFile("dxnum.vld", {"0041"});
-    EnterPresence();
+    EnterPresence(session());
     EXPECT_EQ(Lines("dx_0042_7202403_tester_PC-TES_aw1Anna.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_FALSE(Exists("~dvanwe.vld"));
 
     // The removal sees the own entry through the change files.
-    RemovePresence();
+    RemovePresence(session());
     EXPECT_EQ(Lines("dx_0043_7202403_tester_PC-TES_aw0Anna.vld"), QStringList{"Anna=delete"});
 
     // Held presence lock: no entry.
     Hold("~dvanwe.vld");
-    EnterPresence();
+    EnterPresence(session());
     EXPECT_FALSE(Exists("dx_0044_7202403_tester_PC-TES_aw1Anna.vld"));
 }
 
 TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
-    ASSERT_EQ(WriteChangeMarker(), 1);
+    ASSERT_EQ(WriteChangeMarker(session()), 1);
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
-    ASSERT_EQ(WriteChangeMarker("Änderung in Verbindungseinstellungen E-Mail"), 1);
+    ASSERT_EQ(WriteChangeMarker(session(), "Änderung in Verbindungseinstellungen E-Mail"), 1);
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"Änderung in Verbindungseinstellungen E-Mail"});
     EXPECT_EQ(ReadRaw("dvchange.vld").left(3), QByteArray("\xEF\xBB\xBF"));
 }

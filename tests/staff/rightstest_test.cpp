@@ -57,7 +57,7 @@ TEST_F(RightsTest, NamesOfTheTestObjects) {
 }
 
 TEST_F(RightsTest, WindowShowsEachStepAndResetsForASecondStart) {
-    BuildCatalogue();
+    BuildCatalogue(session());
     TRechteForm form;
     form.show();
     EXPECT_EQ(form.FileStatus[0]->text(), QStringLiteral("  ..."));

@@ -19,13 +19,13 @@ class StaffTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         ForgetPolledFiles(session());
     }
     // The lines of a data file as the program reads them.
     QStringList Lines(const QString& name) {
         StringList l;
-        LoadDataFile(DataPath(name), l);
+        LoadDataFile(session(), DataPath(name), l);
         return l.Lines();
     }
     bool Exists(const QString& name) const { return QFileInfo::exists(DataPath(name)); }

@@ -271,13 +271,13 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
     Session& mine = ActiveSession();
     ActivateSession(other);
     DataFolder().path = dataFolder;
-    BuildCatalogue();
+    BuildCatalogue(other);
     ASSERT_EQ(ReloadSettingsList(other), 1);
     ApplySystemSettings(other);
     EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
     EXPECT_EQ(SystemSettings().workHoursTo, 1930);
     EXPECT_TRUE(FolderSettingsState().employeeReadOnlyInForce);
-    EXPECT_EQ(KindName(6), "Fortbildung");
+    EXPECT_EQ(KindName(other.folderSettings, 6), "Fortbildung");
     ActivateSession(mine);
 }
 

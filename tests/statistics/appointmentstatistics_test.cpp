@@ -132,11 +132,11 @@ TEST_F(AppointmentStatistics, WeekDaysOfNeighbouringMonthsComeFromTheirOwnLines)
 
 TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
     FolderSettingsState().encipherAppointmentFiles = false;
-    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 1), StringList{QStringLiteral("20240102AB=U01150130#"),
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 1), StringList{QStringLiteral("20240102AB=U01150130#"),
                                                                    QStringLiteral("20240103AB=U01150130#")}));
-    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 2), StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2), StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
     // A month the file store cannot take: its notice, and the month counts as empty.
-    WriteRaw(MonthFilePath(2024, 3), QByteArray("20240301AB=E08000900\xff\xfe kaputt#\r\n"));
+    WriteRaw(MonthFilePath(session(), 2024, 3), QByteArray("20240301AB=E08000900\xff\xfe kaputt#\r\n"));
     StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")});
     c.fullDayHours = 5000.13;  // two days: 10000.26, wider than the table's month field
     // CD: a recurring entry on every Friday of the year.
@@ -176,7 +176,7 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
                            QStringLiteral("20240311CD=S13001445runde#M09001000Runde ohne Kasten#"),
                            QStringLiteral("20240312CD=K01150130Runde ganztags#"),
                            QStringLiteral("20240313CD=") + longValue};
-    ASSERT_TRUE(SaveListToFile(MonthFilePath(2024, 3), march));
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 3), march));
     const StringList recurring{
         QStringLiteral("ab=T000101202431122024E07000745Runde früh#W300101202431122024M11001200Runde M#"
                        "W200101202431122024I15001620Keine#"),

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(StatisticsWindows, TheSettingsButtonsOpenBothWindowsAtTheirWidths) {
     TSteuerForm* settings = mainWindow->steuerForm();
-    BuildCatalogue();
+    BuildCatalogue(session());
     WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
     View().shownYear = 2024;
     View().shownMonth = 3;

@@ -70,8 +70,7 @@ void VelorinTest::StartOver() {
     } else {
         ResetSession();
     }
-    // What the fresh session does not hold: the hooks earlier tests' forms
-    // installed and the run's end.
+    // What the fresh session does not hold: the run's end.
     ProgramEnd().requested = false;
     CurrentUser().userName = QStringLiteral("tester");
     CurrentUser().computerName = QStringLiteral("PC-TEST");
@@ -79,13 +78,15 @@ void VelorinTest::StartOver() {
     View().todayMonth = View().shownMonth = fixedNow.date().month();
     View().todayDay = View().shownDay = fixedNow.date().day();
     DataFolder().path = dataFolder;
-    ResetViewHooks();
+    // The logic below the windows runs with its owners, as in the program.
+    InstallStepOwners();
 }
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
     ActivateSession(*fresh);
     session_ = std::move(fresh);
+    InstallStepOwners();
 }
 
 void VelorinTest::TearDown() {

@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("VELORIN"));
-    // The logic below the windows runs with its owners, as in the program.
-    InstallStepOwners();
     // Tests without the test base work on one session of their own.
     const auto session = std::make_unique<Session>();
     ActivateSession(*session);
+    // The logic below the windows runs with its owners, as in the program.
+    InstallStepOwners();
     return RUN_ALL_TESTS();
 }

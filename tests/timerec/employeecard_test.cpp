@@ -38,7 +38,7 @@ protected:
         DataFolder().path = dataFolder;
         View().shownYear = 2024;
         View().shownMonth = 3;
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
             return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
@@ -161,7 +161,7 @@ TEST_F(EmployeeCard, BreakDialogRefusesBadRowsAndKeepsTheLockUntilItCloses) {
     EXPECT_EQ(breaks->ShowModalLocked(), 1);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
     StringList saved;
-    ASSERT_EQ(LoadDataFile(DataPath(QStringLiteral("dvconfig.vld")), saved), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dvconfig.vld")), saved), 1);
     EXPECT_EQ(saved.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
     EXPECT_EQ(saved.Value(QStringLiteral("dbversion")), QStringLiteral("13081"));
 }

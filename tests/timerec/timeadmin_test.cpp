@@ -23,11 +23,11 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         DataFolder().path = dataFolder;
-        BuildCatalogue();
+        BuildCatalogue(session());
     }
     StringList Lines(const QString& name) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath(name), l), 1);
         return l;
     }
     const QString anna = QStringLiteral("anna");

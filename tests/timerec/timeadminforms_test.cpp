@@ -33,7 +33,7 @@ protected:
         DataFolder().path = dataFolder;
         View().shownYear = 2024;
         View().shownMonth = 3;
-        BuildCatalogue();
+        BuildCatalogue(session());
         EmployeeLists().allEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
         EmployeeLists().longNames = StringList{QStringLiteral("anna=Anna Berg")};
         session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
@@ -54,7 +54,7 @@ protected:
     }
     StringList Lines(const QString& name) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(DataPath(name), l), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath(name), l), 1);
         return l;
     }
     std::optional<MessageRecorder> shown;

@@ -180,7 +180,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         View().shownYear = 2024;
-        BuildCatalogue();
+        BuildCatalogue(ActiveCoreSession());
         FolderSettingsState().KindNames = StringList{"E", "I", "S", "G", "Urlaub", "Krank"};
         QStringList keys;
         for (int i = 1; i <= 10; ++i) keys << QStringLiteral("MA%1").arg(i);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         View().shownYear = 2024;
-        BuildCatalogue();
+        BuildCatalogue(session());
         WriteDataFile("dvma3.vld", {"MAYER", "KOCH", "BRAUN"});
         EmployeeLists().shownEmployees = StringList{"MAYER", "KOCH", "BRAUN"};
         EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
@@ -139,7 +139,7 @@ TEST_F(AccountDialog, ChangePollWhileOpenLosesNothing) {
     Select(form, "KOCH");
     Type(form.AnsprLJEdit, "25");
     Select(form, "MAYER");
-    PlainReadIfExists(VacationFilePathOf(2024), session().vacation.accounts.AccountList);
+    PlainReadIfExists(VacationFilePathOf(session(), 2024), session().vacation.accounts.AccountList);
     Type(form.AnsprLJEdit, "12");
     form.SaveBtn->click();
     const QStringList file = AccountFile();

@@ -16,7 +16,7 @@ class Approvers : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         EmployeeLists().allEmployees = StringList{"MAYER", "KOCH", "BRAUN", "LAGER"};
         EmployeeLists().longNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
     }

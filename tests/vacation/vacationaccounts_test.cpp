@@ -18,7 +18,7 @@ class VacationAccounts : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ResetNoticeLook();
+        ResetNoticeLook(session());
         EmployeeLists().shownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
         EmployeeLists().longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
         View().shownYear = 2024;
@@ -102,7 +102,7 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     WriteDataFile("dv202402.vld", {mayer, "x=K1", koch});
     FolderSettingsState().encipherAppointmentFiles = true;
     StringList january{Day(1, 9, "BRAUN", "K01150130#")};
-    ASSERT_EQ(SaveDataFile(DataPath("dv202401.vld"), january), 1);
+    ASSERT_EQ(SaveDataFile(session(), DataPath("dv202401.vld"), january), 1);
     FolderSettingsState().encipherAppointmentFiles = false;
 
     session().vacation.absenceYear.kind = AbsenceYearKind::Sick;

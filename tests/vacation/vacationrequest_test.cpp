@@ -142,7 +142,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         View().shownYear = 2024;
-        BuildCatalogue();
+        BuildCatalogue(ActiveCoreSession());
         EmployeeLists().shownEmployees = StringList{"LAGER", "KOCH"};
         EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
         WorkstationSettingsState().workstationEmployee = "LAGER";

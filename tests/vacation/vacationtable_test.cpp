@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         View().shownYear = 2024;
-        BuildCatalogue();
+        BuildCatalogue(session());
         for (int i = 1; i <= 8; ++i) keys << QStringLiteral("MA%1").arg(i);
         accounts = StringList{"MA1=    2.0#    1.5#   30.0#", "MA2=   -3.0#    0.0#   25.5#", "ALT=    4.0#    1.0#   20.0#"};
         planned.PlannedDays = StringList{"MA1=3.5", "_MA1=2150311004", "MA2=0.0"};

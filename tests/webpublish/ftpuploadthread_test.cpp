@@ -151,7 +151,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
 
     QElapsedTimer closing;
     closing.start();
-    SaveSettingsOnClose(0, 0, QStringLiteral("Windows"));
+    SaveSettingsOnClose(session(), 0, 0, QStringLiteral("Windows"));
     EXPECT_LT(closing.elapsed(), 10000);
     EXPECT_EQ(web.uploads.Running(), 0);
     ASSERT_EQ(finished.size(), 1u);

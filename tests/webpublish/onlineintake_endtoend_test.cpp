@@ -124,14 +124,14 @@ protected:
     void ExpectTakenIn(const QString& name, const QString& dayKey, const QString& value, const QString& historyTail) {
         SCOPED_TRACE(name.toStdString());
         StringList month, history, intakeLog;
-        ASSERT_EQ(LoadDataFile(MonthFilePath(2024, 3), month), 1);
+        ASSERT_EQ(LoadDataFile(session(), MonthFilePath(session(), 2024, 3), month), 1);
         EXPECT_EQ(month.Value(dayKey), value);
-        (void)LoadDataFile(HistoryFilePath(2024, 3), history);
+        (void)LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history);
         EXPECT_EQ(history.Lines().filter(QRegularExpression("^200000#.*#WE#" + QRegularExpression::escape(historyTail)))
                       .size(),
                   1)
             << history.Lines().join('\n').toStdString();
-        (void)LoadDataFile(DataPath("webprotokoll_20240312.vld"), intakeLog);
+        (void)LoadDataFile(session(), DataPath("webprotokoll_20240312.vld"), intakeLog);
         const QStringList log = intakeLog.Lines();
         const qsizetype at = log.indexOf(QRegularExpression(".*" + QRegularExpression::escape(name.left(40)) + ".*"));
         ASSERT_GE(at, 0) << log.join('\n').toStdString();
@@ -180,7 +180,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
         ASSERT_TRUE(shown);
     }
     StringList pins;
-    ASSERT_EQ(LoadDataFile(Catalogue().WebPinFilePath, pins), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().WebPinFilePath, pins), 1);
     EXPECT_EQ(pins.Value("Meier"), "4711");
     const QByteArray pinFile = FileBytes(LocalWebRoot(session().webPublish.webSettings) + "/termin_pins.php");
     const QRegularExpressionMatch hash = QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));

@@ -23,14 +23,14 @@ class PinDialog : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         WriteDataFile(QStringLiteral("dvma3.vld"), {"CD", "AB", "EF"});
         WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1111", "ZZ=9999"});
         QDir().mkpath(site);
     }
     QStringList Pins() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(DataPath("dvmawebid.vld"), l), 1);
+        EXPECT_EQ(LoadDataFile(session(), DataPath("dvmawebid.vld"), l), 1);
         return l.Lines();
     }
     void Enter(TMaWebIDForm& form) { QTest::keyClick(form.MaOnlineIDEdit, Qt::Key_Return); }

@@ -120,7 +120,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202412);
     EXPECT_EQ(View().viewMode, 1);
     StringList db;
-    ASSERT_EQ(LoadDataFile(Catalogue().WebDataFilePath, db), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, db), 1);
     EXPECT_EQ(db.Value("lastupdatelocal"), "12.03.2024  10:30:00");
 
     // A second click while a run holds the guard does nothing.
@@ -172,7 +172,7 @@ TEST_F(SiteGeneration, AChangedDayRendersItsMonthWeekDayAndEmployeeOnce) {
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
                                         .arg(run.regeneratedFileCount)));
     StringList journal;
-    ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
     EXPECT_TRUE(journal.IsEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
         expected.sort();
         EXPECT_EQ(firstPages, expected);
         StringList journal;
-        ASSERT_EQ(LoadDataFile(Catalogue().LatestChangesFilePath, journal), 1);
+        ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
         EXPECT_TRUE(journal.IsEmpty());
     }
 }

@@ -15,7 +15,7 @@ class WebDatabaseTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         root = dataFolder + QStringLiteral("web/rararidova");
         QDir().mkpath(root + "/dir_2024_03");
         QDir().mkpath(root + "/dir_bilder");
@@ -41,7 +41,7 @@ protected:
     }
     QStringList DbLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(Catalogue().WebDataFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, l), 1);
         return l.Lines();
     }
     QStringList LogTexts() {

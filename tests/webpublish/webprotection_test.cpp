@@ -41,7 +41,7 @@ class WebProtectionTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         InstallWebProtectionOwner();
         session().office.transferBounds.connectSeconds = 3;
         MakeOpen(server.path());
@@ -213,7 +213,7 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(session().webPublish.webUpload.protectionUploaded);
     StringList saved;
-    ASSERT_EQ(LoadDataFile(Catalogue().ConfigFilePath, saved), 1);
+    ASSERT_EQ(LoadDataFile(session(), Catalogue().ConfigFilePath, saved), 1);
     EXPECT_EQ(saved.IndexOfName("pw_webuordner"), -1);
     EXPECT_EQ(SettingsReader(saved).Text("pw_webpasswd"), InvertWideChars("geheim1234"));
     EXPECT_FALSE(saved.Lines().join('\n').contains("geheim"));

@@ -39,7 +39,7 @@ class WebPublishingTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        BuildCatalogue();
+        BuildCatalogue(session());
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 5;
         site = dataFolder + QStringLiteral("web/");
@@ -91,7 +91,7 @@ protected:
     QString Local(const QString& relative) const { return period.root + u'/' + relative; }
     QStringList DbLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(Catalogue().WebDataFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, l), 1);
         return l.Lines();
     }
 

@@ -40,7 +40,7 @@ protected:
     }
     // As an opening of the data folder reads the settings.
     void OpenFolder() {
-        BuildCatalogue();
+        BuildCatalogue(session());
         ASSERT_EQ(ReloadSettingsList(session()), 1);
         ApplySystemSettings(session());
     }

@@ -206,7 +206,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     EXPECT_TRUE(logHas("-> 'Termine downloaden' wurde beendet"));
     press(form.WebDbResetBtn);
     StringList db;
-    (void)LoadDataFile(Catalogue().WebDataFilePath, db);
+    (void)LoadDataFile(session(), Catalogue().WebDataFilePath, db);
     EXPECT_FALSE(db.Lines().join('\n').contains("x2024_03__monatue_am1.jpg="));
 
     press(form.AlleRemOrdnerLoeschenBtn);

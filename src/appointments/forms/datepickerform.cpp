@@ -1,4 +1,5 @@
 #include "appointments/forms/datepickerform.h"
+#include "core/coresession.h"
 #include "core/schoolholidays.h"
 
 #include <QLabel>
@@ -93,7 +94,7 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
     // A shown month outside the picker's years (a fresh program) opens on today's.
     if (shown_.year < kPickerFirstYear || shown_.year > kPickerLastYear || shown_.month < 1 || shown_.month > 12)
         shown_ = {Clock::Today().year(), Clock::Today().month()};
-    holidays_ = HolidaysOfYear(shown_.year);
+    holidays_ = HolidaysOfYear(ActiveCoreSession(), shown_.year);
     const bool yearFixed = code == QChar(kExtraFreeDayTarget);
     JahrMinusSBtn->setVisible(!yearFixed);
     JahrPlusSBtn->setVisible(!yearFixed);
@@ -120,7 +121,7 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
 void TAuswTagForm::Step(PickerStep step) {
     const int yearBefore = shown_.year;
     shown_ = StepPickerMonth(shown_, step, code_ == QChar(kExtraFreeDayTarget));
-    if (shown_.year != yearBefore) holidays_ = HolidaysOfYear(shown_.year);
+    if (shown_.year != yearBefore) holidays_ = HolidaysOfYear(ActiveCoreSession(), shown_.year);
     DrawMonth();
 }
 

@@ -105,7 +105,7 @@ TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
 void TLaTeChgForm::ShowForWorkstation() {
     const WorkstationSettings& st = WorkstationSettingsState();
     StringList& longNames = EmployeeLists().longNames;
-    if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(Catalogue().LongNameFilePath, longNames);
+    if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(ActiveSession(), Catalogue().LongNameFilePath, longNames);
     LaTeChgLabel->setText(LastChangeText(ActiveSession().appointments.dayStore.lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
@@ -190,8 +190,8 @@ void TLaTeChgForm::HinwLBoxDblClick() {
     }
     if (!mainWindow_ || !mainWindow_->masuTermForm()) return;
     StringList monthLines;
-    const QString path = MonthFilePath(target->date.year(), target->date.month());
-    if (QFile::exists(path)) (void)LoadDataFile(path, monthLines);  // a failed read was told and leaves it empty
+    const QString path = MonthFilePath(ActiveSession(), target->date.year(), target->date.month());
+    if (QFile::exists(path)) (void)LoadDataFile(ActiveSession(), path, monthLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  Hinweis - Termin in Tagesübersicht"),
                                               target->entryKey, monthLines);
 }

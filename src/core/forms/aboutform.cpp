@@ -1,4 +1,5 @@
 #include "core/forms/aboutform.h"
+#include "core/coresession.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -94,6 +95,6 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutForm::Image1Click() {
-    ReadFileVersion();
-    ShowMessageDialog(BuildNoticeText());
+    ReadFileVersion(ActiveCoreSession());
+    ShowMessageDialog(BuildNoticeText(ActiveCoreSession()));
 }

@@ -117,5 +117,5 @@ void TMaOpenForm::HilfeImageClick() {
 }
 
 void TMaOpenForm::G12OrdnerImageDblClick() {
-    ShowMessageDialog(BuildNoticeText());
+    ShowMessageDialog(BuildNoticeText(ActiveSession()));
 }

@@ -68,7 +68,7 @@ ListLoad TZFeiertageForm::LoadCopy() {
     StaticText3->setPalette(p);
     StaticText3->setText(QString::number(session_.view.shownYear));
     Editor = std::make_unique<ExtraFreeDayEditor>(session_.view.shownYear);
-    return Editor->Load();
+    return Editor->Load(session_);
 }
 
 void TZFeiertageForm::ListRebuilt() { StaticText5->setText(Editor->CounterText()); }

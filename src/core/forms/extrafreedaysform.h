@@ -4,6 +4,7 @@
 // list the holiday test reads; "&Abbrechen" discards it.
 #include <memory>
 
+#include "core/coresession.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
 #include "core/extrafreedays.h"
@@ -42,5 +43,5 @@ protected:
     QString DiscardQuestion() const override { return QStringLiteral("Freien Tag in Eingabebereich verwerfen ?"); }
     void ItemDeleted() override;
     bool CopyChanged() const override { return Editor->ExtraFreeDaysChanged == 1; }
-    int SaveCopy() override { return Editor->Save(); }
+    int SaveCopy() override { return Editor->Save(ActiveCoreSession()); }
 };

@@ -1,6 +1,7 @@
 #include "core/forms/lockeddialog.h"
 
 #include "core/forms/modal.h"
+#include "core/coresession.h"
 #include "core/lockfiles.h"
 
 LockedDialog::LockedDialog(QWidget* parent) : QDialog(parent) {}
@@ -8,7 +9,7 @@ LockedDialog::LockedDialog(QWidget* parent) : QDialog(parent) {}
 LockedDialog::~LockedDialog() = default;
 
 bool LockedDialog::Open() {
-    lock_ = std::make_unique<LockFileGuard>(LockName());
+    lock_ = std::make_unique<LockFileGuard>(ActiveCoreSession(), LockName());
     if (!lock_->Held() || !Prepare()) {
         lock_.reset();
         return false;

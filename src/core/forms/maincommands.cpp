@@ -238,8 +238,8 @@ void TMainForm::PWortSBtnClick() {
 void TMainForm::MenuInfoClick() {
     if (!aboutForm()) return;
     aboutForm()->Label1->setText(AboutProgramLine(session_.about.buildText));
-    ReadFileVersion();
-    aboutForm()->VersionLabel->setText(AboutVersionLine());
+    ReadFileVersion(session_);
+    aboutForm()->VersionLabel->setText(AboutVersionLine(session_));
     aboutForm()->NoticeLabel->setText(AboutNoticeText(Clock::Today().year()));
     ShowModal(*aboutForm());
 }

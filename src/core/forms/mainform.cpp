@@ -101,14 +101,14 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     HilfeMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
 
     session_.about.buildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
-    ReadCipherSettings();
+    ReadCipherSettings(session_.cipher);
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(ApplicationTitle());
 
     const WindowSettings settings = ReadWindowSettings();
     if (settings.readFailed)
         ShowPlainMessage(ApplicationTitle(), QStringLiteral("Registrierung kann nicht gelesen werden [975]"));
-    const MainWindowGeometry g = StartMainState(settings, CurrentScreen());
+    const MainWindowGeometry g = StartMainState(session, settings, CurrentScreen());
 
     CreateControls();
     SetCaptions();
@@ -169,7 +169,7 @@ void TMainForm::CreateControls() {
     setCentralWidget(client);
 
     QHash<QString, QWidget*> byName;
-    for (const ControlPlacement& p : MainControlPlacements()) {
+    for (const ControlPlacement& p : MainControlPlacements(session_)) {
         QWidget* parent = p.parent.isEmpty() ? client : byName.value(p.parent, client);
         QWidget* w = MakeControl(p.name, parent);
         w->setObjectName(p.name);
@@ -275,7 +275,7 @@ void TMainForm::UseSmallFontsOnDenseScreens() {
 }
 
 void TMainForm::LimitWindowSize() {
-    const SizeLimits l = ::LimitWindowSize();
+    const SizeLimits l = ::LimitWindowSize(session_);
     // Minimum first out of the way, so that no step has the minimum above the maximum.
     setMinimumSize(0, 0);
     setMaximumSize(l.maxWidth, l.maxHeight);
@@ -359,12 +359,12 @@ void TMainForm::PaintCurrentView() {
             LayOutMonth(session_.view.shownYear, session_.view.shownMonth, session_.view.shownDay, ShortFebruaryRow::MarkUnused), session_.view.todayDay);
     }
     if (session_.view.viewMode == 0) {
-        ::PaintDayView();
+        ::PaintDayView(session_);
         SetDayMonthNames(session_);
     } else if (session_.view.viewMode == 2) {
-        ::PaintWeekView();
+        ::PaintWeekView(session_);
     } else {
-        ::PaintMonthView();
+        ::PaintMonthView(session_);
     }
     update();
 }

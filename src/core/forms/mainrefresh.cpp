@@ -15,6 +15,6 @@ void TMainForm::RefreshChangedFiles() {
     };
     setText("ZeitSText", p.ZeitSTextCaption);
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
-    session_.main.status.syncMarkVisible = SyncroImageShown();
+    session_.main.status.syncMarkVisible = SyncroImageShown(session_);
     ShowMainStatus();
 }

@@ -49,7 +49,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     RequestProgramEnd();
 }
 
-void TMainForm::SaveSettingsOnClose() { ::SaveSettingsOnClose(y(), x(), ActiveStyleName()); }
+void TMainForm::SaveSettingsOnClose() { ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName()); }
 
 void TMainForm::ExitProgram() {
     SaveSettingsOnClose();

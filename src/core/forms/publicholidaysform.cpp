@@ -62,7 +62,7 @@ QString TFeiertagForm::LockName() const { return session_.catalogue.ConfigLockNa
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
     QString flags = session_.publicHolidays.regionalFlags;
-    if (LoadExistingList(session_.catalogue.ConfigFilePath, ConfigLines) == ListLoad::Loaded)
+    if (LoadExistingList(session_, session_.catalogue.ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;
@@ -76,7 +76,7 @@ QString TFeiertagForm::TickedFlags() const {
 
 void TFeiertagForm::SaveClicked() {
     // A failed read or write keeps the dialog open with the boxes as ticked.
-    if (SaveHolidayFlags(TickedFlags()) == 0) return;
+    if (SaveHolidayFlags(session_, TickedFlags()) == 0) return;
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The school-holiday dialog: periods are added, changed and deleted in a copy
 // of dvferien.vld, which "&Speichern" writes; "&Abbrechen" discards it.
+#include "core/coresession.h"
 #include "core/schoolholidays.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
@@ -24,7 +25,7 @@ public:
 
 protected:
     QString LockName() const override;
-    ListLoad LoadCopy() override { return Editor.Load(); }
+    ListLoad LoadCopy() override { return Editor.Load(ActiveCoreSession()); }
     QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
     QStringList Items() const override { return Editor.Items(); }
     bool FieldsFilled() const override;
@@ -36,5 +37,5 @@ protected:
     bool AsksBeforeChange() const override { return true; }
     QString DiscardQuestion() const override { return QStringLiteral("Termin in Eingabebereich verwerfen ?"); }
     bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
-    int SaveCopy() override { return Editor.Save(); }
+    int SaveCopy() override { return Editor.Save(ActiveCoreSession()); }
 };

@@ -264,7 +264,7 @@ void TMainForm::DestroyOwnedForms() {
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners();
     InstallStaffPollSteps();
-    InstallExtraFreeDayPollSteps();
+    InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps();
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
@@ -284,7 +284,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     PollOwners().WriteEventLog = LogEvent;
     SteuerOwners().WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
     // From here on every step offered to the units above must have its owner.
-    CheckHookOwners();
+    CheckHookOwners(&session.hookScope);
     return mainWindow;
 }
 

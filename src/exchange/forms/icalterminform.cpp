@@ -226,9 +226,9 @@ void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     ShowModal(*this);
     // An import may have changed what the main window shows.
     switch (View().viewMode) {
-        case 0: PaintDayView(); break;
-        case 2: PaintWeekView(); break;
-        default: PaintMonthView(); break;
+        case 0: PaintDayView(ActiveSession()); break;
+        case 2: PaintWeekView(ActiveSession()); break;
+        default: PaintMonthView(ActiveSession()); break;
     }
 }
 

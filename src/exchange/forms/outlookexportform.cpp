@@ -154,8 +154,8 @@ void TExpOutlookForm::AuslesBtnClick() {
     in.month = View().shownMonth;
     in.employeeKey = key;
     const QString monthFile = MonthFileName(in.year, in.month);
-    if (QFileInfo::exists(MonthFilePath(in.year, in.month))) {
-        const QString lock = DataFilePath(MonthLockName(in.year, in.month));
+    if (QFileInfo::exists(MonthFilePath(session, in.year, in.month))) {
+        const QString lock = DataFilePath(session, MonthLockName(in.year, in.month));
         if (QFileInfo::exists(lock)) {
             ShowBusyCursor(true);
             for (int i = 0; i < 2 && QFileInfo::exists(lock); ++i) Clock::Wait(1000);

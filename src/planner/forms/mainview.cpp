@@ -139,7 +139,7 @@ void TMainForm::SetUpPlannerView() {
         PlannerSurface->update();
         ShowPlannerState();
     });
-    ConnectPlannerCallbacks();
+    ConnectPlannerCallbacks(session_);
     Views().PaintMonthView = [this] { PaintMonthView(); };
     Views().PaintDayView = [this] { PaintDayViewOnCanvas(session_); };
     Views().PaintWeekView = [this] { PaintWeekViewOnCanvas(session_); };
@@ -191,7 +191,7 @@ void TMainForm::SetUpPlannerView() {
 
 void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(ActiveSession(), nullptr);
-    DisconnectPlannerCallbacks();
+    DisconnectPlannerCallbacks(session_);
     Views().PaintMonthView = nullptr;
     Views().PaintDayView = nullptr;
     Views().PaintWeekView = nullptr;

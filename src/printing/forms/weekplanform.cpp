@@ -132,7 +132,7 @@ bool TMaWochPlanForm::FillEditor() {
     const QString path = Catalogue().WeekPlanFilePath;
     if (!QFileInfo::exists(path)) (void)TryCreateDataFile(path, StringList{});
     StringList plans;
-    const ListLoad read = LoadExistingList(path, plans);
+    const ListLoad read = LoadExistingList(ActiveSession(), path, plans);
     // A list that could not be read is never the one written back.
     if (read == ListLoad::Failed) return false;
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Wochenplan-Datei gefunden !"));
@@ -204,5 +204,5 @@ void TMaWochPlanForm::ResetBtnClick() {
 
 void TMaWochPlanForm::done(int result) {
     LockedDialog::done(result);
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
 }

@@ -1,4 +1,5 @@
 #include "staff/forms/adminpasswordsform.h"
+#include "core/coresession.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -68,7 +69,7 @@ TAdminPassForm::TAdminPassForm(QWidget* parent)
 
 void TAdminPassForm::ShowLocked() {
     std::optional<LockFileGuard> lock;
-    if (!FolderSettingsState().cloudMode && !lock.emplace(Catalogue().AdminPasswordLockName).Held()) return;
+    if (!FolderSettingsState().cloudMode && !lock.emplace(ActiveCoreSession(), Catalogue().AdminPasswordLockName).Held()) return;
     ShowModal(*this);
 }
 

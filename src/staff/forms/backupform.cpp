@@ -199,7 +199,7 @@ void TBackupForm::ShowFolderLine() {
     BkpOrdnerEdit->setText(
         Main().status.backupFolderNoticeVisible
             ? QStringLiteral(" Von einem Datensicherungsordner kann keine Sicherung erstellt werden !")
-            : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder()).arg(BackupFolderCount(Backup())));
+            : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder(ActiveSession())).arg(BackupFolderCount(Backup())));
 }
 
 void TBackupForm::ShowLists() {
@@ -227,7 +227,7 @@ void TBackupForm::showEvent(QShowEvent* event) {
     AnzBkpOrdnerCBox->setCurrentIndex(b.folderCountItem);
     Nur1PCBkpCBox->setChecked(b.oneComputerOnly);
     filling_ = false;
-    RefreshBackupList(b);
+    RefreshBackupList(ActiveSession());
     ShowLists();
     ShowFolderLine();
     BkpDurchPCSBtn->setEnabled(IsBackupComputer(b) != 1);
@@ -245,12 +245,12 @@ void TBackupForm::showEvent(QShowEvent* event) {
 }
 
 void TBackupForm::StartManBackupBtnClick() {
-    Label3->setText(StartManualBackup(Backup()));
+    Label3->setText(StartManualBackup(ActiveSession()));
     ShowLists();
 }
 
 void TBackupForm::TestAutoBtnClick() {
-    (void)RunBackup(Backup());
+    (void)RunBackup(ActiveSession());
     ShowLists();
 }
 
@@ -267,7 +267,7 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(QStringLiteral("Backup-Ordner für VELORIN-Datensicherung auswählen"));
-    picker.SetStartDir(BackupBaseFolder());
+    picker.SetStartDir(BackupBaseFolder(ActiveSession()));
     if (!picker.Execute()) return;
     QString path = picker.SelectedFolder;
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
@@ -304,7 +304,7 @@ void TBackupForm::BkpNameLBoxClick(int row) {
         if (row < BkpAnzTermLBox->count()) BkpAnzTermLBox->setCurrentRow(row);
     }
     chosenEntry_ = BkpNameLBox->item(row)->text();
-    const RestoreSource s = RestoreSourceOf(Backup(), chosenEntry_);
+    const RestoreSource s = RestoreSourceOf(ActiveSession(), chosenEntry_);
     WiederherstellOrdnerLabel->setText(chosenEntry_);
     if (!s.backupFolder.isEmpty()) WdhBkpOrdnerLabel->setText(u' ' + s.backupFolder);
     if (!s.targetFolder.isEmpty()) ZielOrdnerLabel->setText(u' ' + s.targetFolder);
@@ -344,11 +344,11 @@ void TBackupForm::PageControl1Change(int page) {
 void TBackupForm::StartWdherstBtnClick() {
     ProgressBar1->setValue(0);
     Label11->clear();
-    const RestoreSource s = RestoreSourceOf(Backup(), chosenEntry_);
+    const RestoreSource s = RestoreSourceOf(ActiveSession(), chosenEntry_);
     if (s.foreignTarget && QFileInfo(s.targetFolder).isDir() &&
         AskUser(ForeignTargetQuestion(s.targetFolder), 10) != 1)
         return;
-    const RestoreRun run = RunRestore(Backup(), s, ModeOf(*this));
+    const RestoreRun run = RunRestore(ActiveSession(), s, ModeOf(*this));
     Label11->setText(run.resultText);
     ProgressBar1->setValue(run.ran ? 100 : 0);
 }

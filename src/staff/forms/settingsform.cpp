@@ -660,7 +660,7 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgBackupBtn, [this, w] {
         if (!w || !w->backupForm()) return;
         ShowModal(*w->backupForm());
-        (void)CheckBackupDue(Backup(), 1);
+        (void)CheckBackupDue(ActiveSession(), 1);
         ShowBackupStatus();
     });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
@@ -866,5 +866,5 @@ void TSteuerForm::FormClose() {
     if (mainWindow_)
         mainWindow_->PaintCurrentView();
     else
-        RepaintByViewMode();
+        RepaintByViewMode(ActiveSession());
 }

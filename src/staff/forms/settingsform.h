@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/lockfiles.h"
+#include "core/coresession.h"
 #include "staff/workstationsettings.h"
 #include "staff/adminpages.h"
 
@@ -29,10 +30,10 @@ public:
     // The main window reaches the other windows (none where a test builds the form alone).
     explicit TSteuerForm(TMainForm* mainWindow, QWidget* parent = nullptr);
 
-    static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(lockName); }
-    static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(lockName); }
+    static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(ActiveCoreSession(), lockName); }
+    static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(ActiveCoreSession(), lockName); }
     // "Dateisperren aufheben".
-    static void ChgResetBtnClick() { ResetAllLocks(); }
+    static void ChgResetBtnClick() { ResetAllLocks(ActiveCoreSession()); }
     // Opens the help at a topic's page.
     static void ShowHelpTopic(int topic);
     // "Hilfe - Ordner und Dateinamen anzeigen": where the local copy of the help lies.

@@ -39,7 +39,7 @@ QLabel* BoldText(QWidget* parent, const QString& text, const QRect& at) {
 // an unreadable one was reported by the file store.
 MonthDayLines ReadMonth(int year, int month) {
     StringList lines;
-    if (!LoadDataFile(MonthFilePath(year, month), lines)) return {};
+    if (!LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), year, month), lines)) return {};
     return MonthDayLines(lines);
 }
 

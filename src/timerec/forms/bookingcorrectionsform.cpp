@@ -131,7 +131,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     grid->addLayout(BuildAccountSums(this, {"= Ist-Zeit", "- Soll-Zeit ", "= Ist  minus  Soll"},
                                      [this] {
                                          QStringList names;
-                                         for (int i = 0; i < 12; ++i) names << KindName(i);
+                                         for (int i = 0; i < 12; ++i) names << KindName(ActiveSession().folderSettings, i);
                                          if (ShowTextWindow)
                                              ShowTextWindow(BuildExternalTimesExplanation(
                                                  SystemSettings().externalTimeTypeFlags,
@@ -220,8 +220,8 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZDatumEdit->setReadOnly(true);
     ClearAccountSums(sums_, QStringLiteral("für Zeitraum:"));
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
-    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(4));
-    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(5));
+    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 4));
+    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 5));
     QDialog::showEvent(event);
 }
 

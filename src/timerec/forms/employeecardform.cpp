@@ -166,8 +166,8 @@ void TMaAnzTelForm::showEvent(QShowEvent* event) {
     StaticText1->setText(DisplayNameOf(MaSText->text()));
     ClearValues();
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
-    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(4));
-    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(5));
+    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 4));
+    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 5));
     ActiveSession().timeRecording.lastAccount.minutesPerKind.fill(0);
     MonatGrafikBtn->setEnabled(false);
     ExportBuchungBtn->setEnabled(false);
@@ -235,7 +235,7 @@ void TMaAnzTelForm::InfoImageClick() {
 
 void TMaAnzTelForm::PfeilnuImageClick() {
     QStringList names;
-    for (int i = 0; i < kExternalKinds; ++i) names << KindName(i);
+    for (int i = 0; i < kExternalKinds; ++i) names << KindName(ActiveSession().folderSettings, i);
     const QStringList lines = BuildExternalTimesExplanation(SystemSettings().externalTimeTypeFlags,
                                                             ActiveSession().timeRecording.lastAccount.minutesPerKind, names);
     if (ShowTextWindow) ShowTextWindow(lines);

@@ -124,7 +124,7 @@ void TZeitExternForm::showEvent(QShowEvent* event) {
     Label1->clear();
     const QString flags = SystemSettings().externalTimeTypeFlags;
     for (int p = 0; p < 8; ++p) {
-        HeaderCells[p]->setText(p < 7 ? KindName(kExternalTablePositions[p] - 1) : QStringLiteral("Summe Ext.Zeiten"));
+        HeaderCells[p]->setText(p < 7 ? KindName(ActiveSession().folderSettings, kExternalTablePositions[p] - 1) : QStringLiteral("Summe Ext.Zeiten"));
         NumberCells[p]->setText(ExternalPositionNumber(p + 1, flags));
     }
     SaveBtn->setEnabled(false);
@@ -156,7 +156,7 @@ void TZeitExternForm::SaveBtnClick() {
         AskWorkbookPath ? AskWorkbookPath(ExternalWorkbookName(View().shownYear, View().shownMonth)) : QString();
     if (path.isEmpty()) return;
     QStringList names;
-    for (int i = 0; i < 12; ++i) names << KindName(i);
+    for (int i = 0; i < 12; ++i) names << KindName(ActiveSession().folderSettings, i);
     if (SaveExternalTimesWorkbook(path, View().shownYear, View().shownMonth, TableLines,
                                   SystemSettings().externalTimeTypeFlags, names))
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
@@ -237,8 +237,8 @@ void TZeitMonatForm::showEvent(QShowEvent* event) {
     Label5->setText(QString::asprintf("  Monat %.2i/%.4i    Übersicht Ist-Soll    [h]", View().shownMonth,
                                       View().shownYear));
     Label1->clear();
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2"))) l->setText(KindName(4));
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3"))) l->setText(KindName(5));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2"))) l->setText(KindName(ActiveSession().folderSettings, 4));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3"))) l->setText(KindName(ActiveSession().folderSettings, 5));
     for (QPushButton* b : {ExtZeitBtn, SaveBtn, UeFolgemonatBtn}) b->setEnabled(false);
     QDialog::showEvent(event);
 }

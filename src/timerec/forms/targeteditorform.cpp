@@ -211,10 +211,10 @@ void TZeitSollForm::MarkChanged(bool corrections) {
 
 bool TZeitSollForm::ShowModalLocked() {
     const QString lock = TargetLockName(View().shownYear);
-    if (!AcquireLockFile(lock)) return false;
+    if (!AcquireLockFile(ActiveSession(), lock)) return false;
     FormShow();
     ShowModal(*this);
-    ReleaseLockFile(lock);
+    ReleaseLockFile(ActiveSession(), lock);
     return true;
 }
 
@@ -224,7 +224,7 @@ void TZeitSollForm::FormShow() {
     keys_ = EmployeeLists().allEmployees.Lines();
     StringList file;
     const QString path = DataFolder().path + TargetFileName(year);
-    if (QFile::exists(path) && !LoadDataFile(path, file)) file.Clear();
+    if (QFile::exists(path) && !LoadDataFile(ActiveSession(), path, file)) file.Clear();
     TargetList = file;
     SavedLimitsLine = LimitsLineOf(year, file);
     const std::vector<TargetRow> rows = TargetRowsOf(year, keys_, file);

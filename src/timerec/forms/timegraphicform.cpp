@@ -143,7 +143,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     }
     in.breakWindows = {s.breakWindow1, s.breakWindow2, s.breakWindow3};
     in.weekPlan = WeekPlanOf(ActiveSession(), key);
-    in.isHoliday = [month](int d) { return IsHoliday(d, month) == 1; };
+    in.isHoliday = [month](int d) { return IsHoliday(ActiveSession(), d, month) == 1; };
     in.weekPlanApplies = [](int wd, bool holiday) { return WeekPlanApplies(ActiveSession(), wd, holiday ? 1 : 0) == 1; };
     in.targetPerDay = tr.lastAccount.labels.targetPerDay;
     in.periodLastDay = tr.lastAccount.periodLastDay;
@@ -153,7 +153,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.fiveMinuteTicks = w.fiveMinuteTimeAxes;
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;
-    for (int i = 0; i < 12; ++i) in.kindNames << KindName(i);
+    for (int i = 0; i < 12; ++i) in.kindNames << KindName(ActiveSession().folderSettings, i);
     in.showPrivate = EmployeeHasNoPassword(ActiveSession(), key) == 1;
     const MonthRows rows = LayOutMonthRows(year, month);
     const int width = axis.clientWidth - 48;
@@ -200,7 +200,7 @@ void TMonatGrafikZeForm::paintEvent(QPaintEvent* event) {
 
 void TMonatGrafikZeForm::mouseMoveEvent(QMouseEvent* event) {
     const int box = LegendBoxAt(event->position().toPoint(), LegendOrigin());
-    const QString name = box < 0 ? QString() : KindName(kLegendKinds[box] - 1);
+    const QString name = box < 0 ? QString() : KindName(ActiveSession().folderSettings, kLegendKinds[box] - 1);
     if (name != KindNameShown) {
         KindNameShown = name;
         update();

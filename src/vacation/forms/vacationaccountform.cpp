@@ -181,7 +181,7 @@ bool TRestUrlForm::Prepare() {
         SetEditColour(e, kDisabledGrey);
     }
 
-    AccountDialogStart start = StartAccountDialog(ActiveSession(), VacationFilePathOf(year));
+    AccountDialogStart start = StartAccountDialog(ActiveSession(), VacationFilePathOf(ActiveSession(), year));
     accounts_ = start.accountCopy;
     employeeLines_ = start.employeeLines;
     maySave_ = start.MaySave();
@@ -280,7 +280,7 @@ bool TRestUrlForm::SaveShown() {
     if (figuresShown_) {
         if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
-        if (SaveVacationAccounts(ActiveSession().vacation.accounts, VacationFilePathOf(View().shownYear), accounts_) == 0)
+        if (SaveVacationAccounts(ActiveSession().vacation.accounts, VacationFilePathOf(ActiveSession(), View().shownYear), accounts_) == 0)
             return false;
     }
     return true;

@@ -231,7 +231,7 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    if (ZeroCarryOvers(accounts_, VacationFilePathOf(table_.year)) != ZeroResult::Zeroed) return;
+    if (ZeroCarryOvers(accounts_, VacationFilePathOf(ActiveSession(), table_.year)) != ZeroResult::Zeroed) return;
     ActiveSession().vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));

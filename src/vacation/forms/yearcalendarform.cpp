@@ -79,12 +79,12 @@ void TJahrKalForm::FormShow() {
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= calendar.months[m - 1].DayCount; ++d) {
             calendar.schoolHoliday[m - 1][d] = IsInSchoolHolidays(SchoolHolidayList().periods, v.shownYear, m, d) != 0;
-            if (IsHoliday(d, m) == 0) continue;
+            if (IsHoliday(ActiveSession(), d, m) == 0) continue;
             calendar.holiday[m - 1][d] = true;
-            SetHolidayName(d, m);
+            SetHolidayName(ActiveSession(), d, m);
             HolidayHints.Add(HolidayHintLine(d, m, PublicHolidays().caption));
         }
-    ClearHolidayName();
+    ClearHolidayName(ActiveSession());
     PublicHolidays().yearCalendarPaintDone = 1;
     update();
 }
@@ -126,7 +126,7 @@ void TJahrKalForm::FormClose() {
         ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     }
     PaintMiniCalendar(ActiveSession());
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
 }
 
 void TJahrKalForm::SetUpPrinter(QPrinter& printer) const {

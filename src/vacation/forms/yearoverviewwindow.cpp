@@ -226,7 +226,7 @@ void YearOverviewWindow::VertScrollBarScroll(int position) {
 void YearOverviewWindow::FormClose() {
     HorzScrollBar->hide();
     PaintMiniCalendar(ActiveSession());
-    RepaintByViewMode();
+    RepaintByViewMode(ActiveSession());
 }
 
 void YearOverviewWindow::DruckenBtnClick() {

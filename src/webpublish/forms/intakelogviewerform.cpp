@@ -256,7 +256,7 @@ void TWebMailProtoForm::showEvent(QShowEvent* event) {
     {
         const QSignalBlocker quiet(ArtCBox1);
         ArtCBox1->clear();
-        for (int i = 0; i < kKindsInUse; ++i) ArtCBox1->addItem(KindName(i));
+        for (int i = 0; i < kKindsInUse; ++i) ArtCBox1->addItem(KindName(ActiveSession().folderSettings, i));
         ArtCBox1->setCurrentIndex(-1);
     }
     SetBackground(FarbeShape1, kSilver);
@@ -322,7 +322,7 @@ void TWebMailProtoForm::ShowLines(int caretLine) {
 
 void TWebMailProtoForm::LayOutCalendar() {
     const ViewState& v = View();
-    const YearHolidays holidays = HolidaysOfYear(v.shownYear);
+    const YearHolidays holidays = HolidaysOfYear(ActiveSession(), v.shownYear);
     std::optional<QDate> marked;
     if (SelectedDay != 99) marked = QDate(v.shownYear, v.shownMonth, v.shownDay);
     page_ = LayOutPickerPage(
