@@ -98,7 +98,7 @@ void PaintFrameAndCaptions() {
     TickerState& t = Ticker();
     const BarGeometry b = ComputeBarGeometry();
     const QString key = t.StaticText1;
-    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(key);
+    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(ActiveSession(), key);
     c.Draw(b.L + 2, b.T + 2, Tiles().TickerBackgroundBitmap);
     const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
     if (WindowLayout().tickerHeight > 0) {

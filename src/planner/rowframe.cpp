@@ -10,6 +10,7 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
 #include "staff/employees.h"
 
 QString PaintNameField(int r, const QString& key, TColor rowColour, char stepLetter) {
@@ -38,7 +39,7 @@ QString PaintNameField(int r, const QString& key, TColor rowColour, char stepLet
         c.Polyline({{right, yr - 4}, {right, yr + 15}, {WindowLayout().gridLeft - 1, yr + 15}});
     }
     const Box name = NameTextRectOf(r);
-    const QString text = DisplayNameOf(key);
+    const QString text = DisplayNameOf(ActiveSession(), key);
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextRect(name, name.left, name.top, text);

@@ -10,15 +10,16 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
-ListLoad ReadEmployeeFile(StringList& keys) {
-    const ListLoad read = LoadExistingList(DataFilePath(Catalogue().EmployeeFileName), keys);
+ListLoad ReadEmployeeFile(Session& session, StringList& keys) {
+    const ListLoad read = LoadExistingList(DataFilePath(session.catalogue.EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }
 
-QString DisplayNameOf(const QString& key) {
-    const StringList& names = EmployeeLists().longNames;
+QString DisplayNameOf(Session& session, const QString& key) {
+    const StringList& names = session.employeeLists.longNames;
     const int i = names.IndexOfName(key);
     if (i < 0) return key;
     const QString longName = names.ValueFromIndex(i);

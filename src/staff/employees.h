@@ -7,12 +7,14 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
+struct Session;
+
 // Reads the employee list dvma3.vld into keys (empty unless Loaded); a missing
 // file is told with "Keine Mitarbeiter-Datei gefunden !".
-ListLoad ReadEmployeeFile(StringList& keys);
+ListLoad ReadEmployeeFile(Session& session, StringList& keys);
 
 // The long name of key when it has one, else the key.
-QString DisplayNameOf(const QString& key);
+QString DisplayNameOf(Session& session, const QString& key);
 
 // Sorted like the program's sorted list and combo boxes: ignoring letter case,
 // equal names keeping their order.

@@ -64,8 +64,8 @@ void ForEachMonth(const SearchPeriod& period, Visit visit) {
     }
 }
 
-void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& collected) {
-    const StringList& list = ActiveSession().recurring.store.RecurringList;
+void CollectRecurringHits(Session& session, const AppointmentSearchRequest& request, QStringList& collected) {
+    const StringList& list = session.recurring.store.RecurringList;
     for (int i = 0; i < list.Count(); ++i) {
         const QString name = list.Name(i);
         // Exception and extended-description lines carry no entries.
@@ -78,8 +78,8 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
             const RecurringSlot& entry = entries[j];
             const QString description = ShownDescription(key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
-            LoadRecurringExceptions(ActiveSession(), key);
-            const auto& numbers = ActiveSession().recurring.store.RecurringExceptionDayNumbers;
+            LoadRecurringExceptions(session, key);
+            const auto& numbers = session.recurring.store.RecurringExceptionDayNumbers;
             const QVector<int> exceptions = j < numbers.size() ? numbers[j] : QVector<int>();
             const QString kind = SearchKindName(entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
             ForEachMonth(request.period, [&](int year, int month) {
@@ -162,10 +162,10 @@ QString WorkingLine(const QString& collected) {
     return collected.mid(8, 2) + u'.' + collected.mid(5, 2) + u'.' + collected.left(4) + collected.mid(10);
 }
 
-QString ShownLine(const QString& working) {
+QString ShownLine(Session& session, const QString& working) {
     const FoundDay found = FoundDayOf(working);
     QString line = working;
-    line.replace(11, 20, DisplayNameOf(found.employeeKey).left(20).leftJustified(20));
+    line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
     line[31] = u' ';
     if (line.mid(35, 11) == QStringLiteral("01:15-01:30")) line.replace(35, 11, QStringLiteral("ganztags   "));
     return line;
@@ -176,10 +176,10 @@ bool ContainsFolded(const QString& text, const QString& part) {
     return !part.isEmpty() && text.size() >= part.size() && text.contains(part, Qt::CaseInsensitive);
 }
 
-EmployeeSearchHit FindEmployee(const StringList& rows, int from, const QString& text, int rowsPerPage) {
+EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text, int rowsPerPage) {
     EmployeeSearchHit hit;
     for (int i = std::max(0, from); i < rows.Count(); ++i) {
-        const QString name = DisplayNameOf(rows[i]);
+        const QString name = DisplayNameOf(session, rows[i]);
         if (!ContainsFolded(name, text)) continue;
         hit.found = true;
         hit.position = i;
@@ -191,13 +191,13 @@ EmployeeSearchHit FindEmployee(const StringList& rows, int from, const QString& 
     return hit;
 }
 
-void TurnToEmployeePage(int page) {
+void TurnToEmployeePage(Session& session, int page) {
     // The paging steps repaint and set the paging buttons as their buttons do.
     if (page == 1) {
-        View().currentPage = 2;
+        session.view.currentPage = 2;
         LastSBtnClick();
     } else {
-        View().currentPage = page - 1;
+        session.view.currentPage = page - 1;
         NextSBtnClick();
     }
 }
@@ -263,10 +263,10 @@ QString SearchKindName(QChar letter, bool recurring) {
     return KindName(index).left(16);
 }
 
-AppointmentSearchResult SearchAppointments(const AppointmentSearchRequest& request, bool monthMode) {
+AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request, bool monthMode) {
     AppointmentSearchResult result;
     QStringList collected;
-    CollectRecurringHits(request, collected);
+    CollectRecurringHits(session, request, collected);
     ForEachMonth(request.period,
                  [&](int year, int month) { CollectMonthHits(request, year, month, collected); });
     std::stable_sort(collected.begin(), collected.end(),
@@ -274,7 +274,7 @@ AppointmentSearchResult SearchAppointments(const AppointmentSearchRequest& reque
     result.hitCount = collected.size();
     for (auto it = collected.crbegin(); it != collected.crend(); ++it) {
         result.workingLines.append(WorkingLine(*it));
-        result.shownLines.append(ShownLine(result.workingLines.back()));
+        result.shownLines.append(ShownLine(session, result.workingLines.back()));
     }
     const SearchPeriod& p = request.period;
     if (result.hitCount > 0)
@@ -353,7 +353,7 @@ bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
     ShowDayViewMode();
     const int position = session.employeeLists.shownEmployees.Lines().indexOf(found.employeeKey);
     if (position < 0) return false;
-    TurnToEmployeePage(position / std::max(1, session.view.rowsPerPage) + 1);
+    TurnToEmployeePage(session, position / std::max(1, session.view.rowsPerPage) + 1);
     return true;
 }
 

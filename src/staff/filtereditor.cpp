@@ -57,13 +57,13 @@ QStringList FilterMembers(const QString& value) {
     return members;
 }
 
-int TakeFilterFile(FilterEditorState& s, FilterFile file) {
+int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file) {
     s.file = file;
     if (file == FilterFile::Shared) {
-        s.path = Catalogue().FilterFilePath;
-        s.lockName = Catalogue().FilterLockName;
+        s.path = session.catalogue.FilterFilePath;
+        s.lockName = session.catalogue.FilterLockName;
     } else {
-        const QString key = WorkstationSettingsState().workstationEmployee;
+        const QString key = session.workstation.workstationEmployee;
         s.path = DataFilePath(PersonalFilterFileName(key));
         s.lockName = PersonalFilterLockName(key);
     }
@@ -71,7 +71,7 @@ int TakeFilterFile(FilterEditorState& s, FilterFile file) {
     return s.lockHeld ? 1 : 0;
 }
 
-void FilterEditorShow(FilterEditorState& s) {
+void FilterEditorShow(Session& session, FilterEditorState& s) {
     const FilterEditorState opened = s;
     s = FilterEditorState{};
     s.file = opened.file;
@@ -85,9 +85,9 @@ void FilterEditorShow(FilterEditorState& s) {
     else
         LoadDataFile(s.path, s.EditedFilterLines);
     s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
-    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
+    for (const QString& key : session.employeeLists.allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
-        s.unselectedNames.Add(DisplayNameOf(key));
+        s.unselectedNames.Add(DisplayNameOf(session, key));
     }
 }
 

@@ -11,33 +11,34 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "session/session.h"
 
-PasswordFileWrite LoadPasswordLines(StringList& lines) {
-    const QString& path = Catalogue().PasswordFilePath;
+PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines) {
+    const QString& path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return PasswordFileWrite::Missing;
     StringList read;
     if (!LoadDataFile(path, read)) return PasswordFileWrite::Failed;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(read);
+    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(read);
     lines = read;
     return PasswordFileWrite::Written;
 }
 
-PasswordFileWrite ChangePasswordFile(const QString& source, const std::function<void(StringList&)>& change,
+PasswordFileWrite ChangePasswordFile(Session& session, const QString& source, const std::function<void(StringList&)>& change,
                                      bool lockHeldByCaller, StringList* stored) {
-    const bool cloud = FolderSettingsState().cloudMode;
+    const bool cloud = session.folderSettings.cloudMode;
     std::optional<LockFileGuard> lock;
-    if (!cloud && !lockHeldByCaller && !lock.emplace(Catalogue().PasswordLockName).Held()) {
+    if (!cloud && !lockHeldByCaller && !lock.emplace(session.catalogue.PasswordLockName).Held()) {
         ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
         return PasswordFileWrite::Locked;
     }
     StringList lines;
-    if (const PasswordFileWrite read = LoadPasswordLines(lines); read != PasswordFileWrite::Written) return read;
+    if (const PasswordFileWrite read = LoadPasswordLines(session, lines); read != PasswordFileWrite::Written) return read;
     change(lines);
     if (cloud) {
         if (!TakeChangeFileNumber() || !WriteChangeFile(PasswordChangeFile(source), lines))
             return PasswordFileWrite::Failed;
     } else {
-        if (!SaveListToFile(Catalogue().PasswordFilePath, lines)) return PasswordFileWrite::Failed;
+        if (!SaveListToFile(session.catalogue.PasswordFilePath, lines)) return PasswordFileWrite::Failed;
         if (lock) lock->Release();
         WriteChangeMarker();
     }

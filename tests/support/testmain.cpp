@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     // Tests without the test base work on one session of their own.
     const auto session = std::make_unique<Session>();
     ActivateSession(*session);
+    InstallSessionStepOwners(*session);
     return RUN_ALL_TESTS();
 }

@@ -98,7 +98,7 @@ void TMaOpenForm::OrdnerBtnClick() {
     FolderPicker.SetRootDir(QStringLiteral("Desktop"));
     FolderPicker.SetTitel(QStringLiteral("Ordner mit Velorin-Dateien (*.vld) auswählen"));
     FolderPicker.SetStartDir(InitialFolderText(ActiveSession()));
-    if (FolderPicker.Execute()) Edit1->setText(FolderPicker.SelectedFolder);
+    if (FolderPicker.Execute(ActiveSession())) Edit1->setText(FolderPicker.SelectedFolder);
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {

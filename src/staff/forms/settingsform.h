@@ -7,6 +7,8 @@
 #include "staff/workstationsettings.h"
 #include "staff/adminpages.h"
 
+struct Session;
+
 class TMainForm;
 class QCheckBox;
 class QComboBox;
@@ -24,10 +26,11 @@ class QTreeWidget;
 // window writes the workstation's values.
 class TSteuerForm : public QDialog {
     Q_OBJECT
+    Session& session_;
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TSteuerForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(lockName); }
     static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(lockName); }
@@ -139,7 +142,7 @@ private:
     QWidget* BuildLocalPage4();
     QWidget* BuildSystemPage(int page);
     void ConnectControls();
-    // The boxes that only mirror a field of WorkstationSettingsState(), with their fields.
+    // The boxes that only mirror a field of session.workstation, with their fields.
     QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> PlainFlags() const;
     void InstallOpeners();
 
