@@ -76,7 +76,7 @@ void CollectRecurringHits(Session& session, const AppointmentSearchRequest& requ
         const int count = std::min<int>(entries.size(), kMaxRecurringPerEmployee);
         for (int j = 0; j < count; ++j) {
             const RecurringSlot& entry = entries[j];
-            const QString description = ShownDescription(key, entry.Description);
+            const QString description = ShownDescription(session, key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
             LoadRecurringExceptions(session, key);
             const auto& numbers = session.recurring.store.RecurringExceptionDayNumbers;
@@ -131,7 +131,7 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
+void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
     const QString path = MonthFilePath(year, month);
     if (!QFile::exists(path)) return;
@@ -149,7 +149,7 @@ void CollectMonthHits(const AppointmentSearchRequest& request, int year, int mon
         const QDate date(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
         if (!date.isValid()) continue;
         for (const QString& item : lines.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts)) {
-            const QString description = ShownDescription(key, item.mid(9));
+            const QString description = ShownDescription(session, key, item.mid(9));
             if (!ContainsFolded(description, request.text)) continue;
             collected.append(CollectedLine(date, key, false, item.mid(1, 2), item.mid(3, 2), item.mid(5, 2),
                                            item.mid(7, 2), SearchKindName(item[0], false), description));
@@ -268,7 +268,7 @@ AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSe
     QStringList collected;
     CollectRecurringHits(session, request, collected);
     ForEachMonth(request.period,
-                 [&](int year, int month) { CollectMonthHits(request, year, month, collected); });
+                 [&](int year, int month) { CollectMonthHits(session, request, year, month, collected); });
     std::stable_sort(collected.begin(), collected.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     result.hitCount = collected.size();
