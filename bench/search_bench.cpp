@@ -56,7 +56,7 @@ void BM_PeriodSearchForARareText(benchmark::State& state) {
     request.period = {1, f.shape.firstYear, 12, f.shape.firstYear + f.shape.years - 1, 12 * f.shape.years};
     int hits = 0;
     for (auto _ : state) {
-        const AppointmentSearchResult result = SearchAppointments(request, false);
+        const AppointmentSearchResult result = SearchAppointments(ActiveSession(), request, false);
         hits = result.hitCount;
     }
     state.counters["hits"] = hits;

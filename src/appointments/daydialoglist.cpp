@@ -200,7 +200,7 @@ void BuildDayList(Session& session) {
     const QString key = session.view.currentEmployeeKey;
     session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, key);
     d.StaticText1 = key;
-    d.StaticText2 = DisplayNameOf(key);
+    d.StaticText2 = DisplayNameOf(session, key);
 
     const ShownDayNotes notes = NotesOfShownDay(key);
     d.HolidayText = notes.holidayName;

@@ -107,7 +107,7 @@ int AcquireDayLock(Session& session, DayWriter writer) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                session.appointments.dayEditGates.StaticText2 = DisplayNameOf(session.view.currentEmployeeKey);
+                session.appointments.dayEditGates.StaticText2 = DisplayNameOf(session, session.view.currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
                                       .arg(session.appointments.dayEditGates.StaticText2));
                 return 0;

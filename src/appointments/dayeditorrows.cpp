@@ -95,7 +95,7 @@ int TermNeuFormShow(Session& session) {
     s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
-    s.StaticText6 = DisplayNameOf(session.appointments.dayStore.StaticText3);
+    s.StaticText6 = DisplayNameOf(session, session.appointments.dayStore.StaticText3);
     s.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;

@@ -103,8 +103,8 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
     return m;
 }
 
-QString UploadDayPdf(OfficeSession& office, const ReportPdfResult& exported) {
-    return UploadWrittenPdf(office, exported.folder, exported.fileName);
+QString UploadDayPdf(Session& session, const ReportPdfResult& exported) {
+    return UploadWrittenPdf(session, exported.folder, exported.fileName);
 }
 
 PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText, const QString& kind,

@@ -28,7 +28,7 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
 
 // Asks, then uploads the exported PDF under its unguessable remote name and
 // tells the outcome; the remote name after a successful upload, else empty.
-[[nodiscard]] QString UploadDayPdf(OfficeSession& office, const ReportPdfResult& exported);
+[[nodiscard]] QString UploadDayPdf(Session& session, const ReportPdfResult& exported);
 
 // The change notice of the appointment that the day dialog's " @ " chose:
 // summary (which holds its own line break) and extended text as the

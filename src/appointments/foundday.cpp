@@ -33,7 +33,7 @@ FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthF
     FoundDayList day;
     day.date = QDate(entryKey.left(4).toInt(), entryKey.mid(4, 2).toInt(), entryKey.mid(6, 2).toInt());
     day.employeeKey = entryKey.mid(8, 10);
-    day.longName = DisplayNameOf(day.employeeKey);
+    day.longName = DisplayNameOf(ActiveSession(), day.employeeKey);
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
     day.holidayName = HolidayNameOn(HolidaysOfYear(ActiveSession(), day.date.year()), day.date.day(), day.date.month());

@@ -4,21 +4,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-FolderPicker& picker() {
-    static FolderPicker p;
-    return p;
-}
-}  // namespace
+#include "session/session.h"
 
-void InstallFolderPicker(FolderPicker p) {
-    picker() = std::move(p);
+void InstallFolderPicker(Session& session, FolderPicker picker) {
+    session.office.folderPicker = std::move(picker);
 }
 
-bool TSelectDir::Execute() {
+bool TSelectDir::Execute(Session& session) {
     SelectedFolder.clear();
-    if (!picker()) return false;
-    const std::optional<QString> chosen = picker()(titel_, rootDir_.left(519), startDir_.left(259));
+    const FolderPicker& picker = session.office.folderPicker;
+    if (!picker) return false;
+    const std::optional<QString> chosen = picker(titel_, rootDir_.left(519), startDir_.left(259));
     // Only a folder of the file system counts.
     if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return false;
     SelectedFolder = *chosen;

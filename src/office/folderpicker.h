@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+struct Session;
+
 class TSelectDir {
 public:
     TSelectDir() = default;
@@ -32,7 +34,7 @@ public:
 
     // Shows the picker; true with SelectedFolder set when a folder of the file
     // system was chosen, false (SelectedFolder empty) otherwise.
-    bool Execute();
+    bool Execute(Session& session);
 
     QString SelectedFolder;
 
@@ -54,7 +56,8 @@ private:
 // nothing when the user cancelled.
 using FolderPicker =
     std::function<std::optional<QString>(const QString& title, const QString& root, const QString& start)>;
-void InstallFolderPicker(FolderPicker picker);
+// Kept in the office part of session.
+void InstallFolderPicker(Session& session, FolderPicker picker);
 
 // The folder a picker opens in: start when it is a folder; else the root, where
 // "Desktop" is the user's desktop folder; else the home folder.

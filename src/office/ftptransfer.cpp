@@ -10,6 +10,7 @@
 #include "office/officesession.h"
 #include "platform/clock.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 size_t CollectReplies(char* data, size_t size, size_t count, void* user) {
@@ -63,8 +64,8 @@ QStringList TestFileLines() {
             dashes};
 }
 
-QString WriteTestFile() {
-    const QString path = (DataFolder().path + kTestFileName).left(199);
+QString WriteTestFile(Session& session) {
+    const QString path = (session.dataFolder.path + kTestFileName).left(199);
     if (QFile::exists(path)) return path;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return QString();

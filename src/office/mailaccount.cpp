@@ -4,12 +4,14 @@
 #include "core/presence.h"
 #include "office/officesession.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 const QString kOn = QStringLiteral("an");
 const QString kOff = QStringLiteral("aus");
 
-AccountStore StoreAccount(OfficeSession& office, const MailAccountFields& f) {
+AccountStore StoreAccount(Session& session, const MailAccountFields& f) {
+    OfficeSession& office = session.office;
     const QString stored = InvertWideChars(f.password);
     // An empty value removes its line (a cleared password leaves no trace).
     const QList<SettingChange> changes{{QStringLiteral("postausg_adresse"), f.address},
@@ -17,7 +19,7 @@ AccountStore StoreAccount(OfficeSession& office, const MailAccountFields& f) {
                                        {QStringLiteral("postausg_server"), f.server},
                                        {QStringLiteral("postausg_port"), f.port},
                                        {QStringLiteral("postausg_usetls"), f.useTls ? kOn : kOff}};
-    if (!StoreConnectionSettings(changes, kMailChangeNote)) return AccountStore::NotStored;
+    if (!StoreConnectionSettings(session, changes, kMailChangeNote)) return AccountStore::NotStored;
     MailConnectionState& m = office.mailConnection;
     m.address = f.address;
     m.storedPassword = stored;
@@ -88,18 +90,18 @@ QString MailTestMessage(MailTestResult result, const QString& address) {
     return QString();
 }
 
-AccountStore SaveMailAccount(OfficeSession& office, const MailAccountFields& fields,
+AccountStore SaveMailAccount(Session& session, const MailAccountFields& fields,
                              const MailAccountFields& remembered, bool tested) {
     if (fields == remembered) return AccountStore::Unchanged;
     if (PortNumber(fields.port) == 0) return AccountStore::PortInvalid;
     if (!tested) return AccountStore::NotTested;
-    return StoreAccount(office, fields);
+    return StoreAccount(session, fields);
 }
 
-AccountStore DeleteMailAccount(OfficeSession& office, const MailAccountFields& remembered) {
+AccountStore DeleteMailAccount(Session& session, const MailAccountFields& remembered) {
     const MailAccountFields empty;
     if (empty == remembered) return AccountStore::Unchanged;
-    return StoreAccount(office, empty);
+    return StoreAccount(session, empty);
 }
 
 QString SaveMessage(AccountStore result) {
@@ -129,8 +131,9 @@ QString DeleteMessage(AccountStore result) {
     }
 }
 
-SwitchStore StoreMailSwitches(OfficeSession& office, const MailSwitches& now, const MailSwitches& shown,
+SwitchStore StoreMailSwitches(Session& session, const MailSwitches& now, const MailSwitches& shown,
                               bool tested) {
+    OfficeSession& office = session.office;
     QList<SettingChange> changes;
     const auto consider = [&](bool value, bool before, const char* key) {
         if (value == before) return true;
@@ -143,7 +146,7 @@ SwitchStore StoreMailSwitches(OfficeSession& office, const MailSwitches& now, co
         return SwitchStore::NeedsTest;
     if (changes.isEmpty()) return SwitchStore::Unchanged;
     // A refused lock leaves the file as it was, without a further message.
-    if (!StoreConnectionSettings(changes, kMailChangeNote)) return SwitchStore::NotStored;
+    if (!StoreConnectionSettings(session, changes, kMailChangeNote)) return SwitchStore::NotStored;
     office.mailConnection.pdfMailEnabled = now.pdfMail;
     office.mailConnection.appointmentMailEnabled = now.appointmentMail;
     return SwitchStore::Stored;

@@ -5,6 +5,8 @@
 
 #include "office/mailsending.h"
 
+struct Session;
+
 struct OfficeSession;
 
 // The account as the dialog shows it (password in clear).
@@ -37,10 +39,10 @@ enum class MailTestResult {
 enum class AccountStore { Unchanged, NotTested, PortInvalid, Stored, NotStored };
 // Saving: the fields go into dvconfig.vld when they differ from the remembered
 // ones and were tested; the session's account follows what was stored.
-[[nodiscard]] AccountStore SaveMailAccount(OfficeSession& office, const MailAccountFields& fields,
+[[nodiscard]] AccountStore SaveMailAccount(Session& session, const MailAccountFields& fields,
                                            const MailAccountFields& remembered, bool tested);
 // Deleting: the emptied account is stored without a test.
-[[nodiscard]] AccountStore DeleteMailAccount(OfficeSession& office, const MailAccountFields& remembered);
+[[nodiscard]] AccountStore DeleteMailAccount(Session& session, const MailAccountFields& remembered);
 [[nodiscard]] QString SaveMessage(AccountStore result);
 [[nodiscard]] QString DeleteMessage(AccountStore result);
 
@@ -51,7 +53,7 @@ struct MailSwitches {
     bool pdfMail = false;
     bool appointmentMail = false;
 };
-[[nodiscard]] SwitchStore StoreMailSwitches(OfficeSession& office, const MailSwitches& now, const MailSwitches& shown,
+[[nodiscard]] SwitchStore StoreMailSwitches(Session& session, const MailSwitches& now, const MailSwitches& shown,
                                             bool tested);
 
 inline const QString kMailChangeNote = QStringLiteral("Änderung in Verbindungseinstellungen E-Mail");

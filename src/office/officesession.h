@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/excel.h"
+#include "office/folderpicker.h"
 #include "office/mailconnection.h"
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
@@ -11,4 +12,6 @@ struct OfficeSession {
     UploadConnectionState uploadConnection;
     TransferBounds transferBounds;
     TExcelRemoteControl excel;
+    // Installed by the windows, kept across a folder change (see StartFreshSession).
+    FolderPicker folderPicker;
 };

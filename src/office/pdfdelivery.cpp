@@ -38,16 +38,16 @@ struct BusyWhile {
 
 }  // namespace
 
-QString PdfLinkSecret() {
-    const QString known = SettingsReader(FolderSettingsState().settingsLines).Text(kLinkSecretKey);
+QString PdfLinkSecret(Session& session) {
+    const QString known = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
     if (IsSecret(known)) return known;
     // Made under the lock after a re-read: two workstations never make two secrets.
-    LockFileGuard lock(ActiveSession(), Catalogue().ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList(ActiveSession())) return {};
-    const QString reread = SettingsReader(FolderSettingsState().settingsLines).Text(kLinkSecretKey);
+    LockFileGuard lock(session, session.catalogue.ConfigLockName);
+    if (!lock.Held() || !ReloadSettingsList(session)) return {};
+    const QString reread = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
     if (IsSecret(reread)) return reread;
     const QString made = NewSecret();
-    if (!StoreSettingChanges(ActiveSession(), {SettingChange{kLinkSecretKey, made}}, false)) return {};
+    if (!StoreSettingChanges(session, {SettingChange{kLinkSecretKey, made}}, false)) return {};
     return made;
 }
 
@@ -59,12 +59,13 @@ QString PdfRemoteName(const QString& localName, const QString& secretHex) {
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
 }
 
-PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+PdfUpload SftpUploadPdfAs(Session& session, const QString& localPath, const QString& remoteName,
                           QString* failure) {
+    OfficeSession& office = session.office;
     UploadConnectionState& state = office.uploadConnection;
     state.lastPutOk = false;
     const UploadFields fields = FieldsOf(state);
-    SftpPdfOpened opened = SftpOpenPdfFolder(fields, DataFolder().path + kKnownHostsFileName, office.transferBounds);
+    SftpPdfOpened opened = SftpOpenPdfFolder(fields, session.dataFolder.path + kKnownHostsFileName, office.transferBounds);
     if (!opened.connection) {
         ShowMessageDialog(opened.message);
         return PdfUpload::NotConnected;
@@ -78,11 +79,12 @@ PdfUpload SftpUploadPdfAs(OfficeSession& office, const QString& localPath, const
     return state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
 }
 
-PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QString& remoteName,
+PdfUpload UploadPdfAs(Session& session, const QString& localPath, const QString& remoteName,
                       QString* sftpFailure) {
+    OfficeSession& office = session.office;
     const BusyWhile busy;
     if (office.uploadConnection.protocol == UploadProtocol::Sftp)
-        return SftpUploadPdfAs(office, localPath, remoteName, sftpFailure);
+        return SftpUploadPdfAs(session, localPath, remoteName, sftpFailure);
     const UploadFields fields = FieldsOf(office.uploadConnection);
     const QString remotePath = RemotePath(fields.folder, remoteName);
     FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
@@ -96,7 +98,7 @@ PdfUpload UploadPdfAs(OfficeSession& office, const QString& localPath, const QSt
                : PdfUpload::Refused;
 }
 
-QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QString& fileName,
+QString UploadWrittenPdf(Session& session, const QString& folder, const QString& fileName,
                          const QString& sftpFailureFormat) {
     const QString path = folder + fileName;
     if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
@@ -107,14 +109,14 @@ QString UploadWrittenPdf(OfficeSession& office, const QString& folder, const QSt
         ShowMessageDialog(QStringLiteral("Die pdf-Datei ist nicht vorhanden!"));
         return {};
     }
-    const QString secret = PdfLinkSecret();
+    const QString secret = PdfLinkSecret(session);
     if (secret.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
         return {};
     }
     const QString remoteName = PdfRemoteName(fileName, secret);
     QString sftpFailure;
-    switch (UploadPdfAs(office, path, remoteName, &sftpFailure)) {
+    switch (UploadPdfAs(session, path, remoteName, &sftpFailure)) {
         case PdfUpload::NotConnected:
             return {};
         case PdfUpload::Refused:

@@ -41,14 +41,15 @@ void InstallUploadConnectionOwner() {
     InstallAppliedPdfUpload(ActiveSession(), [](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
 }
 
-bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note) {
-    if (WriteSettings(ActiveSession(), changes, false) == 0) return false;
-    WriteChangeMarker(ActiveSession(), note);
+bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes, const QString& note) {
+    if (WriteSettings(session, changes, false) == 0) return false;
+    WriteChangeMarker(session, note);
     return true;
 }
 
-UploadSave SaveUploadConnection(OfficeSession& office, const UploadFields& f, const UploadFields& shown,
+UploadSave SaveUploadConnection(Session& session, const UploadFields& f, const UploadFields& shown,
                                 bool connectionTested, bool addressTested) {
+    OfficeSession& office = session.office;
     if (f == shown) return UploadSave::Unchanged;
     if (!connectionTested) return UploadSave::NotTested;
     if (!addressTested) return UploadSave::AddressNotTested;
@@ -60,7 +61,7 @@ UploadSave SaveUploadConnection(OfficeSession& office, const UploadFields& f, co
                                        {QStringLiteral("ftppasswort2"), stored, true},
                                        {QStringLiteral("ftpstartordner2"), f.folder},
                                        {QStringLiteral("ftpinetadress2"), f.webAddress}};
-    if (!StoreConnectionSettings(changes, kUploadChangeNote)) return UploadSave::NotStored;
+    if (!StoreConnectionSettings(session, changes, kUploadChangeNote)) return UploadSave::NotStored;
     UploadConnectionState& s = office.uploadConnection;
     s.protocol = f.protocol == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
     s.server = f.server;
@@ -87,13 +88,14 @@ QString UploadSaveMessage(UploadSave result) {
     return QString();
 }
 
-UploadActivation StoreUploadActivation(OfficeSession& office, bool enabled, bool shown, bool connectionTested,
+UploadActivation StoreUploadActivation(Session& session, bool enabled, bool shown, bool connectionTested,
                                        bool addressTested) {
+    OfficeSession& office = session.office;
     if (enabled == shown) return UploadActivation::Unchanged;
     if (enabled && !connectionTested) return UploadActivation::NeedsConnectionTest;
     if (enabled && !addressTested) return UploadActivation::NeedsAddressTest;
     const QString value = enabled ? QStringLiteral("an") : QStringLiteral("aus");
-    if (!StoreConnectionSettings({{QStringLiteral("pdf_upload_aktiviert2"), value}}, kUploadChangeNote))
+    if (!StoreConnectionSettings(session, {{QStringLiteral("pdf_upload_aktiviert2"), value}}, kUploadChangeNote))
         return UploadActivation::NotStored;
     office.uploadConnection.pdfUploadEnabled = enabled;
     return UploadActivation::Stored;

@@ -31,21 +31,21 @@ void OfferPdfChoices(Session& session);
 // was stored.
 #include <QList>
 struct SettingChange;
-[[nodiscard]] bool StoreConnectionSettings(const QList<SettingChange>& changes, const QString& note);
+[[nodiscard]] bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes, const QString& note);
 
 struct OfficeSession;
 struct UploadFields;
 
 enum class UploadSave { Unchanged, NotTested, AddressNotTested, Stored, NotStored };
 // Saving the dialog: needs both tests passed in this showing.
-[[nodiscard]] UploadSave SaveUploadConnection(OfficeSession& office, const UploadFields& fields,
+[[nodiscard]] UploadSave SaveUploadConnection(Session& session, const UploadFields& fields,
                                               const UploadFields& shown, bool connectionTested,
                                               bool addressTested);
 [[nodiscard]] QString UploadSaveMessage(UploadSave result);
 
 enum class UploadActivation { Unchanged, NeedsConnectionTest, NeedsAddressTest, Stored, NotStored };
 // Closing: a changed upload switch is stored; switching it on needs both tests.
-[[nodiscard]] UploadActivation StoreUploadActivation(OfficeSession& office, bool enabled, bool shown,
+[[nodiscard]] UploadActivation StoreUploadActivation(Session& session, bool enabled, bool shown,
                                                      bool connectionTested, bool addressTested);
 [[nodiscard]] QString UploadActivationMessage(UploadActivation result);
 inline const QString kUploadChangeNote = QStringLiteral("Änderung in Ftp-Verbindungseinstellungen");

@@ -96,7 +96,7 @@ void PaintFrameAndCaptions(Session& session) {
     TickerState& t = session.planner.ticker;
     const BarGeometry b = ComputeBarGeometry(session);
     const QString key = t.StaticText1;
-    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(key);
+    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(session, key);
     c.Draw(b.L + 2, b.T + 2, session.planner.tiles.TickerBackgroundBitmap);
     const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
     if (session.windowLayout.tickerHeight > 0) {

@@ -39,7 +39,7 @@ QString PaintNameField(Session& session, int r, const QString& key, TColor rowCo
         c.Polyline({{right, yr - 4}, {right, yr + 15}, {session.windowLayout.gridLeft - 1, yr + 15}});
     }
     const Box name = NameTextRectOf(session, r);
-    const QString text = DisplayNameOf(key);
+    const QString text = DisplayNameOf(session, key);
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextRect(name, name.left, name.top, text);

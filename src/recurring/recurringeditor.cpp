@@ -139,7 +139,7 @@ void RecurringEditorShow(Session& session) {
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
-    store.StaticText6 = DisplayNameOf(store.editedEmployeeKey);
+    store.StaticText6 = DisplayNameOf(session, store.editedEmployeeKey);
     if (w.RecurringEditorInitialised == 0) {
         w.RecurringEditorInitialised = 1;
         store.RecurringExceptionsEmployee.clear();

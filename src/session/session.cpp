@@ -77,6 +77,9 @@ void StartFreshSession(Session& session) {
     // The open windows stay installed.
     fresh.appointments.windows = std::move(session.appointments.windows);
     fresh.staff.adminPages = std::move(session.staff.adminPages);
+    fresh.staff.workstationHooks = std::move(session.staff.workstationHooks);
+    fresh.staff.showPasswordPrompt = std::move(session.staff.showPasswordPrompt);
+    fresh.office.folderPicker = std::move(session.office.folderPicker);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
     // The kinds chosen for the statistics hold for the run.

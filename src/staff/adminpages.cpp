@@ -69,10 +69,10 @@ QString SystemAdminPassword(Session& session) {
 
 QString AdminButtonName(AdminButton b) { return QString::fromLatin1(kButtons[Index(b)].name); }
 
-QString AdminButtonCaption(AdminButton b) {
+QString AdminButtonCaption(Session& session, AdminButton b) {
     QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
     // The sick-leave kind's year overview is named after that kind.
-    const StringList& kinds = FolderSettingsState().KindNames;
+    const StringList& kinds = session.folderSettings.KindNames;
     if (b == AdminButton::ChgJahrUeBtn && kinds.Count() > 5) caption += kinds[5];
     return caption;
 }

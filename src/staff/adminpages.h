@@ -22,7 +22,7 @@ constexpr int kFirstPageButtons = 16;
 
 // The button's name and caption.
 QString AdminButtonName(AdminButton b);
-QString AdminButtonCaption(AdminButton b);
+QString AdminButtonCaption(Session& session, AdminButton b);
 
 struct SystemPagesState {
     QString firstPasswordText, secondPasswordText;

@@ -1,5 +1,4 @@
 #include "staff/adminpasswords.h"
-#include "core/coresession.h"
 
 #include <QFileInfo>
 
@@ -8,6 +7,7 @@
 #include "core/messages.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::array<QString, kAdminRoleCount> AdminRoleCaptions(const StringList& kindNam
             QStringLiteral("Zeit-Administrator")};
 }
 
-AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, const StringList& kindNames) {
+AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries, const StringList& kindNames) {
     const auto captions = AdminRoleCaptions(kindNames);
     for (int row = 0; row < kAdminRoleCount; ++row) {
         const AdminPasswordEntry& e = entries[row];
@@ -63,13 +63,13 @@ AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, cons
         }
     }
 
-    const DataFolderCatalogue& c = Catalogue();
+    const DataFolderCatalogue& c = session.catalogue;
     if (!QFileInfo::exists(c.PasswordFilePath)) {
         ShowMessageDialog(QStringLiteral("Passwortdatei kann im Moment nicht bearbeitet werden !"));
         return {AdminPasswordSave::NotWritten};
     }
     bool adminFileWritten = true;
-    const PasswordFileWrite written = ChangePasswordFile(QStringLiteral("AdminP"), [&](StringList& lines) {
+    const PasswordFileWrite written = ChangePasswordFile(session, QStringLiteral("AdminP"), [&](StringList& lines) {
         for (int row = 1; row < kAdminRoleCount; ++row)
             if (!entries[row].password.isEmpty()) WriteStoredPassword(lines, RoleLine(row), entries[row].password);
         // Written while the password file's lock is held and its read succeeded,
@@ -82,11 +82,11 @@ AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, cons
     return {AdminPasswordSave::Saved};
 }
 
-QString AdminPasswordInfoText() {
-    const DataFolderCatalogue& c = Catalogue();
+QString AdminPasswordInfoText(Session& session) {
+    const DataFolderCatalogue& c = session.catalogue;
     StringList admin, roles;
-    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(ActiveCoreSession(), c.AdminPasswordFilePath, admin)) admin.Clear();
-    if (LoadPasswordLines(roles) != PasswordFileWrite::Written) roles.Clear();
+    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(session, c.AdminPasswordFilePath, admin)) admin.Clear();
+    if (LoadPasswordLines(session, roles) != PasswordFileWrite::Written) roles.Clear();
     QStringList parts{SetOrNot(ReadSystemAdminPassword(admin))};
     for (int row = 1; row < kAdminRoleCount; ++row) parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));
     return QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5").arg(parts[0], parts[1], parts[2], parts[3], parts[4]);

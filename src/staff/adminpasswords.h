@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class AdminRole { System, Appointment, SickLeave, Vacation, Time };
 constexpr int kAdminRoleCount = 5;
 
@@ -35,7 +37,7 @@ struct AdminPasswordResult {
 // Checks every row before anything is written, then stores the entered
 // passwords: dvmapass.vld is taken and read afresh, and only when its save
 // can go ahead is dvadpass.vld written too.
-[[nodiscard]] AdminPasswordResult SaveAdminPasswords(const AdminPasswordEntries& entries, const StringList& kindNames);
+[[nodiscard]] AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries, const StringList& kindNames);
 
 // "  s=… | t=… | k=… | u=… | z=…" with "gesetzt" / "nicht gesetzt" per role.
-QString AdminPasswordInfoText();
+QString AdminPasswordInfoText(Session& session);

@@ -47,10 +47,10 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
 }
 
 // The colours' own changes laid over a fresh read under the lock.
-void SaveDepartmentColours(EmployeeContactsState& s) {
-    const DataFolderCatalogue& c = Catalogue();
+void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
+    const DataFolderCatalogue& c = session.catalogue;
     if (s.EditColours == s.LoadedColours) return;
-    LockFileGuard lock(ActiveSession(), c.DepartmentLockName);
+    LockFileGuard lock(session, c.DepartmentLockName);
     if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
     StringList fresh;
     if (!LoadDataFile(ActiveSession(), c.DepartmentFilePath, fresh)) return;
@@ -86,12 +86,12 @@ QColor ColourFromText(const QString& text) {
 }
 
 int AcquireContactLocks(Session& session) {
-    return AcquireDialogLocks(session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
+    return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
                               session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
 }
 
 void ReleaseContactLocks(Session& session) {
-    ReleaseDialogLocks(session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
+    ReleaseDialogLocks(session, session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
                        session.catalogue.EmployeeDepartmentLockName);
 }
 
@@ -99,7 +99,7 @@ void MaTelefFormShow(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     s.DialogOpen = true;
-    ReadEmployeeFile(s.Employees);
+    ReadEmployeeFile(session, s.Employees);
     s.contactKeys = SortedAlphabetically(s.Employees.Lines());
 
     s.ContactsRead = LoadOrCreate(c.ContactFilePath, s.ContactLines);
@@ -123,7 +123,7 @@ void MaTelefFormShow(Session& session) {
 
     s.chosenLongName.clear();
     s.CaptionChanged = false;
-    const ContactCaptionsState& card = ActiveSession().timeRecording.contactCaptions;
+    const ContactCaptionsState& card = session.timeRecording.contactCaptions;
     s.phoneCaptionText = card.phoneCaption;
     s.mobileCaptionText = card.mobileCaption;
     s.mailCaptionText = card.mailCaption;
@@ -235,13 +235,13 @@ int MaTelefSave(Session& session) {
     }
     if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker(session);
 
-    if (s.ColoursRead) SaveDepartmentColours(s);
+    if (s.ColoursRead) SaveDepartmentColours(session, s);
     BuildEmployeeColours(session);
 
-    if (s.CaptionChanged && WriteSettings(ActiveSession(), {{QStringLiteral("mainfo1"), s.phoneCaptionText},
+    if (s.CaptionChanged && WriteSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
                                            {QStringLiteral("mainfo2"), s.mobileCaptionText},
                                            {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
-        ContactCaptionsState& card = ActiveSession().timeRecording.contactCaptions;
+        ContactCaptionsState& card = session.timeRecording.contactCaptions;
         card.phoneCaption = s.phoneCaptionText;
         card.mobileCaption = s.mobileCaptionText;
         card.mailCaption = s.mailCaptionText;

@@ -13,10 +13,6 @@
 #include "session/session.h"
 
 
-EmployeeChoiceState& EmployeeChoice() {
-    return ActiveStaffSession().employeeChoice;
-}
-
 void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
     auto& receivers = session.staff.employeeChoice.receivers;
     if (receiver)
@@ -36,7 +32,7 @@ void MaWahlFormShow(Session& session) {
     }
     for (const QString& key : all.Lines()) {
         s.choiceKeys.Add(key);
-        s.choiceNames << DisplayNameOf(key);
+        s.choiceNames << DisplayNameOf(session, key);
     }
 }
 

@@ -37,8 +37,6 @@ struct EmployeeChoiceState {
     std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> receivers;
 };
 
-EmployeeChoiceState& EmployeeChoice();
-
 void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
 
 void MaWahlFormShow(Session& session);

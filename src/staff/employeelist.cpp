@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kKeyLength = 10;
 
-QString EmployeeFile() { return DataFilePath(ActiveSession(), Catalogue().EmployeeFileName); }
+QString EmployeeFile(Session& session) { return DataFilePath(session, session.catalogue.EmployeeFileName); }
 
 // The side file's lines in the new list order: key=old value, or key=fallback
 // for an employee without a line (no line when fallback is empty).
@@ -56,8 +56,8 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 // files written before a failed write stay written. In cloud mode no lock is
 // taken and the passwords go into a change file instead of dvmapass.vld.
 int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
-    const DataFolderCatalogue& c = Catalogue();
-    const bool cloud = FolderSettingsState().cloudMode;
+    const DataFolderCatalogue& c = session.catalogue;
+    const bool cloud = session.folderSettings.cloudMode;
     // Every lock first, so that a lock held elsewhere changes nothing.
     std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
     if (!cloud) {
@@ -81,7 +81,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     }
 
     const StringList& keys = s.listKeys;
-    if (!SaveListToFile(EmployeeFile(), keys)) return 0;
+    if (!SaveListToFile(EmployeeFile(session), keys)) return 0;
     s.storedLines = keys;
     session.employeeLists.allEmployees = keys;
     session.poll.lastEmployeeCheckSecond = 0;
@@ -105,10 +105,10 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     return 1;
 }
 
-int SaveListTitle(EmployeeListEditorState& s) {
-    if (!WriteSettings(ActiveSession(), {{QStringLiteral("firma"), s.companyTitle}})) return 0;
-    Main().status.companyCaption = u' ' + s.companyTitle;
-    ShowMainStatus(ActiveSession());
+int SaveListTitle(Session& session, EmployeeListEditorState& s) {
+    if (!WriteSettings(session, {{QStringLiteral("firma"), s.companyTitle}})) return 0;
+    session.main.status.companyCaption = u' ' + s.companyTitle;
+    ShowMainStatus(session);
     s.companyTitle.clear();
     s.FirmaModified = false;
     return 1;
@@ -141,12 +141,12 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
 }
 
 int AcquireEmployeeListLocks(Session& session) {
-    return AcquireDialogLocks(session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
+    return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
                               session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
 }
 
 void ReleaseEmployeeListLocks(Session& session) {
-    ReleaseDialogLocks(session.staff.employeeList.LocksHeld, session.catalogue.EmployeeLockName,
+    ReleaseDialogLocks(session, session.staff.employeeList.LocksHeld, session.catalogue.EmployeeLockName,
                        session.catalogue.PasswordLockName);
 }
 
@@ -157,7 +157,7 @@ void MListeFormShow(Session& session) {
     s.listKeys.Clear();
     s.Selected = -1;
     s.ReadFailed = false;
-    const ListLoad read = ReadEmployeeFile(s.storedLines);
+    const ListLoad read = ReadEmployeeFile(session, s.storedLines);
     if (read == ListLoad::Missing) return;
     s.ReadFailed = read == ListLoad::Failed;
     if (!s.ReadFailed) s.listKeys = s.storedLines;
@@ -247,7 +247,7 @@ EditorResult MListeSave(Session& session) {
     if (s.ListChanged == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
         !SaveEmployeeList(session, s))
         return EditorResult::StayOpen;
-    if (s.FirmaModified && !SaveListTitle(s)) return EditorResult::StayOpen;
+    if (s.FirmaModified && !SaveListTitle(session, s)) return EditorResult::StayOpen;
     return EditorResult::Close;
 }
 

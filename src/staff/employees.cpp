@@ -1,5 +1,4 @@
 #include "staff/employees.h"
-#include "core/coresession.h"
 #include "core/employeelists.h"
 
 #include <algorithm>
@@ -11,15 +10,16 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
-ListLoad ReadEmployeeFile(StringList& keys) {
-    const ListLoad read = LoadExistingList(ActiveCoreSession(), DataFilePath(ActiveCoreSession(), Catalogue().EmployeeFileName), keys);
+ListLoad ReadEmployeeFile(Session& session, StringList& keys) {
+    const ListLoad read = LoadExistingList(session, DataFilePath(session, session.catalogue.EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }
 
-QString DisplayNameOf(const QString& key) {
-    const StringList& names = EmployeeLists().longNames;
+QString DisplayNameOf(Session& session, const QString& key) {
+    const StringList& names = session.employeeLists.longNames;
     const int i = names.IndexOfName(key);
     if (i < 0) return key;
     const QString longName = names.ValueFromIndex(i);
@@ -80,25 +80,25 @@ QString RefusedCharacterText(QChar c) {
     return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
 }
 
-int AcquireLockPair(const QString& first, const QString& second) {
-    if (!AcquireLockFile(ActiveCoreSession(), first)) return 0;
-    if (AcquireLockFile(ActiveCoreSession(), second)) return 1;
-    ReleaseLockFile(ActiveCoreSession(), first);
+int AcquireLockPair(Session& session, const QString& first, const QString& second) {
+    if (!AcquireLockFile(session, first)) return 0;
+    if (AcquireLockFile(session, second)) return 1;
+    ReleaseLockFile(session, first);
     return 0;
 }
 
-void ReleaseLockPair(const QString& first, const QString& second) {
-    ReleaseLockFile(ActiveCoreSession(), first);
-    ReleaseLockFile(ActiveCoreSession(), second);
+void ReleaseLockPair(Session& session, const QString& first, const QString& second) {
+    ReleaseLockFile(session, first);
+    ReleaseLockFile(session, second);
 }
 
-int AcquireDialogLocks(bool cloudMode, bool& held, const QString& first, const QString& second) {
+int AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first, const QString& second) {
     if (cloudMode) return 1;
-    held = AcquireLockPair(first, second) == 1;
+    held = AcquireLockPair(session, first, second) == 1;
     return held ? 1 : 0;
 }
 
-void ReleaseDialogLocks(bool& held, const QString& first, const QString& second) {
-    if (held) ReleaseLockPair(first, second);
+void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second) {
+    if (held) ReleaseLockPair(session, first, second);
     held = false;
 }

@@ -7,12 +7,14 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
+struct Session;
+
 // Reads the employee list dvma3.vld into keys (empty unless Loaded); a missing
 // file is told with "Keine Mitarbeiter-Datei gefunden !".
-ListLoad ReadEmployeeFile(StringList& keys);
+ListLoad ReadEmployeeFile(Session& session, StringList& keys);
 
 // The long name of key when it has one, else the key.
-QString DisplayNameOf(const QString& key);
+QString DisplayNameOf(Session& session, const QString& key);
 
 // Sorted like the program's sorted list and combo boxes: ignoring letter case,
 // equal names keeping their order.
@@ -35,9 +37,9 @@ QChar FirstRefusedNameCharacter(const QString& text);
 QString RefusedCharacterText(QChar c);
 
 // Takes two locks of a dialog, both or none; 1 when held.
-int AcquireLockPair(const QString& first, const QString& second);
-void ReleaseLockPair(const QString& first, const QString& second);
+int AcquireLockPair(Session& session, const QString& first, const QString& second);
+void ReleaseLockPair(Session& session, const QString& first, const QString& second);
 // The same for a dialog that remembers in held whether it holds them. A cloud
 // folder takes no locks: the dialog may go on without holding any.
-int AcquireDialogLocks(bool cloudMode, bool& held, const QString& first, const QString& second);
-void ReleaseDialogLocks(bool& held, const QString& first, const QString& second);
+int AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first, const QString& second);
+void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second);

@@ -64,8 +64,8 @@ void ForEachMonth(const SearchPeriod& period, Visit visit) {
     }
 }
 
-void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& collected) {
-    const StringList& list = ActiveSession().recurring.store.RecurringList;
+void CollectRecurringHits(Session& session, const AppointmentSearchRequest& request, QStringList& collected) {
+    const StringList& list = session.recurring.store.RecurringList;
     for (int i = 0; i < list.Count(); ++i) {
         const QString name = list.Name(i);
         // Exception and extended-description lines carry no entries.
@@ -76,12 +76,12 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
         const int count = std::min<int>(entries.size(), kMaxRecurringPerEmployee);
         for (int j = 0; j < count; ++j) {
             const RecurringSlot& entry = entries[j];
-            const QString description = ShownDescription(ActiveSession(), key, entry.Description);
+            const QString description = ShownDescription(session, key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
-            LoadRecurringExceptions(ActiveSession(), key);
-            const auto& numbers = ActiveSession().recurring.store.RecurringExceptionDayNumbers;
+            LoadRecurringExceptions(session, key);
+            const auto& numbers = session.recurring.store.RecurringExceptionDayNumbers;
             const QVector<int> exceptions = j < numbers.size() ? numbers[j] : QVector<int>();
-            const QString kind = SearchKindName(entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
+            const QString kind = SearchKindName(session, entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
             ForEachMonth(request.period, [&](int year, int month) {
                 const int days = QDate(year, month, 1).daysInMonth();
                 for (int d = 1; d <= days; ++d) {
@@ -131,12 +131,12 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
+void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
-    const QString path = MonthFilePath(ActiveSession(), year, month);
+    const QString path = MonthFilePath(session, year, month);
     if (!QFile::exists(path)) return;
     StringList lines;  // one month at a time
-    if (LoadDataFile(ActiveSession(), path, lines) == 0) return;
+    if (LoadDataFile(session, path, lines) == 0) return;
     // A line can hold a hit only where the text stands in it or where a hidden
     // private text would show it; most lines fail this one cheap test.
     const bool hiddenTextMatches = ContainsFolded(HiddenDescriptionText(), request.text);
@@ -149,10 +149,10 @@ void CollectMonthHits(const AppointmentSearchRequest& request, int year, int mon
         const QDate date(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
         if (!date.isValid()) continue;
         for (const QString& item : lines.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts)) {
-            const QString description = ShownDescription(ActiveSession(), key, item.mid(9));
+            const QString description = ShownDescription(session, key, item.mid(9));
             if (!ContainsFolded(description, request.text)) continue;
             collected.append(CollectedLine(date, key, false, item.mid(1, 2), item.mid(3, 2), item.mid(5, 2),
-                                           item.mid(7, 2), SearchKindName(item[0], false), description));
+                                           item.mid(7, 2), SearchKindName(session, item[0], false), description));
         }
     }
 }
@@ -162,10 +162,10 @@ QString WorkingLine(const QString& collected) {
     return collected.mid(8, 2) + u'.' + collected.mid(5, 2) + u'.' + collected.left(4) + collected.mid(10);
 }
 
-QString ShownLine(const QString& working) {
+QString ShownLine(Session& session, const QString& working) {
     const FoundDay found = FoundDayOf(working);
     QString line = working;
-    line.replace(11, 20, DisplayNameOf(found.employeeKey).left(20).leftJustified(20));
+    line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
     line[31] = u' ';
     if (line.mid(35, 11) == QStringLiteral("01:15-01:30")) line.replace(35, 11, QStringLiteral("ganztags   "));
     return line;
@@ -176,10 +176,10 @@ bool ContainsFolded(const QString& text, const QString& part) {
     return !part.isEmpty() && text.size() >= part.size() && text.contains(part, Qt::CaseInsensitive);
 }
 
-EmployeeSearchHit FindEmployee(const StringList& rows, int from, const QString& text, int rowsPerPage) {
+EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text, int rowsPerPage) {
     EmployeeSearchHit hit;
     for (int i = std::max(0, from); i < rows.Count(); ++i) {
-        const QString name = DisplayNameOf(rows[i]);
+        const QString name = DisplayNameOf(session, rows[i]);
         if (!ContainsFolded(name, text)) continue;
         hit.found = true;
         hit.position = i;
@@ -191,14 +191,14 @@ EmployeeSearchHit FindEmployee(const StringList& rows, int from, const QString& 
     return hit;
 }
 
-void TurnToEmployeePage(int page) {
+void TurnToEmployeePage(Session& session, int page) {
     // The paging steps repaint and set the paging buttons as their buttons do.
     if (page == 1) {
-        View().currentPage = 2;
-        LastSBtnClick(ActiveSession());
+        session.view.currentPage = 2;
+        LastSBtnClick(session);
     } else {
-        View().currentPage = page - 1;
-        NextSBtnClick(ActiveSession());
+        session.view.currentPage = page - 1;
+        NextSBtnClick(session);
     }
 }
 
@@ -256,25 +256,25 @@ PeriodCheck CheckSearchPeriod(const QString& fromMonth, const QString& fromYear,
 
 QString PeriodLabel(int month, int year) { return QString::asprintf("%2.2i / %4.4i", month, year); }
 
-QString SearchKindName(QChar letter, bool recurring) {
+QString SearchKindName(Session& session, QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
     if (letter.isNull() || index < 0) return QStringLiteral("???");
     if (recurring && (letter == u'G' || letter == u'U' || letter == u'K')) return QStringLiteral("???");
-    return KindName(ActiveSession().folderSettings, index).left(16);
+    return KindName(session.folderSettings, index).left(16);
 }
 
-AppointmentSearchResult SearchAppointments(const AppointmentSearchRequest& request, bool monthMode) {
+AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request, bool monthMode) {
     AppointmentSearchResult result;
     QStringList collected;
-    CollectRecurringHits(request, collected);
+    CollectRecurringHits(session, request, collected);
     ForEachMonth(request.period,
-                 [&](int year, int month) { CollectMonthHits(request, year, month, collected); });
+                 [&](int year, int month) { CollectMonthHits(session, request, year, month, collected); });
     std::stable_sort(collected.begin(), collected.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     result.hitCount = collected.size();
     for (auto it = collected.crbegin(); it != collected.crend(); ++it) {
         result.workingLines.append(WorkingLine(*it));
-        result.shownLines.append(ShownLine(result.workingLines.back()));
+        result.shownLines.append(ShownLine(session, result.workingLines.back()));
     }
     const SearchPeriod& p = request.period;
     if (result.hitCount > 0)
@@ -353,7 +353,7 @@ bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
     ShowDayViewMode(session);
     const int position = session.employeeLists.shownEmployees.Lines().indexOf(found.employeeKey);
     if (position < 0) return false;
-    TurnToEmployeePage(position / std::max(1, session.view.rowsPerPage) + 1);
+    TurnToEmployeePage(session, position / std::max(1, session.view.rowsPerPage) + 1);
     return true;
 }
 

@@ -22,9 +22,9 @@ struct EmployeeSearchHit {
     QString displayName;
 };
 // The first of rows from position `from` on whose display name holds text.
-[[nodiscard]] EmployeeSearchHit FindEmployee(const StringList& rows, int from, const QString& text, int rowsPerPage);
+[[nodiscard]] EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text, int rowsPerPage);
 // Turns the planner to the hit's page by its paging steps.
-void TurnToEmployeePage(int page);
+void TurnToEmployeePage(Session& session, int page);
 
 // ---- Period ----------------------------------------------------------------
 enum class PeriodField { None, FromMonth, ToMonth, FromYear, ToYear };
@@ -59,11 +59,11 @@ struct AppointmentSearchResult {
 };
 // Reads the month files one at a time and the recurring list of the open data
 // folder. Private descriptions are searched and listed as the views show them.
-[[nodiscard]] AppointmentSearchResult SearchAppointments(const AppointmentSearchRequest& request,
+[[nodiscard]] AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request,
                                                          bool monthMode);
 
 // The kind name of a one-time item, and of a recurring entry (absence kinds G, U, K unnamed).
-QString SearchKindName(QChar letter, bool recurring);
+QString SearchKindName(Session& session, QChar letter, bool recurring);
 
 // Date and employee of a working line.
 struct FoundDay {

@@ -79,7 +79,7 @@ void MaFilterFormShow(Session& session) {
     s.selectedNames.Clear();
     for (const QString& key : session.employeeLists.allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
-        s.unselectedNames.Add(DisplayNameOf(key));
+        s.unselectedNames.Add(DisplayNameOf(session, key));
     }
     s.departmentItems = SortedAlphabetically(NamesOf(session.staff.contacts.DepartmentColours));
     s.AbtCBoxIndex = -1;

@@ -57,21 +57,21 @@ QStringList FilterMembers(const QString& value) {
     return members;
 }
 
-int TakeFilterFile(FilterEditorState& s, FilterFile file) {
+int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file) {
     s.file = file;
     if (file == FilterFile::Shared) {
-        s.path = Catalogue().FilterFilePath;
-        s.lockName = Catalogue().FilterLockName;
+        s.path = session.catalogue.FilterFilePath;
+        s.lockName = session.catalogue.FilterLockName;
     } else {
-        const QString key = WorkstationSettingsState().workstationEmployee;
-        s.path = DataFilePath(ActiveSession(), PersonalFilterFileName(key));
+        const QString key = session.workstation.workstationEmployee;
+        s.path = DataFilePath(session, PersonalFilterFileName(key));
         s.lockName = PersonalFilterLockName(key);
     }
-    s.lockHeld = AcquireLockFile(ActiveSession(), s.lockName) == 1;
+    s.lockHeld = AcquireLockFile(session, s.lockName) == 1;
     return s.lockHeld ? 1 : 0;
 }
 
-void FilterEditorShow(FilterEditorState& s) {
+void FilterEditorShow(Session& session, FilterEditorState& s) {
     const FilterEditorState opened = s;
     s = FilterEditorState{};
     s.file = opened.file;
@@ -83,11 +83,11 @@ void FilterEditorShow(FilterEditorState& s) {
     if (!QFileInfo::exists(s.path))
         ShowMessageDialog(QStringLiteral("Keine Filter-Datei gefunden !"));
     else
-        LoadDataFile(ActiveSession(), s.path, s.EditedFilterLines);
+        LoadDataFile(session, s.path, s.EditedFilterLines);
     s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
-    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
+    for (const QString& key : session.employeeLists.allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
-        s.unselectedNames.Add(DisplayNameOf(key));
+        s.unselectedNames.Add(DisplayNameOf(session, key));
     }
 }
 
@@ -196,7 +196,7 @@ int FilterEditorDelete(Session& session, FilterEditorState& s) {
     return 1;
 }
 
-void FilterEditorClose(FilterEditorState& s) {
-    if (s.lockHeld) ReleaseLockFile(ActiveSession(), s.lockName);
+void FilterEditorClose(Session& session, FilterEditorState& s) {
+    if (s.lockHeld) ReleaseLockFile(session, s.lockName);
     s.lockHeld = false;
 }

@@ -29,9 +29,9 @@ struct FilterEditorState {
 
 // The file, its lock and its path for the editor of that kind (the personal
 // one of the employee at this PC); 1 when the lock was taken.
-[[nodiscard]] int TakeFilterFile(FilterEditorState& s, FilterFile file);
+[[nodiscard]] int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file);
 // Loads the file (created empty when missing) and the employee list.
-void FilterEditorShow(FilterEditorState& s);
+void FilterEditorShow(Session& session, FilterEditorState& s);
 void FilterEditorChoose(FilterEditorState& s, const QString& name);
 void FilterEditorAddMember(FilterEditorState& s, int row);     // row of the employee lists
 void FilterEditorRemoveMember(FilterEditorState& s, int row);  // row of the member lists
@@ -42,7 +42,7 @@ void FilterEditorNew(FilterEditorState& s);
 [[nodiscard]] int FilterEditorSave(Session& session, FilterEditorState& s);
 [[nodiscard]] int FilterEditorDelete(Session& session, FilterEditorState& s);
 // Gives back the lock the opener took.
-void FilterEditorClose(FilterEditorState& s);
+void FilterEditorClose(Session& session, FilterEditorState& s);
 
 // The members of a filter line's value, each up to its "#"; text after the
 // last "#" is no member.

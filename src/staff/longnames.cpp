@@ -13,25 +13,25 @@
 #include "staff/staffsession.h"
 #include "session/session.h"
 
-int WriteLongNames(const StringList& before, const StringList& after) {
-    const DataFolderCatalogue& c = Catalogue();
-    LockFileGuard lock(ActiveSession(), c.LongNameLockName);
+int WriteLongNames(Session& session, const StringList& before, const StringList& after) {
+    const DataFolderCatalogue& c = session.catalogue;
+    LockFileGuard lock(session, c.LongNameLockName);
     if (!lock.Held()) return 0;
     StringList fresh;
-    if (!LoadDataFile(ActiveSession(), c.LongNameFilePath, fresh)) return 0;
+    if (!LoadDataFile(session, c.LongNameFilePath, fresh)) return 0;
     ApplyOwnChanges(before, after, fresh);
     if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
-    EmployeeLists().longNames = fresh;
+    session.employeeLists.longNames = fresh;
     lock.Release();
-    WriteChangeMarker(ActiveSession());
+    WriteChangeMarker(session);
     return 1;
 }
 
 namespace {
 
-int WriteLongNames(LongNameEditorState& s) {
-    if (!WriteLongNames(s.Loaded, s.Edit)) return 0;
-    s.Loaded = s.Edit = EmployeeLists().longNames;
+int WriteLongNames(Session& session, LongNameEditorState& s) {
+    if (!WriteLongNames(session, s.Loaded, s.Edit)) return 0;
+    s.Loaded = s.Edit = session.employeeLists.longNames;
     s.Changed = 0;
     return 1;
 }
@@ -44,7 +44,7 @@ void MaLBezFormShow(Session& session) {
     const DataFolderCatalogue& c = session.catalogue;
     s.longNameKeys.clear();
     StringList keys;
-    if (ReadEmployeeFile(keys) == ListLoad::Missing) return;
+    if (ReadEmployeeFile(session, keys) == ListLoad::Missing) return;
     s.longNameKeys = SortedAlphabetically(keys.Lines());
 
     StringList& names = session.employeeLists.longNames;
@@ -90,7 +90,7 @@ bool MaLBezSave(Session& session) {
     if (!s.Selected) return true;
     CommitLongName(session);
     if (s.Changed == 1) {
-        if (!WriteLongNames(s)) return false;
+        if (!WriteLongNames(session, s)) return false;
     } else {
         ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
     }

@@ -22,9 +22,9 @@ struct LongNameEditorState {
 };
 
 // Lays the change from before to after over a fresh read of dvlbez.vld under
-// its lock, saves it, takes it into EmployeeLists().longNames and writes the change
+// its lock, saves it, takes it into session.employeeLists.longNames and writes the change
 // marker; 0 with nothing written when the lock, the read or the save failed.
-[[nodiscard]] int WriteLongNames(const StringList& before, const StringList& after);
+[[nodiscard]] int WriteLongNames(Session& session, const StringList& before, const StringList& after);
 
 
 void MaLBezFormShow(Session& session);

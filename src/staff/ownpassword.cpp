@@ -16,13 +16,13 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QStri
     if (!key.isEmpty()) s.step = OwnPasswordStep::ProveCurrent;
 }
 
-OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed) {
+OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s, const QString& typed) {
     if (s.step == OwnPasswordStep::ChooseEmployee) return OwnPasswordProof::Refused;
     if (typed.isEmpty()) {
         s.errorText = QStringLiteral("Aktuelles Passwort fehlt");
         return OwnPasswordProof::Refused;
     }
-    if (LoadPasswordLines(s.passwordLines) != PasswordFileWrite::Written) {
+    if (LoadPasswordLines(session, s.passwordLines) != PasswordFileWrite::Written) {
         ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
         return OwnPasswordProof::NoFile;
     }
@@ -66,7 +66,7 @@ OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, con
             return {OwnPasswordSave::NotWritten};
     } else {
         // The opener holds the lock, so the lines the proof read are still the file's.
-        const PasswordFileWrite written = ChangePasswordFile(
+        const PasswordFileWrite written = ChangePasswordFile(session, 
             QString(), [&](StringList& lines) { WriteStoredPassword(lines, key, password); }, true, &changed);
         if (written != PasswordFileWrite::Written) return {OwnPasswordSave::NotWritten};
     }

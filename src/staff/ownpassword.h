@@ -23,7 +23,7 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(),
 
 enum class OwnPasswordProof { Refused, NoFile, NoLine, Wrong, Proved };
 // "&Prüfen": an employee without a password proves himself with "mivo".
-[[nodiscard]] OwnPasswordProof ProveCurrentPassword(OwnPasswordState& s, const QString& typed);
+[[nodiscard]] OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s, const QString& typed);
 
 enum class OwnPasswordSave { Refused, Saved, NotWritten };
 struct OwnPasswordSaveResult {

@@ -1,5 +1,4 @@
 #include "staff/passwordadmin.h"
-#include "core/coresession.h"
 #include "core/employeelists.h"
 
 #include <QDir>
@@ -17,6 +16,7 @@
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -61,23 +61,23 @@ bool InsideFolder(const QString& path, const QString& folder) {
 }  // namespace
 
 
-void PasswordAdminShow(PasswordAdminState& s) {
+void PasswordAdminShow(Session& session, PasswordAdminState& s) {
     s = PasswordAdminState{};
     StringList keys;
-    if (ReadEmployeeFile(keys) == ListLoad::Loaded) s.employeeKeys = SortedAlphabetically(keys.Lines());
-    if (LoadPasswordLines(s.loadedPasswords) == PasswordFileWrite::Missing) {
+    if (ReadEmployeeFile(session, keys) == ListLoad::Loaded) s.employeeKeys = SortedAlphabetically(keys.Lines());
+    if (LoadPasswordLines(session, s.loadedPasswords) == PasswordFileWrite::Missing) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !"));
         return;
     }
     s.passwordLines = s.loadedPasswords;
     s.passwordsRead = true;
-    const QString& names = Catalogue().LongNameFilePath;
+    const QString& names = session.catalogue.LongNameFilePath;
     if (!CreateDataFile(names, StringList{}))
         ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
-    else if (LoadDataFile(ActiveCoreSession(), names, s.loadedLongNames))
-        EmployeeLists().longNames = s.loadedLongNames;
+    else if (LoadDataFile(session, names, s.loadedLongNames))
+        session.employeeLists.longNames = s.loadedLongNames;
     s.longNames = s.loadedLongNames;
-    s.StaticText4 = FolderSettingsState().employeeReadOnlyInForce
+    s.StaticText4 = session.folderSettings.employeeReadOnlyInForce
                         ? QStringLiteral("ist aktiviert")
                         : QStringLiteral("ist deaktiviert");
 }
@@ -167,8 +167,8 @@ QString PasswordFileName(const QDateTime& now) {
              now.toString(QStringLiteral("mm")));
 }
 
-PasswordFileSave WritePasswordFile(const PasswordAdminState& s, const QString& path, const QDateTime& now) {
-    if (InsideFolder(path, DataFolder().path)) {
+PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path, const QDateTime& now) {
+    if (InsideFolder(path, session.dataFolder.path)) {
         ShowMessageDialog(QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
         return PasswordFileSave::InsideDataFolder;
     }
@@ -198,9 +198,9 @@ PasswordFileSave WritePasswordFile(const PasswordAdminState& s, const QString& p
     return PasswordFileSave::Written;
 }
 
-bool PasswordAdminSave(PasswordAdminState& s) {
+bool PasswordAdminSave(Session& session, PasswordAdminState& s) {
     if (s.passwordsRead && s.passwordsChanged) {
-        const PasswordFileWrite written = ChangePasswordFile(QStringLiteral("PwReset"), [&](StringList& fresh) {
+        const PasswordFileWrite written = ChangePasswordFile(session, QStringLiteral("PwReset"), [&](StringList& fresh) {
             ApplyOwnChanges(s.loadedPasswords, s.passwordLines, fresh);
         });
         if (written != PasswordFileWrite::Written) return false;
@@ -208,7 +208,7 @@ bool PasswordAdminSave(PasswordAdminState& s) {
         s.passwordsChanged = false;
     }
     if (s.readOnlyFlagsChanged) {
-        if (!WriteLongNames(s.loadedLongNames, s.longNames)) return false;
+        if (!WriteLongNames(session, s.loadedLongNames, s.longNames)) return false;
         s.loadedLongNames = s.longNames;
         s.readOnlyFlagsChanged = false;
     }

@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class NewPasswordTarget { SelectedEmployee, Everyone, Generated };
 
 struct PasswordAdminState {
@@ -28,7 +30,7 @@ struct PasswordAdminState {
 };
 
 
-void PasswordAdminShow(PasswordAdminState& s);
+void PasswordAdminShow(Session& session, PasswordAdminState& s);
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key);
 // "&Zurücksetzen": the selected employee gets the marker (no password).
 void PasswordAdminReset(PasswordAdminState& s);
@@ -45,8 +47,8 @@ enum class PasswordFileSave { Written, InsideDataFolder, Failed };
 // Writes the generated passwords to path: never inside the data folder, the
 // file owner-only from its creation, an existing file replaced only by a
 // complete one.
-[[nodiscard]] PasswordFileSave WritePasswordFile(const PasswordAdminState& s, const QString& path,
+[[nodiscard]] PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path,
                                                  const QDateTime& now);
 
 // "&Speichern": the own changes laid over fresh reads; true when the dialog closes.
-[[nodiscard]] bool PasswordAdminSave(PasswordAdminState& s);
+[[nodiscard]] bool PasswordAdminSave(Session& session, PasswordAdminState& s);

@@ -1,5 +1,4 @@
 #include "staff/passwordfile.h"
-#include "core/coresession.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -12,35 +11,36 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "session/session.h"
 
-PasswordFileWrite LoadPasswordLines(StringList& lines) {
-    const QString& path = Catalogue().PasswordFilePath;
+PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines) {
+    const QString& path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return PasswordFileWrite::Missing;
     StringList read;
-    if (!LoadDataFile(ActiveCoreSession(), path, read)) return PasswordFileWrite::Failed;
-    if (FolderSettingsState().cloudMode) MergePasswordChangeFiles(ActiveCoreSession(), read);
+    if (!LoadDataFile(session, path, read)) return PasswordFileWrite::Failed;
+    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session, read);
     lines = read;
     return PasswordFileWrite::Written;
 }
 
-PasswordFileWrite ChangePasswordFile(const QString& source, const std::function<void(StringList&)>& change,
+PasswordFileWrite ChangePasswordFile(Session& session, const QString& source, const std::function<void(StringList&)>& change,
                                      bool lockHeldByCaller, StringList* stored) {
-    const bool cloud = FolderSettingsState().cloudMode;
+    const bool cloud = session.folderSettings.cloudMode;
     std::optional<LockFileGuard> lock;
-    if (!cloud && !lockHeldByCaller && !lock.emplace(ActiveCoreSession(), Catalogue().PasswordLockName).Held()) {
+    if (!cloud && !lockHeldByCaller && !lock.emplace(session, session.catalogue.PasswordLockName).Held()) {
         ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
         return PasswordFileWrite::Locked;
     }
     StringList lines;
-    if (const PasswordFileWrite read = LoadPasswordLines(lines); read != PasswordFileWrite::Written) return read;
+    if (const PasswordFileWrite read = LoadPasswordLines(session, lines); read != PasswordFileWrite::Written) return read;
     change(lines);
     if (cloud) {
-        if (!TakeChangeFileNumber(ActiveCoreSession()) || !WriteChangeFile(ActiveCoreSession(), PasswordChangeFile(ActiveCoreSession(), source), lines))
+        if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, PasswordChangeFile(session, source), lines))
             return PasswordFileWrite::Failed;
     } else {
-        if (!SaveListToFile(Catalogue().PasswordFilePath, lines)) return PasswordFileWrite::Failed;
+        if (!SaveListToFile(session.catalogue.PasswordFilePath, lines)) return PasswordFileWrite::Failed;
         if (lock) lock->Release();
-        WriteChangeMarker(ActiveCoreSession());
+        WriteChangeMarker(session);
     }
     if (stored) *stored = lines;
     return PasswordFileWrite::Written;

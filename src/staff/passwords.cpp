@@ -14,11 +14,6 @@
 
 namespace {
 
-std::function<void()>& promptShower() {
-    static std::function<void()> show;
-    return show;
-}
-
 // A unit that cannot be stored scrambled: its complement would be a lone
 // surrogate or a control character (a line break among them).
 bool UnstorableUnit(char16_t u) {
@@ -41,11 +36,11 @@ QString UnscrambleStored(const QString& stored) {
     return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
 }
 
-void RepaintDayOrWeekView() {
-    if (View().viewMode == 0)
-        PaintDayView(ActiveSession());
-    else if (View().viewMode == 2)
-        PaintWeekView(ActiveSession());
+void RepaintDayOrWeekView(Session& session) {
+    if (session.view.viewMode == 0)
+        PaintDayView(session);
+    else if (session.view.viewMode == 2)
+        PaintWeekView(session);
 }
 
 // Free entry: any stored password, the marker or the appointment or vacation
@@ -175,7 +170,7 @@ bool PromptCheck(Session& session, const QString& typed) {
             return false;
         }
         session.staff.passwords.editRightGranted = 1;
-        RepaintDayOrWeekView();
+        RepaintDayOrWeekView(session);
     }
     s.errorText.clear();
     return true;
@@ -188,7 +183,7 @@ void PromptCancel(Session& session) {
 void PromptReset(Session& session) {
     if (session.staff.passwords.enteredPassword == kNoPasswordMarker) return;
     session.staff.passwords.enteredPassword = kNoPasswordMarker;
-    RepaintDayOrWeekView();
+    RepaintDayOrWeekView(session);
     EmptyAppointmentClipboard(session);
 }
 
@@ -202,7 +197,9 @@ QString PromptInfoText() {
         "wählen Sie den Schalter 'Passwort zurücksetzen' !");
 }
 
-void InstallPasswordPrompt(std::function<void()> show) { promptShower() = std::move(show); }
+void InstallPasswordPrompt(Session& session, std::function<void()> show) {
+    session.staff.showPasswordPrompt = std::move(show);
+}
 
 int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName) {
     PasswordPromptState& s = session.staff.passwords;
@@ -221,12 +218,12 @@ int AskForRolePassword(Session& session, const QString& employeeKey, const QStri
         s.promptCaption = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
         s.StaticText1Visible = false;
     } else {
-        s.promptCaption = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(employeeKey));
+        s.promptCaption = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(session, employeeKey));
         if (mode == 3) s.StaticText1 = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
     }
     s.errorText.clear();
     s.purpose = PasswordPromptPurpose::RoleCheck;
-    if (promptShower()) promptShower()();
+    if (session.staff.showPasswordPrompt) session.staff.showPasswordPrompt();
     if (adminOnly) s.StaticText1Visible = true;
     if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
     return session.staff.passwords.editRightGranted;

@@ -92,10 +92,10 @@ void PromptReset(Session& session);
 QString PromptInfoText();
 
 // Shows the prompt modally; the prompt window installs it, tests script it.
-void InstallPasswordPrompt(std::function<void()> show);
+void InstallPasswordPrompt(Session& session, std::function<void()> show);
 
 // The password part of the edit-right check for the employee key: fills the
-// buffers by PasswordPrompt().promptMode, grants without asking when no password is
+// buffers by session.staff.passwords.promptMode, grants without asking when no password is
 // needed or the one entered last fits, else shows the prompt (kindName names
-// the administrator of modes 1 and 2). Returns PasswordPrompt().editRightGranted.
+// the administrator of modes 1 and 2). Returns session.staff.passwords.editRightGranted.
 int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName = QString());

@@ -5,6 +5,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 enum class PresetsMode { Viewing, Editing };
 
 struct PlanningPresetsState {
@@ -17,10 +19,10 @@ struct PlanningPresetsState {
 StringList DefaultPresetLines();
 
 // Editing: takes ~dvvorgabe.vld; 1 when held (else the lock routine told the user).
-[[nodiscard]] int BeginPresetEditing(PlanningPresetsState& s);
+[[nodiscard]] int BeginPresetEditing(Session& session, PlanningPresetsState& s);
 // The text to show: the file, created with the default lines when it is missing.
-[[nodiscard]] QString LoadPresetText();
+[[nodiscard]] QString LoadPresetText(Session& session);
 // The whole file replaced by text; 1 when written (the file store told a failure).
-[[nodiscard]] int SavePresetText(const QString& text);
+[[nodiscard]] int SavePresetText(Session& session, const QString& text);
 // Back to viewing; gives back the lock editing took.
-void EndPresetEditing(PlanningPresetsState& s);
+void EndPresetEditing(Session& session, PlanningPresetsState& s);

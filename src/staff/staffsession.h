@@ -13,6 +13,9 @@
 #include "staff/ownpassword.h"
 #include "staff/passwordadmin.h"
 #include "staff/planningpresets.h"
+#include "staff/workstationsettings.h"
+
+#include <functional>
 
 // The staff folder's state for one open data folder, a member of Session.
 struct StaffSession {
@@ -29,6 +32,9 @@ struct StaffSession {
     OwnPasswordState ownPassword;
     PasswordAdminState passwordAdmin;
     FilterEditorState filterEditor;
+    // Installed by the windows, kept across a folder change (see StartFreshSession).
+    WorkstationHooks workstationHooks;
+    std::function<void()> showPasswordPrompt;  // shows the prompt modally
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -120,7 +120,8 @@ SystemOptionsShown ShowSystemOptions(const CoreSession& core) {
     return shown;
 }
 
-OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput& in) {
+OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& in) {
+    CoreSession& core = session;
     FolderSettings& f = core.folderSettings;
     SystemSettingsState& s = core.systemSettings;
     StringList& list = f.settingsLines;
@@ -201,7 +202,7 @@ OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput&
         if (!QFile::exists(counter) && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             ShowMessageDialog(QStringLiteral("Datei für Cloud-Modus kann nicht angelegt werden"));
             // Nothing unsaved may stay live: the list is read afresh.
-            (void)ReloadSettingsList(ActiveSession());
+            (void)ReloadSettingsList(session);
             return {OptionsSaveOutcome::CloudCounterFailed, {}, OptionsField::None, 0};
         }
     }
@@ -215,6 +216,6 @@ OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput&
     }
     SetSettingLine(list, QStringLiteral("rahmenfarbe"), QString::number(in.frameColour));
     f.frameColour = in.frameColour;
-    if (!StoreSettingChanges(ActiveSession(), {})) return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
+    if (!StoreSettingChanges(session, {})) return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
     return {OptionsSaveOutcome::Saved, {}, OptionsField::None, 0};
 }

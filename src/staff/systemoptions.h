@@ -7,6 +7,8 @@
 
 #include "core/foldersettings.h"
 
+struct Session;
+
 struct CoreSession;
 
 // A working time as the window shows it: the hour edit's text and the minute
@@ -76,4 +78,4 @@ struct OptionsSaveResult {
 };
 // Checks and saves (the caller holds "~dvconfig.vld"); the hours-per-day
 // messages and the cloud-counter message go through ShowMessageDialog.
-[[nodiscard]] OptionsSaveResult SaveSystemOptions(CoreSession& core, const SystemOptionsInput& input);
+[[nodiscard]] OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& input);

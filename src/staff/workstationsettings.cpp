@@ -46,24 +46,19 @@ bool RefusedWithoutSync() {
     return true;
 }
 
-SteuerHooks& SteuerOwners() {
-    static SteuerHooks hooks;
-    return hooks;
-}
-
-void SteuerFormShow(double dotsPerInch) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void SteuerFormShow(Session& session, double dotsPerInch) {
+    WorkstationSettings& s = session.workstation;
     s.shownPage = 0;
-    s.layoutItem = static_cast<int>(Main().layout);
+    s.layoutItem = static_cast<int>(session.main.layout);
     s.layoutItemAtShow = s.layoutItem;
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
-    BreiteMainCBoxChange(s.extraWidthItem, dotsPerInch);
-    (void)CheckBackupDue(ActiveSession(), 1);
+    BreiteMainCBoxChange(session, s.extraWidthItem, dotsPerInch);
+    (void)CheckBackupDue(session, 1);
 }
 
-void AnordnungCBoxChange(int index) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void AnordnungCBoxChange(Session& session, int index) {
+    WorkstationSettings& s = session.workstation;
     s.layoutItem = index;
     if (index == s.layoutItemAtShow) return;
     if (s.rowsPerPageItem >= 20)
@@ -73,8 +68,8 @@ void AnordnungCBoxChange(int index) {
         ShowMessageDialog(kRestartNotice);
 }
 
-void AnzMapsCBoxChange(int index) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void AnzMapsCBoxChange(Session& session, int index) {
+    WorkstationSettings& s = session.workstation;
     s.rowsPerPageItem = index;
     if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
 }
@@ -85,8 +80,8 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
     return QString::asprintf(" %3.1f cm ", cm);
 }
 
-void BreiteMainCBoxChange(int index, double dotsPerInch) {
-    WorkstationSettings& s = WorkstationSettingsState();
+void BreiteMainCBoxChange(Session& session, int index, double dotsPerInch) {
+    WorkstationSettings& s = session.workstation;
     s.extraWidthItem = index;
     const QString item =
         index >= 0 && index < s.extraWidthItems.size() ? s.extraWidthItems[index] : QString();
@@ -99,36 +94,37 @@ int HelpTopicOfPage(int page) {
     return page >= 0 && page < 6 ? kTopics[page] : 0;
 }
 
-void SetNeighbourDays(NeighbourDays which, bool on) {
+void SetNeighbourDays(Session& session, NeighbourDays which, bool on) {
     struct Target {
         bool WorkstationSettings::*box;
         int* flag;
     };
     // In the order of NeighbourDays.
     const Target targets[] = {
-        {&WorkstationSettings::monthShowsPreviousMonthDays, &View().showPreviousMonthDays},
-        {&WorkstationSettings::monthShowsNextMonthDays, &View().showNextMonthDays},
-        {&WorkstationSettings::weekShowsPreviousMonthDays, &View().weekShowsPreviousMonth},
-        {&WorkstationSettings::weekShowsNextMonthDays, &View().weekShowsNextMonth}};
+        {&WorkstationSettings::monthShowsPreviousMonthDays, &session.view.showPreviousMonthDays},
+        {&WorkstationSettings::monthShowsNextMonthDays, &session.view.showNextMonthDays},
+        {&WorkstationSettings::weekShowsPreviousMonthDays, &session.view.weekShowsPreviousMonth},
+        {&WorkstationSettings::weekShowsNextMonthDays, &session.view.weekShowsNextMonth}};
     const Target& t = targets[static_cast<int>(which)];
-    WorkstationSettingsState().*t.box = on;
+    session.workstation.*t.box = on;
     *t.flag = on ? 1 : 0;
-    if (on) Poll().lastMonthCheckSecond = 0;
+    if (on) session.poll.lastMonthCheckSecond = 0;
 }
 
-void CBoxAbtFarbenClick() {
-    WorkstationSettings& s = WorkstationSettingsState();
-    MainState& m = Main();
+void CBoxAbtFarbenClick(Session& session) {
+    WorkstationSettings& s = session.workstation;
+    MainState& m = session.main;
     const bool enable = !m.status.departmentColoursButtonEnabled;
     m.status.departmentColoursButtonEnabled = enable;
     s.departmentColoursInAppointmentAreaEnabled = enable;
-    ShowMainStatus(ActiveSession());
+    ShowMainStatus(session);
 }
 
-void WorkstationEmployeeChosen(const QString& previousKey) {
-    if (WorkstationSettingsState().workstationEmployee == previousKey) return;
-    if (SteuerOwners().WorkstationEmployeeChanged) SteuerOwners().WorkstationEmployeeChanged();
-    if (!FolderSettingsState().cloudMode) WriteChangeMarker(ActiveSession());
+void WorkstationEmployeeChosen(Session& session, const QString& previousKey) {
+    if (session.workstation.workstationEmployee == previousKey) return;
+    WorkstationHooks& hooks = session.staff.workstationHooks;
+    if (hooks.WorkstationEmployeeChanged) hooks.WorkstationEmployeeChanged();
+    if (!session.folderSettings.cloudMode) WriteChangeMarker(session);
 }
 
 void DelSBtnClick(Session& session) {
@@ -141,13 +137,13 @@ void DelSBtnClick(Session& session) {
     ShowAllEmployees(session);
 }
 
-int PassWBtnClick(const std::function<void()>& showOwnPassword) {
-    if (FolderSettingsState().cloudMode) {
+int PassWBtnClick(Session& session, const std::function<void()>& showOwnPassword) {
+    if (session.folderSettings.cloudMode) {
         if (RefusedWithoutSync()) return 0;
         showOwnPassword();
         return 1;
     }
-    LockFileGuard lock(ActiveSession(), Catalogue().PasswordLockName);
+    LockFileGuard lock(session, session.catalogue.PasswordLockName);
     if (!lock.Held()) {
         ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
         return 0;
@@ -156,8 +152,8 @@ int PassWBtnClick(const std::function<void()>& showOwnPassword) {
     return 1;
 }
 
-int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow) {
-    if (WorkstationSettingsState().workstationEmployee.isEmpty()) {
+int EigeneFilterBtnClick(Session& session, const std::function<int()>& takeLockAndShow) {
+    if (session.workstation.workstationEmployee.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
                           kChooseEmployeeFirst);
         return 0;
@@ -178,8 +174,8 @@ int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest
     return 1;
 }
 
-bool CloseBtnAllowsClose() {
-    const WorkstationSettings& s = WorkstationSettingsState();
+bool CloseBtnAllowsClose(Session& session) {
+    const WorkstationSettings& s = session.workstation;
     if (!s.workstationEmployee.isEmpty()) return true;
     if (s.remindersOn) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
@@ -194,8 +190,8 @@ bool CloseBtnAllowsClose() {
     return true;
 }
 
-QList<std::pair<QString, QString>> WorkstationValues() {
-    const WorkstationSettings& s = WorkstationSettingsState();
+QList<std::pair<QString, QString>> WorkstationValues(Session& session) {
+    const WorkstationSettings& s = session.workstation;
     const QString view = s.startWithMonthView  ? QStringLiteral("1")
                          : s.startWithWeekView ? QStringLiteral("2")
                                                : QStringLiteral("0");
@@ -243,9 +239,9 @@ QList<std::pair<QString, QString>> WorkstationValues() {
     };
 }
 
-int WriteWorkstationSettings() {
-    WorkstationSettings& s = WorkstationSettingsState();
-    MainState& m = Main();
+int WriteWorkstationSettings(Session& session) {
+    WorkstationSettings& s = session.workstation;
+    MainState& m = session.main;
     m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
         m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
@@ -259,17 +255,17 @@ int WriteWorkstationSettings() {
     Registry reg(Registry::Key::Velorin);
     bool written = reg.IsReadable();
     if (written) {
-        for (const auto& [name, value] : WorkstationValues()) {
+        for (const auto& [name, value] : WorkstationValues(session)) {
             if (reg.WriteString(name, value) != 1) {
                 written = false;
                 break;
             }
             if (name == QLatin1String("autoaktu"))
-                WorkstationSettingsState().autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
+                session.workstation.autoRefreshTickInterval = TickIntervalOfItem(s.refreshIntervalItem);
             if (name == QLatin1String("oldirect")) m.status.outlookButtonEnabled = s.outlookExchange;
         }
     }
-    ShowMainStatus(ActiveSession());
+    ShowMainStatus(session);
     if (!written) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
         return 0;

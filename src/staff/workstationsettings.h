@@ -18,13 +18,13 @@ struct Session;
 
 // Every showing: the layout choices remembered, the first page, and the
 // centimetre label filled (no restart notice then).
-void SteuerFormShow(double dotsPerInch);
+void SteuerFormShow(Session& session, double dotsPerInch);
 
 // The restart notices of the three layout choices; each also takes the new index.
-void AnordnungCBoxChange(int index);
-void AnzMapsCBoxChange(int index);
+void AnordnungCBoxChange(Session& session, int index);
+void AnzMapsCBoxChange(Session& session, int index);
 // Also shows the chosen extra width in StaticText19.
-void BreiteMainCBoxChange(int index, double dotsPerInch);
+void BreiteMainCBoxChange(Session& session, int index, double dotsPerInch);
 // " %3.1f cm " for the number at the start of item's text, in pixels.
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch);
 
@@ -34,15 +34,15 @@ int HelpTopicOfPage(int page);
 // The neighbouring months' days of the month and week views, kept in step with
 // their globals; ticking one makes the next repaint look at the month files.
 enum class NeighbourDays { MonthBefore, MonthAfter, WeekBefore, WeekAfter };
-void SetNeighbourDays(NeighbourDays which, bool on);
+void SetNeighbourDays(Session& session, NeighbourDays which, bool on);
 // Department colours switched: the main window's button and "auch im
 // Terminbereich" follow.
-void CBoxAbtFarbenClick();
+void CBoxAbtFarbenClick(Session& session);
 
 // "&Auswählen" done: when the chooser set another key than previousKey, the
 // other units learn of the new employee (the timer's checks and, outside
 // cloud mode, every workstation through the change marker).
-void WorkstationEmployeeChosen(const QString& previousKey);
+void WorkstationEmployeeChosen(Session& session, const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
 void DelSBtnClick(Session& session);
 
@@ -54,28 +54,28 @@ bool RefusedWithoutSync();
 // opener given (the window shown modally). Each returns 1 when it opened it.
 // "&Mitarbeiter - Passwort ändern": under "~dvmapass.vld", or in cloud mode
 // only while synchronisation runs.
-int PassWBtnClick(const std::function<void()>& showOwnPassword);
+int PassWBtnClick(Session& session, const std::function<void()>& showOwnPassword);
 // "&Eigene Filter verwalten": needs an employee at this PC. The editor takes
 // "~dvfil-<key>.vld" itself; takeLockAndShow returns whether it could.
-int EigeneFilterBtnClick(const std::function<int()>& takeLockAndShow);
+int EigeneFilterBtnClick(Session& session, const std::function<int()>& takeLockAndShow);
 // "Urlaubsantrag": needs an employee at this PC and the right to change its
 // appointments.
 int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest);
 
 // "&Schließen": false (after the message) while reminders or the presence
 // lamp are on without an employee at this PC.
-bool CloseBtnAllowsClose();
+bool CloseBtnAllowsClose(Session& session);
 
 // The values the window's close writes, in their fixed order, as stored.
-QList<std::pair<QString, QString>> WorkstationValues();
+QList<std::pair<QString, QString>> WorkstationValues(Session& session);
 // The window's close: the reminder image, the reminder kinds, then every
 // value written in order. 1 when all were written; 0 after "Registrierung kann
 // nicht gelesen werden [2174]" (the values written before the failure stay).
-int WriteWorkstationSettings();
+int WriteWorkstationSettings(Session& session);
 
-// Steps of units built later; an unset hook does nothing.
-struct SteuerHooks {
+// Steps of units built later, a member of the staff part of the session; an
+// unset hook does nothing.
+struct WorkstationHooks {
     // The main timer's share of another employee at this PC.
-    Hook<void()> WorkstationEmployeeChanged{"SteuerOwners().WorkstationEmployeeChanged"};
+    Hook<void()> WorkstationEmployeeChanged{"session.staff.workstationHooks.WorkstationEmployeeChanged"};
 };
-SteuerHooks& SteuerOwners();

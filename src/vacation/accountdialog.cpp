@@ -45,7 +45,7 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
 
 AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile) {
     AccountDialogStart start;
-    start.employees = ReadEmployeeFile(start.employeeLines);
+    start.employees = ReadEmployeeFile(session, start.employeeLines);
     start.accounts = LoadExistingList(session, accountFile, start.accountCopy);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
     CountPlannedVacation(session);

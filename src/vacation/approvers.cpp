@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/filestore.h"
+#include "session/session.h"
 #include "staff/employees.h"
 
 namespace {
@@ -52,7 +53,7 @@ ListLoad ReadApprovers(const QString& path, StringList& keys) {
 
 int SaveApprovers(const QString& path, const StringList& keys) { return SaveListToFile(path, keys); }
 
-QString ApproverDisplayName(const QString& key) { return DisplayNameOf(key).left(20); }
+QString ApproverDisplayName(const QString& key) { return DisplayNameOf(ActiveSession(), key).left(20); }
 
 ApproverLists BuildApproverLists(const StringList& allEmployees, const StringList& approverKeys) {
     ApproverLists lists;

@@ -123,7 +123,7 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
         look.LabelHeight = 196;
         look.ChipColour = session.folderSettings.KindColour[4];
         look.Title = QStringLiteral("    Urlaub ") + QString::number(session.view.shownYear);
-        ShowNotice(VacationAccountText(DisplayNameOf(employeeKey), f));
+        ShowNotice(VacationAccountText(DisplayNameOf(session, employeeKey), f));
         ResetNoticeLook(session);
     } else if (show == VacationAccountShow::RequestLabels) {
         VacationRequestLabels& l = r.RequestLabels;

@@ -22,7 +22,7 @@ int PinLine(const StringList& pins, const QString& key) {
 
 PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor) {
     StringList keys;
-    if (ReadEmployeeFile(keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
+    if (ReadEmployeeFile(session, keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
     editor = PinEditor{};
     editor.employees = SortedAlphabetically(keys.Lines());
     const QString path = session.catalogue.WebPinFilePath;

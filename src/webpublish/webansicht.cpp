@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "office/folderpicker.h"
+#include "session/session.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/navbuttons.h"
@@ -18,7 +19,7 @@ bool PickFolder(QString& chosen) {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(QStringLiteral("Ordner auswählen, in dem der Unterordner 'velorinweb' erstellt werden soll"));
-    if (!picker.Execute()) return false;
+    if (!picker.Execute(ActiveSession())) return false;
     chosen = picker.SelectedFolder;
     return !chosen.isEmpty();
 }

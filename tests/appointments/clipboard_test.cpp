@@ -27,7 +27,7 @@ class Clipboard : public EditorTest {
         Views().ShowMainStatus = [this] { ++captionShows; };
     }
     void TearDown() override {
-        InstallPasswordPrompt(nullptr);
+        InstallPasswordPrompt(session(), nullptr);
         EditorTest::TearDown();
     }
 
@@ -460,7 +460,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
     QString typed;
     int prompts = 0;
-    InstallPasswordPrompt([&] {
+    InstallPasswordPrompt(session(), [&] {
         ++prompts;
         if (typed.isEmpty())
             PromptCancel(session());

@@ -173,10 +173,10 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
     session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
-    InstallPasswordPrompt([this] { PromptCancel(session()); });
+    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(LockLines(), QStringList());
-    InstallPasswordPrompt(nullptr);
+    InstallPasswordPrompt(session(), nullptr);
 }
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {

@@ -66,7 +66,7 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     const ReportPdfResult exported = Exported();
     ASSERT_EQ(exported.outcome, ReportPdfOutcome::Written);
     messages.Clear();
-    const QString remote = UploadDayPdf(session().office, exported);
+    const QString remote = UploadDayPdf(session(), exported);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^tagestermine-2024-03-15-anna-berg-[0-9a-f]{32}\\.pdf$"))
                     .match(remote)
                     .hasMatch())
@@ -74,8 +74,8 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     EXPECT_EQ(FileBytes(root->path() + QStringLiteral("/tage/") + remote), FileBytes(exported.path()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
     // The same local name lands on the same remote name; the secret stays out of the name.
-    EXPECT_EQ(UploadDayPdf(session().office, exported), remote);
-    const QString secret = PdfLinkSecret();
+    EXPECT_EQ(UploadDayPdf(session(), exported), remote);
+    const QString secret = PdfLinkSecret(session());
     EXPECT_FALSE(remote.contains(secret));
     EXPECT_NE(PdfRemoteName(exported.fileName, QString(32, u'0')), remote);
     const PreparedMail link = DayPdfLinkMail(session(), remote, fixedNow);
@@ -85,13 +85,13 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     // Writes refused: three puts, the failure, no remote name for a link mail.
     session().office.uploadConnection.user = QStringLiteral("lesen");
     messages.Clear();
-    EXPECT_TRUE(UploadDayPdf(session().office, exported).isEmpty());
+    EXPECT_TRUE(UploadDayPdf(session(), exported).isEmpty());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
     EXPECT_EQ(FileBytes(root->path() + QStringLiteral("/stor_refused.log")).count('\n'), 3);
 
     // Not confirmed: nothing is sent.
     messages.Answer(2);
     messages.Clear();
-    EXPECT_TRUE(UploadDayPdf(session().office, exported).isEmpty());
+    EXPECT_TRUE(UploadDayPdf(session(), exported).isEmpty());
     EXPECT_EQ(messages.Texts().size(), 1);
 }

@@ -15,7 +15,7 @@ class EditorRows : public EditorTest {
         SystemSettings().workHoursTo = 1630;
     }
     void TearDown() override {
-        InstallPasswordPrompt(nullptr);
+        InstallPasswordPrompt(session(), nullptr);
         EditorTest::TearDown();
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
@@ -27,7 +27,7 @@ class EditorRows : public EditorTest {
     void VacationAdministrator(const QString& typed) {
         FolderSettingsState().vacationByAdministratorOnly = true;
         WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
-        InstallPasswordPrompt([typed] {
+        InstallPasswordPrompt(session(), [typed] {
             if (typed.isEmpty())
                 PromptCancel(ActiveSession());
             else
@@ -75,7 +75,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
-    InstallPasswordPrompt([] { ADD_FAILURE() << "no prompt expected"; });
+    InstallPasswordPrompt(session(), [] { ADD_FAILURE() << "no prompt expected"; });
     ArtCBoxChange(session(), 1, 1);
     EXPECT_EQ(Row(1).kindIndex, 1);
 }

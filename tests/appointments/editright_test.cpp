@@ -38,7 +38,7 @@ class EditRight : public AppointmentStore {
         FolderSettingsState().KindNames = StringList{
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
-        InstallPasswordPrompt([this] {
+        InstallPasswordPrompt(session(), [this] {
             const PasswordPromptState& s = session().staff.passwords;
             prompts.push_back({s.promptCaption, s.StaticText1, s.StaticText1Visible});
             while (!typed.empty()) {
@@ -51,7 +51,7 @@ class EditRight : public AppointmentStore {
         });
     }
     void TearDown() override {
-        InstallPasswordPrompt(nullptr);
+        InstallPasswordPrompt(session(), nullptr);
         AppointmentStore::TearDown();
     }
 

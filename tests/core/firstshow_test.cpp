@@ -250,7 +250,7 @@ TEST_F(FirstShowTest, IdleHandlerActsOnceAfterTheFirstShow) {
 }
 
 TEST_F(FirstShowTest, FolderButtonFillsThePath) {
-    InstallFolderPicker([this](const QString& title, const QString& root, const QString&) {
+    InstallFolderPicker(session(), [this](const QString& title, const QString& root, const QString&) {
         EXPECT_EQ(title, "Ordner mit Velorin-Dateien (*.vld) auswählen");
         EXPECT_EQ(root, "Desktop");
         return std::optional<QString>(dataFolder);
@@ -259,10 +259,10 @@ TEST_F(FirstShowTest, FolderButtonFillsThePath) {
     mainWindow->maOpenForm()->OrdnerBtn->click();
     EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), dataFolder);
 
-    InstallFolderPicker(
+    InstallFolderPicker(session(),
         [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
     mainWindow->maOpenForm()->Edit1->setText("bleibt");
     mainWindow->maOpenForm()->OrdnerBtn->click();
     EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), "bleibt");
-    InstallFolderPicker(nullptr);
+    InstallFolderPicker(session(), nullptr);
 }

@@ -24,7 +24,7 @@ class FtpUploadTest : public WithSuiteFtpServer<VelorinTest> {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolder().path = dataFolder;
+        session().dataFolder.path = dataFolder;
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;
         session().office.transferBounds.httpConnectSeconds = 3;
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(FtpUploadTest, FirstTestCreatesTheFolderSecondFindsItAndTheAddressServesTheFile) {
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     ASSERT_FALSE(testFile.isEmpty());
     EXPECT_EQ(FileBytes(testFile),
               QByteArray(" " + QByteArray(50, '-') + " \r\n Diese Testdatei wurde von VELORIN PRO erstellt.\r\n\r\n"
@@ -71,7 +71,7 @@ TEST_F(FtpUploadTest, FirstTestCreatesTheFolderSecondFindsItAndTheAddressServesT
 }
 
 TEST_F(FtpUploadTest, ConnectionFailuresKeepTheirCodes) {
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     UploadFields wrong = Fields();
     wrong.password = QStringLiteral("falsch");
     FtpTestOutcome refused = FtpTestConnection(wrong, testFile, Bounds());
@@ -99,7 +99,7 @@ TEST_F(FtpUploadTest, ConnectionFailuresKeepTheirCodes) {
 }
 
 TEST_F(FtpUploadTest, RefusedFolderStepsKeepTheirCodes) {
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     struct Case {
         const char* user;
         QString folder;
@@ -139,7 +139,7 @@ TEST_F(FtpUploadTest, RefusedFolderStepsKeepTheirCodes) {
 }
 
 TEST_F(FtpUploadTest, OnlyTheUploadedTestFileProvesTheAddress) {
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     ASSERT_TRUE(FtpTestConnection(Fields(), testFile, Bounds()).uploaded);
     struct Case {
         const char* what;
@@ -208,13 +208,13 @@ TEST_F(UploadSettingsTest, SavingNeedsBothTestsAndAClearedPasswordLeavesNoLine) 
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
     const UploadFields shown = FieldsOf(session().office.uploadConnection);
     UploadFields typed{0, "ftp.example.org", "planer", "Geheim9", "pdf", "https://www.example.org"};
-    EXPECT_EQ(SaveUploadConnection(session().office, shown, shown, false, false), UploadSave::Unchanged);
-    EXPECT_EQ(SaveUploadConnection(session().office, typed, shown, false, true), UploadSave::NotTested);
-    EXPECT_EQ(SaveUploadConnection(session().office, typed, shown, true, false), UploadSave::AddressNotTested);
+    EXPECT_EQ(SaveUploadConnection(session(), shown, shown, false, false), UploadSave::Unchanged);
+    EXPECT_EQ(SaveUploadConnection(session(), typed, shown, false, true), UploadSave::NotTested);
+    EXPECT_EQ(SaveUploadConnection(session(), typed, shown, true, false), UploadSave::AddressNotTested);
     EXPECT_EQ(UploadSaveMessage(UploadSave::AddressNotTested), "Die Internet-Adresse muss vorher getestet werden!");
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
 
-    ASSERT_EQ(SaveUploadConnection(session().office, typed, shown, true, true), UploadSave::Stored);
+    ASSERT_EQ(SaveUploadConnection(session(), typed, shown, true, true), UploadSave::Stored);
     const QByteArray saved = ReadRaw("dvconfig.vld");
     EXPECT_EQ(saved, Utf8FileBytes({"dbversion=13081", "ftptransproto2=0", "ftpserver2=ftp.example.org",
                                     "ftpbenutzer2=planer", "ftppasswort2=" + InvertWideChars("Geheim9"),
@@ -224,21 +224,21 @@ TEST_F(UploadSettingsTest, SavingNeedsBothTestsAndAClearedPasswordLeavesNoLine) 
 
     UploadFields cleared = typed;
     cleared.password.clear();
-    ASSERT_EQ(SaveUploadConnection(session().office, cleared, typed, true, true), UploadSave::Stored);
+    ASSERT_EQ(SaveUploadConnection(session(), cleared, typed, true, true), UploadSave::Stored);
     EXPECT_FALSE(ReadRaw("dvconfig.vld").contains("ftppasswort2"));
     cleared.user = "anderer";
-    ASSERT_EQ(SaveUploadConnection(session().office, cleared, typed, true, true), UploadSave::Stored);
+    ASSERT_EQ(SaveUploadConnection(session(), cleared, typed, true, true), UploadSave::Stored);
     EXPECT_FALSE(ReadRaw("dvconfig.vld").contains("ftppasswort2"));  // no empty line for a missing key
 }
 
 TEST_F(UploadSettingsTest, SwitchingTheUploadOnNeedsBothTests) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-    EXPECT_EQ(StoreUploadActivation(session().office, true, false, false, true), UploadActivation::NeedsConnectionTest);
-    EXPECT_EQ(StoreUploadActivation(session().office, true, false, true, false), UploadActivation::NeedsAddressTest);
+    EXPECT_EQ(StoreUploadActivation(session(), true, false, false, true), UploadActivation::NeedsConnectionTest);
+    EXPECT_EQ(StoreUploadActivation(session(), true, false, true, false), UploadActivation::NeedsAddressTest);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
-    EXPECT_EQ(StoreUploadActivation(session().office, true, false, true, true), UploadActivation::Stored);
+    EXPECT_EQ(StoreUploadActivation(session(), true, false, true, true), UploadActivation::Stored);
     EXPECT_TRUE(session().office.uploadConnection.pdfUploadEnabled);
-    EXPECT_EQ(StoreUploadActivation(session().office, false, true, false, false), UploadActivation::Stored);
+    EXPECT_EQ(StoreUploadActivation(session(), false, true, false, false), UploadActivation::Stored);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "pdf_upload_aktiviert2=aus"}));
 }
 }  // namespace

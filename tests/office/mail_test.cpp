@@ -212,18 +212,18 @@ TEST_F(MailTest, InjectedHeadersAndBadAddressesSendNothing) {
 
 TEST_F(MailTest, SavingNeedsATestAndKeepsThePasswordScrambled) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "postausg_kennw=alt"});
-    FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
+    session().folderSettings.settingsLines = StringList{"dbversion=13081"};
     const MailAccountFields remembered = FieldsOf(session().office);
     const MailAccountFields typed = Fields(*tls);
 
-    EXPECT_EQ(SaveMailAccount(session().office, remembered, remembered, false), AccountStore::Unchanged);
-    EXPECT_EQ(SaveMailAccount(session().office, typed, remembered, false), AccountStore::NotTested);
+    EXPECT_EQ(SaveMailAccount(session(), remembered, remembered, false), AccountStore::Unchanged);
+    EXPECT_EQ(SaveMailAccount(session(), typed, remembered, false), AccountStore::NotTested);
     MailAccountFields noPort = typed;
     noPort.port.clear();
-    EXPECT_EQ(SaveMailAccount(session().office, noPort, remembered, true), AccountStore::PortInvalid);
+    EXPECT_EQ(SaveMailAccount(session(), noPort, remembered, true), AccountStore::PortInvalid);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "postausg_kennw=alt"}));
 
-    ASSERT_EQ(SaveMailAccount(session().office, typed, remembered, true), AccountStore::Stored);
+    ASSERT_EQ(SaveMailAccount(session(), typed, remembered, true), AccountStore::Stored);
     const QByteArray saved = ReadRaw("dvconfig.vld");
     EXPECT_EQ(saved, Utf8FileBytes({"dbversion=13081", "postausg_kennw=" + InvertWideChars(kPassword),
                                     "postausg_adresse=planer@example.org", "postausg_server=127.0.0.1",
@@ -234,19 +234,19 @@ TEST_F(MailTest, SavingNeedsATestAndKeepsThePasswordScrambled) {
 
     MailAccountFields cleared = typed;
     cleared.password.clear();
-    ASSERT_EQ(SaveMailAccount(session().office, cleared, typed, true), AccountStore::Stored);
+    ASSERT_EQ(SaveMailAccount(session(), cleared, typed, true), AccountStore::Stored);
     EXPECT_FALSE(ReadRaw("dvconfig.vld").contains("postausg_kennw"));
     // A missing key stays missing when the password is empty.
-    ASSERT_EQ(DeleteMailAccount(session().office, cleared), AccountStore::Stored);
+    ASSERT_EQ(DeleteMailAccount(session(), cleared), AccountStore::Stored);
     EXPECT_FALSE(ReadRaw("dvconfig.vld").contains("postausg_kennw"));
 }
 
 TEST_F(MailTest, SwitchingMailOnNeedsATestOffDoesNot) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-    EXPECT_EQ(StoreMailSwitches(session().office, {true, false}, {false, false}, false), SwitchStore::NeedsTest);
+    EXPECT_EQ(StoreMailSwitches(session(), {true, false}, {false, false}, false), SwitchStore::NeedsTest);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
-    EXPECT_EQ(StoreMailSwitches(session().office, {true, true}, {false, false}, true), SwitchStore::Stored);
-    EXPECT_EQ(StoreMailSwitches(session().office, {false, true}, {true, true}, false), SwitchStore::Stored);
+    EXPECT_EQ(StoreMailSwitches(session(), {true, true}, {false, false}, true), SwitchStore::Stored);
+    EXPECT_EQ(StoreMailSwitches(session(), {false, true}, {true, true}, false), SwitchStore::Stored);
     EXPECT_EQ(ReadRaw("dvconfig.vld"),
               Utf8FileBytes({"dbversion=13081", "pdf_email_aktiviert=aus", "etermin_email_aktiviert=an"}));
     EXPECT_FALSE(session().office.mailConnection.pdfMailEnabled);
@@ -260,7 +260,7 @@ TEST_F(MailTest, MailFormSendsOnceAndAsksBeforeSendingAgain) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
     f.close();
-    TPdfEmailForm form;
+    TPdfEmailForm form(session());
     form.AnMailadresseLabel->setText(QStringLiteral("chef@example.org"));
     form.BetreffEdit->setText(QStringLiteral("Termin geändert"));
     form.BodyREdit->setPlainText(QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst!\nMo 10:00"));
@@ -308,7 +308,7 @@ TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
     ASSERT_TRUE(month.open(QIODevice::WriteOnly));
     month.write("\xEF\xBB\xBF" "2024");
     month.close();
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
     const int before = tls->MessageCount();
 
     GuardAgainstTruncatedMonthFile(session(), 1);

@@ -8,6 +8,7 @@
 
 #include "core/forms/modal.h"
 #include "office/forms/folderpickerdialog.h"
+#include "session/session.h"
 
 #include "support/qtprinters.h"
 
@@ -19,16 +20,18 @@ struct PickerCall {
 
 class SelectDirTest : public ::testing::Test {
 protected:
-    void TearDown() override { InstallFolderPicker(nullptr); }
+    void TearDown() override { InstallFolderPicker(session(), nullptr); }
     // A picker that records its call and answers with answer.
     void Answer(std::optional<QString> answer) {
-        InstallFolderPicker([this, answer](const QString& t, const QString& r, const QString& s) {
+        InstallFolderPicker(session(), [this, answer](const QString& t, const QString& r, const QString& s) {
             calls.push_back({t, r, s});
             return answer;
         });
     }
+    Session& session() { return session_; }
     std::vector<PickerCall> calls;
     QTemporaryDir folder;
+    Session session_;
 };
 
 }  // namespace
@@ -54,7 +57,7 @@ TEST_F(SelectDirTest, ExecuteReportsTheChosenFolder) {
     d.SetRootDir("Desktop");
     d.SetStartDir(QString(300, u's'));
     Answer(folder.path());
-    ASSERT_TRUE(d.Execute());
+    ASSERT_TRUE(d.Execute(session()));
     EXPECT_EQ(d.SelectedFolder, folder.path());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].title, "Ordner mit Velorin-Dateien (*.vld) auswählen");
@@ -65,14 +68,14 @@ TEST_F(SelectDirTest, ExecuteReportsTheChosenFolder) {
 TEST_F(SelectDirTest, CancelOrNoFolderOfTheFileSystemIsNoChoice) {
     TSelectDir d;
     d.SelectedFolder = "vorher";
-    EXPECT_FALSE(d.Execute());  // no picker at all
+    EXPECT_FALSE(d.Execute(session()));  // no picker at all
     EXPECT_EQ(d.SelectedFolder, QString());
 
     for (const std::optional<QString>& answer :
          {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("/gibt/es/nicht")}) {
         Answer(answer);
         d.SelectedFolder = "vorher";
-        EXPECT_FALSE(d.Execute());
+        EXPECT_FALSE(d.Execute(session()));
         EXPECT_EQ(d.SelectedFolder, QString());
     }
 }
@@ -86,7 +89,7 @@ TEST_F(SelectDirTest, TheProgramsPickerOpensOnTheDesktop) {
     const QString desktop = folder.path() + "/Desktop", data = folder.path() + "/daten";
     QDir().mkpath(desktop);
     QDir().mkpath(data);
-    InstallFolderPickerDialog();
+    InstallFolderPickerDialog(session());
     QString openedIn;
     ScopedModalHook hook([&openedIn](QDialog& d) {
         auto* dialog = qobject_cast<QFileDialog*>(&d);
@@ -105,7 +108,7 @@ TEST_F(SelectDirTest, TheProgramsPickerOpensOnTheDesktop) {
         TSelectDir d;
         d.SetRootDir("Desktop");
         d.SetStartDir(c.start);
-        EXPECT_FALSE(d.Execute());
+        EXPECT_FALSE(d.Execute(session()));
         EXPECT_EQ(openedIn, c.want) << c.start.toStdString();
     }
     qputenv("HOME", oldHome);

@@ -18,7 +18,7 @@ protected:
         VelorinTest::SetUp();
         if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
             GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
-        DataFolder().path = dataFolder;
+        session().dataFolder.path = dataFolder;
         session().office.transferBounds.connectSeconds = 5;
     }
     bool Start(PeerProcess& server, const QString& folder, const char* keyType, int port = 0) {
@@ -38,7 +38,7 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
     auto server = std::make_unique<PeerProcess>();
     ASSERT_TRUE(Start(*server, serverFolder.path(), "ed25519")) << server->error().toStdString();
     const int port = server->port();
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     const TransferBounds& bounds = session().office.transferBounds;
 
     // "Abbrechen" at the question: no connection, nothing stored.
@@ -92,7 +92,7 @@ TEST_F(SftpTest, RsaOnlyServerWorksAndAnUnwritableKeyStoreRefuses) {
     QTemporaryDir serverFolder;
     PeerProcess server;
     ASSERT_TRUE(Start(server, serverFolder.path(), "rsa")) << server.error().toStdString();
-    const QString testFile = WriteTestFile();
+    const QString testFile = WriteTestFile(session());
     const TransferBounds& bounds = session().office.transferBounds;
 
     ASSERT_TRUE(QDir().mkpath(KnownHosts()));  // a folder where the store should be

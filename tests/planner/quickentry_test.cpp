@@ -68,7 +68,7 @@ class QuickEntry : public EditorTest {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
         session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
-        InstallPasswordPrompt([this] {
+        InstallPasswordPrompt(session(), [this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
             PromptCheck(session(), QStringLiteral("krank"));
@@ -84,7 +84,7 @@ class QuickEntry : public EditorTest {
         EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
                   QStringList());
         SetQuickRepaintObserver(session(), nullptr);
-        InstallPasswordPrompt(nullptr);
+        InstallPasswordPrompt(session(), nullptr);
         EditorTest::TearDown();
     }
 
@@ -391,7 +391,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
 
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    InstallPasswordPrompt([this] { PromptCancel(session()); });
+    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
     ToggleSickDay(session());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());

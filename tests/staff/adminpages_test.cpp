@@ -14,27 +14,27 @@ class SystemPagesTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        ActiveSession().staff.adminPages = SystemPagesState{};
+        session().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        ActiveSession().staff.passwords.passwordLines =
+        session().staff.passwords.passwordLines =
             StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
     }
     // The buttons the unlock left usable.
-    static QList<B> Unlocked() {
+    QList<B> Unlocked() {
         QList<B> on;
         for (int i = 0; i < kAdminButtonCount; ++i)
-            if (ActiveSession().staff.adminPages.Unlocked[i]) on << static_cast<B>(i);
+            if (session().staff.adminPages.Unlocked[i]) on << static_cast<B>(i);
         return on;
     }
-    static void Type(int page, const QString& text) {
-        (page == 2 ? ActiveSession().staff.adminPages.secondPasswordText
-                   : ActiveSession().staff.adminPages.firstPasswordText) = text;
-        PruefenBtnClick(ActiveSession(), page);
+    void Type(int page, const QString& text) {
+        (page == 2 ? session().staff.adminPages.secondPasswordText
+                   : session().staff.adminPages.firstPasswordText) = text;
+        PruefenBtnClick(session(), page);
     }
     // What the main window and the window's showing do before every show.
-    static void Show() {
-        GrantVacationAccountsButton(ActiveSession());
-        LockSystemPages(ActiveSession());
+    void Show() {
+        GrantVacationAccountsButton(session());
+        LockSystemPages(session());
     }
     static QList<B> All() {
         QList<B> all;
@@ -135,9 +135,9 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
 TEST_F(SystemPagesTest, ButtonsAndCaptions) {
     EXPECT_EQ(AdminButtonName(B::ChgMListeBtn), "ChgMListeBtn");
     EXPECT_EQ(AdminButtonName(B::ChgGelTermineBtn), "ChgGelTermineBtn");
-    EXPECT_EQ(AdminButtonCaption(B::ChgRestUrlBtn), "Mitarbeiter - U&rlaubsanspruch");
-    FolderSettingsState().KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
-    EXPECT_EQ(AdminButtonCaption(B::ChgJahrUeBtn), "Jahresübersicht  Krank");
+    EXPECT_EQ(AdminButtonCaption(session(), B::ChgRestUrlBtn), "Mitarbeiter - U&rlaubsanspruch");
+    session().folderSettings.KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
+    EXPECT_EQ(AdminButtonCaption(session(), B::ChgJahrUeBtn), "Jahresübersicht  Krank");
     EXPECT_EQ(static_cast<int>(B::ChgZeiterfassBtn), kFirstPageButtons);  // the first of page 2
 }
 

@@ -21,15 +21,15 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
-        SystemSettings().backupBaseFolder = tempRoot.path() + "/sicherung/";
-        QDir().mkpath(SystemSettings().backupBaseFolder);
+        session().systemSettings.backupBaseFolder = tempRoot.path() + "/sicherung/";
+        QDir().mkpath(session().systemSettings.backupBaseFolder);
         WriteDataFile("dvma3.vld", {"Anna"});
         WriteDataFile("dvbackup.vld", {});
     }
 };
 
 TEST_F(BackupFormTest, ManualBackupReportsItsCopies) {
-    TBackupForm form;
+    TBackupForm form(session());
     form.show();
     EXPECT_EQ(form.BkpNameLBox->count(), 0);
     EXPECT_EQ(form.LastBkpLabel->text(), QStringLiteral(" Keine letzte Sicherung vorhanden!"));
@@ -41,7 +41,7 @@ TEST_F(BackupFormTest, ManualBackupReportsItsCopies) {
 }
 
 TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
-    (void)RunBackup(ActiveCoreSession());
+    (void)RunBackup(session());
     const QString other = tempRoot.path() + "/anderer/";
     QDir().mkpath(other);
     QFile current(other + "dvma3.vld");
@@ -53,7 +53,7 @@ TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
     log.SetValue("1c", tempRoot.path() + "/anderer");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
 
-    TBackupForm form;
+    TBackupForm form(session());
     form.show();
     form.PageControl1->setCurrentIndex(1);
     form.BkpAnzTermLBox->setCurrentRow(0);  // a count line chooses its backup

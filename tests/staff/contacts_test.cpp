@@ -18,7 +18,7 @@ protected:
         WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvchange.vld", {"alt"});
-        MaTelefFormShow(ActiveSession());
+        MaTelefFormShow(session());
     }
 };
 

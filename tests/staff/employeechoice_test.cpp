@@ -14,13 +14,13 @@ class ChooserTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        EmployeeLists().allEmployees = StringList{"Udo", "Bert", "anna"};
-        EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        ActiveSession().staff.passwords.passwordLines =
+        session().employeeLists.allEmployees = StringList{"Udo", "Bert", "anna"};
+        session().employeeLists.longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        session().staff.passwords.passwordLines =
             StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
-        MaWahlFormShow(ActiveSession());
+        MaWahlFormShow(session());
     }
-    void ExtendedRights() { FolderSettingsState().employeeReadOnlyInForce = true; }
+    void ExtendedRights() { session().folderSettings.employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
@@ -41,25 +41,25 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
         EXPECT_TRUE(MaWahlTake(session(), 1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
-    EXPECT_TRUE(WorkstationSettingsState().workstationEmployee.isEmpty());
+    EXPECT_TRUE(session().workstation.workstationEmployee.isEmpty());
 }
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
     session().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
     EXPECT_TRUE(MaWahlTake(session(), 1));
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "Bert Brandt");
+    EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
+    EXPECT_EQ(session().workstation.workstationEmployeeName, "Bert Brandt");
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
-    InstallPasswordPrompt([this] { PromptCancel(session()); });
+    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
     EXPECT_TRUE(MaWahlTake(session(), 1));
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
+    EXPECT_EQ(session().workstation.workstationEmployee, "");
+    EXPECT_EQ(session().workstation.workstationEmployeeName, "");
 
-    InstallPasswordPrompt([this] { PromptCheck(session(), "bert"); });
+    InstallPasswordPrompt(session(), [this] { PromptCheck(session(), "bert"); });
     EXPECT_TRUE(MaWahlTake(session(), 1));
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "Bert");
+    EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
     EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
 }
 

@@ -23,11 +23,11 @@ protected:
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt"});
         WriteDataFile("dvmatelef.vld", {"Bert=0815"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH"});
-        MListeFormShow(ActiveSession());
+        MListeFormShow(session());
     }
     void Add(const QString& key) {
-        ActiveSession().staff.employeeList.newKeyText = key;
-        ASSERT_TRUE(MListeAdd(ActiveSession())) << ActiveSession().staff.employeeList.errorText.toStdString();
+        session().staff.employeeList.newKeyText = key;
+        ASSERT_TRUE(MListeAdd(session())) << session().staff.employeeList.errorText.toStdString();
     }
 };
 
@@ -101,8 +101,8 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert=Bert Brandt"}));
     EXPECT_EQ(Lines("dvmatelef.vld"), QStringList({"Bert=0815"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
-    EXPECT_EQ(EmployeeLists().allEmployees.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 2");
+    EXPECT_EQ(session().employeeLists.allEmployees.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 2");
     EXPECT_EQ(repaints, 1);
     for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
         EXPECT_FALSE(Exists(lock)) << lock;
@@ -162,7 +162,7 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
-    EXPECT_EQ(Main().status.companyCaption, " Neue GmbH");
+    EXPECT_EQ(session().main.status.companyCaption, " Neue GmbH");
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }
@@ -202,7 +202,7 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
 }
 
 TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     // An own password change not yet synchronised.
     WriteDataFile("dx_0007_9202403_tester_PC-TES_pwAnna.vld", {"Anna=\uFF9E"});
     WriteDataFile("dxnum.vld", {"0007"});

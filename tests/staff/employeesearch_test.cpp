@@ -60,33 +60,33 @@ class EmployeeSearchTest : public PlannerTest {
 protected:
     void LoadFixture() {
         PlannerTest::LoadFixture();
-        EmployeeLists().longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+        session().employeeLists.longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
     }
     // Hits of a search in March 2024 (month mode) for text.
     AppointmentSearchResult SearchMarch(const QString& text, const QString& employee = {}) {
         AppointmentSearchRequest request;
         request.text = text;
         request.employeeKey = employee;
-        request.employeeLabel = employee.isEmpty() ? QString() : QStringLiteral("  ") + DisplayNameOf(employee);
+        request.employeeLabel = employee.isEmpty() ? QString() : QStringLiteral("  ") + DisplayNameOf(session(), employee);
         request.period = {3, 2024, 3, 2024, 1};
-        return SearchAppointments(request, true);
+        return SearchAppointments(session(), request, true);
     }
 };
 
 TEST_F(EmployeeSearchTest, FindsEmployeesByDisplayNamePageByPage) {
-    EmployeeLists().shownEmployees = StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
-    EmployeeLists().longNames = StringList{"HM=Hans Maier", "XMA=Xaver Huber"};
-    const EmployeeSearchHit first = FindEmployee(EmployeeLists().shownEmployees, 0, "ma", 8);
+    session().employeeLists.shownEmployees = StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
+    session().employeeLists.longNames = StringList{"HM=Hans Maier", "XMA=Xaver Huber"};
+    const EmployeeSearchHit first = FindEmployee(session(), session().employeeLists.shownEmployees, 0, "ma", 8);
     EXPECT_TRUE(first.found);
     EXPECT_EQ(first.displayName, QStringLiteral("Hans Maier"));
     EXPECT_EQ(std::make_pair(first.page, first.row), std::make_pair(1, 0));
-    const EmployeeSearchHit second = FindEmployee(EmployeeLists().shownEmployees, first.position + 1, "ma", 8);
+    const EmployeeSearchHit second = FindEmployee(session(), session().employeeLists.shownEmployees, first.position + 1, "ma", 8);
     EXPECT_EQ(second.displayName, QStringLiteral("MATS"));
     // XMA's key holds the text, its long name does not.
-    EXPECT_FALSE(FindEmployee(EmployeeLists().shownEmployees, second.position + 1, "ma", 8).found);
-    const EmployeeSearchHit ninth = FindEmployee(EmployeeLists().shownEmployees, 0, "är", 8);
+    EXPECT_FALSE(FindEmployee(session(), session().employeeLists.shownEmployees, second.position + 1, "ma", 8).found);
+    const EmployeeSearchHit ninth = FindEmployee(session(), session().employeeLists.shownEmployees, 0, "är", 8);
     EXPECT_EQ(std::make_pair(ninth.page, ninth.row), std::make_pair(2, 0));  // case folding: ÄRGER
-    EXPECT_FALSE(FindEmployee(EmployeeLists().shownEmployees, 99, "ma", 8).found);    // rows changed meanwhile
+    EXPECT_FALSE(FindEmployee(session(), session().employeeLists.shownEmployees, 99, "ma", 8).found);    // rows changed meanwhile
 }
 
 TEST_F(EmployeeSearchTest, MonthHitsAreFormattedToTheCharacterLatestFirst) {
@@ -180,8 +180,8 @@ TEST_F(EmployeeSearchTest, SavedHitsHaveTheLayoutAndANameFreeOfPathCharacters) {
 class EmployeeSearchWindow : public ProgramWindowsTest {};
 
 TEST_F(EmployeeSearchWindow, MenuSearchFindsEmployeesAndMarksTheirRow) {
-    EmployeeLists().shownEmployees = StringList{"HM", "MATS", "KOCH"};
-    EmployeeLists().longNames = StringList{"HM=Hans Maier"};
+    session().employeeLists.shownEmployees = StringList{"HM", "MATS", "KOCH"};
+    session().employeeLists.longNames = StringList{"HM=Hans Maier"};
     TMaSuchForm* form = mainWindow->maSuchForm();
     ASSERT_NE(form, nullptr);
     QStringList texts;
@@ -265,34 +265,34 @@ namespace {
 TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
     LoadFixture();
     PollSharedFiles(session());
-    ASSERT_GE(EmployeeLists().shownEmployees.Lines().indexOf("KOCH"), 0);
+    ASSERT_GE(session().employeeLists.shownEmployees.Lines().indexOf("KOCH"), 0);
     EXPECT_TRUE(
         ShowFoundDayInPlanner(session(), FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
-    EXPECT_EQ(std::make_tuple(View().shownYear, View().shownMonth, View().shownDay, View().viewMode),
+    EXPECT_EQ(std::make_tuple(session().view.shownYear, session().view.shownMonth, session().view.shownDay, session().view.viewMode),
               std::make_tuple(2025, 5, 7, 0));
-    EXPECT_EQ(View().currentPage, 1);
-    EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
+    EXPECT_EQ(session().view.currentPage, 1);
+    EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
     EXPECT_FALSE(
         ShowFoundDayInPlanner(session(), FoundDayOf("08.05.2025 NOBODY=             Do 08:00-09:00")));
-    EXPECT_EQ(View().shownDay, 8);
+    EXPECT_EQ(session().view.shownDay, 8);
     // A day outside the planner's years is not shown.
     EXPECT_FALSE(
         ShowFoundDayInPlanner(session(), FoundDayOf("01.01.2031 KOCH=               Mi 08:00-09:00")));
-    EXPECT_EQ(View().shownYear, 2025);
+    EXPECT_EQ(session().view.shownYear, 2025);
 }
 
 TEST_F(EmployeeSearchTest, EncipheredMonthsAndMonthsOutsideTheYearsAreSearched) {
     LoadFixture();
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList april{"20240410KOCH=E08000900Arzt im April#"};
     ASSERT_EQ(SaveDataFile(session(), MonthFilePath(session(), 2024, 4), april), 1);
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
     ASSERT_FALSE(ReadRaw("dv202404.vld").contains("Arzt"));
     WriteDataFile("dv202403.vld", {"20240305KOCH=E08000900Arzt im März#"});
     AppointmentSearchRequest request;
     request.text = "arzt";
     request.period = CheckSearchPeriod("01", "79", "12", "24").period;  // from 1979 on: no files before 1980
-    const AppointmentSearchResult r = SearchAppointments(request, false);
+    const AppointmentSearchResult r = SearchAppointments(session(), request, false);
     ASSERT_EQ(r.hitCount, 2);
     EXPECT_TRUE(r.shownLines[0].startsWith("10.04.2024") && r.shownLines[0].endsWith("Arzt im April"));
     EXPECT_EQ(r.summaryText, "2 gefundene Termine mit  'arzt'  im Zeitraum von 01/1979 - 12/2024");

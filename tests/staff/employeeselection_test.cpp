@@ -16,38 +16,38 @@ class SelectionTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
-        EmployeeLists().longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
-        ActiveSession().staff.contacts.DepartmentColours =
+        session().employeeLists.allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
+        session().employeeLists.longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
+        session().staff.contacts.DepartmentColours =
             StringList{"Verkauf=clRed", "keine=clWhite", "Lager=x", "Leer=x"};
         // Not in the order of the employee list.
-        ActiveSession().staff.contacts.EmployeeDepartments =
+        session().staff.contacts.EmployeeDepartments =
             StringList{"Dora=Verkauf", "Anna=keine", "Bert=Verkauf", "Carl=Lager", "Emil=keine"};
-        ActiveSession().staff.namedFilters.SharedFilterLines =
+        session().staff.namedFilters.SharedFilterLines =
             StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
-        ActiveSession().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
+        session().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
-        Views().PaintMonthView = [] {
-            const StringList& selected = ActiveSession().staff.employeeSelection.selectedKeys;
-            EmployeeLists().shownEmployees = selected.IsEmpty() ? EmployeeLists().allEmployees : selected;
+        Views().PaintMonthView = [this] {
+            const StringList& selected = session().staff.employeeSelection.selectedKeys;
+            session().employeeLists.shownEmployees = selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
         };
-        MaFilterFormShow(ActiveSession());
+        MaFilterFormShow(session());
     }
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
-        MaFilterFormShow(ActiveSession());
-        ActiveSession().staff.employeeSelection.AbtCBoxIndex =
-            Index(ActiveSession().staff.employeeSelection.departmentItems, name);
-        AbtCBoxChange(ActiveSession());
-        ApplyEmployeeFilter(ActiveSession());
+        MaFilterFormShow(session());
+        session().staff.employeeSelection.AbtCBoxIndex =
+            Index(session().staff.employeeSelection.departmentItems, name);
+        AbtCBoxChange(session());
+        ApplyEmployeeFilter(session());
     }
     void ChooseFilter(int index) {
-        MaFilterFormShow(ActiveSession());
-        ActiveSession().staff.employeeSelection.FilterCBoxIndex = index;
-        FilterCBoxChange(ActiveSession());
-        ApplyEmployeeFilter(ActiveSession());
+        MaFilterFormShow(session());
+        session().staff.employeeSelection.FilterCBoxIndex = index;
+        FilterCBoxChange(session());
+        ApplyEmployeeFilter(session());
     }
-    QStringList Rows() const { return EmployeeLists().shownEmployees.Lines(); }
+    QStringList Rows() { return session().employeeLists.shownEmployees.Lines(); }
 };
 
 TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
@@ -63,14 +63,14 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
     EXPECT_EQ(session().staff.employeeSelection.selectedNames.Lines(), QStringList({"Dora", "Bert Brandt"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
-    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
 
     // Closing and opening the dialog keeps the selection.
     MaFilterFormShow(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
     session().staff.employeeSelection.AbtCBoxIndex =
@@ -87,16 +87,16 @@ TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     ChooseDepartment("Leer");
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
-    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "5 von 5");
-    EXPECT_EQ(Poll().AbtSTextCaption, "");
+    EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "5 von 5");
+    EXPECT_EQ(session().poll.AbtSTextCaption, "");
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     ChooseFilter(Index(session().staff.employeeSelection.filterItems, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 5");
-    EXPECT_EQ(Poll().AbtSTextCaption, " Team");
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 5");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " Team");
 
     // The same name in another case from the personal file is a filter of its own.
     ChooseFilter(2);
@@ -111,7 +111,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
-    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
+    EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
 }
 
 TEST_F(SelectionTest, SelectionByHand) {
@@ -119,13 +119,13 @@ TEST_F(SelectionTest, SelectionByHand) {
     MaFilterWeg(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Bert"});
-    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
 
     MaFilterDazu(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
-    EXPECT_EQ(Poll().AbtSTextCaption, " ");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " ");
     EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Ausgewählte Mitarbeiter anzeigen");
 
     MaFilterWeg(session(), 1);
@@ -133,7 +133,7 @@ TEST_F(SelectionTest, SelectionByHand) {
     EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Alle Mitarbeiter anzeigen");
     MaFilterDel(session());
     ApplyEmployeeFilter(session());
-    EXPECT_EQ(Rows(), EmployeeLists().allEmployees.Lines());
+    EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
     EXPECT_EQ(session().staff.employeeSelection.CountMaFSText, "0");
 }
 
@@ -144,12 +144,12 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         session().staff.contacts.EmployeeDepartments.Add(
             QStringLiteral("M%1=%2").arg(i).arg(i <= 8 ? "Acht" : "Sieben"));
     }
-    EmployeeLists().allEmployees = many;
+    session().employeeLists.allEmployees = many;
     session().staff.contacts.DepartmentColours.Add("Acht=x");
     session().staff.contacts.DepartmentColours.Add("Sieben=x");
     session().staff.contacts.EmployeeDepartments.Add("M1=Sieben");
     session().staff.employeeSelection.selectedKeys.Clear();
-    View().rowsPerPage = 8;
+    session().view.rowsPerPage = 8;
 
     const struct {
         QString department;  // empty: all employees
@@ -158,15 +158,15 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
     } cases[] = {{"Acht", 8, true}, {"Sieben", 1, false}, {"", 9, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.department.toStdString());
-        MainState& m = Main();
-        View().currentPage = 3;
+        MainState& m = session().main;
+        session().view.currentPage = 3;
         m.status.firstPageEnabled = m.status.previousPageEnabled = m.status.nextPageEnabled = m.status.lastPageEnabled = true;
         if (c.department.isEmpty())
             ShowAllEmployees(session());
         else
             ChooseDepartment(c.department);
-        EXPECT_EQ(EmployeeLists().shownEmployees.Count(), c.rows);
-        EXPECT_EQ(View().currentPage, 1);
+        EXPECT_EQ(session().employeeLists.shownEmployees.Count(), c.rows);
+        EXPECT_EQ(session().view.currentPage, 1);
         EXPECT_FALSE(m.status.firstPageEnabled);
         EXPECT_FALSE(m.status.previousPageEnabled);
         EXPECT_EQ(m.status.nextPageEnabled, c.nextStays);

@@ -32,14 +32,14 @@ class FilterEditorTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl"};
+        session().employeeLists.allEmployees = StringList{"Anna", "Bert", "Carl"};
         WriteDataFile("dvfilter.vld", {"Team=Anna#Gone#Carl#rest", "Alt=Bert#"});
     }
     void Open(FilterFile file) {
-        ASSERT_EQ(TakeFilterFile(s, file), 1);
-        FilterEditorShow(s);
+        ASSERT_EQ(TakeFilterFile(session(), s, file), 1);
+        FilterEditorShow(session(), s);
     }
-    FilterEditorState& s = ActiveSession().staff.filterEditor;
+    FilterEditorState& s = session().staff.filterEditor;
 };
 
 TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
@@ -49,7 +49,7 @@ TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
     FilterEditorChoose(s, "Team");
     EXPECT_EQ(s.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(s.unselectedKeys.Lines(), QStringList{"Bert"});
-    FilterEditorClose(s);
+    FilterEditorClose(session(), s);
     EXPECT_FALSE(Exists("~dvfilter.vld"));
 }
 
@@ -64,7 +64,7 @@ TEST_F(FilterEditorTest, NamesWithSeparatorsAreRefused) {
         EXPECT_EQ(s.errorText, RefusedCharacterText(name[1]));
     }
     EXPECT_EQ(Snapshot(), before);
-    FilterEditorClose(s);
+    FilterEditorClose(session(), s);
 }
 
 TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelectionFollows) {
@@ -84,7 +84,7 @@ TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelect
     FilterEditorAddMember(s, 0);
     ASSERT_EQ(FilterEditorSave(session(), s), 1);
     EXPECT_EQ(Lines("dvfilter.vld").last(), QString(20, 'N') + "=Anna#");
-    FilterEditorClose(s);
+    FilterEditorClose(session(), s);
 }
 
 TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
@@ -99,13 +99,13 @@ TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
     EXPECT_EQ(s.selectedKeys.Lines(), QStringList{"Anna"});
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_FALSE(Exists("dvchange.vld"));
-    FilterEditorClose(s);
+    FilterEditorClose(session(), s);
 }
 
 TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEveryClose) {
-    WorkstationSettingsState().workstationEmployee = "Bert";
-    WorkstationSettingsState().workstationEmployeeName = "Bert Brandt";
-    TZusFilterForm form;
+    session().workstation.workstationEmployee = "Bert";
+    session().workstation.workstationEmployeeName = "Bert Brandt";
+    TZusFilterForm form(session());
     for (auto close : {std::function<void(QDialog&)>([](QDialog& d) { d.reject(); }),
                        std::function<void(QDialog&)>([&](QDialog&) { form.CloseBtn->click(); })}) {
         ScopedModalHook hook([&](QDialog& d) {
@@ -127,7 +127,7 @@ TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEver
 
 class PresetsTest : public StaffTest {
 protected:
-    TVorgabeForm form;
+    TVorgabeForm form{session()};
 };
 
 TEST_F(PresetsTest, TheFirstViewCreatesTheDefault) {
@@ -181,7 +181,7 @@ TEST_F(PresetsTest, EditingSavesAndCancelOrTheCloseBoxKeepTheFile) {
 class DepartmentColourTest : public StaffTest {
 protected:
     void Departments(int n) {
-        EmployeeContactsState& c = ActiveSession().staff.contacts;
+        EmployeeContactsState& c = session().staff.contacts;
         c.DepartmentColours.Clear();
         for (int i = 1; i <= n; ++i) c.DepartmentColours.Add(QString("Abt%1=x").arg(i, 2, 10, QChar('0')));
         c.EditColours = c.DepartmentColours;
@@ -224,7 +224,7 @@ TEST_F(DepartmentColourTest, ColoursAreStoredAsDecimalInTheWorkingCopyOnly) {
 TEST_F(DepartmentColourTest, TheMainWindowsOverviewChangesNothing) {
     Departments(3);
     session().staff.contacts.Changed = 0;
-    TAbtFarbenForm form;
+    TAbtFarbenForm form(session());
     int colourDialogs = 0;
     ScopedModalHook hook([&](QDialog& d) {
         if (&d != &form) {

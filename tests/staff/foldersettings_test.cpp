@@ -67,15 +67,15 @@ TEST_F(SettingsFileTest, ChangingALineOfTheList) {
 
 TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "fremd=bleibt", "alle5min=an", "zeitraum_von=7"});
-    FolderSettingsState().settingsLines =
+    session().folderSettings.settingsLines =
         StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
-    ChangeFiles().changeNotes = StringList{"Änderung in Optionen"};
+    session().changeFiles.changeNotes = StringList{"Änderung in Optionen"};
 
     ASSERT_EQ(WriteSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
-    EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), expected);
+    EXPECT_EQ(session().folderSettings.settingsLines.Lines(), expected);
     EXPECT_EQ(ReadRaw("dvchange.vld"), Utf8FileBytes({"Änderung in Optionen"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_TRUE(messages.Shown().empty());
@@ -103,11 +103,11 @@ TEST_F(SettingsFileTest, HeldLockRefusesAndChangesNothing) {
 
 TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
     QDir().mkpath(DataPath("dvconfig.vld"));  // a folder in the file's place cannot be read
-    FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
+    session().folderSettings.settingsLines = StringList{"dbversion=13081"};
 
     EXPECT_EQ(WriteSettings(session(), {{"alle5min", "aus"}}), 0);
 
-    EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), QStringList{"dbversion=13081"});
+    EXPECT_EQ(session().folderSettings.settingsLines.Lines(), QStringList{"dbversion=13081"});
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -115,7 +115,7 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
 }
 
 TEST_F(SettingsFileTest, MissingFileStartsFromAnEmptyList) {
-    FolderSettingsState().settingsLines = StringList{"dbversion=13081"};
+    session().folderSettings.settingsLines = StringList{"dbversion=13081"};
     ASSERT_EQ(WriteSettings(session(), {{"firma", "Muster GmbH"}}), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"firma=Muster GmbH"}));
 }
@@ -181,7 +181,7 @@ TEST(AppointmentKinds, DefaultsAndStandardValues) {
 
 TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     LoadAppointmentKinds(session().folderSettings, StringList{"dbversion=13081"});
-    const FolderSettings& z = FolderSettingsState();
+    const FolderSettings& z = session().folderSettings;
     EXPECT_EQ(z.KindNames.Lines(),
               (QStringList{"Externer Termin", "Interner Termin", "Sonstiges", "Gleitfrei", "Urlaub", "Krank",
                            "...", "...", "...", "...", "...", "..."}));

@@ -14,11 +14,11 @@ protected:
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
         Views().ShowDayView = [this] { ++dayViews; };
-        MaLBezFormShow(ActiveSession());
+        MaLBezFormShow(session());
     }
     void Edit(const QString& key, const QString& longName) {
-        MaLBezChoose(ActiveSession(), key);
-        ActiveSession().staff.longNames.longNameText = longName;
+        MaLBezChoose(session(), key);
+        session().staff.longNames.longNameText = longName;
     }
     int dayViews = 0;
 };
@@ -37,7 +37,7 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
 
     EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert_lbez=1", "Udo_lbez=1", "anna=Anna Abcdefghijklmno"}));
-    EXPECT_EQ(EmployeeLists().longNames.Lines(), Lines("dvlbez.vld"));
+    EXPECT_EQ(session().employeeLists.longNames.Lines(), Lines("dvlbez.vld"));
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvlbez.vld"));
     EXPECT_EQ(dayViews, 1);
@@ -61,7 +61,7 @@ TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
     EXPECT_FALSE(MaLBezSave(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvlbez.vld )"});
     EXPECT_EQ(ReadRaw("dvlbez.vld"), before.value("dvlbez.vld"));
-    EXPECT_EQ(EmployeeLists().longNames.Value("Udo"), "");
+    EXPECT_EQ(session().employeeLists.longNames.Value("Udo"), "");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class PasswordDialogTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        FolderSettingsState().KindNames = StringList{"A", "B", "C", "D", "Urlaub", "Krank"};
+        session().folderSettings.KindNames = StringList{"A", "B", "C", "D", "Urlaub", "Krank"};
         WriteDataFile("dvma3.vld", {"Anna", "Bert"});
         WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled("alt"), "Bert=mivo", "tadmin=mivo", "kadmin=mivo"});
         WriteDataFile("dvadpass.vld", {Scrambled("system")});
@@ -55,12 +55,12 @@ protected:
         });
         form.ShowLocked();
     }
-    TAdminPassForm form;
+    TAdminPassForm form{session()};
     bool saved = false;
 };
 
 TEST_F(AdminPasswordTest, EveryRowTellsItsErrorsInItsOwnWords) {
-    FolderSettingsState().KindNames = StringList{"A", "B", "C", "D", "Ferien", "Kur"};
+    session().folderSettings.KindNames = StringList{"A", "B", "C", "D", "Ferien", "Kur"};
     struct Case {
         int row;
         QString password, confirmation, error;
@@ -141,16 +141,16 @@ TEST_F(AdminPasswordTest, APasswordFileHeldElsewhereWritesNothing) {
 }
 
 TEST_F(AdminPasswordTest, TheInformationTellsOnlyWhetherAPasswordIsSet) {
-    EXPECT_EQ(AdminPasswordInfoText(), "  s=gesetzt | t=nicht gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
+    EXPECT_EQ(AdminPasswordInfoText(session()), "  s=gesetzt | t=nicht gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
     WriteDataFile("dvadpass.vld", {});
     WriteDataFile("dvmapass.vld", {"tadmin=" + Scrambled("termin"), "uadmin=mivo"});
-    const QString text = AdminPasswordInfoText();
+    const QString text = AdminPasswordInfoText(session());
     EXPECT_EQ(text, "  s=nicht gesetzt | t=gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
     EXPECT_FALSE(text.contains("termin"));
 }
 
 TEST_F(AdminPasswordTest, CloudModeWritesOneAdminChangeFile) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwords = ReadRaw("dvmapass.vld");
     SaveShown([&] { Enter(1, "termin", "termin"); });
@@ -166,14 +166,14 @@ TEST_F(AdminPasswordTest, CloudModeWritesOneAdminChangeFile) {
 
 class OwnPasswordTest : public PasswordDialogTest {
 protected:
-    OwnPasswordState& s = ActiveSession().staff.ownPassword;
+    OwnPasswordState& s = session().staff.ownPassword;
 };
 
 TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
     StartOwnPasswordChange(s, "Bert", "Bert");
-    EXPECT_EQ(ProveCurrentPassword(s, "falsch"), OwnPasswordProof::Wrong);
+    EXPECT_EQ(ProveCurrentPassword(session(), s, "falsch"), OwnPasswordProof::Wrong);
     EXPECT_EQ(s.errorText, "Aktuelles Passwort ist falsch");
-    ASSERT_EQ(ProveCurrentPassword(s, "mivo"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "mivo"), OwnPasswordProof::Proved);
     EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(Lines("dvmapass.vld")[1], "Bert=" + Scrambled("neu"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "neu"));
@@ -181,7 +181,7 @@ TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
 
 TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
     StartOwnPasswordChange(s, "Anna", "Anna");
-    ASSERT_EQ(ProveCurrentPassword(s, "alt"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt"), OwnPasswordProof::Proved);
     const auto before = Snapshot();
     const OwnPasswordSaveResult mismatch = SaveOwnPassword(session(), s, "eins", "zwei");
     EXPECT_EQ(mismatch.status, OwnPasswordSave::Refused);
@@ -195,7 +195,7 @@ TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
 }
 
 TEST_F(OwnPasswordTest, ChoosingAnotherEmployeeDropsTheProofInTheDialog) {
-    TMaPassForm form(nullptr);
+    TMaPassForm form(session(), nullptr);
     form.show();
     form.EmployeeChosen("Anna", "Anna");
     form.BPasswEMaskEdit->setText("alt");
@@ -213,11 +213,11 @@ TEST_F(OwnPasswordTest, ChoosingAnotherEmployeeDropsTheProofInTheDialog) {
 }
 
 TEST_F(OwnPasswordTest, CloudModeWritesOneLine) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwords = ReadRaw("dvmapass.vld");
     StartOwnPasswordChange(s, "Anna", "Anna");
-    ASSERT_EQ(ProveCurrentPassword(s, "alt"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt"), OwnPasswordProof::Proved);
     EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwords);
     EXPECT_EQ(Lines("dx_0008_9202403_tester_PC-TES_pwAnna.vld"), QStringList{"Anna=" + Scrambled("neu")});
@@ -230,9 +230,9 @@ protected:
     void SetUp() override {
         PasswordDialogTest::SetUp();
         WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
-        PasswordAdminShow(s);
+        PasswordAdminShow(session(), s);
     }
-    PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
+    PasswordAdminState& s = session().staff.passwordAdmin;
 };
 
 TEST_F(PasswordAdminTest, SelectingShowsThePasswordStateNeverThePassword) {
@@ -258,12 +258,12 @@ TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsid
     }
 
     EXPECT_EQ(PasswordFileName(fixedNow), "passworte_12032024_10h30.txt");
-    EXPECT_EQ(WritePasswordFile(s, DataPath("p.txt"), fixedNow), PasswordFileSave::InsideDataFolder);
+    EXPECT_EQ(WritePasswordFile(session(), s, DataPath("p.txt"), fixedNow), PasswordFileSave::InsideDataFolder);
     EXPECT_TRUE(messages.Texts().contains("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
     EXPECT_FALSE(Exists("p.txt"));
 
     const QString outside = tempRoot.path() + "/p.txt";
-    ASSERT_EQ(WritePasswordFile(s, outside, fixedNow), PasswordFileSave::Written);
+    ASSERT_EQ(WritePasswordFile(session(), s, outside, fixedNow), PasswordFileSave::Written);
     const QFile::Permissions perms = QFileInfo(outside).permissions();
     EXPECT_TRUE(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
@@ -283,7 +283,7 @@ TEST_F(PasswordAdminTest, SavingKeepsAPasswordChangedElsewhereMeanwhile) {
     ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::SelectedEmployee, "bert"), PasswordExecute::Done);
     // A second workstation changes Anna's password between showing and saving.
     WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled("anders"), "Bert=mivo", "tadmin=mivo", "kadmin=mivo"});
-    ASSERT_TRUE(PasswordAdminSave(s));
+    ASSERT_TRUE(PasswordAdminSave(session(), s));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=" + Scrambled("anders"), "Bert=" + Scrambled("bert"),
                                                   "tadmin=mivo", "kadmin=mivo"}));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
@@ -300,9 +300,9 @@ TEST_F(PasswordAdminTest, TypedPasswordsPassTheirChecksAndMivoOnlyThroughReset) 
 }
 
 TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
-    const StringList names = EmployeeLists().longNames;
+    const StringList names = session().employeeLists.longNames;
     const QByteArray file = ReadRaw("dvlbez.vld");
-    TMaPwResetForm form;
+    TMaPwResetForm form(session());
     ScopedModalHook hook([&](QDialog& d) {
         form.MaPwResetLBox->setCurrentRow(0);
         PasswordAdminSelect(session().staff.passwordAdmin, "Anna");
@@ -312,14 +312,14 @@ TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
         EXPECT_FALSE(d.isVisible());
     });
     ShowModal(form);
-    EXPECT_EQ(EmployeeLists().longNames, names);
+    EXPECT_EQ(session().employeeLists.longNames, names);
     EXPECT_EQ(ReadRaw("dvlbez.vld"), file);
 
     // Saved, the flag goes in under the long names' lock.
-    PasswordAdminShow(s);
+    PasswordAdminShow(session(), s);
     PasswordAdminSelect(s, "Anna");
     PasswordAdminSetReadOnly(s, true);
-    ASSERT_TRUE(PasswordAdminSave(s));
+    ASSERT_TRUE(PasswordAdminSave(session(), s));
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Anna=Anna Alt", "Anna_lbez=1"}));
     EXPECT_FALSE(Exists("~dvlbez.vld"));
 }

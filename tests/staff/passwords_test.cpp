@@ -14,8 +14,8 @@ class PasswordTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        EmployeeLists().longNames = StringList{"Hans=Hans Maier"};
-        ActiveSession().staff.passwords.passwordLines = StringList{
+        session().employeeLists.longNames = StringList{"Hans=Hans Maier"};
+        session().staff.passwords.passwordLines = StringList{
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
@@ -119,13 +119,13 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
     PasswordPromptState& s = session().staff.passwords;
     s.purpose = PasswordPromptPurpose::FreeEntry;
-    View().viewMode = 0;
+    session().view.viewMode = 0;
     EXPECT_TRUE(PromptCheck(session(), "hans1"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_EQ(EmployeeHasNoPassword(session(), "Hans"), 1);
 
-    View().viewMode = 1;
+    session().view.viewMode = 1;
     EXPECT_TRUE(PromptCheck(session(), "urlaub"));
     EXPECT_TRUE(PromptCheck(session(), "mivo"));
     EXPECT_EQ(paints, QStringList{"day"});
@@ -142,7 +142,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
-    View().viewMode = 2;
+    session().view.viewMode = 2;
     PromptReset(session());
     EXPECT_TRUE(paints.isEmpty());
     session().staff.passwords.enteredPassword = "hans1";
@@ -158,7 +158,7 @@ TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QStringList shown;
     QString typed;
-    InstallPasswordPrompt([&] {
+    InstallPasswordPrompt(session(), [&] {
         const PasswordPromptState& s = session().staff.passwords;
         shown << s.promptCaption + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
         if (!typed.isEmpty()) PromptCheck(session(), typed);

@@ -13,8 +13,8 @@ class PresenceTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        WorkstationSettingsState().workstationEmployee = "Anna";
-        WorkstationSettingsState().showPresenceLamp = true;
+        session().workstation.workstationEmployee = "Anna";
+        session().workstation.showPresenceLamp = true;
     }
     const QDateTime yesterday{QDate(2024, 3, 11), QTime(17, 0)};
     const QDateTime thisMorning{QDate(2024, 3, 12), QTime(7, 45)};
@@ -25,14 +25,14 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(Poll().PresenceSeenTimeText, "2024-03-11 17:00:00.000");
+    EXPECT_EQ(session().poll.PresenceSeenTimeText, "2024-03-11 17:00:00.000");
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 
     // A reopening during the run adds no second line.
     EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(EmployeeLists().presenceList.Lines(), QStringList{"Anna=in"});
+    EXPECT_EQ(session().employeeLists.presenceList.Lines(), QStringList{"Anna=in"});
 }
 
 TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
@@ -43,8 +43,8 @@ TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
 }
 
 TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
-    FolderSettingsState().cloudMode = true;
-    WorkstationSettingsState().showPresenceLamp = false;
+    session().folderSettings.cloudMode = true;
+    session().workstation.showPresenceLamp = false;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence(session());
@@ -56,15 +56,15 @@ TEST_F(PresenceTest, NoEntryWithoutLampEmployeeListOrLock) {
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", thisMorning);
     const auto before = Snapshot();
-    WorkstationSettingsState().showPresenceLamp = false;
+    session().workstation.showPresenceLamp = false;
     EnterPresence(session());
-    WorkstationSettingsState().showPresenceLamp = true;
-    WorkstationSettingsState().workstationEmployee.clear();
+    session().workstation.showPresenceLamp = true;
+    session().workstation.workstationEmployee.clear();
     EnterPresence(session());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
-    WorkstationSettingsState().workstationEmployee = "Anna";
+    session().workstation.workstationEmployee = "Anna";
     Hold("~dvanwe.vld");
     EnterPresence(session());
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
@@ -93,7 +93,7 @@ TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
 }
 
 TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     WriteDataFile("dxnum.vld", {"0041"});
     EnterPresence(session());

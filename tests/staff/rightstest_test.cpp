@@ -58,7 +58,7 @@ TEST_F(RightsTest, NamesOfTheTestObjects) {
 
 TEST_F(RightsTest, WindowShowsEachStepAndResetsForASecondStart) {
     BuildCatalogue(session());
-    TRechteForm form;
+    TRechteForm form(session());
     form.show();
     EXPECT_EQ(form.FileStatus[0]->text(), QStringLiteral("  ..."));
     EXPECT_EQ(form.OrdnerLabel->text(), u' ' + dataFolder);

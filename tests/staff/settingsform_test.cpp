@@ -32,14 +32,14 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
-        ActiveSession().staff.adminPages = SystemPagesState{};
+        session().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        FolderSettingsState().KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
+        session().folderSettings.KindNames = StringList{"Eins", "Zwei", "Drei", "Vier", "Urlaub", "Krank"};
     }
     // Shows the window as the main window does and runs act while it is open.
     void WhileShown(const std::function<void()>& act, TSteuerForm* shown = nullptr) {
         ScopedModalHook hook([&](QDialog&) { act(); });
-        GrantVacationAccountsButton(ActiveSession());
+        GrantVacationAccountsButton(session());
         ShowModal(shown ? *shown : form);
     }
     static void Enter(QLineEdit* edit, const char* text) {
@@ -47,7 +47,7 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(text));
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    TSteuerForm form{nullptr};  // alone, without the main window
+    TSteuerForm form{session(), nullptr};  // alone, without the main window
 };
 
 TEST_F(SteuerFormTest, PagesFollowTheListByClickAndArrowKeys) {
@@ -126,8 +126,8 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 
     // Cloud mode takes no locks; without synchronisation it only tells why.
     messages.Clear();
-    FolderSettingsState().cloudMode = true;
-    ChangeFiles().synchronisationNotRunning = 1;
+    session().folderSettings.cloudMode = true;
+    session().changeFiles.synchronisationNotRunning = 1;
     WhileShown(
         [&] {
             Enter(settings.AdminPassMEdit1, "chef");
@@ -141,7 +141,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
 TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
     WhileShown([&] {
         form.CBoxWecker->click();
-        EXPECT_TRUE(WorkstationSettingsState().remindersOn);
+        EXPECT_TRUE(session().workstation.remindersOn);
         form.CloseBtn->click();
         EXPECT_TRUE(form.isVisible());  // reminders without an employee
         EXPECT_EQ(messages.Shown().size(), 1u);
@@ -149,11 +149,11 @@ TEST_F(SteuerFormTest, CloseButtonChecksTheCloseBoxDoesNot) {
         EXPECT_FALSE(form.isVisible());
     });
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("te_memo"), "an");
-    EXPECT_TRUE(Main().status.reminderMarkVisible);
+    EXPECT_TRUE(session().main.status.reminderMarkVisible);
 }
 
 TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
-    WorkstationSettingsState().extraWidthItems = QStringList{"0 Pixel", "100 Pixel"};
+    session().workstation.extraWidthItems = QStringList{"0 Pixel", "100 Pixel"};
     WhileShown([&] {
         form.AlarmCBox[2]->click();
         form.CBoxMonMinus->click();
@@ -164,9 +164,9 @@ TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
         form.AnordnungCBox->setCurrentIndex(1);
         emit form.AnordnungCBox->activated(1);
     });
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session().workstation;
     EXPECT_EQ(s.reminderKindFlags, "11011111111100000000");
-    EXPECT_EQ(View().showPreviousMonthDays, 0);
+    EXPECT_EQ(session().view.showPreviousMonthDays, 0);
     EXPECT_TRUE(s.startWithWeekView && !s.startWithMonthView);
     EXPECT_EQ(s.pdfAction, PdfAction::Email);
     EXPECT_EQ(messages.Texts(), QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});

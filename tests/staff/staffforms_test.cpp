@@ -35,7 +35,7 @@ class StaffFormsTest : public StaffTest {
 };
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
-    TAktPassForm prompt;
+    TAktPassForm prompt(session());
     session().staff.passwords.passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
     session().staff.passwords.promptMode = 0;
     QStringList seen;
@@ -54,7 +54,7 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
 }
 
 TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
-    TAktPassForm prompt;
+    TAktPassForm prompt(session());
     session().staff.passwords.passwordLines = StringList{"Hans=mivo"};
     bool infoShown = false, hintShown = true;
     ScopedModalHook hook([&](QDialog&) {
@@ -74,7 +74,7 @@ TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
 TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
     WriteDataFile("dvma3.vld", {"Anna"});
     WriteDataFile("dvconfig.vld", {"firma=Muster"});
-    TMListeForm editor;
+    TMListeForm editor(session());
     bool locked = false;
     ScopedModalHook hook([&](QDialog&) {
         locked = Exists("~dvma3.vld") && Exists("~dvmapass.vld");
@@ -92,8 +92,8 @@ TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
 }
 
 TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
-    EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
-    TMaWahlForm chooser;
+    session().employeeLists.allEmployees = StringList{"Anna", "Bert"};
+    TMaWahlForm chooser(session());
     QString chosen;
     SetEmployeeChoiceReceiver(session(), EmployeeChoiceFor::ChangeHints,
                               [&](const QString& key, const QString&) { chosen = key; });
@@ -108,8 +108,8 @@ TEST_F(StaffFormsTest, ChooserTakesTheDoubleClickedRow) {
 }
 
 TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
-    EmployeeLists().allEmployees = StringList{"Anna", "Bert", "Carl"};
-    TMaFilterForm dialog;
+    session().employeeLists.allEmployees = StringList{"Anna", "Bert", "Carl"};
+    TMaFilterForm dialog(session());
     ScopedModalHook hook([&](QDialog&) {
         QListWidgetItem* item = dialog.ViewAlleMaLBox->item(2);
         dialog.ViewAlleMaLBox->setCurrentItem(item);
@@ -118,7 +118,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
     });
     ShowModal(dialog);
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Carl"});
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "1 von 3");
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "1 von 3");
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
@@ -129,9 +129,9 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         ScopedModalHook hook([&](QDialog& d) {
             ++shown;
             EXPECT_EQ(&d, mainWindow->zeigeBotschaftForm());
-            EXPECT_EQ(Main().noModalDialogOpen, 0);
+            EXPECT_EQ(session().main.noModalDialogOpen, 0);
         });
-        FolderSettingsState().cloudMode = true;
+        session().folderSettings.cloudMode = true;
         mainWindow->RefreshChangedFiles();
         ASSERT_FALSE(mainWindow->SyncroImage->isHidden());
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
@@ -142,7 +142,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
     }
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Main().noModalDialogOpen, 1);
+    EXPECT_EQ(session().main.noModalDialogOpen, 1);
     mainWindow.reset();
 }
 

@@ -26,7 +26,7 @@ protected:
         WriteDataFile("dvfil-Bert.vld", {"Meins=Bert#"});
         WriteDataFile("dvmapass.vld", {"Anna=mivo"});
         WriteDataFile("dvchange.vld", {"change"});
-        WorkstationSettingsState().workstationEmployee = "Bert";
+        session().workstation.workstationEmployee = "Bert";
     }
     void TearDown() override {
         PollOwners() = PollHooks{};
@@ -46,7 +46,7 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     session().staff.contacts.DialogOpen = false;
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
-    Poll().lastEmployeeCheckSecond = 0;
+    session().poll.lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());
     EXPECT_EQ(session().staff.contacts.EmployeeColours.Lines(),
               QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
@@ -55,15 +55,15 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
     RefreshChangedFiles(session());  // loads the lists
-    Poll().restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
-    Poll().lastEmployeeCheckSecond = 0;
+    session().poll.restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
+    session().poll.lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(Poll().AnzMaSTextCaption, "2 von 3");
-    EXPECT_EQ(Poll().AbtSTextCaption, " Verkauf");
-    EXPECT_EQ(Poll().restoreDepartmentIndex, -5);
+    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 3");
+    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
     RefreshChangedFiles(session());
-    EXPECT_EQ(EmployeeLists().shownEmployees.Lines(), QStringList({"Anna", "Carl"}));
+    EXPECT_EQ(session().employeeLists.shownEmployees.Lines(), QStringList({"Anna", "Carl"}));
 }
 
 }  // namespace

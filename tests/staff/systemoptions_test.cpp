@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
-        ActiveSession().staff.adminPages = SystemPagesState{};
+        session().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         WriteDataFile("dvconfig.vld", kConfig);
         WriteDataFile("dvma3.vld", {"Anna"});
@@ -68,7 +68,7 @@ protected:
                 nested(d);
             }
         });
-        GrantVacationAccountsButton(ActiveSession());
+        GrantVacationAccountsButton(session());
         ShowModal(*mainWindow->steuerForm());
         return shown;
     }
@@ -146,7 +146,7 @@ TEST_F(OptionsWindowTest, HoursPerDayThatPassAreStoredWithAPoint) {
         });
         EXPECT_TRUE(closed) << typed;
         EXPECT_TRUE(Lines("dvconfig.vld").contains(QStringLiteral("ganztags_std=") + stored)) << typed;
-        EXPECT_DOUBLE_EQ(SystemSettings().fullDayHours, QString::fromLatin1(stored).toDouble());
+        EXPECT_DOUBLE_EQ(session().systemSettings.fullDayHours, QString::fromLatin1(stored).toDouble());
     }
 }
 
@@ -159,8 +159,8 @@ TEST_F(OptionsWindowTest, ShowSplitsTheWorkingTimeIntoHourAndMinutes) {
                           {845, 1715, "8", "45", "17", "15"},
                           {45, 1600, "7", "00", "16", "00"}};  // before one o'clock: the display start
     for (const Case& c : cases) {
-        SystemSettings().workHoursFrom = c.from;
-        SystemSettings().workHoursTo = c.to;
+        session().systemSettings.workHoursFrom = c.from;
+        session().systemSettings.workHoursTo = c.to;
         WhileOptionsShown([&](TZRaumForm& w) {
             EXPECT_EQ(w.AzvonEdit->text(), c.fromHour);
             EXPECT_EQ(w.AzvonCBox->currentText(), c.fromMinutes);
@@ -178,8 +178,8 @@ TEST_F(OptionsWindowTest, ShowSplitsTheWorkingTimeIntoHourAndMinutes) {
 // Abbrechen and the close box give back colours, frame colour, hours and boxes.
 TEST_F(OptionsWindowTest, CancelAndTheCloseBoxPutBackWhatWasLive) {
     for (const bool closeBox : {false, true}) {
-        const FolderSettings before = FolderSettingsState();
-        const SystemSettingsState hoursBefore = SystemSettings();
+        const FolderSettings before = session().folderSettings;
+        const SystemSettingsState hoursBefore = session().systemSettings;
         bool sawLive = false;
         int picks = 0;
         WhileOptionsShown(
@@ -190,8 +190,8 @@ TEST_F(OptionsWindowTest, CancelAndTheCloseBoxPutBackWhatWasLive) {
                 w.VonEdit->setText("6");
                 w.AzvonEdit->setText("5");  // passes the display period, fails the working time
                 Save(w);
-                sawLive = FolderSettingsState().KindColour[0] == 0x123456 && SystemSettings().viewHoursFrom == 600 &&
-                          FolderSettingsState().fiveMinuteGrid != before.fiveMinuteGrid && w.SampleColour() == 0x654321;
+                sawLive = session().folderSettings.KindColour[0] == 0x123456 && session().systemSettings.viewHoursFrom == 600 &&
+                          session().folderSettings.fiveMinuteGrid != before.fiveMinuteGrid && w.SampleColour() == 0x654321;
                 if (closeBox)
                     w.close();
                 else
@@ -204,16 +204,16 @@ TEST_F(OptionsWindowTest, CancelAndTheCloseBoxPutBackWhatWasLive) {
                 colours->accept();
             });
         EXPECT_TRUE(sawLive) << closeBox;
-        EXPECT_EQ(FolderSettingsState().KindColour, before.KindColour) << closeBox;
-        EXPECT_EQ(FolderSettingsState().frameColour, before.frameColour) << closeBox;
-        EXPECT_EQ(FolderSettingsState().fiveMinuteGrid, before.fiveMinuteGrid) << closeBox;
-        EXPECT_EQ(SystemSettings().viewHoursFrom, hoursBefore.viewHoursFrom) << closeBox;
+        EXPECT_EQ(session().folderSettings.KindColour, before.KindColour) << closeBox;
+        EXPECT_EQ(session().folderSettings.frameColour, before.frameColour) << closeBox;
+        EXPECT_EQ(session().folderSettings.fiveMinuteGrid, before.fiveMinuteGrid) << closeBox;
+        EXPECT_EQ(session().systemSettings.viewHoursFrom, hoursBefore.viewHoursFrom) << closeBox;
         EXPECT_FALSE(Exists("~dvconfig.vld"));
     }
 }
 
 TEST_F(OptionsWindowTest, ColourNoticesAndTheStandardButton) {
-    FolderSettingsState().KindColour[1] = Colour::Silver;
+    session().folderSettings.KindColour[1] = Colour::Silver;
     WhileOptionsShown(
         [&](TZRaumForm& w) {
             QTest::mouseClick(w.FarbeSText[1], Qt::RightButton);  // cancelled on silver: the notice all the same
@@ -226,7 +226,7 @@ TEST_F(OptionsWindowTest, ColourNoticesAndTheStandardButton) {
             EXPECT_EQ(w.SampleColour(), kFrameColourMissing);
             QTest::mouseClick(w.StandardBtn, Qt::LeftButton);
             EXPECT_EQ(w.TArtEdit[6]->text(), "Fortbildung");
-            EXPECT_EQ(FolderSettingsState().KindColour[6], 16744448);
+            EXPECT_EQ(session().folderSettings.KindColour[6], 16744448);
             EXPECT_EQ(w.SampleColour(), kFrameColourStandard);
             messages.Clear();
             QTest::mouseClick(w.TArtEdit[4], Qt::LeftButton);
@@ -268,15 +268,15 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
 
     // Another workstation reads the folder afresh and works with the new values.
     Session other;
-    Session& mine = ActiveSession();
+    Session& mine = session();
     ActivateSession(other);
-    DataFolder().path = dataFolder;
+    other.dataFolder.path = dataFolder;
     BuildCatalogue(other);
     ASSERT_EQ(ReloadSettingsList(other), 1);
     ApplySystemSettings(other);
-    EXPECT_EQ(SystemSettings().viewHoursFrom, 600);
-    EXPECT_EQ(SystemSettings().workHoursTo, 1930);
-    EXPECT_TRUE(FolderSettingsState().employeeReadOnlyInForce);
+    EXPECT_EQ(other.systemSettings.viewHoursFrom, 600);
+    EXPECT_EQ(other.systemSettings.workHoursTo, 1930);
+    EXPECT_TRUE(other.folderSettings.employeeReadOnlyInForce);
     EXPECT_EQ(KindName(other.folderSettings, 6), "Fortbildung");
     ActivateSession(mine);
 }
@@ -301,9 +301,9 @@ TEST_F(OptionsWindowTest, ACloudCounterThatCannotBeCreatedWritesNothingAndPutsBa
     EXPECT_TRUE(closed);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei für Cloud-Modus kann nicht angelegt werden"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), before) << Lines("dvconfig.vld").join(",").toStdString();
-    EXPECT_FALSE(FolderSettingsState().cloudMode);
-    EXPECT_EQ(SystemSettings().viewHoursFrom, 700);
-    EXPECT_TRUE(FolderSettingsState().settingsLines.Lines().contains("zeitraum_von=7"));
+    EXPECT_FALSE(session().folderSettings.cloudMode);
+    EXPECT_EQ(session().systemSettings.viewHoursFrom, 700);
+    EXPECT_TRUE(session().folderSettings.settingsLines.Lines().contains("zeitraum_von=7"));
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }
 

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
-    WorkstationSettings& s = WorkstationSettingsState();
+    WorkstationSettings& s = session().workstation;
     s.tickerOnAtStart = false;
     s.departmentColours = true;
     s.startWithMonthView = false;
@@ -51,7 +51,7 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     s.noCopyCutQuestion = true;
     s.pdfAction = PdfAction::Upload2;
 
-    ASSERT_EQ(WriteWorkstationSettings(), 1);
+    ASSERT_EQ(WriteWorkstationSettings(session()), 1);
     // Kind 3 off, kinds 13 to 20 always off.
     const QList<std::pair<QString, QString>> expected = {
         {"tticker", "aus"},       {"ntticker", "an"},         {"tbes", "an"},
@@ -68,19 +68,19 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
         {"pdf_email", "aus"},     {"pdf_upload2", "an"},      {"pdf_uplnachricht2", "aus"},
         {"oldirectauto", "aus"},  {"outlookauto_ivall", "4"},
     };
-    EXPECT_EQ(WorkstationValues(), expected);
+    EXPECT_EQ(WorkstationValues(session()), expected);
     for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
-    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 10);  // "5 min" takes effect at once
-    EXPECT_TRUE(Main().status.reminderMarkVisible);
-    EXPECT_EQ(Main().status.reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
-    EXPECT_FALSE(Main().status.outlookButtonEnabled);
+    EXPECT_EQ(session().workstation.autoRefreshTickInterval, 10);  // "5 min" takes effect at once
+    EXPECT_TRUE(session().main.status.reminderMarkVisible);
+    EXPECT_EQ(session().main.status.reminderMarkHint, " Terminerinnerung aktiviert für   30 min. vorher");
+    EXPECT_FALSE(session().main.status.outlookButtonEnabled);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
-    WorkstationSettings& s = WorkstationSettingsState();
+    WorkstationSettings& s = session().workstation;
     s.tickerOnAtStart = false;
     s.nextDayInTicker = s.descriptionsInDayView = s.descriptionsInWeekView = false;
     s.departmentColours = true;
@@ -107,24 +107,24 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     s.extendedDescriptionsInEmployeeMonth = s.notificationAreaAtStart = s.noCopyCutQuestion =
         s.pdfFolderDialog = s.pdfPassword = true;
     s.pdfAction = PdfAction::UplNachricht2;
-    ASSERT_EQ(WriteWorkstationSettings(), 1);
+    ASSERT_EQ(WriteWorkstationSettings(session()), 1);
     const WorkstationSettings written = s;
 
-    Main() = MainState{};
-    WorkstationSettingsState() = WorkstationSettings{};
+    session().main = MainState{};
+    session().workstation = WorkstationSettings{};
     ASSERT_EQ(ReadWorkstationSettings(session()), 1);
     const WindowSettings window = ReadWindowSettings();
     EXPECT_EQ(window.layout, 1);
     EXPECT_EQ(window.rowsPerPageIndex, 7);
     EXPECT_EQ(window.deltaPixel, 2);
-    const WorkstationSettings& r = WorkstationSettingsState();
+    const WorkstationSettings& r = session().workstation;
     EXPECT_EQ(std::tuple(r.tickerOnAtStart, r.nextDayInTicker, r.descriptionsInDayView,
                          r.descriptionsInWeekView, r.departmentColours, r.departmentColoursInAppointmentArea),
               std::tuple(false, false, false, false, true, false));
     EXPECT_EQ(std::tuple(r.monthShowsPreviousMonthDays, r.monthShowsNextMonthDays,
                          r.weekShowsPreviousMonthDays, r.weekShowsNextMonthDays),
               std::tuple(false, false, false, false));
-    EXPECT_EQ(std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, View().viewMode),
+    EXPECT_EQ(std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, session().view.viewMode),
               std::tuple(true, false, false, 0));
     EXPECT_TRUE(r.restoreDepartmentOrFilter);
     EXPECT_EQ(r.workstationEmployee, "Anna");
@@ -132,7 +132,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     EXPECT_EQ(std::tuple(r.remindersOn, r.reminderLeadTimeItem, r.reminderSoundItem, r.refreshIntervalItem),
               std::tuple(true, 4, 3, 5));
     EXPECT_EQ(r.reminderKindFlags, written.reminderKindFlags);
-    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 120);
+    EXPECT_EQ(session().workstation.autoRefreshTickInterval, 120);
     EXPECT_EQ(std::tuple(r.fiveMinuteTimeAxes, r.coreWorkingTimeLines, r.showPresenceLamp,
                          r.weekSeparatorLines, r.monthDayGrid),
               std::tuple(false, false, true, true, true));
@@ -146,29 +146,29 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
 TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     const QString file = Registry(Registry::Key::Velorin).FilePath();
     QDir().mkpath(file);  // a folder in the settings file's place
-    WorkstationSettingsState().remindersOn = false;
-    Main().status.reminderMarkVisible = true;
-    EXPECT_EQ(WriteWorkstationSettings(), 0);
+    session().workstation.remindersOn = false;
+    session().main.status.reminderMarkVisible = true;
+    EXPECT_EQ(WriteWorkstationSettings(session()), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
-    EXPECT_FALSE(Main().status.reminderMarkVisible);  // the reminder image comes first
+    EXPECT_FALSE(session().main.status.reminderMarkVisible);  // the reminder image comes first
 }
 
 TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     const QString restart = "Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !";
-    WorkstationSettings& s = WorkstationSettingsState();
+    WorkstationSettings& s = session().workstation;
     s.extraWidthItems = QStringList{"0 Pixel", "100 Pixel", "200 Pixel"};
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
-    Main().layout = ControlArrangement::TopAndBottom;
-    SteuerFormShow(96);
+    session().main.layout = ControlArrangement::TopAndBottom;
+    SteuerFormShow(session(), 96);
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
 
-    AnordnungCBoxChange(1);
-    AnordnungCBoxChange(0);  // back: no notice
-    AnzMapsCBoxChange(20);   // 25 employees per page
-    AnordnungCBoxChange(1);
-    BreiteMainCBoxChange(1, 96);
+    AnordnungCBoxChange(session(), 1);
+    AnordnungCBoxChange(session(), 0);  // back: no notice
+    AnzMapsCBoxChange(session(), 20);   // 25 employees per page
+    AnordnungCBoxChange(session(), 1);
+    BreiteMainCBoxChange(session(), 1, 96);
     EXPECT_EQ(s.extraWidthCentimetres, " 2.6 cm ");
     EXPECT_EQ(messages.Texts(),
               QStringList({restart, restart,
@@ -185,65 +185,65 @@ TEST_F(SteuerTest, HelpTopicsOfThePages) {
 
 TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
-    WorkstationSettings& s = WorkstationSettingsState();
+    WorkstationSettings& s = session().workstation;
     s.remindersOn = true;
     s.showPresenceLamp = true;
-    EXPECT_FALSE(CloseBtnAllowsClose());
+    EXPECT_FALSE(CloseBtnAllowsClose(session()));
     s.remindersOn = false;
-    EXPECT_FALSE(CloseBtnAllowsClose());
+    EXPECT_FALSE(CloseBtnAllowsClose(session()));
     s.showPresenceLamp = false;
-    EXPECT_TRUE(CloseBtnAllowsClose());
+    EXPECT_TRUE(CloseBtnAllowsClose(session()));
     s.remindersOn = s.showPresenceLamp = true;
     s.workstationEmployee = "Anna";
-    EXPECT_TRUE(CloseBtnAllowsClose());
+    EXPECT_TRUE(CloseBtnAllowsClose(session()));
     EXPECT_EQ(messages.Texts(),
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
                            "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
 }
 
 TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
-    Poll().lastMonthCheckSecond = 40;
-    SetNeighbourDays(NeighbourDays::MonthBefore, false);
-    EXPECT_EQ(View().showPreviousMonthDays, 0);
-    EXPECT_EQ(Poll().lastMonthCheckSecond, 40);  // unticking only clears the flag
-    SetNeighbourDays(NeighbourDays::WeekAfter, true);
-    EXPECT_EQ(View().weekShowsNextMonth, 1);
-    EXPECT_TRUE(WorkstationSettingsState().weekShowsNextMonthDays);
-    EXPECT_EQ(Poll().lastMonthCheckSecond, 0);
+    session().poll.lastMonthCheckSecond = 40;
+    SetNeighbourDays(session(), NeighbourDays::MonthBefore, false);
+    EXPECT_EQ(session().view.showPreviousMonthDays, 0);
+    EXPECT_EQ(session().poll.lastMonthCheckSecond, 40);  // unticking only clears the flag
+    SetNeighbourDays(session(), NeighbourDays::WeekAfter, true);
+    EXPECT_EQ(session().view.weekShowsNextMonth, 1);
+    EXPECT_TRUE(session().workstation.weekShowsNextMonthDays);
+    EXPECT_EQ(session().poll.lastMonthCheckSecond, 0);
 
-    Main().status.departmentColoursButtonEnabled = false;
-    CBoxAbtFarbenClick();
-    EXPECT_TRUE(Main().status.departmentColoursButtonEnabled &&
-                WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
-    CBoxAbtFarbenClick();
-    EXPECT_FALSE(Main().status.departmentColoursButtonEnabled ||
-                 WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
+    session().main.status.departmentColoursButtonEnabled = false;
+    CBoxAbtFarbenClick(session());
+    EXPECT_TRUE(session().main.status.departmentColoursButtonEnabled &&
+                session().workstation.departmentColoursInAppointmentAreaEnabled);
+    CBoxAbtFarbenClick(session());
+    EXPECT_FALSE(session().main.status.departmentColoursButtonEnabled ||
+                 session().workstation.departmentColoursInAppointmentAreaEnabled);
 }
 
 TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     int timerTold = 0;
-    SteuerOwners().WorkstationEmployeeChanged = [&] { ++timerTold; };
-    WorkstationSettingsState().workstationEmployee = "Anna";
-    WorkstationEmployeeChosen("Anna");  // the same again: nothing
+    session().staff.workstationHooks.WorkstationEmployeeChanged = [&] { ++timerTold; };
+    session().workstation.workstationEmployee = "Anna";
+    WorkstationEmployeeChosen(session(), "Anna");  // the same again: nothing
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 0);
 
-    WorkstationEmployeeChosen("Bert");
+    WorkstationEmployeeChosen(session(), "Bert");
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 1);
 
     QFile::remove(DataPath("dvchange.vld"));
-    FolderSettingsState().cloudMode = true;  // cloud mode writes no change marker
-    WorkstationEmployeeChosen("Carl");
+    session().folderSettings.cloudMode = true;  // cloud mode writes no change marker
+    WorkstationEmployeeChosen(session(), "Carl");
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 2);
-    SteuerOwners().WorkstationEmployeeChanged = nullptr;
+    session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
 }
 
 TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
-    EmployeeLists().allEmployees = StringList{"Anna", "Bert"};
-    WorkstationSettingsState().workstationEmployee = "Anna";
-    WorkstationSettingsState().workstationEmployeeName = "Anna Alt";
+    session().employeeLists.allEmployees = StringList{"Anna", "Bert"};
+    session().workstation.workstationEmployee = "Anna";
+    session().workstation.workstationEmployeeName = "Anna Alt";
     session().staff.namedFilters.SharedFilterLines = StringList{"Team=Anna#Bert#"};
     session().staff.namedFilters.PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines(session());
@@ -253,8 +253,8 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     FilterCBoxChange(session());
     ASSERT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Bert"});
     DelSBtnClick(session());
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployee, "");
-    EXPECT_EQ(WorkstationSettingsState().workstationEmployeeName, "");
+    EXPECT_EQ(session().workstation.workstationEmployee, "");
+    EXPECT_EQ(session().workstation.workstationEmployeeName, "");
     EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(), QStringList{"Team=Anna#Bert#"});
     EXPECT_TRUE(session().staff.employeeSelection.selectedKeys.IsEmpty());
     EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
@@ -267,34 +267,34 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
         ++shown;
         lockedWhileShown = Exists("~dvmapass.vld");
     };
-    EXPECT_EQ(PassWBtnClick(show), 1);
+    EXPECT_EQ(PassWBtnClick(session(), show), 1);
     EXPECT_TRUE(lockedWhileShown);
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_EQ(PassWBtnClick(show), 0);
+    EXPECT_EQ(PassWBtnClick(session(), show), 0);
     EXPECT_EQ(messages.Texts(), QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
                                              "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
     EXPECT_TRUE(Exists("~dvmapass.vld"));  // the other workstation's lock stays
 
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
     messages.Clear();
-    FolderSettingsState().cloudMode = true;
-    ChangeFiles().synchronisationNotRunning = 1;
-    EXPECT_EQ(PassWBtnClick(show), 0);
+    session().folderSettings.cloudMode = true;
+    session().changeFiles.synchronisationNotRunning = 1;
+    EXPECT_EQ(PassWBtnClick(session(), show), 0);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);  // the notice window
-    ChangeFiles().synchronisationNotRunning = 0;
-    EXPECT_EQ(PassWBtnClick(show), 1);
+    session().changeFiles.synchronisationNotRunning = 0;
+    EXPECT_EQ(PassWBtnClick(session(), show), 1);
     EXPECT_EQ(shown, 2);
 }
 
 TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
     int opened = 0;
-    EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 0);
+    EXPECT_EQ(EigeneFilterBtnClick(session(), [&] { return ++opened; }), 0);
     bool asked = false;
-    InstallPasswordPrompt([&] { asked = true; });
+    InstallPasswordPrompt(session(), [&] { asked = true; });
     EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 0);
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
@@ -302,12 +302,12 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
                            "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
-    WorkstationSettingsState().workstationEmployee = "Anna";
+    session().workstation.workstationEmployee = "Anna";
     session().staff.passwords.passwordLines = StringList{"Anna=mivo"};
-    EXPECT_EQ(EigeneFilterBtnClick([&] { return ++opened; }), 1);
+    EXPECT_EQ(EigeneFilterBtnClick(session(), [&] { return ++opened; }), 1);
     EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 1);
     EXPECT_EQ(opened, 2);
-    InstallPasswordPrompt(nullptr);
+    InstallPasswordPrompt(session(), nullptr);
 }
 
 TEST_F(SteuerTest, AutostartEntryComesAndGoesAtOnce) {

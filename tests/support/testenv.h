@@ -73,7 +73,8 @@ protected:
     QDateTime fixedNow{QDate(2024, 3, 12), QTime(10, 30, 0)};
 
 private:
-    std::unique_ptr<Session> session_;
+    // There from the start, so a fixture's members may hold it.
+    std::unique_ptr<Session> session_ = std::make_unique<Session>();
     Session* sessionBefore_ = nullptr;
 };
 

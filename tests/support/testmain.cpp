@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     ActivateSession(*session);
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners();
+    InstallSessionStepOwners(*session);
     return RUN_ALL_TESTS();
 }

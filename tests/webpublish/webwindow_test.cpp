@@ -30,12 +30,12 @@ protected:
         OpenFolder();
         webFolder = tempRoot.path() + "/web";
         QDir().mkpath(webFolder);
-        InstallFolderPicker([this](const QString&, const QString&, const QString&) -> std::optional<QString> {
+        InstallFolderPicker(session(), [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
             return pickerAnswer;
         });
     }
     void TearDown() override {
-        InstallFolderPicker(nullptr);
+        InstallFolderPicker(session(), nullptr);
         VelorinTest::TearDown();
     }
     // As an opening of the data folder reads the settings.

@@ -230,7 +230,7 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
     ActiveSession().appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
-        TPdfEmailForm form(this);
+        TPdfEmailForm form(ActiveSession(), this);
         FillMailForm(form, mail);
         ShowModal(form);
         return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
@@ -312,15 +312,15 @@ void TMaTerminForm::ExportPdfBtnClick() {
     if (exported.outcome != ReportPdfOutcome::Written) return;
     switch (DayPdfDeliveryWanted(session)) {
         case DayPdfDelivery::Mail:
-            (void)ShowPreparedMail(DayPdfMail(session, exported, now), this);
+            (void)ShowPreparedMail(session, DayPdfMail(session, exported, now), this);
             break;
         case DayPdfDelivery::Upload:
-            (void)UploadDayPdf(session.office, exported);
+            (void)UploadDayPdf(session, exported);
             break;
         case DayPdfDelivery::UploadWithLink:
             // The link mail only after the file is on the server.
-            if (const QString remote = UploadDayPdf(session.office, exported); !remote.isEmpty())
-                (void)ShowPreparedMail(DayPdfLinkMail(session, remote, now), this);
+            if (const QString remote = UploadDayPdf(session, exported); !remote.isEmpty())
+                (void)ShowPreparedMail(session, DayPdfLinkMail(session, remote, now), this);
             break;
         case DayPdfDelivery::None:
             break;

@@ -98,7 +98,7 @@ void TMaOpenForm::OrdnerBtnClick() {
     FolderPicker.SetRootDir(QStringLiteral("Desktop"));
     FolderPicker.SetTitel(QStringLiteral("Ordner mit Velorin-Dateien (*.vld) auswählen"));
     FolderPicker.SetStartDir(InitialFolderText(session_));
-    if (FolderPicker.Execute()) Edit1->setText(FolderPicker.SelectedFolder);
+    if (FolderPicker.Execute(session_)) Edit1->setText(FolderPicker.SelectedFolder);
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {

@@ -139,6 +139,10 @@ void TMainForm::CreateOwned(Form*& slot) {
     });
 }
 
+void InstallSessionStepOwners(Session& session) {
+    session.staff.workstationHooks.WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
+}
+
 void InstallStepOwners() {
     InstallRecurringListOwner();
     InstallWeekPlanOwner();
@@ -274,7 +278,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallMessageHandler(
         [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
     InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });
-    InstallFolderPickerDialog();
+    InstallFolderPickerDialog(session);
     InstallBusyCursorHandler([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -282,7 +286,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
             QGuiApplication::restoreOverrideCursor();
     });
     PollOwners().WriteEventLog = LogEvent;
-    SteuerOwners().WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
+    InstallSessionStepOwners(session);
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners(&session.hookScope);
     return mainWindow;
@@ -290,9 +294,9 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     UninstallTimeRecordingWindows();
-    SteuerOwners().WorkstationEmployeeChanged = nullptr;
+    mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     PollOwners().WriteEventLog = nullptr;
-    InstallFolderPicker(nullptr);
+    InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);
     InstallNoticeHandler(nullptr);

@@ -6,7 +6,7 @@
 #include "office/excel.h"
 #include "session/session.h"
 
-TExcelRemoteControlForm::TExcelRemoteControlForm(QWidget* parent) : QDialog(parent) {
+TExcelRemoteControlForm::TExcelRemoteControlForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ExcelRemoteControlForm"));
     setWindowTitle(QStringLiteral("  Excel-Export"));
     resize(240, 90);
@@ -17,7 +17,7 @@ TExcelRemoteControlForm::TExcelRemoteControlForm(QWidget* parent) : QDialog(pare
 }
 
 void TExcelRemoteControlForm::TestExcelOleClick() {
-    TExcelRemoteControl& excel = ActiveSession().office.excel;
+    TExcelRemoteControl& excel = session_.office.excel;
     excel.ExcelOpen(true);
     ShowMessageDialog(QString::number(excel.ExcelVersion()));
     excel.ExcelQuit();

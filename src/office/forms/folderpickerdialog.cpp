@@ -7,8 +7,9 @@
 #include "core/forms/modal.h"
 #include "office/folderpicker.h"
 
-void InstallFolderPickerDialog() {
+void InstallFolderPickerDialog(Session& session) {
     InstallFolderPicker(
+        session,
         [](const QString& title, const QString& root, const QString& start) -> std::optional<QString> {
             QFileDialog dialog(nullptr, title);
             dialog.setFileMode(QFileDialog::Directory);

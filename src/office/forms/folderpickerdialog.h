@@ -1,4 +1,6 @@
 #pragma once
 // Installs the program's folder picker behind TSelectDir: a directory dialog
 // placed at a quarter of the screen's width and a sixth of its height.
-void InstallFolderPickerDialog();
+struct Session;
+
+void InstallFolderPickerDialog(Session& session);

@@ -17,8 +17,8 @@
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
-TEmailVerbForm::TEmailVerbForm(QWidget* parent)
-    : QDialog(parent),
+TEmailVerbForm::TEmailVerbForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       MailAdresseEdit(new QLineEdit(this)),
       MailKennwortEdit(new QLineEdit(this)),
       PostAusgServerEdit(new QLineEdit(this)),
@@ -98,7 +98,7 @@ MailSwitches TEmailVerbForm::ShownSwitches() const {
 }
 
 void TEmailVerbForm::showEvent(QShowEvent* event) {
-    const OfficeSession& office = ActiveSession().office;
+    const OfficeSession& office = session_.office;
     remembered_ = FieldsOf(office);
     Show(remembered_);
     rememberedSwitches_ = {office.mailConnection.pdfMailEnabled, office.mailConnection.appointmentMailEnabled};
@@ -112,7 +112,7 @@ void TEmailVerbForm::showEvent(QShowEvent* event) {
 void TEmailVerbForm::EinstellTestenSBtnClick() {
     tested_ = false;
     ShowBusyCursor(true);
-    const MailTestResult result = TestMailAccount(Shown(), ActiveSession().office.transferBounds);
+    const MailTestResult result = TestMailAccount(Shown(), session_.office.transferBounds);
     ShowBusyCursor(false);
     ShowMessageDialog(MailTestMessage(result, MailAdresseEdit->text()));
     tested_ = result == MailTestResult::Passed;
@@ -124,7 +124,7 @@ void TEmailVerbForm::EinstellTestenSBtnClick() {
 
 void TEmailVerbForm::SaveBtnClick() {
     const MailAccountFields shown = Shown();
-    const AccountStore result = SaveMailAccount(ActiveSession().office, shown, remembered_, tested_);
+    const AccountStore result = SaveMailAccount(session_, shown, remembered_, tested_);
     if (result == AccountStore::Stored) {
         remembered_ = shown;
         saved_ = true;
@@ -135,7 +135,7 @@ void TEmailVerbForm::SaveBtnClick() {
 void TEmailVerbForm::DelSBtnClick() {
     Show(MailAccountFields{});
     AktivierePdfEmailCBox->setChecked(false);
-    const AccountStore result = DeleteMailAccount(ActiveSession().office, remembered_);
+    const AccountStore result = DeleteMailAccount(session_, remembered_);
     if (result == AccountStore::Stored) {
         remembered_ = MailAccountFields{};
         saved_ = true;
@@ -149,7 +149,7 @@ void TEmailVerbForm::CloseSBtnClick() {
         Show(remembered_);
     }
     const MailSwitches now = ShownSwitches();
-    if (StoreMailSwitches(ActiveSession().office, now, rememberedSwitches_, tested_) ==
+    if (StoreMailSwitches(session_, now, rememberedSwitches_, tested_) ==
         SwitchStore::NeedsTest) {
         ShowMessageDialog(kMailSwitchNeedsTest);
         if (now.pdfMail && !rememberedSwitches_.pdfMail) AktivierePdfEmailCBox->setChecked(false);
@@ -157,6 +157,6 @@ void TEmailVerbForm::CloseSBtnClick() {
             AktiviereEteminEmailCBox->setChecked(false);
         return;
     }
-    OfferPdfChoices(ActiveSession());
+    OfferPdfChoices(session_);
     accept();
 }

@@ -3,6 +3,8 @@
 
 #include "office/mailaccount.h"
 
+struct Session;
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -11,8 +13,9 @@ class QToolButton;
 // "  Verbindungseinstellungen für E-Mail": sets up, tests and stores the mail account.
 class TEmailVerbForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TEmailVerbForm(QWidget* parent = nullptr);
+    explicit TEmailVerbForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* MailAdresseEdit;
     QLineEdit* MailKennwortEdit;

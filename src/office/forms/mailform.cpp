@@ -17,8 +17,8 @@
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
-TPdfEmailForm::TPdfEmailForm(QWidget* parent)
-    : QDialog(parent),
+TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       VonMailadresseLabel(new QLabel(this)),
       Label7(new QLabel(this)),
       AnMailadresseLabel(new QLabel(this)),
@@ -90,7 +90,7 @@ void TPdfEmailForm::showEvent(QShowEvent* event) {
     SetStatus(QStringLiteral("Die E-Mail wurde noch nicht gesendet."), false);
     for (QCheckBox* box : {TerminGeloeschtCBox, KopieCBox, AbsenCBox}) box->setChecked(false);
     SendSBtn->setEnabled(true);
-    const QString sender = ActiveSession().office.mailConnection.address;
+    const QString sender = session_.office.mailConnection.address;
     QDialog::showEvent(event);
     if (sender.isEmpty()) {
         SendSBtn->setEnabled(false);
@@ -112,7 +112,7 @@ void TPdfEmailForm::showEvent(QShowEvent* event) {
 
 void TPdfEmailForm::SendSBtnClick() {
     if (sent_ && AskUser(QStringLiteral("Die E-Mail wurde bereits gesendet. Erneut senden ?"), 10) != 1) return;
-    OfficeSession& office = ActiveSession().office;
+    OfficeSession& office = session_.office;
     OutgoingMail mail{AnMailadresseLabel->text(),
                       KopieCBox->isEnabled() && KopieCBox->isChecked() ? KopieAnLabel->text() : QString(),
                       BetreffEdit->text(), BodyREdit->toPlainText(), HasAttachment == 1 ? AttachmentPath : QString()};

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+struct Session;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,8 +14,9 @@ class QPushButton;
 // it, show it modally and read ErrLabelTag afterwards.
 class TPdfEmailForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TPdfEmailForm(QWidget* parent = nullptr);
+    explicit TPdfEmailForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* VonMailadresseLabel;
     QLabel* Label7;

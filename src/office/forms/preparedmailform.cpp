@@ -52,8 +52,8 @@ void FillMailForm(TPdfEmailForm& form, const PreparedMail& mail) {
     }
 }
 
-int ShowPreparedMail(const PreparedMail& mail, QWidget* parent) {
-    TPdfEmailForm form(parent);
+int ShowPreparedMail(Session& session, const PreparedMail& mail, QWidget* parent) {
+    TPdfEmailForm form(session, parent);
     FillMailForm(form, mail);
     ShowModal(form);
     return form.ErrLabelTag;

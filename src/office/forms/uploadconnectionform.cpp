@@ -20,8 +20,8 @@
 #include "office/sftptransfer.h"
 #include "staff/forms/staffwidgets.h"
 
-TFtpVerbForm::TFtpVerbForm(QWidget* parent)
-    : QDialog(parent),
+TFtpVerbForm::TFtpVerbForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       RemoteArt2CBox(new QComboBox(this)),
       FtpServer2Edit(new QLineEdit(this)),
       FtpBenutzer2Edit(new QLineEdit(this)),
@@ -96,7 +96,7 @@ UploadFields TFtpVerbForm::Shown() const {
 }
 
 void TFtpVerbForm::showEvent(QShowEvent* event) {
-    const UploadConnectionState& s = ActiveSession().office.uploadConnection;
+    const UploadConnectionState& s = session_.office.uploadConnection;
     shownFields_ = FieldsOf(s);
     RemoteArt2CBox->setCurrentIndex(shownFields_.protocol);
     FtpServer2Edit->setText(shownFields_.server);
@@ -126,11 +126,11 @@ void TFtpVerbForm::FTPVerbindungTestenBtnClick() {
     ProtokollREdit->clear();
     AddLog({{QStringLiteral("  Das Testen der Verbindung wurde gestartet."), false}, {QString(), false}});
     ShowBusyCursor(true);
-    const TransferBounds& bounds = ActiveSession().office.transferBounds;
-    const QString testFile = WriteTestFile();
+    const TransferBounds& bounds = session_.office.transferBounds;
+    const QString testFile = WriteTestFile(session_);
     if (RemoteArt2CBox->currentIndex() == 1) {
         const SftpTestOutcome outcome =
-            SftpTestPdf(Shown(), testFile, DataFolder().path + kKnownHostsFileName, bounds);
+            SftpTestPdf(Shown(), testFile, session_.dataFolder.path + kKnownHostsFileName, bounds);
         ShowBusyCursor(false);
         AddLog(outcome.log);
         connectionTested_ = outcome.reachedEnd && outcome.uploaded;
@@ -158,7 +158,7 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
     addressTested_ = false;
     ShowBusyCursor(true);
     const AddressTestOutcome outcome =
-        TestInternetAddress(Shown(), WriteTestFile(), ActiveSession().office.transferBounds);
+        TestInternetAddress(Shown(), WriteTestFile(session_), session_.office.transferBounds);
     ShowBusyCursor(false);
     AddLog(outcome.log);
     addressTested_ = outcome.valid;
@@ -167,7 +167,7 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
 void TFtpVerbForm::SaveBtnClick() {
     const UploadFields shown = Shown();
     const UploadSave result =
-        SaveUploadConnection(ActiveSession().office, shown, shownFields_, connectionTested_, addressTested_);
+        SaveUploadConnection(session_, shown, shownFields_, connectionTested_, addressTested_);
     if (result == UploadSave::Stored) {
         shownFields_ = shown;
         settingsSaved_ = true;
@@ -180,13 +180,13 @@ void TFtpVerbForm::CloseSBtnClick() {
         AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen?"), 10) != 1)
         return;
     const UploadActivation result =
-        StoreUploadActivation(ActiveSession().office, AktivierePdfUpload2CBox->isChecked(), shownActivation_,
+        StoreUploadActivation(session_, AktivierePdfUpload2CBox->isChecked(), shownActivation_,
                               connectionTested_, addressTested_);
     if (result == UploadActivation::NeedsConnectionTest || result == UploadActivation::NeedsAddressTest) {
         AktivierePdfUpload2CBox->setChecked(false);
         ShowMessageDialog(UploadActivationMessage(result));
         return;
     }
-    OfferPdfChoices(ActiveSession());
+    OfferPdfChoices(session_);
     accept();
 }

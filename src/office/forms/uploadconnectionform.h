@@ -3,6 +3,8 @@
 
 #include "office/ftptransfer.h"
 
+struct Session;
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,8 +15,9 @@ class QToolButton;
 // "  Verbindungseinstellungen für FTP / SFTP - Verbindung": the PDF upload connection.
 class TFtpVerbForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TFtpVerbForm(QWidget* parent = nullptr);
+    explicit TFtpVerbForm(Session& session, QWidget* parent = nullptr);
 
     QComboBox* RemoteArt2CBox;
     QLineEdit* FtpServer2Edit;

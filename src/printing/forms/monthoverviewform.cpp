@@ -237,7 +237,7 @@ void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QSt
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = session.office;
-    const QString remoteName = UploadWrittenPdf(office, folder, mailInput.fileName, sftpFailureFormat);
+    const QString remoteName = UploadWrittenPdf(session, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
     MailWrittenPdf(mainWindow, MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),

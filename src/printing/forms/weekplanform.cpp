@@ -128,7 +128,7 @@ bool TMaWochPlanForm::FillEditor() {
     WeekPlanEmployee.clear();
     WeekPlanLoaded.clear();
     StringList keys;
-    if (ReadEmployeeFile(keys) == ListLoad::Failed) return false;
+    if (ReadEmployeeFile(ActiveSession(), keys) == ListLoad::Failed) return false;
     const QString path = Catalogue().WeekPlanFilePath;
     if (!QFileInfo::exists(path)) (void)TryCreateDataFile(path, StringList{});
     StringList plans;

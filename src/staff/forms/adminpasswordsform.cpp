@@ -1,5 +1,4 @@
 #include "staff/forms/adminpasswordsform.h"
-#include "core/coresession.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,14 +16,15 @@
 #include "core/messages.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 // The rows' edit names: system, appointment, sick-leave, vacation, time.
 constexpr const char* kNames[kAdminRoleCount] = {"NPassw", "TPassw", "KPassw", "UPassw", "ZPassw"};
 }  // namespace
 
-TAdminPassForm::TAdminPassForm(QWidget* parent)
-    : QDialog(parent),
+TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       ErrLabel(MakeErrorLabel(this)),
       InfoImage(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
@@ -50,7 +50,7 @@ TAdminPassForm::TAdminPassForm(QWidget* parent)
     UseSmallFontsOnDenseScreens({hint});
     InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
-    OnClick(InfoImage, [] { ShowMessageDialog(AdminPasswordInfoText()); });
+    OnClick(InfoImage, [this] { ShowMessageDialog(AdminPasswordInfoText(session_)); });
     ErrLabel->setWordWrap(true);
 
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
@@ -69,12 +69,12 @@ TAdminPassForm::TAdminPassForm(QWidget* parent)
 
 void TAdminPassForm::ShowLocked() {
     std::optional<LockFileGuard> lock;
-    if (!FolderSettingsState().cloudMode && !lock.emplace(ActiveCoreSession(), Catalogue().AdminPasswordLockName).Held()) return;
+    if (!session_.folderSettings.cloudMode && !lock.emplace(session_, session_.catalogue.AdminPasswordLockName).Held()) return;
     ShowModal(*this);
 }
 
 void TAdminPassForm::showEvent(QShowEvent* event) {
-    const auto captions = AdminRoleCaptions(FolderSettingsState().KindNames);
+    const auto captions = AdminRoleCaptions(session_.folderSettings.KindNames);
     for (int row = 0; row < kAdminRoleCount; ++row) {
         RowCaption[row]->setText(captions[row]);
         PasswEMaskEdit[row]->clear();
@@ -89,7 +89,7 @@ void TAdminPassForm::SaveBtnClick() {
     AdminPasswordEntries entries;
     for (int row = 0; row < kAdminRoleCount; ++row)
         entries[row] = {PasswEMaskEdit[row]->text(), PasswBMaskEdit[row]->text()};
-    const AdminPasswordResult r = SaveAdminPasswords(entries, FolderSettingsState().KindNames);
+    const AdminPasswordResult r = SaveAdminPasswords(session_, entries, session_.folderSettings.KindNames);
     ErrLabel->setText(r.error);
     if (r.status == AdminPasswordSave::Saved) {
         accept();

@@ -4,6 +4,8 @@
 
 #include "staff/adminpasswords.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,8 +14,9 @@ class QPushButton;
 // opener holds ~dvadpass.vld outside cloud mode; closing gives it back.
 class TAdminPassForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TAdminPassForm(QWidget* parent = nullptr);
+    explicit TAdminPassForm(Session& session, QWidget* parent = nullptr);
 
     // The system page's button: takes the lock, shows, releases on every path.
     void ShowLocked();

@@ -40,7 +40,7 @@ RestoreMode ModeOf(const TBackupForm& f) {
 
 }  // namespace
 
-TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
+TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("BackupForm"));
     setWindowTitle(QStringLiteral("  VELORIN - Datensicherung"));
     resize(960, 600);
@@ -174,36 +174,36 @@ TBackupForm::TBackupForm(QWidget* parent) : QDialog(parent) {
             [this](QListWidgetItem* item) { BkpNameLBoxClick(BkpAnzTermLBox->row(item)); });
     connect(AnzBkpOrdnerCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_) return;
-        Backup().folderCountItem = i;
+        session_.backup.folderCountItem = i;
         ShowFolderLine();
         SettingsChanged();
     });
     connect(BkpIntervallCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_) return;
-        Backup().intervalItem = i;
+        session_.backup.intervalItem = i;
         SettingsChanged();
     });
     connect(BackupCBox, &QCheckBox::clicked, this, [this](bool on) {
-        Backup().automaticBackup = on;
+        session_.backup.automaticBackup = on;
         SettingsChanged();
     });
     connect(Nur1PCBkpCBox, &QCheckBox::clicked, this, [this](bool on) {
-        Backup().oneComputerOnly = on;
+        session_.backup.oneComputerOnly = on;
         SettingsChanged();
     });
 }
 
-void TBackupForm::SettingsChanged() { Backup().settingsChanged = true; }
+void TBackupForm::SettingsChanged() { session_.backup.settingsChanged = true; }
 
 void TBackupForm::ShowFolderLine() {
     BkpOrdnerEdit->setText(
-        Main().status.backupFolderNoticeVisible
+        session_.main.status.backupFolderNoticeVisible
             ? QStringLiteral(" Von einem Datensicherungsordner kann keine Sicherung erstellt werden !")
-            : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder(ActiveSession())).arg(BackupFolderCount(Backup())));
+            : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder(session_)).arg(BackupFolderCount(session_.backup)));
 }
 
 void TBackupForm::ShowLists() {
-    const BackupState& b = Backup();
+    const BackupState& b = session_.backup;
     filling_ = true;
     {
         const QSignalBlocker block1(BkpNameLBox), block2(BkpAnzTermLBox);
@@ -220,14 +220,14 @@ void TBackupForm::ShowLists() {
 }
 
 void TBackupForm::showEvent(QShowEvent* event) {
-    BackupState& b = Backup();
+    BackupState& b = session_.backup;
     filling_ = true;
     BackupCBox->setChecked(b.automaticBackup);
     BkpIntervallCBox->setCurrentIndex(b.intervalItem);
     AnzBkpOrdnerCBox->setCurrentIndex(b.folderCountItem);
     Nur1PCBkpCBox->setChecked(b.oneComputerOnly);
     filling_ = false;
-    RefreshBackupList(ActiveSession());
+    RefreshBackupList(session_);
     ShowLists();
     ShowFolderLine();
     BkpDurchPCSBtn->setEnabled(IsBackupComputer(b) != 1);
@@ -245,17 +245,17 @@ void TBackupForm::showEvent(QShowEvent* event) {
 }
 
 void TBackupForm::StartManBackupBtnClick() {
-    Label3->setText(StartManualBackup(ActiveSession()));
+    Label3->setText(StartManualBackup(session_));
     ShowLists();
 }
 
 void TBackupForm::TestAutoBtnClick() {
-    (void)RunBackup(ActiveSession());
+    (void)RunBackup(session_);
     ShowLists();
 }
 
 void TBackupForm::ChgBkpOrdnerBtnClick() {
-    BackupState& b = Backup();
+    BackupState& b = session_.backup;
     ShowMessageDialog(
         b.oneComputerOnly
             ? QStringLiteral("Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmuss der oben angezeigte "
@@ -267,8 +267,8 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(QStringLiteral("Backup-Ordner für VELORIN-Datensicherung auswählen"));
-    picker.SetStartDir(BackupBaseFolder(ActiveSession()));
-    if (!picker.Execute()) return;
+    picker.SetStartDir(BackupBaseFolder(session_));
+    if (!picker.Execute(session_)) return;
     QString path = picker.SelectedFolder;
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
     if (path.size() >= 141) {
@@ -276,21 +276,21 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
         return;
     }
     b.baseFolderText = path;
-    SystemSettings().backupBaseFolder = path == QLatin1String("standard") ? QString() : path + u'/';
+    session_.systemSettings.backupBaseFolder = path == QLatin1String("standard") ? QString() : path + u'/';
     ShowFolderLine();
     SettingsChanged();
 }
 
 void TBackupForm::BkpDurchPCSBtnClick() {
     if (AskUser(QStringLiteral("Soll die Datensicherung wirklich von diesem PC durchgeführt werden ?"), 10) != 1) return;
-    Backup().Label22 = WorkstationIdentity();
-    Label22->setText(Backup().Label22);
+    session_.backup.Label22 = WorkstationIdentity();
+    Label22->setText(session_.backup.Label22);
     SettingsChanged();
     BkpDurchPCSBtn->setEnabled(false);
 }
 
 void TBackupForm::DelSBtnClick() {
-    Backup().Label22.clear();
+    session_.backup.Label22.clear();
     Label22->clear();
     BkpDurchPCSBtn->setEnabled(true);
     SettingsChanged();
@@ -304,7 +304,7 @@ void TBackupForm::BkpNameLBoxClick(int row) {
         if (row < BkpAnzTermLBox->count()) BkpAnzTermLBox->setCurrentRow(row);
     }
     chosenEntry_ = BkpNameLBox->item(row)->text();
-    const RestoreSource s = RestoreSourceOf(ActiveSession(), chosenEntry_);
+    const RestoreSource s = RestoreSourceOf(session_, chosenEntry_);
     WiederherstellOrdnerLabel->setText(chosenEntry_);
     if (!s.backupFolder.isEmpty()) WdhBkpOrdnerLabel->setText(u' ' + s.backupFolder);
     if (!s.targetFolder.isEmpty()) ZielOrdnerLabel->setText(u' ' + s.targetFolder);
@@ -344,17 +344,17 @@ void TBackupForm::PageControl1Change(int page) {
 void TBackupForm::StartWdherstBtnClick() {
     ProgressBar1->setValue(0);
     Label11->clear();
-    const RestoreSource s = RestoreSourceOf(ActiveSession(), chosenEntry_);
+    const RestoreSource s = RestoreSourceOf(session_, chosenEntry_);
     if (s.foreignTarget && QFileInfo(s.targetFolder).isDir() &&
         AskUser(ForeignTargetQuestion(s.targetFolder), 10) != 1)
         return;
-    const RestoreRun run = RunRestore(ActiveSession(), s, ModeOf(*this));
+    const RestoreRun run = RunRestore(session_, s, ModeOf(*this));
     Label11->setText(run.resultText);
     ProgressBar1->setValue(run.ran ? 100 : 0);
 }
 
 void TBackupForm::CloseBtnClick() {
-    if (Backup().oneComputerOnly && Backup().Label22.isEmpty()) {
+    if (session_.backup.oneComputerOnly && session_.backup.Label22.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es ist kein Backup-PC ausgewählt!"));
         return;
     }
@@ -362,6 +362,6 @@ void TBackupForm::CloseBtnClick() {
 }
 
 void TBackupForm::done(int result) {
-    (void)StoreBackupSettings(ActiveSession());
+    (void)StoreBackupSettings(session_);
     QDialog::done(result);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,11 +14,12 @@ class QTabWidget;
 class QToolButton;
 
 // "  VELORIN - Datensicherung": the backup settings and a backup by hand on
-// its first page, restoring a chosen backup on its second; over Backup().
+// its first page, restoring a chosen backup on its second; over session.backup.
 class TBackupForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TBackupForm(QWidget* parent = nullptr);
+    explicit TBackupForm(Session& session, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QCheckBox* BackupCBox;

@@ -29,8 +29,8 @@ void SetFace(QLineEdit* edit, const QColor& face) {
 }
 }  // namespace
 
-TMaTelefForm::TMaTelefForm(QWidget* parent)
-    : QDialog(parent),
+TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       MaTelefLBox(new QListWidget(this)),
       MaTelefSText(new QLabel(this)),
       StaticText8(new QLabel(this)),
@@ -102,18 +102,18 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(860, 480);
 
-    EmployeeContactsState& s = ActiveSession().staff.contacts;
+    EmployeeContactsState& s = session_.staff.contacts;
     connect(MaTelefLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         TakeEdits();
         SetContactEditsEnabled(true);
         SetCaptionsEditable(false);
-        MaTelefChoose(ActiveSession(), item->text());
+        MaTelefChoose(session_, item->text());
         ShowState();
     });
     connect(AbtEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { AbtEinfgBtn->setEnabled(!t.isEmpty()); });
     connect(AbtEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (!AddDepartment(ActiveSession(), AbtEdit->text())) return;
+        if (!AddDepartment(session_, AbtEdit->text())) return;
         AbtEdit->clear();
         ShowState();
     });
@@ -121,7 +121,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     connect(AbtLBox, &QListWidget::itemClicked, this, departmentSelected);
     auto allocate = [this] {
         TakeEdits();
-        AllocateDepartment(ActiveSession(), SelectedRow(AbtLBox));
+        AllocateDepartment(session_, SelectedRow(AbtLBox));
         ShowState();
     };
     connect(AbtLBox, &QListWidget::itemDoubleClicked, this, allocate);
@@ -130,11 +130,11 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
         const int row = SelectedRow(AbtLBox);
         if (row < 0) return;
         TakeEdits();
-        if (DeleteDepartment(ActiveSession(), AbtLBox->item(row)->text())) DelAbtBtn->setEnabled(false);
+        if (DeleteDepartment(session_, AbtLBox->item(row)->text())) DelAbtBtn->setEnabled(false);
         ShowState();
     });
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
-        if (ActiveSession().staff.contacts.EditColours.IsEmpty())
+        if (session_.staff.contacts.EditColours.IsEmpty())
             ShowMessageDialog(QStringLiteral(" Es sind keine Abteilungen eingerichtet !"));
         else if (ShowColourOverview)
             ShowColourOverview();
@@ -150,7 +150,7 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
         connect(e, &QLineEdit::textEdited, this, [&s] { s.CaptionChanged = true; });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        const int result = MaTelefSave(ActiveSession());
+        const int result = MaTelefSave(session_);
         ShowState();
         if (result == -1) {
             accept();
@@ -161,28 +161,28 @@ TMaTelefForm::TMaTelefForm(QWidget* parent)
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        if (MaTelefCancel(ActiveSession())) reject();
+        if (MaTelefCancel(session_)) reject();
     });
 }
 
-int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks(ActiveSession())); }
+int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks(session_)); }
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
-    MaTelefFormShow(ActiveSession());
+    MaTelefFormShow(session_);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
     SetContactEditsEnabled(false);
     SetCaptionsEditable(false);
     const QSignalBlocker block(MaTelefLBox);
     MaTelefLBox->clear();
-    MaTelefLBox->addItems(ActiveSession().staff.contacts.contactKeys);
+    MaTelefLBox->addItems(session_.staff.contacts.contactKeys);
     ShowState();
     QDialog::showEvent(event);
 }
 
 // The edits' texts into the dialog's state before a step that commits them.
 void TMaTelefForm::TakeEdits() {
-    EmployeeContactsState& s = ActiveSession().staff.contacts;
+    EmployeeContactsState& s = session_.staff.contacts;
     s.phoneText = MaTelefEdit->text();
     s.mobileText = MaMobilEdit->text();
     s.mailText = MaMailEdit->text();
@@ -194,7 +194,7 @@ void TMaTelefForm::TakeEdits() {
 }
 
 void TMaTelefForm::ShowState() {
-    const EmployeeContactsState& s = ActiveSession().staff.contacts;
+    const EmployeeContactsState& s = session_.staff.contacts;
     MaTelefSText->setText(s.chosenKey);
     StaticText8->setText(s.chosenLongName);
     MaTelefEdit->setText(s.phoneText);
@@ -211,7 +211,7 @@ void TMaTelefForm::ShowState() {
 }
 
 void TMaTelefForm::RefillDepartmentColours() {
-    const EmployeeContactsState& s = ActiveSession().staff.contacts;
+    const EmployeeContactsState& s = session_.staff.contacts;
     AbtFarbenLBox->clear();
     for (const QString& name : s.departmentItems) {
         auto* item = new QListWidgetItem(name, AbtFarbenLBox);
@@ -242,5 +242,5 @@ void TMaTelefForm::done(int result) {
     SetContactEditsEnabled(false);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
-    MaTelefClose(ActiveSession());
+    MaTelefClose(session_);
 }

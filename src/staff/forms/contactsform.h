@@ -2,17 +2,20 @@
 #include <QDialog>
 #include <functional>
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 // "Mitarbeiter - Information ändern": contact data, departments and their
-// colours over EmployeeContacts(); edits copies until "&Speichern".
+// colours over session.staff.contacts; edits copies until "&Speichern".
 class TMaTelefForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMaTelefForm(QWidget* parent = nullptr);
+    explicit TMaTelefForm(Session& session, QWidget* parent = nullptr);
 
     // Takes the dialog's locks and shows it; 0 when a lock is held elsewhere.
     int ShowLocked();

@@ -17,8 +17,8 @@ const QColor kWindowColour(0xD8, 0xD8, 0xD8);
 constexpr int kSize = 360;
 }  // namespace
 
-TAbtFarbenForm::TAbtFarbenForm(QWidget* parent)
-    : QDialog(parent),
+TAbtFarbenForm::TAbtFarbenForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       StaticText2(new QLabel(QStringLiteral("Klicken Sie auf eine Abteilung, um die Farbe zu ändern"), this)),
       NachObenSBtn(new QToolButton(this)),
       NachUntenSBtn(new QToolButton(this)),
@@ -53,7 +53,7 @@ void TAbtFarbenForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TAbtFarbenForm::ShowFor(ColourOverview use) {
-    page_ = OpenDepartmentColours(ActiveSession(), use);
+    page_ = OpenDepartmentColours(session_, use);
     StaticText2->setVisible(use == ColourOverview::Recolour);
     setWindowTitle(DepartmentColourTitle(page_.departments.size()));
     NachObenSBtn->setVisible(PagingShown(page_));
@@ -82,7 +82,7 @@ void TAbtFarbenForm::paintEvent(QPaintEvent*) {
             continue;
         }
         p.fillRect(box.translated(3, 3), Qt::gray);
-        const QColor colour = DepartmentColour(ActiveSession(), page_, i);
+        const QColor colour = DepartmentColour(session_, page_, i);
         p.setPen(colour);
         p.setBrush(colour);
         p.drawRect(box.adjusted(0, 0, -1, -1));
@@ -110,7 +110,7 @@ void TAbtFarbenForm::ClickAt(const QPoint& point) {
     if (page_.use != ColourOverview::Recolour) return;
     const int i = DepartmentAt(page_, point);
     if (i < 0) return;
-    QColorDialog dialog(DepartmentColour(ActiveSession(), page_, i), this);
+    QColorDialog dialog(DepartmentColour(session_, page_, i), this);
     if (ShowModal(dialog) != QDialog::Accepted) return;
-    if (RecolourDepartment(ActiveSession(), page_, i, dialog.selectedColor())) update();
+    if (RecolourDepartment(session_, page_, i, dialog.selectedColor())) update();
 }

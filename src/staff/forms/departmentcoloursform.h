@@ -3,6 +3,8 @@
 
 #include "staff/departmentcolours.h"
 
+struct Session;
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -12,8 +14,9 @@ class QToolButton;
 // click on a box; Tag 0 (the main window) only shows.
 class TAbtFarbenForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TAbtFarbenForm(QWidget* parent = nullptr);
+    explicit TAbtFarbenForm(Session& session, QWidget* parent = nullptr);
 
     void ShowFor(ColourOverview use);
 

@@ -10,8 +10,8 @@
 #include "staff/employeechoice.h"
 #include "session/session.h"
 
-TMaWahlForm::TMaWahlForm(QWidget* parent)
-    : QDialog(parent),
+TMaWahlForm::TMaWahlForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       ViewMaLBox(new QListWidget(this)),
       SpeichernBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
@@ -29,13 +29,13 @@ TMaWahlForm::TMaWahlForm(QWidget* parent)
 }
 
 void TMaWahlForm::showEvent(QShowEvent* event) {
-    setWindowTitle(ActiveSession().staff.employeeChoice.Caption);
-    MaWahlFormShow(ActiveSession());
+    setWindowTitle(session_.staff.employeeChoice.Caption);
+    MaWahlFormShow(session_);
     ViewMaLBox->clear();
-    ViewMaLBox->addItems(ActiveSession().staff.employeeChoice.choiceNames);
+    ViewMaLBox->addItems(session_.staff.employeeChoice.choiceNames);
     QDialog::showEvent(event);
 }
 
 void TMaWahlForm::SpeichernBtnClick() {
-    if (MaWahlTake(ActiveSession(), SelectedRow(ViewMaLBox))) accept();
+    if (MaWahlTake(session_, SelectedRow(ViewMaLBox))) accept();
 }

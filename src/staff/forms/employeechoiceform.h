@@ -1,15 +1,18 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiter auswählen": the caller sets EmployeeChoice().purpose and shows it; the
+// "Mitarbeiter auswählen": the caller sets session.staff.employeeChoice.purpose and shows it; the
 // choice goes to that caller's labels.
 class TMaWahlForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMaWahlForm(QWidget* parent = nullptr);
+    explicit TMaWahlForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewMaLBox;
     QPushButton* SpeichernBtn;

@@ -18,8 +18,8 @@
 #include "staff/employeelist.h"
 #include "session/session.h"
 
-TMListeForm::TMListeForm(QWidget* parent)
-    : QDialog(parent),
+TMListeForm::TMListeForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       MaNeuEdit(new QLineEdit(this)),
       MaNeuBtn(PlainButton(QStringLiteral(">>>>"), this)),
       MaListeLBox(new QListWidget(this)),
@@ -80,7 +80,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 460);
 
-    EmployeeListEditorState& s = ActiveSession().staff.employeeList;
+    EmployeeListEditorState& s = session_.staff.employeeList;
     connect(MaNeuEdit, &QLineEdit::textChanged, this, [&s](const QString& t) { s.newKeyText = t; });
     connect(FirmaEdit, &QLineEdit::textEdited, this, [&s](const QString& t) {
         s.companyTitle = t;
@@ -98,43 +98,43 @@ TMListeForm::TMListeForm(QWidget* parent)
         };
     };
     auto add = act([this] {
-        MListeAdd(ActiveSession());
+        MListeAdd(session_);
         MaNeuEdit->setFocus();
     });
     connect(MaNeuBtn, &QPushButton::clicked, this, add);
     connect(MaNeuEdit, &QLineEdit::returnPressed, this, add);
-    connect(DelRowBtn, &QPushButton::clicked, this, act([] { MListeRemove(ActiveSession()); }));
-    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([] { MListeMove(ActiveSession(), -1); }));
-    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([] { MListeMove(ActiveSession(), +1); }));
+    connect(DelRowBtn, &QPushButton::clicked, this, act([this] { MListeRemove(session_); }));
+    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([this] { MListeMove(session_, -1); }));
+    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([this] { MListeMove(session_, +1); }));
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
-        if (!MListeCanTransfer(ActiveSession())) return;
-        EmployeeListEditorState& s = ActiveSession().staff.employeeList;
+        if (!MListeCanTransfer(session_)) return;
+        EmployeeListEditorState& s = session_.staff.employeeList;
         TTermDatKopForm transfer(s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
         if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
     }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        if (MListeCancel(ActiveSession())) reject();
+        if (MListeCancel(session_)) reject();
     });
 }
 
-int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks(ActiveSession())); }
+int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks(session_)); }
 
 void TMListeForm::showEvent(QShowEvent* event) {
-    MListeFormShow(ActiveSession());
+    MListeFormShow(session_);
     ShowState();
     QDialog::showEvent(event);
     MaNeuEdit->setFocus();
 }
 
 void TMListeForm::ShowState() {
-    const EmployeeListEditorState& s = ActiveSession().staff.employeeList;
+    const EmployeeListEditorState& s = session_.staff.employeeList;
     const QSignalBlocker block(MaListeLBox);
     MaListeLBox->clear();
     MaListeLBox->addItems(s.listKeys.Lines());
     MaListeLBox->setCurrentRow(s.Selected);
-    StaticText3->setText(MListeCounterText(ActiveSession()));
+    StaticText3->setText(MListeCounterText(session_));
     ErrLabel->setText(s.errorText);
     if (MaNeuEdit->text() != s.newKeyText) MaNeuEdit->setText(s.newKeyText);
     if (FirmaEdit->text() != s.companyTitle) FirmaEdit->setText(s.companyTitle);
@@ -142,7 +142,7 @@ void TMListeForm::ShowState() {
 
 void TMListeForm::SaveBtnClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EditorResult result = MListeSave(ActiveSession());
+    const EditorResult result = MListeSave(session_);
     QApplication::restoreOverrideCursor();
     ShowState();
     if (result == EditorResult::Close)
@@ -153,5 +153,5 @@ void TMListeForm::SaveBtnClick() {
 
 void TMListeForm::done(int result) {
     QDialog::done(result);
-    MListeClose(ActiveSession());
+    MListeClose(session_);
 }

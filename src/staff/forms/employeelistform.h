@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -10,8 +12,9 @@ class QToolButton;
 // "Mitarbeiter-Liste ändern": the editor of dvma3.vld over the session's employee-list editor.
 class TMListeForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMListeForm(QWidget* parent = nullptr);
+    explicit TMListeForm(Session& session, QWidget* parent = nullptr);
 
     // Takes the editor's locks and shows it; 0 when a lock is held elsewhere.
     int ShowLocked();

@@ -46,8 +46,8 @@ QLineEdit* TwoDigitEdit(QWidget* parent) {
 }
 }  // namespace
 
-TMaSuchForm::TMaSuchForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TMaSuchForm::TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       MaRBtn(new QRadioButton(QStringLiteral("Mitarbeiter suchen"), this)),
       TMonatRBtn(new QRadioButton(this)),
       TJahrRBtn(new QRadioButton(QStringLiteral("Terminbeschreibung suchen im Zeitraum"), this)),
@@ -186,8 +186,8 @@ void TMaSuchForm::showEvent(QShowEvent* event) {
     TJahrRBtn->setChecked(true);
     DelSBtn->setEnabled(true);
     ChooseBtn->setEnabled(true);
-    const int year = View().shownYear;
-    TMonatRBtn->setText(QStringLiteral("Terminbeschreibung suchen in %1 / %2").arg(View().shownMonth).arg(year));
+    const int year = session_.view.shownYear;
+    TMonatRBtn->setText(QStringLiteral("Terminbeschreibung suchen in %1 / %2").arg(session_.view.shownMonth).arg(year));
     MonvonEdit->setText(QStringLiteral("01"));
     MonbisEdit->setText(QStringLiteral("12"));
     const QString twoDigitYear = QString::asprintf("%2.2i", year < 2000 ? year - 1900 : year - 2000);
@@ -262,7 +262,7 @@ void TMaSuchForm::EnableOutput() {
 
 void TMaSuchForm::SearchEmployee() {
     const EmployeeSearchHit hit =
-        FindEmployee(EmployeeLists().shownEmployees, employeeSearchNext_, MaSuchMEdit->text(), View().rowsPerPage);
+        FindEmployee(session_, session_.employeeLists.shownEmployees, employeeSearchNext_, MaSuchMEdit->text(), session_.view.rowsPerPage);
     SucheneuBtn->setEnabled(true);
     if (!hit.found) {
         ErrLabel->setText(SucheBtn->text() == QStringLiteral("Weitersuchen")
@@ -271,7 +271,7 @@ void TMaSuchForm::SearchEmployee() {
         return;
     }
     employeeSearchNext_ = hit.position + 1;
-    TurnToEmployeePage(hit.page);
+    TurnToEmployeePage(session_, hit.page);
     ShowMarker(hit.row);
     SucheBtn->setText(QStringLiteral("Weitersuchen"));
     ErrLabel->setText(QStringLiteral("%1 auf Seite %2, Zeile %3").arg(hit.displayName).arg(hit.page).arg(hit.row + 1));
@@ -279,7 +279,7 @@ void TMaSuchForm::SearchEmployee() {
 
 void TMaSuchForm::ShowMarker(int row) {
     if (!mainWindow_ || !mainWindow_->SuchShape) return;
-    const WindowLayoutState& layout = WindowLayout();
+    const WindowLayoutState& layout = session_.windowLayout;
     QFrame* shape = mainWindow_->SuchShape;
     shape->move(layout.gridLeft + NameColumnWidth - 12, layout.gridRowsTop + layout.rowHeight * (row + 1) + 5);
     shape->show();
@@ -304,7 +304,7 @@ void TMaSuchForm::SearchAppointmentText() {
     request.employeeLabel = Label8->text();
     const bool monthMode = TMonatRBtn->isChecked();
     if (monthMode) {
-        request.period = {View().shownMonth, View().shownYear, View().shownMonth, View().shownYear, 1};
+        request.period = {session_.view.shownMonth, session_.view.shownYear, session_.view.shownMonth, session_.view.shownYear, 1};
     } else {
         const PeriodCheck check =
             CheckSearchPeriod(MonvonEdit->text(), JahvonEdit->text(), MonbisEdit->text(), JahbisEdit->text());
@@ -324,7 +324,7 @@ void TMaSuchForm::SearchAppointmentText() {
     }
     ProgressBar1->setRange(0, std::max(1, request.period.monthCount));
     request_ = request;
-    result_ = SearchAppointments(request, monthMode);
+    result_ = SearchAppointments(session_, request, monthMode);
     ProgressBar1->setValue(ProgressBar1->maximum());
     LangBezLBox->addItems(result_.shownLines);
     SucheneuBtn->setEnabled(true);
@@ -335,14 +335,14 @@ void TMaSuchForm::SearchAppointmentText() {
 void TMaSuchForm::ChooseBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::EmployeeSearch;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch,
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::EmployeeSearch;
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::EmployeeSearch,
                               [this](const QString& key, const QString& name) {
                                   MaNameSText->setText(key);
                                   Label8->setText(QStringLiteral("  ") + name);
                               });
     ShowModal(*choice);
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EmployeeSearch, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::EmployeeSearch, nullptr);
 }
 
 void TMaSuchForm::TagWahlBtnClick() {
@@ -351,7 +351,7 @@ void TMaSuchForm::TagWahlBtnClick() {
         ShowMessageDialog(QStringLiteral(" Es ist kein gefundener Termin markiert !"));
         return;
     }
-    (void)ShowFoundDayInPlanner(ActiveSession(), FoundDayOf(result_.workingLines[row]));
+    (void)ShowFoundDayInPlanner(session_, FoundDayOf(result_.workingLines[row]));
     TagWahlBtn->setEnabled(false);
 }
 

@@ -7,6 +7,8 @@
 
 #include "staff/employeesearch.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,8 +24,9 @@ void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringLis
 
 class TMaSuchForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    TMaSuchForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QRadioButton* MaRBtn;
     QRadioButton* TMonatRBtn;

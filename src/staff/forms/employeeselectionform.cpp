@@ -14,8 +14,8 @@
 #include "staff/employeeselection.h"
 #include "session/session.h"
 
-TMaFilterForm::TMaFilterForm(QWidget* parent)
-    : QDialog(parent),
+TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       ViewAlleMaLBox(new QListWidget(this)),
       ViewMaFilterLBox(new QListWidget(this)),
       DazuBtn(PlainButton(QStringLiteral(">>>>"), this)),
@@ -74,21 +74,21 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
             ShowState();
         };
     };
-    auto dazu = act([this] { MaFilterDazu(ActiveSession(), SelectedRow(ViewAlleMaLBox)); });
-    auto weg = act([this] { MaFilterWeg(ActiveSession(), SelectedRow(ViewMaFilterLBox)); });
+    auto dazu = act([this] { MaFilterDazu(session_, SelectedRow(ViewAlleMaLBox)); });
+    auto weg = act([this] { MaFilterWeg(session_, SelectedRow(ViewMaFilterLBox)); });
     connect(DazuBtn, &QPushButton::clicked, this, dazu);
     connect(ViewAlleMaLBox, &QListWidget::itemDoubleClicked, this, dazu);
     connect(WegBtn, &QPushButton::clicked, this, weg);
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, weg);
-    connect(DelBtn, &QPushButton::clicked, this, act([] { MaFilterDel(ActiveSession()); }));
+    connect(DelBtn, &QPushButton::clicked, this, act([this] { MaFilterDel(session_); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
-        ActiveSession().staff.employeeSelection.AbtCBoxIndex = index;
-        AbtCBoxChange(ActiveSession());
+        session_.staff.employeeSelection.AbtCBoxIndex = index;
+        AbtCBoxChange(session_);
         ShowState();
     });
     connect(FilterCBox, &QComboBox::activated, this, [this](int index) {
-        ActiveSession().staff.employeeSelection.FilterCBoxIndex = index;
-        FilterCBoxChange(ActiveSession());
+        session_.staff.employeeSelection.FilterCBoxIndex = index;
+        FilterCBoxChange(session_);
         ShowState();
     });
     connect(AnzeigBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -96,13 +96,13 @@ TMaFilterForm::TMaFilterForm(QWidget* parent)
 }
 
 void TMaFilterForm::showEvent(QShowEvent* event) {
-    MaFilterFormShow(ActiveSession());
+    MaFilterFormShow(session_);
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaFilterForm::ShowState() {
-    const EmployeeFilterState& s = ActiveSession().staff.employeeSelection;
+    const EmployeeFilterState& s = session_.staff.employeeSelection;
     const QSignalBlocker b1(AbtCBox), b2(FilterCBox);
     ViewAlleMaLBox->clear();
     ViewAlleMaLBox->addItems(s.unselectedNames.Lines());
@@ -121,5 +121,5 @@ void TMaFilterForm::ShowState() {
 
 void TMaFilterForm::done(int result) {
     QDialog::done(result);
-    ApplyEmployeeFilter(ActiveSession());
+    ApplyEmployeeFilter(session_);
 }

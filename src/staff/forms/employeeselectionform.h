@@ -1,17 +1,20 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-// "Mitarbeiterliste filtern": shows and changes EmployeeFilter(); every way of
+// "Mitarbeiterliste filtern": shows and changes session.staff.employeeSelection; every way of
 // closing applies the selection to the planner view.
 class TMaFilterForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMaFilterForm(QWidget* parent = nullptr);
+    explicit TMaFilterForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewAlleMaLBox;
     QListWidget* ViewMaFilterLBox;

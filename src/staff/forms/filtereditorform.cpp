@@ -30,8 +30,8 @@ void Fill(QListWidget* list, const QStringList& items, int marked = -1) {
 
 }  // namespace
 
-TZusFilterForm::TZusFilterForm(QWidget* parent)
-    : QDialog(parent),
+TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       FilterLBox(new QListWidget(this)),
       FilterEdit(new QLineEdit(this)),
       ViewMaFilterLBox(new QListWidget(this)),
@@ -95,17 +95,17 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(FilterEdit, &QLineEdit::textEdited, this,
-            [](const QString& t) { ActiveSession().staff.filterEditor.filterNameText = t; });
+            [this](const QString& t) { session_.staff.filterEditor.filterNameText = t; });
     connect(FilterLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        FilterEditorChoose(ActiveSession().staff.filterEditor, item->text());
+        FilterEditorChoose(session_.staff.filterEditor, item->text());
         ShowState();
     });
     auto add = [this] {
-        FilterEditorAddMember(ActiveSession().staff.filterEditor, ViewAlleMaLBox->currentRow());
+        FilterEditorAddMember(session_.staff.filterEditor, ViewAlleMaLBox->currentRow());
         ShowState();
     };
     auto remove = [this] {
-        FilterEditorRemoveMember(ActiveSession().staff.filterEditor, ViewMaFilterLBox->currentRow());
+        FilterEditorRemoveMember(session_.staff.filterEditor, ViewMaFilterLBox->currentRow());
         ShowState();
     };
     connect(WegBtn, &QPushButton::clicked, this, add);
@@ -114,39 +114,39 @@ TZusFilterForm::TZusFilterForm(QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, remove);
     for (auto [button, up] : {std::pair{Zeile_hoch_SBtn, true}, {Zeile_runt_SBtn, false}})
         connect(button, &QToolButton::clicked, this, [this, up] {
-            ShowState(FilterEditorMoveMember(ActiveSession().staff.filterEditor,
+            ShowState(FilterEditorMoveMember(session_.staff.filterEditor,
                                              ViewMaFilterLBox->currentRow(), up));
         });
     connect(FilterNeuBtn, &QPushButton::clicked, this, [this] {
-        FilterEditorNew(ActiveSession().staff.filterEditor);
+        FilterEditorNew(session_.staff.filterEditor);
         ShowState();
         FilterEdit->setFocus();
     });
     connect(FilterSaveBtn, &QPushButton::clicked, this, [this] {
-        ActiveSession().staff.filterEditor.filterNameText = FilterEdit->text();
-        (void)FilterEditorSave(ActiveSession(), ActiveSession().staff.filterEditor);
+        session_.staff.filterEditor.filterNameText = FilterEdit->text();
+        (void)FilterEditorSave(session_, session_.staff.filterEditor);
         ShowState();
     });
     connect(FilterDelBtn, &QPushButton::clicked, this, [this] {
-        (void)FilterEditorDelete(ActiveSession(), ActiveSession().staff.filterEditor);
+        (void)FilterEditorDelete(session_, session_.staff.filterEditor);
         ShowState();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 int TZusFilterForm::ShowLocked(FilterFile file) {
-    if (!TakeFilterFile(ActiveSession().staff.filterEditor, file)) return 0;
+    if (!TakeFilterFile(session_, session_.staff.filterEditor, file)) return 0;
     setWindowTitle(file == FilterFile::Personal
-                       ? QStringLiteral("  Filter verwalten von ") + WorkstationSettingsState().workstationEmployeeName
+                       ? QStringLiteral("  Filter verwalten von ") + session_.workstation.workstationEmployeeName
                        : QStringLiteral("  Filter verwalten"));
     ShowModal(*this);
-    FilterEditorClose(ActiveSession().staff.filterEditor);  // also when the dialog never showed
+    FilterEditorClose(session_, session_.staff.filterEditor);  // also when the dialog never showed
     return 1;
 }
 
 void TZusFilterForm::showEvent(QShowEvent* event) {
-    FilterEditorShow(ActiveSession().staff.filterEditor);
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    FilterEditorShow(session_, session_.staff.filterEditor);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (QLabel* count : {CountFilterSText, CountMaFSText, CountMaLSText}) {
         QPalette p = count->palette();
         p.setColor(QPalette::WindowText, frame);
@@ -158,12 +158,12 @@ void TZusFilterForm::showEvent(QShowEvent* event) {
 }
 
 void TZusFilterForm::done(int result) {
-    FilterEditorClose(ActiveSession().staff.filterEditor);
+    FilterEditorClose(session_, session_.staff.filterEditor);
     QDialog::done(result);
 }
 
 void TZusFilterForm::ShowState(int markedMember) {
-    const FilterEditorState& s = ActiveSession().staff.filterEditor;
+    const FilterEditorState& s = session_.staff.filterEditor;
     Fill(FilterLBox, s.filterNames, s.filterNames.indexOf(s.filterNameText));
     Fill(ViewMaFilterLBox, s.selectedNames.Lines(), markedMember);
     Fill(ViewAlleMaLBox, s.unselectedNames.Lines());

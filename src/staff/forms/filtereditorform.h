@@ -3,6 +3,8 @@
 
 #include "staff/filtereditor.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -13,8 +15,9 @@ class QToolButton;
 // employee at this PC (Tag 1).
 class TZusFilterForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TZusFilterForm(QWidget* parent = nullptr);
+    explicit TZusFilterForm(Session& session, QWidget* parent = nullptr);
 
     // The openers: take the file's lock, show, give the lock back on every path.
     int ShowLocked(FilterFile file);

@@ -13,8 +13,8 @@
 #include "staff/longnames.h"
 #include "session/session.h"
 
-TMaLBezForm::TMaLBezForm(QWidget* parent)
-    : QDialog(parent),
+TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       MaLBezLBox(new QListWidget(this)),
       MaLBezSText(new QLabel(this)),
       MaLBezEdit(new QLineEdit(this)),
@@ -54,29 +54,29 @@ TMaLBezForm::TMaLBezForm(QWidget* parent)
     resize(480, 400);
 
     connect(MaLBezEdit, &QLineEdit::textEdited, this,
-            [](const QString& t) { ActiveSession().staff.longNames.longNameText = t; });
+            [this](const QString& t) { session_.staff.longNames.longNameText = t; });
     connect(MaLBezLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        MaLBezChoose(ActiveSession(), item->text());
+        MaLBezChoose(session_, item->text());
         ShowState();
         MaLBezEdit->setFocus();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (MaLBezSave(ActiveSession())) accept();
+        if (MaLBezSave(session_)) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaLBezForm::showEvent(QShowEvent* event) {
-    MaLBezFormShow(ActiveSession());
+    MaLBezFormShow(session_);
     const QSignalBlocker block(MaLBezLBox);
     MaLBezLBox->clear();
-    MaLBezLBox->addItems(ActiveSession().staff.longNames.longNameKeys);
+    MaLBezLBox->addItems(session_.staff.longNames.longNameKeys);
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaLBezForm::ShowState() {
-    const LongNameEditorState& s = ActiveSession().staff.longNames;
+    const LongNameEditorState& s = session_.staff.longNames;
     MaLBezSText->setText(s.editedKey);
     MaLBezEdit->setText(s.longNameText);
 }

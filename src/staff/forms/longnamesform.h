@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -9,8 +11,9 @@ class QPushButton;
 // "Mitarbeiter-Langer Name ändern": the long names over the session's long-name editor.
 class TMaLBezForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMaLBezForm(QWidget* parent = nullptr);
+    explicit TMaLBezForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* MaLBezLBox;
     QLabel* MaLBezSText;

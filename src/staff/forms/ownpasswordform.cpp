@@ -19,8 +19,8 @@
 #include "staff/passwords.h"
 #include "session/session.h"
 
-TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       ChooseBtn(PlainButton(QStringLiteral("&Mitarbeiter auswählen"), this)),
       StaticText6(new QLabel(this)),
       BPasswEMaskEdit(PasswordEdit(QStringLiteral("BPasswEMaskEdit"), this)),
@@ -71,15 +71,15 @@ TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
     connect(ChooseBtn, &QPushButton::clicked, this, [this] {
         TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
         if (!chooser) return;
-        ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::OwnPasswordChange;
+        session_.staff.employeeChoice.purpose = EmployeeChoiceFor::OwnPasswordChange;
         bool chosen = false;
-        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::OwnPasswordChange,
+        SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::OwnPasswordChange,
                                   [this, &chosen](const QString& key, const QString& name) {
                                       chosen = true;
                                       EmployeeChosen(key, name);
                                   });
         ShowModal(*chooser);
-        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::OwnPasswordChange, nullptr);
+        SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::OwnPasswordChange, nullptr);
         if (!chosen) EmployeeChosen(QString(), QString());
     });
     connect(PruefenBtn, &QPushButton::clicked, this, &TMaPassForm::PruefenBtnClick);
@@ -89,13 +89,13 @@ TMaPassForm::TMaPassForm(TMainForm* mainWindow, QWidget* parent)
 }
 
 void TMaPassForm::showEvent(QShowEvent* event) {
-    StartOwnPasswordChange(ActiveSession().staff.ownPassword);
+    StartOwnPasswordChange(session_.staff.ownPassword);
     ShowStep();
     QDialog::showEvent(event);
 }
 
 void TMaPassForm::ShowStep() {
-    const OwnPasswordState& s = ActiveSession().staff.ownPassword;
+    const OwnPasswordState& s = session_.staff.ownPassword;
     StaticText6->setText(s.employeeName);
     ErrLabel->setText(s.errorText);
     const bool prove = s.step == OwnPasswordStep::ProveCurrent;
@@ -113,14 +113,14 @@ void TMaPassForm::ShowStep() {
 }
 
 void TMaPassForm::EmployeeChosen(const QString& key, const QString& displayName) {
-    StartOwnPasswordChange(ActiveSession().staff.ownPassword, key, displayName);
+    StartOwnPasswordChange(session_.staff.ownPassword, key, displayName);
     ShowStep();
     if (!key.isEmpty()) BPasswEMaskEdit->setFocus();
 }
 
 void TMaPassForm::PruefenBtnClick() {
     const OwnPasswordProof proof =
-        ProveCurrentPassword(ActiveSession().staff.ownPassword, BPasswEMaskEdit->text());
+        ProveCurrentPassword(session_, session_.staff.ownPassword, BPasswEMaskEdit->text());
     if (proof == OwnPasswordProof::Wrong) BPasswEMaskEdit->clear();
     ShowStep();
     if (proof == OwnPasswordProof::Proved)
@@ -130,7 +130,7 @@ void TMaPassForm::PruefenBtnClick() {
 }
 
 void TMaPassForm::SaveBtnClick() {
-    const OwnPasswordSaveResult r = SaveOwnPassword(ActiveSession(), ActiveSession().staff.ownPassword,
+    const OwnPasswordSaveResult r = SaveOwnPassword(session_, session_.staff.ownPassword,
                                                     NPasswEMaskEdit->text(), NPasswBMaskEdit->text());
     if (r.status == OwnPasswordSave::Saved) {
         accept();
@@ -140,6 +140,6 @@ void TMaPassForm::SaveBtnClick() {
         NPasswEMaskEdit->clear();
         NPasswBMaskEdit->clear();
     }
-    ErrLabel->setText(ActiveSession().staff.ownPassword.errorText);
+    ErrLabel->setText(session_.staff.ownPassword.errorText);
     (r.focusConfirmation ? NPasswBMaskEdit : NPasswEMaskEdit)->setFocus();
 }

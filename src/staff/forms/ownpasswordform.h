@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,9 +12,10 @@ class TMainForm;
 // after proving the current one. The opener holds ~dvmapass.vld outside cloud mode.
 class TMaPassForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
     // The main window reaches the employee chooser (none where a test builds the form alone).
-    explicit TMaPassForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QPushButton* ChooseBtn;
     QLabel* StaticText6;  // the chosen employee's display name

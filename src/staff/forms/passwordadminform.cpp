@@ -21,8 +21,8 @@
 #include "staff/passwords.h"
 #include "session/session.h"
 
-TMaPwResetForm::TMaPwResetForm(QWidget* parent)
-    : QDialog(parent),
+TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       MaPwResetLBox(new QListWidget(this)),
       MaPwResetSText(new QLabel(this)),
       StaticText8(new QLabel(this)),
@@ -92,15 +92,15 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(MaPwResetLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        PasswordAdminSelect(ActiveSession().staff.passwordAdmin, item->text());
+        PasswordAdminSelect(session_.staff.passwordAdmin, item->text());
         ShowState();
     });
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        PasswordAdminReset(ActiveSession().staff.passwordAdmin);
+        PasswordAdminReset(session_.staff.passwordAdmin);
         ShowState();
     });
     connect(MaNurLeserechteCBox, &QCheckBox::clicked, this, [this](bool on) {
-        PasswordAdminSetReadOnly(ActiveSession().staff.passwordAdmin, on);
+        PasswordAdminSetReadOnly(session_.staff.passwordAdmin, on);
         ShowState();
         MaPwResetLBox->setFocus();
     });
@@ -110,17 +110,17 @@ TMaPwResetForm::TMaPwResetForm(QWidget* parent)
         });
     connect(VPasswExecuteBtn, &QPushButton::clicked, this, &TMaPwResetForm::VPasswExecuteBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (PasswordAdminSave(ActiveSession().staff.passwordAdmin)) accept();
+        if (PasswordAdminSave(session_, session_.staff.passwordAdmin)) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaPwResetForm::showEvent(QShowEvent* event) {
-    PasswordAdminShow(ActiveSession().staff.passwordAdmin);
+    PasswordAdminShow(session_, session_.staff.passwordAdmin);
     {
         const QSignalBlocker block(MaPwResetLBox);
         MaPwResetLBox->clear();
-        MaPwResetLBox->addItems(ActiveSession().staff.passwordAdmin.employeeKeys);
+        MaPwResetLBox->addItems(session_.staff.passwordAdmin.employeeKeys);
     }
     MaGewaehltRBtn->setChecked(true);
     VPasswEdit->clear();
@@ -129,7 +129,7 @@ void TMaPwResetForm::showEvent(QShowEvent* event) {
 }
 
 void TMaPwResetForm::ShowState() {
-    const PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
+    const PasswordAdminState& s = session_.staff.passwordAdmin;
     MaPwResetSText->setText(s.selectedKey);
     StaticText8->setText(s.chosenLongName);
     AktPwSText->setText(s.AktPwSText);
@@ -140,7 +140,7 @@ void TMaPwResetForm::ShowState() {
 }
 
 void TMaPwResetForm::VPasswExecuteBtnClick() {
-    PasswordAdminState& s = ActiveSession().staff.passwordAdmin;
+    PasswordAdminState& s = session_.staff.passwordAdmin;
     const NewPasswordTarget target = MaPwGenRBtn->isChecked() ? NewPasswordTarget::Generated
                                      : MaAlleRBtn->isChecked() ? NewPasswordTarget::Everyone
                                                                : NewPasswordTarget::SelectedEmployee;
@@ -152,6 +152,6 @@ void TMaPwResetForm::VPasswExecuteBtnClick() {
     for (;;) {
         const QString path = AskPasswordFile ? AskPasswordFile(PasswordFileName(now)) : QString();
         if (path.isEmpty()) return;  // the passwords stay for "&Speichern"
-        if (WritePasswordFile(s, path, now) != PasswordFileSave::InsideDataFolder) return;
+        if (WritePasswordFile(session_, s, path, now) != PasswordFileSave::InsideDataFolder) return;
     }
 }

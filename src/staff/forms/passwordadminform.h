@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+struct Session;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +16,9 @@ class QRadioButton;
 // changed in copies and written by "&Speichern" only.
 class TMaPwResetForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TMaPwResetForm(QWidget* parent = nullptr);
+    explicit TMaPwResetForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* MaPwResetLBox;
     QLabel* MaPwResetSText;

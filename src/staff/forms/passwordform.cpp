@@ -22,8 +22,8 @@ const QColor kFace(0xD8, 0xD8, 0xD8);
 constexpr int kWidth = 437, kHeight = 186;
 }  // namespace
 
-TAktPassForm::TAktPassForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session),
       Label1(new QLabel(QStringLiteral("   Passwort"), this)),
       AktPassLabel(new QLabel(this)),
       AktPassMEdit(new QLineEdit(this)),
@@ -62,20 +62,20 @@ TAktPassForm::TAktPassForm(QWidget* parent)
     connect(AktPassMEdit, &QLineEdit::returnPressed, this, &TAktPassForm::PruefenBtnClick);
     connect(PruefenBtn, &QPushButton::clicked, this, &TAktPassForm::PruefenBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        PromptCancel(ActiveSession());
+        PromptCancel(session_);
         reject();
     });
     connect(PWReset, &QPushButton::clicked, this, [this] {
-        PromptReset(ActiveSession());
+        PromptReset(session_);
         reject();
     });
-    InstallPasswordPrompt([this] { ShowModal(*this); });
+    InstallPasswordPrompt(session_, [this] { ShowModal(*this); });
 }
 
-TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(nullptr); }
+TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(session_, nullptr); }
 
 void TAktPassForm::ShowFreeEntry() {
-    PasswordPromptState& s = ActiveSession().staff.passwords;
+    PasswordPromptState& s = session_.staff.passwords;
     s.StaticText1Visible = false;
     s.promptCaption = QStringLiteral("Passwort eingeben");
     s.errorText.clear();
@@ -87,7 +87,7 @@ void TAktPassForm::ShowFreeEntry() {
 }
 
 void TAktPassForm::ShowState() {
-    const PasswordPromptState& s = ActiveSession().staff.passwords;
+    const PasswordPromptState& s = session_.staff.passwords;
     AktPassLabel->setText(s.promptCaption);
     StaticText1->setText(s.StaticText1);
     StaticText1->setVisible(s.StaticText1Visible);
@@ -97,7 +97,7 @@ void TAktPassForm::ShowState() {
 
 void TAktPassForm::showEvent(QShowEvent* event) {
     AktPassMEdit->clear();
-    ActiveSession().staff.passwords.errorText.clear();
+    session_.staff.passwords.errorText.clear();
     ColourTitleStrip(Label1);
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -122,7 +122,7 @@ bool TAktPassForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAktPassForm::PruefenBtnClick() {
-    const bool closes = PromptCheck(ActiveSession(), AktPassMEdit->text());
+    const bool closes = PromptCheck(session_, AktPassMEdit->text());
     AktPassMEdit->clear();
     ShowState();
     if (closes)

@@ -1,18 +1,21 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The one password prompt: a role check (PasswordPromptPurpose::RoleCheck)
 // for the edit-right check, or a free entry (FreeEntry) from the main window's
-// "Passwort" button. Its texts and answer live in PasswordPrompt() and the password
+// "Passwort" button. Its texts and answer live in session.staff.passwords and the password
 // globals.
 class TAktPassForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TAktPassForm(QWidget* parent = nullptr);
+    explicit TAktPassForm(Session& session, QWidget* parent = nullptr);
     ~TAktPassForm() override;
 
     // The main window's "Passwort" button: a free entry with the information picture.

@@ -10,8 +10,8 @@
 #include "staff/planningpresets.h"
 #include "session/session.h"
 
-TVorgabeForm::TVorgabeForm(QWidget* parent)
-    : QDialog(parent),
+TVorgabeForm::TVorgabeForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       VorgabeREdit(new QPlainTextEdit(this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
@@ -32,16 +32,16 @@ TVorgabeForm::TVorgabeForm(QWidget* parent)
 void TVorgabeForm::ShowViewing() { ShowModal(*this); }
 
 int TVorgabeForm::ShowEditing() {
-    if (!BeginPresetEditing(ActiveSession().staff.planningPresets)) return 0;
+    if (!BeginPresetEditing(session_, session_.staff.planningPresets)) return 0;
     ShowMode();
     ShowModal(*this);
-    EndPresetEditing(ActiveSession().staff.planningPresets);  // also when the window never showed
+    EndPresetEditing(session_, session_.staff.planningPresets);  // also when the window never showed
     ShowMode();
     return 1;
 }
 
 void TVorgabeForm::ShowMode() {
-    const bool editing = ActiveSession().staff.planningPresets.mode == PresetsMode::Editing;
+    const bool editing = session_.staff.planningPresets.mode == PresetsMode::Editing;
     CloseBtn->setText(editing ? QStringLiteral("&Speichern") : QStringLiteral("&Schließen"));
     CancelBtn->setVisible(editing);
     VorgabeREdit->setReadOnly(!editing);
@@ -51,20 +51,20 @@ void TVorgabeForm::ShowMode() {
 }
 
 void TVorgabeForm::showEvent(QShowEvent* event) {
-    VorgabeREdit->setPlainText(LoadPresetText());
+    VorgabeREdit->setPlainText(LoadPresetText(session_));
     QDialog::showEvent(event);
 }
 
 void TVorgabeForm::CloseBtnClick() {
     // A failed save keeps the editor open with the text.
-    if (ActiveSession().staff.planningPresets.mode == PresetsMode::Editing &&
-        !SavePresetText(VorgabeREdit->toPlainText()))
+    if (session_.staff.planningPresets.mode == PresetsMode::Editing &&
+        !SavePresetText(session_, VorgabeREdit->toPlainText()))
         return;
     accept();
 }
 
 void TVorgabeForm::done(int result) {
     QDialog::done(result);
-    EndPresetEditing(ActiveSession().staff.planningPresets);
+    EndPresetEditing(session_, session_.staff.planningPresets);
     ShowMode();
 }

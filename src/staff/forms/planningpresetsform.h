@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -8,8 +10,9 @@ class QPushButton;
 // settings window's button opens them for editing under their lock.
 class TVorgabeForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TVorgabeForm(QWidget* parent = nullptr);
+    explicit TVorgabeForm(Session& session, QWidget* parent = nullptr);
 
     // The main window's menu entry: read-only, no lock.
     void ShowViewing();

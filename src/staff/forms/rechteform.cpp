@@ -15,6 +15,7 @@
 #include "platform/identity.h"
 #include "platform/registry.h"
 #include "staff/forms/staffwidgets.h"
+#include "session/session.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ QGroupBox* Panel(QWidget* parent, const QString& caption, QLabel*& path, const c
 
 }  // namespace
 
-TRechteForm::TRechteForm(QWidget* parent) : QDialog(parent) {
+TRechteForm::TRechteForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("RechteForm"));
     setWindowTitle(QStringLiteral("  Benutzer - Rechte prüfen"));
     resize(620, 560);
@@ -99,7 +100,7 @@ void TRechteForm::showEvent(QShowEvent* event) {
     BenutzerLabel->setText(u' ' + Identity::UserName());
     DeviceLabel->setText(u' ' + Identity::ComputerName());
     KontotypLabel->setText(AccountTypeText(Identity::UserPrivilege()));
-    OrdnerLabel->setText(u' ' + DataFolder().path);
+    OrdnerLabel->setText(u' ' + session_.dataFolder.path);
     EinstellungenLabel->setText(u' ' + Registry::ConfigFolder() + QStringLiteral("/orvu"));
     ResetDisplay();
     QDialog::showEvent(event);
@@ -136,7 +137,7 @@ void TRechteForm::ShowPanel(const RightsPanelResult& r, const std::array<QLabel*
 void TRechteForm::StartBtnClick() {
     if (FileStatus[0]->text().size() > 6) ResetDisplay();
     for (QLabel* label : FileStatus) label->clear();
-    const RightsPanelResult files = RunFileTest(DataFolder().path, readBack);
+    const RightsPanelResult files = RunFileTest(session_.dataFolder.path, readBack);
     if (!files.sufficient()) fileCode_ = files.errorCode;
     ShowPanel(files, FileStatus, FileResultLabel, RechteFrage1Btn);
     for (QLabel* label : SettingsStatus) label->clear();

@@ -4,6 +4,8 @@
 
 #include "staff/rightstest.h"
 
+struct Session;
+
 class QLabel;
 class QPushButton;
 
@@ -11,8 +13,9 @@ class QPushButton;
 // folder and in the workstation settings, step by step.
 class TRechteForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TRechteForm(QWidget* parent = nullptr);
+    explicit TRechteForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* BenutzerLabel;
     QLabel* DeviceLabel;

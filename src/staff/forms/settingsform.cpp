@@ -113,8 +113,8 @@ const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an di
 
 }  // namespace
 
-TSteuerForm::TSteuerForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TSteuerForm::TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       AuswahlListView(new QTreeWidget(this)),
       PageControl1(new QStackedWidget(this)),
@@ -414,7 +414,7 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     const int last = number == 1 ? kFirstPageButtons : kAdminButtonCount;
     for (int i = first; i < last; ++i) {
         const auto b = static_cast<AdminButton>(i);
-        auto* button = PlainButton(AdminButtonCaption(b), page);
+        auto* button = PlainButton(AdminButtonCaption(session_, b), page);
         button->setObjectName(AdminButtonName(b));
         AdminButtons[i] = button;
         grid->addWidget(button, (i - first) / 2, (i - first) % 2);
@@ -481,11 +481,11 @@ void TSteuerForm::ConnectControls() {
     connect(RechteCheckBtn, &QPushButton::clicked, this, &TSteuerForm::RechteCheckBtnClick);
 
     for (const auto& [box, field] : PlainFlags())
-        connect(box, &QCheckBox::toggled, this, [field](bool on) { WorkstationSettingsState().*field = on; });
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) { session_.workstation.*field = on; });
 
     // Page 1
     const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
-        connect(box, &QCheckBox::toggled, this, [which](bool on) { SetNeighbourDays(which, on); });
+        connect(box, &QCheckBox::toggled, this, [this, which](bool on) { SetNeighbourDays(session_, which, on); });
     };
     neighbour(CBoxMonMinus, NeighbourDays::MonthBefore);
     neighbour(CBoxMonPlus, NeighbourDays::MonthAfter);
@@ -495,43 +495,43 @@ void TSteuerForm::ConnectControls() {
     OnClick(FarbeAendernLabel, [this] { FarbeWTrennSTextClick(); });
 
     // Page 2
-    connect(AnordnungCBox, &QComboBox::activated, this, [](int i) {
-        if (i != WorkstationSettingsState().layoutItem) AnordnungCBoxChange(i);
+    connect(AnordnungCBox, &QComboBox::activated, this, [this](int i) {
+        if (i != session_.workstation.layoutItem) AnordnungCBoxChange(session_, i);
     });
-    connect(AnzMapsCBox, &QComboBox::activated, this, [](int i) {
-        if (i != WorkstationSettingsState().rowsPerPageItem) AnzMapsCBoxChange(i);
+    connect(AnzMapsCBox, &QComboBox::activated, this, [this](int i) {
+        if (i != session_.workstation.rowsPerPageItem) AnzMapsCBoxChange(session_, i);
     });
     connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
-        if (i == WorkstationSettingsState().extraWidthItem) return;
-        BreiteMainCBoxChange(i, logicalDpiX());
-        StaticText19->setText(WorkstationSettingsState().extraWidthCentimetres);
+        if (i == session_.workstation.extraWidthItem) return;
+        BreiteMainCBoxChange(session_, i, logicalDpiX());
+        StaticText19->setText(session_.workstation.extraWidthCentimetres);
     });
     connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
-        WorkstationSettingsState().departmentColours = on;
-        CBoxAbtFarbenClick();
-        CBoxTBereich->setEnabled(WorkstationSettingsState().departmentColoursInAppointmentAreaEnabled);
+        session_.workstation.departmentColours = on;
+        CBoxAbtFarbenClick(session_);
+        CBoxTBereich->setEnabled(session_.workstation.departmentColoursInAppointmentAreaEnabled);
     });
     connect(AutoAktuCBox, &QComboBox::activated, this,
-            [](int i) { WorkstationSettingsState().refreshIntervalItem = i; });
+            [this](int i) { session_.workstation.refreshIntervalItem = i; });
     connect(RBtnTag, &QRadioButton::toggled, this,
-            [](bool on) { WorkstationSettingsState().startWithDayView = on; });
+            [this](bool on) { session_.workstation.startWithDayView = on; });
     connect(RBtnWoc, &QRadioButton::toggled, this,
-            [](bool on) { WorkstationSettingsState().startWithWeekView = on; });
+            [this](bool on) { session_.workstation.startWithWeekView = on; });
     connect(RBtnMon, &QRadioButton::toggled, this,
-            [](bool on) { WorkstationSettingsState().startWithMonthView = on; });
+            [this](bool on) { session_.workstation.startWithMonthView = on; });
 
     // Page 3
     // The autostart entry changes at once, apart from the other values.
-    connect(AutostartInRegCBox, &QCheckBox::clicked, this, [](bool on) {
-        WorkstationSettingsState().startWithSystem = on;
+    connect(AutostartInRegCBox, &QCheckBox::clicked, this, [this](bool on) {
+        session_.workstation.startWithSystem = on;
         if (on)
             AddAutostartEntry();
         else
             RemoveAutostartEntry();
     });
     const auto pdfAction = [this](QRadioButton* b, PdfAction a) {
-        connect(b, &QRadioButton::toggled, this, [a](bool on) {
-            if (on) WorkstationSettingsState().pdfAction = a;
+        connect(b, &QRadioButton::toggled, this, [this, a](bool on) {
+            if (on) session_.workstation.pdfAction = a;
         });
     };
     pdfAction(PdfEmailRBtn, PdfAction::Email);
@@ -539,10 +539,10 @@ void TSteuerForm::ConnectControls() {
     pdfAction(PdfUplNachricht2RBtn, PdfAction::UplNachricht2);
     pdfAction(PdfNoAction2RBtn, PdfAction::NoAction2);
     connect(CBoxOlDirect, &QCheckBox::toggled, this, [this](bool on) {
-        WorkstationSettingsState().outlookExchange = on;
+        session_.workstation.outlookExchange = on;
         if (!on) {
-            WorkstationSettingsState().automaticOutlookExport = false;
-            WorkstationSettingsState().outlookExportIntervalItem = -1;
+            session_.workstation.automaticOutlookExport = false;
+            session_.workstation.outlookExportIntervalItem = -1;
             SetChecked(CBoxOutlookAuto, false);
             SetIndex(AutoOutlookComBox, -1);
         }
@@ -557,26 +557,26 @@ void TSteuerForm::ConnectControls() {
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
-        DelSBtnClick(ActiveSession());
+        DelSBtnClick(session_);
         ShowState();
     });
     connect(WarnzeitCBox, &QComboBox::activated, this,
-            [](int i) { WorkstationSettingsState().reminderLeadTimeItem = i; });
+            [this](int i) { session_.workstation.reminderLeadTimeItem = i; });
     for (int i = 0; i < 20; ++i)
-        connect(AlarmCBox[i], &QCheckBox::toggled, this, [i](bool on) {
-            QString& flags = WorkstationSettingsState().reminderKindFlags;
+        connect(AlarmCBox[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            QString& flags = session_.workstation.reminderKindFlags;
             if (flags.size() < 20) flags = flags.leftJustified(20, u'0');
             flags[i] = on ? u'1' : u'0';
         });
     connect(TeSoundCBox, &QComboBox::activated, this,
-            [](int i) { WorkstationSettingsState().reminderSoundItem = i; });
+            [this](int i) { session_.workstation.reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
     connect(PassWBtn, &QPushButton::clicked, this, [this] {
-        if (mainWindow_ && mainWindow_->maPassForm()) (void)PassWBtnClick([this] { ShowModal(*mainWindow_->maPassForm()); });
+        if (mainWindow_ && mainWindow_->maPassForm()) (void)PassWBtnClick(session_, [this] { ShowModal(*mainWindow_->maPassForm()); });
     });
     connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
         // One request form for the run: what was entered stays for the next opening.
-        (void)UrlAntragBtnClick(ActiveSession(), [this] {
+        (void)UrlAntragBtnClick(session_, [this] {
             auto* form = findChild<TUrlAntragForm*>();
             if (!form) form = new TUrlAntragForm(mainWindow_, this);
             ShowModal(*form);
@@ -584,14 +584,14 @@ void TSteuerForm::ConnectControls() {
     });
     connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
         if (mainWindow_ && mainWindow_->zusFilterForm())
-            (void)EigeneFilterBtnClick([this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
+            (void)EigeneFilterBtnClick(session_, [this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
     });
 
     // System pages
     connect(AdminPassMEdit1, &QLineEdit::textEdited, this,
-            [](const QString& t) { ActiveSession().staff.adminPages.firstPasswordText = t; });
+            [this](const QString& t) { session_.staff.adminPages.firstPasswordText = t; });
     connect(AdminPassMEdit2, &QLineEdit::textEdited, this,
-            [](const QString& t) { ActiveSession().staff.adminPages.secondPasswordText = t; });
+            [this](const QString& t) { session_.staff.adminPages.secondPasswordText = t; });
     connect(AdminPassMEdit1, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(1); });
     connect(AdminPassMEdit2, &QLineEdit::returnPressed, this, [this] { PruefenBtnClick(2); });
     connect(PruefenBtn1, &QPushButton::clicked, this, [this] { PruefenBtnClick(1); });
@@ -612,16 +612,16 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgLBezBtn, [w] {
         if (w && w->maLBezForm()) ShowModal(*w->maLBezForm());
     });
-    SetButtonOpener(AdminButton::ChgMaTelefBtn, [w] {
+    SetButtonOpener(AdminButton::ChgMaTelefBtn, [this, w] {
         if (!w || !w->maTelefForm()) return;
-        if (w->maTelefForm()->ShowLocked() == 1) ActiveSession().staff.contacts.chosenKey.clear();
+        if (w->maTelefForm()->ShowLocked() == 1) session_.staff.contacts.chosenKey.clear();
     });
     SetButtonOpener(AdminButton::ChgWoPlanBtn, [w] {
         if (w && w->maWochPlanForm()) (void)w->maWochPlanForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgNeueListeBtn, [w] {
+    SetButtonOpener(AdminButton::ChgNeueListeBtn, [this, w] {
         if (!w || !w->maOpenForm()) return;
-        DataFolderDialog().newFolderMode = 1;
+        session_.dataFolderDialog.newFolderMode = 1;
         ShowModal(*w->maOpenForm());
     });
     SetButtonOpener(AdminButton::ChgFerienBtn, [w] {
@@ -660,7 +660,7 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgBackupBtn, [this, w] {
         if (!w || !w->backupForm()) return;
         ShowModal(*w->backupForm());
-        (void)CheckBackupDue(ActiveSession(), 1);
+        (void)CheckBackupDue(session_, 1);
         ShowBackupStatus();
     });
     SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
@@ -706,12 +706,12 @@ void TSteuerForm::SetButtonOpener(AdminButton button, std::function<void()> open
 
 void TSteuerForm::OpenAdminDialog(AdminButton button) {
     const auto& opener = openers_[static_cast<int>(button)];
-    if (opener && AdminButtonUnlocked(ActiveSession().staff.adminPages, button)) opener();
+    if (opener && AdminButtonUnlocked(session_.staff.adminPages, button)) opener();
 }
 
 void TSteuerForm::AuswahlListViewClick(int row) {
     if (row < 0 || row >= PageControl1->count()) return;
-    WorkstationSettingsState().shownPage = row;
+    session_.workstation.shownPage = row;
     PageControl1->setCurrentIndex(row);
     const QSignalBlocker block(AuswahlListView);
     AuswahlListView->setCurrentItem(AuswahlListView->topLevelItem(row));
@@ -719,21 +719,21 @@ void TSteuerForm::AuswahlListViewClick(int row) {
 
 void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
-    LockSystemPages(ActiveSession());
-    SteuerFormShow(logicalDpiX());
+    LockSystemPages(session_);
+    SteuerFormShow(session_, logicalDpiX());
     ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
-        AdminButtons[i]->setText(AdminButtonCaption(static_cast<AdminButton>(i)));
+        AdminButtons[i]->setText(AdminButtonCaption(session_, static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
-                               .arg(FolderSettingsState().KindNames.Count() > 4
-                                        ? FolderSettingsState().KindNames[4]
+                               .arg(session_.folderSettings.KindNames.Count() > 4
+                                        ? session_.folderSettings.KindNames[4]
                                         : QString()));
-    const FolderSettings& z = FolderSettingsState();
+    const FolderSettings& z = session_.folderSettings;
     for (int i = 0; i < 20; ++i) {
         SetColours(TArtSText[i], ToQColor(z.KindColour[i]), ToQColor(z.KindTextColour[i]));
         TArtSText[i]->setToolTip(i < z.KindNames.Count() ? z.KindNames[i] : QString());
     }
-    StaticText20->setText(QStringLiteral("max.ca. ") + QString::number(Main().rowsThatFit));
+    StaticText20->setText(QStringLiteral("max.ca. ") + QString::number(session_.main.rowsThatFit));
     ShowState();
     AuswahlListViewClick(0);
     AuswahlListView->setFocus();
@@ -741,7 +741,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
 }
 
 void TSteuerForm::ShowState() {
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session_.workstation;
     for (const auto& [box, field] : PlainFlags()) SetChecked(box, s.*field);
     SetChecked(CBoxMonMinus, s.monthShowsPreviousMonthDays);
     SetChecked(CBoxMonPlus, s.monthShowsNextMonthDays);
@@ -795,7 +795,7 @@ void TSteuerForm::ShowState() {
 }
 
 void TSteuerForm::ShowSystemPages() {
-    const SystemPagesState& p = ActiveSession().staff.adminPages;
+    const SystemPagesState& p = session_.staff.adminPages;
     for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.firstPasswordText}, {AdminPassMEdit2, p.secondPasswordText}}) {
         edit->setText(text);
         edit->setEnabled(p.passwordFieldsEnabled);
@@ -809,7 +809,7 @@ void TSteuerForm::ShowSystemPages() {
 }
 
 void TSteuerForm::ShowBackupStatus() {
-    const BackupState& b = Backup();
+    const BackupState& b = session_.backup;
     for (QLabel* label : {InfoSicherungLabel1, InfoSicherungLabel2}) {
         label->setText(b.statusText);
         SetColours(label, palette().color(QPalette::Window), b.statusLate ? kDarkRed : QColor(0, 128, 0));
@@ -817,9 +817,9 @@ void TSteuerForm::ShowBackupStatus() {
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
-    ::PruefenBtnClick(ActiveSession(), page);
+    ::PruefenBtnClick(session_, page);
     ShowSystemPages();
-    const int focus = ActiveSession().staff.adminPages.focusedPasswordField;
+    const int focus = session_.staff.adminPages.focusedPasswordField;
     if (focus == 1) AdminPassMEdit1->setFocus();
     if (focus == 2) AdminPassMEdit2->setFocus();
 }
@@ -827,17 +827,17 @@ void TSteuerForm::PruefenBtnClick(int page) {
 void TSteuerForm::MaWahlBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    const QString previous = WorkstationSettingsState().workstationEmployee;
-    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
+    const QString previous = session_.workstation.workstationEmployee;
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
-    WorkstationEmployeeChosen(previous);
+    WorkstationEmployeeChosen(session_, previous);
     ShowState();
 }
 
 void TSteuerForm::FarbeWTrennSTextClick() {
-    QColorDialog dialog(ToQColor(WorkstationSettingsState().weekSeparatorColour), this);
+    QColorDialog dialog(ToQColor(session_.workstation.weekSeparatorColour), this);
     if (ShowModal(dialog) != QDialog::Accepted) return;
-    WorkstationSettingsState().weekSeparatorColour = FromQColor(dialog.selectedColor());
+    session_.workstation.weekSeparatorColour = FromQColor(dialog.selectedColor());
     SetColours(FarbeWTrennSText, dialog.selectedColor(), Qt::black);
 }
 
@@ -850,7 +850,7 @@ void TSteuerForm::TestBtnClick() {
 }
 
 void TSteuerForm::CloseBtnClick() {
-    if (CloseBtnAllowsClose()) close();
+    if (CloseBtnAllowsClose(session_)) close();
 }
 
 void TSteuerForm::done(int result) {
@@ -861,10 +861,10 @@ void TSteuerForm::done(int result) {
 }
 
 void TSteuerForm::FormClose() {
-    WriteWorkstationSettings();
+    WriteWorkstationSettings(session_);
     // The ticker line reset and the current view repainted.
     if (mainWindow_)
         mainWindow_->PaintCurrentView();
     else
-        RepaintByViewMode(ActiveSession());
+        RepaintByViewMode(session_);
 }

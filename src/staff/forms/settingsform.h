@@ -8,6 +8,8 @@
 #include "staff/workstationsettings.h"
 #include "staff/adminpages.h"
 
+struct Session;
+
 class TMainForm;
 class QCheckBox;
 class QComboBox;
@@ -25,10 +27,11 @@ class QTreeWidget;
 // window writes the workstation's values.
 class TSteuerForm : public QDialog {
     Q_OBJECT
+    Session& session_;
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TSteuerForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(ActiveCoreSession(), lockName); }
     static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(ActiveCoreSession(), lockName); }
@@ -140,7 +143,7 @@ private:
     QWidget* BuildLocalPage4();
     QWidget* BuildSystemPage(int page);
     void ConnectControls();
-    // The boxes that only mirror a field of WorkstationSettingsState(), with their fields.
+    // The boxes that only mirror a field of session.workstation, with their fields.
     QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> PlainFlags() const;
     void InstallOpeners();
 

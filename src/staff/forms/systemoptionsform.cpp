@@ -76,8 +76,8 @@ constexpr int kHelpTopic = 953;
 constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
-TZRaumForm::TZRaumForm(TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(parent),
+TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : LockedDialog(parent), session_(session),
       mainWindow_(mainWindow),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),
@@ -262,12 +262,12 @@ TZRaumForm::TZRaumForm(TMainForm* mainWindow, QWidget* parent)
     if (logicalDpiX() > 96) UseSmallFontsOnDenseScreens({StandardBtn, hint1, hint2});
 }
 
-QString TZRaumForm::LockName() const { return Catalogue().ConfigLockName; }
+QString TZRaumForm::LockName() const { return session_.catalogue.ConfigLockName; }
 
 bool TZRaumForm::Prepare() {
     saved_ = false;
-    (void)ReloadSettingsList(ActiveSession());
-    CoreSession& core = ActiveCoreSession();
+    (void)ReloadSettingsList(session_);
+    CoreSession& core = session_;
     const SystemOptionsShown shown = ShowSystemOptions(core);
     VonEdit->setText(shown.viewFrom);
     BisEdit->setText(shown.viewTo);
@@ -295,7 +295,7 @@ std::array<QCheckBox*, kOptionSwitchCount> TZRaumForm::SwitchBoxes() const {
 }
 
 void TZRaumForm::ShowSwitches() {
-    const OptionSwitches on = CurrentSwitches(FolderSettingsState());
+    const OptionSwitches on = CurrentSwitches(session_.folderSettings);
     const auto boxes = SwitchBoxes();
     for (int i = 0; i < kOptionSwitchCount; ++i) {
         const QSignalBlocker block(boxes[i]);
@@ -307,11 +307,11 @@ void TZRaumForm::SwitchesToState() {
     OptionSwitches on{};
     const auto boxes = SwitchBoxes();
     for (int i = 0; i < kOptionSwitchCount; ++i) on[i] = boxes[i]->isChecked();
-    SetSwitches(FolderSettingsState(), on);
+    SetSwitches(session_.folderSettings, on);
 }
 
 void TZRaumForm::ShowKindColours() {
-    const FolderSettings& f = FolderSettingsState();
+    const FolderSettings& f = session_.folderSettings;
     for (int i = 0; i < kKindSlots; ++i) SetColours(FarbeSText[i], ToQColor(f.KindColour[i]), ToQColor(f.KindTextColour[i]));
 }
 
@@ -351,7 +351,7 @@ void TZRaumForm::AzbisCBoxChange() {
 }
 
 void TZRaumForm::FarbeSTextMouseDown(int kind, Qt::MouseButtons buttons) {
-    FolderSettings& f = FolderSettingsState();
+    FolderSettings& f = session_.folderSettings;
     const int i = kind - 1;
     if (buttons & Qt::LeftButton) {
         QColorDialog dialog(ToQColor(f.KindTextColour[i]), this);
@@ -379,7 +379,7 @@ void TZRaumForm::RahFarbeSBtnClick() {
 }
 
 void TZRaumForm::StandardBtnClick() {
-    FolderSettings& f = FolderSettingsState();
+    FolderSettings& f = session_.folderSettings;
     for (int n = 1; n <= kKindSlots; ++n) {
         const KindDefaults d = StandardKind(n);
         TArtEdit[n - 1]->setText(d.name);
@@ -401,7 +401,7 @@ void TZRaumForm::SaveBtnClick() {
     in.fullDayHours = ArbStdProTagEdit->text();
     for (int i = 0; i < kKindSlots; ++i) in.kindNames[i] = TArtEdit[i]->text();
     in.frameColour = sampleColour_;
-    const OptionsSaveResult r = SaveSystemOptions(ActiveCoreSession(), in);
+    const OptionsSaveResult r = SaveSystemOptions(session_, in);
     switch (r.outcome) {
     case OptionsSaveOutcome::Invalid: {
         if (!r.errLabelText.isEmpty()) ErrLabel->setText(r.errLabelText);
@@ -435,6 +435,6 @@ void TZRaumForm::CancelBtnClick() { reject(); }
 
 void TZRaumForm::done(int result) {
     // Cancel and the close box put back what was live when the window showed.
-    if (result != QDialog::Accepted || !saved_) RestoreOptionsSnapshot(ActiveCoreSession(), snapshot_);
+    if (result != QDialog::Accepted || !saved_) RestoreOptionsSnapshot(session_, snapshot_);
     LockedDialog::done(saved_ ? QDialog::Accepted : QDialog::Rejected);
 }

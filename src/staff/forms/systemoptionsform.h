@@ -9,6 +9,8 @@
 #include "core/foldersettings.h"
 #include "staff/systemoptions.h"
 
+struct Session;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,11 +21,12 @@ class TMainForm;
 
 class TZRaumForm : public LockedDialog {
     Q_OBJECT
+    Session& session_;
     TMainForm* mainWindow_;
 
 public:
     // The main window rebuilds its header and legend after a save (none where a test builds the form alone).
-    explicit TZRaumForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Opens the hour picker for a target code at a screen point on a field;
     // the start-up joins it to the picker window.

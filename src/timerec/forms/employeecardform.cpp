@@ -163,7 +163,7 @@ void TMaAnzTelForm::showEvent(QShowEvent* event) {
     Label1->setText(QString::asprintf("  Zeitbuchungen in  %2.2i / %4.4i", View().shownMonth, View().shownYear));
     Label2->clear();
     StaticText2->hide();
-    StaticText1->setText(DisplayNameOf(MaSText->text()));
+    StaticText1->setText(DisplayNameOf(ActiveSession(), MaSText->text()));
     ClearValues();
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
     StaticText18Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 4));

@@ -369,7 +369,7 @@ void TUrlAntragForm::ShowPreview(const VacationReportRecord& record, const QStri
 
 TPdfEmailForm* TUrlAntragForm::MailForm() {
     if (mainWindow_ && mainWindow_->pdfEmailForm()) return mainWindow_->pdfEmailForm();
-    if (!ownMailForm_) ownMailForm_ = new TPdfEmailForm(this);
+    if (!ownMailForm_) ownMailForm_ = new TPdfEmailForm(ActiveSession(), this);
     return ownMailForm_;
 }
 
