@@ -49,16 +49,16 @@ int KindPosition(const QString& letter) {
     return letter.size() == 1 ? KindNumberOfLetter(letter[0]) - 1 : -1;
 }
 
-int KindColourOfPosition(int position, TColor none) {
-    return position >= 0 && position < kKindSlots ? FolderSettingsState().KindColour[position] : none;
+int KindColourOfPosition(Session& session, int position, TColor none) {
+    return position >= 0 && position < kKindSlots ? session.folderSettings.KindColour[position] : none;
 }
 
 // The working day as the editor's time fields show it after a kind change.
-void FillWorkingDayTwoDigits(ClipboardEntryState& s) {
-    s.fromHour = TwoDigits(SystemSettings().workHoursFrom / 100);
-    s.toHour = TwoDigits(SystemSettings().workHoursTo / 100);
-    s.fromMinute = TwoDigits(SystemSettings().workHoursFrom % 100);
-    s.toMinute = TwoDigits(SystemSettings().workHoursTo % 100);
+void FillWorkingDayTwoDigits(Session& session, ClipboardEntryState& s) {
+    s.fromHour = TwoDigits(session.systemSettings.workHoursFrom / 100);
+    s.toHour = TwoDigits(session.systemSettings.workHoursTo / 100);
+    s.fromMinute = TwoDigits(session.systemSettings.workHoursFrom % 100);
+    s.toMinute = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
 // Place and detail of a stored extended description, the detail's line breaks as "\n".
@@ -188,9 +188,9 @@ QString ClipboardEntryFromParts(Session& session) {
            c.ClipboardMinuteTo + c.AppointmentClipboardDescription;
 }
 
-bool DescriptionHiddenForCurrentEmployee(const QString& description) {
+bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
     return description.startsWith(u'~') &&
-           EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
+           EmployeeHasNoPassword(session, session.view.currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {
@@ -213,7 +213,7 @@ int CutSelectedAppointment(Session& session) {
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 9, 10);
     AppointmentClipboardState& c = session.appointments.clipboard;
-    if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
+    if (DescriptionHiddenForCurrentEmployee(session, c.AppointmentClipboardDescription)) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
         c = before;
@@ -277,7 +277,7 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 // ---- The clipboard editor ---------------------------------------------------------
 
 
-void SchnellFormShow(Session& session) {
+void PrepareClipboardEditor(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const AppointmentClipboardState& c = session.appointments.clipboard;
     s.kindIndex = KindPosition(c.AppointmentClipboardType);
@@ -289,8 +289,8 @@ void SchnellFormShow(Session& session) {
     s.extendedPlace.clear();
     s.extendedDetail.clear();
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
-    SchnellDetailChanged(session);
-    s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
+    ClipboardDetailEdited(session);
+    s.kindColour = KindColourOfPosition(session, s.kindIndex, clSilver);
     s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
     s.canSave = false;
@@ -300,71 +300,71 @@ void SchnellFormShow(Session& session) {
     s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
-void SchnellFieldChanged(Session& session) {
+void ClipboardFieldEdited(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
                        !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
-void SchnellArtCBox1Change(Session& session, int index) {
+void ChangeClipboardKind(Session& session, int index) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = index;
-    if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
-    s.kindColour = KindColourOfPosition(index, clLime);
-    SchnellFieldChanged(session);
+    if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(session, s);  // G, U, K
+    s.kindColour = KindColourOfPosition(session, index, clLime);
+    ClipboardFieldEdited(session);
 }
 
-void SchnellDetailChanged(Session& session) {
+void ClipboardDetailEdited(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const int count = DetailCharacterCount(s.extendedDetail);
     s.detailLengthCaption = QString::number(count);
     s.detailTooLong = count > MaxDetailLength;
-    SchnellFieldChanged(session);
+    ClipboardFieldEdited(session);
 }
 
-SchnellTimeClick SchnellUzvEdit1Click(Session& session) {
+ClipboardTimeClick StartClipboardTimeEntry(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
-    if (s.keyboardTimeEntry) return SchnellTimeClick::None;
+    if (s.keyboardTimeEntry) return ClipboardTimeClick::None;
     if (s.presetTimes && s.fromHour.isEmpty()) {
         s.fromHour = QString::number(session.systemSettings.workHoursFrom / 100);
         s.toHour = QString::number(session.systemSettings.workHoursTo / 100);
         s.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
         s.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
-        SchnellFieldChanged(session);
-        return SchnellTimeClick::Prefilled;
+        ClipboardFieldEdited(session);
+        return ClipboardTimeClick::Prefilled;
     }
     session.appointments.timeRangePicker.target = 21;
     session.appointments.timeRangePicker.hourFrom = CAtoi(s.fromHour);
     session.appointments.timeRangePicker.minuteFrom = CAtoi(s.fromMinute);
     session.appointments.timeRangePicker.hourTo = CAtoi(s.toHour);
     session.appointments.timeRangePicker.minuteTo = CAtoi(s.toMinute);
-    return SchnellTimeClick::OpenPicker;
+    return ClipboardTimeClick::OpenPicker;
 }
 
-void SchnellTimesPicked(Session& session, const QStringList& texts) {
+void TakeClipboardPickedTimes(Session& session, const QStringList& texts) {
     if (texts.size() < 4) return;
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.fromHour = texts[0];
     s.fromMinute = texts[1];
     s.toHour = texts[2];
     s.toMinute = texts[3];
-    SchnellFieldChanged(session);
+    ClipboardFieldEdited(session);
 }
 
-void SchnellManEingabeCBoxClick(Session& session, bool ticked) {
+void SetClipboardKeyboardTimeEntry(Session& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.keyboardTimeEntry = ticked;
     if (ticked) s.presetTimes = false;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SchnellZeitVorbelCBoxClick(Session& session, bool ticked) {
+void SetClipboardWorkingDayPreset(Session& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.presetTimes = ticked;
-    if (ticked && s.keyboardTimeEntry) SchnellManEingabeCBoxClick(session, false);
+    if (ticked && s.keyboardTimeEntry) SetClipboardKeyboardTimeEntry(session, false);
 }
 
-void SchnellDelT1SBtnClick(Session& session) {
+void EmptyClipboardAtOnce(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = -1;
     s.fromHour.clear();
@@ -374,14 +374,14 @@ void SchnellDelT1SBtnClick(Session& session) {
     s.description.clear();
     s.extendedPlace.clear();
     s.extendedDetail.clear();
-    SchnellDetailChanged(session);
+    ClipboardDetailEdited(session);
     s.kindColour = clSilver;
     EmptyClipboard(session);
     s.emptiedByX = true;
     s.canSave = true;
 }
 
-SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
+ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fiveMinuteGrid) {
     for (const TimeRule& rule : kTimeRules)
         if (QString text = TimeFailure(rule, FieldText(s, rule), fiveMinuteGrid); !text.isEmpty())
             return {text, rule.focus};
@@ -405,13 +405,13 @@ SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& s, bool fiveMi
     return {};
 }
 
-bool SchnellSaveBtnClick(Session& session) {
+bool SaveClipboardEntry(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.emptiedByX) {
         s.emptiedByX = false;
         return true;
     }
-    const SchnellCheckFailure failure = CheckSchnellFields(s, session.folderSettings.fiveMinuteGrid);
+    const ClipboardCheckFailure failure = CheckClipboardFields(s, session.folderSettings.fiveMinuteGrid);
     s.errorText = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;
@@ -441,11 +441,11 @@ bool SchnellSaveBtnClick(Session& session) {
     return true;
 }
 
-void SchnellFormClose(Session& session) {
+void CloseClipboardEditor(Session& session) {
     session.appointments.quickEntries.emptiedByX = false;
 }
 
-void SchnellInhaltWdkZwAblageClick(Session& session) {
+void ShowRecurringClipboard(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();

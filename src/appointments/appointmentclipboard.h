@@ -58,8 +58,8 @@ void ColourCaptionByKind(Session& session, const QString& kindLetter, const QStr
 QString ClipboardTimesText(Session& session);
 // The entry built from the kind letter, the four time strings and the description.
 QString ClipboardEntryFromParts(Session& session);
-// A private description of View().currentEmployeeKey while the employee has a password.
-bool DescriptionHiddenForCurrentEmployee(const QString& description);
+// A private description of session.view.currentEmployeeKey while the employee has a password.
+bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description);
 // The four time strings become the working day ("%2.2i" each).
 void SetClipboardTimesToWorkingDay(Session& session);
 // Lets the main window show the caption again (its status refresh applies it).
@@ -89,35 +89,35 @@ struct ClipboardEntryState {
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
-void SchnellFormShow(Session& session);
+void PrepareClipboardEditor(Session& session);
 // Any change of a field: the save button follows the mandatory fields.
-void SchnellFieldChanged(Session& session);
-void SchnellArtCBox1Change(Session& session, int index);
+void ClipboardFieldEdited(Session& session);
+void ChangeClipboardKind(Session& session, int index);
 // The detail changed: its counter, then the save button.
-void SchnellDetailChanged(Session& session);
-enum class SchnellTimeClick { None, Prefilled, OpenPicker };
+void ClipboardDetailEdited(Session& session);
+enum class ClipboardTimeClick { None, Prefilled, OpenPicker };
 // A click on a time field; with OpenPicker the picker's target and values are set.
-SchnellTimeClick SchnellUzvEdit1Click(Session& session);
+ClipboardTimeClick StartClipboardTimeEntry(Session& session);
 // The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
-void SchnellTimesPicked(Session& session, const QStringList& texts);
-void SchnellManEingabeCBoxClick(Session& session, bool ticked);
-void SchnellZeitVorbelCBoxClick(Session& session, bool ticked);
+void TakeClipboardPickedTimes(Session& session, const QStringList& texts);
+void SetClipboardKeyboardTimeEntry(Session& session, bool ticked);
+void SetClipboardWorkingDayPreset(Session& session, bool ticked);
 // "X": the clipboard and the fields emptied at once.
-void SchnellDelT1SBtnClick(Session& session);
+void EmptyClipboardAtOnce(Session& session);
 
 // The first failing check of the fields, with its text and the field to focus.
-struct SchnellCheckFailure {
+struct ClipboardCheckFailure {
     QString text;  // empty: every check passed
     ClipboardEntryField focus = ClipboardEntryField::None;
 };
-SchnellCheckFailure CheckSchnellFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
+ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
 // false when a check refused (ErrLabel and Focus, or the message shown).
-bool SchnellSaveBtnClick(Session& session);
+bool SaveClipboardEntry(Session& session);
 // Every way of closing.
-void SchnellFormClose(Session& session);
+void CloseClipboardEditor(Session& session);
 // "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void SchnellInhaltWdkZwAblageClick(Session& session);
+void ShowRecurringClipboard(Session& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 struct ClipboardWindows {

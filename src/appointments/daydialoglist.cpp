@@ -43,11 +43,11 @@ int HhmmNumber(const QString& hour, const QString& minute) {
 }
 
 // The working day as two-digit hour and minute texts.
-void SetWorkingDay(OneTimeRow& row) {
-    row.fromHour = QString::asprintf("%2.2i", SystemSettings().workHoursFrom / 100);
-    row.fromMinute = QString::asprintf("%2.2i", SystemSettings().workHoursFrom % 100);
-    row.toHour = QString::asprintf("%2.2i", SystemSettings().workHoursTo / 100);
-    row.toMinute = QString::asprintf("%2.2i", SystemSettings().workHoursTo % 100);
+void SetWorkingDay(Session& session, OneTimeRow& row) {
+    row.fromHour = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom / 100);
+    row.fromMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom % 100);
+    row.toHour = QString::asprintf("%2.2i", session.systemSettings.workHoursTo / 100);
+    row.toMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursTo % 100);
 }
 
 // Recurring entries of the employee, at most ten, into their rows; the items
@@ -79,7 +79,7 @@ void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int
     const RecurrenceDay day = DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
-        if (!SlotFallsOn(ActiveSession(), s, i, key, day)) continue;
+        if (!SlotFallsOn(session, s, i, key, day)) continue;
         d.dayItems << RecurringListItem(s, i);
         spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
     }
@@ -180,7 +180,7 @@ QVector<DayItem> ReadDayLineIntoRows(Session& session) {
         r.toMinute = item.to.mid(2, 2);
         r.description = item.description.left(MaxDescriptionLength);
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
-            SetWorkingDay(r);
+            SetWorkingDay(session, r);
             r.allDay = 1;
         }
     }
@@ -202,7 +202,7 @@ void BuildDayList(Session& session) {
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(key);
 
-    const ShownDayNotes notes = NotesOfShownDay(key);
+    const ShownDayNotes notes = NotesOfShownDay(session, key);
     d.HolidayText = notes.holidayName;
     d.WeekPlanText = WeekPlanNote(notes);
     d.SchoolHolidayBar = notes.schoolHolidayBar;

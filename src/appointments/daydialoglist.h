@@ -56,7 +56,7 @@ QString DayListPageCaption(int count, int firstIndex);
 // returns the items as stored.
 QVector<DayItem> ReadDayLineIntoRows(Session& session);
 
-// Builds the day of View().currentEmployeeKey on the shown date into dayEditGates:
+// Builds the day of session.view.currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
 void BuildDayList(Session& session);

@@ -1,4 +1,5 @@
 #include "recurring/changehistoryviewer.h"
+#include "session/session.h"
 
 #include <QFile>
 
@@ -42,8 +43,8 @@ QString Dashes() {
 
 }  // namespace
 
-QStringList ChangeRecordsOfMonth(int year, int month) {
-    const QString path = DataFolder().path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
+QStringList ChangeRecordsOfMonth(Session& session, int year, int month) {
+    const QString path = session.dataFolder.path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
     StringList lines;
     if (QFile::exists(path)) LoadDataFile(path, lines);
     QStringList newestFirst;

@@ -127,8 +127,8 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) 
     return out;
 }
 
-bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList& lines,
-                     StringList& descriptions) {
+bool ReadExportMonth(Session& session, int year, int month, StringList& lines, StringList& descriptions) {
+    const QString& dataFolder = session.dataFolder.path;
     const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
     const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");
     lines.Clear();
@@ -136,7 +136,7 @@ bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList&
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
         if (LoadDataFile(dataFolder + name, lines) != 1) return false;
-        LogEvent(QStringLiteral("termaus einlesen %1").arg(name));
+        LogEvent(session, QStringLiteral("termaus einlesen %1").arg(name));
     }
     return LoadDataFile(dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
 }

@@ -259,7 +259,7 @@ int SaveRecurringAppointments(Session& session) {
             AppendPendingChangeLines();
         }
     }
-    LogEvent(SaveEventText(w));
+    LogEvent(session, SaveEventText(w));
     return 1;
 }
 

@@ -60,6 +60,9 @@ void StartFreshSession(Session& session) {
     fresh.staff.adminPages = std::move(session.staff.adminPages);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
+    // The web side's steps, installed into this session at start.
+    fresh.webPublish.uploadOwners = std::move(session.webPublish.uploadOwners);
+    fresh.webPublish.siteWriters = std::move(session.webPublish.siteWriters);
     // The kinds chosen for the statistics hold for the run.
     fresh.statistics.kindFlags = std::move(session.statistics.kindFlags);
 

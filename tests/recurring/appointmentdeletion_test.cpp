@@ -92,10 +92,10 @@ TEST_F(AppointmentDeletion, OneEmployeeComparesTheKeyExactlyAlsoInEncipheredMont
     Write(DataPath("dv202003.vld"), {"20200301ANNA=E08000900a#", "20200301ANNABELLE=E08000900b#",
                                      "20200302ANNA=E10001100c#"});
     Write(DataPath("de202003.vld"), {"20200301ANNA08000900---E=x", "20200301ANNABELLE08000900---E=y"});
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList enciphered{"20200405ANNA=E08000900d#", "20200405ANNABELLE=E08000900e#"};
     ASSERT_EQ(SaveDataFile(DataPath("dv202004.vld"), enciphered), 1);
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
 
     const DeletionResult res = DeleteAppointmentData(dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
 

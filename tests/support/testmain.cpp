@@ -3,6 +3,7 @@
 
 #include "core/forms/startup.h"
 #include "session/session.h"
+#include "webpublish/webpublishing.h"
 
 #include <memory>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     // Tests without the test base work on one session of their own.
     const auto session = std::make_unique<Session>();
     ActivateSession(*session);
+    InstallWebPublishOwners(*session);
     return RUN_ALL_TESTS();
 }

@@ -38,8 +38,8 @@ QLabel* CaptionLabel(QWidget* parent, const QRect& place) {
 }
 }  // namespace
 
-TMasuTermForm::TMasuTermForm(QWidget* parent)
-    : QDialog(parent),
+TMasuTermForm::TMasuTermForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       sZeigTag1SText(CaptionLabel(this, QRect(48, 32, 225, 24))),
       StaticText2(CaptionLabel(this, QRect(280, 32, 220, 24))),
       CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)) {
@@ -58,7 +58,7 @@ QPoint TMasuTermForm::PageButtonCentre() { return {kLeft + 320, kTop + kPageRows
 
 void TMasuTermForm::ShowFoundDay(const QString& caption, const QString& entryKey, const StringList& monthFileLines) {
     setWindowTitle(caption);
-    day_ = BuildFoundDayList(entryKey, monthFileLines);
+    day_ = BuildFoundDayList(session_, entryKey, monthFileLines);
     sZeigTag1SText->setText(day_.dateCaption);
     StaticText2->setText(day_.longName);
     firstShownIndex_ = 0;

@@ -46,6 +46,7 @@
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/webpublishing.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/weblogviewform.h"
 #include "webpublish/forms/webprotectionform.h"
@@ -149,9 +150,7 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
-    InstallSiteWriterOwner();
-    InstallWebUploadOwner();
-    InstallOnlineIntakeOwner();
+    InstallTransferCancelOwner();
     InstallHelpWindowOwner();
 }
 
@@ -263,6 +262,7 @@ void TMainForm::DestroyOwnedForms() {
 
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners();
+    InstallWebPublishOwners(session);
     InstallStaffPollSteps();
     InstallExtraFreeDayPollSteps();
     InstallNeighbourMonthPollSteps();
@@ -281,7 +281,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         else
             QGuiApplication::restoreOverrideCursor();
     });
-    PollOwners().WriteEventLog = LogEvent;
+    PollOwners().WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     SteuerOwners().WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners();

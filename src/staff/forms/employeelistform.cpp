@@ -109,7 +109,7 @@ TMListeForm::TMListeForm(QWidget* parent)
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
         if (!MListeCanTransfer(ActiveSession())) return;
         EmployeeListEditorState& s = ActiveSession().staff.employeeList;
-        TTermDatKopForm transfer(s.listKeys[s.Selected], s.listKeys, this);
+        TTermDatKopForm transfer(ActiveSession(), s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
         if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
     }));
