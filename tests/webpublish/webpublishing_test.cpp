@@ -104,6 +104,20 @@ protected:
 };
 }  // namespace
 
+// Opening another folder keeps the web side's steps installed into the
+// session: an upload run's end is still recorded, the pictures still come.
+TEST_F(WebPublishingTest, AFolderChangeKeepsTheWebStepsOfTheSession) {
+    StartFreshSession(session());
+    const WebPublishSession& web = session().webPublish;
+    for (const HookSlot* step : {static_cast<const HookSlot*>(&web.uploadOwners.FinishUpload),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadProtectionHelper),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadFtpProtectionHelper),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.DownloadOnlineEntries),
+                                 static_cast<const HookSlot*>(&web.siteWriters.RenderOverviewImages),
+                                 static_cast<const HookSlot*>(&web.siteWriters.RenderEmployeeMonthImages)})
+        EXPECT_TRUE(step->HasOwner()) << step->Name();
+}
+
 TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     ASSERT_TRUE(StartFtp("planer")) << ftp.error().toStdString();
     WriteFile(Local("index.html"), "<html>Start</html>", t1);
