@@ -245,21 +245,21 @@ void InstallDayDialogRepaint(std::function<void()> repaint) {
     Repaint() = std::move(repaint);
 }
 
-DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt, const QString& employeeKey) {
+DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey) {
     DayListRowView v;
     v.row = row;
     v.item = item.leftJustified(descriptionAt, u' ');
     v.allDay = IsAllDayListItem(v.item);
     const int kind = OneTimeKindItem(v.item[11]);
     v.knownKind = kind >= 0;
-    const KindColours colours = KindColoursOf(v.item[11]);
+    const KindColours colours = KindColoursOf(session, v.item[11]);
     v.chipColour = colours.fill;
     v.chipTextColour = colours.text;
     if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarksInChip(v.item[8], v.item[10]);
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
     v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
-    v.description = ShownDescription(employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
+    v.description = ShownDescription(session, employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
     return v;
 }
 
@@ -269,7 +269,7 @@ QVector<DayListRowView> DayListPageRows(Session& session) {
     QVector<DayListRowView> rows;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v =
-            DayListRowViewOf(d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
+            DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
         const QString description = v.item.mid(33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;

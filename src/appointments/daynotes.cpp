@@ -19,9 +19,9 @@ ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     // The flags of the day being drawn, shared with the planner's painters.
     PlannerState& planner = session.planner.view;
     planner.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
-    planner.DayIsFree = WeekPlanApplies(d, planner.DayIsHoliday);
+    planner.DayIsFree = WeekPlanApplies(session, d, planner.DayIsHoliday);
     n.weekPlanApplies = planner.DayIsFree == 1;
-    const QString plan = WeekPlanOf(employeeKey);
+    const QString plan = WeekPlanOf(session, employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
     n.schoolHolidayBar = IsInSchoolHolidays(session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;

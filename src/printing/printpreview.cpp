@@ -12,6 +12,7 @@
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/plannerstate.h"
+#include "session/session.h"
 
 PreviewPage CurrentPreviewPage(int width, int height) {
     PreviewPage page;
@@ -37,7 +38,7 @@ PreviewPage CurrentPreviewPage(int width, int height) {
     page.previousMonthHint = Planner().B1LabelHint;
     page.nextMonthHint = Planner().B2LabelHint;
     for (int k = 0; k < 12; ++k) {
-        page.kindColours[k] = KindColoursOf(kKindLetters[k]);
+        page.kindColours[k] = KindColoursOf(ActiveSession(), kKindLetters[k]);
         page.kindNames << KindNameAt(k);
     }
     return page;

@@ -45,8 +45,8 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     in.workingDays = WorkingDaysToDay(year, month);
     const QString keyBefore = session.view.currentEmployeeKey;
     session.view.currentEmployeeKey = employee;
-    in.dayItems = [](int day) {
-        FillDayList(0, day);
+    in.dayItems = [&session](int day) {
+        FillDayList(session, 0, day);
         return Planner().appointmentItems.Items();
     };
     MonthAccount account = ComputeMonthTimeAccount(in);

@@ -352,7 +352,7 @@ YearAppointmentsInput ShownYearAppointmentsInput() {
         if (line.size() >= 4) in.holidays.append({line.mid(0, 2).toInt(), line.mid(2, 2).toInt()});
     in.schoolHolidays = SchoolHolidayList().periods.Lines();
     for (int w = 0; w < 7; ++w)
-        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(w, h) != 0;
+        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(ActiveSession(), w, h) != 0;
     in.bars.viewHoursFrom = SystemSettings().viewHoursFrom;
     in.bars.viewHoursTo = SystemSettings().viewHoursTo;
     for (int i = 0; i < 12; ++i) in.bars.kindColours[i] = FolderSettingsState().KindColour[i];

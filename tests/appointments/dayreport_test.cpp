@@ -58,7 +58,7 @@ class DayReport : public EditorTest {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         DayReportTitles titles{QStringLiteral("Titel"), QStringLiteral("Freitag, 15.03.2024"),
                                QStringLiteral("Anna Berg"), QStringLiteral("VELORIN")};
-        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource(session())), titles,
+        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(session(), CurrentDayReportSource(session())), titles,
                                           [this] { return fixedNow; });
         return path;
     }
@@ -93,7 +93,7 @@ TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     EXPECT_FALSE(printed.contains(QStringLiteral("Geheimes")));
 
     // Place and one detail line: three text lines on consecutive rows, then an empty row.
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(session()));
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(session(), CurrentDayReportSource(session()));
     const DayPrintGeometry g = DayPrintGeometryOf(2480, 3508);
     const QVector<DayPrintPage> pages = LayOutDayPrintout(entries, g);
     int kundeRows = 0, nextHead = 0;

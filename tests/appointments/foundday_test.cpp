@@ -83,7 +83,7 @@ TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
     form.ShowFoundDay(QStringLiteral("  GefundeneTermine für Suchbegriff > punkt <"), "20240305KOCH", lines);
     EXPECT_EQ(pages, (std::vector<int>{0, 10}));
     ASSERT_EQ(form.Day().items.size(), 12);
-    const DayListRowView unknown = DayListRowViewOf(form.Day().items[11], 2, kFoundDayDescriptionAt, "KOCH");
+    const DayListRowView unknown = DayListRowViewOf(session(), form.Day().items[11], 2, kFoundDayDescriptionAt, "KOCH");
     EXPECT_EQ(form.Day().items[0], QStringLiteral("06000630T01EFrüh"));
     EXPECT_EQ(unknown.kindName, QStringLiteral("???"));
     EXPECT_EQ(unknown.chipColour, clLime);

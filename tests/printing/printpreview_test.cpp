@@ -11,6 +11,7 @@
 #include "planner/displaylist.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(PrintPreview, LayoutMovesEveryPointAndTextsAreCutPerView) {
 TEST_F(PrintPreview, FiveMinuteTicksFollowTheSettingWhenDrawn) {
     RecordedLines().Clear();
     DisplayList().recording = 1;
-    RecordStep('g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
+    RecordStep(session(), 'g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
     DisplayList().recording = 0;
     const QStringList lines = RecordedLines().Lines();
     View().viewMode = 0;

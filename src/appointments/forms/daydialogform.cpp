@@ -276,7 +276,7 @@ void TMaTerminForm::AllePlusTexteBtnClick() {
 }
 
 void TMaTerminForm::DruckBtnClick() {
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(session_));
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(session_, CurrentDayReportSource(session_));
     if (entries.isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("velorin"));

@@ -120,7 +120,7 @@ void TMasuTermForm::paintEvent(QPaintEvent*) {
     TextAt(p, kLeft + 228, pageTop + 28, DayListPageCaption(n, firstShownIndex_));
     for (int k = 0; k < kPageRows && firstShownIndex_ + k < n; ++k) {
         const DayListRowView v =
-            DayListRowViewOf(day_.items[firstShownIndex_ + k], k + 1, kFoundDayDescriptionAt, day_.employeeKey);
+            DayListRowViewOf(session_, day_.items[firstShownIndex_ + k], k + 1, kFoundDayDescriptionAt, day_.employeeKey);
         PaintDayListRow(p, v, kLeft, TextLine(k + 1), kRight - 20);
     }
 }

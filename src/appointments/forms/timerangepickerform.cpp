@@ -23,9 +23,9 @@ const QColor kPanel = ToQColor(kLightGrey);
 const QColor kDarkRed = ToQColor(185);
 
 // The light tile, or the grey one of a chosen value.
-void DrawTile(QPainter& p, const QRect& cell, bool marked) {
+void DrawTile(Session& session, QPainter& p, const QRect& cell, bool marked) {
     PlannerTiles& t = Tiles();
-    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps();
+    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(session);
     p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
 }
 
@@ -117,7 +117,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         for (int hour = 0; hour <= lastHour; ++hour) {
             const QRect cell = HourTileRect(side, hour);
             const bool marked = ChosenHour(session_, side) == hour;
-            DrawTile(p, cell, marked);
+            DrawTile(session_, p, cell, marked);
             const bool dayHour = hour >= 6 && hour <= 17;
             DrawNumber(p, cell, QString::number(hour),
                        marked || dayHour ? QColor(Qt::black) : ToQColor(Colour::Gray));
@@ -125,7 +125,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         for (int i = 0; i < int(tiles.size()); ++i) {
             const QRect cell = MinuteTileRect(session_, side, i);
             const bool marked = ChosenMinute(session_, side) == tiles[i].minute;
-            DrawTile(p, cell, marked);
+            DrawTile(session_, p, cell, marked);
             if (MinuteTileShown(session_, tiles[i]))
                 DrawNumber(p, cell, QString::asprintf("%2.2i", tiles[i].minute),
                            marked || tiles[i].quarter ? QColor(Qt::black) : ToQColor(Colour::Gray));

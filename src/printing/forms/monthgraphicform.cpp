@@ -96,7 +96,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     MonthGraphicInput in;
     in.monthList = s.monthList;
     in.employee = employee;
-    in.weekPlan = WeekPlanOf(employee);
+    in.weekPlan = WeekPlanOf(ActiveSession(), employee);
     in.year = View().shownYear;
     in.month = View().shownMonth;
     in.todayYear = View().todayYear;

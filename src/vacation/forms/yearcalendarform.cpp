@@ -125,7 +125,7 @@ void TJahrKalForm::FormClose() {
         Poll().monthFileSeenTime = QStringLiteral("0");
         ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
     }
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     RepaintByViewMode();
 }
 
