@@ -19,6 +19,7 @@
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
+#include "website/activesite.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ struct Site {
         period.root = DataFolder().path + "web/rararidova";
         period.period = ComputeWebPeriod(2024, 1, 0, 14);  // January 2024 to March 2025
         QDir().mkpath(period.root + "/dir_bilder");
-        InstallSiteWriterOwner();
-        SiteWriterHooks& w = SiteWriters();
+        InstallSiteWriterOwner(ActiveSession());
+        SiteWriterHooks& w = ActiveSession().webPublish.siteWriters;
         const auto monthFolder = [this] {
             const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.root),
                                                 View().shownYear, View().shownMonth);
@@ -84,7 +85,7 @@ void BM_FullRun(benchmark::State& state) {
     int busy = 0;
     for (auto _ : state) {
         WebUploadState log;
-        benchmark::DoNotOptimize(GenerateWholeSite(log, busy, s.period));
+        benchmark::DoNotOptimize(GenerateWholeSite(ActiveSession(), log, busy, s.period));
     }
     (void)s;
     state.counters["peakKiB"] = PeakKiB();
@@ -93,7 +94,7 @@ BENCHMARK(BM_FullRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OneMonth(benchmark::State& state) {
     Site& s = TheSite();
-    for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(s.period, 2024, 5).files);
+    for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(ActiveSession(), s.period, 2024, 5).files);
     state.counters["peakKiB"] = PeakKiB();
 }
 BENCHMARK(BM_OneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -108,7 +109,7 @@ void BM_ChangesRunAfterOneDay(benchmark::State& state) {
         SaveListToFile(Catalogue().LatestChangesFilePath, StringList{"20240515MA007=1"});
         state.ResumeTiming();
         WebUploadState log;
-        run = RegenerateForChanges(log, s.period);
+        run = RegenerateForChanges(ActiveSession(), log, s.period);
     }
     state.counters["files"] = run.regeneratedFileCount;
     state.counters["bound"] = 2 * (7 * Planner().PageCount + 1);
@@ -133,7 +134,7 @@ void BM_CollectAfterCompleteUpload(benchmark::State& state) {
     if (!QDir(s.period.root + "/dir_2024_01").exists()) {
         WebUploadState log;
         int busy = 0;
-        (void)GenerateWholeSite(log, busy, s.period);
+        (void)GenerateWholeSite(ActiveSession(), log, busy, s.period);
     }
     WebDatabase uploaded;
     {

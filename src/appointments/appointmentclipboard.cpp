@@ -49,16 +49,16 @@ int KindPosition(const QString& letter) {
     return letter.size() == 1 ? KindNumberOfLetter(letter[0]) - 1 : -1;
 }
 
-int KindColourOfPosition(int position, TColor none) {
-    return position >= 0 && position < kKindSlots ? FolderSettingsState().KindColour[position] : none;
+int KindColourOfPosition(Session& session, int position, TColor none) {
+    return position >= 0 && position < kKindSlots ? session.folderSettings.KindColour[position] : none;
 }
 
 // The working day as the editor's time fields show it after a kind change.
-void FillWorkingDayTwoDigits(ClipboardEntryState& s) {
-    s.fromHour = TwoDigits(SystemSettings().workHoursFrom / 100);
-    s.toHour = TwoDigits(SystemSettings().workHoursTo / 100);
-    s.fromMinute = TwoDigits(SystemSettings().workHoursFrom % 100);
-    s.toMinute = TwoDigits(SystemSettings().workHoursTo % 100);
+void FillWorkingDayTwoDigits(Session& session, ClipboardEntryState& s) {
+    s.fromHour = TwoDigits(session.systemSettings.workHoursFrom / 100);
+    s.toHour = TwoDigits(session.systemSettings.workHoursTo / 100);
+    s.fromMinute = TwoDigits(session.systemSettings.workHoursFrom % 100);
+    s.toMinute = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
 // Place and detail of a stored extended description, the detail's line breaks as "\n".
@@ -188,9 +188,9 @@ QString ClipboardEntryFromParts(Session& session) {
            c.ClipboardMinuteTo + c.AppointmentClipboardDescription;
 }
 
-bool DescriptionHiddenForCurrentEmployee(const QString& description) {
+bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
     return description.startsWith(u'~') &&
-           EmployeeHasNoPassword(ActiveSession(), View().currentEmployeeKey) == 0;
+           EmployeeHasNoPassword(session, session.view.currentEmployeeKey) == 0;
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {
@@ -213,7 +213,7 @@ int CutSelectedAppointment(Session& session) {
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 9, 10);
     AppointmentClipboardState& c = session.appointments.clipboard;
-    if (DescriptionHiddenForCurrentEmployee(c.AppointmentClipboardDescription)) {
+    if (DescriptionHiddenForCurrentEmployee(session, c.AppointmentClipboardDescription)) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
         c = before;
@@ -277,7 +277,7 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 // ---- The clipboard editor ---------------------------------------------------------
 
 
-void FillClipboardEditor(Session& session) {
+void PrepareClipboardEditor(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const AppointmentClipboardState& c = session.appointments.clipboard;
     s.kindIndex = KindPosition(c.AppointmentClipboardType);
@@ -289,8 +289,8 @@ void FillClipboardEditor(Session& session) {
     s.extendedPlace.clear();
     s.extendedDetail.clear();
     if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
-    CountClipboardDetail(session);
-    s.kindColour = KindColourOfPosition(s.kindIndex, clSilver);
+    ClipboardDetailEdited(session);
+    s.kindColour = KindColourOfPosition(session, s.kindIndex, clSilver);
     s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
     s.canSave = false;
@@ -300,29 +300,29 @@ void FillClipboardEditor(Session& session) {
     s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
-void UpdateClipboardCanSave(Session& session) {
+void ClipboardFieldEdited(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
                        !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
-void ChooseClipboardKind(Session& session, int index) {
+void ChangeClipboardKind(Session& session, int index) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = index;
-    if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(s);  // G, U, K
-    s.kindColour = KindColourOfPosition(index, clLime);
-    UpdateClipboardCanSave(session);
+    if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(session, s);  // G, U, K
+    s.kindColour = KindColourOfPosition(session, index, clLime);
+    ClipboardFieldEdited(session);
 }
 
-void CountClipboardDetail(Session& session) {
+void ClipboardDetailEdited(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const int count = DetailCharacterCount(s.extendedDetail);
     s.detailLengthCaption = QString::number(count);
     s.detailTooLong = count > MaxDetailLength;
-    UpdateClipboardCanSave(session);
+    ClipboardFieldEdited(session);
 }
 
-ClipboardTimeClick ClickClipboardTimeField(Session& session) {
+ClipboardTimeClick StartClipboardTimeEntry(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.keyboardTimeEntry) return ClipboardTimeClick::None;
     if (s.presetTimes && s.fromHour.isEmpty()) {
@@ -330,7 +330,7 @@ ClipboardTimeClick ClickClipboardTimeField(Session& session) {
         s.toHour = QString::number(session.systemSettings.workHoursTo / 100);
         s.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
         s.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
-        UpdateClipboardCanSave(session);
+        ClipboardFieldEdited(session);
         return ClipboardTimeClick::Prefilled;
     }
     session.appointments.timeRangePicker.target = 21;
@@ -341,14 +341,14 @@ ClipboardTimeClick ClickClipboardTimeField(Session& session) {
     return ClipboardTimeClick::OpenPicker;
 }
 
-void TakePickedClipboardTimes(Session& session, const QStringList& texts) {
+void TakeClipboardPickedTimes(Session& session, const QStringList& texts) {
     if (texts.size() < 4) return;
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.fromHour = texts[0];
     s.fromMinute = texts[1];
     s.toHour = texts[2];
     s.toMinute = texts[3];
-    UpdateClipboardCanSave(session);
+    ClipboardFieldEdited(session);
 }
 
 void SetClipboardKeyboardTimeEntry(Session& session, bool ticked) {
@@ -358,13 +358,13 @@ void SetClipboardKeyboardTimeEntry(Session& session, bool ticked) {
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SetClipboardPresetTimes(Session& session, bool ticked) {
+void SetClipboardWorkingDayPreset(Session& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.presetTimes = ticked;
     if (ticked && s.keyboardTimeEntry) SetClipboardKeyboardTimeEntry(session, false);
 }
 
-void EmptyClipboardEntry(Session& session) {
+void EmptyClipboardAtOnce(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = -1;
     s.fromHour.clear();
@@ -374,7 +374,7 @@ void EmptyClipboardEntry(Session& session) {
     s.description.clear();
     s.extendedPlace.clear();
     s.extendedDetail.clear();
-    CountClipboardDetail(session);
+    ClipboardDetailEdited(session);
     s.kindColour = clSilver;
     EmptyClipboard(session);
     s.emptiedByX = true;
@@ -445,7 +445,7 @@ void CloseClipboardEditor(Session& session) {
     session.appointments.quickEntries.emptiedByX = false;
 }
 
-void ListRecurringClipboard(Session& session) {
+void ShowRecurringClipboard(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();

@@ -58,8 +58,8 @@ void ColourCaptionByKind(Session& session, const QString& kindLetter, const QStr
 QString ClipboardTimesText(Session& session);
 // The entry built from the kind letter, the four time strings and the description.
 QString ClipboardEntryFromParts(Session& session);
-// A private description of View().currentEmployeeKey while the employee has a password.
-bool DescriptionHiddenForCurrentEmployee(const QString& description);
+// A private description of session.view.currentEmployeeKey while the employee has a password.
+bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description);
 // The four time strings become the working day ("%2.2i" each).
 void SetClipboardTimesToWorkingDay(Session& session);
 // Lets the main window show the caption again (its status refresh applies it).
@@ -89,21 +89,21 @@ struct ClipboardEntryState {
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
-void FillClipboardEditor(Session& session);
+void PrepareClipboardEditor(Session& session);
 // Any change of a field: the save button follows the mandatory fields.
-void UpdateClipboardCanSave(Session& session);
-void ChooseClipboardKind(Session& session, int index);
+void ClipboardFieldEdited(Session& session);
+void ChangeClipboardKind(Session& session, int index);
 // The detail changed: its counter, then the save button.
-void CountClipboardDetail(Session& session);
+void ClipboardDetailEdited(Session& session);
 enum class ClipboardTimeClick { None, Prefilled, OpenPicker };
 // A click on a time field; with OpenPicker the picker's target and values are set.
-ClipboardTimeClick ClickClipboardTimeField(Session& session);
+ClipboardTimeClick StartClipboardTimeEntry(Session& session);
 // The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
-void TakePickedClipboardTimes(Session& session, const QStringList& texts);
+void TakeClipboardPickedTimes(Session& session, const QStringList& texts);
 void SetClipboardKeyboardTimeEntry(Session& session, bool ticked);
-void SetClipboardPresetTimes(Session& session, bool ticked);
+void SetClipboardWorkingDayPreset(Session& session, bool ticked);
 // "X": the clipboard and the fields emptied at once.
-void EmptyClipboardEntry(Session& session);
+void EmptyClipboardAtOnce(Session& session);
 
 // The first failing check of the fields, with its text and the field to focus.
 struct ClipboardCheckFailure {
@@ -117,7 +117,7 @@ bool SaveClipboardEntry(Session& session);
 // Every way of closing.
 void CloseClipboardEditor(Session& session);
 // "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void ListRecurringClipboard(Session& session);
+void ShowRecurringClipboard(Session& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 struct ClipboardWindows {

@@ -82,7 +82,7 @@ struct DayLockHeld {
 
 }  // namespace
 
-DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const QString& dateText,
+DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source, const QString& dateText,
                                           const QString& employeeName) {
     DayDescriptionListing out;
     QStringList lines{QString(), QStringLiteral("%1    %2").arg(dateText, employeeName), Dots()};
@@ -99,7 +99,7 @@ DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const Q
         QString time = QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
         if (time == QLatin1String("01:15 - 01:30")) time = QStringLiteral("ganztags");
         const QString description = item.mid(33, 60);
-        const QString shown = ShownDescription(ActiveSession(), source.privacyEmployeeKey, description);
+        const QString shown = ShownDescription(session, source.privacyEmployeeKey, description);
         const QString entry = shown != description
                                   ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(item[11]), shown)
                                   : QStringLiteral("%1  %2\n%3\n\n%4")
@@ -127,7 +127,7 @@ DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const Q
 
 DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    return ListDayDescriptions(CurrentDayReportSource(session), d.ZeigTag1SText, d.StaticText2);
+    return ListDayDescriptions(session, CurrentDayReportSource(session), d.ZeigTag1SText, d.StaticText2);
 }
 
 OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {

@@ -14,7 +14,7 @@ struct DayDescriptionListing {
     QStringList orphanKeys;  // keys of the orphans as the listing found them
 };
 // header: the dialog's date text and the employee's name.
-DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const QString& dateText,
+DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source, const QString& dateText,
                                           const QString& employeeName);
 // The day dialog's day.
 DayDescriptionListing ListCurrentDayDescriptions(Session& session);

@@ -68,7 +68,7 @@ bool TakeItemIntoClipboard(Session& session, const QString& item, const QString&
     // its caption and a cut appointment waiting to be pasted is not lost.
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 11, kDescriptionStart);
-    if (!DescriptionHiddenForCurrentEmployee(session.appointments.clipboard.AppointmentClipboardDescription)) return true;
+    if (!DescriptionHiddenForCurrentEmployee(session, session.appointments.clipboard.AppointmentClipboardDescription)) return true;
     ShowMessageDialog(refusal);
     session.appointments.clipboard = before;
     return false;
@@ -208,9 +208,9 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     if (outcome.sent && outcome.deletedWordingChosen) {
         ShowMessageDialog(QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
         if (kind == QLatin1String("-"))
-            NeuTermBtnClick(session);
+            OpenOneTimeEditor(session);
         else
-            WdhTerminBtnClick(session);
+            OpenRecurringEditor(session);
     }
     return true;
 }

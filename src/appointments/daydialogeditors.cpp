@@ -45,7 +45,7 @@ void RememberLoadedDescriptions(Session& session) {
 
 }  // namespace
 
-void NeuTermBtnClick(Session& session) {
+void OpenOneTimeEditor(Session& session) {
     if (RefusedWithoutSync()) return;
     // Another workstation may have saved the month since the list was built.
     (void)ReloadMonthFileIfChanged(session, true);
@@ -68,14 +68,14 @@ void NeuTermBtnClick(Session& session) {
         // A letter outside the twelve kinds shows no kind and a lime shape.
         editor.kindIndex = r.kindIndex >= 0 && r.kindIndex < kKindsInUse ? r.kindIndex : -1;
         CopyTimesAndDescription(editor, r);
-        editor.colour = KindRowColour(editor.kindIndex);
+        editor.colour = KindRowColour(session, editor.kindIndex);
     }
     RememberLoadedDescriptions(session);
     session.staff.passwords.promptMode = 0;
     AcquireDayLock(session, DayWriter::Editor);
 }
 
-void WdhTerminBtnClick(Session& session) {
+void OpenRecurringEditor(Session& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!session.appointments.windows.editors.ShowRecurringEditor) return;
     if (RefusedWithoutSync()) return;
@@ -104,7 +104,7 @@ void WdhTerminBtnClick(Session& session) {
         RecurringEditorRow& editor = w.Rows[row];
         editor.kindIndex = item >= 0 && item < 9 ? item : -1;
         CopyTimesAndDescription(editor, r);
-        editor.colour = RecurringRowColour(editor.kindIndex);
+        editor.colour = RecurringRowColour(session, editor.kindIndex);
         editor.ruleCaption = RuleButtonCaption(rule);
     }
     RememberLoadedDescriptions(session);
@@ -114,7 +114,7 @@ void WdhTerminBtnClick(Session& session) {
     AcquireRecurringLock(session);
 }
 
-void MaTerminFormShow(Session& session) {
+void PrepareDayDialog(Session& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListSelectedIndex = -1;
     d.extendedDescriptionText.clear();
@@ -122,7 +122,7 @@ void MaTerminFormShow(Session& session) {
     d.PdfDataBuilt = 0;
 }
 
-void MaTerminFormClose(Session& session) {
+void CloseDayDialog(Session& session) {
     ClearEditorRows(session);
     ComputeMonthLayout(session, DateCaptions::Update);  // rewrites the main window's date captions
     RepaintByViewMode(session);

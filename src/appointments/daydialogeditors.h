@@ -8,12 +8,12 @@ struct Session;
 
 // "&Einmalige Termine ändern": the day's one-time items into the ten rows of
 // the one-time editor, read afresh when another workstation saved the month.
-void NeuTermBtnClick(Session& session);
+void OpenOneTimeEditor(Session& session);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
 // recurring editor's rows.
-void WdhTerminBtnClick(Session& session);
+void OpenRecurringEditor(Session& session);
 // Showing the dialog: first page, no selection, an empty memo.
-void MaTerminFormShow(Session& session);
+void PrepareDayDialog(Session& session);
 // Every way of closing: the one-time editor's rows emptied, the main window's
 // date captions rewritten and its current view repainted.
-void MaTerminFormClose(Session& session);
+void CloseDayDialog(Session& session);

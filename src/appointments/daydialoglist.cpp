@@ -43,11 +43,11 @@ int HhmmNumber(const QString& hour, const QString& minute) {
 }
 
 // The working day as two-digit hour and minute texts.
-void SetWorkingDay(OneTimeRow& row) {
-    row.fromHour = QString::asprintf("%2.2i", SystemSettings().workHoursFrom / 100);
-    row.fromMinute = QString::asprintf("%2.2i", SystemSettings().workHoursFrom % 100);
-    row.toHour = QString::asprintf("%2.2i", SystemSettings().workHoursTo / 100);
-    row.toMinute = QString::asprintf("%2.2i", SystemSettings().workHoursTo % 100);
+void SetWorkingDay(Session& session, OneTimeRow& row) {
+    row.fromHour = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom / 100);
+    row.fromMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom % 100);
+    row.toHour = QString::asprintf("%2.2i", session.systemSettings.workHoursTo / 100);
+    row.toMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursTo % 100);
 }
 
 // Recurring entries of the employee, at most ten, into their rows; the items
@@ -79,7 +79,7 @@ void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int
     const RecurrenceDay day = DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
-        if (!SlotFallsOn(ActiveSession(), s, i, key, day)) continue;
+        if (!SlotFallsOn(session, s, i, key, day)) continue;
         d.dayItems << RecurringListItem(s, i);
         spans.append({HhmmNumber(s.FromHour, s.FromMinute), HhmmNumber(s.ToHour, s.ToMinute)});
     }
@@ -180,7 +180,7 @@ QVector<DayItem> ReadDayLineIntoRows(Session& session) {
         r.toMinute = item.to.mid(2, 2);
         r.description = item.description.left(MaxDescriptionLength);
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
-            SetWorkingDay(r);
+            SetWorkingDay(session, r);
             r.allDay = 1;
         }
     }
@@ -202,7 +202,7 @@ void BuildDayList(Session& session) {
     d.StaticText1 = key;
     d.StaticText2 = DisplayNameOf(session, key);
 
-    const ShownDayNotes notes = NotesOfShownDay(key);
+    const ShownDayNotes notes = NotesOfShownDay(session, key);
     d.HolidayText = notes.holidayName;
     d.WeekPlanText = WeekPlanNote(notes);
     d.SchoolHolidayBar = notes.schoolHolidayBar;
@@ -245,21 +245,21 @@ void InstallDayDialogRepaint(std::function<void()> repaint) {
     Repaint() = std::move(repaint);
 }
 
-DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt, const QString& employeeKey) {
+DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey) {
     DayListRowView v;
     v.row = row;
     v.item = item.leftJustified(descriptionAt, u' ');
     v.allDay = IsAllDayListItem(v.item);
     const int kind = OneTimeKindItem(v.item[11]);
     v.knownKind = kind >= 0;
-    const KindColours colours = KindColoursOf(ActiveSession(), v.item[11]);
+    const KindColours colours = KindColoursOf(session, v.item[11]);
     v.chipColour = colours.fill;
     v.chipTextColour = colours.text;
     if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarksInChip(v.item[8], v.item[10]);
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
-    v.kindName = v.knownKind ? KindName(ActiveSession().folderSettings, kind) : QStringLiteral("???");
-    v.description = ShownDescription(ActiveSession(), employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
+    v.kindName = v.knownKind ? KindName(session.folderSettings, kind) : QStringLiteral("???");
+    v.description = ShownDescription(session, employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
     return v;
 }
 
@@ -269,7 +269,7 @@ QVector<DayListRowView> DayListPageRows(Session& session) {
     QVector<DayListRowView> rows;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v =
-            DayListRowViewOf(d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
+            DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
         const QString description = v.item.mid(33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;

@@ -56,7 +56,7 @@ QString DayListPageCaption(int count, int firstIndex);
 // returns the items as stored.
 QVector<DayItem> ReadDayLineIntoRows(Session& session);
 
-// Builds the day of View().currentEmployeeKey on the shown date into dayEditGates:
+// Builds the day of session.view.currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
 void BuildDayList(Session& session);
@@ -87,7 +87,7 @@ struct DayListRowView {
 QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // The row view of one list item whose description starts at descriptionAt
 // (33 in the day dialog); private texts shown as for employeeKey. No boxes.
-DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt, const QString& employeeKey);
+DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
 QVector<DayListRowView> DayListPageRows(Session& session);
 

@@ -36,13 +36,13 @@ QString EmployeeOfCode(Session& session, int code) {
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
-bool ReadOnlyWorkstation() {
-    const WorkstationSettings& st = WorkstationSettingsState();
+bool ReadOnlyWorkstation(Session& session) {
+    const WorkstationSettings& st = session.workstation;
     if (st.workstationEmployee.isEmpty()) {
         ShowNotice(ChooseEmployeeNotice().text);
         return true;
     }
-    if (EmployeeLists().longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
+    if (session.employeeLists.longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
         ShowNotice(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 hat nur "
                                   "Leserechte im Programm.")
                        .arg(st.workstationEmployeeName));
@@ -84,7 +84,7 @@ void ShowOneTimeEditor(Session& session) {
 int CheckAppointmentEditRight(Session& session, int code) {
     const QString employee = EmployeeOfCode(session, code);
     if (session.folderSettings.employeeReadOnlyInForce && session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
-        code != 555 && ReadOnlyWorkstation())
+        code != 555 && ReadOnlyWorkstation(session))
         return 0;
     const int mode = session.staff.passwords.promptMode;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.

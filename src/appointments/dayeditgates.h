@@ -82,10 +82,10 @@ struct MaTerminWindows {
 };
 
 // Whether this workstation may change the appointments of the employee named
-// by code: 0 View().currentEmployeeKey, 1 the hints form's employee, 2 the employee
+// by code: 0 session.view.currentEmployeeKey, 1 the hints form's employee, 2 the employee
 // at this PC, 555 the same without the read-only test. Asks for a password
 // by session.staff.passwords.promptMode when the one entered last does not fit; on 1 records
-// which password allowed it (ChangeHistory().PasswordKindUsed).
+// which password allowed it (session.changeHistory.PasswordKindUsed).
 int CheckAppointmentEditRight(Session& session, int code);
 
 // Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud

@@ -46,11 +46,11 @@ bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSic
     return true;
 }
 
-void FillWorkingDay(EditorRow& r) {
-    r.fromHour = QString::number(SystemSettings().workHoursFrom / 100);
-    r.fromMinute = QString::asprintf("%.2i", SystemSettings().workHoursFrom % 100);
-    r.toHour = QString::number(SystemSettings().workHoursTo / 100);
-    r.toMinute = QString::asprintf("%.2i", SystemSettings().workHoursTo % 100);
+void FillWorkingDay(Session& session, EditorRow& r) {
+    r.fromHour = QString::number(session.systemSettings.workHoursFrom / 100);
+    r.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
+    r.toHour = QString::number(session.systemSettings.workHoursTo / 100);
+    r.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
 }
 
 }  // namespace
@@ -66,9 +66,9 @@ QChar RowDigit(int row) {
     return QChar(u'0' + (row + 1) % 10);
 }
 
-int KindRowColour(int kindIndex) {
+int KindRowColour(Session& session, int kindIndex) {
     if (kindIndex < 0 || kindIndex >= kKindSlots) return Colour::Lime;
-    return FolderSettingsState().KindColour[kindIndex];
+    return session.folderSettings.KindColour[kindIndex];
 }
 
 QPoint PickerPosition(int row, QPoint clientOrigin, int pickerHeight) {
@@ -90,7 +90,7 @@ void ClearEditorRows(Session& session) {
     session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-int TermNeuFormShow(Session& session) {
+int PrepareDayEditor(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
@@ -108,7 +108,7 @@ int TermNeuFormShow(Session& session) {
     return 1;
 }
 
-void ArtCBoxChange(Session& session, int row, int kindIndex) {
+void ChangeRowKind(Session& session, int row, int kindIndex) {
     DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     int& last = s.RowLastKindIndex[row];
@@ -119,11 +119,11 @@ void ArtCBoxChange(Session& session, int row, int kindIndex) {
     }
     last = kindIndex;
     r.kindIndex = kindIndex;
-    if (kindIndex >= 3 && kindIndex <= 5) FillWorkingDay(r);  // G, U, K
-    r.colour = KindRowColour(kindIndex);
+    if (kindIndex >= 3 && kindIndex <= 5) FillWorkingDay(session, r);  // G, U, K
+    r.colour = KindRowColour(session, kindIndex);
 }
 
-void DelTSBtnClick(Session& session, int row) {
+void DeleteEditorRow(Session& session, int row) {
     EditorRow& r = session.appointments.dayEditorRows.Rows[row];
     if (!KindChangeAllowed(session, r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
     session.changeHistory.RowDeletedFlags[row] = 1;
@@ -131,12 +131,12 @@ void DelTSBtnClick(Session& session, int row) {
     session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
-TimeClick UzvEditClick(Session& session, int row) {
+TimeClick StartRowTimeEntry(Session& session, int row) {
     DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     if (s.keyboardTimeEntry) return TimeClick::None;
     if (session.workstation.presetTimeFromWorkingHours && r.fromHour.isEmpty()) {
-        FillWorkingDay(r);
+        FillWorkingDay(session, r);
         return TimeClick::Prefilled;
     }
     session.appointments.timeRangePicker.target = RowPickerTarget(row);
@@ -157,18 +157,18 @@ void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const
     r.toMinute = toMinute;
 }
 
-void ManEingabeCBoxClick(Session& session, bool ticked) {
+void SetKeyboardTimeEntry(Session& session, bool ticked) {
     session.appointments.dayEditorRows.keyboardTimeEntry = ticked;
     if (ticked) session.workstation.presetTimeFromWorkingHours = false;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void ZeitVorbelCBoxClick(Session& session, bool ticked) {
+void SetWorkingDayPreset(Session& session, bool ticked) {
     session.workstation.presetTimeFromWorkingHours = ticked;
-    if (ticked && session.appointments.dayEditorRows.keyboardTimeEntry) ManEingabeCBoxClick(session, false);
+    if (ticked && session.appointments.dayEditorRows.keyboardTimeEntry) SetKeyboardTimeEntry(session, false);
 }
 
-bool TextBtnClick(Session& session, int row) {
+bool MayEditRowText(Session& session, int row) {
     if (session.appointments.dayEditorRows.Rows[row].description.isEmpty()) {
         ShowMessageDialog(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
@@ -178,7 +178,7 @@ bool TextBtnClick(Session& session, int row) {
     return true;
 }
 
-int TermEinfgBtnClick(Session& session) {
+int PasteClipboardIntoEditor(Session& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
@@ -204,14 +204,14 @@ int TermEinfgBtnClick(Session& session) {
     r.fromMinute = c.ClipboardMinuteFrom;
     r.toMinute = c.ClipboardMinuteTo;
     r.description = c.AppointmentClipboardDescription;
-    r.colour = KindRowColour(r.kindIndex);
+    r.colour = KindRowColour(session, r.kindIndex);
     // Place and detail both empty ("$§" alone) are no extended description.
     const QString& text = c.AppointmentClipboardExtDescription;
     session.appointments.extendedDescriptions.RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
     return row;
 }
 
-void TermNeuFormClose(Session& session) {
+void CloseDayEditor(Session& session) {
     ReleaseDayLock(session);
     ClearEditorRows(session);
     DayEditGatesState& d = session.appointments.dayEditGates;

@@ -5,7 +5,7 @@
 //
 // The day dialog fills the rows and takes the day lock, which shows the
 // editor; the window mirrors the rows and calls the handlers below; its
-// save is TermNeuSaveBtnClick (dayeditorsave.h).
+// save is SaveEditedDay (dayeditorsave.h).
 #include <QChar>
 #include "core/workstationstate.h"
 #include <QPoint>
@@ -49,7 +49,7 @@ struct DayEditorState {
     // Where the last failed save check put the focus; -1 nowhere.
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
-    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with WorkstationSettingsState().timeButtonsEnabled
+    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with session.workstation.timeButtonsEnabled
     QString StaticText6;          // the employee's long name
     QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
     bool TermEinfgBtnEnabled = false;
@@ -78,7 +78,7 @@ int TextDialogTop(int row, int windowTop, int dialogHeight);
 
 // Brush of a row's colour shape for a kind item: the kind's colour for items
 // 0..19, lime for any other (no kind).
-int KindRowColour(int kindIndex);
+int KindRowColour(Session& session, int kindIndex);
 // The text button's caption: "+Text" while the row has an extended description.
 QString TextBtnCaption(Session& session, int row);
 
@@ -89,40 +89,40 @@ void ClearEditorRows(Session& session);
 // kinds, the hint file created when missing and the per-row flags cleared.
 // 0 when the hint file could not be created (the user was told; the flags
 // stay as they were).
-int TermNeuFormShow(Session& session);
+int PrepareDayEditor(Session& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
 // while the options say so; a refusal puts the previous kind back.
-void ArtCBoxChange(Session& session, int row, int kindIndex);
+void ChangeRowKind(Session& session, int row, int kindIndex);
 // "X": empties the row and marks it deleted, after the same administrator
 // checks for a vacation or sickness row.
-void DelTSBtnClick(Session& session, int row);
+void DeleteEditorRow(Session& session, int row);
 
 enum class TimeClick {
     None,        // keyboard mode: the edits take typed digits
     Prefilled,   // an empty row got the working day
     OpenPicker,  // the picker's target and values are set: show it
 };
-TimeClick UzvEditClick(Session& session, int row);
+TimeClick StartRowTimeEntry(Session& session, int row);
 
 // The time-range picker's acceptance for rows 1..10.
 void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute);
 
 // The two check boxes; they are never ticked together.
-void ManEingabeCBoxClick(Session& session, bool ticked);
-void ZeitVorbelCBoxClick(Session& session, bool ticked);
+void SetKeyboardTimeEntry(Session& session, bool ticked);
+void SetWorkingDayPreset(Session& session, bool ticked);
 
 // The text button: false (after the message) when the row has no description;
 // otherwise the extended-description dialog may open for the row.
-bool TextBtnClick(Session& session, int row);
+bool MayEditRowText(Session& session, int row);
 
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
 // -1 when nothing was inserted (refused, or no free row after the message).
-int TermEinfgBtnClick(Session& session);
+int PasteClipboardIntoEditor(Session& session);
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.
-void TermNeuFormClose(Session& session);
+void CloseDayEditor(Session& session);

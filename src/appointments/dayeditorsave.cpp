@@ -101,7 +101,7 @@ struct SavedRow {
     QString sortKey = QStringLiteral("9999");
 };
 
-SavedRow SavedRowOf(const EditorRow& r) {
+SavedRow SavedRowOf(Session& session, const EditorRow& r) {
     SavedRow s;
     if (r.fromHour.isEmpty()) return s;
     s.item = true;
@@ -110,8 +110,8 @@ SavedRow SavedRowOf(const EditorRow& r) {
     s.stored.kind = KindLetterOfItem(r.kindIndex);
     s.stored.description = r.description;
     s.allDay = IsAbsenceKind(s.stored.kind) &&
-               s.fromHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursFrom) &&
-               s.toHHMM == QString::asprintf("%4.4i", SystemSettings().workHoursTo);
+               s.fromHHMM == QString::asprintf("%4.4i", session.systemSettings.workHoursFrom) &&
+               s.toHHMM == QString::asprintf("%4.4i", session.systemSettings.workHoursTo);
     s.stored.from = s.allDay ? kAllDayFrom : s.fromHHMM;
     s.stored.to = s.allDay ? kAllDayTo : s.toHHMM;
     s.sortKey = s.stored.from;
@@ -132,7 +132,7 @@ bool NameEnteringPerson(Session& session) {
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
                                   [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
         choose();
-        SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::EnteringPerson, nullptr);
+        SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
     if (!t.StaticText2.isEmpty()) return true;
@@ -203,7 +203,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-int TermNeuSaveBtnClick(Session& session) {
+int SaveEditedDay(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();
@@ -226,7 +226,7 @@ int TermNeuSaveBtnClick(Session& session) {
     }
 
     std::array<SavedRow, kEditorRowCount> saved;
-    for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(rows[row]);
+    for (int row = 0; row < kEditorRowCount; ++row) saved[row] = SavedRowOf(session, rows[row]);
 
     DayChange change;
     change.key = session.appointments.dayStore.dayEntryKey;

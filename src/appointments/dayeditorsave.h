@@ -75,4 +75,4 @@ struct TermNeuWindows {
 // 1 when the day was stored (the planner repainted; the editor closes); 0
 // when a check failed (ErrLabel and the focus say why), nobody was named as
 // the entering person, or the day save stored nothing.
-int TermNeuSaveBtnClick(Session& session);
+int SaveEditedDay(Session& session);

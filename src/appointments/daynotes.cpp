@@ -9,21 +9,21 @@
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 
-ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
+ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     ShownDayNotes n;
-    SetHolidayName(ActiveSession(), View().shownDay, View().shownMonth);
-    n.holidayName = PublicHolidays().caption;
-    if (!n.holidayName.isEmpty()) ClearHolidayName(ActiveSession());
-    const int weekday = DisplayedMonth().grid.DayWeekday;  // 1 Monday .. 7 Sunday
+    SetHolidayName(session, session.view.shownDay, session.view.shownMonth);
+    n.holidayName = session.publicHolidays.caption;
+    if (!n.holidayName.isEmpty()) ClearHolidayName(session);
+    const int weekday = session.shownMonth.grid.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
     // The flags of the day being drawn, shared with the planner's painters.
-    PlannerState& planner = Planner();
+    PlannerState& planner = session.planner.view;
     planner.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
-    planner.DayIsFree = WeekPlanApplies(ActiveSession(), d, planner.DayIsHoliday);
+    planner.DayIsFree = WeekPlanApplies(session, d, planner.DayIsHoliday);
     n.weekPlanApplies = planner.DayIsFree == 1;
-    const QString plan = WeekPlanOf(ActiveSession(), employeeKey);
+    const QString plan = WeekPlanOf(session, employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
-    n.schoolHolidayBar = IsInSchoolHolidays(ActiveSession(), View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
+    n.schoolHolidayBar = IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;
 }
 

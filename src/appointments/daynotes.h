@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+struct Session;
+
 struct ShownDayNotes {
     QString holidayName;    // empty on a day without holiday or extra free day
     QChar weekPlanDay;      // the plan's character for the day ('2', '3', '4' name a free half or day)
@@ -12,9 +14,9 @@ struct ShownDayNotes {
     bool schoolHolidayBar;  // a working day in the school holidays
 };
 
-// For View().shownYear/View().shownMonth/View().shownDay and the employee's week plan. Lets the
+// For the shown date (session.view) and the employee's week plan. Lets the
 // main window's holiday label name the day and empties it again.
-ShownDayNotes NotesOfShownDay(const QString& employeeKey);
+ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey);
 
 // The plan's note: "nachmittags frei", "vormittags frei", "ganztags frei" or empty.
 QString WeekPlanNote(const ShownDayNotes& notes);

@@ -23,13 +23,13 @@ QString Rule() {
     return QString(69, u'-');
 }
 
-QString ShownDate() {
-    const ViewState& v = View();
+QString ShownDate(Session& session) {
+    const ViewState& v = session.view;
     return QString::asprintf("%.2i.%.2i.%.4i", v.shownDay, v.shownMonth, v.shownYear);
 }
 
-QString TodayDate() {
-    const ViewState& v = View();
+QString TodayDate(Session& session) {
+    const ViewState& v = session.view;
     return QString::asprintf("%.2i.%.2i.%.4i", v.todayDay, v.todayMonth, v.todayYear);
 }
 
@@ -43,7 +43,7 @@ PreparedMail DayPdfMailHead(Session& session) {
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
     const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
-    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate();
+    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate(session);
     return m;
 }
 
@@ -74,7 +74,7 @@ PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const
     m.picture = PreparedMail::Picture::Pdf;
     m.attachmentPath = exported.path();
     m.lines = {QStringLiteral("Angefügt ist die aktuelle Tagesübersicht %1 - Stand %2 - %3")
-                   .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
+                   .arg(ShownDate(session), TodayDate(session), ExportTimeText(now)),
                QString(),
                QStringLiteral("für Mitarbeiter %1").arg(session.appointments.dayEditGates.StaticText2),
                QString(),
@@ -90,7 +90,7 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
     PreparedMail m = DayPdfMailHead(session);
     const UploadConnectionState& upload = session.office.uploadConnection;
     m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
-                   .arg(ShownDate(), TodayDate(), ExportTimeText(now)),
+                   .arg(ShownDate(session), TodayDate(session), ExportTimeText(now)),
                QString(),
                QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(session.appointments.dayEditGates.StaticText2),
                QString(),
@@ -116,7 +116,7 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
     const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
-    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate();
+    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate(session);
     if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {
         m.attachmentPath = icsPath;
         m.picture = PreparedMail::Picture::Ics;
@@ -130,7 +130,7 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
                oneTime ? QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !")
                        : QStringLiteral("Der folgende wdk.Termin wurde geändert oder neu erfasst !"),
                QString(),
-               ShownDate() + QStringLiteral("  ") + summary,
+               ShownDate(session) + QStringLiteral("  ") + summary,
                QString(extendedText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                QString(),
                kCreatedIn,

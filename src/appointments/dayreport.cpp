@@ -56,10 +56,10 @@ QStringList ExtendedLines(QString text) {
 }
 
 // The kind picture and text colours of a letter; lime for an unknown one.
-void SetKind(DayReportEntry& e, QChar letter) {
+void SetKind(Session& session, DayReportEntry& e, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     e.knownKind = kind >= 0;
-    const KindColours colours = KindColoursOf(ActiveSession(), letter);
+    const KindColours colours = KindColoursOf(session, letter);
     e.fill = e.knownKind ? colours.fill : Colour::Lime;
     e.textColour = e.knownKind ? colours.text : 0;
     e.kindName = e.knownKind ? KindName(ActiveSession().folderSettings, kind) : QString();
@@ -179,16 +179,16 @@ QStringList WrapToDetailField(const QString& text) {
     return lines;
 }
 
-QVector<DayReportEntry> BuildDayReportEntries(const DayReportSource& source) {
+QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source) {
     QVector<DayReportEntry> entries;
     for (const QString& raw : source.items) {
         DayReportEntry e;
         e.item = raw.leftJustified(kDescriptionStart, u' ');
         e.recurring = !IsOneTimeListItem(e.item);
         e.allDay = IsAllDayListItem(e.item);
-        SetKind(e, e.item[11]);
+        SetKind(session, e, e.item[11]);
         const QString description = e.item.mid(kDescriptionStart, kDescriptionLength);
-        e.description = ShownDescription(ActiveSession(), source.privacyEmployeeKey, description);
+        e.description = ShownDescription(session, source.privacyEmployeeKey, description);
         e.hidden = e.description != description;
         e.descriptionLines = WrapToDetailField(e.description);
         if (!e.hidden) e.extendedLines = ExtendedLines(ExtendedTextOf(source, e.item, e.recurring));
@@ -376,7 +376,7 @@ ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QStr
                          ProtectedPdfWriter(password), [&](int* pages) {
                              // Built for every export: a snapshot of an earlier one would show a day that has
                              // changed since.
-                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(CurrentDayReportSource(session))),
+                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(session, CurrentDayReportSource(session))),
                                                  titles, pages);
                          });
 }

@@ -42,7 +42,7 @@ struct DayReportEntry {
     QString end() const { return item.mid(4, 4); }
 };
 
-QVector<DayReportEntry> BuildDayReportEntries(const DayReportSource& source);
+QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source);
 // The day dialog's day as a source.
 DayReportSource CurrentDayReportSource(Session& session);
 // Lines of text as the extended-description editor's detail field (440 pixels

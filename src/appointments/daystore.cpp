@@ -67,7 +67,7 @@ bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& ti
     if (!changed) return true;
     session.poll.monthFileSeenTime = timeText;
     session.appointments.dayStore.monthReloadState = 2;
-    LogEvent(QStringLiteral("matermin einlesen %1").arg(month.fileName));
+    LogEvent(session, QStringLiteral("matermin einlesen %1").arg(month.fileName));
     return true;
 }
 
@@ -94,11 +94,11 @@ bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bo
 // The month lock of a save: created exclusively, deleted on every way out.
 class MonthLock {
   public:
-    explicit MonthLock(const MonthNames& month) : month_(month) {}
+    MonthLock(Session& session, const MonthNames& month) : session_(session), month_(month) {}
     ~MonthLock() {
         if (!held_) return;
         if (QFile::remove(month_.lockPath) || !QFile::exists(month_.lockPath)) return;
-        LogEvent(QStringLiteral("%1 : Fehler beim Löschen").arg(month_.lockName.left(15)));
+        LogEvent(session_, QStringLiteral("%1 : Fehler beim Löschen").arg(month_.lockName.left(15)));
     }
     MonthLock(const MonthLock&) = delete;
     MonthLock& operator=(const MonthLock&) = delete;
@@ -123,12 +123,13 @@ class MonthLock {
     }
 
   private:
+    Session& session_;
     const MonthNames& month_;
     bool held_ = false;
 };
 
-void Refuse(const QString& text) {
-    LogEvent(text);
+void Refuse(Session& session, const QString& text) {
+    LogEvent(session, text);
     ShowMessageDialog(text);
 }
 
@@ -139,13 +140,13 @@ int EnsureMonthFile(Session& session, const MonthNames& month) {
     if (!session.shownMonth.monthEntries.IsEmpty()) {
         Clock::Wait(1000);
         if (QFile::exists(month.filePath)) return 1;
-        Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
+        Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
         return 0;
     }
     if (QFile::exists(month.descriptionPath)) {
         Clock::Wait(1000);
         if (QFile::exists(month.filePath)) return 1;
-        Refuse(QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
+        Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
         return 0;
     }
     Clock::Wait(500);
@@ -154,7 +155,7 @@ int EnsureMonthFile(Session& session, const MonthNames& month) {
         ShowMessageDialog(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
         return 0;
     }
-    LogEvent(QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
+    LogEvent(session, QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
     return 1;
 }
 
@@ -305,7 +306,7 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     }
     if (!EnsureMonthFile(session, month)) return DaySaveResult::MonthFileUnavailable;
 
-    MonthLock lock(month);
+    MonthLock lock(session, month);
     if (!cloud) {
         const MarkerFile taken = lock.Take();
         if (taken == MarkerFile::Held) return DaySaveResult::MonthLockHeld;
@@ -351,10 +352,10 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
 
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty())
-        LogEvent(QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
+        LogEvent(session, QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
     else
         session.poll.monthFileSeenTime = timeText;
-    LogEvent(QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
+    LogEvent(session, QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
              QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
     session.workstation.monthShowsOnlyVacation = false;
     return DaySaveResult::Stored;
@@ -375,7 +376,7 @@ void ReleaseDayLock(Session& session) {
                        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);
-    if (mutexLeft) LogEvent(QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
+    if (mutexLeft) LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
 }
 
 QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,

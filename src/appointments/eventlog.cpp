@@ -19,9 +19,8 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
+#include "core/openinghooks.h"
 
-// Events are written from every folder, core included, where no session is
-// at hand: the log reaches its scratch lists through ActiveSession().
 
 namespace {
 
@@ -33,78 +32,78 @@ QString Fit(const QString& text, int width) {
     return text.left(width).leftJustified(width, u' ');
 }
 
-QString DateAndTime(const QTime& now) {
-    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", View().todayYear, View().todayMonth, View().todayDay,
+QString DateAndTime(Session& session, const QTime& now) {
+    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", session.view.todayYear, session.view.todayMonth, session.view.todayDay,
                              now.hour(), now.minute(), now.second());
 }
 
-QString SharedLogLine(const QString& event, const QTime& now) {
-    return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
-           Fit(ActiveSession().appointments.operatingSystem.versionText, 17) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
-           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(CurrentUser().userName, 10) +
-           u' ' + QString::asprintf("%1.1i", CurrentUser().userPrivilege) + QStringLiteral(" - ") + event.left(40);
+QString SharedLogLine(Session& session, const QString& event, const QTime& now) {
+    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) + QStringLiteral(" - ") +
+           Fit(session.appointments.operatingSystem.versionText, 17) + QStringLiteral(" - ") + Fit(session.about.programVersion, 8) +
+           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(session.user.userName, 10) +
+           u' ' + QString::asprintf("%1.1i", session.user.userPrivilege) + QStringLiteral(" - ") + event.left(40);
 }
 
-QString CloudLogLine(const QString& event, const QTime& now) {
-    return DateAndTime(now) + QStringLiteral(" - ") + Fit(CurrentUser().computerName, 12) + QStringLiteral(" - ") +
-           Fit(ActiveSession().appointments.operatingSystem.versionText, 20) + QStringLiteral(" - ") + Fit(AboutInfo().programVersion, 8) +
-           QStringLiteral(" - ") + Fit(CurrentUser().userName, 12) + QStringLiteral(" - ") + event.left(40);
+QString CloudLogLine(Session& session, const QString& event, const QTime& now) {
+    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) + QStringLiteral(" - ") +
+           Fit(session.appointments.operatingSystem.versionText, 20) + QStringLiteral(" - ") + Fit(session.about.programVersion, 8) +
+           QStringLiteral(" - ") + Fit(session.user.userName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
-void FillVersionTextOnce() {
-    if (ActiveSession().appointments.operatingSystem.versionText.isEmpty()) GetWindowsVersionName();
+void FillVersionTextOnce(Session& session) {
+    if (session.appointments.operatingSystem.versionText.isEmpty()) GetWindowsVersionName(session);
 }
 
 // The log as it stood goes into protokoll/ (the data folder itself when that
 // folder cannot be made); only a written backup lets the oldest lines go.
-void TrimWithBackup(StringList& lines, const QTime& now) {
-    StringList& backup = ActiveSession().appointments.dayStore.EventLogScratch;
+void TrimWithBackup(Session& session, StringList& lines, const QTime& now) {
+    StringList& backup = session.appointments.dayStore.EventLogScratch;
     backup.Clear();
     backup.Add(EventListHeader());
     backup.Add(EventListDashLine());
     backup.Lines().append(lines.Lines());
-    const QString folder = DataFolder().path + QStringLiteral("protokoll");
+    const QString folder = session.dataFolder.path + QStringLiteral("protokoll");
     const bool haveFolder = QDir(folder).exists() || QDir().mkpath(folder);
-    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt", View().todayYear,
-                                           View().todayMonth, View().todayDay, now.hour(), now.minute(), now.second());
-    const QString path = haveFolder ? folder + u'/' + name : DataFolder().path + name;
+    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt", session.view.todayYear,
+                                           session.view.todayMonth, session.view.todayDay, now.hour(), now.minute(), now.second());
+    const QString path = haveFolder ? folder + u'/' + name : session.dataFolder.path + name;
     if (!SaveListToFile(path, backup)) return;
     lines.Lines().remove(0, kTrimCount);
 }
 
-void WriteSharedLog(const QString& event) {
-    const DataFolderCatalogue& cat = Catalogue();
-    const LockFileGuard lock(ActiveSession(), cat.AppointmentLogLockName);
+void WriteSharedLog(Session& session, const QString& event) {
+    const DataFolderCatalogue& cat = session.catalogue;
+    const LockFileGuard lock(session, cat.AppointmentLogLockName);
     if (!lock.Held()) return;
-    StringList& lines = ActiveSession().appointments.dayStore.EventLogLines;
+    StringList& lines = session.appointments.dayStore.EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
         // An unread log is never written back shortened: the event is dropped.
-        if (!LoadDataFile(ActiveSession(), cat.AppointmentLogFilePath, lines)) return;
-        if (lines.Count() > kTrimAbove) TrimWithBackup(lines, now);
+        if (!LoadDataFile(session, cat.AppointmentLogFilePath, lines)) return;
+        if (lines.Count() > kTrimAbove) TrimWithBackup(session, lines, now);
     }
     if (!EnsureFileExists(cat.AppointmentLogFilePath,
                           QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden")))
         return;
     now = Clock::Now().time();
-    FillVersionTextOnce();
-    lines.Add(SharedLogLine(event, now));
+    FillVersionTextOnce(session);
+    lines.Add(SharedLogLine(session, event, now));
     SaveListToFile(cat.AppointmentLogFilePath, lines);
 }
 
 // Every event a change file of its own, without a lock; nothing while the
 // synchronisation does not run.
-void WriteCloudLog(const QString& event) {
-    if (SyncroImageShown(ActiveSession())) return;
-    EnsureFileExists(Catalogue().AppointmentLogFilePath,
+void WriteCloudLog(Session& session, const QString& event) {
+    if (SyncroImageShown(session)) return;
+    EnsureFileExists(session.catalogue.AppointmentLogFilePath,
                      QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
-    if (!TakeChangeFileNumber(ActiveSession())) return;
-    StringList& lines = ActiveSession().appointments.dayStore.EventLogScratch;
+    if (!TakeChangeFileNumber(session)) return;
+    StringList& lines = session.appointments.dayStore.EventLogScratch;
     lines.Clear();
-    FillVersionTextOnce();
-    lines.Add(CloudLogLine(event, Clock::Now().time()));
-    WriteChangeFile(ActiveSession(), EventLogChangeFile(ActiveSession()), lines);
+    FillVersionTextOnce(session);
+    lines.Add(CloudLogLine(session, event, Clock::Now().time()));
+    WriteChangeFile(session, EventLogChangeFile(session), lines);
 }
 
 }  // namespace
@@ -118,19 +117,24 @@ QString EventListDashLine() {
     return QString(114, u'-');
 }
 
-void GetWindowsVersionName() {
+void GetWindowsVersionName(Session& session) {
     const QString bitness = ProgramBitness != 32 ? QStringLiteral("64Bit") : QStringLiteral("32Bit");
     const QString name = Identity::OperatingSystemName();
-    ActiveSession().appointments.operatingSystem.versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
+    session.appointments.operatingSystem.versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
 }
 
-void WriteEventLog(const QString& text) {
-    if (FolderSettingsState().cloudMode)
-        WriteCloudLog(text);
+void WriteEventLog(Session& session, const QString& text) {
+    if (session.folderSettings.cloudMode)
+        WriteCloudLog(session, text);
     else
-        WriteSharedLog(text);
+        WriteSharedLog(session, text);
 }
 
-void LogEvent(const QString& text) {
-    if (EventLogSwitches().CBoxTermProto) WriteEventLog(text);
+// Core writes its events where it holds no Session (see core/openinghooks.h).
+void WriteEventLog(const QString& text) {
+    WriteEventLog(ActiveSession(), text);
+}
+
+void LogEvent(Session& session, const QString& text) {
+    if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(session, text);
 }

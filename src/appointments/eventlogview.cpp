@@ -37,16 +37,16 @@ QStringList ComputerLines(const QStringList& fileLines) {
     return lines;
 }
 
-EventListView ReadEventList(EventListKind kind) {
+EventListView ReadEventList(Session& session, EventListKind kind) {
     EventListView view;
-    const QString& path = Catalogue().AppointmentLogFilePath;
+    const QString& path = session.catalogue.AppointmentLogFilePath;
     if (!QFile::exists(path)) {
         view.shown = Notice(u"       Keine Protokolldatei vorhanden!");
         return view;
     }
     StringList lines;
-    (void)LoadDataFile(ActiveSession(), path, lines);  // a failed read was told and shows no line
-    if (FolderSettingsState().cloudMode) MergeLogChangeFiles(ActiveSession(), lines);
+    (void)LoadDataFile(session, path, lines);  // a failed read was told and shows no line
+    if (session.folderSettings.cloudMode) MergeLogChangeFiles(session, lines);
     view.fileLines = lines.Lines();
     if (view.fileLines.isEmpty()) {
         view.shown = Notice(kind == EventListKind::Events ? u"       Keine Ereignisliste vorhanden!"
@@ -94,23 +94,23 @@ QStringList EventListFileLines(EventListKind kind, const EventListView& view) {
     return QStringList{EventListHeader(), EventListDashLine()} + view.fileLines;
 }
 
-EventLogEmptying EmptyEventLog() {
+EventLogEmptying EmptyEventLog(Session& session) {
     if (AskUser(QStringLiteral("Wollen Sie die Ereignis- und Computerliste wirklich löschen ?"), 10) != 1)
         return EventLogEmptying::Declined;
-    const DataFolderCatalogue& cat = Catalogue();
+    const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.AppointmentLogFilePath)) return EventLogEmptying::Emptied;
     // A writer appending meanwhile would otherwise bring old lines back or be lost.
-    const LockFileGuard lock(ActiveSession(), cat.AppointmentLogLockName);
+    const LockFileGuard lock(session, cat.AppointmentLogLockName);
     if (!lock.Held()) return EventLogEmptying::Refused;
     if (SaveListToFile(cat.AppointmentLogFilePath, StringList{}) != 1) return EventLogEmptying::Refused;
     return EventLogEmptying::Emptied;
 }
 
-int StoreEventLogSwitches(const EventLogSwitchStates& before, const EventLogSwitchStates& now) {
+int StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before, const EventLogSwitchStates& now) {
     if (before.termProto == now.termProto && before.versionControl == now.versionControl) return 0;
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes{{QStringLiteral("termproto"), onOff(now.termProto)},
                                  {QStringLiteral("verscontrol"), onOff(now.versionControl)}};
     if (!now.versionControl) changes.append({QStringLiteral("version_akt"), QStringLiteral("01.01.01")});
-    return WriteSettings(ActiveSession(), changes);
+    return WriteSettings(session, changes);
 }

@@ -36,11 +36,11 @@ bool ExtDescriptionChangedSinceLoad(Session& session, int row) {
     return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
 }
 
-ErwBesFields ErwBesFormShow(Session& session) {
+ExtendedDescriptionFields OpenExtendedDescription(Session& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.errorText.clear();
     QString& text = OpenRowText(session);
-    ErwBesFields f;
+    ExtendedDescriptionFields f;
     if (text.isEmpty()) return f;
     const qsizetype dollar = text.indexOf(u'$');
     f.place = text.left(std::min<qsizetype>(dollar < 0 ? text.size() : dollar, MaxPlaceLength));
@@ -60,11 +60,11 @@ int DetailCharacterCount(const QString& detail) {
     return static_cast<int>(stored.size() + stored.count(u'\n'));
 }
 
-ErwBesAnswer ErwBesAccept(Session& session, const QString& place, const QString& detail) {
+ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place, const QString& detail) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     if (DetailCharacterCount(detail) > MaxDetailLength) {
         e.errorText = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");
-        return ErwBesAnswer::DetailTooLong;
+        return ExtendedDescriptionAnswer::DetailTooLong;
     }
     QString withCrLf = detail;
     withCrLf.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
@@ -76,21 +76,21 @@ ErwBesAnswer ErwBesAccept(Session& session, const QString& place, const QString&
         const QChar c = text[i];
         if (c == u'#' || c == u'}' || c == u'$' || c == u'§') {
             e.errorText = QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c);
-            return ErwBesAnswer::ForbiddenCharacter;
+            return ExtendedDescriptionAnswer::ForbiddenCharacter;
         }
     }
     text.replace(oneLine.size(), 2, kSeparator);
     OpenRowText(session) = text;
     e.errorText.clear();
-    return ErwBesAnswer::Taken;
+    return ExtendedDescriptionAnswer::Taken;
 }
 
-void ErwBesDelete(Session& session) {
+void DeleteExtendedDescription(Session& session) {
     OpenRowText(session).clear();
     session.appointments.extendedDescriptions.errorText.clear();
 }
 
-void ErwBesFormClose(Session& session) {
+void CloseExtendedDescription(Session& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     const int row = std::clamp(e.openRow, 0, 9);
     QString& text = OpenRowText(session);

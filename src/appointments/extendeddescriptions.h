@@ -34,23 +34,23 @@ struct ExtendedDescriptionsState {
 bool ExtDescriptionChangedSinceLoad(Session& session, int row);
 
 // ---- The dialog (TErwBesForm) ----------------------------------------------------
-struct ErwBesFields {
+struct ExtendedDescriptionFields {
     QString place;
     QString detail;  // line breaks as "\n"
 };
 
 // Showing for the row in openRow: its place and detail. While the dialog is open
 // the row's text holds the detail's line breaks as CR LF.
-ErwBesFields ErwBesFormShow(Session& session);
+ExtendedDescriptionFields OpenExtendedDescription(Session& session);
 // Characters of a detail as the dialog counts them (a line break counts two).
 int DetailCharacterCount(const QString& detail);
 // "&Schließen": Taken when the row's text was stored; otherwise the reason is
 // in ErrLabel.
-enum class ErwBesAnswer { Taken, DetailTooLong, ForbiddenCharacter };
-ErwBesAnswer ErwBesAccept(Session& session, const QString& place, const QString& detail);
+enum class ExtendedDescriptionAnswer { Taken, DetailTooLong, ForbiddenCharacter };
+ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place, const QString& detail);
 // "X": the row's text is gone at once; the dialog stays open.
-void ErwBesDelete(Session& session);
+void DeleteExtendedDescription(Session& session);
 // Every way of closing: the row's line breaks back to "$§"; a text of only
 // "$§" becomes none. The row counts as changed when its text now differs
 // from the one the editor opened with.
-void ErwBesFormClose(Session& session);
+void CloseExtendedDescription(Session& session);

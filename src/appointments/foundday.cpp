@@ -17,8 +17,8 @@ QString WeekdayName(const QDate& date) {
     const int w = date.dayOfWeek();
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
 }
-QString WeekPlanNote(const QString& key, const QDate& date) {
-    const StringList& plans = ActiveSession().staff.weekPlans.WeekPlanList;
+QString WeekPlanNote(Session& session, const QString& key, const QDate& date) {
+    const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int line = plans.IndexOfName(key);
     if (line < 0) return {};
     const QChar mark = plans.ValueFromIndex(line).rightJustified(7, u' ').at(date.dayOfWeek() - 1);
@@ -29,21 +29,21 @@ QString WeekPlanNote(const QString& key, const QDate& date) {
 }
 }  // namespace
 
-FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthFileLines) {
+FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const StringList& monthFileLines) {
     FoundDayList day;
     day.date = QDate(entryKey.left(4).toInt(), entryKey.mid(4, 2).toInt(), entryKey.mid(6, 2).toInt());
     day.employeeKey = entryKey.mid(8, 10);
-    day.longName = DisplayNameOf(ActiveSession(), day.employeeKey);
+    day.longName = DisplayNameOf(session, day.employeeKey);
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
-    day.holidayName = HolidayNameOn(HolidaysOfYear(ActiveSession(), day.date.year()), day.date.day(), day.date.month());
-    if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(day.employeeKey, day.date);
+    day.holidayName = HolidayNameOn(HolidaysOfYear(session, day.date.year()), day.date.day(), day.date.month());
+    if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(session, day.employeeKey, day.date);
     day.schoolHolidayBar =
         day.date.dayOfWeek() < 6 &&
-        IsInSchoolHolidays(SchoolHolidayList().periods, day.date.year(), day.date.month(), day.date.day()) == 1;
+        IsInSchoolHolidays(session.schoolHolidays.periods, day.date.year(), day.date.month(), day.date.day()) == 1;
 
-    LoadRecurringSlots(ActiveSession(), day.employeeKey);
-    MatchRecurringOnDay(ActiveSession(), day.employeeKey, day.date, day.items);
+    LoadRecurringSlots(session, day.employeeKey);
+    MatchRecurringOnDay(session, day.employeeKey, day.date, day.items);
 
     const int line = monthFileLines.IndexOfName(entryKey);
     if (line >= 0) {

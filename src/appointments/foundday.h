@@ -9,6 +9,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 struct FoundDayList {
     QDate date;  // invalid for a broken key
     QString employeeKey;
@@ -27,4 +29,4 @@ constexpr int kFoundDayDescriptionAt = 12;
 
 // entryKey: YYYYMMDD and the employee key; monthFileLines: the month's lines
 // as the opener read them (empty when the file does not exist).
-[[nodiscard]] FoundDayList BuildFoundDayList(const QString& entryKey, const StringList& monthFileLines);
+[[nodiscard]] FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const StringList& monthFileLines);

@@ -23,11 +23,11 @@ namespace {
 constexpr int kHintDescriptionAt = 40, kHintDescriptionLength = 39;
 
 // The hint file as read now, without lock; in cloud mode with the change files applied.
-bool ReadHints(StringList& hints) {
+bool ReadHints(Session& session, StringList& hints) {
     hints.Clear();
-    const QString& path = Catalogue().HintFilePath;
-    if (QFile::exists(path) && LoadDataFile(ActiveSession(), path, hints) != 1) return false;
-    if (FolderSettingsState().cloudMode) MergeHintChangeFiles(ActiveSession(), hints);
+    const QString& path = session.catalogue.HintFilePath;
+    if (QFile::exists(path) && LoadDataFile(session, path, hints) != 1) return false;
+    if (session.folderSettings.cloudMode) MergeHintChangeFiles(session, hints);
     return true;
 }
 
@@ -49,9 +49,9 @@ QString ShownHintText(const QString& storedText, bool showsPrivate) {
     return storedText.left(kHintDescriptionAt) + masked + storedText.mid(kHintDescriptionAt + description.size());
 }
 
-QStringList EmployeeHintTexts(const QString& employeeKey) {
+QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
     StringList hints;
-    (void)ReadHints(hints);  // a failed read was told and lists nothing
+    (void)ReadHints(session, hints);  // a failed read was told and lists nothing
     QStringList texts;
     for (int i = 0; i < hints.Count(); ++i)
         if (!employeeKey.isEmpty() && hints.Name(i) == employeeKey) texts << hints.ValueFromIndex(i);
@@ -77,7 +77,7 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
         }
     }
     StringList hints;
-    if (!ReadHints(hints)) {
+    if (!ReadHints(session, hints)) {
         result.outcome = HintDeletion::Failed;
         return result;
     }
@@ -118,8 +118,8 @@ std::optional<HintTarget> TargetOfHint(const QString& text, const QString& emplo
     return target;
 }
 
-void SetHintsButtonAfterClose(const QString& shownKey, bool hasHints) {
-    const bool mark = hasHints && shownKey == WorkstationSettingsState().workstationEmployee;
-    Main().status.hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
-    Main().status.hintsButtonFontColour = mark ? 185 : 0;
+void SetHintsButtonAfterClose(Session& session, const QString& shownKey, bool hasHints) {
+    const bool mark = hasHints && shownKey == session.workstation.workstationEmployee;
+    session.main.status.hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
+    session.main.status.hintsButtonFontColour = mark ? 185 : 0;
 }

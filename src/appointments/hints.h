@@ -23,7 +23,7 @@ QString LastChangeText(const QString& lastChangedEntry, const StringList& longNa
 
 // The stored hint texts of the employee from a fresh plain load of the hint
 // file (the cloud-mode change files applied).
-QStringList EmployeeHintTexts(const QString& employeeKey);
+QStringList EmployeeHintTexts(Session& session, const QString& employeeKey);
 
 enum class HintDeletion {
     Done,     // every hint still in the file was removed; gone lists them
@@ -53,4 +53,4 @@ std::optional<HintTarget> TargetOfHint(const QString& storedText, const QString&
 
 // The main button after the window closed: "Termin !" in red while the
 // workstation's employee is shown with hints, else "Termin ?" in black.
-void SetHintsButtonAfterClose(const QString& shownKey, bool hasHints);
+void SetHintsButtonAfterClose(Session& session, const QString& shownKey, bool hasHints);

@@ -34,10 +34,10 @@ int HourAt(PickerSide side, int x, int y) {
 }
 
 // Index of the shown minute tile under (x, y), which reacts 2 pixels around its cell; -1 for none.
-int MinuteIndexAt(PickerSide side, int x, int y) {
-    const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
+int MinuteIndexAt(Session& session, PickerSide side, int x, int y) {
+    const auto& tiles = MinuteArrangement(session.workstation.minuteClockFace);
     for (int i = 0; i < int(tiles.size()); ++i)
-        if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 2, 2)) return i;
+        if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 2, 2)) return i;
     return -1;
 }
 
@@ -87,13 +87,13 @@ QRect HourTileRect(PickerSide side, int hour) {
     return QRect(x + 4 + kPitch * column, kPanelTop + 4 + kPitch * row, kTile, kTile);
 }
 
-QRect MinuteTileRect(PickerSide side, int index) {
-    const MinuteTile& t = MinuteArrangement(WorkstationSettingsState().minuteClockFace)[index];
+QRect MinuteTileRect(Session& session, PickerSide side, int index) {
+    const MinuteTile& t = MinuteArrangement(session.workstation.minuteClockFace)[index];
     return QRect(PanelLeft(side) + 128 + kPitch * t.column, kPanelTop + 4 + kPitch * t.row, kTile, kTile);
 }
 
-bool MinuteTileShown(const MinuteTile& tile) {
-    return FolderSettingsState().fiveMinuteGrid || tile.quarter;
+bool MinuteTileShown(Session& session, const MinuteTile& tile) {
+    return session.folderSettings.fiveMinuteGrid || tile.quarter;
 }
 
 int ChosenHour(Session& session, PickerSide side) {
@@ -103,7 +103,7 @@ int ChosenMinute(Session& session, PickerSide side) {
     return MinuteOf(session, side);
 }
 
-void AuswZeitFormShow(Session& session) {
+void PrepareTimePicker(Session& session) {
     TimeRangePickerState& s = session.appointments.timeRangePicker;
     s.durationCaption.clear();
     s.rangeCaption.clear();
@@ -116,7 +116,7 @@ bool TimePickerClick(Session& session, int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         if (const int hour = HourAt(side, x, y); hour >= 0) {
             HourOf(session, side) = hour;
-        } else if (const int index = MinuteIndexAt(side, x, y); index >= 0) {
+        } else if (const int index = MinuteIndexAt(session, side, x, y); index >= 0) {
             MinuteOf(session, side) = MinuteArrangement(session.workstation.minuteClockFace)[index].minute;
         } else {
             continue;
@@ -127,14 +127,14 @@ bool TimePickerClick(Session& session, int x, int y) {
     return false;
 }
 
-bool TimePickerHandCursor(int x, int y) {
+bool TimePickerHandCursor(Session& session, int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int left = PanelLeft(side);
         const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
         if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
-        const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
+        const auto& tiles = MinuteArrangement(session.workstation.minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
-            if (MinuteTileShown(tiles[i]) && Inside(MinuteTileRect(side, i), x, y, 1, 2)) return true;
+            if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 1, 2)) return true;
     }
     return false;
 }

@@ -57,22 +57,22 @@ int PanelLeft(PickerSide side);
 // A hour tile's cell; hour 24 exists on the end panel only.
 QRect HourTileRect(PickerSide side, int hour);
 // The cell of tile index of the current arrangement.
-QRect MinuteTileRect(PickerSide side, int index);
+QRect MinuteTileRect(Session& session, PickerSide side, int index);
 // Whether a minute tile shows its number (and can be clicked): every tile in
 // 5-minute steps, only the quarter hours otherwise.
-bool MinuteTileShown(const MinuteTile& tile);
+bool MinuteTileShown(Session& session, const MinuteTile& tile);
 
 // The values a side has chosen.
 int ChosenHour(Session& session, PickerSide side);
 int ChosenMinute(Session& session, PickerSide side);
 
 // Showing: both labels empty; a range of all zeroes is no range (all -1).
-void AuswZeitFormShow(Session& session);
+void PrepareTimePicker(Session& session);
 // A click at (x, y): the first tile hit (start panel before end panel, hours
 // before minutes) becomes its side's choice. True when a tile was hit.
 bool TimePickerClick(Session& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
-bool TimePickerHandCursor(int x, int y);
+bool TimePickerHandCursor(Session& session, int x, int y);
 // Fills the two labels once all four values are chosen.
 void UpdateRangeLabels(Session& session);
 // "&Übernehmen": checks the range (the message shown) and, when it is

@@ -3,6 +3,7 @@
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
+#include "core/openinghooks.h"
 
 #include <QFileInfo>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "recurring/changehistoryviewer.h"
-#include "core/coresession.h"
+#include "session/session.h"
 
 #include <QFile>
 
@@ -43,10 +43,10 @@ QString Dashes() {
 
 }  // namespace
 
-QStringList ChangeRecordsOfMonth(int year, int month) {
-    const QString path = DataFolder().path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
+QStringList ChangeRecordsOfMonth(Session& session, int year, int month) {
+    const QString path = session.dataFolder.path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
     StringList lines;
-    if (QFile::exists(path)) LoadDataFile(ActiveCoreSession(), path, lines);
+    if (QFile::exists(path)) LoadDataFile(session, path, lines);
     QStringList newestFirst;
     for (auto it = lines.Lines().crbegin(); it != lines.Lines().crend(); ++it) newestFirst << *it;
     return newestFirst;

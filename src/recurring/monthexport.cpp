@@ -127,18 +127,18 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) 
     return out;
 }
 
-bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList& lines,
-                     StringList& descriptions) {
+bool ReadExportMonth(Session& session, int year, int month, StringList& lines, StringList& descriptions) {
+    const QString& dataFolder = session.dataFolder.path;
     const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
     const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");
     lines.Clear();
     descriptions.Clear();
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
-        if (LoadDataFile(ActiveSession(), dataFolder + name, lines) != 1) return false;
-        LogEvent(QStringLiteral("termaus einlesen %1").arg(name));
+        if (LoadDataFile(session, dataFolder + name, lines) != 1) return false;
+        LogEvent(session, QStringLiteral("termaus einlesen %1").arg(name));
     }
-    return LoadDataFile(ActiveSession(), dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
+    return LoadDataFile(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
 }
 
 namespace {

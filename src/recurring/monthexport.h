@@ -34,10 +34,10 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in);
 // recurring store's list (session.recurring.store.RecurringList).
 void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines);
 
-// Reads the month file: waits while its lock file exists, at most twice 1 s,
+// Reads the month file of session's data folder: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store
 // (a missing file gives no lines). False when a file could not be read.
-[[nodiscard]] bool ReadExportMonth(const QString& dataFolder, int year, int month, StringList& lines,
+[[nodiscard]] bool ReadExportMonth(Session& session, int year, int month, StringList& lines,
                                    StringList& descriptions);
 
 // "termine_MM_YYYY__DDMMYYYY_HHhMM.txt" for the shown month and now.

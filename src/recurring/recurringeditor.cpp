@@ -97,7 +97,7 @@ QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
     const QString code = ChangedRecordCode(
         w.RecurringRowTypeLetters[row] != RecurringKindLetter(saved.kindIndex), times,
         !loaded.description.isEmpty() && loaded.description != saved.description,
-        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(ActiveSession(), row),
+        e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(session, row),
         w.RecurringRuleConfirmed[row] == 1);
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
@@ -160,7 +160,7 @@ void RecurringEditorShow(Session& session) {
 void RecurringKindChosen(Session& session, int row, int kindIndex) {
     RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     r.kindIndex = kindIndex;
-    r.colour = RecurringRowColour(kindIndex);
+    r.colour = RecurringRowColour(session, kindIndex);
 }
 
 void RecurringRowDelete(Session& session, int row) {
@@ -239,7 +239,7 @@ int PasteRecurringAppointment(Session& session) {
     r.toHour = entry.mid(24, 2);
     r.toMinute = entry.mid(26, 2);
     r.description = entry.mid(28, 60);
-    r.colour = RecurringRowColour(r.kindIndex);
+    r.colour = RecurringRowColour(session, r.kindIndex);
     r.ruleCaption = RuleButtonCaption(entry.left(19));
     session.appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);
     w.RecurringEditorRules[row] = entry.left(19);
@@ -326,7 +326,7 @@ void RecurringEditorClose(Session& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    BuildDayAppointmentList(ActiveSession());
+    BuildDayAppointmentList(session);
 }
 
 void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed) {

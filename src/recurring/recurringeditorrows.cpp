@@ -27,9 +27,9 @@ QString RecurringKindLetter(int item) {
                                                : QStringLiteral("?");
 }
 
-int RecurringRowColour(int item) {
+int RecurringRowColour(Session& session, int item) {
     if (item < 0 || item >= kRecurringItems) return Colour::Lime;
-    return FolderSettingsState().KindColour[KindNumberOfRecurringItem(item) - 1];
+    return session.folderSettings.KindColour[KindNumberOfRecurringItem(item) - 1];
 }
 
 QString RuleButtonCaption(const QString& rule) {

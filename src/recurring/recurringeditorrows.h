@@ -45,7 +45,7 @@ void ClearRecurringEditorRows(Session& session);
 // Z, V, W for 0..16), "?" for any other.
 QString RecurringKindLetter(int item);
 // Brush of a recurring row: its kind's colour, lime for no kind.
-int RecurringRowColour(int item);
+int RecurringRowColour(Session& session, int item);
 // The rule button of a rule: the week choice of a weekly rule ("W" every
 // week, "G" even, "U" odd, "?" other), else the rule letter.
 QString RuleButtonCaption(const QString& rule);

@@ -259,7 +259,7 @@ int SaveRecurringAppointments(Session& session) {
             AppendPendingChangeLines(session);
         }
     }
-    LogEvent(SaveEventText(w));
+    LogEvent(session, SaveEventText(w));
     return 1;
 }
 

@@ -82,6 +82,9 @@ void StartFreshSession(Session& session) {
     fresh.office.folderPicker = std::move(session.office.folderPicker);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
+    // The web side's steps, installed into this session at start.
+    fresh.webPublish.uploadOwners = std::move(session.webPublish.uploadOwners);
+    fresh.webPublish.siteWriters = std::move(session.webPublish.siteWriters);
     // The kinds chosen for the statistics hold for the run.
     fresh.statistics.kindFlags = std::move(session.statistics.kindFlags);
 

@@ -13,8 +13,8 @@ const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
 }
 
 TFtpUploadThread::TFtpUploadThread(const QStringList& uploadList, WebUploadState& state,
-                                   const TransferBounds& bounds)
-    : JobList(uploadList), state_(state), bounds_(bounds) {}
+                                   const TransferBounds& bounds, const WebUploadHooks& owners)
+    : JobList(uploadList), state_(state), bounds_(bounds), owners_(owners) {}
 
 TFtpUploadThread::~TFtpUploadThread() {
     Cancel();
@@ -89,7 +89,7 @@ void TFtpUploadThread::SyncShowFailedUploads() {
 
 void TFtpUploadThread::SyncFinishUpload() {
     Sync([this] {
-        if (const auto& finish = WebUploadOwners().FinishUpload) finish(state_, JobList, WebTransferKind::Ftp);
+        if (const auto& finish = owners_.FinishUpload) finish(state_, JobList, WebTransferKind::Ftp);
     });
 }
 
@@ -239,8 +239,8 @@ UploadRuns& UploadRuns::operator=(UploadRuns&& other) noexcept {
 }
 
 TFtpUploadThread& UploadRuns::Start(const QStringList& uploadList, WebUploadState& state,
-                                    const TransferBounds& bounds) {
-    auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds);
+                                    const TransferBounds& bounds, const WebUploadHooks& owners) {
+    auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds, owners);
     TFtpUploadThread* started = run.get();
     QObject::connect(started, &QThread::finished, started, [this, started] { Forget(started); });
     runs_.push_back(std::move(run));

@@ -15,6 +15,7 @@
 #include "office/transfer.h"
 
 struct WebUploadState;
+struct WebUploadHooks;
 class FtpConnection;
 
 class TFtpUploadThread : public QThread {
@@ -22,7 +23,8 @@ class TFtpUploadThread : public QThread {
 public:
     // Works from its own copy of the upload list; state is the web window's
     // part it reports to, on the window thread only.
-    TFtpUploadThread(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds);
+    TFtpUploadThread(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
+                     const WebUploadHooks& owners);
     ~TFtpUploadThread() override;
 
     // Asks the run to stop: a transfer or pause under way ends soon, the rest
@@ -62,6 +64,7 @@ private:
     bool connectionOpen_ = false;
     WebUploadState& state_;
     TransferBounds bounds_;
+    const WebUploadHooks& owners_;  // the session's, which outlives its runs
     std::unique_ptr<FtpConnection> connection_;
     std::atomic_bool cancel_{false};
     std::mutex mutex_;
@@ -81,7 +84,8 @@ public:
     UploadRuns& operator=(UploadRuns&& other) noexcept;
 
     // Starts a run on its own copy of uploadList.
-    TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds);
+    TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
+                            const WebUploadHooks& owners);
     [[nodiscard]] int Running() const { return int(runs_.size()); }
     // Cancels every run and waits up to timeoutMs for each; true when all ended.
     bool CancelAll(int timeoutMs = 10000);

@@ -781,9 +781,8 @@ void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx) {
     DownloadOnlineEntries(session, ctx);
 }
 
-void InstallOnlineIntakeOwner() {
-    WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {
-        Session& session = ActiveSession();
+void InstallOnlineIntakeOwner(Session& session) {
+    session.webPublish.uploadOwners.DownloadOnlineEntries = [&session](WebUploadState&) {
         WebPublishContext ctx = WebPublishContextOf(session);
         DownloadOnlineEntries(session, ctx);
     };

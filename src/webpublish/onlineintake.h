@@ -26,7 +26,7 @@ enum class StoreResult {
     TryAgain = 4,   // the day lock is held, the month unreadable or the save failed
     Updated = 5,    // insert: an entry of the same kind and times got the new texts
 };
-// Stores the appointment clipboard's entry into the day of View().currentEmployeeKey
+// Stores the appointment clipboard's entry into the day of session.view.currentEmployeeKey
 // on the shown date, under the day's lock; the store's own lines go into log.
 [[nodiscard]] StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringList& log);
 
@@ -88,4 +88,4 @@ void DownloadOnlineEntries(Session& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.
 void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx);
 // The update run's step and the hooks the intake fills.
-void InstallOnlineIntakeOwner();
+void InstallOnlineIntakeOwner(Session& session);

@@ -89,16 +89,16 @@ void TSshSftpForm::SftpClose() {
     connection_.reset();
 }
 
-void TSshSftpForm::TestWebConnection() {
-    const auto stamp = [] {
-        const ViewState& v = View();
+void TSshSftpForm::TestWebConnection(const WebUploadHooks& owners, const ViewState& view) {
+    const auto stamp = [&view] {
+        const ViewState& v = view;
         return QString::asprintf("  %2.2i.%2.2i.%4.4i  ", v.todayDay, v.todayMonth, v.todayYear) +
                Clock::Now().toString(QStringLiteral("HH:mm:ss"));
     };
     Log(stamp() + QStringLiteral("  -> SFTP-Verbindung herstellen gestartet"));
     Log(QString());
     if (SftpOpen()) {
-        if (const auto& upload = WebUploadOwners().UploadProtectionHelper) upload(*connection_);
+        if (const auto& upload = owners.UploadProtectionHelper) upload(*connection_);
         web_.protectionUploaded = true;
     }
     SftpClose();

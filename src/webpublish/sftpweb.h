@@ -11,6 +11,8 @@
 
 struct WebUploadState;
 struct WebSettingsState;
+struct WebUploadHooks;
+struct ViewState;
 
 enum class FolderEnsured { Failed, Existed, Created };
 
@@ -30,7 +32,8 @@ public:
 
     [[nodiscard]] bool SftpOpen();
     void SftpClose();
-    void TestWebConnection();
+    // The stamp shows view's today; owners upload the protection script.
+    void TestWebConnection(const WebUploadHooks& owners, const ViewState& view);
     void SftpListDirectory(const QString& remotePath);
     void SftpListWebFolders();
     [[nodiscard]] FolderEnsured SftpEnsureFolder(const QString& folder);

@@ -36,8 +36,8 @@ int PreviousMonth(int ym) {
 bool InPeriod(const WebPeriod& p, int ym) {
     return p.Contains(ym / 100, ym % 100);
 }
-int GroupCount() {
-    return (EmployeeLists().shownEmployees.Count() + kEmployeesPerGroupPage - 1) / kEmployeesPerGroupPage;
+int GroupCount(Session& session) {
+    return (session.employeeLists.shownEmployees.Count() + kEmployeesPerGroupPage - 1) / kEmployeesPerGroupPage;
 }
 
 // Month folders "dir_YYYY_MM" of the root; dir_bilder and plain files stay.
@@ -63,15 +63,15 @@ QFileInfoList MonthFolders(const QString& root) {
 }
 
 // All pages of the current view: first page, then each page in turn.
-SiteRunCounts RenderAllPages(const SiteContext& site) {
+SiteRunCounts RenderAllPages(Session& session, const SiteContext& site) {
     SiteRunCounts counts;
-    AnfangSBtnClick(ActiveSession());
-    for (int page = 1; page <= Planner().PageCount; ++page) {
-        if (SiteWriters().RenderOverviewImages(site, page))
+    AnfangSBtnClick(session);
+    for (int page = 1; page <= session.planner.view.PageCount; ++page) {
+        if (session.webPublish.siteWriters.RenderOverviewImages(site, page))
             counts.files += 2;
         else
             ++counts.failures;
-        NextSBtnClick(ActiveSession());
+        NextSBtnClick(session);
     }
     return counts;
 }
@@ -80,9 +80,9 @@ void Add(SiteRunCounts& to, const SiteRunCounts& from) {
     to.failures += from.failures;
     to.failed += from.failed;
 }
-bool RenderEmployee(const SiteContext& site, int index) {
-    const QString key = EmployeeLists().shownEmployees[index];
-    return SiteWriters().RenderEmployeeMonthImages(site, key, index / kEmployeesPerGroupPage + 1);
+bool RenderEmployee(Session& session, const SiteContext& site, int index) {
+    const QString key = session.employeeLists.shownEmployees[index];
+    return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key, index / kEmployeesPerGroupPage + 1);
 }
 
 void LogHeader(WebUploadState& state, const QString& button, const QString& started) {
@@ -122,51 +122,51 @@ QList<int> PeriodMonths(const WebPeriod& period) {
     return out;
 }
 
-void ShowWebMonth(int year, int month) {
+void ShowWebMonth(Session& session, int year, int month) {
     // The month step back from the month after recomputes the month as the
     // button does; the last month of the calendar has no month after it.
     if (year * 100 + month >= kLastYearMonth) {
-        ShowMonthAt(ActiveSession(), 2030, 12);
+        ShowMonthAt(session, 2030, 12);
     } else {
         const int next = NextMonth(year * 100 + month);
-        View().shownYear = next / 100;
-        View().shownMonth = next % 100;
-        View().shownDay = 1;
-        MonatM_SBtnClick(ActiveSession());
+        session.view.shownYear = next / 100;
+        session.view.shownMonth = next % 100;
+        session.view.shownDay = 1;
+        MonatM_SBtnClick(session);
     }
-    AnfangSBtnClick(ActiveSession());
+    AnfangSBtnClick(session);
 }
 
-SiteRunCounts GenerateWebMonth(const SiteContext& site, int year, int month) {
+SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int year, int month) {
     SiteRunCounts counts;
-    ShowWebMonth(year, month);
-    Add(counts, RenderAllPages(site));
-    ShowWeekViewMode(ActiveSession());
-    for (int row = 0; row < 6 && View().shownYear == year && View().shownMonth == month; ++row) {
-        Add(counts, RenderAllPages(site));
-        WocP_SBtnClick(ActiveSession());
+    ShowWebMonth(session, year, month);
+    Add(counts, RenderAllPages(session, site));
+    ShowWeekViewMode(session);
+    for (int row = 0; row < 6 && session.view.shownYear == year && session.view.shownMonth == month; ++row) {
+        Add(counts, RenderAllPages(session, site));
+        WocP_SBtnClick(session);
     }
-    ShowWebMonth(year, month);
-    const int days = DisplayedMonth().grid.DayCount;
+    ShowWebMonth(session, year, month);
+    const int days = session.shownMonth.grid.DayCount;
     for (int day = 1; day <= days; ++day) {
-        View().shownDay = day - 1;
-        TagP_SBtnClick(ActiveSession());
-        Add(counts, RenderAllPages(site));
+        session.view.shownDay = day - 1;
+        TagP_SBtnClick(session);
+        Add(counts, RenderAllPages(session, site));
     }
-    AnfangSBtnClick(ActiveSession());
-    for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
-        if (RenderEmployee(site, i))
+    AnfangSBtnClick(session);
+    for (int i = 0; i < session.employeeLists.shownEmployees.Count(); ++i) {
+        if (RenderEmployee(session, site, i))
             counts.files += 2;
         else
             ++counts.failures;
     }
-    ShowMonthViewMode(ActiveSession());
+    ShowMonthViewMode(session);
     return counts;
 }
 
-SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site) {
+SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& site) {
     SiteRunCounts counts;
-    const int groups = GroupCount();
+    const int groups = GroupCount(session);
     const QDir root(site.root);
     for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
         QFile::remove(info.filePath());
@@ -187,10 +187,10 @@ SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site) {
             track(f.open(QIODevice::WriteOnly) && f.write("\xEF\xBB\xBF<html></html>\r\n") > 0 && f.commit());
         }
     }
-    const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(ActiveSession(), site);
+    const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(session, site);
     track(entry.written);
     if (!entry.written) counts.failed << entry.failedFile;
-    const QStringList shown = EmployeeLists().shownEmployees.Lines();
+    const QStringList shown = session.employeeLists.shownEmployees.Lines();
     const auto written = [&counts](const SiteWriteResult& result) {
         counts.files += result.written.size();
         counts.failures += result.failed.size();
@@ -198,20 +198,20 @@ SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site) {
     };
     for (const int ym : months) {
         for (int g = 1; g <= groups; ++g)
-            written(WriteEmployeeGroupPages(site, ym / 100, ym % 100, g, shown, EmployeeLists().longNames));
+            written(WriteEmployeeGroupPages(site, ym / 100, ym % 100, g, shown, session.employeeLists.longNames));
         written(WriteNavigationPages(site, ym / 100, ym % 100));
     }
     return counts;
 }
 
-bool StampLocalUpdate(WebUploadState& state, const SiteContext& site, const QString& failureText) {
-    if (SaveWebDbEntries({{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) != WebDbSave::Saved) {
+bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site, const QString& failureText) {
+    if (SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) != WebDbSave::Saved) {
         AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }
     const QDateTime now = Clock::Now();
     if (WriteUpdateStampImage(site.root, now))
-        Main().status.webPublishMarkHint = UpdateStampHint(now);
+        session.main.status.webPublishMarkHint = UpdateStampHint(now);
     else
         AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"), LogColour::Red);
     return true;
@@ -223,7 +223,7 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
-SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy, const SiteContext& site) {
+SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
@@ -235,12 +235,12 @@ SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy, const SiteContext
     SiteRunCounts total;
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
-        Add(total, GenerateWebMonth(site, ym / 100, ym % 100));
+        Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
         AppendWebLog(state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
     }
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
-    Add(total, WriteNavigationAndEntryPages(site));
+    Add(total, WriteNavigationAndEntryPages(session, site));
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
     AppendWebLog(state, QString());
@@ -249,10 +249,10 @@ SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy, const SiteContext
     AppendWebLog(state, WebStampLine(QStringLiteral("Erstellung beendet")));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(state, site, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
+    return StampLocalUpdate(session, state, site, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
 }
 
-PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteContext& site) {
+PeriodChangeRun RegenerateForPeriodChange(Session& session, WebUploadState& state, const SiteContext& site) {
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -264,16 +264,16 @@ PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteConte
         if (QFileInfo(QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(site.root), ym / 100, ym % 100))
                 .isDir())
             continue;
-        Add(total, GenerateWebMonth(site, ym / 100, ym % 100));
+        Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
         ++run.newMonths;
     }
     if (run.newMonths > 0 || run.deleted) {
-        Add(total, WriteNavigationAndEntryPages(site));
+        Add(total, WriteNavigationAndEntryPages(session, site));
         run.navigationWritten = true;
     }
     LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
-    run.stamped = StampLocalUpdate(state, site, kNoDbCreate);
+    run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
     return run;
 }
 
@@ -301,59 +301,59 @@ QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, con
     return out;
 }
 
-void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
+void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
                               const QString& employeeKey, int year, int month) {
     const auto renderGroup = [&](const QString& key) {
         if (run.madeGroups.contains(key)) return;
-        const SiteRunCounts c = RenderAllPages(site);
+        const SiteRunCounts c = RenderAllPages(session, site);
         run.regeneratedFileCount += c.files;
         run.failures += c.failures;
         run.madeGroups.insert(key);
     };
-    ShowWebMonth(year, month);
+    ShowWebMonth(session, year, month);
     renderGroup(QString::asprintf("%4.4i%2.2i", year, month));
 
     // The week row that shows the changed date; in a neighbouring month that
     // is the boundary row holding days of the changed month, if any.
     const QDate changedMonday = changed.addDays(1 - changed.dayOfWeek());
-    ShowWeekViewMode(ActiveSession());
-    for (int step = 0; step < 6 && View().shownYear == year && View().shownMonth == month; ++step) {
-        const int row = WeekRowOfDay(ActiveSession(), View().shownDay);
-        const int first = DisplayedMonth().grid.Rows[row][1];
+    ShowWeekViewMode(session);
+    for (int step = 0; step < 6 && session.view.shownYear == year && session.view.shownMonth == month; ++step) {
+        const int row = WeekRowOfDay(session, session.view.shownDay);
+        const int first = session.shownMonth.grid.Rows[row][1];
         if (first != kUnusedRow) {
             const QDate firstDate(year, month, first);
             if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
-                AnfangSBtnClick(ActiveSession());
-                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + DisplayedMonth().grid.WeekNumbers[row]);
+                AnfangSBtnClick(session);
+                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + session.shownMonth.grid.WeekNumbers[row]);
             }
         }
-        WocP_SBtnClick(ActiveSession());
+        WocP_SBtnClick(session);
     }
 
     if (mode == 0) {
-        ShowWebMonth(year, month);
-        View().shownDay = changed.day() - 1;
-        TagP_SBtnClick(ActiveSession());
+        ShowWebMonth(session, year, month);
+        session.view.shownDay = changed.day() - 1;
+        TagP_SBtnClick(session);
         renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
-        AnfangSBtnClick(ActiveSession());
+        AnfangSBtnClick(session);
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
-        for (int i = 0; i < EmployeeLists().shownEmployees.Count(); ++i) {
-            if (EmployeeLists().shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
-            if (RenderEmployee(site, i))
+        for (int i = 0; i < session.employeeLists.shownEmployees.Count(); ++i) {
+            if (session.employeeLists.shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
+            if (RenderEmployee(session, site, i))
                 run.regeneratedFileCount += 2;
             else
                 ++run.failures;
             run.madeGroups.insert(employeeGroup);
         }
     }
-    ShowMonthViewMode(ActiveSession());
-    AnfangSBtnClick(ActiveSession());
+    ShowMonthViewMode(session);
+    AnfangSBtnClick(session);
 }
 
-ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) {
+ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site) {
     ChangesRun run;
     StringList journal;
-    const JournalRead read = ReadChangeJournal(ActiveSession(), journal);
+    const JournalRead read = ReadChangeJournal(session, journal);
     if (read == JournalRead::Failed)
         AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"), LogColour::Red);
     if (read == JournalRead::Read) {
@@ -363,7 +363,7 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) 
             handled << name;
             if (name.startsWith(QLatin1String("wdk_"))) {
                 const QString key = name.mid(4, 10);
-                for (const QString& day : ExpandRecurringChange(ActiveSession(), site.period, key))
+                for (const QString& day : ExpandRecurringChange(session, site.period, key))
                     if (!days.contains(day)) days << day;
             }
         }
@@ -377,16 +377,16 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) 
             if (!date.isValid()) continue;
             const QString key = name.mid(8, 10);
             const int ym = y * 100 + m;
-            if (InPeriod(site.period, ym)) MarkPagesForRegeneration(run, site, 0, date, key, y, m);
+            if (InPeriod(site.period, ym)) MarkPagesForRegeneration(session, run, site, 0, date, key, y, m);
             const int before = PreviousMonth(ym);
             if (before != ym && InPeriod(site.period, before))
-                MarkPagesForRegeneration(run, site, -1, date, key, before / 100, before % 100);
+                MarkPagesForRegeneration(session, run, site, -1, date, key, before / 100, before % 100);
             const int after = NextMonth(ym);
             if (d > 21 && after != ym && InPeriod(site.period, after))
-                MarkPagesForRegeneration(run, site, 1, date, key, after / 100, after % 100);
+                MarkPagesForRegeneration(session, run, site, 1, date, key, after / 100, after % 100);
         }
         // Lines written meanwhile by others stay for the next run.
-        if (!RemoveJournalNames(ActiveSession(), handled))
+        if (!RemoveJournalNames(session, handled))
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"), LogColour::Red);
     }
     LogFailures(state, run.failures);
@@ -396,28 +396,28 @@ ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site) 
 }
 
 namespace {
-SiteRun RegenerationButton(WebUploadState& state, int& webBusy, const SiteContext& site, const QString& button,
+SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site, const QString& button,
                            bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     if (changes)
-        (void)RegenerateForChanges(state, site);
-    else if (!RegenerateForPeriodChange(state, site).stamped)
+        (void)RegenerateForChanges(session, state, site);
+    else if (!RegenerateForPeriodChange(session, state, site).stamped)
         return SiteRun::NoWebDatabase;
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(state, site, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
+    return StampLocalUpdate(session, state, site, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
                                                                                         : SiteRun::NoWebDatabase;
 }
 }  // namespace
 
-SiteRun RegenerateForPeriodChangeButton(WebUploadState& state, int& webBusy, const SiteContext& site) {
-    return RegenerationButton(state, webBusy, site, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
+SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
+    return RegenerationButton(session, state, webBusy, site, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
 }
 
-SiteRun RegenerateForChangesButton(WebUploadState& state, int& webBusy, const SiteContext& site) {
-    return RegenerationButton(state, webBusy, site, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
+SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
+    return RegenerationButton(session, state, webBusy, site, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
 }

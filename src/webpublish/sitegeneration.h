@@ -2,7 +2,7 @@
 // Making the local web site: the full run over every view of every month of
 // the web period, and the two lighter runs after a change of the period or of
 // appointments. The runs move the main window as its own buttons do; the
-// pictures of its views come through SiteWriters(), the pages from the site's
+// pictures of its views come through the session's site writers, the pages from the site's
 // page writers.
 #include <QSet>
 #include <QString>
@@ -22,7 +22,7 @@
 [[nodiscard]] SiteContext WebSiteOf(const WebSettingsState& settings, const QDate& today);
 
 // Puts the main window on year/month in the month view, day 1, first page.
-void ShowWebMonth(int year, int month);
+void ShowWebMonth(Session& session, int year, int month);
 
 // Counts of one run.
 struct SiteRunCounts {
@@ -32,18 +32,18 @@ struct SiteRunCounts {
 };
 
 // Renders every view of one month.
-SiteRunCounts GenerateWebMonth(const SiteContext& site, int year, int month);
+SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int year, int month);
 // Rewrites every page of the root: placeholders first, then the entry
 // scripts, group and navigation pages of each month.
-SiteRunCounts WriteNavigationAndEntryPages(const SiteContext& site);
+SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& site);
 
 enum class SiteRun { Done, Busy, NoWebDatabase, NotPrepared };
 // "Alle Dateien erstellen".
-[[nodiscard]] SiteRun GenerateWholeSite(WebUploadState& state, int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
 // The buttons "Nur Dateien infolge Änderung Zeitraum erstellen" and "Nur
 // Dateien infolge Terminänderungen erstellen".
-[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(WebUploadState& state, int& webBusy, const SiteContext& site);
-[[nodiscard]] SiteRun RegenerateForChangesButton(WebUploadState& state, int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
 
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {
@@ -52,7 +52,7 @@ struct PeriodChangeRun {
     bool navigationWritten = false;
     bool stamped = false;
 };
-PeriodChangeRun RegenerateForPeriodChange(WebUploadState& state, const SiteContext& site);
+PeriodChangeRun RegenerateForPeriodChange(Session& session, WebUploadState& state, const SiteContext& site);
 
 // The page groups of one changes run: "YYYYMM", "YYYYMMkwNN", "YYYYMMDD" and
 // "YYYYMM<key>" for the employee month.
@@ -61,10 +61,10 @@ struct ChangesRun {
     int regeneratedFileCount = 0;
     int failures = 0;
 };
-ChangesRun RegenerateForChanges(WebUploadState& state, const SiteContext& site);
+ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site);
 // Renders what one changed day touches in one month: mode 0 the day's own
 // month, -1 the month before, 1 the month after; changed is the day itself.
-void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
+void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
                               const QString& employeeKey, int year, int month);
 // The days of the period on which the employee's recurring appointments
 // fall, as journal names "YYYYMMDD<key>", each once.
@@ -72,4 +72,4 @@ void MarkPagesForRegeneration(ChangesRun& run, const SiteContext& site, int mode
 
 // Writes lastupdatelocal into the web database (creating it) and the stamp
 // picture; false after the red line when the database could not be written.
-bool StampLocalUpdate(WebUploadState& state, const SiteContext& site, const QString& failureText);
+bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site, const QString& failureText);

@@ -1,5 +1,5 @@
 #include "webpublish/webdatabase.h"
-#include "core/coresession.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,8 +96,8 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
     }
 }
 
-WebDbLoad LoadWebDatabase(StringList& lines) {
-    const QString path = Catalogue().WebDataFilePath;
+WebDbLoad LoadWebDatabase(Session& session, StringList& lines) {
+    const QString path = session.catalogue.WebDataFilePath;
     if (!QFile::exists(path)) return WebDbLoad::Missing;
     StringList read;
     if (LoadTextFileOnce(path, read) != 1) return WebDbLoad::Failed;
@@ -107,9 +107,9 @@ WebDbLoad LoadWebDatabase(StringList& lines) {
 
 namespace {
 template <typename Change>
-WebDbSave SaveUnderLock(bool createMissing, Change change) {
-    const DataFolderCatalogue& cat = Catalogue();
-    QuietDataLock lock(ActiveCoreSession(), cat.WebDataLockName);
+WebDbSave SaveUnderLock(Session& session, bool createMissing, Change change) {
+    const DataFolderCatalogue& cat = session.catalogue;
+    QuietDataLock lock(session, cat.WebDataLockName);
     if (!lock.Held()) return WebDbSave::LockHeld;
     const bool exists = QFile::exists(cat.WebDataFilePath);
     if (!exists && !createMissing) return WebDbSave::Saved;
@@ -120,16 +120,16 @@ WebDbSave SaveUnderLock(bool createMissing, Change change) {
 }
 }  // namespace
 
-WebDbSave SaveWebDbEntries(const WebDbEntries& entries, bool createMissing) {
-    return SaveUnderLock(createMissing, [&](StringList& lines) {
+WebDbSave SaveWebDbEntries(Session& session, const WebDbEntries& entries, bool createMissing) {
+    return SaveUnderLock(session, createMissing, [&](StringList& lines) {
         WebDatabase db(lines);
         for (const auto& [name, value] : entries) db.Set(name, value);
         lines = db.Lines();
     });
 }
 
-WebDbSave ClearWebDatabase() {
-    return SaveUnderLock(true, [](StringList& lines) { lines.Clear(); });
+WebDbSave ClearWebDatabase(Session& session) {
+    return SaveUnderLock(session, true, [](StringList& lines) { lines.Clear(); });
 }
 
 double ReadSpeed(const QString& speedText) {
@@ -155,7 +155,7 @@ UploadEstimate EstimateUpload(double bytes, const QString& speedText) {
     return out;
 }
 
-bool RecordFinishedUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
+bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
     PendingUpload& run = state.pending;
     const UploadCounters& c = run.counters;
     if (uploadList.size() > 4) {
@@ -185,7 +185,7 @@ bool RecordFinishedUpload(WebUploadState& state, const QStringList& uploadList, 
         }
         if (!key.isEmpty()) entries.append({key, QStringLiteral("0")});
     }
-    const WebDbSave saved = SaveWebDbEntries(entries, !state.failedUploads.isEmpty());
+    const WebDbSave saved = SaveWebDbEntries(session, entries, !state.failedUploads.isEmpty());
     AppendWebLog(state, QString());
     AppendWebLog(state,
                  QString::asprintf("\tInsgesamt sind %i Web-Ordner vorhanden\n\n\t\t %i Web-Ordner wurde(n) neu "
@@ -231,11 +231,11 @@ bool RecordFinishedUpload(WebUploadState& state, const QStringList& uploadList, 
     return saved == WebDbSave::Saved;
 }
 
-WebDbReset ResetWebDatabase(WebUploadState& state, int& webBusy) {
+WebDbReset ResetWebDatabase(Session& session, WebUploadState& state, int& webBusy) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return WebDbReset::Busy;
     StringList lines;
-    (void)LoadWebDatabase(lines);
+    (void)LoadWebDatabase(session, lines);
     if (lines.IsEmpty()) {
         ShowMessageDialog(QStringLiteral(
             "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich."));
@@ -252,7 +252,7 @@ WebDbReset ResetWebDatabase(WebUploadState& state, int& webBusy) {
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen gestartet")));
     AppendWebLog(state, QString());
-    if (ClearWebDatabase() != WebDbSave::Saved) {
+    if (ClearWebDatabase(session) != WebDbSave::Saved) {
         AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
         return WebDbReset::Failed;
     }

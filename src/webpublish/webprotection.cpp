@@ -271,13 +271,11 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
     return log;
 }
 
-void InstallWebProtectionOwner() {
-    WebUploadOwners().UploadFtpProtectionHelper = [](FtpConnection& connection) {
-        Session& session = ActiveSession();
+void InstallWebProtectionOwner(Session& session) {
+    session.webPublish.uploadOwners.UploadFtpProtectionHelper = [&session](FtpConnection& connection) {
         (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
     };
-    WebUploadOwners().UploadProtectionHelper = [](SftpConnection& connection) {
-        Session& session = ActiveSession();
+    session.webPublish.uploadOwners.UploadProtectionHelper = [&session](SftpConnection& connection) {
         (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
     };
 }

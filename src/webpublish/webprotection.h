@@ -36,7 +36,7 @@ struct WebProtectionState {
 [[nodiscard]] bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder,
                                           SftpConnection& connection);
 // The upload hooks' owners: they work on the active session's state.
-void InstallWebProtectionOwner();
+void InstallWebProtectionOwner(Session& session);
 
 // The site address and the script address of a domain and start folder,
 // joined with single "/" whatever the user typed around them.

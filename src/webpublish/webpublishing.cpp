@@ -7,15 +7,23 @@
 #include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
+#include "webpublish/onlineintake.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/webansicht.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"
 #include "session/session.h"
+#include "website/activesite.h"
 
 WebPublishContext WebPublishContextOf(Session& session) {
-    return {session.webPublish, session.office.transferBounds, session.webPublish.webBusy, session.dataFolder.path};
+    return {session, session.webPublish, session.office.transferBounds, session.webPublish.webBusy, session.dataFolder.path};
+}
+
+void InstallWebPublishOwners(Session& session) {
+    InstallSiteWriterOwner(session);
+    InstallWebUploadOwner(session);
+    InstallOnlineIntakeOwner(session);
 }
 
 SiteContext CurrentSite(const WebPublishContext& ctx) { return WebSiteOf(ctx.web.webSettings, Clock::Today()); }
@@ -43,8 +51,8 @@ void LogEnd(WebUploadState& state, const QString& what) {
 }
 }  // namespace
 
-void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy) {
-    (void)RecordFinishedUpload(state, uploadList, kind);
+void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy) {
+    (void)RecordFinishedUpload(session, state, uploadList, kind);
     webBusy = 0;
 }
 
@@ -54,7 +62,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
     StringList lines;
-    if (LoadWebDatabase(lines) != WebDbLoad::Loaded && SaveWebDbEntries({}, true) != WebDbSave::Saved) {
+    if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded && SaveWebDbEntries(ctx.session, {}, true) != WebDbSave::Saved) {
         Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"), LogColour::Red);
         return UploadOutcome::NoWebDatabase;
     }
@@ -74,7 +82,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     Log(state);
     if (list.size() < 5) {
         Log(state, QStringLiteral("  kein Upload , da keine Änderungen vorhanden sind"));
-        (void)RecordFinishedUpload(state, list, run.kind);
+        (void)RecordFinishedUpload(ctx.session, state, list, run.kind);
         return UploadOutcome::NothingChanged;
     }
     run.startTime = Clock::Now();
@@ -84,7 +92,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     if (run.kind == WebTransferKind::Ftp) {
         // The guard stays set until the thread's recording frees it, so that
         // no generation, reset or second upload works on the lists meanwhile.
-        ctx.web.uploads.Start(list, state, ctx.bounds);
+        ctx.web.uploads.Start(list, state, ctx.bounds, ctx.web.uploadOwners);
         if (!guardHeld) guard.Keep();
         ctx.webBusy = 1;
         return UploadOutcome::Started;
@@ -96,7 +104,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     else
         AddUntransferred(state.failedUploads, list, 4);
     sftp.SftpClose();
-    (void)RecordFinishedUpload(state, list, run.kind);
+    (void)RecordFinishedUpload(ctx.session, state, list, run.kind);
     return UploadOutcome::Done;
 }
 
@@ -135,14 +143,14 @@ bool TestWebConnectionButton(WebPublishContext& ctx) {
     }
     if (TransferKind(settings) == WebTransferKind::Sftp) {
         TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
-        sftp.TestWebConnection();
+        sftp.TestWebConnection(ctx.web.uploadOwners, ctx.session.view);
         return true;
     }
     Log(state, WebStampLine(QStringLiteral("FTP-Verbindung herstellen gestartet")));
     Log(state);
     std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
     if (ftp) {
-        if (const auto& upload = WebUploadOwners().UploadFtpProtectionHelper) upload(*ftp);
+        if (const auto& upload = ctx.web.uploadOwners.UploadFtpProtectionHelper) upload(*ftp);
         state.protectionUploaded = true;
     }
     WebFtpClose(state, ftp);
@@ -282,7 +290,7 @@ void SumFolderSizes(const QString& folder, SiteInformation& info) {
     }
 }
 
-SiteInformation RefreshSiteInformation(const SiteContext& site, const QString& speedText) {
+SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site, const QString& speedText) {
     SiteInformation info;
     info.siteFound = !site.root.isEmpty() && QFileInfo(site.root).isDir();
     if (info.siteFound)
@@ -300,7 +308,7 @@ SiteInformation RefreshSiteInformation(const SiteContext& site, const QString& s
             "Da keine Upload-Geschwindigkeit eingetragen ist,\nwurde die Berechnung der Upload-Dauer für 512 kBit/s "
             "durchgeführt!\n\nTragen Sie die Upload-Geschwindigkeit ein, um diese Meldung auszuschalten"));
     StringList lines;
-    (void)LoadWebDatabase(lines);
+    (void)LoadWebDatabase(session, lines);
     const WebDatabase db(lines);
     const QString none = QStringLiteral("kein Eintrag");
     info.lastLocalUpdate = db.Has(QStringLiteral("lastupdatelocal")) ? db.Value(QStringLiteral("lastupdatelocal")) : none;
@@ -318,17 +326,17 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);
     if (!onlyLocal) {
-        WebUploadOwners().DownloadOnlineEntries(state);
+        ctx.web.uploadOwners.DownloadOnlineEntries(state);
         Clock::Wait(1000);
     }
     const SiteContext site = CurrentSite(ctx);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
-    (void)RegenerateForPeriodChange(state, site);
+    (void)RegenerateForPeriodChange(ctx.session, state, site);
     Log(state);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Terminänderungen"));
     Log(state);
-    (void)RegenerateForChanges(state, site);
+    (void)RegenerateForChanges(ctx.session, state, site);
     if (onlyLocal || !AccountComplete(settings)) {
         LogEnd(state, QStringLiteral("Aktualisierung lokaler WEB-Ordner beendet"));
         return UpdateRunOutcome::LocalOnly;

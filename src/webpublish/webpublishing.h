@@ -16,6 +16,7 @@ struct WebPublishSession;
 // transfer bounds, the web guard (WebPublishSession::webBusy) and the data folder
 // (ends with "/", holds the known SSH host keys).
 struct WebPublishContext {
+    Session& session;
     WebPublishSession& web;
     const TransferBounds& bounds;
     int& webBusy;
@@ -43,8 +44,13 @@ enum class UploadOutcome {
 [[nodiscard]] UploadOutcome UploadAllFilesButton(WebPublishContext& ctx);
 [[nodiscard]] UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx);
 // The recording at the end of every upload (the FTP thread calls it through
-// WebUploadOwners().FinishUpload); frees the web guard.
-void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy);
+// the session's uploadOwners.FinishUpload); frees the web guard.
+void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy);
+
+// Installs the web side's steps into session's tables (the site's pictures,
+// the upload owners with the protection upload, the online intake). Every
+// session the program or a test works on gets them; a folder change keeps them.
+void InstallWebPublishOwners(Session& session);
 
 // "Verbindung testen + WEB-Startordner erstellen": false when the account is incomplete.
 bool TestWebConnectionButton(WebPublishContext& ctx);
@@ -76,7 +82,7 @@ struct SiteInformation {
 // Counts the local site (folders "dir..." and files below the root, no
 // symbolic link followed, dot names skipped).
 void SumFolderSizes(const QString& folder, SiteInformation& info);
-[[nodiscard]] SiteInformation RefreshSiteInformation(const SiteContext& site, const QString& speedText);
+[[nodiscard]] SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site, const QString& speedText);
 
 // "Automat. Aktualisierung manuell starten".
 enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, Uploaded };

@@ -4,6 +4,7 @@
 #include "webpublish/webprotection.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
+#include "website/sitewriters.h"
 
 // The web publishing folder's state for one open data folder, a member of Session.
 struct WebPublishSession {
@@ -14,6 +15,10 @@ struct WebPublishSession {
     WebUploadState webUpload;
     int webBusy = 0;  // 1 while a web action runs (WebBusyScope)
     WebProtectionState webProtection;
+    // The steps the run calls, installed into every session by
+    // InstallWebPublishOwners and kept when another folder opens.
+    WebUploadHooks uploadOwners;
+    SiteWriterHooks siteWriters;
 
     WebPublishSession() = default;
     ~WebPublishSession() { uploads.CancelAll(); }

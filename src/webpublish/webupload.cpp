@@ -20,17 +20,16 @@ QString WebLogCopyText(const WebUploadState& state) {
     return lines.join(u'\n');
 }
 
-WebUploadHooks& WebUploadOwners() {
-    static WebUploadHooks hooks;
-    return hooks;
+void InstallWebUploadOwner(Session& session) {
+    WebUploadHooks& owners = session.webPublish.uploadOwners;
+    owners.FinishUpload = [&session](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
+        FinishUpload(session, state, list, kind, session.webPublish.webBusy);
+    };
+    owners.DownloadOnlineEntries = [](WebUploadState&) {};
+    InstallWebProtectionOwner(session);
 }
 
-void InstallWebUploadOwner() {
-    WebUploadOwners().FinishUpload = [](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-        FinishUpload(state, list, kind, ActiveSession().webPublish.webBusy);
-    };
-    WebUploadOwners().DownloadOnlineEntries = [](WebUploadState&) {};
-    InstallWebProtectionOwner();
+void InstallTransferCancelOwner() {
     InstallTransferCancel(ActiveSession(), [] { ActiveSession().webPublish.uploads.CancelAll(); });
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/hooks.h"
 
+struct Session;
+
 class SftpConnection;
 class FtpConnection;
 
@@ -77,18 +79,19 @@ struct WebUploadHooks {
     // Ends an upload run on the window thread: records what went up, reports
     // the failures in state.failedUploads and marks them for the next run.
     Hook<void(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind)> FinishUpload{
-        "WebUploadOwners().FinishUpload"};
+        "webPublish.uploadOwners.FinishUpload"};
     // Writes the web folder's protection script and uploads it into the web
     // start folder through the open connection.
-    Hook<void(SftpConnection& connection)> UploadProtectionHelper{"WebUploadOwners().UploadProtectionHelper"};
+    Hook<void(SftpConnection& connection)> UploadProtectionHelper{"webPublish.uploadOwners.UploadProtectionHelper"};
     // The same through the web window's open FTP connection.
-    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{"WebUploadOwners().UploadFtpProtectionHelper"};
+    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{"webPublish.uploadOwners.UploadFtpProtectionHelper"};
     // Fetches and enters the online entries (the update run's first step).
-    Hook<void(WebUploadState& state)> DownloadOnlineEntries{"WebUploadOwners().DownloadOnlineEntries"};
+    Hook<void(WebUploadState& state)> DownloadOnlineEntries{"webPublish.uploadOwners.DownloadOnlineEntries"};
 };
-WebUploadHooks& WebUploadOwners();
-// Installs the interim owners and the cancel of running uploads at every way out.
-void InstallWebUploadOwner();
+// Installs the interim owners into session's table (WebPublishSession::uploadOwners).
+void InstallWebUploadOwner(Session& session);
+// Installs the cancel of running uploads at every way out.
+void InstallTransferCancelOwner();
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.

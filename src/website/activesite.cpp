@@ -80,9 +80,12 @@ OnlineEntryWriteResult WriteOnlineEntryScriptsOf(Session& session, const SiteCon
     return WriteOnlineEntryScripts(OnlineEntryInputOf(session, site));
 }
 
-void InstallSiteWriterOwner() {
-    SiteWriters().RenderOverviewImages = [](const SiteContext& site, int page) { return RenderOverviewImages(ActiveSession(), site, page); };
-    SiteWriters().RenderEmployeeMonthImages = [](const SiteContext& site, const QString& key, int group) {
-        return RenderEmployeeMonthImages(site, EmployeeMonthInputsOf(ActiveSession(), key), group).failed.isEmpty();
+void InstallSiteWriterOwner(Session& session) {
+    SiteWriterHooks& writers = session.webPublish.siteWriters;
+    writers.RenderOverviewImages = [&session](const SiteContext& site, int page) {
+        return RenderOverviewImages(session, site, page);
+    };
+    writers.RenderEmployeeMonthImages = [&session](const SiteContext& site, const QString& key, int group) {
+        return RenderEmployeeMonthImages(site, EmployeeMonthInputsOf(session, key), group).failed.isEmpty();
     };
 }

@@ -16,3 +16,7 @@ struct Session;
 // the contact lines are read again first, so the addresses are those on disk.
 [[nodiscard]] OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& site);
 [[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScriptsOf(Session& session, const SiteContext& site);
+
+// Installs the site's pictures drawn from session into its writer table
+// (WebPublishSession::siteWriters).
+void InstallSiteWriterOwner(Session& session);

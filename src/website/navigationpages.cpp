@@ -6,11 +6,6 @@
 #include "website/pageframe.h"
 #include "website/sitewriters.h"
 
-SiteWriterHooks& SiteWriters() {
-    static SiteWriterHooks hooks;
-    return hooks;
-}
-
 namespace {
 
 // An empty cell holds a non-breaking space, so that no empty font element is written.

@@ -63,13 +63,11 @@ struct PicturePageInputs {
 // file could not be written.
 struct SiteWriterHooks {
     // The overview picture and its page of the main window's current view on page.
-    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{"SiteWriters().RenderOverviewImages"};
+    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{"webPublish.siteWriters.RenderOverviewImages"};
     // The month picture and pages of one employee of the shown month (the
     // choice page included); group counts from 1, 12 employees each.
     Hook<bool(const SiteContext& site, const QString& employeeKey, int group)> RenderEmployeeMonthImages{
-        "SiteWriters().RenderEmployeeMonthImages"};
+        "webPublish.siteWriters.RenderEmployeeMonthImages"};
 };
-SiteWriterHooks& SiteWriters();
-// Installs the employee month pictures of the active session; the main
-// window installs its overview pictures when it is made.
-void InstallSiteWriterOwner();
+// A session holds its table in WebPublishSession::siteWriters.
+

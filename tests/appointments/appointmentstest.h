@@ -33,10 +33,10 @@ class AppointmentStore : public VelorinTest {
         qputenv("HOME", tempRoot.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (tempRoot.path() + QStringLiteral("/xdg")).toUtf8());
         BuildCatalogue(session());
-        Poll().monthFileSeenTime.clear();
-        CurrentUser().userName = QStringLiteral("tester");
-        CurrentUser().computerName = QStringLiteral("PC-TEST");
-        CurrentUser().userPrivilege = 1;
+        session().poll.monthFileSeenTime.clear();
+        session().user.userName = QStringLiteral("tester");
+        session().user.computerName = QStringLiteral("PC-TEST");
+        session().user.userPrivilege = 1;
     }
 
     void TearDown() override {
@@ -62,9 +62,9 @@ class AppointmentStore : public VelorinTest {
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {
-        FolderSettingsState().cloudMode = true;
+        session().folderSettings.cloudMode = true;
         WriteDataFile(QStringLiteral("dxnum.vld"), {});
-        ChangeFiles().synchronisationNotRunning = 0;
+        session().changeFiles.synchronisationNotRunning = 0;
     }
 
     QByteArray savedHome, savedXdgConfig;

@@ -22,8 +22,8 @@ class Clipboard : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        SystemSettings().workHoursFrom = 800;
-        SystemSettings().workHoursTo = 1630;
+        session().systemSettings.workHoursFrom = 800;
+        session().systemSettings.workHoursTo = 1630;
         Views().ShowMainStatus = [this] { ++captionShows; };
     }
     void TearDown() override {
@@ -31,8 +31,8 @@ class Clipboard : public EditorTest {
         EditorTest::TearDown();
     }
 
-    static AppointmentClipboardState& Board() { return ActiveSession().appointments.clipboard; }
-    static QString Times() {
+    AppointmentClipboardState& Board() { return session().appointments.clipboard; }
+    QString Times() {
         const AppointmentClipboardState& c = Board();
         return c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
     }
@@ -45,8 +45,8 @@ class Clipboard : public EditorTest {
         WriteStoredPassword(session().staff.passwords.passwordLines, key, password);
     }
     // The clipboard holding a planner item ("HHMMHHMM", "T", kind letter, description).
-    static void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
-        TakeClipboardParts(ActiveSession(), item, 9, 10);
+    void Hold(const QString& item, const QString& entry, const QString& ext = QString()) {
+        TakeClipboardParts(session(), item, 9, 10);
         Board().AppointmentClipboardExtDescription = ext;
         Board().AppointmentClipboardEntry = entry;
     }
@@ -122,7 +122,7 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
 }
 
 TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
-    FillClipboardEditor(session());
+    PrepareClipboardEditor(session());
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, -1);
     EXPECT_FALSE(s.canSave);
@@ -130,20 +130,20 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
 
     // The save button waits for the kind, the four times and the description.
     session().appointments.quickEntries.description = QStringLiteral("Besprechung");
-    ChooseClipboardKind(session(), 1);
+    ChangeClipboardKind(session(), 1);
     EXPECT_FALSE(s.canSave);
-    EXPECT_EQ(s.kindColour, FolderSettingsState().KindColour[1]);
+    EXPECT_EQ(s.kindColour, session().folderSettings.KindColour[1]);
     session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum 3");
     session().appointments.quickEntries.extendedDetail = QStringLiteral("Zeile 1\nZeile 2");
-    CountClipboardDetail(session());
+    ClipboardDetailEdited(session());
     EXPECT_EQ(s.detailLengthCaption, QStringLiteral("16"));
     session().appointments.quickEntries.fromHour = QStringLiteral("9");
     session().appointments.quickEntries.fromMinute = QStringLiteral("30");
     session().appointments.quickEntries.toHour = QStringLiteral("10");
-    UpdateClipboardCanSave(session());
+    ClipboardFieldEdited(session());
     EXPECT_FALSE(s.canSave);
     session().appointments.quickEntries.toMinute = QStringLiteral("00");
-    UpdateClipboardCanSave(session());
+    ClipboardFieldEdited(session());
     EXPECT_TRUE(s.canSave);
 
     session().appointments.clipboardOverwriteAllowed = false;
@@ -154,13 +154,13 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     const ClipboardCaptionState& caption = session().appointments.clipboardCaption;
     EXPECT_EQ(caption.Text, QStringLiteral(" Besprechung"));
     EXPECT_EQ(caption.Hint, QStringLiteral(" 09:30 - 10:00 "));
-    EXPECT_EQ(caption.Colour, FolderSettingsState().KindColour[1]);
-    EXPECT_EQ(caption.FontColour, FolderSettingsState().KindTextColour[1]);
+    EXPECT_EQ(caption.Colour, session().folderSettings.KindColour[1]);
+    EXPECT_EQ(caption.FontColour, session().folderSettings.KindTextColour[1]);
     EXPECT_FALSE(session().appointments.clipboardOverwriteAllowed);
     EXPECT_EQ(captionShows, 1);
 
     // Shown again: the detail comes back with its line breaks.
-    FillClipboardEditor(session());
+    PrepareClipboardEditor(session());
     EXPECT_EQ(s.extendedPlace, QStringLiteral("Raum 3"));
     EXPECT_EQ(s.extendedDetail, QStringLiteral("Zeile 1\nZeile 2"));
 
@@ -184,17 +184,17 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(Times(), QStringLiteral("08001630"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 08:00 - 16:30 "));
 
-    FillClipboardEditor(session());
+    PrepareClipboardEditor(session());
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    UpdateClipboardCanSave(session());
+    ClipboardFieldEdited(session());
     ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
     session().appointments.quickEntries.fromHour = QStringLiteral("10");
-    ChooseClipboardKind(session(), 5);
+    ChangeClipboardKind(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     ASSERT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
@@ -204,8 +204,8 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     LoadDay(QStringLiteral("E10001100Kunde#"));
     CopyRow(1);
     session().appointments.clipboardOverwriteAllowed = false;
-    FillClipboardEditor(session());
-    EmptyClipboardEntry(session());
+    PrepareClipboardEditor(session());
+    EmptyClipboardAtOnce(session());
     EXPECT_TRUE(session().appointments.quickEntries.emptiedByX);
     EXPECT_TRUE(session().appointments.quickEntries.canSave);
     EXPECT_EQ(session().appointments.quickEntries.kindIndex, -1);
@@ -220,30 +220,30 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 
     // After "X" the save button only closes.
-    FillClipboardEditor(session());
-    EmptyClipboardEntry(session());
+    PrepareClipboardEditor(session());
+    EmptyClipboardAtOnce(session());
     EXPECT_TRUE(SaveClipboardEntry(session()));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
 }
 
 TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
-    FillClipboardEditor(session());
-    SetClipboardPresetTimes(session(), true);
-    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::Prefilled);
+    PrepareClipboardEditor(session());
+    SetClipboardWorkingDayPreset(session(), true);
+    EXPECT_EQ(StartClipboardTimeEntry(session()), ClipboardTimeClick::Prefilled);
     const ClipboardEntryState& s = session().appointments.quickEntries;
     EXPECT_EQ(s.fromHour + u'|' + s.fromMinute + u'|' + s.toHour + u'|' + s.toMinute,
               QStringLiteral("8|00|16|30"));
-    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::OpenPicker);
+    EXPECT_EQ(StartClipboardTimeEntry(session()), ClipboardTimeClick::OpenPicker);
     EXPECT_EQ(session().appointments.timeRangePicker.target, 21u);
     EXPECT_EQ(session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo, 1630);
     SetClipboardKeyboardTimeEntry(session(), true);
     EXPECT_FALSE(s.presetTimes);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(ClickClipboardTimeField(session()), ClipboardTimeClick::None);
-    SetClipboardPresetTimes(session(), true);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 1);
+    EXPECT_EQ(StartClipboardTimeEntry(session()), ClipboardTimeClick::None);
+    SetClipboardWorkingDayPreset(session(), true);
     EXPECT_FALSE(s.keyboardTimeEntry);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 0);
 }
 
 TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
@@ -257,7 +257,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 10:00 - 11:00 "));
-    EXPECT_EQ(session().appointments.clipboardCaption.Colour, FolderSettingsState().KindColour[0]);
+    EXPECT_EQ(session().appointments.clipboardCaption.Colour, session().folderSettings.KindColour[0]);
     EXPECT_EQ(captionShows, 1);
 
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
@@ -329,20 +329,20 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
 
     // The clipboard editor shows its display and rule lines.
     messages.Clear();
-    ListRecurringClipboard(session());
+    ShowRecurringClipboard(session());
     EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
     session().appointments.dayEditGates.RecurringClipboard.Clear();
     messages.Clear();
-    ListRecurringClipboard(session());
+    ShowRecurringClipboard(session());
     EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315AB");
-    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
-    auto cut = [](const QString& item) {
-        ActiveSession().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
-        return CutSelectedAppointment(ActiveSession());
+    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB10001100---E=Praxis$§")};
+    auto cut = [this](const QString& item) {
+        session().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
+        return CutSelectedAppointment(session());
     };
     EXPECT_EQ(CutSelectedAppointment(session()), 1);  // nothing handed over
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
@@ -435,7 +435,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
             session().appointments.dayEditorRows.Rows[0].kindIndex = 3;
             session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("ohne Zeit");
         }
-        EXPECT_EQ(TermEinfgBtnClick(session()), c.landing);
+        EXPECT_EQ(PasteClipboardIntoEditor(session()), c.landing);
         if (c.landing < 0) {
             EXPECT_EQ(messages.Texts(),
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
@@ -444,19 +444,19 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         const EditorRow& r = session().appointments.dayEditorRows.Rows[c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
-        EXPECT_EQ(r.colour, FolderSettingsState().KindColour[1]);
+        EXPECT_EQ(r.colour, session().folderSettings.KindColour[1]);
         EXPECT_EQ(TextBtnCaption(session(), c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
-    EXPECT_EQ(TermEinfgBtnClick(session()), 1);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
 }
 
 TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
-    FolderSettingsState().vacationByAdministratorOnly = true;
+    session().folderSettings.vacationByAdministratorOnly = true;
     GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
     QString typed;
     int prompts = 0;
@@ -469,17 +469,17 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
-    EXPECT_EQ(TermEinfgBtnClick(session()), -1);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), -1);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(session().staff.passwords.promptMode, 0);
 
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(TermEinfgBtnClick(session()), -1);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), -1);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
-    EXPECT_EQ(TermEinfgBtnClick(session()), 0);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
     EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));

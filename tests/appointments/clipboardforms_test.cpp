@@ -30,8 +30,8 @@ class ClipboardForms : public EditorTest {
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         EditorTest::SetUp();
-        SystemSettings().workHoursFrom = 800;
-        SystemSettings().workHoursTo = 1630;
+        session().systemSettings.workHoursFrom = 800;
+        session().systemSettings.workHoursTo = 1630;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
@@ -67,9 +67,9 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->auswZeitForm()) {
             Click(mainWindow->auswZeitForm(), HourTileRect(PickerSide::From, 9).center());
-            Click(mainWindow->auswZeitForm(), MinuteTileRect(PickerSide::From, 6).center());  // 30
+            Click(mainWindow->auswZeitForm(), MinuteTileRect(session(), PickerSide::From, 6).center());  // 30
             Click(mainWindow->auswZeitForm(), HourTileRect(PickerSide::To, 10).center());
-            Click(mainWindow->auswZeitForm(), MinuteTileRect(PickerSide::To, 0).center());
+            Click(mainWindow->auswZeitForm(), MinuteTileRect(session(), PickerSide::To, 0).center());
             QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
             return;
         }
@@ -102,8 +102,8 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     EXPECT_EQ(shownAt, mainWindow->pos() + QPoint(172, 152));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
-    EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", FolderSettingsState().KindColour[0],
-                                  FolderSettingsState().KindTextColour[0]));
+    EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", session().folderSettings.KindColour[0],
+                                  session().folderSettings.KindTextColour[0]));
 
     emptying = true;
     session().appointments.clipboardOverwriteAllowed = false;
@@ -130,8 +130,8 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
 
         Click(mainWindow->maTerminForm(), InRow(5, kLeft + 28),
               Qt::RightButton);  // the kind chip, any button
-        EXPECT_EQ(CaptionLook(), Look(" Kunde", " 10:00 - 11:00 ", FolderSettingsState().KindColour[0],
-                                      FolderSettingsState().KindTextColour[0]));
+        EXPECT_EQ(CaptionLook(), Look(" Kunde", " 10:00 - 11:00 ", session().folderSettings.KindColour[0],
+                                      session().folderSettings.KindTextColour[0]));
         Click(mainWindow->maTerminForm(), InRow(5, kLeft + 16));  // the chip's outline
         EXPECT_EQ(messages.Shown().size(), 1u);
 
@@ -165,7 +165,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     session().appointments.dayEditGates.DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
     ASSERT_EQ(CutSelectedAppointment(session()), 1);
     const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
-                             FolderSettingsState().KindColour[0], FolderSettingsState().KindTextColour[0]);
+                             session().folderSettings.KindColour[0], session().folderSettings.KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);
 
     bool accept = false;

@@ -90,31 +90,32 @@ protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
         ShowYear(2024);
-        View().shownMonth = 3;
-        View().shownDay = 12;
+        session().view.shownMonth = 3;
+        session().view.shownDay = 12;
         ComputeMonthLayout(session(), DateCaptions::Keep);
         targets.Register(u'D', &field);
         targets.Register(u's', &extraFreeDay);
+        picker = std::make_unique<TAuswTagForm>(session());
     }
 
     // Opens the picker on the field of code and lets act work it.
     DatePickOutcome Open(QChar code, const std::function<void(TAuswTagForm&)>& act) {
         ScopedModalHook hook([&](QDialog& dialog) { act(static_cast<TAuswTagForm&>(dialog)); });
-        return picker.Pick(targets, code, &field);
+        return picker->Pick(targets, code, &field);
     }
 
     void ExpectShownDateUntouched() {
-        EXPECT_EQ(View().shownYear, 2024);
-        EXPECT_EQ(View().shownMonth, 3);
-        EXPECT_EQ(View().shownDay, 12);
-        EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
+        EXPECT_EQ(session().view.shownYear, 2024);
+        EXPECT_EQ(session().view.shownMonth, 3);
+        EXPECT_EQ(session().view.shownDay, 12);
+        EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
     }
 
     static void Click(QWidget* widget, QPoint at = QPoint(5, 5)) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     }
 
-    TAuswTagForm picker;
+    std::unique_ptr<TAuswTagForm> picker;
     DatePickerTargets targets;
     QLineEdit field, extraFreeDay;
 };
@@ -207,8 +208,8 @@ TEST_F(DatePickerWindow, HolidaysOfTheShownPickerYearAreMarked) {
 class HolidayDialogPicker : public ProgramWindowsTest {};
 
 TEST_F(HolidayDialogPicker, BothHolidayDialogsAreFilledThroughThePicker) {
-    View().shownYear = 2024;
-    View().shownMonth = 3;
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 3;
     ScopedModalHook hook([](QDialog& dialog) {
         auto& form = dynamic_cast<TAuswTagForm&>(dialog);
         QTest::mouseClick(&form, Qt::LeftButton, {}, form.DayCentre(form.ShownMonth().month == 3 ? 5 : 1));

@@ -13,15 +13,15 @@ class DayDescriptions : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        View().currentEmployeeKey = QStringLiteral("MA1");
+        session().view.currentEmployeeKey = QStringLiteral("MA1");
         session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Max Alt")};
+        session().employeeLists.longNames = StringList{QStringLiteral("MA1=Max Alt")};
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
                                                        QStringLiteral("20240315MA10=E08000930Fremd#")});
         WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),
                                                        QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
                                                        QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
-        Poll().monthFileSeenTime.clear();
+        session().poll.monthFileSeenTime.clear();
         BuildDayList(session());
     }
     QString DayLocks() {
@@ -49,7 +49,7 @@ TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
 
     // Orphans only: the closing line follows them.
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E10001100Ohne#")});
-    Poll().monthFileSeenTime.clear();
+    session().poll.monthFileSeenTime.clear();
     BuildDayList(session());
     const QString text = ListCurrentDayDescriptions(session()).text;
     EXPECT_EQ(text.count(QStringLiteral("OHNE TERMIN")), 2);
@@ -61,7 +61,7 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
                                                    QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
                                                    QStringLiteral("20240315MA110001100---E=Bald$§"),
                                                    QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
-    Poll().monthFileSeenTime.clear();
+    session().poll.monthFileSeenTime.clear();
     BuildDayList(session());
     const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     ASSERT_EQ(orphans.size(), 2);

@@ -171,7 +171,7 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
     session().recurring.store.RecurringList.Clear();
     session().staff.weekPlans.WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
-    SchoolHolidayList().periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
+    session().schoolHolidays.periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
     const DayEditGatesState& d = session().appointments.dayEditGates;
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
@@ -180,19 +180,19 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     EXPECT_FALSE(d.DruckBtnEnabled);
 
     // A short plan is right-aligned: "44" are Saturday and Sunday.
-    View().currentEmployeeKey = QStringLiteral("CD");
+    session().view.currentEmployeeKey = QStringLiteral("CD");
     BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QString());
 
     // Good Friday: a holiday; with holidays free of the plan no note.
-    View().currentEmployeeKey = QStringLiteral("AB");
+    session().view.currentEmployeeKey = QStringLiteral("AB");
     ShowDay(29);
-    SystemSettings().weekPlanFlags = QStringLiteral("110");
+    session().systemSettings.weekPlanFlags = QStringLiteral("110");
     BuildDayList(session());
     EXPECT_EQ(d.HolidayText, QStringLiteral(" Karfreitag "));
     EXPECT_EQ(d.WeekPlanText, QString());
-    SystemSettings().weekPlanFlags = QStringLiteral("111");
+    session().systemSettings.weekPlanFlags = QStringLiteral("111");
     BuildDayList(session());
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
-    EXPECT_EQ(PublicHolidays().caption, QString());
+    EXPECT_EQ(session().publicHolidays.caption, QString());
 }

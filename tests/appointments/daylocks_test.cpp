@@ -31,12 +31,12 @@ class DayLocks : public AppointmentStore {
         session().appointments.windows.editors = {};
         session().staff.passwords.passwordLines =
             StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo"), QStringLiteral("MA2=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        session().employeeLists.longNames = StringList{QStringLiteral("MA1=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
     }
 
     int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
-        View().currentEmployeeKey = key;
+        session().view.currentEmployeeKey = key;
         session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(session(), writer);
     }
@@ -50,26 +50,26 @@ class DayLocks : public AppointmentStore {
 // Waits are instant here: a workstation that finds a lock held tries again at once.
 constexpr int kTries = 10000;
 
-bool DayLockListed(const QString& dayKey) {
+bool DayLockListed(Session& session, const QString& dayKey) {
     StringList locks;
-    LoadDataFile(ActiveSession(), Catalogue().DayLocksFilePath, locks);
+    LoadDataFile(session, session.catalogue.DayLocksFilePath, locks);
     return locks.IndexOfName(dayKey) >= 0;
 }
 
 // One workstation's rounds of taking its day lock, saving and releasing. Each
 // round first checks that its day still holds what it saved the round before.
-int SaveRounds(const QString& key, int rounds) {
+int SaveRounds(Session& session, const QString& key, int rounds) {
     int faults = 0;
     const QString dayKey = QStringLiteral("20240315") + key;
     QString lastValue;
     for (int r = 1; r <= rounds; ++r) {
         StringList month;
-        LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), 2024, 3), month);
+        LoadDataFile(session, MonthFilePath(session, 2024, 3), month);
         if (month.Value(dayKey) != lastValue) ++faults;
-        View().currentEmployeeKey = key;
-        ActiveSession().appointments.dayStore.dayEntryKey = dayKey;
+        session.view.currentEmployeeKey = key;
+        session.appointments.dayStore.dayEntryKey = dayKey;
         int tries = 0;
-        while (AcquireDayLock(ActiveSession(), DayWriter::Paste) != 1 && ++tries < kTries) {
+        while (AcquireDayLock(session, DayWriter::Paste) != 1 && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         DayChange change;
@@ -78,15 +78,15 @@ int SaveRounds(const QString& key, int rounds) {
         change.itemCount = 1;
         change.writer = DayWriter::Paste;
         tries = 0;
-        while (SaveDay(ActiveSession(), change) != DaySaveResult::Stored && ++tries < kTries) {
+        while (SaveDay(session, change) != DaySaveResult::Stored && ++tries < kTries) {
         }
         tries = 0;
-        do ReleaseDayLock(ActiveSession());
-        while (DayLockListed(dayKey) && ++tries < kTries);
+        do ReleaseDayLock(session);
+        while (DayLockListed(session, dayKey) && ++tries < kTries);
         lastValue = value;
     }
     StringList month;
-    LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), 2024, 3), month);
+    LoadDataFile(session, MonthFilePath(session, 2024, 3), month);
     return faults + (month.Value(dayKey) == lastValue ? 0 : 1);
 }
 
@@ -94,8 +94,8 @@ int SaveRounds(const QString& key, int rounds) {
 
 TEST_F(DayLocks, TwoWorkstationsSavingDaysOfOneMonthLoseNone) {
     constexpr int kRounds = 300;
-    const pid_t other = RunInChild([] { return SaveRounds(QStringLiteral("MA10"), kRounds); });
-    EXPECT_EQ(SaveRounds(QStringLiteral("MA1"), kRounds), 0);
+    const pid_t other = RunInChild([this] { return SaveRounds(session(), QStringLiteral("MA10"), kRounds); });
+    EXPECT_EQ(SaveRounds(session(), QStringLiteral("MA1"), kRounds), 0);
     EXPECT_EQ(ExitCodeOf(other), 0);
     const StringList month = Lines(QStringLiteral("dv202403.vld"));
     EXPECT_EQ(month.Count(), 2);
@@ -141,7 +141,7 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
         EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock(session());
     };
-    QFile::remove(Catalogue().DayLocksFilePath);  // a missing list is created
+    QFile::remove(session().catalogue.DayLocksFilePath);  // a missing list is created
     EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
     EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
     EXPECT_EQ(LockLines(), QStringList());
@@ -153,7 +153,7 @@ TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
     EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);
     EXPECT_EQ(messages.Texts(), QStringList{kHeldMutex});
-    EXPECT_TRUE(QFile::exists(Catalogue().DayLocksLockPath));
+    EXPECT_TRUE(QFile::exists(session().catalogue.DayLocksLockPath));
     EXPECT_EQ(LockLines(), QStringList());
 
     messages.Clear();
@@ -162,13 +162,13 @@ TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
 }
 
 TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
-    QFile f(Catalogue().DayLocksFilePath);
+    QFile f(session().catalogue.DayLocksFilePath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("20240315MA2=xxx\n");  // as another program wrote it
     f.close();
     Release(QStringLiteral("MA1"));
     EXPECT_EQ(ReadRaw(QStringLiteral("lockterm.vld")), QByteArray("20240315MA2=xxx\n"));
-    EXPECT_FALSE(QFile::exists(Catalogue().DayLocksLockPath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksLockPath));
 }
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
@@ -180,8 +180,8 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
 }
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
-    FolderSettingsState().cloudMode = true;
-    QFile::remove(Catalogue().DayLocksFilePath);
+    session().folderSettings.cloudMode = true;
+    QFile::remove(session().catalogue.DayLocksFilePath);
     int opened = 0;
     session().appointments.windows.editors.ShowOneTimeEditor = [&] { ++opened; };
     session().appointments.windows.editors.ShowRecurringEditor = [&] { ++opened; };
@@ -189,8 +189,8 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
     EXPECT_EQ(AcquireRecurringLock(session()), 1);
     EXPECT_EQ(opened, 2);
-    EXPECT_FALSE(QFile::exists(Catalogue().DayLocksFilePath));
-    EXPECT_FALSE(QFile::exists(Catalogue().RecurringEditLocksPath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.RecurringEditLocksPath));
 }
 
 TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
@@ -200,7 +200,7 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
         ReleaseRecurringLock(session());
     };
     ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
-    View().currentEmployeeKey = QStringLiteral("MA1");
+    session().view.currentEmployeeKey = QStringLiteral("MA1");
     session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
     session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
     EXPECT_EQ(AcquireRecurringLock(session()), 1);

@@ -58,7 +58,7 @@ class DayReport : public EditorTest {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         DayReportTitles titles{QStringLiteral("Titel"), QStringLiteral("Freitag, 15.03.2024"),
                                QStringLiteral("Anna Berg"), QStringLiteral("VELORIN")};
-        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(CurrentDayReportSource(session())), titles,
+        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(session(), CurrentDayReportSource(session())), titles,
                                           [this] { return fixedNow; });
         return path;
     }
@@ -79,7 +79,7 @@ class DayReport : public EditorTest {
 TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     ProtectEmployee(QStringLiteral("geheim1234"));
     LoadDay(QStringLiteral("E08000930Kunde#E10001100Team#U01150130Ferien#U01000145Kurz#E11001200~privat#"));
-    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
+    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
                                           QStringLiteral("20240315AB11001200---E=Ort$§Geheimes Detail")};
     const QString text = PrintDay();
     const QString printed = PdfText(text);
@@ -93,7 +93,7 @@ TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     EXPECT_FALSE(printed.contains(QStringLiteral("Geheimes")));
 
     // Place and one detail line: three text lines on consecutive rows, then an empty row.
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(session()));
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(session(), CurrentDayReportSource(session()));
     const DayPrintGeometry g = DayPrintGeometryOf(2480, 3508);
     const QVector<DayPrintPage> pages = LayOutDayPrintout(entries, g);
     int kundeRows = 0, nextHead = 0;
@@ -124,7 +124,7 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     // Private entries of a protected employee: their hidden extended lines count nowhere.
     ProtectEmployee(QStringLiteral("geheim1234"));
     session().appointments.dayEditGates.dayItems.clear();
-    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
+    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
     for (int i = 0; i < rowsPerPage / 2; ++i)
         session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
     const QString path = PrintDay();
@@ -150,7 +150,7 @@ TEST_F(DayReport, PdfFileNames) {
 
 TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     LoadDay(QStringLiteral("E08000930Kunde#E08000930Zweiter#U01150130Ferien#"));
-    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
+    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
     ReportPdfResult first = Export();
     ASSERT_EQ(first.outcome, ReportPdfOutcome::Written);
     EXPECT_EQ(first.path(), dataFolder + QStringLiteral("pdf-dateien/tagestermine-2024-03-15-anna-berg.pdf"));
@@ -170,7 +170,7 @@ TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
 }
 
 TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
-    WorkstationSettingsState().pdfPassword = true;
+    session().workstation.pdfPassword = true;
     LoadDay(QStringLiteral("E08000930Kunde#"));
     ProtectEmployee(QStringLiteral("abcdefghijKL"));
     const QString path = Export().path();
@@ -185,7 +185,7 @@ TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
     // Without a stored password: the data folder's substitute, "mivo" until it is changed.
     session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo")};
     EXPECT_TRUE(PdfText(Export().path(), QStringLiteral("mivo")).contains(QStringLiteral("Kunde")));
-    FolderSettingsState().settingsLines =
+    session().folderSettings.settingsLines =
         StringList{QStringLiteral("pdf_ersatzpasswort=") + InvertWideChars(QStringLiteral("Ersatz9"))};
     const QString changed = Export().path();
     EXPECT_TRUE(PdfText(changed, QStringLiteral("Ersatz9")).contains(QStringLiteral("Kunde")));
@@ -193,7 +193,7 @@ TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
 }
 
 TEST_F(DayReport, UnwritableTargetSavesNothing) {
-    WorkstationSettingsState().pdfPassword = true;
+    session().workstation.pdfPassword = true;
     LoadDay(QStringLiteral("E08000930Kunde#"));
     // A file where the folder should be.
     QFile blocker(dataFolder + QStringLiteral("pdf-dateien"));

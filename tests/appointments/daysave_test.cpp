@@ -34,11 +34,11 @@ class DaySave : public AppointmentStore {};
 }  // namespace
 
 TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
-    EventLogSwitches().CBoxTermProto = true;
+    session().eventLogSwitches.CBoxTermProto = true;
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
     const QStringList expected{kDay + QStringLiteral("=E08000900Test#")};
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), expected);
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), expected);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, kDay);
@@ -153,19 +153,19 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     f.write("\xEF\xBB\xBF\xE2\x80\x9Cunlesbar-CR99P-\r\n");
     f.close();
     const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
-    DisplayedMonth().monthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
+    session().shownMonth.monthEntries = StringList{kDay + QStringLiteral("=E08000900alt#")};
     pending.changeRecords << QStringLiteral("200000#x#");
     pending.hintLines << QStringLiteral("AB=Hinweis");
     pending.addedDescriptions << kDay + QStringLiteral("08000900---E=Ort$§");
-    EventLogSwitches().CBoxTermProto = true;
+    session().eventLogSwitches.CBoxTermProto = true;
 
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
-    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
-    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
 // A month file that is neither plain nor a whole container (a container cut
 // by a failed copy, a broken byte) is told with its name and never written.
 TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList whole{kDay + QStringLiteral("=E08000900alt#"), QStringLiteral("20240316AB=U01150130#")};
     ASSERT_EQ(SaveDataFile(session(), DataPath(QStringLiteral("dv202403.vld")), whole), 1);
     const QByteArray container = ReadRaw(QStringLiteral("dv202403.vld"));
@@ -202,7 +202,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
         }
         const auto before = FolderFiles(dataFolder);
         messages.Clear();
-        Poll().monthFileSeenTime.clear();
+        session().poll.monthFileSeenTime.clear();
         pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
@@ -214,7 +214,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 }
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     pending.changeRecords << QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#x#y#Test#");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheimtermin#")), 1);
     for (const QString& name : {QStringLiteral("dv202403.vld"), QStringLiteral("gv202403.vld")}) {
@@ -225,14 +225,14 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     }
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
               QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Count(), 1);
 
     // Another workstation's view: the file read afresh gives the saved day.
-    DisplayedMonth().monthEntries.Clear();
-    Poll().monthFileSeenTime.clear();
+    session().shownMonth.monthEntries.Clear();
+    session().poll.monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), true));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
+    EXPECT_EQ(session().shownMonth.monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
     EXPECT_EQ(session().appointments.dayStore.monthReloadState, 2);
 }
 
@@ -272,7 +272,7 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
                                              "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
-    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
@@ -284,7 +284,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
         "\xEF\xBB\xBF"
         "2024");
     f.close();
-    DisplayedMonth().monthEntries =
+    session().shownMonth.monthEntries =
         StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
 
     GuardAgainstTruncatedMonthFile(session(), 2);
@@ -292,7 +292,7 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
     ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
-    EXPECT_EQ(kept.Lines(), DisplayedMonth().monthEntries.Lines());
+    EXPECT_EQ(kept.Lines(), session().shownMonth.monthEntries.Lines());
     const QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
@@ -302,11 +302,11 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     EXPECT_EQ(messages.Texts(), QStringList{text});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
-              DisplayedMonth().monthEntries.Lines());  // written once more
+              session().shownMonth.monthEntries.Lines());  // written once more
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::SynchronisationRunning);
     ASSERT_EQ(messages.Shown().size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
               QStringList{"200000#eins#"});
     EXPECT_EQ(Lines(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")).Lines(),
               QStringList{"AB=neu"});
-    EXPECT_FALSE(QFile::exists(Catalogue().HintFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(messages.Shown().empty());
 
@@ -340,12 +340,12 @@ TEST_F(DaySave, CloudModeWritesTheDayRecordsAndHintsAsChangeFiles) {
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0004_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=E08000900Test#", kDay + QStringLiteral("=delete")}));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
 TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreEnciphered) {
     SynchronisedCloud();
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     pending.changeRecords = QStringList{QStringLiteral("200000#eins#")};
     pending.hintLines << QStringLiteral("AB=Geheim neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Geheim#")), 1);
@@ -360,22 +360,22 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     EXPECT_TRUE(messages.Shown().empty());
 
     // A fresh read of the month lays the own change file over the shared file.
-    DisplayedMonth().monthEntries.Clear();
-    Poll().monthFileSeenTime.clear();
+    session().shownMonth.monthEntries.Clear();
+    session().poll.monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
 
 TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
     SynchronisedCloud();
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
     StringList old{QStringLiteral("vorher20240314AB=keinTermin"), QStringLiteral("20240314AB=E10001100Alt#")};
     ASSERT_EQ(SaveDataFile(session(), DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
     ASSERT_TRUE(ReadRaw(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")).endsWith("P-\r\n"));
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Neu#")), 1);
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(),
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
               (QStringList{"20240301CD=U01150130#", "20240314AB=E10001100Alt#",
                            kDay + QStringLiteral("=E08000900Neu#")}));
 }
@@ -392,20 +392,20 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               (QStringList{"vorher20240315AB=keinTermin", QStringLiteral("vorher") + description}));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
-    EXPECT_EQ(DisplayedMonth().monthDescriptions.Lines(), QStringList());
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(session().shownMonth.monthDescriptions.Lines(), QStringList());
 
     // Read again, the own file changes the descriptions and leaves the days alone.
-    Poll().monthFileSeenTime.clear();
+    session().poll.monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
-    EXPECT_EQ(DisplayedMonth().monthDescriptions.Lines(), QStringList());
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(session().shownMonth.monthDescriptions.Lines(), QStringList());
 
     // Nothing changed at all: the "vorher" line alone.
     ASSERT_EQ(Save(kDay, QString()), 1);
     EXPECT_EQ(Lines(QStringLiteral("dx_0002_1202403_tester_PC-TES_15__AB.vld")).Lines(),
               QStringList{"vorher20240315AB=keinTermin"});
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
 // Every way a save is refused reaches its caller by name, and the user has
@@ -423,15 +423,15 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         {"a day of another month", [] {}, QStringLiteral("20240415AB"), DaySaveResult::OtherMonth,
          QStringLiteral(
              "Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel")},
-        {"the data folder is gone", [&] { DataFolder().path = missingFolder; }, kDay,
+        {"the data folder is gone", [&] { session().dataFolder.path = missingFolder; }, kDay,
          DaySaveResult::FolderMissing,
          QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
         {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); },
          kDay, DaySaveResult::MonthLockHeld, kMonthLockHeld},
-        {"cloud mode while no synchronisation runs", [] { FolderSettingsState().cloudMode = true; }, kDay,
+        {"cloud mode while no synchronisation runs", [this] { session().folderSettings.cloudMode = true; }, kDay,
          DaySaveResult::SynchronisationRunning, QString()},
     };
-    const QString folder = DataFolder().path;
+    const QString folder = session().dataFolder.path;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
@@ -442,8 +442,8 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         EXPECT_EQ(lastSave, c.result);
         ASSERT_EQ(messages.Texts().size(), 1);
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
-        DataFolder().path = folder;
-        FolderSettingsState().cloudMode = false;
+        session().dataFolder.path = folder;
+        session().folderSettings.cloudMode = false;
         QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
     }
@@ -465,30 +465,30 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     }
     // The other workstation has the same folder open and shows the same month.
     Session other;
-    other.dataFolder = DataFolder();
-    other.view = View();
+    other.dataFolder = session().dataFolder;
+    other.view = session().view;
     auto useOther = [&] {
         ActivateSession(other);
-        BuildCatalogue(other);
+        BuildCatalogue(session());
     };
 
     // The other workstation shows the month before the save.
     useOther();
     ASSERT_TRUE(ReloadMonthFileIfChanged(other, false));
-    ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
+    ASSERT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
 
     ActivateSession(session());
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
 
     // Until its poll, the other workstation shows what it read.
     useOther();
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{otherDay});
+    EXPECT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
     EXPECT_TRUE(ReloadMonthFileIfChanged(other, false));
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(other.shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
     ActivateSession(session());
-    EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
 }
 
@@ -503,7 +503,7 @@ TEST_F(DaySave, EveryStoredDayIsJournalledOnceAndCloudModeWritesNone) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zureride.vld"))));
 
     QFile::remove(DataPath(QStringLiteral("zureride.vld")));
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     (void)Save(QStringLiteral("20240317AB"), QStringLiteral("S10001100y#"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("zureride.vld"))));
 }

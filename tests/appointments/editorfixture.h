@@ -31,17 +31,17 @@ class EditorTest : public AppointmentStore {
         InstallDayDialogRepaint(nullptr);
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
-        View().currentEmployeeKey = QStringLiteral("AB");
+        session().view.currentEmployeeKey = QStringLiteral("AB");
         session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("AB=Anna Berg")};
+        session().employeeLists.longNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});
     }
 
     void ShowDay(int day) {
-        View().shownYear = 2024;
-        View().shownMonth = 3;
-        View().shownDay = day;
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
+        session().view.shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
         LoadYearCalendar(session());
     }
@@ -60,7 +60,7 @@ class EditorTest : public AppointmentStore {
     // The month file holds the day; the day dialog has built it (the editor's loaded rows).
     void LoadDay(const QString& value) {
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
-        Poll().monthFileSeenTime.clear();
+        session().poll.monthFileSeenTime.clear();
         BuildDayList(session());
     }
 };

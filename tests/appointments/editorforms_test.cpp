@@ -54,7 +54,7 @@ class EditorForms : public EditorTest {
 
 TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWorkstation) {
     WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD")});
-    DataFolder().employeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
+    session().dataFolder.employeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315CD=E08000900Andere#")});
     for (const QString& name : {QStringLiteral("dvma3.vld"), QStringLiteral("dv202403.vld")}) {
         QFile f(DataPath(name));
@@ -64,7 +64,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
     }
     ForgetPolledFiles(session());
     RefreshChangedFiles(session());
-    ASSERT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
+    ASSERT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
 
     // The other workstation has the month as it was; it polls when told to.
     int toChild[2];
@@ -72,10 +72,10 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
     const pid_t other = RunInChild([&] {
         char c = 0;
         if (read(toChild[0], &c, 1) != 1) return 2;
-        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
+        session().user.computerName = QStringLiteral("PC-ANDERS");
         Clock::Advance(6000);
         RefreshChangedFiles(session());
-        return DisplayedMonth().monthEntries.Value(QStringLiteral("20240315AB")) ==
+        return session().shownMonth.monthEntries.Value(QStringLiteral("20240315AB")) ==
                        QStringLiteral("E09301000Besprechung#")
                    ? 0
                    : 1;
@@ -105,9 +105,9 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
         } else if (&d == mainWindow->auswZeitForm()) {
             ClickTile(HourTileRect(PickerSide::From, 9));
-            ClickTile(MinuteTileRect(PickerSide::From, 6));  // 30
+            ClickTile(MinuteTileRect(session(), PickerSide::From, 6));  // 30
             ClickTile(HourTileRect(PickerSide::To, 10));
-            ClickTile(MinuteTileRect(PickerSide::To, 0));
+            ClickTile(MinuteTileRect(session(), PickerSide::To, 0));
             EXPECT_EQ(mainWindow->auswZeitForm()->ZeitraumLabel->text(), QStringLiteral("09:30 - 10:00"));
             EXPECT_EQ(mainWindow->auswZeitForm()->DauerLabel->text(), QStringLiteral("Dauer  0:30"));
             QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
@@ -141,7 +141,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
 }
 
 TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
-    FolderSettingsState().fiveMinuteGrid = false;
+    session().folderSettings.fiveMinuteGrid = false;
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->auswZeitForm()) {
             ADD_FAILURE() << "keyboard mode opens no picker";
@@ -150,7 +150,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         if (&d != mainWindow->termNeuForm()) return;
         EXPECT_EQ(mainWindow->termNeuForm()->Label32->text(), QStringLiteral("Termine 15min genau"));
         ClickBox(mainWindow->termNeuForm()->ManEingabeCBox);
-        EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
+        EXPECT_EQ(session().workstation.timeButtonsEnabled, 1);
         TTermNeuRow* row = mainWindow->termNeuForm()->Rows[9];
         EXPECT_FALSE(row->UzvEdit->isReadOnly());
         QTest::keyClick(row->ArtCBox, Qt::Key_Down);
@@ -173,11 +173,11 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
     LoadDay(QStringLiteral("E08000900bleibt#"));
-    NeuTermBtnClick(session());
+    OpenOneTimeEditor(session());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
-    EXPECT_TRUE(WorkstationSettingsState().presetTimeFromWorkingHours);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
+    EXPECT_TRUE(session().workstation.presetTimeFromWorkingHours);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 0);
 }
 
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {

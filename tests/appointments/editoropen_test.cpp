@@ -35,7 +35,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     QString value = QStringLiteral("U01150130#U11151130#Z09000930fremd#");
     for (int h = 10; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value);
-    NeuTermBtnClick(session());
+    OpenOneTimeEditor(session());
 
     EXPECT_EQ(oneTimeShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
@@ -50,7 +50,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(Row(2).colour, Colour::Lime);
     EXPECT_EQ(Row(2).description, QStringLiteral("fremd"));
     EXPECT_EQ(Row(9).description, QStringLiteral("T16"));
-    EXPECT_EQ(Row(9).colour, FolderSettingsState().KindColour[0]);
+    EXPECT_EQ(Row(9).colour, session().folderSettings.KindColour[0]);
     const ExtendedDescriptionsState& e = session().appointments.extendedDescriptions;
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
@@ -63,7 +63,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     InstallDayDialogRepaint([&repaints] { ++repaints; });
     session().appointments.dayEditGates.DayListSelectedIndex = 2;
     session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Meer");
-    TermNeuFormClose(session());
+    CloseDayEditor(session());
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);
@@ -79,17 +79,17 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QFileInfo(f).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    NeuTermBtnClick(session());
+    OpenOneTimeEditor(session());
     EXPECT_EQ(Row(0).description, QStringLiteral("neu"));
     EXPECT_EQ(Row(1).description, QStringLiteral("dazu"));
 }
 
 TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
-    FolderSettingsState().cloudMode = true;
-    ChangeFiles().synchronisationNotRunning = 1;
+    session().folderSettings.cloudMode = true;
+    session().changeFiles.synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
-    NeuTermBtnClick(session());
-    WdhTerminBtnClick(session());
+    OpenOneTimeEditor(session());
+    OpenRecurringEditor(session());
     EXPECT_EQ(oneTimeShown + recurringShown, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
@@ -103,17 +103,17 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
         QStringLiteral("AB_erw08000900W52E=Saal$§")};
     session().appointments.dayEditGates.RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
-    WdhTerminBtnClick(session());
+    OpenRecurringEditor(session());
 
     EXPECT_EQ(recurringShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
-    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
+    const RecurringEditorState& w = session().recurring.editorRows;
     EXPECT_EQ(w.Rows[0].ruleCaption, QStringLiteral("U"));
     EXPECT_EQ(w.Rows[1].ruleCaption, QStringLiteral("M"));
     EXPECT_EQ(w.Rows[2].ruleCaption, QStringLiteral("J"));
     EXPECT_EQ(w.Rows[3].ruleCaption, QStringLiteral("---"));
     EXPECT_EQ(w.Rows[1].kindIndex, 5);  // T is the sixth recurring kind
-    EXPECT_EQ(w.Rows[1].colour, FolderSettingsState().KindColour[8]);
+    EXPECT_EQ(w.Rows[1].colour, session().folderSettings.KindColour[8]);
     EXPECT_EQ(w.Rows[2].kindIndex, -1);
     EXPECT_EQ(w.Rows[2].colour, Colour::Lime);
     EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));
@@ -127,7 +127,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     // Without a recurring editor window the button takes no lock.
     session().appointments.windows.editors.ShowRecurringEditor = nullptr;
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
-    WdhTerminBtnClick(session());
+    OpenRecurringEditor(session());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));
 }
 
@@ -136,8 +136,8 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     Views().PaintWeekView = [&week] { ++week; };
     Views().PaintMonthView = [&month] { ++month; };
     session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("x");
-    View().viewMode = 2;
-    MaTerminFormClose(session());
+    session().view.viewMode = 2;
+    CloseDayDialog(session());
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QString());

@@ -12,7 +12,7 @@ class EditorRows : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        SystemSettings().workHoursTo = 1630;
+        session().systemSettings.workHoursTo = 1630;
     }
     void TearDown() override {
         InstallPasswordPrompt(session(), nullptr);
@@ -25,13 +25,13 @@ class EditorRows : public EditorTest {
 
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
-        FolderSettingsState().vacationByAdministratorOnly = true;
+        session().folderSettings.vacationByAdministratorOnly = true;
         WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
-        InstallPasswordPrompt(session(), [typed] {
+        InstallPasswordPrompt(session(), [typed, this] {
             if (typed.isEmpty())
-                PromptCancel(ActiveSession());
+                PromptCancel(session());
             else
-                PromptCheck(ActiveSession(), typed);
+                PromptCheck(session(), typed);
         });
     }
 };
@@ -39,67 +39,67 @@ class EditorRows : public EditorTest {
 }  // namespace
 
 TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
-    ArtCBoxChange(session(), 0, 3);  // Gleitfrei
+    ChangeRowKind(session(), 0, 3);  // Gleitfrei
     EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
-    EXPECT_EQ(Row(0).colour, FolderSettingsState().KindColour[3]);
+    EXPECT_EQ(Row(0).colour, session().folderSettings.KindColour[3]);
     Row(1) = RowOf(0, "10:00", "11:00", "x");
-    ArtCBoxChange(session(), 1, 2);
+    ChangeRowKind(session(), 1, 2);
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
-    ArtCBoxChange(session(), 1, -1);
+    ChangeRowKind(session(), 1, -1);
     EXPECT_EQ(Row(1).colour, Colour::Lime);
     EXPECT_EQ(session().appointments.dayEditorRows.RowLastKindIndex[1], -1);
-    DelTSBtnClick(session(), 1);
+    DeleteEditorRow(session(), 1);
     EXPECT_EQ(Row(1).colour, Colour::Silver);
     EXPECT_EQ(Row(1).kindIndex, -1);
     EXPECT_EQ(Times(1), QStringLiteral(":-:"));
-    EXPECT_EQ(ChangeHistory().RowDeletedFlags[1], 1);
+    EXPECT_EQ(session().changeHistory.RowDeletedFlags[1], 1);
 }
 
 TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
     session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
-    ASSERT_EQ(TermNeuFormShow(session()), 1);
-    ArtCBoxChange(session(), 0, 0);  // away from vacation: cancelled
+    ASSERT_EQ(PrepareDayEditor(session()), 1);
+    ChangeRowKind(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(session().staff.passwords.promptMode, 0);
     EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
-    DelTSBtnClick(session(), 0);  // refused: the row stays
+    DeleteEditorRow(session(), 0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
-    EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 0);
+    EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 0);
 
     VacationAdministrator(QStringLiteral("urlaub"));
-    DelTSBtnClick(session(), 0);
+    DeleteEditorRow(session(), 0);
     EXPECT_EQ(Row(0).description, QString());
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
     EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
-    EXPECT_EQ(ChangeHistory().RowDeletedFlags[0], 1);
+    EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     InstallPasswordPrompt(session(), [] { ADD_FAILURE() << "no prompt expected"; });
-    ArtCBoxChange(session(), 1, 1);
+    ChangeRowKind(session(), 1, 1);
     EXPECT_EQ(Row(1).kindIndex, 1);
 }
 
 TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
-    EXPECT_EQ(UzvEditClick(session(), 9), TimeClick::OpenPicker);
+    EXPECT_EQ(StartRowTimeEntry(session(), 9), TimeClick::OpenPicker);
     EXPECT_EQ(session().appointments.timeRangePicker.target, 10u);
     EXPECT_EQ(QString::asprintf("%d %d %d %d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
                                 session().appointments.timeRangePicker.minuteTo),
               QStringLiteral("9 0 10 30"));
 
-    ZeitVorbelCBoxClick(session(), true);
-    EXPECT_EQ(UzvEditClick(session(), 0), TimeClick::Prefilled);
+    SetWorkingDayPreset(session(), true);
+    EXPECT_EQ(StartRowTimeEntry(session(), 0), TimeClick::Prefilled);
     EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
-    EXPECT_EQ(UzvEditClick(session(), 0), TimeClick::OpenPicker);  // a row with a start opens the picker
+    EXPECT_EQ(StartRowTimeEntry(session(), 0), TimeClick::OpenPicker);  // a row with a start opens the picker
 
-    ManEingabeCBoxClick(session(), true);
-    EXPECT_FALSE(WorkstationSettingsState().presetTimeFromWorkingHours);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 1);
-    EXPECT_EQ(UzvEditClick(session(), 1), TimeClick::None);
-    ZeitVorbelCBoxClick(session(), true);
+    SetKeyboardTimeEntry(session(), true);
+    EXPECT_FALSE(session().workstation.presetTimeFromWorkingHours);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 1);
+    EXPECT_EQ(StartRowTimeEntry(session(), 1), TimeClick::None);
+    SetWorkingDayPreset(session(), true);
     EXPECT_FALSE(session().appointments.dayEditorRows.keyboardTimeEntry);
-    EXPECT_EQ(WorkstationSettingsState().timeButtonsEnabled, 0);
+    EXPECT_EQ(session().workstation.timeButtonsEnabled, 0);
 
     // The picker opens below rows 1 to 5 and above the others.
     const QPoint origin(100, 200);
@@ -113,22 +113,22 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
     session().appointments.dayStore.StaticText3 = QStringLiteral("AB");
     session().appointments.extendedDescriptions.RowExtDescriptionChanged[3] = 1;
-    ChangeHistory().RowDeletedFlags[3] = 1;
-    WorkstationSettingsState().timeButtonsEnabled = 1;
-    FolderSettingsState().fiveMinuteGrid = false;
-    ASSERT_EQ(TermNeuFormShow(session()), 1);
+    session().changeHistory.RowDeletedFlags[3] = 1;
+    session().workstation.timeButtonsEnabled = 1;
+    session().folderSettings.fiveMinuteGrid = false;
+    ASSERT_EQ(PrepareDayEditor(session()), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const DayEditorState& s = session().appointments.dayEditorRows;
     EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
     EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.keyboardTimeEntry);
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
-    EXPECT_EQ(ChangeHistory().RowDeletedFlags[3], 0);
+    EXPECT_EQ(session().changeHistory.RowDeletedFlags[3], 0);
 
-    EXPECT_FALSE(TextBtnClick(session(), 2));
+    EXPECT_FALSE(MayEditRowText(session(), 2));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
     Row(2).description = QStringLiteral("Besuch");
-    EXPECT_TRUE(TextBtnClick(session(), 2));
+    EXPECT_TRUE(MayEditRowText(session(), 2));
     EXPECT_EQ(session().appointments.extendedDescriptions.openRow, 2);
 }

@@ -34,8 +34,8 @@ class EditRight : public AppointmentStore {
         session().staff.passwords.passwordLines =
             StringList{stored("MA1", "anna1"),   QStringLiteral("MA2=mivo"),    stored("MA3", "tadm"),
                        stored("tadmin", "tadm"), QStringLiteral("kadmin=mivo"), stored("uadmin", "uadm")};
-        EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Berg")};
-        FolderSettingsState().KindNames = StringList{
+        session().employeeLists.longNames = StringList{QStringLiteral("MA1=Anna Berg")};
+        session().folderSettings.KindNames = StringList{
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
         InstallPasswordPrompt(session(), [this] {
@@ -44,10 +44,10 @@ class EditRight : public AppointmentStore {
             while (!typed.empty()) {
                 const QString t = typed.front();
                 typed.pop_front();
-                if (t == kCancel) return PromptCancel(ActiveSession());
-                if (PromptCheck(ActiveSession(), t)) return;
+                if (t == kCancel) return PromptCancel(session());
+                if (PromptCheck(session(), t)) return;
             }
-            PromptCancel(ActiveSession());
+            PromptCancel(session());
         });
     }
     void TearDown() override {
@@ -120,14 +120,14 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         session().staff.passwords.promptMode = c.mode;
         session().staff.passwords.enteredPassword = c.lastEntered;
         session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
-        ChangeHistory().PasswordKindUsed = 7;
-        View().currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
+        session().changeHistory.PasswordKindUsed = 7;
+        session().view.currentEmployeeKey = c.code == 0 ? c.employee : QStringLiteral("MA2");
         session().appointments.hints.LaMaNameSText = c.code == 1 ? c.employee : QString();
-        WorkstationSettingsState().workstationEmployee = c.code == 2 ? c.employee : QString();
+        session().workstation.workstationEmployee = c.code == 2 ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(session(), c.code), c.granted);
         EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted);
-        EXPECT_EQ(ChangeHistory().PasswordKindUsed, c.kind);
+        EXPECT_EQ(session().changeHistory.PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_TRUE(typed.empty());
         EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
@@ -138,11 +138,11 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
     session().staff.passwords.enteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
     session().staff.passwords.promptMode = 0;
-    View().currentEmployeeKey = QStringLiteral("MA3");
+    session().view.currentEmployeeKey = QStringLiteral("MA3");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_EQ(session().staff.passwords.enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
-    View().currentEmployeeKey = QStringLiteral("MA1");
+    session().view.currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);  // asks again; nothing typed is a cancel
     EXPECT_EQ(prompts.size(), 1u);
 }
@@ -150,16 +150,16 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
 TEST_F(EditRight, AProbeNeverPrompts) {
     session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
     session().staff.passwords.promptMode = 0;
-    View().currentEmployeeKey = QStringLiteral("MA1");
+    session().view.currentEmployeeKey = QStringLiteral("MA1");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
-    View().currentEmployeeKey = QStringLiteral("MA2");
+    session().view.currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);
     EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
-    FolderSettingsState().employeeReadOnlyInForce = true;
-    View().currentEmployeeKey = QStringLiteral("MA2");
+    session().folderSettings.employeeReadOnlyInForce = true;
+    session().view.currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
@@ -167,9 +167,9 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
                           "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
 
     messages.Clear();
-    WorkstationSettingsState().workstationEmployee = QStringLiteral("MA2");
-    WorkstationSettingsState().workstationEmployeeName = QStringLiteral("Bernd Cordes");
-    EmployeeLists().longNames.Add(QStringLiteral("MA2_lbez=1"));
+    session().workstation.workstationEmployee = QStringLiteral("MA2");
+    session().workstation.workstationEmployeeName = QStringLiteral("Bernd Cordes");
+    session().employeeLists.longNames.Add(QStringLiteral("MA2_lbez=1"));
     for (int code : {0, 1, 2}) EXPECT_EQ(CheckAppointmentEditRight(session(), code), 0) << code;
     EXPECT_EQ(messages.Texts().size(), 3);
     EXPECT_EQ(messages.Texts()[0],
@@ -180,13 +180,13 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);  // the probe skips the read-only test
 
     session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
-    FolderSettingsState().employeeReadOnlyInForce = false;
+    session().folderSettings.employeeReadOnlyInForce = false;
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 1);
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
     session().staff.passwords.passwordLines.Clear();
-    View().currentEmployeeKey = QStringLiteral("MA2");
+    session().view.currentEmployeeKey = QStringLiteral("MA2");
     EXPECT_EQ(CheckAppointmentEditRight(session(), 0), 0);
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(messages.Shown().empty());

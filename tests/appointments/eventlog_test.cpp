@@ -28,10 +28,10 @@ class EventLog : public AppointmentStore {
 }  // namespace
 
 TEST_F(EventLog, LineFieldsSitInTheirColumns) {
-    CurrentUser().computerName = QStringLiteral("ARBEITSPLATZ-15");
-    CurrentUser().userName = QStringLiteral("jörg");
-    CurrentUser().userPrivilege = 2;
-    WriteEventLog(QStringLiteral("Ein Ereignis mit mehr als vierzig Zeichen Länge"));
+    session().user.computerName = QStringLiteral("ARBEITSPLATZ-15");
+    session().user.userName = QStringLiteral("jörg");
+    session().user.userPrivilege = 2;
+    WriteEventLog(session(), QStringLiteral("Ein Ereignis mit mehr als vierzig Zeichen Länge"));
     const StringList log = Lines(QStringLiteral("dvtproto.vld"));
     ASSERT_EQ(log.Count(), 1);
     const QString line = log[0];
@@ -48,11 +48,11 @@ TEST_F(EventLog, LineFieldsSitInTheirColumns) {
 
 TEST_F(EventLog, PastThreeHundredLinesTheOldestGoAfterTheirBackup) {
     const StringList before = LogWith(300);
-    WriteEventLog(QStringLiteral("301"));
+    WriteEventLog(session(), QStringLiteral("301"));
     ASSERT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 301);
     EXPECT_FALSE(QDir(DataPath(QStringLiteral("protokoll"))).exists());
 
-    WriteEventLog(QStringLiteral("302"));
+    WriteEventLog(session(), QStringLiteral("302"));
     const StringList log = Lines(QStringLiteral("dvtproto.vld"));
     ASSERT_EQ(log.Count(), 52);
     EXPECT_EQ(log[0], QStringLiteral("Zeile 251"));
@@ -71,7 +71,7 @@ TEST_F(EventLog, PastThreeHundredLinesTheOldestGoAfterTheirBackup) {
 TEST_F(EventLog, WithoutTheProtokollFolderTheBackupLiesInTheDataFolder) {
     WriteDataFile(QStringLiteral("protokoll"), {});  // a file blocks the folder
     LogWith(301);
-    WriteEventLog(QStringLiteral("neu"));
+    WriteEventLog(session(), QStringLiteral("neu"));
     EXPECT_EQ(Lines(QStringLiteral("bak_protokoll_20240312_103000.txt")).Count(), 303);
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 52);
 }
@@ -80,7 +80,7 @@ TEST_F(EventLog, AHeldOrUnreadableLogDropsTheEventAndKeepsTheFile) {
     WriteDataFile(QStringLiteral("~dvtproto.vld"), {});
     LogWith(3);
     const QByteArray before = ReadRaw(QStringLiteral("dvtproto.vld"));
-    WriteEventLog(QStringLiteral("weg"));
+    WriteEventLog(session(), QStringLiteral("weg"));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvtproto.vld )"});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
@@ -89,34 +89,34 @@ TEST_F(EventLog, AHeldOrUnreadableLogDropsTheEventAndKeepsTheFile) {
     QFile::remove(DataPath(QStringLiteral("dvtproto.vld")));
     QDir().mkpath(DataPath(QStringLiteral("dvtproto.vld")));  // there, but not readable as a file
     messages.Clear();
-    WriteEventLog(QStringLiteral("weg"));
+    WriteEventLog(session(), QStringLiteral("weg"));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Zugriffsfehler\n\nDatei dvtproto.vld konnte nicht gelesen werden [Err15a]"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
 }
 
 TEST_F(EventLog, OnlyTheSettingLetsEventsIn) {
-    LogEvent(QStringLiteral("aus"));
-    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
-    EventLogSwitches().CBoxTermProto = true;
-    LogEvent(QStringLiteral("an"));
+    LogEvent(session(), QStringLiteral("aus"));
+    EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
+    session().eventLogSwitches.CBoxTermProto = true;
+    LogEvent(session(), QStringLiteral("an"));
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 1);
 }
 
 TEST_F(EventLog, CloudModeWritesOneChangeFilePerEventWhileSynchronised) {
-    FolderSettingsState().cloudMode = true;
-    WriteEventLog(QStringLiteral("ohne Synchronisierung"));
+    session().folderSettings.cloudMode = true;
+    WriteEventLog(session(), QStringLiteral("ohne Synchronisierung"));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
 
     SynchronisedCloud();
     WriteDataFile(QStringLiteral("dxnum.vld"), {QStringLiteral("0041")});
-    WriteEventLog(QStringLiteral("Ereignis"));
+    WriteEventLog(session(), QStringLiteral("Ereignis"));
     const StringList file = Lines(QStringLiteral("dx_0042_0202403_tester_PC-TES_12ProtoEreignis.vld"));
     ASSERT_EQ(file.Count(), 1);
     const QString line = file[0];
     EXPECT_EQ(line.left(37), QStringLiteral("2024-03-12 10:30:00 - PC-TEST      - "));
     EXPECT_EQ(line.mid(57, 29), QStringLiteral(" - 12.03.24 - tester       - "));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ereignis"));
-    EXPECT_TRUE(QFile::exists(Catalogue().AppointmentLogFilePath));  // the shared log exists, untouched
+    EXPECT_TRUE(QFile::exists(session().catalogue.AppointmentLogFilePath));  // the shared log exists, untouched
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
 }

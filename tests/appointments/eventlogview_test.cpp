@@ -32,7 +32,7 @@ class EventLogView : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("farbe=1")});
-        EventLogSwitches() = EventLogSwitchesState{};
+        session().eventLogSwitches = EventLogSwitchesState{};
     }
     void TearDown() override {
         SetModalHook(nullptr);
@@ -44,21 +44,21 @@ class EventLogView : public EditorTest {
 
 TEST_F(EventLogView, ComputersAreListedOnceWithTheirNewestEvent) {
     WriteDataFile(QStringLiteral("dvtproto.vld"), kLog);
-    const EventListView computers = ReadEventList(EventListKind::Computers);
+    const EventListView computers = ReadEventList(session(), EventListKind::Computers);
     // Names equal in their first 12 characters fall together.
     ASSERT_EQ(computers.count, 4);
     EXPECT_EQ(computers.shown[0], kLog[6].left(84));
     EXPECT_EQ(computers.shown[1], kLog[4].left(84));
     EXPECT_EQ(computers.shown[2], kLog[3].left(84));
     EXPECT_EQ(computers.shown[3], kLog[2].left(84));
-    const EventListView events = ReadEventList(EventListKind::Events);
+    const EventListView events = ReadEventList(session(), EventListKind::Events);
     EXPECT_EQ(events.shown.first(), kLog.last());
     // The file is written oldest first.
     EXPECT_EQ(EventListFileLines(EventListKind::Events, events).mid(2), kLog);
 
     WriteDataFile(QStringLiteral("dvtproto.vld"), {});
-    EXPECT_EQ(ReadEventList(EventListKind::Events).count, 0);
-    EXPECT_EQ(ReadEventList(EventListKind::Events).shown.last(),
+    EXPECT_EQ(ReadEventList(session(), EventListKind::Events).count, 0);
+    EXPECT_EQ(ReadEventList(session(), EventListKind::Events).shown.last(),
               QStringLiteral("       Keine Ereignisliste vorhanden!"));
 }
 
@@ -66,14 +66,14 @@ TEST_F(EventLogView, EmptyingWaitsForTheLog) {
     WriteDataFile(QStringLiteral("dvtproto.vld"), kLog);
     WriteDataFile(QStringLiteral("~dvtproto.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvtproto.vld"));
-    EXPECT_EQ(EmptyEventLog(), EventLogEmptying::Refused);
+    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Refused);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
     QFile::remove(DataPath(QStringLiteral("~dvtproto.vld")));
     messages.Answer(0);
-    EXPECT_EQ(EmptyEventLog(), EventLogEmptying::Declined);
+    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Declined);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
-    EXPECT_EQ(EmptyEventLog(), EventLogEmptying::Emptied);
+    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Emptied);
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
 }
@@ -84,7 +84,7 @@ TEST_F(EventLogView, SwitchesAreWrittenOnlyWhenChangedAndOnlyWhenTheSettingsCanB
         SetModalHook([&](QDialog& d) {
             if (auto* f = qobject_cast<TTermProtoForm*>(&d)) act(*f);
         });
-        TTermProtoForm form;
+        TTermProtoForm form(session());
         ShowModal(form);
         SetModalHook(nullptr);
     };
@@ -97,22 +97,22 @@ TEST_F(EventLogView, SwitchesAreWrittenOnlyWhenChangedAndOnlyWhenTheSettingsCanB
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")), config);
     QFile::remove(DataPath(QStringLiteral("~dvconfig.vld")));
 
-    EventLogSwitches() = EventLogSwitchesState{};
+    session().eventLogSwitches = EventLogSwitchesState{};
     openAndClose([](TTermProtoForm& f) {
         f.CBoxVersControl->setChecked(false);
         f.CBoxTermProto->setChecked(true);
     });
     EXPECT_EQ(Lines(QStringLiteral("dvconfig.vld")).Lines(),
               (QStringList{"farbe=1", "termproto=an", "verscontrol=aus", "version_akt=01.01.01"}));
-    EXPECT_TRUE(EventLogSwitches().CBoxTermProto);
+    EXPECT_TRUE(session().eventLogSwitches.CBoxTermProto);
 
     // An unreadable settings file: nothing written, the settings in memory kept.
-    FolderSettingsState().settingsLines = StringList{QStringLiteral("farbe=2")};
+    session().folderSettings.settingsLines = StringList{QStringLiteral("farbe=2")};
     QFile::remove(DataPath(QStringLiteral("dvconfig.vld")));
     ASSERT_TRUE(QDir().mkdir(DataPath(QStringLiteral("dvconfig.vld"))));
-    EventLogSwitches() = EventLogSwitchesState{};
+    session().eventLogSwitches = EventLogSwitchesState{};
     openAndClose([](TTermProtoForm& f) { f.CBoxTermProto->setChecked(true); });
-    EXPECT_EQ(FolderSettingsState().settingsLines.Lines(), QStringList{"farbe=2"});
+    EXPECT_EQ(session().folderSettings.settingsLines.Lines(), QStringList{"farbe=2"});
     EXPECT_TRUE(QFileInfo(DataPath(QStringLiteral("dvconfig.vld"))).isDir());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
 }

@@ -16,7 +16,7 @@ class FoundDayTest : public PlannerTest {
 protected:
     void LoadFixture() {
         PlannerTest::LoadFixture();
-        EmployeeLists().longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
+        session().employeeLists.longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
     }
 };
 
@@ -24,23 +24,23 @@ TEST_F(FoundDayTest, ADayInAnotherYearListsItsItemsAndTheRulesOfThatMonth) {
     LoadFixture();  // the planner shows March 2024
     session().recurring.store.RecurringList = StringList{"KOCH=M550101202431122026E07000730Wochenabschluss#"};
     const StringList may2025{"20250530KOCH=E09001000Kunde#U01150130#", "20250530BRAUN=E09001000Fremd#"};
-    const FoundDayList day = BuildFoundDayList("20250530KOCH", may2025);
+    const FoundDayList day = BuildFoundDayList(session(), "20250530KOCH", may2025);
     EXPECT_EQ(day.dateCaption, QStringLiteral("Freitag, 30.05.2025"));
     EXPECT_EQ(day.longName, QStringLiteral("Jan Koch"));
     EXPECT_EQ(day.items, (QStringList{"01150130---U", "07000730M55EWochenabschluss", "09001000---EKunde"}));
-    EXPECT_TRUE(BuildFoundDayList("20250523KOCH", may2025).items.isEmpty());  // not the last Friday
-    EXPECT_EQ(View().shownYear, 2024);
-    EXPECT_EQ(View().shownMonth, 3);
+    EXPECT_TRUE(BuildFoundDayList(session(), "20250523KOCH", may2025).items.isEmpty());  // not the last Friday
+    EXPECT_EQ(session().view.shownYear, 2024);
+    EXPECT_EQ(session().view.shownMonth, 3);
 }
 
 TEST_F(FoundDayTest, HolidayAndSchoolHolidaysAreThoseOfTheFoundDateItself) {
     LoadFixture();  // school holidays 25.03.-05.04.2024 are known, the planner shows March 2024
-    EXPECT_EQ(BuildFoundDayList("20251003KOCH", {}).holidayName, QStringLiteral(" Tag der deut.Einheit "));
-    EXPECT_TRUE(BuildFoundDayList("20241003KOCH", {}).holidayName.startsWith(QStringLiteral(" Tag der")));
-    EXPECT_TRUE(BuildFoundDayList("20251002KOCH", {}).holidayName.isEmpty());
-    EXPECT_TRUE(BuildFoundDayList("20240402KOCH", {}).schoolHolidayBar);    // April, not the shown month
-    EXPECT_FALSE(BuildFoundDayList("20250402KOCH", {}).schoolHolidayBar);   // same day, another year
-    EXPECT_FALSE(BuildFoundDayList("20240406KOCH", {}).schoolHolidayBar);   // a Saturday
+    EXPECT_EQ(BuildFoundDayList(session(), "20251003KOCH", {}).holidayName, QStringLiteral(" Tag der deut.Einheit "));
+    EXPECT_TRUE(BuildFoundDayList(session(), "20241003KOCH", {}).holidayName.startsWith(QStringLiteral(" Tag der")));
+    EXPECT_TRUE(BuildFoundDayList(session(), "20251002KOCH", {}).holidayName.isEmpty());
+    EXPECT_TRUE(BuildFoundDayList(session(), "20240402KOCH", {}).schoolHolidayBar);    // April, not the shown month
+    EXPECT_FALSE(BuildFoundDayList(session(), "20250402KOCH", {}).schoolHolidayBar);   // same day, another year
+    EXPECT_FALSE(BuildFoundDayList(session(), "20240406KOCH", {}).schoolHolidayBar);   // a Saturday
 }
 
 TEST_F(FoundDayTest, AStoredWeekPlanNotesTheFreeHalfOnlyWithoutAHoliday) {
@@ -58,7 +58,7 @@ TEST_F(FoundDayTest, AStoredWeekPlanNotesTheFreeHalfOnlyWithoutAHoliday) {
         {"20251010BRAUN", ""},                 // no stored plan: no note
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildFoundDayList(c.entry, {}).weekPlanNote, QString::fromLatin1(c.note)) << c.entry;
+        EXPECT_EQ(BuildFoundDayList(session(), c.entry, {}).weekPlanNote, QString::fromLatin1(c.note)) << c.entry;
 }
 
 TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
@@ -69,7 +69,7 @@ TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
     session().recurring.store.RecurringList =
         StringList{"KOCH=T010101202431122024E06000630Früh#T010101202431122024E07000730Punkt 0#"};
     const StringList lines{"20240305KOCH=" + items};
-    TMasuTermForm form;
+    TMasuTermForm form(session());
     std::vector<int> pages;
     ScopedModalHook hook([&](QDialog&) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("  GefundeneTermine für Suchbegriff > punkt <"));
@@ -83,7 +83,7 @@ TEST_F(FoundDayTest, TwelveItemsPageAndAnUnknownKindIsUnnamedOnLime) {
     form.ShowFoundDay(QStringLiteral("  GefundeneTermine für Suchbegriff > punkt <"), "20240305KOCH", lines);
     EXPECT_EQ(pages, (std::vector<int>{0, 10}));
     ASSERT_EQ(form.Day().items.size(), 12);
-    const DayListRowView unknown = DayListRowViewOf(form.Day().items[11], 2, kFoundDayDescriptionAt, "KOCH");
+    const DayListRowView unknown = DayListRowViewOf(session(), form.Day().items[11], 2, kFoundDayDescriptionAt, "KOCH");
     EXPECT_EQ(form.Day().items[0], QStringLiteral("06000630T01EFrüh"));
     EXPECT_EQ(unknown.kindName, QStringLiteral("???"));
     EXPECT_EQ(unknown.chipColour, clLime);

@@ -26,7 +26,7 @@ class HintsTest : public EditorTest {
 }  // namespace
 
 TEST_F(HintsTest, OneOfTwoEqualHintsIsDeletedAndAllOfAnEmployeeGo) {
-    ASSERT_EQ(EmployeeHintTexts(QStringLiteral("AB")).size(), 2);
+    ASSERT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")).size(), 2);
     HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Done);
     EXPECT_EQ(r.gone.size(), 1);
@@ -64,7 +64,7 @@ TEST_F(HintsTest, CloudModeWritesOneChangeFilePerHint) {
     EXPECT_EQ(Lines(files[0]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Eins")});
     EXPECT_EQ(Lines(files[1]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Zwei")});
     // The merged view no longer lists them.
-    EXPECT_EQ(EmployeeHintTexts(QStringLiteral("AB")), QStringList());
+    EXPECT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")), QStringList());
 }
 
 TEST_F(HintsTest, PrivateHintsAreMaskedAndDoubleClicksFindTheirDay) {

@@ -13,21 +13,22 @@ namespace {
 
 class HourPickerTest : public VelorinTest {
 protected:
-    TAuswStdForm picker;
+    std::unique_ptr<TAuswStdForm> picker;
     QLineEdit field, viewFrom, viewTo;
     QComboBox minutes;
     void SetUp() override {
         VelorinTest::SetUp();
+        picker = std::make_unique<TAuswStdForm>(session());
         minutes.addItems({"00", "15", "30", "45"});
     }
     // Opens the picker for target, clicks at point and says whether an hour was written.
     bool ClickAt(QChar target, QPoint point, bool* stayedOpen = nullptr) {
         ScopedModalHook hook([&](QDialog&) {
-            QTest::mouseClick(&picker, Qt::LeftButton, {}, point);
-            if (stayedOpen) *stayedOpen = picker.isVisible();
-            if (picker.isVisible()) QTest::mouseClick(picker.CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(picker.get(), Qt::LeftButton, {}, point);
+            if (stayedOpen) *stayedOpen = picker->isVisible();
+            if (picker->isVisible()) QTest::mouseClick(picker->CancelBtn, Qt::LeftButton);
         });
-        return picker.Pick(target, QPoint(10, 10), &field, &viewFrom, &viewTo, &minutes);
+        return picker->Pick(target, QPoint(10, 10), &field, &viewFrom, &viewTo, &minutes);
     }
     // The hours that a click at their cell writes.
     QList<int> ClickableHours(QChar target) {
@@ -90,10 +91,10 @@ TEST_F(HourPickerTest, TheFieldsHourIsMarkedWhite) {
     field.setText("9");
     QImage shown;
     ScopedModalHook hook([&](QDialog&) {
-        shown = picker.grab().toImage();
-        picker.reject();
+        shown = picker->grab().toImage();
+        picker->reject();
     });
-    (void)picker.Pick(u'e', QPoint(10, 10), &field, &viewFrom, &viewTo);
+    (void)picker->Pick(u'e', QPoint(10, 10), &field, &viewFrom, &viewTo);
     const QPoint inside(2, 12);  // left of the number, away from the outline
     EXPECT_EQ(shown.pixelColor(HourCell(9).topLeft() + inside), QColor(Qt::white));
     EXPECT_EQ(shown.pixelColor(HourCell(8).topLeft() + inside), QColor(0xD8, 0xD8, 0xD8));

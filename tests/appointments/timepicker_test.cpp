@@ -13,7 +13,7 @@ class TimePicker : public EditorTest {
         session().appointments.timeRangePicker.minuteFrom = fromMinute;
         session().appointments.timeRangePicker.hourTo = toHour;
         session().appointments.timeRangePicker.minuteTo = toMinute;
-        AuswZeitFormShow(session());
+        PrepareTimePicker(session());
         UpdateRangeLabels(session());
     }
     // Clicks the centre of a tile.
@@ -22,10 +22,10 @@ class TimePicker : public EditorTest {
         return TimePickerClick(session(), c.x(), c.y());
     }
     bool ClickMinute(PickerSide side, int minute) {
-        const auto& tiles = MinuteArrangement(WorkstationSettingsState().minuteClockFace);
+        const auto& tiles = MinuteArrangement(session().workstation.minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
             if (tiles[i].minute == minute) {
-                const QPoint c = MinuteTileRect(side, i).center();
+                const QPoint c = MinuteTileRect(session(), side, i).center();
                 return TimePickerClick(session(), c.x(), c.y());
             }
         return false;
@@ -76,10 +76,10 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_EQ(session().appointments.timeRangePicker.hourFrom, 9);
 
     // The clock face holds the same minutes in other places.
-    WorkstationSettingsState().minuteClockFace = true;
+    session().workstation.minuteClockFace = true;
     EXPECT_TRUE(ClickMinute(PickerSide::From, 45));
     EXPECT_EQ(session().appointments.timeRangePicker.minuteFrom, 45);
-    EXPECT_EQ(MinuteTileRect(PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
+    EXPECT_EQ(MinuteTileRect(session(), PickerSide::From, 5).topLeft(), QPoint(40 + 128, 28 + 4 + 56));
 }
 
 TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
@@ -96,7 +96,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
 }
 
 TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
-    FolderSettingsState().fiveMinuteGrid = false;
+    session().folderSettings.fiveMinuteGrid = false;
     Open(1, 8, 5, 9, 0);
     EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number

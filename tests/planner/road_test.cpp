@@ -233,9 +233,9 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
             QTest::mouseClick(mainWindow->auswZeitForm(), Qt::LeftButton, {}, r.center());
         };
         tile(HourTileRect(PickerSide::From, 9));
-        tile(MinuteTileRect(PickerSide::From, 6));  // 30
+        tile(MinuteTileRect(session(), PickerSide::From, 6));  // 30
         tile(HourTileRect(PickerSide::To, 10));
-        tile(MinuteTileRect(PickerSide::To, 0));
+        tile(MinuteTileRect(session(), PickerSide::To, 0));
         QTest::mouseClick(mainWindow->auswZeitForm()->SaveBtn, Qt::LeftButton);
     };
     const QPoint annasDay = MonthCell(1, 15), bertsDay = MonthCell(2, 18);

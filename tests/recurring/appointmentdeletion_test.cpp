@@ -29,9 +29,9 @@ class AppointmentDeletion : public VelorinTest {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Utf8FileBytes(lines));
     }
-    static QStringList Read(const QString& path) {
+    QStringList Read(const QString& path) {
         StringList l;
-        EXPECT_EQ(LoadDataFile(ActiveSession(), path, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), path, l), 1);
         return l.Lines();
     }
     static DeletionRequest Year2020(DeletionScope scope, const QString& key = QString()) {
@@ -92,10 +92,10 @@ TEST_F(AppointmentDeletion, OneEmployeeComparesTheKeyExactlyAlsoInEncipheredMont
     Write(DataPath("dv202003.vld"), {"20200301ANNA=E08000900a#", "20200301ANNABELLE=E08000900b#",
                                      "20200302ANNA=E10001100c#"});
     Write(DataPath("de202003.vld"), {"20200301ANNA08000900---E=x", "20200301ANNABELLE08000900---E=y"});
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList enciphered{"20200405ANNA=E08000900d#", "20200405ANNABELLE=E08000900e#"};
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202004.vld"), enciphered), 1);
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
 
     const DeletionResult res = DeleteAppointmentData(dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
 

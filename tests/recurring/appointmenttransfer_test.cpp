@@ -42,11 +42,11 @@ TEST_F(AppointmentTransfer, AllMonthsFrom1980To2030AreCopiedAfterAByteCopy) {
     for (const QString& six : {"198503", "202403", "203012"})
         Write("dv" + six + ".vld", {six + "01ANNA=E08000900Termin#", six + "01ANNABELLE=E08000900x#"});
     Write("de202403.vld", {"20240301ANNA08000900---E=Raum$§1", "20240301ANNABELLE08000900---E=y"});
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList enc{"20240401ANNA=U01150130Urlaub#"};
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202404.vld"), enc), 1);
     const QByteArray encipheredBefore = ReadRaw("dv202404.vld");
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
     Write("dv202405.vld", {"20240501ANNE=E08000900eigen#", "20240501ANNA=E10001100fremd#"});
     const QByteArray mayBefore = ReadRaw("dv202405.vld");
     Write("dvwtermin.vld", {"ANNA=W100101202431122024E08001000Teamrunde#", "_ANNA=#15012024#",

@@ -95,7 +95,7 @@ TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     TMainForm mainWindow(session());
     mainWindow.CreateOwnedForms();
     session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
-    TGelTerminForm form(&mainWindow);
+    TGelTerminForm form(session(), &mainWindow);
     QString shownCaption;
     int savedRows = -1;
     const QString target = tempRoot.path() + QStringLiteral("/liste.txt");

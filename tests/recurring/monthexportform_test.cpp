@@ -16,17 +16,17 @@ class MonthExportForm : public ProgramWindowsTest {};
 }  // namespace
 
 TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing) {
-    View().shownYear = 2024;
-    View().shownMonth = 3;
-    TTermAusForm form(mainWindow.get());
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 3;
+    TTermAusForm form(session(), mainWindow.get());
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;  // a notice of the month view
         form.MonatM_SBtn->click();
         form.JahrP_SBtn->click();
-        EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202502);
+        EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202502);
         EXPECT_EQ(form.MonatSText->text(), "02");
         shown.reject();
     });
     ShowModal(form);
-    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202403);
+    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202403);
 }

@@ -253,7 +253,7 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
     auto randomDate = [&] {
         return QDate(1980, 1, 1).addDays(rng.bounded(QDate(1980, 1, 1).daysTo({2030, 12, 31}) + 1));
     };
-    ActiveSession().recurring.store = RecurringAppointmentsState{};
+    Session session;
     int fallen = 0;
     for (int round = 0; round < 4000; ++round) {
         QDate a = randomDate(), b = rng.bounded(4) == 0 ? a.addDays(rng.bounded(400)) : randomDate();
@@ -275,16 +275,16 @@ TEST(RecurrenceMatch, SameAnswerWhicheverMonthIsShown) {
             << qPrintable(rule) << " " << qPrintable(exceptions) << " "
             << qPrintable(date.toString(Qt::ISODate));
 
-        ActiveSession().recurring.store.RecurringList =
+        session.recurring.store.RecurringList =
             StringList{QStringLiteral("K=") + entry, QStringLiteral("_K=") + exceptions + u'#'};
-        ActiveSession().recurring.store.RecurringExceptionsEmployee.clear();
+        session.recurring.store.RecurringExceptionsEmployee.clear();
         for (int shown = 0; shown < 3; ++shown) {
             const QDate other = randomDate();
-            View().shownYear = other.year();
-            View().shownMonth = other.month();
-            LoadRecurringSlots(ActiveSession(), QStringLiteral("K"));
+            session.view.shownYear = other.year();
+            session.view.shownMonth = other.month();
+            LoadRecurringSlots(session, QStringLiteral("K"));
             QStringList items;
-            MatchRecurringOnDay(ActiveSession(), QStringLiteral("K"), date, items);
+            MatchRecurringOnDay(session, QStringLiteral("K"), date, items);
             ASSERT_EQ(items.size(), expected ? 1 : 0) << qPrintable(rule);
         }
     }

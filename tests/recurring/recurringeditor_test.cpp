@@ -57,7 +57,7 @@ class RecurringEditorTest : public EditorTest {
         SetModalHook([&](QDialog& d) {
             if (auto* f = qobject_cast<TWdhTerminForm*>(&d)) edit(*f);
         });
-        WdhTerminBtnClick(session());
+        OpenRecurringEditor(session());
         SetModalHook(nullptr);
     }
     static void Type(QLineEdit* e, const QString& text) {
@@ -94,7 +94,7 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
         {Rhythm::Weekly, -1, -1, "15.03.2024", "31.12.2024", "Sie haben keinen Wochentag ausgewählt !", ""},
         {Rhythm::Monthly, 0, -1, "15.03.2024", "31.12.2024", "Sie haben keinen Wochentag im Monat ausgewählt !", ""},
     };
-    TExtWdhTerminForm dialog;
+    TExtWdhTerminForm dialog(session());
     for (const Case& c : cases) {
         session().recurring.editorRows = RecurringEditorState{};
         dialog.FillRuleDialog(0);
@@ -124,7 +124,7 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
 }
 
 TEST_F(RecurringEditorTest, RuleDialogPacksExceptionDaysAndCancelKeepsTheRow) {
-    TExtWdhTerminForm dialog;
+    TExtWdhTerminForm dialog(session());
     RecurringEditorState& w = session().recurring.editorRows;
     w.RecurringEditorRules[3] = QStringLiteral("T000101202431122024");
     dialog.FillRuleDialog(3);
@@ -206,7 +206,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
     LoadRecurring({kEntries, kExceptions, QStringLiteral("CD=J000101202431122024E10001100Fremd#")});
     ASSERT_EQ(session().appointments.dayEditGates.RecurringRowCount, 2);
     TExtWdhTerminForm* ruleDialog = nullptr;
-    TWdhTerminForm editor(nullptr);
+    TWdhTerminForm editor(session(), nullptr);
     ruleDialog = editor.RuleDialog;
     OpenEditor([&](TWdhTerminForm& f) {
         EXPECT_EQ(f.Rows[0]->WBesEdit->text(), QStringLiteral("Wochenrunde"));
@@ -252,7 +252,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
 
 TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwnCodes) {
     LoadRecurring({kEntries, kExceptions});
-    TWdhTerminForm editor(nullptr);
+    TWdhTerminForm editor(session(), nullptr);
     OpenEditor([&](TWdhTerminForm& f) {
         // Row 1 emptied and filled again with other times; row 2's rule confirmed unchanged.
         f.Rows[0]->WDelTSBtn->click();
@@ -275,7 +275,7 @@ TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwn
 
 TEST_F(RecurringEditorTest, AFailedSaveKeepsTheEditorOpenWithItsRowsAndLock) {
     LoadRecurring({kEntries, kExceptions});
-    TWdhTerminForm editor(nullptr);
+    TWdhTerminForm editor(session(), nullptr);
     // Another workstation holds the file's lock.
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     bool stayedOpen = false;

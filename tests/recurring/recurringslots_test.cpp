@@ -10,8 +10,12 @@ namespace {
 
 class RecurringSlots_ : public ::testing::Test {
   protected:
-    void SetUp() override { ActiveSession().recurring.store = RecurringAppointmentsState{}; }
-    void TearDown() override { ActiveSession().recurring.store = RecurringAppointmentsState{}; }
+    void SetUp() override { session().recurring.store = RecurringAppointmentsState{}; }
+    void TearDown() override { session().recurring.store = RecurringAppointmentsState{}; }
+    Session& session() { return session_; }
+
+  private:
+    Session session_;
 };
 
 }  // namespace
@@ -38,46 +42,46 @@ TEST_F(RecurringSlots_, EntriesAreReadByPosition) {
 }
 
 TEST_F(RecurringSlots_, DayItemsHonourTheEmployeesExceptionDays) {
-    auto& w = ActiveSession().recurring.store;
+    auto& w = session().recurring.store;
     w.RecurringList = StringList{
         QStringLiteral("AB=T010101202431122024S07300800Früh#W100101202431122024E08001000Teamrunde#"),
         QStringLiteral("_AB=#15012024#"),
         QStringLiteral("ABC=W100101202431122024I09000930Andere#"),
     };
     QStringList items;
-    LoadRecurringSlots(ActiveSession(), QStringLiteral("AB"));
-    EXPECT_EQ(ActiveSession().recurring.loadedSlots.count, 2);
-    MatchRecurringOnDay(ActiveSession(), QStringLiteral("AB"), QDate(2024, 1, 8), items);
+    LoadRecurringSlots(session(), QStringLiteral("AB"));
+    EXPECT_EQ(session().recurring.loadedSlots.count, 2);
+    MatchRecurringOnDay(session(), QStringLiteral("AB"), QDate(2024, 1, 8), items);
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh", "08001000W10ETeamrunde"}));
     items.clear();
-    MatchRecurringOnDay(ActiveSession(), QStringLiteral("AB"), QDate(2024, 1, 15), items);
+    MatchRecurringOnDay(session(), QStringLiteral("AB"), QDate(2024, 1, 15), items);
     EXPECT_EQ(items, (QStringList{"07300800T01SFrüh"}));
 
-    LoadRecurringSlots(ActiveSession(), QStringLiteral("NIEMAND"));
-    EXPECT_EQ(ActiveSession().recurring.loadedSlots.count, 0);
+    LoadRecurringSlots(session(), QStringLiteral("NIEMAND"));
+    EXPECT_EQ(session().recurring.loadedSlots.count, 0);
     items.clear();
-    MatchRecurringOnDay(ActiveSession(), QStringLiteral("NIEMAND"), QDate(2024, 1, 8), items);
+    MatchRecurringOnDay(session(), QStringLiteral("NIEMAND"), QDate(2024, 1, 8), items);
     EXPECT_TRUE(items.isEmpty());
 }
 
 TEST_F(RecurringSlots_, ExceptionCacheReadsOncePerEmployeeUntilCleared) {
-    auto& w = ActiveSession().recurring.store;
+    auto& w = session().recurring.store;
     w.RecurringList = StringList{QStringLiteral("_AB=08012024#"), QStringLiteral("_ABC=#0901202410012024#")};
-    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
+    LoadRecurringExceptions(session(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"", "0901202410012024"}));
     EXPECT_EQ(w.RecurringExceptionDayNumbers[1], (QVector<int>{20240109, 20240110}));
 
     w.RecurringList[1] = QStringLiteral("_ABC=11012024#");
-    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
+    LoadRecurringExceptions(session(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"", "0901202410012024"}));
     w.RecurringExceptionsEmployee.clear();
-    LoadRecurringExceptions(ActiveSession(), QStringLiteral("ABC"));
+    LoadRecurringExceptions(session(), QStringLiteral("ABC"));
     EXPECT_EQ(w.RecurringExceptionDays, (QStringList{"11012024"}));
 
     // A field longer than six days, written by another program, keeps every day.
     const QString many = QStringLiteral("01012024").repeated(9);
     w.RecurringList = StringList{QStringLiteral("_AB=") + many};
-    LoadRecurringExceptions(ActiveSession(), QStringLiteral("AB"));
+    LoadRecurringExceptions(session(), QStringLiteral("AB"));
     EXPECT_EQ(w.RecurringExceptionDays, QStringList{many});
     EXPECT_EQ(w.RecurringExceptionDayNumbers[0].size(), 9);
 }

@@ -44,7 +44,7 @@ class RecurringStore : public VelorinTest {
         VelorinTest::SetUp();
         BuildCatalogue(session());
         session().recurring.store = RecurringAppointmentsState{};
-        ChangeHistory() = ChangeHistoryState{};
+        session().changeHistory = ChangeHistoryState{};
     }
 
     // The editor's new state for key: entries, their exception fields, extended lines.
@@ -72,7 +72,7 @@ class RecurringStore : public VelorinTest {
 
     StringList FileLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(session(), Catalogue().RecurringFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), session().catalogue.RecurringFilePath, l), 1);
         return l;
     }
 };
@@ -103,7 +103,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
     EXPECT_TRUE(messages.Shown().empty());
     // With event logging off no event line is written.
-    EXPECT_FALSE(QFile::exists(Catalogue().AppointmentLogFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
 
     // What the views read back from the saved list.
     session().recurring.store.RecurringExceptionsEmployee.clear();
@@ -116,12 +116,12 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
 }
 
 TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
-    EventLogSwitches().CBoxTermProto = true;
+    session().eventLogSwitches.CBoxTermProto = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList log;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().AppointmentLogFilePath, log), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral("W1 - Lang AB"))) << log[0].toStdString();
 }
@@ -140,7 +140,7 @@ TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
 }
 
 TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
@@ -153,7 +153,7 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
     Edit(QStringLiteral("AB"), {}, {});
-    ChangeHistory().PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
+    session().changeHistory.PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
     const QDateTime start = Clock::Now();
     EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
@@ -183,7 +183,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
+    session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
     EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
@@ -192,25 +192,25 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
 }
 
 TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvwtermin.vld"))));
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    ChangeHistory().PendingChangeLines.Add(QStringLiteral("x#"));
+    session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
     EXPECT_EQ(SaveRecurringAppointments(session()), 0);
     EXPECT_FALSE(messages.Shown().empty());
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
-    EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"x#"});
+    EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"x#"});
 }
 
 TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
+    session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
-    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("drei#")};
+    session().changeHistory.PendingChangeLines = StringList{QStringLiteral("drei#")};
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList history;
     ASSERT_EQ(LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history), 1);
@@ -221,17 +221,17 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
 TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
     EXPECT_EQ(SaveRecurringAppointments(session()), 1);  // the appointments themselves are saved
     EXPECT_EQ(FileLines().Count(), 2);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
-    EXPECT_EQ(ChangeHistory().PendingChangeLines.Lines(), QStringList{"eins#"});
+    EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"eins#"});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
 }
 
 TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {}, {});
     EXPECT_EQ(SaveRecurringAppointments(session()), 0);
@@ -242,12 +242,12 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
 }
 
 TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFile) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     ASSERT_EQ(ReloadRecurringList(session()), 1);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ChangeHistory().PendingChangeLines = StringList{QStringLiteral("eins#")};
+    session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
 
     EXPECT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_TRUE(messages.Shown().empty());
@@ -261,7 +261,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
-    EXPECT_TRUE(ChangeHistory().PendingChangeLines.IsEmpty());
+    EXPECT_TRUE(session().changeHistory.PendingChangeLines.IsEmpty());
     // The list in memory has the change at once; other employees keep theirs.
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(),
               (QStringList{kFile[3], kFile[4], kFile[5], kFile[6], kFile[7],
@@ -271,7 +271,7 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
 // The "before" lines of a kind-6 file are the employee's lines of the shared
 // file as it is now, whatever this workstation merged over it meanwhile.
 TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
     ASSERT_EQ(ReloadRecurringList(session()), 1);
@@ -318,7 +318,7 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
-    FolderSettingsState().cloudMode = true;  // cloud mode keeps no entries
+    session().folderSettings.cloudMode = true;  // cloud mode keeps no entries
     EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
 }
 
@@ -327,7 +327,7 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     session().recurring.store.editedEmployeeKey = QStringLiteral("AB");
     ReleaseRecurringLock(session());
     StringList locks;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
@@ -336,14 +336,14 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     session().recurring.store.editedEmployeeKey = QStringLiteral("ABC");
     ReleaseRecurringLock(session());
     EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().RecurringEditLocksPath, locks), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 }
 
 TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
     EXPECT_EQ(ReloadRecurringList(session()), 1);
-    EXPECT_TRUE(QFile::exists(Catalogue().RecurringFilePath));
+    EXPECT_TRUE(QFile::exists(session().catalogue.RecurringFilePath));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
@@ -364,7 +364,7 @@ TEST_F(RecurringStore, MutexFiles) {
     DeleteMutexFile(session(), name);
     EXPECT_FALSE(QFile::exists(DataPath(name)));
     DeleteMutexFile(session(), name);  // missing: nothing happens
-    DataFolder().path = dataFolder + QStringLiteral("fehlt/");
+    session().dataFolder.path = dataFolder + QStringLiteral("fehlt/");
     EXPECT_EQ(CreateMutexFile(session(), name), 0);  // cannot be created: not held
 }
 
@@ -382,7 +382,7 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("02012024")});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
-    FolderSettingsState().cloudMode = true;
+    session().folderSettings.cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("03012024")});
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
@@ -397,6 +397,6 @@ TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     ASSERT_EQ(SaveRecurringAppointments(session()), 1);
     StringList journal;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, journal), 1);
     EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});
 }

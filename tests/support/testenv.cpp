@@ -21,6 +21,7 @@
 #include "staff/passwords.h"
 #include "staff/employeechoice.h"
 #include "session/session.h"
+#include "webpublish/webpublishing.h"
 #include "core/foldersettings.h"
 
 MessageRecorder::MessageRecorder() {
@@ -67,6 +68,7 @@ void VelorinTest::StartOver() {
     if (session_) {
         *session_ = Session{};
         ActivateSession(*session_);
+        InstallWebPublishOwners(*session_);
     } else {
         ResetSession();
     }
@@ -85,6 +87,7 @@ void VelorinTest::StartOver() {
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
     ActivateSession(*fresh);
+    InstallWebPublishOwners(*fresh);
     session_ = std::move(fresh);
     InstallStepOwners();
 }

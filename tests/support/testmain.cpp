@@ -3,6 +3,7 @@
 
 #include "core/forms/startup.h"
 #include "session/session.h"
+#include "webpublish/webpublishing.h"
 
 #include <memory>
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners();
     InstallSessionStepOwners(*session);
+    InstallWebPublishOwners(*session);
     return RUN_ALL_TESTS();
 }

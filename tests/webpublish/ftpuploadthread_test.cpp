@@ -25,7 +25,7 @@ protected:
         VelorinTest::SetUp();
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;
-        WebUploadOwners().FinishUpload = [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
+        session().webPublish.uploadOwners.FinishUpload = [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
             finished.push_back({list, state.failedUploads, kind});
         };
         site = local.path() + QStringLiteral("/site/");
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         session().webPublish.uploads.CancelAll();
-        InstallWebUploadOwner();
+        InstallWebUploadOwner(session());
         VelorinTest::TearDown();
     }
     bool StartServer() { return server.StartScript(QStringLiteral("ftp_server.py"), {root.path()}); }
@@ -53,7 +53,7 @@ protected:
     }
     void Run(const QStringList& list) {
         WebPublishSession& web = session().webPublish;
-        web.uploads.Start(list, web.webUpload, session().office.transferBounds);
+        web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
         ASSERT_TRUE(web.uploads.WaitAll(30000));
     }
     QString OnServer(const QString& path) const { return root.path() + path; }
@@ -139,7 +139,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
                                                              "dat=/rararidova/dir01/gross.htm",
                                                              "dat=/rararidova/dir01/b.htm"};
     WebPublishSession& web = session().webPublish;
-    web.uploads.Start(list, web.webUpload, session().office.transferBounds);
+    web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
     // Serve the run's window-thread calls until the big file is on its way.
     QElapsedTimer started;
     started.start();

@@ -41,11 +41,11 @@ class IntakeLogViewer : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvma3.vld"), {"AB"});
-        EmployeeLists().allEmployees = StringList{QStringLiteral("AB")};
-        EmployeeLists().shownEmployees = StringList{QStringLiteral("AB")};
-        FolderSettingsState().fiveMinuteGrid = false;
-        SystemSettings().workHoursFrom = 800;
-        SystemSettings().workHoursTo = 1600;
+        session().employeeLists.allEmployees = StringList{QStringLiteral("AB")};
+        session().employeeLists.shownEmployees = StringList{QStringLiteral("AB")};
+        session().folderSettings.fiveMinuteGrid = false;
+        session().systemSettings.workHoursFrom = 800;
+        session().systemSettings.workHoursTo = 1600;
         // A: new, "$§" detail, date as the browser sends it; B: an all-day
         // vacation with the working hours; C: new, not in the plan yet; D: a deletion.
         log << Block("12.03. 10:15:00", "2024-03-15", "E  Extern", "09:00", "10:00", "N  Neu", "Besuch", "Halle$§Tor 2")
@@ -55,8 +55,8 @@ class IntakeLogViewer : public EditorTest {
         WriteDataFile(QStringLiteral("webprotokoll_20240312.vld"), log);
         WriteDataFile(QStringLiteral("webprotokoll_20240314.vld"), {});
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Besuch#U01150130Urlaub#"});
-        Poll().monthFileSeenTime.clear();
-        form = std::make_unique<TWebMailProtoForm>(nullptr);
+        session().poll.monthFileSeenTime.clear();
+        form = std::make_unique<TWebMailProtoForm>(session(), nullptr);
         form->SelectedDay = 12;
         form->SelectedMonth = 3;
         form->SelectedYear = 2024;
@@ -122,7 +122,7 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
         EXPECT_EQ(form->DatumLabel->text(), c.shown);
     }
     EXPECT_EQ(form->SelectedDay, 14);
-    EXPECT_EQ(View().shownDay, 14);
+    EXPECT_EQ(session().view.shownDay, 14);
     EXPECT_EQ(form->WebMailProtoREdit->document()->blockCount(), 1);  // an empty log
     ClickCalendar(form->DayCellTopLeft(5) + QPoint(10, 5));
     EXPECT_EQ(form->WebMailProtoREdit->toPlainText(), "\n\n       Keine Protokolldatei für diesen Tag vorhanden");
@@ -153,8 +153,8 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
                             {1981, 6, form->JahrMinusSBtn, "10.06.1980", "Juni"}};
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.shownAfter);
-        View().shownYear = l.year;
-        View().shownMonth = l.month;
+        session().view.shownYear = l.year;
+        session().view.shownMonth = l.month;
         l.button->click();
         ClickCalendar(form->DayCellTopLeft(10) + QPoint(10, 5));
         l.button->click();
@@ -165,7 +165,7 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
 
     // Closing gives the planner its date back.
     form->CloseBtn->click();
-    EXPECT_EQ(View().shownYear * 10000 + View().shownMonth * 100 + View().shownDay, 20240315);
+    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay, 20240315);
 }
 
 TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsTheEdits) {
@@ -247,7 +247,7 @@ TEST_F(IntakeLogViewer, SavingByHandAddsItsLineToTheLogOnDiskAndPutsTheCaretOnIt
     EXPECT_EQ(onDisk, expected);
     EXPECT_EQ(form->WebMailProtoREdit->toPlainText(), onDisk.join(u'\n'));
     EXPECT_EQ(form->WebMailProtoREdit->textCursor().blockNumber(), End(2));
-    EXPECT_EQ(View().shownYear * 10000 + View().shownMonth * 100 + View().shownDay, 20240312);
+    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay, 20240312);
     EXPECT_EQ(form->ErrLabel->text(), "Termin ist in Datenbank vorhanden");
     EXPECT_FALSE(form->TermSpeichSBtn->isEnabled());
 }
@@ -281,7 +281,7 @@ TEST_F(IntakeLogViewer, ADeletionIsLoggedOnlyWhenItTookEffect) {
 // log of the notice's day.
 TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
     form->hide();
-    WorkstationSettingsState().workstationEmployee = QStringLiteral("AB");
+    session().workstation.workstationEmployee = QStringLiteral("AB");
     WriteDataFile(QStringLiteral("dvthinw.vld"),
                   {"AB=12.03. 10:15:00  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick Protokoll öffnen"});
     QStringList opened;
@@ -294,7 +294,7 @@ TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
             opened << viewer->DatumLabel->text() << QString::number(viewer->WebMailProtoREdit->document()->blockCount());
         }
     });
-    TLaTeChgForm hints(nullptr);
+    TLaTeChgForm hints(session(), nullptr);
     hints.ShowForWorkstation();
     SetModalHook(nullptr);
     EXPECT_EQ(opened, (QStringList{"12.03.2024", QString::number(log.size())}));

@@ -180,7 +180,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
         ASSERT_TRUE(shown);
     }
     StringList pins;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().WebPinFilePath, pins), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebPinFilePath, pins), 1);
     EXPECT_EQ(pins.Value("Meier"), "4711");
     const QByteArray pinFile = FileBytes(LocalWebRoot(session().webPublish.webSettings) + "/termin_pins.php");
     const QRegularExpressionMatch hash = QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));

@@ -65,12 +65,12 @@ class OnlineIntake : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvma3.vld"), {"AB", "CD"});
-        EmployeeLists().allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
-        EmployeeLists().shownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
+        session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
+        session().employeeLists.shownEmployees = StringList{QStringLiteral("AB")};  // CD is filtered out
         WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234", "CD=5678", "XY=1234"});
         session().webPublish.webSettings.intakeEmployeeKey = QStringLiteral("AB");
         run.noticeEmployee = QStringLiteral("AB");
-        FolderSettingsState().fiveMinuteGrid = false;
+        session().folderSettings.fiveMinuteGrid = false;
     }
     void TearDown() override {
         // No lock of any kind stays behind.
@@ -79,7 +79,7 @@ class OnlineIntake : public EditorTest {
     }
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
-        Poll().monthFileSeenTime.clear();
+        session().poll.monthFileSeenTime.clear();
     }
     QString DayValue(const QString& key = QStringLiteral("20240315AB")) { return Lines("dv202403.vld").Value(key); }
     void Pending(const QString& name, const QStringList& lines) {
@@ -262,8 +262,8 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
 
 TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
     Month({"20240315AB=E09001000Alt#"});
-    SystemSettings().workHoursFrom = 800;
-    SystemSettings().workHoursTo = 1600;
+    session().systemSettings.workHoursFrom = 800;
+    session().systemSettings.workHoursTo = 1600;
     QStringList change = Entry({{"VelWebTerminAktion", "A  Ändern"},
                                 {"VelWebTerminTerminart", "U  Überstunden"},
                                 {"VelWebTerminUzVonStd", "08"},
@@ -342,7 +342,7 @@ class OnlineFetch : public OnlineIntake {
         Month({});
     }
     void Download() {
-        WebPublishContext ctx{session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
         DownloadOnlineEntriesButton(session(), ctx);
     }
     void Account(int port, const QString& user, int kind) {
@@ -455,8 +455,8 @@ TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
 // same entry, and the manual line goes right above the block's separator.
 TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     Month({});
-    SystemSettings().workHoursFrom = 800;
-    SystemSettings().workHoursTo = 1600;
+    session().systemSettings.workHoursFrom = 800;
+    session().systemSettings.workHoursTo = 1600;
     Pending(kName, Entry());
     Pending(QString(kName).replace("101500", "101600"),
             Entry({{"VelWebTerminTerminart", "U  Überstunden"},

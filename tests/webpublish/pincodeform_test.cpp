@@ -44,7 +44,7 @@ class PinDialog : public VelorinTest {
 }  // namespace
 
 TEST_F(PinDialog, EnterChainKeepsDeletesAndReplacesWithoutShowingAPin) {
-    TMaWebIDForm form(nullptr, site);
+    TMaWebIDForm form(session(), nullptr, site);
     form.show();
     ASSERT_EQ(form.MaOnlineIDLBox->count(), 3);
     // A PIN typed before anyone was chosen belongs to nobody.
@@ -92,7 +92,7 @@ TEST_F(PinDialog, EnterChainKeepsDeletesAndReplacesWithoutShowingAPin) {
 TEST_F(PinDialog, SavingWithoutChoosingWritesNothing) {
     const QByteArray before = ReadRaw(QStringLiteral("dvmawebid.vld"));
     QFile::remove(DataPath("dvchange.vld"));
-    TMaWebIDForm form(nullptr, site);
+    TMaWebIDForm form(session(), nullptr, site);
     form.show();
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvmawebid.vld")), before);
@@ -102,7 +102,7 @@ TEST_F(PinDialog, SavingWithoutChoosingWritesNothing) {
 
 TEST_F(PinDialog, ActionLogCopyIsPlainText) {
     WebUploadState state;
-    TZeigeWebProtoForm form(nullptr, [&]() -> const WebUploadState& { return state; });
+    TZeigeWebProtoForm form(session(), nullptr, [&]() -> const WebUploadState& { return state; });
     form.show();
     EXPECT_EQ(form.ZeigeWebProtokollREdit->toPlainText(), "\n\n\n\n               Keine Einträge vorhanden!");
     form.hide();

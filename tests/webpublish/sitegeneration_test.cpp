@@ -18,6 +18,7 @@
 #include "planner/plannerstate.h"
 #include "recurring/recurringstore.h"
 #include "support/testenv.h"
+#include "website/activesite.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webpublishsession.h"
 
@@ -33,12 +34,12 @@ protected:
         WriteDataFile("dvma3.vld", employees);
         ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(session(), 2024, 3);
-        ASSERT_EQ(EmployeeLists().shownEmployees.Count(), 25);
+        ASSERT_EQ(session().employeeLists.shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";
         QDir().mkpath(root);
-        SiteWriterHooks& w = SiteWriters();
+        SiteWriterHooks& w = session().webPublish.siteWriters;
         w.RenderOverviewImages = [this](const SiteContext&, int page) {
-            const ViewState& v = View();
+            const ViewState& v = session().view;
             QString name;
             if (v.viewMode == 1) name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
             if (v.viewMode == 2) name = QString::asprintf("w_%4.4i%2.2i_%2.2i", v.shownYear, v.shownMonth, v.shownDay);
@@ -48,18 +49,18 @@ protected:
             return Touch(name + QStringLiteral("_p%1.jpg").arg(page));
         };
         w.RenderEmployeeMonthImages = [this](const SiteContext&, const QString& key, int group) {
-            rendered << QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key +
+            rendered << QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) + key +
                             QStringLiteral("_g%1").arg(group);
-            return Touch(QString::asprintf("e_%4.4i%2.2i_", View().shownYear, View().shownMonth) + key + ".jpg");
+            return Touch(QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) + key + ".jpg");
         };
     }
     void TearDown() override {
-        SiteWriters() = SiteWriterHooks{};
-        InstallSiteWriterOwner();
+        session().webPublish.siteWriters = SiteWriterHooks{};
+        InstallSiteWriterOwner(session());
         ProgramWindowsTest::TearDown();
     }
     bool Touch(const QString& name) {
-        const QString folder = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root), View().shownYear, View().shownMonth);
+        const QString folder = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root), session().view.shownYear, session().view.shownMonth);
         QDir().mkpath(folder);
         QFile f(folder + u'/' + name);
         return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
@@ -95,10 +96,10 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     QDir().mkpath(root + "/dir_2019_03");
     QFile(root + "/dir_x").open(QIODevice::WriteOnly);
     QFile(root + "/alt.html").open(QIODevice::WriteOnly);
-    const int pageCount = Planner().PageCount;
+    const int pageCount = session().planner.view.PageCount;
     ASSERT_GE(pageCount, 1);
 
-    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
     EXPECT_EQ(session().webPublish.webBusy, 0);
     EXPECT_TRUE(QFileInfo(root + "/dir_bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2019_03"));
@@ -117,24 +118,24 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
         EXPECT_GT(QFileInfo(root + "/x2024__12_monat_" + group + ".html").size(), 100) << group;
     EXPECT_FALSE(QFile::exists(root + "/x2024__12_monat_e4.html"));
     EXPECT_TRUE(QFile::exists(root + "/x2024__11_monat_a.html"));
-    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202412);
-    EXPECT_EQ(View().viewMode, 1);
+    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202412);
+    EXPECT_EQ(session().view.viewMode, 1);
     StringList db;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, db), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebDataFilePath, db), 1);
     EXPECT_EQ(db.Value("lastupdatelocal"), "12.03.2024  10:30:00");
 
     // A second click while a run holds the guard does nothing.
     rendered.clear();
     session().webPublish.webBusy = 1;
-    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Busy);
+    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Busy);
     EXPECT_TRUE(rendered.isEmpty());
     session().webPublish.webBusy = 0;
 
     // A web database that cannot be written: a red line, and the guard is free.
-    QFile::remove(Catalogue().WebDataFilePath);
-    QDir().mkpath(Catalogue().WebDataFilePath);
+    QFile::remove(session().catalogue.WebDataFilePath);
+    QDir().mkpath(session().catalogue.WebDataFilePath);
     web().log.clear();
-    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::NoWebDatabase);
+    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
     EXPECT_EQ(session().webPublish.webBusy, 0);
@@ -142,23 +143,23 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
 
 TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {
     start = end = 203012;
-    const SiteRunCounts counts = GenerateWebMonth(Site(), 2030, 12);
-    const int pageCount = Planner().PageCount;
+    const SiteRunCounts counts = GenerateWebMonth(session(), Site(), 2030, 12);
+    const int pageCount = session().planner.view.PageCount;
     EXPECT_EQ(counts.failures, 0);
     EXPECT_EQ(Starting("m_203012").size(), pageCount);
     EXPECT_EQ(Starting("w_203012").size(), 6 * pageCount);
     EXPECT_EQ(Starting("d_203012").size(), 31 * pageCount);
     EXPECT_EQ(Starting("e_203012").size(), 25);
     EXPECT_EQ(rendered.size(), 38 * pageCount + 25);
-    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 203012);
+    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 203012);
 }
 
 TEST_F(SiteGeneration, AChangedDayRendersItsMonthWeekDayAndEmployeeOnce) {
     start = 202404;
     end = 202405;
-    const int pageCount = Planner().PageCount;
+    const int pageCount = session().planner.view.PageCount;
     Journal({"20240515Meier", "20240516Meier"});
-    const ChangesRun run = RegenerateForChanges(web(), Site());
+    const ChangesRun run = RegenerateForChanges(session(), web(), Site());
     // 15 and 16 May share a week row; April shows neither day.
     QStringList expected;
     for (const char* group : {"m_202405", "w_202405_13", "d_20240515", "d_20240516", "m_202404"})
@@ -172,7 +173,7 @@ TEST_F(SiteGeneration, AChangedDayRendersItsMonthWeekDayAndEmployeeOnce) {
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
                                         .arg(run.regeneratedFileCount)));
     StringList journal;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, journal), 1);
     EXPECT_TRUE(journal.IsEmpty());
 }
 
@@ -198,7 +199,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
         end = c.end;
         rendered.clear();
         Journal({c.day});
-        (void)RegenerateForChanges(web(), Site());
+        (void)RegenerateForChanges(session(), web(), Site());
         QStringList got = rendered.filter("_p1");
         for (QString& g : got) g.chop(3);
         got.removeAll(QString());
@@ -208,7 +209,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
         expected.sort();
         EXPECT_EQ(firstPages, expected);
         StringList journal;
-        ASSERT_EQ(LoadDataFile(session(), Catalogue().LatestChangesFilePath, journal), 1);
+        ASSERT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, journal), 1);
         EXPECT_TRUE(journal.IsEmpty());
     }
 }
@@ -222,7 +223,7 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     EXPECT_EQ(days, (QStringList{"20240506Meier", "20240513Meier", "20240527Meier", "20240603Meier",
                                  "20240610Meier", "20240617Meier", "20240624Meier"}));
     Journal({"wdk_Meier"});
-    (void)RegenerateForChanges(web(), Site());
+    (void)RegenerateForChanges(session(), web(), Site());
     EXPECT_EQ(Starting("d_").filter("_p1").size(), 7);
     EXPECT_FALSE(rendered.contains("d_20240520_p1"));
 }
@@ -230,14 +231,14 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
 TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     start = 202411;
     end = 202412;
-    ASSERT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
     const QDateTime navigationTime = QFileInfo(root + "/x2024__11_monat_a.html").lastModified();
     QFile::remove(root + "/x2024__11_monat_a.html");
     QFile(root + "/x2024__11_monat_a.html").open(QIODevice::WriteOnly);  // marks an untouched page
 
     rendered.clear();
     web().log.clear();
-    PeriodChangeRun run = RegenerateForPeriodChange(web(), Site());
+    PeriodChangeRun run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_EQ(run.newMonths, 0);
     EXPECT_FALSE(run.navigationWritten);
     EXPECT_TRUE(rendered.isEmpty());
@@ -246,7 +247,7 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     (void)navigationTime;
 
     end = 202501;
-    run = RegenerateForPeriodChange(web(), Site());
+    run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_EQ(run.newMonths, 1);
     EXPECT_TRUE(run.navigationWritten);
     EXPECT_TRUE(Starting("m_2024").isEmpty());
@@ -255,7 +256,7 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     EXPECT_GT(QFileInfo(root + "/x2024__11_monat_a.html").size(), 0);
 
     start = 202412;
-    run = RegenerateForPeriodChange(web(), Site());
+    run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_TRUE(run.deleted);
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_11"));
 }

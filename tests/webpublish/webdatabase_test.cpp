@@ -41,7 +41,7 @@ protected:
     }
     QStringList DbLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), session().catalogue.WebDataFilePath, l), 1);
         return l.Lines();
     }
     QStringList LogTexts() {
@@ -110,7 +110,7 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     web().failedUploads = {"dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg"};
     const QStringList list{"ftpserver=h", "ftpbenutzer=u", "ftppasswort=p", "velorindir=/x/",
                            "dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg", "dat=/rararidova/index.html"};
-    EXPECT_TRUE(RecordFinishedUpload(web(), list, WebTransferKind::Ftp));
+    EXPECT_TRUE(RecordFinishedUpload(session(), web(), list, WebTransferKind::Ftp));
     EXPECT_EQ(DbLines(), (QStringList{"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00",
                                       "neu.jpg=2024_03_09__00_00_00", "/rararidova/dir_2024_03=0", "m.jpg=0",
                                       "index.html=2024_03_01__08_00_02", "lastupdateftp=12.03.2024  10:30:00"}));
@@ -130,7 +130,7 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     lock.close();
     web().log.clear();
     run.entries = {{"x.jpg", "2024_03_03__00_00_00"}};
-    EXPECT_FALSE(RecordFinishedUpload(web(), list.mid(0, 4), WebTransferKind::Sftp));
+    EXPECT_FALSE(RecordFinishedUpload(session(), web(), list.mid(0, 4), WebTransferKind::Sftp));
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
     EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
@@ -148,7 +148,7 @@ TEST_F(WebDatabaseTest, DurationLinesSwitchToMinutesAfterSixtySeconds) {
                           Case{0, "  Upload-Dauer :    0.0 sec"}}) {
         web().log.clear();
         web().pending.startTime = fixedNow.addSecs(-c.seconds);
-        (void)RecordFinishedUpload(web(), list, WebTransferKind::Ftp);
+        (void)RecordFinishedUpload(session(), web(), list, WebTransferKind::Ftp);
         const QStringList log = LogTexts();
         EXPECT_TRUE(log.contains(c.expected)) << c.seconds;
         EXPECT_EQ(log.join('|').contains("Geschwindigkeit"), c.seconds > 0) << c.seconds;
@@ -173,21 +173,21 @@ TEST_F(WebDatabaseTest, EstimateTakes512ForAnEmptyOrUnusableSpeed) {
 
 TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
     int busy = 0;
-    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::NothingToReset);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::NothingToReset);
     EXPECT_EQ(messages.Texts().value(0),
               "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich.");
-    EXPECT_FALSE(QFile::exists(Catalogue().WebDataFilePath));
+    EXPECT_FALSE(QFile::exists(session().catalogue.WebDataFilePath));
 
     WriteDataFile("dvwebdb.vld", {"a.jpg=2024_01_01__00_00_00", "lastupdateftp=x"});
     messages.Answer(0);
-    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Declined);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Declined);
     EXPECT_EQ(DbLines().size(), 2);
     EXPECT_TRUE(messages.Texts().last().contains("( 2 Einträge )"));
     busy = 1;
-    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Busy);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Busy);
     busy = 0;
     messages.Answer(1);
-    EXPECT_EQ(ResetWebDatabase(web(), busy), WebDbReset::Reset);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Reset);
     EXPECT_TRUE(DbLines().isEmpty());
     EXPECT_EQ(busy, 0);
 }

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
-        InstallWebProtectionOwner();
+        InstallWebProtectionOwner(session());
         session().office.transferBounds.connectSeconds = 3;
         MakeOpen(server.path());
         folder = server.path() + "/rararidova/";
@@ -71,7 +71,7 @@ protected:
     }
     // The web window's connection test, which uploads the script.
     void ConnectionTest() {
-        WebPublishContext ctx{session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
         ASSERT_TRUE(TestWebConnectionButton(ctx));
         ASSERT_TRUE(QFile::exists(Script()));
         MakeOpen(Script());
@@ -184,7 +184,7 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
                    "pw_webbenutzer=team", "pw_webpasswd=" + InvertWideChars("alt")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     ConnectionTest();
-    TWebHtAccessForm form;
+    TWebHtAccessForm form(session());
     form.show();
     EXPECT_TRUE(form.WebPasswdEdit->text().isEmpty());  // a stored password is never shown
     EXPECT_EQ(form.WebPasswdEdit->placeholderText(), "gesetzt");
@@ -213,7 +213,7 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(session().webPublish.webUpload.protectionUploaded);
     StringList saved;
-    ASSERT_EQ(LoadDataFile(session(), Catalogue().ConfigFilePath, saved), 1);
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.ConfigFilePath, saved), 1);
     EXPECT_EQ(saved.IndexOfName("pw_webuordner"), -1);
     EXPECT_EQ(SettingsReader(saved).Text("pw_webpasswd"), InvertWideChars("geheim1234"));
     EXPECT_FALSE(saved.Lines().join('\n').contains("geheim"));

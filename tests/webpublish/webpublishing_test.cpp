@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "support/testenv.h"
+#include "website/activesite.h"
 #include "support/testservers.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishing.h"
@@ -48,15 +49,15 @@ protected:
         w.CBoxFolmonat = 2;  // March to May 2024
         period = WebSiteOf(w, fixedNow.date());
         // The pictures of the views are not this test's concern.
-        SiteWriters().RenderOverviewImages = [](const SiteContext&, int) { return true; };
-        SiteWriters().RenderEmployeeMonthImages = [](const SiteContext&, const QString&, int) { return true; };
+        session().webPublish.siteWriters.RenderOverviewImages = [](const SiteContext&, int) { return true; };
+        session().webPublish.siteWriters.RenderEmployeeMonthImages = [](const SiteContext&, const QString&, int) { return true; };
         QDir().mkpath(period.root);
     }
     void TearDown() override {
         session().webPublish.uploads.CancelAll();
-        SiteWriters() = SiteWriterHooks{};
-        InstallSiteWriterOwner();
-        InstallWebUploadOwner();
+        session().webPublish.siteWriters = SiteWriterHooks{};
+        InstallSiteWriterOwner(session());
+        InstallWebUploadOwner(session());
         VelorinTest::TearDown();
     }
     bool StartFtp(const QString& user) {
@@ -71,7 +72,7 @@ protected:
         SetWebPassword(w, QStringLiteral("Geheim9"));
     }
     WebPublishContext Context() {
-        return {session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        return {session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
     }
     UploadOutcome Upload(UploadMode mode = UploadMode::ChangedFiles) {
         WebPublishContext ctx = Context();
@@ -91,7 +92,7 @@ protected:
     QString Local(const QString& relative) const { return period.root + u'/' + relative; }
     QStringList DbLines() {
         StringList l;
-        EXPECT_EQ(LoadDataFile(session(), Catalogue().WebDataFilePath, l), 1);
+        EXPECT_EQ(LoadDataFile(session(), session().catalogue.WebDataFilePath, l), 1);
         return l.Lines();
     }
 
@@ -102,6 +103,20 @@ protected:
     const QDateTime t1{QDate(2024, 3, 1), QTime(8, 0, 2)};
 };
 }  // namespace
+
+// Opening another folder keeps the web side's steps installed into the
+// session: an upload run's end is still recorded, the pictures still come.
+TEST_F(WebPublishingTest, AFolderChangeKeepsTheWebStepsOfTheSession) {
+    StartFreshSession(session());
+    const WebPublishSession& web = session().webPublish;
+    for (const HookSlot* step : {static_cast<const HookSlot*>(&web.uploadOwners.FinishUpload),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadProtectionHelper),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadFtpProtectionHelper),
+                                 static_cast<const HookSlot*>(&web.uploadOwners.DownloadOnlineEntries),
+                                 static_cast<const HookSlot*>(&web.siteWriters.RenderOverviewImages),
+                                 static_cast<const HookSlot*>(&web.siteWriters.RenderEmployeeMonthImages)})
+        EXPECT_TRUE(step->HasOwner()) << step->Name();
+}
 
 TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     ASSERT_TRUE(StartFtp("planer")) << ftp.error().toStdString();
@@ -242,8 +257,8 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     WebPublishContext ctx = Context();
     ASSERT_EQ(UploadChangedFilesButton(ctx), UploadOutcome::Started);
     EXPECT_EQ(session().webPublish.webBusy, 1);
-    EXPECT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, period), SiteRun::Busy);
-    EXPECT_EQ(ResetWebDatabase(web(), session().webPublish.webBusy), WebDbReset::Busy);
+    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, period), SiteRun::Busy);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), session().webPublish.webBusy), WebDbReset::Busy);
     web().remoteFoldersListed = true;
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
     EXPECT_EQ(UploadAllFilesButton(ctx), UploadOutcome::Busy);
@@ -255,7 +270,7 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
 
 TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountIsIncomplete) {
     int fetched = 0;
-    WebUploadOwners().DownloadOnlineEntries = [&](WebUploadState&) { ++fetched; };
+    session().webPublish.uploadOwners.DownloadOnlineEntries = [&](WebUploadState&) { ++fetched; };
     Account("127.0.0.1:9", "planer");
     WebPublishContext ctx = Context();
     EXPECT_EQ(RunWebUpdate(ctx, true), UpdateRunOutcome::LocalOnly);
@@ -284,7 +299,7 @@ TEST_F(WebPublishingTest, InformationCountsTheLocalSiteAndEstimatesACompleteUplo
     WriteFile(Local("index.html"), "abc");
     WriteFile(Local(".htaccess"), "versteckt");
     WriteDataFile("dvwebdb.vld", {"lastupdatelocal=12.03.2024  10:00:00"});
-    SiteInformation info = RefreshSiteInformation(period, QString());
+    SiteInformation info = RefreshSiteInformation(session(), period, QString());
     EXPECT_EQ(info.megabytes, "64.000  ");
     EXPECT_EQ(info.folders, "1  ");
     EXPECT_EQ(info.files, "2  ");

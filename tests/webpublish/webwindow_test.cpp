@@ -54,7 +54,7 @@ protected:
 TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
     pickerAnswer = webFolder;
     {
-        TWebAnsichtForm form(nullptr);
+        TWebAnsichtForm form(session(), nullptr);
         form.show();
         // The first showing asks for the local folder and fills it with the buttons.
         EXPECT_EQ(CountNavButtons(webFolder + "/rararidova/dir_bilder"), 25);
@@ -99,7 +99,7 @@ TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
     EXPECT_EQ(s.CBoxFolmonat, 5);
     EXPECT_EQ(s.localWebFolder, webFolder + "/");
     EXPECT_EQ(s.buttonColour, kStandardButton);
-    TWebAnsichtForm again(nullptr);
+    TWebAnsichtForm again(session(), nullptr);
     again.show();
     EXPECT_EQ(again.FtpServerEdit->text(), "ftp.example");
     EXPECT_EQ(again.FtpPasswortEdit->text(), QString());  // the stored password stays out of the field
@@ -112,7 +112,7 @@ TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
 TEST_F(WebWindowTest, AHeldLockKeepsTheChangeForTheNextClose) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "localwebordner=" + webFolder});
     OpenFolder();
-    TWebAnsichtForm form(nullptr);
+    TWebAnsichtForm form(session(), nullptr);
     form.show();
     QTest::keyClicks(form.FtpServerEdit, "ftp.example");
     QFile lock(DataPath("~dvconfig.vld"));
@@ -159,7 +159,7 @@ TEST_F(WebWindowTest, LocalFolderChoiceCasesAndMissingButtons) {
 TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "localwebordner=" + webFolder, "web_bgrdfarbe=255"});
     OpenFolder();
-    TWebAnsichtForm form(nullptr);
+    TWebAnsichtForm form(session(), nullptr);
     form.show();
     form.StandardBtn->click();
     form.RetourChgBtn->click();

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
     ASSERT_EQ(PrepareLocalWebFolder(session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()), 1);
-    ASSERT_EQ(GenerateWholeSite(web(), session().webPublish.webBusy, WebSiteOf(session().webPublish.webSettings, fixedNow.date())), SiteRun::Done);
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, WebSiteOf(session().webPublish.webSettings, fixedNow.date())), SiteRun::Done);
     for (const WebLogLine& line : web().log) EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 
     // Every view of the month as a picture with its page, the employees' months
@@ -150,7 +150,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     session().office.transferBounds.connectSeconds = 3;
     session().office.transferBounds.stallSeconds = 5;
     MessageRecorder answers;  // "Ja" to every question, in place of the program's message window
-    TWebAnsichtForm form(nullptr);
+    TWebAnsichtForm form(session(), nullptr);
     const auto logHas = [this](const QString& text) {
         for (const WebLogLine& line : web().log)
             if (line.text.contains(text)) return true;
@@ -206,7 +206,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     EXPECT_TRUE(logHas("-> 'Termine downloaden' wurde beendet"));
     press(form.WebDbResetBtn);
     StringList db;
-    (void)LoadDataFile(session(), Catalogue().WebDataFilePath, db);
+    (void)LoadDataFile(session(), session().catalogue.WebDataFilePath, db);
     EXPECT_FALSE(db.Lines().join('\n').contains("x2024_03__monatue_am1.jpg="));
 
     press(form.AlleRemOrdnerLoeschenBtn);

@@ -82,7 +82,7 @@ TEST_F(EmployeeMonthImageTest, PrivateDescriptionAndItsLinesHideForAnEmployeeWit
     const QRect description(308, 55 + 50, 422, 16);
     const QImage hidden = DrawEmployeeMonthImage(Inputs(lines));  // no entry in the password list: a password
     EXPECT_EQ(DarkPixels(hidden, continuation), 0);
-    PasswordPrompt().passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
+    session().staff.passwords.passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
     ASSERT_EQ(ShownDescription(session(), "Müller", "~Arzt"), "~Arzt");
     const QImage shown = DrawEmployeeMonthImage(Inputs(lines));
     EXPECT_GT(DarkPixels(shown, continuation), 0);

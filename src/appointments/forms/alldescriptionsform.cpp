@@ -29,8 +29,8 @@ class Frame : public QWidget {
 
 }  // namespace
 
-TAllErwBesForm::TAllErwBesForm(QWidget* parent)
-    : QDialog(parent),
+TAllErwBesForm::TAllErwBesForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       AllErwBesTextREdit(new QPlainTextEdit(this)),
       DelOTerminBtn(PlainButton(QStringLiteral("&Beschreibungen ohne Termin löschen"), this)),
       SaveBtn(PlainButton(QStringLiteral("&Schließen"), this)) {
@@ -58,7 +58,7 @@ TAllErwBesForm::TAllErwBesForm(QWidget* parent)
 }
 
 void TAllErwBesForm::Fill() {
-    const DayDescriptionListing listing = ListCurrentDayDescriptions(ActiveSession());
+    const DayDescriptionListing listing = ListCurrentDayDescriptions(session_);
     orphanKeys_ = listing.orphanKeys;
     AllErwBesTextREdit->setPlainText(listing.text);
     const bool orphans = !orphanKeys_.isEmpty();
@@ -67,6 +67,6 @@ void TAllErwBesForm::Fill() {
 }
 
 void TAllErwBesForm::DelOTerminBtnClick() {
-    (void)DeleteOrphanedDescriptions(ActiveSession(), orphanKeys_);
+    (void)DeleteOrphanedDescriptions(session_, orphanKeys_);
     Fill();
 }

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QStringList>
 
+struct Session;
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -10,8 +12,9 @@ class QPushButton;
 // left without an appointment.
 class TAllErwBesForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TAllErwBesForm(QWidget* parent = nullptr);
+    explicit TAllErwBesForm(Session& session, QWidget* parent = nullptr);
 
     QPlainTextEdit* AllErwBesTextREdit;
     QPushButton* DelOTerminBtn;

@@ -61,34 +61,34 @@ void ShowClipboardEditor(TMainForm& mainWindow) {
     ShowModal(*editor);
 }
 
-bool ShowCaptionTimePicker(TMainForm* mainWindow) {
+bool ShowCaptionTimePicker(Session& session, TMainForm* mainWindow) {
     if (!mainWindow || !mainWindow->auswZeitForm()) return false;
     TAuswZeitForm* picker = mainWindow->auswZeitForm();
     const QLabel* label = mainWindow->ZwAblSText;
     const QRect caption(label->mapTo(mainWindow, QPoint(0, 0)), label->size());
     picker->move(
-        CaptionPickerPosition(static_cast<int>(Main().layout), mainWindow->pos(), caption, picker->frameGeometry().width()));
+        CaptionPickerPosition(static_cast<int>(session.main.layout), mainWindow->pos(), caption, picker->frameGeometry().width()));
     return ShowModal(*picker) == QDialog::Accepted;
 }
 
-void InstallMainWindowCommands(TMainForm* mainWindow, bool install) {
-    ActiveSession().appointments.windows.clipboard.ShowCaptionTimePicker =
-        install ? std::function<bool()>([mainWindow] { return ShowCaptionTimePicker(mainWindow); })
+void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool install) {
+    session.appointments.windows.clipboard.ShowCaptionTimePicker =
+        install ? std::function<bool()>([&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
                 : std::function<bool()>();
     Views().EmptyAppointmentClipboard =
-        install ? std::function<void()>([] { EmptyClipboard(ActiveSession()); }) : std::function<void()>();
+        install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
     if (!mainWindow) return;
     mainWindow->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
         install ? std::function<void()>([mainWindow] { ShowClipboardEditor(*mainWindow); }) : nullptr);
     mainWindow->SetCommandHandler(QStringLiteral("PickClipboardTime"),
-                                  install ? std::function<void()>([] { PickClipboardTime(ActiveSession()); }) : nullptr);
+                                  install ? std::function<void()>([&session] { PickClipboardTime(session); }) : nullptr);
 }
 
 }  // namespace
 
-TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       ArtCBox1(new QComboBox(this)),
       FarbeShape1(new QFrame(this)),
@@ -168,8 +168,8 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
 
     auto bind = [this](QLineEdit* edit, QString ClipboardEntryState::*field) {
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            ActiveSession().appointments.quickEntries.*field = text;
-            UpdateClipboardCanSave(ActiveSession());
+            session_.appointments.quickEntries.*field = text;
+            ClipboardFieldEdited(session_);
             ShowFields();
         });
     };
@@ -182,41 +182,41 @@ TSchnellForm::TSchnellForm(TMainForm* mainWindow, QWidget* parent)
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) e->installEventFilter(this);
     connect(SchnellErwBesDetailREdit, &QPlainTextEdit::textChanged, this, &TSchnellForm::DetailEdited);
     connect(ArtCBox1, &QComboBox::activated, this, [this](int index) {
-        ChooseClipboardKind(ActiveSession(), index);
+        ChangeClipboardKind(session_, index);
         ShowFields();
     });
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SetClipboardKeyboardTimeEntry(ActiveSession(), on);
+        SetClipboardKeyboardTimeEntry(session_, on);
         ShowFields();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        SetClipboardPresetTimes(ActiveSession(), on);
+        SetClipboardWorkingDayPreset(session_, on);
         ShowFields();
     });
     connect(DelT1SBtn, &QToolButton::clicked, this, [this] {
-        EmptyClipboardEntry(ActiveSession());
+        EmptyClipboardAtOnce(session_);
         ShowFields();
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TSchnellForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [] { ListRecurringClipboard(ActiveSession()); });
+    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [this] { ShowRecurringClipboard(session_); });
 
-    InstallTimePickerWriter(ActiveSession(), 21, 21, [this](unsigned, const QStringList& texts) {
-        TakePickedClipboardTimes(ActiveSession(), texts);
+    InstallTimePickerWriter(session_, 21, 21, [this](unsigned, const QStringList& texts) {
+        TakeClipboardPickedTimes(session_, texts);
         ShowFields();
     });
-    InstallMainWindowCommands(mainWindow_, true);
+    InstallMainWindowCommands(session_, mainWindow_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
-    InstallMainWindowCommands(mainWindow_, false);
-    InstallTimePickerWriter(ActiveSession(), 21, 21, nullptr);
+    InstallMainWindowCommands(session_, mainWindow_, false);
+    InstallTimePickerWriter(session_, 21, 21, nullptr);
 }
 
 void TSchnellForm::ShowFields() {
-    const ClipboardEntryState& s = ActiveSession().appointments.quickEntries;
+    const ClipboardEntryState& s = session_.appointments.quickEntries;
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
-    const QStringList& names = FolderSettingsState().KindNames.Lines();
+    const QStringList& names = session_.folderSettings.KindNames.Lines();
     if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
         ArtCBox1->clear();
         ArtCBox1->addItems(names);
@@ -250,7 +250,7 @@ void TSchnellForm::ShowFields() {
 }
 
 void TSchnellForm::showEvent(QShowEvent* event) {
-    FillClipboardEditor(ActiveSession());
+    PrepareClipboardEditor(session_);
     ShowFields();
     CancelBtn->setFocus();
     QDialog::showEvent(event);
@@ -286,7 +286,7 @@ void TSchnellForm::SetTimesGrey(bool grey) {
 }
 
 void TSchnellForm::UzvEdit1Click() {
-    switch (ClickClipboardTimeField(ActiveSession())) {
+    switch (StartClipboardTimeEntry(session_)) {
         case ClipboardTimeClick::None:
             return;
         case ClipboardTimeClick::Prefilled:
@@ -308,7 +308,7 @@ void TSchnellForm::UzvEdit1Click() {
 void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
-    QString& held = ActiveSession().appointments.quickEntries.extendedDetail;
+    QString& held = session_.appointments.quickEntries.extendedDetail;
     if (text.size() > MaxDetailLength && text.size() > held.size()) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);
@@ -316,17 +316,17 @@ void TSchnellForm::DetailEdited() {
         return;
     }
     held = text;
-    CountClipboardDetail(ActiveSession());
+    ClipboardDetailEdited(session_);
     ShowFields();
 }
 
 void TSchnellForm::SaveBtnClick() {
-    if (SaveClipboardEntry(ActiveSession())) {
+    if (SaveClipboardEntry(session_)) {
         accept();
         return;
     }
     ShowFields();
-    switch (ActiveSession().appointments.quickEntries.Focus) {
+    switch (session_.appointments.quickEntries.Focus) {
         case ClipboardEntryField::FromHour:
             UzvEdit1->setFocus();
             break;
@@ -351,6 +351,6 @@ void TSchnellForm::SaveBtnClick() {
 }
 
 void TSchnellForm::done(int result) {
-    CloseClipboardEditor(ActiveSession());
+    CloseClipboardEditor(session_);
     QDialog::done(result);
 }

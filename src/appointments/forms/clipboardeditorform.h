@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class TMainForm;
 class QCheckBox;
 class QComboBox;
@@ -16,10 +18,11 @@ class QToolButton;
 // it. It also gives the main window its clipboard commands.
 class TSchnellForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TSchnellForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TSchnellForm() override;
 
     QComboBox* ArtCBox1;

@@ -1,5 +1,5 @@
 #include "appointments/forms/datepickerform.h"
-#include "core/coresession.h"
+#include "session/session.h"
 #include "core/schoolholidays.h"
 
 #include <QLabel>
@@ -48,8 +48,8 @@ QLabel* CaptionLabel(QWidget* parent, int x, int width) {
 }
 }  // namespace
 
-TAuswTagForm::TAuswTagForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+TAuswTagForm::TAuswTagForm(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session),
       MonMinusSBtn(StepButton(this, Qt::LeftArrow, 32)),
       MonatLabel(CaptionLabel(this, 50, 92)),
       MonPlusSBtn(StepButton(this, Qt::RightArrow, 144)),
@@ -90,11 +90,11 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
     code_ = code;
     outcome_ = DatePickOutcome::Cancelled;
     marked_ = ParsePickerDate(targets.InitialDate(code));
-    shown_ = marked_ ? PickerMonth{marked_->year(), marked_->month()} : PickerMonth{View().shownYear, View().shownMonth};
+    shown_ = marked_ ? PickerMonth{marked_->year(), marked_->month()} : PickerMonth{session_.view.shownYear, session_.view.shownMonth};
     // A shown month outside the picker's years (a fresh program) opens on today's.
     if (shown_.year < kPickerFirstYear || shown_.year > kPickerLastYear || shown_.month < 1 || shown_.month > 12)
         shown_ = {Clock::Today().year(), Clock::Today().month()};
-    holidays_ = HolidaysOfYear(ActiveCoreSession(), shown_.year);
+    holidays_ = HolidaysOfYear(session_, shown_.year);
     const bool yearFixed = code == QChar(kExtraFreeDayTarget);
     JahrMinusSBtn->setVisible(!yearFixed);
     JahrPlusSBtn->setVisible(!yearFixed);
@@ -121,14 +121,14 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
 void TAuswTagForm::Step(PickerStep step) {
     const int yearBefore = shown_.year;
     shown_ = StepPickerMonth(shown_, step, code_ == QChar(kExtraFreeDayTarget));
-    if (shown_.year != yearBefore) holidays_ = HolidaysOfYear(ActiveCoreSession(), shown_.year);
+    if (shown_.year != yearBefore) holidays_ = HolidaysOfYear(session_, shown_.year);
     DrawMonth();
 }
 
 void TAuswTagForm::DrawMonth() {
     page_ = LayOutPickerPage(
         shown_, marked_, Clock::Today(), [this](int day) { return IsHolidayOn(holidays_, day, shown_.month); },
-        SchoolHolidayList().periods);
+        session_.schoolHolidays.periods);
     MonatLabel->setText(page_.monthName);
     JahrLabel->setText(page_.yearText);
     update();
@@ -144,7 +144,7 @@ QPoint TAuswTagForm::DayCentre(int day) const {
 
 void TAuswTagForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(ToQColor(FolderSettingsState().frameColour));
+    p.setPen(ToQColor(session_.folderSettings.frameColour));
     p.setBrush(kSilver);
     p.drawRect(1, 1, width() - 3, height() - 3);
 

@@ -10,6 +10,8 @@
 #include "appointments/datepicker.h"
 #include "core/publicholidays.h"
 
+struct Session;
+
 class DatePickerTargets;
 class QLabel;
 class QLineEdit;
@@ -20,8 +22,9 @@ enum class DatePickOutcome { Picked, Emptied, Cancelled };
 
 class TAuswTagForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TAuswTagForm(QWidget* parent = nullptr);
+    explicit TAuswTagForm(Session& session, QWidget* parent = nullptr);
     ~TAuswTagForm() override;
 
     // Opens modally for the field of code, placed next to anchor (may be null),

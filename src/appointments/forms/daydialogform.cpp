@@ -183,8 +183,8 @@ QPoint LegendChipPlace(int k) {
     return QPoint(k % 2 == 0 ? 0 : 74, 2 + 17 * (k / 2));
 }
 
-TMaTerminForm::TMaTerminForm(QWidget* parent)
-    : QDialog(parent),
+TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       ZeigTag1SText(CaptionBox(QStringLiteral("ZeigTag1SText"), QRect(164, 16, 216, 22), this)),
       StaticText2(CaptionBox(QStringLiteral("StaticText2"), QRect(395, 16, 216, 22), this)),
       TermUeberSText(new QLabel(this)),
@@ -222,15 +222,15 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
 
-    connect(NeuTermBtn, &QPushButton::clicked, this, [] { NeuTermBtnClick(ActiveSession()); });
-    connect(WdhTerminBtn, &QPushButton::clicked, this, [] { WdhTerminBtnClick(ActiveSession()); });
+    connect(NeuTermBtn, &QPushButton::clicked, this, [this] { OpenOneTimeEditor(session_); });
+    connect(WdhTerminBtn, &QPushButton::clicked, this, [this] { OpenRecurringEditor(session_); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint([this] { update(); });
-    ActiveSession().appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
-        TPdfEmailForm form(ActiveSession(), this);
+    session_.appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
+        TPdfEmailForm form(session_, this);
         FillMailForm(form, mail);
         ShowModal(form);
         return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
@@ -239,7 +239,7 @@ TMaTerminForm::TMaTerminForm(QWidget* parent)
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(nullptr);
-    ActiveSession().appointments.dayDialogActions.showMail = nullptr;
+    session_.appointments.dayDialogActions.showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -247,28 +247,28 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
     // list paints with, and the program's style may change it after start.
     LegendeImage1->setPixmap(MarksLegendPicture(*this));
     TerminKopierenImage->setPixmap(CopyHintPicture(*this));
-    MaTerminFormShow(ActiveSession());
-    BuildDayList(ActiveSession());
+    PrepareDayDialog(session_);
+    BuildDayList(session_);
     ShowState();
     QDialog::showEvent(event);
 }
 
 void TMaTerminForm::ShowState() {
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
+    const DayEditGatesState& d = session_.appointments.dayEditGates;
     ZeigTag1SText->setText(d.ZeigTag1SText);
     StaticText2->setText(d.StaticText2);
     TermUeberSText->setText(d.TermUeberSText);
     SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
     NeuTermBtn->setVisible(d.NeuTermBtnVisible);
     WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
-    WdhTerminBtn->setEnabled(static_cast<bool>(ActiveSession().appointments.windows.editors.ShowRecurringEditor));
+    WdhTerminBtn->setEnabled(static_cast<bool>(session_.appointments.windows.editors.ShowRecurringEditor));
     DruckBtn->setEnabled(d.DruckBtnEnabled);
     ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
 }
 
 void TMaTerminForm::AllePlusTexteBtnClick() {
-    TAllErwBesForm form(this);
+    TAllErwBesForm form(session_, this);
     form.Fill();
     form.move(x() + (width() - form.width()) / 2, y() + 88);
     ShowModal(form);
@@ -276,7 +276,7 @@ void TMaTerminForm::AllePlusTexteBtnClick() {
 }
 
 void TMaTerminForm::DruckBtnClick() {
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(CurrentDayReportSource(ActiveSession()));
+    const QVector<DayReportEntry> entries = BuildDayReportEntries(session_, CurrentDayReportSource(session_));
     if (entries.isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("velorin"));
@@ -286,18 +286,17 @@ void TMaTerminForm::DruckBtnClick() {
     DayReportTitles titles;
     titles.programTitle = ApplicationTitle();
     titles.dateCaption = ZeigTag1SText->text();
-    titles.employeeName = EmployeeLists().longNames.Value(View().currentEmployeeKey);
-    if (titles.employeeName.isEmpty()) titles.employeeName = View().currentEmployeeKey;
+    titles.employeeName = session_.employeeLists.longNames.Value(session_.view.currentEmployeeKey);
+    if (titles.employeeName.isEmpty()) titles.employeeName = session_.view.currentEmployeeKey;
     titles.applicationTitle = ApplicationTitle();
     (void)PrintDayReport(printer, entries, titles, [] { return Clock::Now(); });
 }
 
 void TMaTerminForm::ExportPdfBtnClick() {
-    Session& session = ActiveSession();
     const QDateTime now = Clock::Now();
     QString folder;
-    QString fileName = CurrentDayPdfFileName(session, now);
-    if (WorkstationSettingsState().pdfFolderDialog) {
+    QString fileName = CurrentDayPdfFileName(session_, now);
+    if (session_.workstation.pdfFolderDialog) {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -308,19 +307,19 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    const ReportPdfResult exported = ExportDayPdf(session, folder, fileName, now);
+    const ReportPdfResult exported = ExportDayPdf(session_, folder, fileName, now);
     if (exported.outcome != ReportPdfOutcome::Written) return;
-    switch (DayPdfDeliveryWanted(session)) {
+    switch (DayPdfDeliveryWanted(session_)) {
         case DayPdfDelivery::Mail:
-            (void)ShowPreparedMail(session, DayPdfMail(session, exported, now), this);
+            (void)ShowPreparedMail(session_, DayPdfMail(session_, exported, now), this);
             break;
         case DayPdfDelivery::Upload:
-            (void)UploadDayPdf(session, exported);
+            (void)UploadDayPdf(session_, exported);
             break;
         case DayPdfDelivery::UploadWithLink:
             // The link mail only after the file is on the server.
-            if (const QString remote = UploadDayPdf(session, exported); !remote.isEmpty())
-                (void)ShowPreparedMail(session, DayPdfLinkMail(session, remote, now), this);
+            if (const QString remote = UploadDayPdf(session_, exported); !remote.isEmpty())
+                (void)ShowPreparedMail(session_, DayPdfLinkMail(session_, remote, now), this);
             break;
         case DayPdfDelivery::None:
             break;
@@ -328,9 +327,9 @@ void TMaTerminForm::ExportPdfBtnClick() {
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
-    BuildDayList(ActiveSession());
+    BuildDayList(session_);
     ShowState();
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
+    const DayEditGatesState& d = session_.appointments.dayEditGates;
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
@@ -385,7 +384,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
 }
 
 void TMaTerminForm::PaintDayList(QPainter& p) {
-    const DayEditGatesState& d = ActiveSession().appointments.dayEditGates;
+    const DayEditGatesState& d = session_.appointments.dayEditGates;
     DrawDayListFrame(p);
     const int n = int(d.dayItems.size());
     const int pageTop = kTop + kPageRows * kRowHeight;
@@ -404,7 +403,7 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
     const QFont listFont = p.font();
     const QFont small = SmallFontOf(listFont);
-    for (const DayListRowView& v : DayListPageRows(ActiveSession())) {
+    for (const DayListRowView& v : DayListPageRows(session_)) {
         const int y = TextLine(v.row);
         PaintDayListRow(p, v, kLeft, y, kRight - 78);
         p.setFont(small);
@@ -428,17 +427,17 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
 void TMaTerminForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    DayListMouseDown(ActiveSession(), pos.x(), pos.y());
+    DayListMouseDown(session_, pos.x(), pos.y());
     ShowState();
     update();
 }
 
 void TMaTerminForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    setCursor(DayListHandCursor(ActiveSession(), pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(DayListHandCursor(session_, pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TMaTerminForm::done(int result) {
-    MaTerminFormClose(ActiveSession());
+    CloseDayDialog(session_);
     QDialog::done(result);
 }

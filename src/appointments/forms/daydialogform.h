@@ -4,6 +4,8 @@
 
 #include "appointments/daydialoglist.h"
 
+struct Session;
+
 class QLabel;
 class QPainter;
 
@@ -18,8 +20,9 @@ class QPushButton;
 // open the two editors.
 class TMaTerminForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TMaTerminForm(QWidget* parent = nullptr);
+    explicit TMaTerminForm(Session& session, QWidget* parent = nullptr);
     ~TMaTerminForm() override;
 
     QLabel* ZeigTag1SText;

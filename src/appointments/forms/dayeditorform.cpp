@@ -42,7 +42,8 @@ const QColor kDisabledFieldGrey = ToQColor(14211288);
 
 // ---- One row -----------------------------------------------------------------------
 
-TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : AppointmentRow(row, RowTop(row), kWidth, QString(), parent) {
+TTermNeuRow::TTermNeuRow(Session& session, int row, QWidget* parent)
+    : AppointmentRow(row, RowTop(row), kWidth, QString(), parent), session_(session) {
     BuildKindAndTimes(kKindLeft, kKindWidth, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
     kindBox_->setMaxVisibleItems(9);
     BesEdit = BuildDescription(kDescriptionLeft, kDescriptionWidth);
@@ -59,26 +60,26 @@ TTermNeuRow::TTermNeuRow(int row, QWidget* parent) : AppointmentRow(row, RowTop(
     UmbEdit = timeEdits_[3];
 
     BindFields([this] {
-        EditorRow& r = ActiveSession().appointments.dayEditorRows.Rows[row_];
+        EditorRow& r = session_.appointments.dayEditorRows.Rows[row_];
         return RowFields{&r.fromHour, &r.fromMinute, &r.toHour, &r.toMinute, &r.description};
     });
-    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { ActiveSession().appointments.dayEditorRows.Rows[row_].hint = on; });
+    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { session_.appointments.dayEditorRows.Rows[row_].hint = on; });
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
 }
 
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
-    ShowValues(FolderSettingsState().KindNames.Lines(), v.kindIndex, v.colour,
+    ShowValues(session_.folderSettings.KindNames.Lines(), v.kindIndex, v.colour,
                {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode,
-               TextBtnCaption(ActiveSession(), row_));
+               TextBtnCaption(session_, row_));
     const QSignalBlocker block(HinwCBox);
     HinwCBox->setChecked(v.hint);
 }
 
 // ---- The window ---------------------------------------------------------------------
 
-TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
@@ -117,13 +118,13 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     UseSmallFontsOnDenseScreens({limit, ManEingabeCBox, Label32});
 
     for (int row = 0; row < kEditorRowCount; ++row) {
-        auto* r = Rows[row] = new TTermNeuRow(row, this);
+        auto* r = Rows[row] = new TTermNeuRow(session_, row, this);
         connect(r, &TTermNeuRow::KindChosen, this, [this, row](int index) {
-            ArtCBoxChange(ActiveSession(), row, index);
+            ChangeRowKind(session_, row, index);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::DeleteClicked, this, [this, row] {
-            DelTSBtnClick(ActiveSession(), row);
+            DeleteEditorRow(session_, row);
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::TimeClicked, this, [this, row] { TimeClicked(row); });
@@ -144,48 +145,48 @@ TTermNeuForm::TTermNeuForm(TMainForm* mainWindow, QWidget* parent)
     HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ManEingabeCBoxClick(ActiveSession(), on);
+        SetKeyboardTimeEntry(session_, on);
         ShowRows();
     });
     connect(ZeitVorbelCBox, &QCheckBox::clicked, this, [this](bool on) {
-        ZeitVorbelCBoxClick(ActiveSession(), on);
+        SetWorkingDayPreset(session_, on);
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = TermEinfgBtnClick(ActiveSession()); row >= 0) ShowRow(row);
+        if (const int row = PasteClipboardIntoEditor(session_); row >= 0) ShowRow(row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
-    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
+    session_.appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
+    session_.appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
         if (mainWindow_ && mainWindow_->maWahlForm()) ShowModal(*mainWindow_->maWahlForm());
     };
 }
 
 TTermNeuForm::~TTermNeuForm() {
-    ActiveSession().appointments.windows.editors.ShowOneTimeEditor = nullptr;
-    ActiveSession().appointments.windows.employeeChooser.ShowEmployeeChooser = nullptr;
+    session_.appointments.windows.editors.ShowOneTimeEditor = nullptr;
+    session_.appointments.windows.employeeChooser.ShowEmployeeChooser = nullptr;
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(ActiveSession().appointments.dayEditorRows.Rows[row], ActiveSession().appointments.dayEditorRows.keyboardTimeEntry);
+    Rows[row]->Show(session_.appointments.dayEditorRows.Rows[row], session_.appointments.dayEditorRows.keyboardTimeEntry);
 }
 
 void TTermNeuForm::ShowRows() {
-    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
+    const DayEditorState& s = session_.appointments.dayEditorRows;
     for (int row = 0; row < kEditorRowCount; ++row) ShowRow(row);
     const QSignalBlocker b1(ManEingabeCBox), b2(ZeitVorbelCBox);
     ManEingabeCBox->setChecked(s.keyboardTimeEntry);
-    ZeitVorbelCBox->setChecked(WorkstationSettingsState().presetTimeFromWorkingHours);
+    ZeitVorbelCBox->setChecked(session_.workstation.presetTimeFromWorkingHours);
     ErrLabel->setText(s.errorText);
 }
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
-    const DayStoreState& t = ActiveSession().appointments.dayStore;
+    const DayStoreState& t = session_.appointments.dayStore;
     ZeigTag2SText->setText(t.ZeigTag2SText);
-    TermNeuFormShow(ActiveSession());
-    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
+    PrepareDayEditor(session_);
+    const DayEditorState& s = session_.appointments.dayEditorRows;
     StaticText6->setText(s.StaticText6);
     Label32->setText(s.Label32);
     TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
@@ -195,7 +196,7 @@ void TTermNeuForm::showEvent(QShowEvent* event) {
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(ActiveSession().appointments.dayStore.StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(session_, session_.appointments.dayStore.StaticText3);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {
@@ -218,7 +219,7 @@ void TTermNeuForm::paintEvent(QPaintEvent*) {
 }
 
 void TTermNeuForm::TimeClicked(int row) {
-    switch (UzvEditClick(ActiveSession(), row)) {
+    switch (StartRowTimeEntry(session_, row)) {
         case TimeClick::None:
             return;
         case TimeClick::Prefilled:
@@ -238,7 +239,7 @@ void TTermNeuForm::TimeClicked(int row) {
 
 void TTermNeuForm::TextClicked(int row) {
     TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
-    if (!TextBtnClick(ActiveSession(), row) || !texts) return;
+    if (!MayEditRowText(session_, row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));
     ShowModal(*texts);
@@ -247,7 +248,7 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (TermNeuSaveBtnClick(ActiveSession()) == 1) {
+    if (SaveEditedDay(session_) == 1) {
         accept();
         return;
     }
@@ -255,13 +256,13 @@ void TTermNeuForm::SaveBtnClick() {
 }
 
 void TTermNeuForm::ShowErrorAndFocus() {
-    const DayEditorState& s = ActiveSession().appointments.dayEditorRows;
+    const DayEditorState& s = session_.appointments.dayEditorRows;
     ErrLabel->setText(s.errorText);
     if (s.FocusRow >= 0) Rows[s.FocusRow]->FocusField(static_cast<int>(s.FocusField));
 }
 
 void TTermNeuForm::done(int result) {
-    TermNeuFormClose(ActiveSession());
+    CloseDayEditor(session_);
     ShowRows();
     QDialog::done(result);
 }

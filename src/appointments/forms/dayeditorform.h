@@ -4,6 +4,8 @@
 
 #include "appointments/forms/appointmentrow.h"
 
+struct Session;
+
 class TMainForm;
 class QCheckBox;
 class QComboBox;
@@ -19,8 +21,10 @@ struct EditorRow;
 // digit (ArtCBox1 … ArtCBox0).
 class TTermNeuRow : public AppointmentRow {
     Q_OBJECT
+    Session& session_;  // the editor's
+
   public:
-    TTermNeuRow(int row, QWidget* parent);
+    TTermNeuRow(Session& session, int row, QWidget* parent);
 
     // Shows the row's values without reporting them as edits.
     void Show(const EditorRow& values, bool keyboardMode);
@@ -46,10 +50,11 @@ class TTermNeuRow : public AppointmentRow {
 // closing releases the lock and empties the rows.
 class TTermNeuForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TTermNeuForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TTermNeuForm() override;
 
     std::array<TTermNeuRow*, 10> Rows;

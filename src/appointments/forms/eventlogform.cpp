@@ -19,8 +19,8 @@
 #include "platform/clock.h"
 #include "staff/forms/staffwidgets.h"
 
-TTermProtoForm::TTermProtoForm(QWidget* parent)
-    : QDialog(parent),
+TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       Label1(new QLabel(this)),
       TermProtoLBox(new QListWidget(this)),
       CountListeSText(new QLabel(QStringLiteral("0  Ereignisse"), this)),
@@ -85,18 +85,18 @@ TTermProtoForm::TTermProtoForm(QWidget* parent)
     connect(SBtnListeAkt, &QPushButton::clicked, this, [this] { ShowList(kind_); });
     connect(SBtnSpeichern, &QPushButton::clicked, this, &TTermProtoForm::Save);
     connect(SBtnListeLoe, &QPushButton::clicked, this, &TTermProtoForm::Empty);
-    connect(SBtnOSVersion, &QPushButton::clicked, this, [] {
-        GetWindowsVersionName();
-        ShowMessageDialog(ActiveSession().appointments.operatingSystem.versionText);
+    connect(SBtnOSVersion, &QPushButton::clicked, this, [this] {
+        GetWindowsVersionName(session_);
+        ShowMessageDialog(session_.appointments.operatingSystem.versionText);
     });
     // The switches act at once for this workstation; others read them at their next opening.
-    connect(CBoxTermProto, &QCheckBox::toggled, this, [](bool on) { EventLogSwitches().CBoxTermProto = on; });
-    connect(CBoxVersControl, &QCheckBox::toggled, this, [](bool on) { EventLogSwitches().CBoxVersControl = on; });
+    connect(CBoxTermProto, &QCheckBox::toggled, this, [this](bool on) { session_.eventLogSwitches.CBoxTermProto = on; });
+    connect(CBoxVersControl, &QCheckBox::toggled, this, [this](bool on) { session_.eventLogSwitches.CBoxVersControl = on; });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TTermProtoForm::showEvent(QShowEvent* event) {
-    const EventLogSwitchesState& s = EventLogSwitches();
+    const EventLogSwitchesState& s = session_.eventLogSwitches;
     before_ = {s.CBoxTermProto, s.CBoxVersControl};
     CBoxTermProto->setChecked(s.CBoxTermProto);
     CBoxVersControl->setChecked(s.CBoxVersControl);
@@ -107,7 +107,7 @@ void TTermProtoForm::showEvent(QShowEvent* event) {
 void TTermProtoForm::ShowList(EventListKind kind) {
     kind_ = kind;
     Label1->setText(EventListCaption(kind));
-    view_ = ReadEventList(kind);
+    view_ = ReadEventList(session_, kind);
     TermProtoLBox->clear();
     TermProtoLBox->addItems(view_.shown);
     CountListeSText->setText(EventListCountText(kind, view_.count));
@@ -133,11 +133,11 @@ void TTermProtoForm::Empty() {
         ShowMessageDialog(empty);
         return;
     }
-    if (EmptyEventLog() == EventLogEmptying::Declined) return;
+    if (EmptyEventLog(session_) == EventLogEmptying::Declined) return;
     ShowList(kind_);
 }
 
 void TTermProtoForm::done(int result) {
-    (void)StoreEventLogSwitches(before_, {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()});
+    (void)StoreEventLogSwitches(session_, before_, {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()});
     QDialog::done(result);
 }

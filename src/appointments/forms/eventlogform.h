@@ -3,6 +3,8 @@
 
 #include "appointments/eventlogview.h"
 
+struct Session;
+
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -13,8 +15,9 @@ class QPushButton;
 // go into dvconfig.vld when the window closes.
 class TTermProtoForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TTermProtoForm(QWidget* parent = nullptr);
+    explicit TTermProtoForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QListWidget* TermProtoLBox;

@@ -22,8 +22,8 @@ constexpr int kDetailInputLimit = 176;
 const QColor kDarkRed = ToQColor(185);
 }  // namespace
 
-TErwBesForm::TErwBesForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TErwBesForm::TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       ErwBesOrtEdit(new QLineEdit(this)),
       ErwBesDetailREdit(new QPlainTextEdit(this)),
@@ -73,7 +73,7 @@ void TErwBesForm::showEvent(QShowEvent* event) {
     // Beside the one-time editor, whichever editor opened it; the top is the caller's.
     if (mainWindow_ && mainWindow_->termNeuForm())
         move(mainWindow_->termNeuForm()->frameGeometry().left() + 274, y());
-    const ErwBesFields f = ErwBesFormShow(ActiveSession());
+    const ExtendedDescriptionFields f = OpenExtendedDescription(session_);
     ErwBesOrtEdit->setText(f.place);
     shownDetail_ = f.detail;
     ErwBesDetailREdit->setPlainText(f.detail);
@@ -108,23 +108,23 @@ void TErwBesForm::UpdateDetailCount() {
 }
 
 void TErwBesForm::CloseBtnClick() {
-    const ErwBesAnswer answer = ErwBesAccept(ActiveSession(), ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
-    if (answer == ErwBesAnswer::Taken) {
+    const ExtendedDescriptionAnswer answer = TakeExtendedDescription(session_, ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
+    if (answer == ExtendedDescriptionAnswer::Taken) {
         accept();
         return;
     }
-    ErrLabel->setText(ActiveSession().appointments.extendedDescriptions.errorText);
-    if (answer == ErwBesAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
+    ErrLabel->setText(session_.appointments.extendedDescriptions.errorText);
+    if (answer == ExtendedDescriptionAnswer::DetailTooLong) ErwBesDetailREdit->setFocus();
 }
 
 void TErwBesForm::DelTextSBtnClick() {
-    ErwBesDelete(ActiveSession());
+    DeleteExtendedDescription(session_);
     ErwBesOrtEdit->clear();
     ErwBesDetailREdit->clear();
     ErrLabel->clear();
 }
 
 void TErwBesForm::done(int result) {
-    ErwBesFormClose(ActiveSession());
+    CloseExtendedDescription(session_);
     QDialog::done(result);
 }

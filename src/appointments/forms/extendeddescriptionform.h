@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class TMainForm;
 class QLabel;
 class QLineEdit;
@@ -13,10 +15,11 @@ class QToolButton;
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TErwBesForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLineEdit* ErwBesOrtEdit;
     QPlainTextEdit* ErwBesDetailREdit;

@@ -38,8 +38,8 @@ QLabel* CaptionLabel(QWidget* parent, const QRect& place) {
 }
 }  // namespace
 
-TMasuTermForm::TMasuTermForm(QWidget* parent)
-    : QDialog(parent),
+TMasuTermForm::TMasuTermForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       sZeigTag1SText(CaptionLabel(this, QRect(48, 32, 225, 24))),
       StaticText2(CaptionLabel(this, QRect(280, 32, 220, 24))),
       CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)) {
@@ -58,7 +58,7 @@ QPoint TMasuTermForm::PageButtonCentre() { return {kLeft + 320, kTop + kPageRows
 
 void TMasuTermForm::ShowFoundDay(const QString& caption, const QString& entryKey, const StringList& monthFileLines) {
     setWindowTitle(caption);
-    day_ = BuildFoundDayList(entryKey, monthFileLines);
+    day_ = BuildFoundDayList(session_, entryKey, monthFileLines);
     sZeigTag1SText->setText(day_.dateCaption);
     StaticText2->setText(day_.longName);
     firstShownIndex_ = 0;
@@ -120,7 +120,7 @@ void TMasuTermForm::paintEvent(QPaintEvent*) {
     TextAt(p, kLeft + 228, pageTop + 28, DayListPageCaption(n, firstShownIndex_));
     for (int k = 0; k < kPageRows && firstShownIndex_ + k < n; ++k) {
         const DayListRowView v =
-            DayListRowViewOf(day_.items[firstShownIndex_ + k], k + 1, kFoundDayDescriptionAt, day_.employeeKey);
+            DayListRowViewOf(session_, day_.items[firstShownIndex_ + k], k + 1, kFoundDayDescriptionAt, day_.employeeKey);
         PaintDayListRow(p, v, kLeft, TextLine(k + 1), kRight - 20);
     }
 }

@@ -6,13 +6,16 @@
 
 #include "appointments/foundday.h"
 
+struct Session;
+
 class QLabel;
 class QPushButton;
 
 class TMasuTermForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TMasuTermForm(QWidget* parent = nullptr);
+    explicit TMasuTermForm(Session& session, QWidget* parent = nullptr);
 
     // Shows the day of entryKey modally under caption.
     void ShowFoundDay(const QString& caption, const QString& entryKey, const StringList& monthFileLines);

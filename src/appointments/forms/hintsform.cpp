@@ -29,8 +29,8 @@
 #include "staff/passwords.h"
 #include "session/session.h"
 
-TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TLaTeChgForm::TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       LaTeChgLabel(new QLabel(this)),
       LaViewMaNameSText(new QLabel(this)),
@@ -103,10 +103,10 @@ TLaTeChgForm::TLaTeChgForm(TMainForm* mainWindow, QWidget* parent)
 }
 
 void TLaTeChgForm::ShowForWorkstation() {
-    const WorkstationSettings& st = WorkstationSettingsState();
-    StringList& longNames = EmployeeLists().longNames;
-    if (QFile::exists(Catalogue().LongNameFilePath)) (void)LoadDataFile(ActiveSession(), Catalogue().LongNameFilePath, longNames);
-    LaTeChgLabel->setText(LastChangeText(ActiveSession().appointments.dayStore.lastChangedEntry, longNames));
+    const WorkstationSettings& st = session_.workstation;
+    StringList& longNames = session_.employeeLists.longNames;
+    if (QFile::exists(session_.catalogue.LongNameFilePath)) (void)LoadDataFile(session_, session_.catalogue.LongNameFilePath, longNames);
+    LaTeChgLabel->setText(LastChangeText(session_.appointments.dayStore.lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
     setWindowTitle(QStringLiteral(" Termin- Hinweise"));
@@ -119,12 +119,12 @@ void TLaTeChgForm::showEvent(QShowEvent* event) {
 }
 
 void TLaTeChgForm::FillList() {
-    ActiveSession().appointments.hints.LaMaNameSText = key_;
+    session_.appointments.hints.LaMaNameSText = key_;
     HinwLBox->clear();
     Label5->clear();
-    stored_ = EmployeeHintTexts(key_);
+    stored_ = EmployeeHintTexts(session_, key_);
     stored_.sort();  // the list is sorted as text, day of month first
-    const bool showsPrivate = EmployeeHasNoPassword(ActiveSession(), key_) == 1;
+    const bool showsPrivate = EmployeeHasNoPassword(session_, key_) == 1;
     for (const QString& text : stored_) HinwLBox->addItem(ShownHintText(text, showsPrivate));
     ShowButtons();
 }
@@ -137,17 +137,16 @@ void TLaTeChgForm::ShowButtons() {
 }
 
 void TLaTeChgForm::ChooseBtnClick() {
-    Session& session = ActiveSession();
     if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
     const QString before = key_;
-    session.staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::ChangeHints,
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::ChangeHints,
                               [this](const QString& key, const QString& name) {
                                   key_ = key;
                                   LaViewMaNameSText->setText(name);
                               });
     ShowModal(*mainWindow_->maWahlForm());
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::ChangeHints, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::ChangeHints, nullptr);
     if (key_ != before) FillList();
 }
 
@@ -163,7 +162,7 @@ void TLaTeChgForm::Delete(bool all) {
         }
         texts << stored_[row];
     }
-    const HintDeletionResult r = DeleteEmployeeHints(ActiveSession(), key_, texts);
+    const HintDeletionResult r = DeleteEmployeeHints(session_, key_, texts);
     for (const QString& text : r.gone) {
         const int i = int(stored_.indexOf(text));
         if (i < 0) continue;
@@ -190,14 +189,14 @@ void TLaTeChgForm::HinwLBoxDblClick() {
     }
     if (!mainWindow_ || !mainWindow_->masuTermForm()) return;
     StringList monthLines;
-    const QString path = MonthFilePath(ActiveSession(), target->date.year(), target->date.month());
-    if (QFile::exists(path)) (void)LoadDataFile(ActiveSession(), path, monthLines);  // a failed read was told and leaves it empty
+    const QString path = MonthFilePath(session_, target->date.year(), target->date.month());
+    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  Hinweis - Termin in Tagesübersicht"),
                                               target->entryKey, monthLines);
 }
 
 void TLaTeChgForm::done(int result) {
-    SetHintsButtonAfterClose(key_, HinwLBox->count() > 0);
+    SetHintsButtonAfterClose(session_, key_, HinwLBox->count() > 0);
     if (mainWindow_) mainWindow_->ShowMainStatus();
     QDialog::done(result);
 }

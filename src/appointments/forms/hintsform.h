@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QStringList>
 
+struct Session;
+
 class TMainForm;
 class QLabel;
 class QListWidget;
@@ -12,9 +14,10 @@ class QPushButton;
 // last change of this run.
 class TLaTeChgForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;
   public:
-    explicit TLaTeChgForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Opens for the workstation's employee with the last change of the run.
     void ShowForWorkstation();

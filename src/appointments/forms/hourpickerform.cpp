@@ -1,4 +1,5 @@
 #include "appointments/forms/hourpickerform.h"
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,8 +16,8 @@ namespace {
 const QColor kGrey(0xD8, 0xD8, 0xD8);
 }
 
-TAuswStdForm::TAuswStdForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
+TAuswStdForm::TAuswStdForm(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session), CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("AuswStdForm"));
     setFixedSize(138, 166);
     setAutoFillBackground(true);
@@ -61,7 +62,7 @@ void TAuswStdForm::paintEvent(QPaintEvent*) {
 
     const QList<int> offered = OfferedHours(HourPickerTarget, ViewFrom(), ViewTo());
     const int marked = field_ ? HourOfField(field_->text()) : -1;
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (int hour = 0; hour <= 24; ++hour) {
         const QRect cell = HourCell(hour);
         painter.setPen(silver);

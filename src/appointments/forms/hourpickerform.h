@@ -3,14 +3,17 @@
 // picks one whole hour for a field.
 #include <QDialog>
 
+struct Session;
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 class TAuswStdForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TAuswStdForm(QWidget* parent = nullptr);
+    explicit TAuswStdForm(Session& session, QWidget* parent = nullptr);
 
     // Which field receives the hour ('a'..'j'); set by Pick.
     QChar HourPickerTarget;

@@ -23,9 +23,9 @@ const QColor kPanel = ToQColor(kLightGrey);
 const QColor kDarkRed = ToQColor(185);
 
 // The light tile, or the grey one of a chosen value.
-void DrawTile(QPainter& p, const QRect& cell, bool marked) {
+void DrawTile(Session& session, QPainter& p, const QRect& cell, bool marked) {
     PlannerTiles& t = Tiles();
-    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(ActiveSession());
+    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(session);
     p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
 }
 
@@ -37,8 +37,8 @@ void DrawNumber(QPainter& p, const QRect& cell, const QString& text, const QColo
 
 }  // namespace
 
-TAuswZeitForm::TAuswZeitForm(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog),
+TAuswZeitForm::TAuswZeitForm(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), session_(session),
       DauerLabel(new QLabel(this)),
       ZeitraumLabel(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
@@ -68,15 +68,15 @@ TAuswZeitForm::TAuswZeitForm(QWidget* parent)
 }
 
 void TAuswZeitForm::showEvent(QShowEvent* event) {
-    AuswZeitFormShow(ActiveSession());
-    AnordnungCBox->setChecked(WorkstationSettingsState().minuteClockFace);
-    UpdateRangeLabels(ActiveSession());
+    PrepareTimePicker(session_);
+    AnordnungCBox->setChecked(session_.workstation.minuteClockFace);
+    UpdateRangeLabels(session_);
     ShowLabels();
     QDialog::showEvent(event);
 }
 
 void TAuswZeitForm::ShowLabels() {
-    const TimeRangePickerState& s = ActiveSession().appointments.timeRangePicker;
+    const TimeRangePickerState& s = session_.appointments.timeRangePicker;
     DauerLabel->setText(s.durationCaption);
     ZeitraumLabel->setText(s.rangeCaption);
     SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));
@@ -91,7 +91,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
     p.setPen(ToQColor(Colour::Silver));
     p.drawRect(2, 2, width() - 5, height() - 5);
 
-    const bool clockFace = WorkstationSettingsState().minuteClockFace;
+    const bool clockFace = session_.workstation.minuteClockFace;
     const auto& tiles = MinuteArrangement(clockFace);
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int x = PanelLeft(side), y = kPanelTop;
@@ -116,17 +116,17 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         const int lastHour = side == PickerSide::To ? 24 : 23;
         for (int hour = 0; hour <= lastHour; ++hour) {
             const QRect cell = HourTileRect(side, hour);
-            const bool marked = ChosenHour(ActiveSession(), side) == hour;
-            DrawTile(p, cell, marked);
+            const bool marked = ChosenHour(session_, side) == hour;
+            DrawTile(session_, p, cell, marked);
             const bool dayHour = hour >= 6 && hour <= 17;
             DrawNumber(p, cell, QString::number(hour),
                        marked || dayHour ? QColor(Qt::black) : ToQColor(Colour::Gray));
         }
         for (int i = 0; i < int(tiles.size()); ++i) {
-            const QRect cell = MinuteTileRect(side, i);
-            const bool marked = ChosenMinute(ActiveSession(), side) == tiles[i].minute;
-            DrawTile(p, cell, marked);
-            if (MinuteTileShown(tiles[i]))
+            const QRect cell = MinuteTileRect(session_, side, i);
+            const bool marked = ChosenMinute(session_, side) == tiles[i].minute;
+            DrawTile(session_, p, cell, marked);
+            if (MinuteTileShown(session_, tiles[i]))
                 DrawNumber(p, cell, QString::asprintf("%2.2i", tiles[i].minute),
                            marked || tiles[i].quarter ? QColor(Qt::black) : ToQColor(Colour::Gray));
         }
@@ -135,21 +135,21 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
 
 void TAuswZeitForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (!TimePickerClick(ActiveSession(), pos.x(), pos.y())) return;
+    if (!TimePickerClick(session_, pos.x(), pos.y())) return;
     ShowLabels();
     update();
 }
 
 void TAuswZeitForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    setCursor(TimePickerHandCursor(pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(TimePickerHandCursor(session_, pos.x(), pos.y()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TAuswZeitForm::SaveBtnClick() {
-    if (TimePickerAccept(ActiveSession())) accept();
+    if (TimePickerAccept(session_)) accept();
 }
 
 void TAuswZeitForm::AnordnungCBoxClick() {
-    WorkstationSettingsState().minuteClockFace = AnordnungCBox->isChecked();
+    session_.workstation.minuteClockFace = AnordnungCBox->isChecked();
     update();
 }

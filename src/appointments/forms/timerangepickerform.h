@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -10,8 +12,9 @@ class QPushButton;
 // target's fields, Rejected after "&Abbrechen" or Escape.
 class TAuswZeitForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TAuswZeitForm(QWidget* parent = nullptr);
+    explicit TAuswZeitForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* DauerLabel;
     QLabel* ZeitraumLabel;

@@ -46,6 +46,7 @@
 #include "webpublish/webupload.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/webpublishing.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/weblogviewform.h"
 #include "webpublish/forms/webprotectionform.h"
@@ -153,9 +154,7 @@ void InstallStepOwners() {
     InstallMailConnectionOwner();
     InstallUploadConnectionOwner();
     InstallWebSettingsOwner();
-    InstallSiteWriterOwner();
-    InstallWebUploadOwner();
-    InstallOnlineIntakeOwner();
+    InstallTransferCancelOwner();
     InstallHelpWindowOwner();
 }
 
@@ -267,6 +266,7 @@ void TMainForm::DestroyOwnedForms() {
 
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners();
+    InstallWebPublishOwners(session);
     InstallStaffPollSteps();
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps();
@@ -285,7 +285,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         else
             QGuiApplication::restoreOverrideCursor();
     });
-    PollOwners().WriteEventLog = LogEvent;
+    session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     InstallSessionStepOwners(session);
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners(&session.hookScope);
@@ -295,7 +295,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     UninstallTimeRecordingWindows();
     mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
-    PollOwners().WriteEventLog = nullptr;
+    mainWindow->session().pollHooks.WriteEventLog = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);

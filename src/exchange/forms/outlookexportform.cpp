@@ -162,7 +162,7 @@ void TExpOutlookForm::AuslesBtnClick() {
             ShowBusyCursor(false);
         }
         in.monthLines = DisplayedMonth().monthEntries;
-        LogEvent(QStringLiteral("expoutl einlesen %1").arg(monthFile));
+        LogEvent(session, QStringLiteral("expoutl einlesen %1").arg(monthFile));
     }
     in.monthDescriptions = DisplayedMonth().monthDescriptions;
     in.longNames = EmployeeLists().longNames;

@@ -23,8 +23,8 @@
 #include "session/session.h"
 
 
-TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       vMonatLabel(new QLabel(this)), vJahrLabel(new QLabel(this)),
       bMonatLabel(new QLabel(this)), bJahrLabel(new QLabel(this)),
       vMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)), vMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
@@ -112,7 +112,7 @@ TTermDatDelForm::TTermDatDelForm(TMainForm* mainWindow, QWidget* parent)
 }
 
 void TTermDatDelForm::showEvent(QShowEvent* event) {
-    fromYear_ = toYear_ = View().shownYear - 2;
+    fromYear_ = toYear_ = session_.view.shownYear - 2;
     fromMonth_ = 2;
     toMonth_ = 1;
     ShowRange();
@@ -137,17 +137,16 @@ void TTermDatDelForm::ClearEmployee() {
 }
 
 void TTermDatDelForm::MaWahlBtnClick() {
-    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    session.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentDataDeletion;
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentDataDeletion,
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentDataDeletion;
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentDataDeletion,
                               [this](const QString& key, const QString& name) {
                                   MaNameLabel->setText(key);
                                   ViewMaNameLabel->setText(name);
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
 }
 
 void TTermDatDelForm::StartBtnClick() {
@@ -162,7 +161,7 @@ void TTermDatDelForm::StartBtnClick() {
     r.employeeKey = MaNameLabel->text();
     r.shownName = ViewMaNameLabel->text();
     r.includeBackupFolders = SichOrdnerCBox->isChecked();
-    const DeletionRun run = StartDeletion(DataFolder().path, r);
+    const DeletionRun run = StartDeletion(session_.dataFolder.path, r);
     if (run.check != DeletionCheck::Ready) {
         ErrLabel->setText(DeletionCheckText(run.check));
         (run.check == DeletionCheck::NoEmployee ? static_cast<QWidget*>(MaWahlBtn) : StartBtn)->setFocus();

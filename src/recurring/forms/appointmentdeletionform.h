@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+struct Session;
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -12,8 +14,9 @@ class TMainForm;
 // "  Termine löschen": a range of months of all employees or of one.
 class TTermDatDelForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TTermDatDelForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel *vMonatLabel, *vJahrLabel, *bMonatLabel, *bJahrLabel;
     QToolButton *vMonMinusSBtn, *vMonPlusSBtn, *vJahrMinusSBtn, *vJahrPlusSBtn;

@@ -28,8 +28,8 @@ QLineEdit* TwoDigits(const QString& placeholder, QWidget* parent) {
 }
 }  // namespace
 
-TTermDatKopForm::TTermDatKopForm(const QString& oldKey, const StringList& employeeKeys, QWidget* parent)
-    : QDialog(parent),
+TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys, QWidget* parent)
+    : QDialog(parent), session_(session),
       VonMitarbeiterLabel(new QLabel(oldKey, this)),
       MitarbeiterNeuEdit(new QLineEdit(this)),
       AlleMonRBtn(new QRadioButton(QStringLiteral("alle Termine"), this)),
@@ -130,7 +130,7 @@ void TTermDatKopForm::StartBtnClick() {
         JahbisEdit->setText(check.toYear);
     }
     ShowBusyCursor(true);
-    const TransferResult result = TransferAppointments(DataFolder().path, r, check);
+    const TransferResult result = TransferAppointments(session_.dataFolder.path, r, check);
     ShowBusyCursor(false);
     if (result.backupFolderFailed) return;
     Label3->setText(result.rangeText);

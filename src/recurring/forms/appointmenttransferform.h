@@ -3,6 +3,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,9 +14,10 @@ class QTextEdit;
 // "  Übertragen von Terminen": one employee's appointments copied to a new key.
 class TTermDatKopForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
     // oldKey goes to VonMitarbeiterLabel; employeeKeys are the employee list's keys.
-    TTermDatKopForm(const QString& oldKey, const StringList& employeeKeys, QWidget* parent = nullptr);
+    TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys, QWidget* parent = nullptr);
 
     // After a transfer to a key that is not in the employee list: that key.
     QString OfferedNewKey() const { return offeredNewKey_; }

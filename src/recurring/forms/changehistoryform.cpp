@@ -54,8 +54,8 @@ constexpr int kColumnWidths[kChangeColumns] = {118, 80, 36, 34, 80, 22, 64, 22, 
 
 }  // namespace
 
-TGelTerminForm::TGelTerminForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TGelTerminForm::TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       MonatJahrLabel(new QLabel(this)),
       MonatM_SBtn(new QToolButton(this)),
@@ -137,8 +137,8 @@ void TGelTerminForm::showEvent(QShowEvent* event) {
 void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
     workList_ = ShownChangeRecords(
-        ChangeRecordsOfMonth(month_.year(), month_.month()),
-        [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; });
+        ChangeRecordsOfMonth(session_, month_.year(), month_.month()),
+        [this](const QString& key) { return EmployeeHasNoPassword(session_, key) == 1; });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();

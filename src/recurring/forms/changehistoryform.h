@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+struct Session;
+
 class TMainForm;
 class QLabel;
 class QLineEdit;
@@ -14,9 +16,10 @@ class QTreeWidget;
 // first, with a search, month steps, a text file and the day of a record.
 class TGelTerminForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;
   public:
-    explicit TGelTerminForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel* MonatJahrLabel;
     QToolButton* MonatM_SBtn;

@@ -30,8 +30,8 @@
 #include "session/session.h"
 
 
-TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       MonatSText(new QLabel(this)), JahrSText(new QLabel(this)),
       MonatM_SBtn(ArrowButton(Qt::LeftArrow, this)), MonatP_SBtn(ArrowButton(Qt::RightArrow, this)),
       JahrM_SBtn(ArrowButton(Qt::LeftArrow, this)), JahrP_SBtn(ArrowButton(Qt::RightArrow, this)),
@@ -106,22 +106,22 @@ TTermAusForm::TTermAusForm(TMainForm* mainWindow, QWidget* parent)
 
 void TTermAusForm::showEvent(QShowEvent* event) {
     ShowInRed(ErrLabel);
-    savedYear_ = View().shownYear;
-    savedMonth_ = View().shownMonth;
+    savedYear_ = session_.view.shownYear;
+    savedMonth_ = session_.view.shownMonth;
     ClearResult();
     ShowMonth();
     QDialog::showEvent(event);
 }
 
 void TTermAusForm::done(int result) {
-    if (savedYear_ && (View().shownYear != savedYear_ || View().shownMonth != savedMonth_))
-        ShowMonthAt(ActiveSession(), savedYear_, savedMonth_);
+    if (savedYear_ && (session_.view.shownYear != savedYear_ || session_.view.shownMonth != savedMonth_))
+        ShowMonthAt(session_, savedYear_, savedMonth_);
     QDialog::done(result);
 }
 
 void TTermAusForm::ShowMonth() {
-    MonatSText->setText(QStringLiteral("%1").arg(View().shownMonth, 2, 10, QChar(u'0')));
-    JahrSText->setText(QString::number(View().shownYear));
+    MonatSText->setText(QStringLiteral("%1").arg(session_.view.shownMonth, 2, 10, QChar(u'0')));
+    JahrSText->setText(QString::number(session_.view.shownYear));
 }
 
 void TTermAusForm::ClearResult() {
@@ -133,7 +133,7 @@ void TTermAusForm::ClearResult() {
 }
 
 void TTermAusForm::Step(void (*handler)(Session&)) {
-    handler(ActiveSession());
+    handler(session_);
     ShowMonth();
     ClearResult();
 }
@@ -142,16 +142,16 @@ void TTermAusForm::AnzeigeSBtnClick() {
     AuslesREdit->clear();
     ErrLabel->clear();
     MonthExportInput in;
-    in.year = View().shownYear;
-    in.month = View().shownMonth;
+    in.year = session_.view.shownYear;
+    in.month = session_.view.shownMonth;
     in.allEmployees = AlleRBtn->isChecked();
-    for (const QString& key : EmployeeLists().shownEmployees.Lines()) in.selection.insert(key);
-    in.longNames = EmployeeLists().longNames;
-    in.kindNames = FolderSettingsState().KindNames;
-    in.showsPrivate = [](const QString& key) { return EmployeeHasNoPassword(ActiveSession(), key) == 1; };
+    for (const QString& key : session_.employeeLists.shownEmployees.Lines()) in.selection.insert(key);
+    in.longNames = session_.employeeLists.longNames;
+    in.kindNames = session_.folderSettings.KindNames;
+    in.showsPrivate = [this](const QString& key) { return EmployeeHasNoPassword(session_, key) == 1; };
     ShowBusyCursor(true);
-    const bool read = ReadExportMonth(DataFolder().path, in.year, in.month, in.monthLines, in.monthDescriptions);
-    if (read) lines_ = ListMonthAppointments(ActiveSession(), in);
+    const bool read = ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions);
+    if (read) lines_ = ListMonthAppointments(session_, in);
     ShowBusyCursor(false);
     if (!read) return;
     AuslesREdit->setPlainText(lines_.join(u'\n'));
@@ -163,7 +163,7 @@ void TTermAusForm::AnzeigeSBtnClick() {
 }
 
 void TTermAusForm::SaveTxtBtnClick() {
-    const QString proposed = ExportTextFileName(View().shownYear, View().shownMonth, Clock::Now());
+    const QString proposed = ExportTextFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
     const QString path = QFileDialog::getSaveFileName(this, QString(), proposed);
     if (path.isEmpty()) return;
     if (!SaveExportText(path, lines_)) {
@@ -175,11 +175,11 @@ void TTermAusForm::SaveTxtBtnClick() {
 }
 
 void TTermAusForm::SaveExcBtnClick() {
-    const QString proposed = ExportWorkbookFileName(View().shownYear, View().shownMonth, Clock::Now());
+    const QString proposed = ExportWorkbookFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral(" Speichern als"), proposed);
     if (path.isEmpty()) return;
     ShowBusyCursor(true);
-    const bool saved = SaveExportWorkbook(path, View().shownYear, View().shownMonth, Clock::Now(), lines_);
+    const bool saved = SaveExportWorkbook(path, session_.view.shownYear, session_.view.shownMonth, Clock::Now(), lines_);
     ShowBusyCursor(false);
     if (!saved) {
         ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht gespeichert werden.").arg(path));
@@ -192,6 +192,6 @@ void TTermAusForm::SaveExcBtnClick() {
 void TTermAusForm::TermDatDelBtnClick() {
     AuslesREdit->clear();
     ErrLabel->clear();
-    TTermDatDelForm deletion(mainWindow_, this);
+    TTermDatDelForm deletion(session_, mainWindow_, this);
     ShowModal(deletion);
 }

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QStringList>
 
+struct Session;
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,8 +18,9 @@ struct Session;
 // dialog's steps and comes back on closing.
 class TTermAusForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TTermAusForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel *MonatSText, *JahrSText;
     QToolButton *MonatM_SBtn, *MonatP_SBtn, *JahrM_SBtn, *JahrP_SBtn;

@@ -56,8 +56,8 @@ void SetBoxOpen(QComboBox* box, bool open) {
 
 }  // namespace
 
-TExtWdhTerminForm::TExtWdhTerminForm(QWidget* parent)
-    : QDialog(parent),
+TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       Wdh_SText(new QLabel(this)),
       Wdh_Shape(new QFrame(this)),
       Rhyth_SText(new QLabel(this)),
@@ -145,8 +145,8 @@ void TExtWdhTerminForm::ShowBoxes(int rhythm) {
 
 void TExtWdhTerminForm::FillRuleDialog(int row) {
     row_ = row;
-    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
-    Wdh_SText->setText(RecurringRowSummary(ActiveSession(), row));
+    const RecurringEditorState& w = session_.recurring.editorRows;
+    Wdh_SText->setText(RecurringRowSummary(session_, row));
     QPalette p = Wdh_Shape->palette();
     p.setColor(QPalette::Window, ToQColor(w.Rows[row].colour));
     Wdh_Shape->setPalette(p);
@@ -166,7 +166,7 @@ void TExtWdhTerminForm::FillRuleDialog(int row) {
 }
 
 void TExtWdhTerminForm::showEvent(QShowEvent* event) {
-    SetColours(Rhyth_SText, kLightGreyColour, ToQColor(FolderSettingsState().frameColour));
+    SetColours(Rhyth_SText, kLightGreyColour, ToQColor(session_.folderSettings.frameColour));
     Rhyth_CBox->setFocus();
     QDialog::showEvent(event);
 }
@@ -198,6 +198,6 @@ void TExtWdhTerminForm::SaveBtnClick() {
         ErrLabel->setText(confirmed.error);
         return;
     }
-    TakeConfirmedRule(ActiveSession(), row_, confirmed);
+    TakeConfirmedRule(session_, row_, confirmed);
     accept();
 }

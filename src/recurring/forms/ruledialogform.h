@@ -4,6 +4,8 @@
 
 #include "core/forms/datepickertargets.h"
 
+struct Session;
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -15,8 +17,9 @@ struct RuleChoices;
 // the recurring editor. Nothing reaches the row unless "&Übernehmen" took it.
 class TExtWdhTerminForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
   public:
-    explicit TExtWdhTerminForm(QWidget* parent = nullptr);
+    explicit TExtWdhTerminForm(Session& session, QWidget* parent = nullptr);
 
     // Fills the dialog from the editor row (0..9): its appointment line, its
     // colour, its rule and exception days.

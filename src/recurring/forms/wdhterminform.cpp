@@ -42,8 +42,8 @@ const QColor kGreyText = ToQColor(5197649);
 
 }  // namespace
 
-TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent)
-    : AppointmentRow(row, RowTop(row), kWidth, QStringLiteral("W"), parent) {
+TWdhTerminRow::TWdhTerminRow(Session& session, int row, QWidget* parent)
+    : AppointmentRow(row, RowTop(row), kWidth, QStringLiteral("W"), parent), session_(session) {
     BuildKindAndTimes(kKindLeft, 122, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
     WdhBtn = PlainButton(QStringLiteral("---"), this);
     WdhBtn->setObjectName(QStringLiteral("WdhBtn") + Digit());
@@ -59,22 +59,22 @@ TWdhTerminRow::TWdhTerminRow(int row, QWidget* parent)
     WUmbEdit = timeEdits_[3];
 
     BindFields([this] {
-        RecurringEditorRow& r = ActiveSession().recurring.editorRows.Rows[row_];
+        RecurringEditorRow& r = session_.recurring.editorRows.Rows[row_];
         return RowFields{&r.fromHour, &r.fromMinute, &r.toHour, &r.toMinute, &r.description};
     });
 }
 
 void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
     const QString text =
-        ActiveSession().appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
+        session_.appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
                                                                                                 : QStringLiteral("Text");
-    ShowValues(FolderSettingsState().RecurringKindNames.Lines(), v.kindIndex, v.colour,
+    ShowValues(session_.folderSettings.RecurringKindNames.Lines(), v.kindIndex, v.colour,
                {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode, text);
     WdhBtn->setText(v.ruleCaption);
 }
 
-TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent),
+TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session),
       mainWindow_(mainWindow),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(16, 16, 260, 22), this)),
       Label32(new QLabel(this)),
@@ -83,7 +83,7 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
       WTermEinfgBtn(PlainButton(QStringLiteral("&Kopierten Wdk.Termin einfügen"), this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
-      RuleDialog(new TExtWdhTerminForm(this)) {
+      RuleDialog(new TExtWdhTerminForm(session, this)) {
     MakeSilverDialog(this, QStringLiteral("WdhTerminForm"), QStringLiteral("  Wiederkehrende Termine ändern"),
                      kWidth, kHeight);
     PlacedCaption(QStringLiteral("Terminart"), kKindLeft, 84, this);
@@ -102,13 +102,13 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     SetColours(ManEingabeCBox, ToQColor(Colour::Silver), Qt::gray);
 
     for (int row = 0; row < 10; ++row) {
-        auto* r = Rows[row] = new TWdhTerminRow(row, this);
+        auto* r = Rows[row] = new TWdhTerminRow(session_, row, this);
         connect(r, &TWdhTerminRow::KindChosen, this, [this, row](int index) {
-            RecurringKindChosen(ActiveSession(), row, index);
+            RecurringKindChosen(session_, row, index);
             ShowRow(row);
         });
         connect(r->WDelTSBtn, &QToolButton::clicked, this, [this, row] {
-            RecurringRowDelete(ActiveSession(), row);
+            RecurringRowDelete(session_, row);
             ShowRow(row);
         });
         connect(r->WdhBtn, &QPushButton::clicked, this, [this, row] { RuleClicked(row); });
@@ -130,34 +130,34 @@ TWdhTerminForm::TWdhTerminForm(TMainForm* mainWindow, QWidget* parent)
     HelpImage(140, this)->move(kWidth - 36, 460);
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
-        RecurringKeyboardEntry(ActiveSession(), on);
+        RecurringKeyboardEntry(session_, on);
         ShowRows();
     });
     connect(WTermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteRecurringAppointment(ActiveSession()); row >= 0) ShowRow(row);
+        if (const int row = PasteRecurringAppointment(session_); row >= 0) ShowRow(row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    ActiveSession().appointments.windows.editors.ShowRecurringEditor = [this] { ShowModal(*this); };
-    InstallTimePickerWriter(ActiveSession(), 11, 20, [this](unsigned code, const QStringList& texts) {
-        SetRecurringRowTimes(ActiveSession(), int(code) - 11, texts);
+    session_.appointments.windows.editors.ShowRecurringEditor = [this] { ShowModal(*this); };
+    InstallTimePickerWriter(session_, 11, 20, [this](unsigned code, const QStringList& texts) {
+        SetRecurringRowTimes(session_, int(code) - 11, texts);
         ShowRow(int(code) - 11);
     });
 }
 
 TWdhTerminForm::~TWdhTerminForm() {
-    ActiveSession().appointments.windows.editors.ShowRecurringEditor = nullptr;
-    InstallTimePickerWriter(ActiveSession(), 11, 20, nullptr);
+    session_.appointments.windows.editors.ShowRecurringEditor = nullptr;
+    InstallTimePickerWriter(session_, 11, 20, nullptr);
 }
 
 void TWdhTerminForm::ShowRow(int row) {
-    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
+    const RecurringEditorState& w = session_.recurring.editorRows;
     Rows[row]->Show(w.Rows[row], w.keyboardTimeEntry);
 }
 
 void TWdhTerminForm::ShowRows() {
-    const RecurringEditorState& w = ActiveSession().recurring.editorRows;
+    const RecurringEditorState& w = session_.recurring.editorRows;
     for (int row = 0; row < 10; ++row) ShowRow(row);
     const QSignalBlocker block(ManEingabeCBox);
     ManEingabeCBox->setChecked(w.keyboardTimeEntry);
@@ -165,10 +165,9 @@ void TWdhTerminForm::ShowRows() {
 }
 
 void TWdhTerminForm::showEvent(QShowEvent* event) {
-    Session& session = ActiveSession();
-    RecurringEditorShow(session);
-    const RecurringEditorState& w = session.recurring.editorRows;
-    StaticText6->setText(session.recurring.store.StaticText6);
+    RecurringEditorShow(session_);
+    const RecurringEditorState& w = session_.recurring.editorRows;
+    StaticText6->setText(session_.recurring.store.StaticText6);
     Label32->setText(w.Label32);
     WTermEinfgBtn->setEnabled(w.WTermEinfgBtnEnabled);
     ShowRows();
@@ -177,18 +176,17 @@ void TWdhTerminForm::showEvent(QShowEvent* event) {
 }
 
 void TWdhTerminForm::RuleClicked(int row) {
-    if (!RecurringRuleButton(ActiveSession(), row)) return;
+    if (!RecurringRuleButton(session_, row)) return;
     RuleDialog->FillRuleDialog(row);
     ShowModal(*RuleDialog);
     ShowRow(row);
 }
 
 void TWdhTerminForm::TimeClicked(int row) {
-    Session& session = ActiveSession();
-    if (session.recurring.editorRows.keyboardTimeEntry) return;
+    if (session_.recurring.editorRows.keyboardTimeEntry) return;
     TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
     if (!picker) return;
-    PrepareRecurringTimePicker(session, row);
+    PrepareRecurringTimePicker(session_, row);
     Rows[row]->SetTimesGrey(true);
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const int below = origin.y() + RowTop(row) + 24;
@@ -200,7 +198,7 @@ void TWdhTerminForm::TimeClicked(int row) {
 
 void TWdhTerminForm::TextClicked(int row) {
     TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
-    if (!RecurringTextButton(ActiveSession(), row) || !texts) return;
+    if (!RecurringTextButton(session_, row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), frameGeometry().top() + RowTop(row) + 56);
     ShowModal(*texts);
@@ -209,8 +207,7 @@ void TWdhTerminForm::TextClicked(int row) {
 }
 
 void TWdhTerminForm::SaveBtnClick() {
-    Session& session = ActiveSession();
-    switch (SaveRecurringEditor(session)) {
+    switch (SaveRecurringEditor(session_)) {
         case RecurringSave::Saved:
             accept();
             return;
@@ -218,13 +215,13 @@ void TWdhTerminForm::SaveBtnClick() {
         case RecurringSave::NotStored:
             break;
     }
-    const RecurringEditorState& w = session.recurring.editorRows;
+    const RecurringEditorState& w = session_.recurring.editorRows;
     ErrLabel->setText(w.errorText);
     if (w.FocusRow >= 0) Rows[w.FocusRow]->FocusField(static_cast<int>(w.FocusField));
 }
 
 void TWdhTerminForm::done(int result) {
-    RecurringEditorClose(ActiveSession());
+    RecurringEditorClose(session_);
     ShowRows();
     QDialog::done(result);
 }

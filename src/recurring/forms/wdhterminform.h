@@ -4,6 +4,8 @@
 #include "appointments/forms/appointmentrow.h"
 #include <array>
 
+struct Session;
+
 class TMainForm;
 class TExtWdhTerminForm;
 class QCheckBox;
@@ -20,8 +22,10 @@ struct RecurringEditorRow;
 // digit (WArtCBox1 … WArtCBox0).
 class TWdhTerminRow : public AppointmentRow {
     Q_OBJECT
+    Session& session_;  // the editor's
+
   public:
-    TWdhTerminRow(int row, QWidget* parent);
+    TWdhTerminRow(Session& session, int row, QWidget* parent);
 
     // Shows the row's values without reporting them as edits.
     void Show(const RecurringEditorRow& values, bool keyboardMode);
@@ -43,9 +47,10 @@ class TWdhTerminRow : public AppointmentRow {
 // shows it; every way of closing releases the lock and empties the rows.
 class TWdhTerminForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
-    explicit TWdhTerminForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TWdhTerminForm() override;
 
     std::array<TWdhTerminRow*, 10> Rows;

@@ -109,7 +109,7 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
         if (!MListeCanTransfer(session_)) return;
         EmployeeListEditorState& s = session_.staff.employeeList;
-        TTermDatKopForm transfer(s.listKeys[s.Selected], s.listKeys, this);
+        TTermDatKopForm transfer(session_, s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
         if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
     }));

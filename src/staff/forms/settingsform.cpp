@@ -630,7 +630,7 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
     SetButtonOpener(AdminButton::ChgTAuslesBtn, [w] {
         if (!w) return;
-        TTermAusForm monthExport(w, w);
+        TTermAusForm monthExport(w->session(), w, w);
         ShowModal(monthExport);
     });
     SetButtonOpener(AdminButton::ChgAPasswBtn, [w] {
@@ -679,7 +679,7 @@ void TSteuerForm::InstallOpeners() {
         ShowModal(*w->webAnsichtForm());
     });
     SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
-        TTermProtoForm eventLog(w);
+        TTermProtoForm eventLog(ActiveSession(), w);
         ShowModal(eventLog);
     });
     SetButtonOpener(AdminButton::WocheUeBtn, [w] {
@@ -690,7 +690,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
         if (!w) return;
-        TGelTerminForm history(w, w);
+        TGelTerminForm history(w->session(), w, w);
         ShowModal(history);
     });
 }

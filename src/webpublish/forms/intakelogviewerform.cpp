@@ -83,8 +83,8 @@ QColor LineColour(const QString& line) {
 }
 }  // namespace
 
-TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), mainWindow_(mainWindow) {
+TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
@@ -203,7 +203,7 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     dateTargets_.Register(kDateTarget, TerminTagEdit);
 
-    InstallTimePickerWriter(ActiveSession(), kTimePickerTarget, kTimePickerTarget, [this](unsigned, const QStringList& texts) {
+    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, [this](unsigned, const QStringList& texts) {
         UzvEdit1->setText(texts[0]);
         UmvEdit1->setText(texts[1]);
         UzbEdit1->setText(texts[2]);
@@ -221,7 +221,7 @@ TWebMailProtoForm::TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent)
 
 TWebMailProtoForm::~TWebMailProtoForm() {
     Views().ShowIntakeLog = nullptr;
-    InstallTimePickerWriter(ActiveSession(), kTimePickerTarget, kTimePickerTarget, nullptr);
+    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, nullptr);
 }
 
 void TWebMailProtoForm::ShowForDay(const QDate& day) {
@@ -243,7 +243,7 @@ QPoint TWebMailProtoForm::DayCellTopLeft(int day) const {
 }
 
 void TWebMailProtoForm::showEvent(QShowEvent* event) {
-    ViewState& v = View();
+    ViewState& v = session_.view;
     SavedShownDay = v.shownDay;
     SavedShownMonth = v.shownMonth;
     SavedShownYear = v.shownYear;
@@ -256,7 +256,7 @@ void TWebMailProtoForm::showEvent(QShowEvent* event) {
     {
         const QSignalBlocker quiet(ArtCBox1);
         ArtCBox1->clear();
-        for (int i = 0; i < kKindsInUse; ++i) ArtCBox1->addItem(KindName(ActiveSession().folderSettings, i));
+        for (int i = 0; i < kKindsInUse; ++i) ArtCBox1->addItem(KindName(session_.folderSettings, i));
         ArtCBox1->setCurrentIndex(-1);
     }
     SetBackground(FarbeShape1, kSilver);
@@ -269,14 +269,14 @@ void TWebMailProtoForm::showEvent(QShowEvent* event) {
 }
 
 void TWebMailProtoForm::done(int result) {
-    ViewState& v = View();
+    ViewState& v = session_.view;
     v.shownDay = SavedShownDay;
     v.shownMonth = SavedShownMonth;
     v.shownYear = SavedShownYear;
     // The planner catches up with whatever the manual applications changed.
-    PaintMiniCalendar(ActiveSession());
-    Poll().monthFileSeenTime = QStringLiteral("0");
-    ShowMonthViewMode(ActiveSession());
+    PaintMiniCalendar(session_);
+    session_.poll.monthFileSeenTime = QStringLiteral("0");
+    ShowMonthViewMode(session_);
     ClearEntryEditor();
     QDialog::done(result);
 }
@@ -321,13 +321,13 @@ void TWebMailProtoForm::ShowLines(int caretLine) {
 // ---- The calendar ----------------------------------------------------------------------------
 
 void TWebMailProtoForm::LayOutCalendar() {
-    const ViewState& v = View();
-    const YearHolidays holidays = HolidaysOfYear(ActiveSession(), v.shownYear);
+    const ViewState& v = session_.view;
+    const YearHolidays holidays = HolidaysOfYear(session_, v.shownYear);
     std::optional<QDate> marked;
     if (SelectedDay != 99) marked = QDate(v.shownYear, v.shownMonth, v.shownDay);
     page_ = LayOutPickerPage(
         {v.shownYear, v.shownMonth}, marked, QDate(),
-        [&](int day) { return IsHolidayOn(holidays, day, v.shownMonth); }, SchoolHolidayList().periods);
+        [&](int day) { return IsHolidayOn(holidays, day, v.shownMonth); }, session_.schoolHolidays.periods);
     logDays_ = DaysWithIntakeLog(v.shownYear, v.shownMonth);
     MonatSText->setText(page_.monthName);
     JahrSText->setText(page_.yearText);
@@ -363,7 +363,7 @@ void TWebMailProtoForm::PaintLogCalendar(QPainter& p) {
 
     p.setPen(Qt::black);
     text(x0 - 28, y0 - 23, QStringLiteral("KW"));
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (int r = 0; r < 6; ++r) {
         p.setPen(r == 5 && !page_.sixthRow ? ToQColor(kLightGrey) : frame);
         text(x0 - 26, y0 + r * kCellHeight, page_.weekNumbers[r]);
@@ -406,7 +406,7 @@ void TWebMailProtoForm::mouseMoveEvent(QMouseEvent* event) {
 
 void TWebMailProtoForm::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint() - CalendarOrigin();
-    ViewState& v = View();
+    ViewState& v = session_.view;
     const int day = LogCalendarDayAt(at.x(), at.y(), QDate(v.shownYear, v.shownMonth, 1));
     if (day == 0) return;
     v.shownDay = day;
@@ -420,7 +420,7 @@ void TWebMailProtoForm::mousePressEvent(QMouseEvent* event) {
 }
 
 void TWebMailProtoForm::Step(CalendarStep step) {
-    ViewState& v = View();
+    ViewState& v = session_.view;
     if (!StepLogCalendar(v.shownYear, v.shownMonth, step)) return;
     v.shownDay = std::min(v.shownDay, QDate(v.shownYear, v.shownMonth, 1).daysInMonth());
     DatumLabel->clear();
@@ -466,7 +466,7 @@ void TWebMailProtoForm::ClearEntryEditor() {
 
 void TWebMailProtoForm::ShowKindColour(int item) {
     const int kind = item + 1;
-    SetBackground(FarbeShape1, item >= 0 && kind <= kKindSlots ? ToQColor(FolderSettingsState().KindColour[kind - 1])
+    SetBackground(FarbeShape1, item >= 0 && kind <= kKindSlots ? ToQColor(session_.folderSettings.KindColour[kind - 1])
                                                                : kSilver);
 }
 
@@ -503,7 +503,7 @@ void TWebMailProtoForm::WebMailProtoREditClick() {
     BesEdit->setText(e.description);
     ErwBesEdit->setText(e.place);
     ErwBesMemo->setPlainText(e.detail);
-    const SystemSettingsState& s = SystemSettings();
+    const SystemSettingsState& s = session_.systemSettings;
     ShowLookup(EntryLookupOf(e, true, s.workHoursFrom, s.workHoursTo));
     EditArmed = true;
 }
@@ -527,7 +527,7 @@ LoggedEntry TWebMailProtoForm::EditedEntry() const {
 
 void TWebMailProtoForm::ShowLookup(const EntryLookup& lookup) {
     const QChar action = NeuLoeEdit->text().isEmpty() ? QChar() : NeuLoeEdit->text()[0];
-    const bool found = FindInMonthFile(DataFolder().path, lookup);
+    const bool found = FindInMonthFile(session_.dataFolder.path, lookup);
     QPalette pal = ErrLabel->palette();
     pal.setColor(QPalette::WindowText, found ? QColor(Qt::darkGreen) : kDarkRed);
     ErrLabel->setPalette(pal);
@@ -547,12 +547,12 @@ void TWebMailProtoForm::ArtCBox1Change() {
     const int item = ArtCBox1->currentIndex();
     EntryKindLetter = item >= 0 ? KindLetter(item + 1) : QChar(u'?');
     ShowKindColour(item);
-    const SystemSettingsState& s = SystemSettings();
+    const SystemSettingsState& s = session_.systemSettings;
     ShowLookup(EntryLookupOf(EditedEntry(), false, s.workHoursFrom, s.workHoursTo));
 }
 
 void TWebMailProtoForm::UzvEdit1Click() {
-    TimeRangePickerState& picker = ActiveSession().appointments.timeRangePicker;
+    TimeRangePickerState& picker = session_.appointments.timeRangePicker;
     picker.target = kTimePickerTarget;
     picker.hourFrom = UzvEdit1->text().toInt();
     picker.minuteFrom = UmvEdit1->text().toInt();
@@ -566,12 +566,11 @@ void TWebMailProtoForm::UzvEdit1Click() {
 
 void TWebMailProtoForm::TermSpeichSBtnClick() {
     if (!Entry) return;
-    Session& session = ActiveSession();
-    const SystemSettingsState& s = session.systemSettings;
-    ViewState& v = session.view;
+    const SystemSettingsState& s = session_.systemSettings;
+    ViewState& v = session_.view;
     const int shownDay = v.shownDay, shownMonth = v.shownMonth, shownYear = v.shownYear;
     const ManualApplyResult r =
-        ApplyLoggedEntryByHand(session, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
+        ApplyLoggedEntryByHand(session_, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
                                QDate(SelectedYear, SelectedMonth, SelectedDay), EntryT0Line, s.workHoursFrom,
                                s.workHoursTo);
     // The application moved the planner to the entry's day; the calendar stays where it was.

@@ -8,6 +8,8 @@
 #include "core/forms/datepickertargets.h"
 #include "webpublish/intakelog.h"
 
+struct Session;
+
 class TMainForm;
 class QComboBox;
 class QFrame;
@@ -24,8 +26,9 @@ class QToolButton;
 // entry is in the plan; "Speichern" / "Löschen" apply it again by hand.
 class TWebMailProtoForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TWebMailProtoForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
 
     // Opens modally on the log of day.

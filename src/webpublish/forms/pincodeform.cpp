@@ -16,8 +16,8 @@
 #include "session/session.h"
 #include "webpublish/websettings.h"
 
-TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
-    : QDialog(parent),
+TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRoot)
+    : QDialog(parent), session_(session),
       MaOnlineIDLBox(new QListWidget(this)),
       MaOnlineIDSText(new QLabel(this)),
       MaOnlineIDEdit(new QLineEdit(this)),
@@ -67,9 +67,8 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         StorePin(editor_, typed_, MaOnlineIDEdit->text());
         // The local site of the web settings unless one was given.
-        Session& session = ActiveSession();
-        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(session.webPublish.webSettings) : localWebRoot_;
-        switch (SavePins(session, editor_, root)) {
+        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(session_.webPublish.webSettings) : localWebRoot_;
+        switch (SavePins(session_, editor_, root)) {
         case PinSave::Saved:
         case PinSave::NothingChosen:
             accept();
@@ -85,7 +84,7 @@ TMaWebIDForm::TMaWebIDForm(QWidget* parent, QString localWebRoot)
 void TMaWebIDForm::showEvent(QShowEvent* event) {
     const QSignalBlocker block(MaOnlineIDLBox);
     MaOnlineIDLBox->clear();
-    switch (LoadPinEditor(ActiveSession(), editor_)) {
+    switch (LoadPinEditor(session_, editor_)) {
     case PinEditorLoad::NoEmployees:
         break;  // the employee list's own notice was shown
     case PinEditorLoad::NoPinFile:

@@ -3,6 +3,8 @@
 
 #include "webpublish/onlinepins.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -13,9 +15,10 @@ class QPushButton;
 // "gesetzt"; left untouched the PIN stays, emptied it goes, typed anew it is replaced.
 class TMaWebIDForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
     // localWebRoot: the local site, whose termin_pins.php follows each save.
-    explicit TMaWebIDForm(QWidget* parent = nullptr, QString localWebRoot = QString());
+    explicit TMaWebIDForm(Session& session, QWidget* parent = nullptr, QString localWebRoot = QString());
 
     QListWidget* MaOnlineIDLBox;
     QLabel* MaOnlineIDSText;

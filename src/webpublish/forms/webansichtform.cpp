@@ -64,7 +64,7 @@ QImage TWebAnsichtForm::SiteIcon() {
     return QImage(QStringLiteral(":/web/velorin_ico.png"));
 }
 
-TWebAnsichtForm::TWebAnsichtForm(TMainForm* mainWindow, QWidget* parent) : QDialog(parent), mainWindow_(mainWindow) {
+TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("WebAnsichtForm"));
     setWindowTitle(QStringLiteral("  VELORIN  WEB - Einstellungen"));
     setFixedSize(1166, 610);
@@ -201,7 +201,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     });
     connect(ChgBkpOrdnerBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ChgBkpOrdnerBtnClick);
     connect(LokWebOrdnerAnzeigenBtn, &QPushButton::clicked, this,
-            [] { ShowMessageDialog(LocalWebRoot(ActiveSession().webPublish.webSettings)); });
+            [this] { ShowMessageDialog(LocalWebRoot(session_.webPublish.webSettings)); });
     connect(Button2, &QPushButton::clicked, this, [this] {
         ShowMessageDialog(RemoteArtCBox->currentIndex() == 1
                               ? QStringLiteral("\"SFTP-Startordner\"/rararidova\n\nDer SFTP-Startordner ist der dem "
@@ -212,7 +212,7 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     connect(PwAnzeigenSBtn, &QToolButton::clicked, this, &TWebAnsichtForm::PwAnzeigenSBtnClick);
     connect(MaWahlBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MaWahlBtnClick);
     connect(WebPasswEinrichtenBtn, &QPushButton::clicked, this, [this] {
-        if (!ActiveSession().webPublish.webUpload.protectionUploaded) {
+        if (!session_.webPublish.webUpload.protectionUploaded) {
             ShowMessageDialog(QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
             return;
         }
@@ -293,24 +293,24 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
             RunWebAction(action);
         });
     };
-    bind(AllesErstellenBtn, [](WebPublishContext& c) { (void)GenerateWholeSite(c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
+    bind(AllesErstellenBtn, [](WebPublishContext& c) { (void)GenerateWholeSite(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
     bind(ZeitraumAenderungBtn,
-         [](WebPublishContext& c) { (void)RegenerateForPeriodChangeButton(c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
+         [](WebPublishContext& c) { (void)RegenerateForPeriodChangeButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
     bind(TerminAenderungBtn,
-         [](WebPublishContext& c) { (void)RegenerateForChangesButton(c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
+         [](WebPublishContext& c) { (void)RegenerateForChangesButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
     bind(AllesUploadBtn, [](WebPublishContext& c) { (void)UploadAllFilesButton(c); }, false);
     bind(NeuUploadBtn, [](WebPublishContext& c) { (void)UploadChangedFilesButton(c); }, false);
     bind(RemoteVerbindungTestenBtn, [](WebPublishContext& c) { (void)TestWebConnectionButton(c); }, false);
-    bind(WebDbResetBtn, [](WebPublishContext& c) { (void)ResetWebDatabase(c.web.webUpload, c.webBusy); }, false);
+    bind(WebDbResetBtn, [](WebPublishContext& c) { (void)ResetWebDatabase(c.session, c.web.webUpload, c.webBusy); }, false);
     bind(ManuellAktualisierenBtn, [this](WebPublishContext& c) {
         (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked());
     }, false);
-    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(ActiveSession(), c); }, false);
+    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(c.session, c); }, false);
     connect(Button3, &QPushButton::clicked, this, &TWebAnsichtForm::Button3Click);
 
     connect(AutoWebCBox, &QCheckBox::clicked, this, &TWebAnsichtForm::AutoWebCBoxClick);
     connect(NurLokalAktualisierenCBox, &QCheckBox::clicked, this, [this] {
-        ActiveSession().webPublish.webSettings.localOnly = NurLokalAktualisierenCBox->isChecked();
+        session_.webPublish.webSettings.localOnly = NurLokalAktualisierenCBox->isChecked();
         MarkChanged();
         ShowTransferButtons();
     });
@@ -441,14 +441,13 @@ bool TWebAnsichtForm::DesignUnsaved() {
 }
 
 void TWebAnsichtForm::FormShow() {
-    Session& session = ActiveSession();
-    WebSettingsState& s = session.webPublish.webSettings;
-    session.webPublish.webUpload.protectionUploaded = false;
+    WebSettingsState& s = session_.webPublish.webSettings;
+    session_.webPublish.webUpload.protectionUploaded = false;
     passwordTyped_ = false;
     design_ = DesignChoice{s.backgroundColour, s.buttonColour};
     ShowSettings();
     ShowDesign();
-    const int month = View().todayMonth;
+    const int month = session_.view.todayMonth;
     MonatNameLabel->setText(month >= 1 && month <= 12 ? QStringLiteral("  ") + WebMonthName(month)
                                                       : QStringLiteral("  Monat???"));
     (void)PrepareLocalWebFolder(s, SiteIcon());
@@ -464,7 +463,7 @@ void TWebAnsichtForm::FormShow() {
 }
 
 void TWebAnsichtForm::ShowSettings() {
-    const WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    const WebSettingsState& s = session_.webPublish.webSettings;
     showing_ = true;
     CBoxVormonat->setCurrentIndex(s.CBoxVormonat);
     CBoxFolmonat->setCurrentIndex(s.CBoxFolmonat);
@@ -508,24 +507,23 @@ void TWebAnsichtForm::ShowTransferButtons() {
 }
 
 void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& ctx)>& action, bool saveSettingsFirst) {
-    Session& session = ActiveSession();
-    if (saveSettingsFirst) (void)SaveWebSettings(session);
-    WebPublishContext ctx = WebPublishContextOf(session);
+    if (saveSettingsFirst) (void)SaveWebSettings(session_);
+    WebPublishContext ctx = WebPublishContextOf(session_);
     ctx.siteIcon = SiteIcon();
     action(ctx);
     ShowLog();
 }
 
 bool TWebAnsichtForm::LocalFolderReady() {
-    WebSettingsState& settings = ActiveSession().webPublish.webSettings;
+    WebSettingsState& settings = session_.webPublish.webSettings;
     const bool ready = PrepareLocalWebFolder(settings, SiteIcon()) == 1;
     WebOrdnerEdit->setText(settings.localWebFolder);
     return ready;
 }
 
 void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
-    WebPublishContext ctx = WebPublishContextOf(ActiveSession());
-    const SiteInformation info = RefreshSiteInformation(CurrentSite(ctx), GeschwUploadEdit->text());
+    WebPublishContext ctx = WebPublishContextOf(session_);
+    const SiteInformation info = RefreshSiteInformation(session_, CurrentSite(ctx), GeschwUploadEdit->text());
     Label25->setText(info.megabytes);
     Label33->setText(info.folders);
     Label34->setText(info.files);
@@ -537,9 +535,8 @@ void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
 
 void TWebAnsichtForm::Button3Click() {
     if (!LocalFolderReady()) return;
-    Session& session = ActiveSession();
-    WebPublishContext ctx = WebPublishContextOf(session);
-    const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session, CurrentSite(ctx));
+    WebPublishContext ctx = WebPublishContextOf(session_);
+    const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session_, CurrentSite(ctx));
     if (!written.written)
         AppendWebLog(ctx.web.webUpload, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(written.failedFile),
                      LogColour::Red);
@@ -547,12 +544,12 @@ void TWebAnsichtForm::Button3Click() {
 }
 
 void TWebAnsichtForm::MarkChanged() {
-    if (!showing_) ActiveSession().webPublish.webSettings.changed = true;
+    if (!showing_) session_.webPublish.webSettings.changed = true;
 }
 
 void TWebAnsichtForm::CBoxVormonatChange() {
     if (showing_) return;
-    WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     s.CBoxVormonat = CBoxVormonat->currentIndex();
     s.CBoxFolmonat = CBoxFolmonat->currentIndex();
     s.ftpServer = FtpServerEdit->text();
@@ -567,14 +564,14 @@ void TWebAnsichtForm::CBoxVormonatChange() {
 }
 
 void TWebAnsichtForm::ChgBkpOrdnerBtnClick() {
-    WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     (void)ChooseLocalWebFolder(s, SiteIcon());
     WebOrdnerEdit->setText(s.localWebFolder);
 }
 
 void TWebAnsichtForm::PwAnzeigenSBtnClick() {
     // Only a password typed in this showing is ever shown; a stored one is just "gesetzt".
-    if (!passwordTyped_ && !ActiveSession().webPublish.webSettings.storedPassword.isEmpty()) {
+    if (!passwordTyped_ && !session_.webPublish.webSettings.storedPassword.isEmpty()) {
         SetPasswordShown(FtpPasswortEdit, PwAnzeigenSBtn, false);
         PwAnzeigenSBtn->setToolTip(QStringLiteral("gesetzt"));
         return;
@@ -585,51 +582,50 @@ void TWebAnsichtForm::PwAnzeigenSBtnClick() {
 void TWebAnsichtForm::MaWahlBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     const QString previous = s.intakeEmployeeKey;
-    ActiveSession().staff.employeeChoice.purpose = EmployeeChoiceFor::WebView;
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView,
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::WebView;
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::WebView,
                               [&s](const QString& key, const QString& name) {
                                   s.intakeEmployeeKey = key;
                                   s.intakeEmployeeName = name;
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(ActiveSession(), EmployeeChoiceFor::WebView, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::WebView, nullptr);
     MaNameSText->setText(s.intakeEmployeeKey);
     ViewMaNameLabel->setText(s.intakeEmployeeName);
     if (s.intakeEmployeeKey != previous) s.changed = true;
 }
 
 QString TWebAnsichtForm::WorkstationText() const {
-    const MainState& m = Main();
-    const QString text = WebWorkstationText(CurrentUser().computerName, CurrentUser().userName);
+    const MainState& m = session_.main;
+    const QString text = WebWorkstationText(session_.user.computerName, session_.user.userName);
     Label50->setText(text);
     return text;
 }
 
 void TWebAnsichtForm::AutoWebCBoxClick() {
-    WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     s.automaticUpdate = AutoWebCBox->isChecked();
     MarkChanged();
     const QString caption = AutoWebLabelCaption(s);
-    Main().status.webPublishMarkCaption = caption;
-    Main().status.webPublishMarkVisible = !caption.isEmpty();
+    session_.main.status.webPublishMarkCaption = caption;
+    session_.main.status.webPublishMarkVisible = !caption.isEmpty();
 }
 
 void TWebAnsichtForm::AktDurchPCBtnClick() {
     if (AskUser(QStringLiteral("Wollen Sie diesen PC die Aktualisierungen der WEB-Seite durchführen lassen ?"), 10) != 1)
         return;
-    Session& session = ActiveSession();
-    WebSettingsState& s = session.webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     s.updateWorkstation = WorkstationText();
     Label22->setText(s.updateWorkstation);
     s.changed = true;
-    (void)SaveWebSettings(session);
+    (void)SaveWebSettings(session_);
     AktDurchPCBtn->setEnabled(false);
 }
 
 void TWebAnsichtForm::DelSBtnClick() {
-    ActiveSession().webPublish.webSettings.updateWorkstation.clear();
+    session_.webPublish.webSettings.updateWorkstation.clear();
     Label22->clear();
     AktDurchPCBtn->setEnabled(true);
 }
@@ -637,7 +633,7 @@ void TWebAnsichtForm::DelSBtnClick() {
 void TWebAnsichtForm::PageControl1Change(int index) {
     if (index == 1) ShowTransferButtons();
     if (index == 2) {
-        const WebSettingsState& s = ActiveSession().webPublish.webSettings;
+        const WebSettingsState& s = session_.webPublish.webSettings;
         const QDate today = Clock::Today();
         Label36->setText(WebPeriodText(ComputeWebPeriod(today.year(), today.month(), s.CBoxVormonat, s.CBoxFolmonat)));
     }
@@ -660,12 +656,12 @@ void TWebAnsichtForm::StandardBtnClick() {
 }
 
 void TWebAnsichtForm::RetourChgBtnClick() {
-    UndoColourChoice(design_, ActiveSession().webPublish.webSettings);
+    UndoColourChoice(design_, session_.webPublish.webSettings);
     ShowDesign();
 }
 
 void TWebAnsichtForm::SaveChgBtnClick() {
-    WebSettingsState& s = ActiveSession().webPublish.webSettings;
+    WebSettingsState& s = session_.webPublish.webSettings;
     ApplyColourChoice(design_, s);
     design_.undoable = false;
     (void)RedrawNavButtons(s, SiteIcon());
@@ -677,7 +673,7 @@ void TWebAnsichtForm::HidePassword() { SetPasswordShown(FtpPasswortEdit, PwAnzei
 void TWebAnsichtForm::ShowLog() {
     ProtokollREdit->clear();
     QString html;
-    for (const WebLogLine& line : ActiveSession().webPublish.webUpload.log) {
+    for (const WebLogLine& line : session_.webPublish.webUpload.log) {
         QString text = line.text.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
         if (line.bold) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
         if (line.colour == LogColour::Red) text = QStringLiteral("<span style=\"color:red\">") + text + "</span>";
@@ -689,7 +685,7 @@ void TWebAnsichtForm::ShowLog() {
 }
 
 void TWebAnsichtForm::ProtoLoeschenBtnClick() {
-    WebUploadState& log = ActiveSession().webPublish.webUpload;
+    WebUploadState& log = session_.webPublish.webUpload;
     if (log.log.empty()) {
         ShowMessageDialog(QStringLiteral("Das Protokoll ist leer"));
         return;
@@ -699,7 +695,7 @@ void TWebAnsichtForm::ProtoLoeschenBtnClick() {
 }
 
 void TWebAnsichtForm::ProtoSpeichernBtnClick() {
-    const WebUploadState& log = ActiveSession().webPublish.webUpload;
+    const WebUploadState& log = session_.webPublish.webUpload;
     if (log.log.empty()) {
         ShowMessageDialog(QStringLiteral("Das Protokoll ist leer"));
         return;
@@ -715,7 +711,7 @@ void TWebAnsichtForm::ProtoSpeichernBtnClick() {
 
 void TWebAnsichtForm::CloseBtnClick() {
     if (DesignUnsaved()) return;
-    (void)SaveWebSettings(ActiveSession());
+    (void)SaveWebSettings(session_);
     accept();
 }
 

@@ -7,6 +7,8 @@
 #include "webpublish/webansicht.h"
 #include "webpublish/webpublishing.h"
 
+struct Session;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,8 +23,9 @@ class TMainForm;
 // the web action log.
 class TWebAnsichtForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TWebAnsichtForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     // Tab 1

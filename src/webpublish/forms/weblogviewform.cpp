@@ -9,11 +9,11 @@
 #include "session/session.h"
 #include "webpublish/webupload.h"
 
-TZeigeWebProtoForm::TZeigeWebProtoForm(QWidget* parent, std::function<const WebUploadState&()> log)
-    : QDialog(parent),
+TZeigeWebProtoForm::TZeigeWebProtoForm(Session& session, QWidget* parent, std::function<const WebUploadState&()> log)
+    : QDialog(parent), session_(session),
       ZeigeWebProtokollREdit(new QPlainTextEdit(this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
-      log_(log ? std::move(log) : []() -> const WebUploadState& { return ActiveSession().webPublish.webUpload; }) {
+      log_(log ? std::move(log) : [this]() -> const WebUploadState& { return session_.webPublish.webUpload; }) {
     setObjectName(QStringLiteral("ZeigeWebProtoForm"));
     setWindowTitle(QStringLiteral("  VELORIN Web - Protokoll"));
     ZeigeWebProtokollREdit->setObjectName(QStringLiteral("ZeigeWebProtokollREdit"));

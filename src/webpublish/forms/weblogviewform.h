@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <functional>
 
+struct Session;
+
 class QPlainTextEdit;
 class QPushButton;
 struct WebUploadState;
@@ -10,9 +12,10 @@ struct WebUploadState;
 // opened by the main window's web label.
 class TZeigeWebProtoForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
     // log: the action log of the open data folder, read at every showing.
-    explicit TZeigeWebProtoForm(QWidget* parent = nullptr, std::function<const WebUploadState&()> log = {});
+    explicit TZeigeWebProtoForm(Session& session, QWidget* parent = nullptr, std::function<const WebUploadState&()> log = {});
 
     QPlainTextEdit* ZeigeWebProtokollREdit;
     QPushButton* CloseBtn;

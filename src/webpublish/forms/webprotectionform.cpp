@@ -32,8 +32,8 @@ QLineEdit* Edit(const QString& name, int length, QWidget* parent) {
 }
 }  // namespace
 
-TWebHtAccessForm::TWebHtAccessForm(QWidget* parent)
-    : QDialog(parent),
+TWebHtAccessForm::TWebHtAccessForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session),
       WebDomainEdit(Edit(QStringLiteral("WebDomainEdit"), 60, this)),
       WebUnterordnerEdit(Edit(QStringLiteral("WebUnterordnerEdit"), 60, this)),
       UrlAdresseErstellenBtn(PlainButton(QStringLiteral("Zusammenstellen"), this)),
@@ -110,7 +110,7 @@ void TWebHtAccessForm::showEvent(QShowEvent* event) {
     window_ = {};
     HtAccessProtokollREdit->clear();
     Label6->clear();
-    const ProtectionFields stored = ReadProtectionFields(FolderSettingsState().settingsLines);
+    const ProtectionFields stored = ReadProtectionFields(session_.folderSettings.settingsLines);
     WebDomainEdit->setText(stored.domain);
     WebUnterordnerEdit->setText(stored.subfolder);
     WebBenutzerEdit->setText(stored.user);
@@ -121,7 +121,7 @@ void TWebHtAccessForm::showEvent(QShowEvent* event) {
                                                                 : QStringLiteral("gesetzt"));
     SetPasswordShown(WebPasswdEdit, PwWebAnzeigenSBtn, false);
     initial_ = Fields();
-    const QString failed = ActiveSession().webPublish.webProtection.failedUpload;
+    const QString failed = session_.webPublish.webProtection.failedUpload;
     if (!failed.isEmpty()) AppendLog(ProtectionUploadFailureLines(failed));
     QDialog::showEvent(event);
 }
@@ -153,9 +153,8 @@ void TWebHtAccessForm::Request(ProtectionRequest request) {
                                "im Klartext übertragen.\n\nTrotzdem fortfahren ?"),
                 10) != 1)
         return;
-    Session& session = ActiveSession();
-    AppendLog(RunProtectionRequest(window_, fields, request, session.webPublish.webProtection,
-                                   session.office.transferBounds, Clock::Now()));
+    AppendLog(RunProtectionRequest(window_, fields, request, session_.webPublish.webProtection,
+                                   session_.office.transferBounds, Clock::Now()));
 }
 
 void TWebHtAccessForm::UrlAdressePruefenBtnClick() { Request(ProtectionRequest::CheckUrl); }
@@ -180,7 +179,7 @@ void TWebHtAccessForm::CloseBtnClick() {
     if (!(now == initial_)) {
         if (AskUser(QStringLiteral("Änderungen verwerfen ?"), 10) != 0) {
             ShowMessageDialog(QStringLiteral("Änderungen werden verworfen !"));
-        } else if (SaveProtectionFields(ActiveSession(), now) == 1) {
+        } else if (SaveProtectionFields(session_, now) == 1) {
             ShowMessageDialog(QStringLiteral("Änderungen wurden gespeichert"));
         }
     }
@@ -189,7 +188,7 @@ void TWebHtAccessForm::CloseBtnClick() {
 
 void TWebHtAccessForm::Finish() {
     // Every opening needs a fresh connection test, which uploads a fresh script.
-    ActiveSession().webPublish.webUpload.protectionUploaded = false;
+    session_.webPublish.webUpload.protectionUploaded = false;
     QDialog::reject();
 }
 

@@ -3,6 +3,8 @@
 
 #include "webpublish/webprotection.h"
 
+struct Session;
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,8 +15,9 @@ class QToolButton;
 // start folder through the script the last connection test uploaded.
 class TWebHtAccessForm : public QDialog {
     Q_OBJECT
+    Session& session_;  // the session the window works on
 public:
-    explicit TWebHtAccessForm(QWidget* parent = nullptr);
+    explicit TWebHtAccessForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* WebDomainEdit;
     QLineEdit* WebUnterordnerEdit;
