@@ -553,7 +553,7 @@ void TSteuerForm::ConnectControls() {
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
     connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
-        TExpOutlookForm outlookExport(mainWindow_, this);
+        TExpOutlookForm outlookExport(ActiveSession(), mainWindow_, this);
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
