@@ -75,8 +75,9 @@ bool IsRecurringLine(const QString& line) {
 
 // The recurring entry a recurring month line stands for: the first of the
 // employee's entries with the line's times, kind and text that falls on its day.
-const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, int year, int month) {
-    const QVector<RecurringSlot>& entries = ActiveSession().recurring.loadedSlots.entries;
+const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QString& employee, int year,
+                                int month) {
+    const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     const QDate date(year, month, line.left(2).toInt());
     if (!date.isValid()) return nullptr;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
@@ -86,23 +87,23 @@ const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, in
             s.ToHour + u':' + s.ToMinute != line.mid(To, 5) || s.TypeLetter != line.mid(Kind, 1) ||
             s.Description != line.mid(Text))
             continue;
-        if (SlotFallsOn(ActiveSession(), s, i, employee, day)) return &s;
+        if (SlotFallsOn(session, s, i, employee, day)) return &s;
     }
     return nullptr;
 }
 
-QString ExtendedTextOf(const QString& line, const QString& employee, int year, int month) {
+QString ExtendedTextOf(Session& session, const QString& line, const QString& employee, int year, int month) {
     const QString hhmm = line.mid(From, 2) + line.mid(From + 3, 2) + line.mid(To, 2) + line.mid(To + 3, 2);
     if (IsRecurringLine(line)) {
-        const RecurringSlot* slot = SlotOfLine(line, employee, year, month);
+        const RecurringSlot* slot = SlotOfLine(session, line, employee, year, month);
         if (!slot) return {};
         const QString key = employee + QStringLiteral("_erw") + hhmm + slot->RuleLetter.left(1) +
                             slot->RuleParams.left(2) + slot->TypeLetter;
-        return ActiveSession().recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
+        return session.recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
     }
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
-    return DisplayedMonth().monthDescriptions.Value(key);
+    return session.shownMonth.monthDescriptions.Value(key);
 }
 
 QString KindNameOf(QChar letter) {
@@ -145,7 +146,7 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
 
 const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
     session.printing.reportEmployeeName = request.employee;
-    QStringList lines = BuildEmployeeMonthList(request.employee, request.year, request.month,
+    QStringList lines = BuildEmployeeMonthList(session, request.employee, request.year, request.month,
                                                session.shownMonth.monthEntries);
     if (request.extendedDescriptions) {
         const bool privateShown = EmployeeHasNoPassword(session, request.employee) == 1;
@@ -154,7 +155,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
             if (IsWeekLine(line) || IsExtendedLine(line)) continue;
             if (line.mid(Text).startsWith(u'~') && !privateShown) continue;
             extended << ExtendedDescriptionLines(
-                line, ExtendedTextOf(line, request.employee, request.year, request.month));
+                line, ExtendedTextOf(session, line, request.employee, request.year, request.month));
         }
         if (!extended.isEmpty()) {
             lines << extended;
@@ -169,8 +170,8 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
     return monthName + QString::asprintf(" %i", year);
 }
 
-QString LongNameOrKey(const QString& key) {
-    const QString name = EmployeeLists().longNames.Value(key);
+QString LongNameOrKey(Session& session, const QString& key) {
+    const QString name = session.employeeLists.longNames.Value(key);
     return name.isEmpty() ? key : name;
 }
 

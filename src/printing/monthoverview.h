@@ -36,7 +36,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
 // "%s %i" of the month name and the year.
 [[nodiscard]] QString ReportMonthYearOf(const QString& monthName, int year);
 // The employee's long name, or the key when there is none.
-[[nodiscard]] QString LongNameOrKey(const QString& key);
+[[nodiscard]] QString LongNameOrKey(Session& session, const QString& key);
 
 // Rows the list takes when drawn: a week line three.
 [[nodiscard]] int MonthListRowCount(const QStringList& lines);

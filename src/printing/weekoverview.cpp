@@ -68,7 +68,7 @@ bool RowNeedsNextMonth(int year, int month, int rowIndex) {
     return row[0] != kUnusedRow && row[2] < 7;
 }
 
-WeekBuild BuildWeek(const WeekSource& s) {
+WeekBuild BuildWeek(Session& session, const WeekSource& s) {
     WeekBuild week;
     const WeekRows rows = WeekRowsOf(s.year, s.month);
     const auto& row = rows.table[std::clamp(s.rowIndex, 0, rows.lastRowIndex)];
@@ -77,7 +77,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
     week.needsPreviousMonth = leading > 0;
     week.needsNextMonth = row[2] < 7;
 
-    const QString recurringLine = ActiveSession().recurring.store.RecurringList.Value(s.employee);
+    const QString recurringLine = session.recurring.store.RecurringList.Value(s.employee);
     const QVector<RecurringSlot> entries =
         s.employee.isEmpty() ? QVector<RecurringSlot>{} : ParseRecurringEntries(recurringLine);
     std::map<int, YearHolidays> holidays;
@@ -109,7 +109,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
         const RecurrenceDay recurrenceDay = DescribeRecurrenceDay(date);
         for (int k = 0; k < entries.size() && k < kMostItemsOfAKind; ++k) {
             const RecurringSlot& slot = entries[k];
-            if (!SlotFallsOn(ActiveSession(), slot, k, s.employee, recurrenceDay)) continue;
+            if (!SlotFallsOn(session, slot, k, s.employee, recurrenceDay)) continue;
             WeekItem it;
             it.recurring = true;
             it.kind = slot.TypeLetter.isEmpty() ? QChar(u' ') : slot.TypeLetter[0];

@@ -10,6 +10,8 @@
 #include "core/stringlist.h"
 #include "planner/canvas.h"
 
+struct Session;
+
 constexpr int kWeekBoxHeight = 140;
 constexpr int kWeekBoxWidth = 528;
 constexpr int kWeekBoxRow = kWeekBoxHeight / 7;
@@ -70,7 +72,7 @@ struct WeekBuild {
 // Whether the row shows days before the 1st / after the month's end.
 [[nodiscard]] bool RowNeedsPreviousMonth(int year, int month, int rowIndex);
 [[nodiscard]] bool RowNeedsNextMonth(int year, int month, int rowIndex);
-[[nodiscard]] WeekBuild BuildWeek(const WeekSource& source);
+[[nodiscard]] WeekBuild BuildWeek(Session& session, const WeekSource& source);
 
 // A day box's paging: the next page position and the label written for it.
 [[nodiscard]] int NextPageStart(int pageStart, int itemCount);

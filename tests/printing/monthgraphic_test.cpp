@@ -110,7 +110,8 @@ TEST_F(MonthGraphic, TheLegendNamesTheKindUnderThePointer) {
         {kLegendLeft + 60, kLegendTop + 20, -1},               // below the boxes
     };
     for (const Case& c : cases) EXPECT_EQ(LegendBoxAt(c.x, c.y), c.box) << c.x;
-    FolderSettingsState().KindNames = StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
+    session().folderSettings.KindNames =
+        StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
     EXPECT_EQ(LegendKindName(0), QStringLiteral("P"));    // kinds P, A, R first
     EXPECT_EQ(LegendKindName(10), QStringLiteral("Urlaub"));
     EXPECT_EQ(LegendKindName(-1), QString());

@@ -59,7 +59,7 @@ class WeekReport : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
     }
     WeekPrintout Printout(const QStringList& lines) {
         WeekPrintout out;
@@ -195,15 +195,15 @@ class WeekPdfWindow : public ProgramWindowsTest {
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         BuildCatalogue();
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord")};
-        Planner().ZeigMonatSText = QStringLiteral("März");
-        View().shownYear = 2024;
-        View().shownMonth = 3;
-        View().shownDay = 5;
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
+        session().employeeLists.longNames = StringList{QStringLiteral("LN=Lager Nord")};
+        session().planner.view.ZeigMonatSText = QStringLiteral("März");
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
+        session().view.shownDay = 5;
         ComputeMonthLayout(session(), DateCaptions::Keep);
         session().planner.weekOverview.EmployeeKey = QStringLiteral("LN");
-        DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+        session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     }
 };
 
@@ -223,7 +223,7 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     upload.folder = QStringLiteral("wochen");
     upload.webAddress = QStringLiteral("http://127.0.0.1");
     upload.pdfUploadEnabled = true;
-    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    session().workstation.pdfAction = PdfAction::UplNachricht2;
     TMaWocheForm* form = mainWindow->maWocheForm();
     form->FormShow();
     MessageRecorder recorder;  // over the program's message box
@@ -297,7 +297,7 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
     upload.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
     upload.folder = QStringLiteral("wochen");
     upload.pdfUploadEnabled = true;
-    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    session().workstation.pdfAction = PdfAction::UplNachricht2;
     TMaWocheForm* form = mainWindow->maWocheForm();
     form->FormShow();
     MessageRecorder recorder;

@@ -36,7 +36,7 @@ QColor KindFill(int kind) { return ToQColor(KindColoursOf(kKindLetters[kind - 1]
 
 }  // namespace
 
-TMonatGrafikZeForm::TMonatGrafikZeForm(QWidget* parent) : QDialog(parent) {
+TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikZeForm"));
     setWindowTitle(QStringLiteral(
         "  Grafische Monatsübersicht der Zeitbuchungen, externen Zeiten, Urlaub- und Krankzeiten"));
@@ -116,10 +116,10 @@ void TMonatGrafikZeForm::ShowFor(const QString& name, const QString& key) {
 }
 
 void TMonatGrafikZeForm::DrawMonthGraphic() {
-    const SystemSettingsState& s = SystemSettings();
-    const WorkstationSettings& w = WorkstationSettingsState();
-    const TimeRecordingSession& tr = ActiveSession().timeRecording;
-    const int year = View().shownYear, month = View().shownMonth;
+    const SystemSettingsState& s = session_.systemSettings;
+    const WorkstationSettings& w = session_.workstation;
+    const TimeRecordingSession& tr = session_.timeRecording;
+    const int year = session_.view.shownYear, month = session_.view.shownMonth;
     const QString key = StaticText3->text();
     const TimeAxis axis = MakeTimeAxis(s.viewHoursFrom, s.viewHoursTo);
     ZeigMonatJahrSText->setText(QString::asprintf("%2.2i / %4.4i", month, year));
@@ -131,7 +131,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.today = now.date();
     in.nowHhmm = now.time().hour() * 100 + now.time().minute();
     in.bookingLines = BookingLinesWithDays(DisplayLines(tr.lastAccount.lines, true));
-    in.monthList = BuildEmployeeMonthList(key, year, month, DisplayedMonth().monthEntries);
+    in.monthList = BuildEmployeeMonthList(session_, key, year, month, session_.shownMonth.monthEntries);
     in.externalFlags = s.externalTimeTypeFlags;
     in.viewHoursFrom = axis.fromHhmm;
     in.viewHoursTo = axis.toHhmm;
@@ -154,7 +154,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;
     for (int i = 0; i < 12; ++i) in.kindNames << KindName(i);
-    in.showPrivate = EmployeeHasNoPassword(ActiveSession(), key) == 1;
+    in.showPrivate = EmployeeHasNoPassword(session_, key) == 1;
     const MonthRows rows = LayOutMonthRows(year, month);
     const int width = axis.clientWidth - 48;
     QImage strip(width, 56, QImage::Format_RGB32), picture(width, std::max(1, rows.PictureHeight()), QImage::Format_RGB32);
